@@ -148,3 +148,142 @@ TEST(ToolbarOptions, GroupOfAnElement) {
 
 }  // namespace
 }  // namespace kg::addin::toolbar
+
+#include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
+#include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
+
+namespace kg::addin::toolbar {
+namespace {
+
+using Kind = MenuNavResult::Kind;
+
+TEST(PopupRows, SeparatorsBeforeHeadersGoAndRowsNeedEnabledTrue) {
+    const std::vector<Json> rows = {
+        Json::parse(R"({"kind": "item", "label": "Cut", "enabled": true, "iconName": "legend"})"),
+        Json::parse(R"({"kind": "separator"})"),
+        Json::parse(R"({"kind": "item", "label": "Labels", "header": true, "enabled": true})"),
+        Json::parse(R"({"kind": "check", "label": "Show", "checked": true, "enabled": true})"),
+        Json::parse(R"({"kind": "item", "label": "Nope"})"),
+        Json::parse(R"({"kind": "separator"})"),
+    };
+    const auto [items, positions] = popup_rows_from_menu(rows);
+    EXPECT_EQ(positions, (std::vector<std::size_t>{0, 2, 3, 4, 5}));
+    EXPECT_EQ(items[0].icon, named_icon(44));  // "legend"
+    EXPECT_TRUE(items[0].enabled);
+    EXPECT_EQ(items[1].kind, KitMenuItemKind::Header);
+    EXPECT_FALSE(items[1].enabled);
+    EXPECT_EQ(items[2].checked, 1);
+    EXPECT_EQ(items[0].checked, 2);
+    EXPECT_FALSE(items[3].enabled);
+    EXPECT_EQ(items[4].kind, KitMenuItemKind::Separator);
+}
+
+std::vector<KitMenuItem> rows_of(std::initializer_list<std::pair<const char*, bool>> rows) {
+    std::vector<KitMenuItem> out;
+    for (const auto& [label, enabled] : rows) {
+        KitMenuItem item;
+        item.label = label;
+        item.enabled = enabled;
+        out.push_back(item);
+    }
+    return out;
+}
+
+TEST(PopupNavigation, MenusStopAtTheEndsPageAndTypeAhead) {
+    const auto rows = rows_of({{"Bold", true}, {"x", false}, {"Border", true}, {"y", false}, {"Cut", true},
+                               {"z", false}, {"Copy", true}, {"w", false}, {"bar", true}});
+    EXPECT_EQ(menu_nav(rows, 8, 3, MenuNav::Next), (MenuNavResult{Kind::Highlight, 8}));
+    EXPECT_EQ(menu_nav(rows, std::nullopt, 3, MenuNav::Next), (MenuNavResult{Kind::Highlight, 0}));
+    EXPECT_EQ(menu_nav(rows, 0, 3, MenuNav::PageDown), (MenuNavResult{Kind::Highlight, 6}));
+    EXPECT_EQ(menu_nav(rows, 6, 3, MenuNav::PageDown), (MenuNavResult{Kind::Highlight, 8}));
+    EXPECT_EQ(menu_nav(rows, std::nullopt, 3, MenuNav::Activate).kind, Kind::NotHandled);
+    EXPECT_EQ(menu_nav(rows, 2, 3, MenuNav::Activate), (MenuNavResult{Kind::Activate, 2}));
+    EXPECT_EQ(menu_nav(rows, 0, 3, MenuNav::Character, "b"), (MenuNavResult{Kind::Highlight, 2}));
+    EXPECT_EQ(menu_nav(rows, 8, 3, MenuNav::Character, "B"), (MenuNavResult{Kind::Highlight, 0}));
+    EXPECT_EQ(menu_nav(rows, 0, 3, MenuNav::Character, "q").kind, Kind::NotHandled);
+    EXPECT_EQ(menu_first_selectable(rows_of({{"a", false}, {"b", true}})), 1u);
+    EXPECT_EQ(menu_nav(rows_of({{"a", false}}), std::nullopt, 3, MenuNav::Last).kind, Kind::NoHighlight);
+}
+
+TEST(PopupNavigation, PanelsWrapAndMoveDownToTheNearestButtonOfTheNextRow) {
+    // Two rows of three 20 px swatches; the middle of the second row is off.
+    std::vector<ButtonRect> buttons;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            buttons.push_back({col * 24.0, row * 24.0 + (col == 2 ? 4.0 : 0.0), col * 24.0 + 20, row * 24.0 + 20 + (col == 2 ? 4.0 : 0.0)});
+    const std::vector<bool> selectable = {true, true, true, true, false, true};
+    EXPECT_EQ(panel_nav(selectable, buttons, 5, PanelNav::Tab), (MenuNavResult{Kind::Highlight, 0}));
+    EXPECT_EQ(panel_nav(selectable, buttons, 0, PanelNav::ShiftTab), (MenuNavResult{Kind::Highlight, 5}));
+    // Down from the middle of the first row: its twin is off, the nearer of the others (the earlier on a tie).
+    EXPECT_EQ(panel_nav(selectable, buttons, 1, PanelNav::Down), (MenuNavResult{Kind::Highlight, 3}));
+    EXPECT_EQ(panel_nav(selectable, buttons, 2, PanelNav::Down), (MenuNavResult{Kind::Highlight, 5}));
+    EXPECT_EQ(panel_nav(selectable, buttons, 3, PanelNav::Down), (MenuNavResult{Kind::Highlight, 3}));
+    EXPECT_EQ(panel_nav(selectable, buttons, std::nullopt, PanelNav::Up), (MenuNavResult{Kind::Highlight, 5}));
+    EXPECT_EQ(next_selectable_wrapping({false, true, false}, 1, +1), 1u);
+    EXPECT_EQ(next_selectable_wrapping({false, false}, std::nullopt, -1), std::nullopt);
+}
+
+TEST(SameScale, StatusTexts) {
+    auto entry = [](std::uint8_t direction, std::optional<std::string> id, std::optional<std::string> refusal = {}) {
+        return SameScaleEntry{"c", direction, std::move(id), std::move(refusal)};
+    };
+    EXPECT_EQ(same_scale_status({entry(0, std::nullopt)}), "Give the selected charts one value axis range");
+    EXPECT_EQ(same_scale_status({entry(0, "a")}), "These charts share one value axis range");
+    EXPECT_EQ(same_scale_status({entry(0, "a"), entry(1, "a")}),
+              "Only charts whose values run the same way (columns and lines, or bars) can share a scale");
+    EXPECT_EQ(same_scale_status({entry(0, "a"), entry(2, std::nullopt, "Pie, scatter and Mekko charts have no value axis to share")}),
+              "Pie, scatter and Mekko charts have no value axis to share");
+    EXPECT_EQ(same_scale_status({entry(0, "a"), entry(0, "b")}), "Give the selected charts one value axis range");
+    const SameScaleEntry numeric = same_scale_entry("k", Json::parse(R"({"chartType": "stackedBar", "scaleLink": {"id": 3}})"));
+    EXPECT_EQ(numeric.scale_link_id, std::nullopt);
+    EXPECT_EQ(numeric.chart_key, "k");
+}
+
+}  // namespace
+}  // namespace kg::addin::toolbar
+
+#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+
+namespace kg::addin::toolbar {
+namespace {
+
+TEST(OverlayHelpers, RectanglesFramesAndMappings) {
+    const IntRect empty_a{5, 5, 1, 1}, empty_b{3, 3, -2, 0};
+    EXPECT_EQ(union_rects(empty_a, empty_b), empty_b);
+    EXPECT_EQ(union_rects(IntRect{0, 0, 10, 10}, empty_b), (IntRect{0, 0, 10, 10}));
+    EXPECT_EQ(union_rects(IntRect{0, 0, 10, 10}, IntRect{5, -5, 20, 8}), (IntRect{0, -5, 20, 10}));
+    EXPECT_EQ(inflate_and_clip_rect({10, 10, 20, 20}, 4, {0, 0, 100, 100}), (IntRect{6, 6, 24, 24}));
+    EXPECT_EQ(inflate_and_clip_rect({10, 10, 20, 20}, 4, {30, 0, 100, 100}), std::nullopt);
+    EXPECT_EQ(match_frame_sizes({{1, 2, 100, 50}, {3, 4, 80, 40}}, 0, 2),
+              (std::vector<FrameBox>{{1, 2, 100, 50}, {3, 4, 100, 50}}));
+    EXPECT_EQ(match_frame_sizes({{1, 2, 100, 50}, {3, 4, 80, 40}}, 1, 0),
+              (std::vector<FrameBox>{{1, 2, 80, 50}, {3, 4, 80, 40}}));
+    EXPECT_EQ(match_frame_sizes({{1, 2, 100, 50}}, 5, 2), (std::vector<FrameBox>{{1, 2, 100, 50}}));
+    EXPECT_EQ(slide_pixel_mapping(10, 10, 0, 1000), std::nullopt);
+    EXPECT_EQ(slide_pixel_mapping(-200, 1133.0 + 1.0 / 3, -50, 1283.0 + 1.0 / 3)->origin_x, -200);
+}
+
+TEST(OverlayHelpers, SwatchPalette) {
+    const auto palette = swatch_palette_colors();
+    ASSERT_EQ(palette.size(), 56u);
+    EXPECT_EQ(palette[16], "#DCB3B3");
+    EXPECT_EQ(palette[21], "#B3B3FF");  // "#0000FF" tinted by 0.7
+    EXPECT_EQ(palette[24], "#B45959");
+    EXPECT_EQ(palette[32], "#760000");
+    EXPECT_EQ(palette.back(), "#800080");
+    EXPECT_EQ(parse_swatch_rgb("#fff"), std::nullopt);
+    EXPECT_EQ(parse_swatch_rgb("1E90FF0"), std::nullopt);
+}
+
+TEST(OverlayHelpers, StyleDeclarationsAndSnapTicks) {
+    EXPECT_EQ(style_declaration_value("color", "  color :  #ff0000 "), "#ff0000");
+    EXPECT_EQ(style_declaration_value("color", "Color: red"), std::nullopt);
+    EXPECT_EQ(style_declaration_value("color", "color red"), std::nullopt);
+    EXPECT_EQ(style_declaration_value("color", "color:   "), std::nullopt);
+    EXPECT_EQ(style_declaration_value("font", "font: a:b"), "a:b");
+    const auto ticks = scale_snap_ticks({SnapTick{"#E65100", 40, 8, 40, 20, 2.5}}, 100, 50);
+    EXPECT_EQ(ticks[0], (SnapTick{"#E65100", 130, 56, 130, 65, 2.5}));
+}
+
+}  // namespace
+}  // namespace kg::addin::toolbar

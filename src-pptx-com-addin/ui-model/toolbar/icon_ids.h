@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"
 
@@ -33,5 +35,11 @@ constexpr IconId line_style_icon(std::uint16_t width_tenths, std::uint8_t dash) 
     return IconId(IconKind::LineStyle) | IconId(width_tenths) << 8 | IconId(dash) << 24;
 }
 constexpr IconId dash_preview_icon(std::uint8_t dash) { return IconId(IconKind::DashPreview) | IconId(dash) << 8; }
+
+// The 103 named icons ("addAxisBreak" … "yAxisLabel").
+inline constexpr int kNamedIconCount = 103;
+// The name of a named icon, "" beyond the table.
+std::string_view named_icon_name(std::uint8_t index);
+std::optional<std::uint8_t> named_icon_index(std::string_view name);
 
 }  // namespace kg::addin::toolbar

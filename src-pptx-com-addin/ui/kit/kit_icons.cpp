@@ -68,26 +68,6 @@ constexpr std::array<const char*, 14> kChartTypePictures = {
     "<circle cx='7' cy='15' r='4'/><circle cx='15' cy='8' r='5'/><circle cx='19' cy='18' r='2.5'/>",
 };
 
-constexpr std::array<const char*, kNamedIconCount> kNamedIcons = {
-    "addAxisBreak", "axisLabel", "axisTitle", "bubbleChart", "cagrArrow", "chartType", "clusteredBarChart",
-    "dataLabel", "differenceArrow", "donutChart", "eye", "eyeSlash", "footnote", "hideAxisLabel", "hideAxisTitle",
-    "hideCAGRArrow", "hideCAGRArrowEye", "hideDataLabel", "hideDifferenceArrow", "hideDifferenceArrowEye",
-    "hideFootnote", "hideHorizontalGridlines", "hideHorizontalGridlinesEye", "hideHorizontalLine", "hideLegend",
-    "hideLevelArrow", "hideLevelArrowEye", "hideLevelLine", "hideLinePoints", "hideMultiline", "hideRightYAxis",
-    "hideSeriesLabel", "hideSizeKey", "hideSubtitle", "hideTickMarks", "hideTitle", "hideTotalLabel",
-    "hideVerticalGridlines", "hideVerticalGridlinesEye", "hideXAxis", "hideXAxisLabel", "hideYAxis",
-    "hideYAxisLabel", "horizontalGridlines", "legend", "levelArrow", "lineChart", "lineWithMarkers",
-    "lineWithoutMarkers", "mekkoChart", "pieChart", "removeAxisBreak", "reset", "scatterChart", "seriesLabel",
-    "showAxisLabel", "showAxisTitle", "showCAGRArrow", "showCAGRArrowEye", "showDataLabel", "showDifferenceArrow",
-    "showDifferenceArrowEye", "showFootnote", "showHorizontalGridlines", "showHorizontalGridlinesEye",
-    "showHorizontalLine", "showLegend", "showLevelArrow", "showLevelArrowEye", "showLevelLine", "showLinePoints",
-    "showRightYAxis", "showSeriesLabel", "showShadedArea", "showShadedCategories", "showShadedValueRange",
-    "showSizeKey", "showSubtitle", "showTextBox", "showTickMarks", "showTitle", "showTotalLabel",
-    "showVerticalGridlines", "showVerticalGridlinesEye", "showXAxis", "showXAxisLabel", "showYAxis",
-    "showYAxisLabel", "sizeKey", "stackedBar100Chart", "stackedBarChart", "subtitle", "textBox", "tickMarks",
-    "title", "totalLabel", "transposeIcon", "verticalGridlines", "waterfallChart", "xAxis", "xAxisLabel", "yAxis",
-    "yAxisLabel",
-};
 
 bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
@@ -146,8 +126,8 @@ std::string named_element(std::string_view base) {
 }
 
 std::string named_svg(std::uint8_t index) {
-    if (index >= kNamedIcons.size()) return {};
-    std::string_view name = kNamedIcons[index];
+    std::string_view name = toolbar::named_icon_name(index);
+    if (name.empty()) return {};
     const bool eye = name.size() > 3 && name.ends_with("Eye") && name != "eye";
     const bool show = name.starts_with("show") || name.starts_with("add");
     const bool hide = name.starts_with("hide") || name.starts_with("remove");
@@ -390,10 +370,6 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 }
 
 }  // namespace
-
-std::string_view named_icon_name(std::uint8_t index) {
-    return index < kNamedIcons.size() ? kNamedIcons[index] : std::string_view{};
-}
 
 std::string icon_svg_text(IconId id) {
     const IconKind kind = toolbar::icon_kind(id);

@@ -14,10 +14,6 @@
 
 namespace kg::addin::kit {
 
-inline constexpr int kNamedIconCount = 103;
-// The name of a named icon (index 0-102), "" beyond.
-std::string_view named_icon_name(std::uint8_t index);
-
 // The SVG text of an icon; empty for an id without one.
 std::string icon_svg_text(IconId id);
 // Width over height from the SVG's opening tag (width/height attributes, else

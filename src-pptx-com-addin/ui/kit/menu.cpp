@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/ui/kit/layout_lists.h"
 
 namespace kg::addin::kit {
 
@@ -38,16 +39,13 @@ KitMenuLayout place_dropdown_menu(const std::vector<KitMenuItem>& items, const S
     KitMenuLayout l;
     l.inset = h;
     if (uses_row_list(items)) {
-        double offset = 0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const double design = items[i].kind == KitMenuItemKind::Header ? 25.33
-                                  : items[i].caption                      ? 27.67
-                                  : icon                                  ? 32.0
-                                                                          : 28.0;
-            const double height = grid(design, s) + (i + 1 < items.size() ? h : 0.0);
-            l.rows.emplace_back(offset, height);
-            offset += height;
-        }
+        // The hairline under each row is the divider; the last row has none.
+        std::vector<MenuRowKind> kinds;
+        for (const KitMenuItem& item : items)
+            kinds.push_back(item.kind == KitMenuItemKind::Header ? MenuRowKind::Heading
+                            : item.caption                      ? MenuRowKind::Icon
+                                                                : MenuRowKind::Plain);
+        l.rows = menu_row_positions(kinds, s, icon, h, 0);
     } else {
         l.pitch = grid(icon ? 32 : 28, s) + h;
     }

@@ -273,3 +273,99 @@ TEST(KitSliders, ThumbValueAndKeys) {
 
 }  // namespace
 }  // namespace kg::addin::kit
+
+#include "src-pptx-com-addin/ui/kit/arrow_guide.h"
+#include "src-pptx-com-addin/ui/kit/layout_lists.h"
+
+namespace kg::addin::kit {
+namespace {
+
+TEST(KitLayoutLists, MenuRowsCentresColumnsAndFlatLists) {
+    using K = MenuRowKind;
+    EXPECT_EQ(menu_row_positions({K::Plain, K::Plain, K::Plain}, 1.0, false, 2, 0),
+              (std::vector<std::pair<double, double>>{{0, 29}, {29, 29}, {58, 27}}));
+    EXPECT_EQ(menu_row_positions({K::Heading}, 1.5, false, 0, 0)[0].second, 40);  // round(37.995) + 2
+    EXPECT_EQ(row_centres_beyond({Box{0, 51, 10, 61}, Box{0, 50, 10, 60}, Box{0, 0, 10, 10}}, 50, 5, true),
+              (std::vector<double>{56}));
+    const double nan = std::nan("");
+    EXPECT_EQ(widen_columns({10, nan, 50}, std::vector<ControlSize>{{false, 0}, {true, 20}, {true, 20}, {true, 20}}, 1,
+                            1.0, 3),
+              (std::vector<double>{26, 26, 50}));
+    const std::vector<std::vector<KitControl>> groups = {std::vector<KitControl>(2), {}, std::vector<KitControl>(1)};
+    EXPECT_EQ(flatten_group_controls(groups).size(), 3u);
+    EXPECT_EQ(non_empty_groups(groups).size(), 2u);
+}
+
+TEST(KitArrowGuide, AttachesToColumnTopsWithinTheTolerance) {
+    const std::vector<KitRect> bars = {{10, 50, 30, 100}, {60, 30, 80, 100}, {60, 70, 80, 100}};
+    // Ends 3 px above the tops of the first and second columns.
+    const auto guide = arrow_attachment_guide({{{20, 47}, {20, 20}, {70, 20}, {70, 27}}, {{0, 0}, {1, 1}}}, bars, false, 1);
+    ASSERT_TRUE(guide);
+    ASSERT_EQ(guide->shapes.size(), 3u);
+    const auto& path = std::get<PathShape>(guide->shapes[0]);
+    EXPECT_EQ(path.figures.size(), 2u + 4u);
+    EXPECT_EQ(path.figures[2], (std::vector<KitPoint>{{20, 47}, {20, 50}}));
+    EXPECT_EQ(path.figures[3], (std::vector<KitPoint>{{10, 50}, {30, 50}}));
+    EXPECT_EQ(path.figures[4], (std::vector<KitPoint>{{70, 27}, {70, 30}}));  // the upper of the stacked bars
+    EXPECT_EQ(path.stroke_width, 4);
+    EXPECT_EQ(std::get<CircleShape>(guide->shapes[2]).cx, 70);
+    EXPECT_EQ(guide->bounds, (KitRect{-5, -5, 85, 55}));
+    // Ends 10 px inside the columns find no bar.
+    EXPECT_FALSE(arrow_attachment_guide({{{20, 60}, {70, 40}}}, bars, false, 1));
+    // u = 0.5: the tolerance stays 0.5, the stroke is 2 wide.
+    const auto half = arrow_attachment_guide({{{20, 50.5f}, {70, 30.5f}}}, bars, false, 0.5f);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(std::get<PathShape>(half->shapes[0]).stroke_width, 2);
+}
+
+}  // namespace
+}  // namespace kg::addin::kit
+
+#include "src-pptx-com-addin/ui/kit/panel_layout.h"
+
+namespace kg::addin::kit {
+namespace {
+
+TEST(KitPanelLayout, ListPanelRowsTitlesRulesAndControlLines) {
+    KitControl smaller = control(KitControlKind::FontSizeStep, "Smaller");
+    smaller.flag = 1;
+    const KitControl larger = control(KitControlKind::FontSizeStep, "Larger");
+    const std::vector<ToolbarGroup> rows = {
+        ToolbarGroup{"Size", {ToolbarSection{"", {smaller, larger}}}, std::nullopt},
+        ToolbarGroup{"Colour", {ToolbarSection{"", {control(KitControlKind::Chip), control(KitControlKind::Chip),
+                                                    control(KitControlKind::Chip)}}},
+                     std::string("Auto")},
+    };
+    const PanelLayout l = layout_kit_panel(std::string("Text"), {}, rows, 1.0, kMeasure);
+    EXPECT_EQ(l.width, 264);
+    EXPECT_EQ(l.height, 193 + 1);
+    ASSERT_EQ(l.boxes.size(), 2u);
+    EXPECT_EQ(l.boxes[0].box, (Box{1, 38, 263, 39}));
+    EXPECT_EQ(l.boxes[0].style, 0);
+    EXPECT_EQ(l.boxes[1].box, (Box{1, 119, 263, 120}));
+    EXPECT_EQ(l.boxes[1].style, 3);
+    const std::vector<Box> controls = {{17, 73, 132, 107}, {132, 73, 247, 107},  // two equal cells, 34 high
+                                       {17, 155, 43, 181}, {51, 155, 77, 181}, {85, 155, 111, 181}};
+    EXPECT_EQ(l.controls, controls);
+    EXPECT_EQ(l.text_runs[0].text, "TEXT");
+    EXPECT_EQ(l.text_runs[0].box, (Box{15, 1, 250, 38}));
+    EXPECT_EQ(l.text_runs[1].text, "SIZE");
+    EXPECT_EQ(l.text_runs[1].box, (Box{17, 51, 247, 65}));
+    // The decreasing step: "A", "−", then the label, all inside the cell.
+    EXPECT_EQ(l.text_runs[2].text, "A");
+    EXPECT_EQ(l.text_runs[4].text, "Smaller");
+    EXPECT_GT(l.text_runs[2].box.x0, 17);
+    EXPECT_LT(l.text_runs[4].box.x1, 132);
+    // The hint sits right-aligned on the title line of its row.
+    const auto hint = std::find_if(l.text_runs.begin(), l.text_runs.end(), [](const PanelTextRun& r) { return r.text == "Auto"; });
+    ASSERT_NE(hint, l.text_runs.end());
+    EXPECT_EQ(hint->box, (Box{247 - 22, 132, 247, 147}));
+    EXPECT_EQ(hint->role, 2);
+    EXPECT_EQ(column_width_presets({{"Series", 0}, {"a", 1}, {"b", 1}, {"c", 1}}),
+              (std::vector<std::optional<double>>{180, 60, 60, 60}));
+    EXPECT_EQ(column_width_presets({{"Column", 0}, {"a", 1}, {"b", 1}}),
+              (std::vector<std::optional<double>>{std::nullopt, 120, 110}));
+}
+
+}  // namespace
+}  // namespace kg::addin::kit

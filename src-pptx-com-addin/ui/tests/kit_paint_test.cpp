@@ -60,7 +60,7 @@ std::vector<IconId> every_icon() {
         ids.push_back(IconId(k));
     }
     for (std::uint8_t c = 0; c < 14; ++c) ids.push_back(toolbar::chart_type_icon(c));
-    for (std::uint8_t n = 0; n < kNamedIconCount; ++n) ids.push_back(toolbar::named_icon(n));
+    for (std::uint8_t n = 0; n < toolbar::kNamedIconCount; ++n) ids.push_back(toolbar::named_icon(n));
     for (std::uint8_t gap : {0, 6}) {
         ids.push_back(toolbar::break_style_icon(gap, false));
         ids.push_back(toolbar::break_style_icon(gap, true));
@@ -100,8 +100,8 @@ TEST(KitIcons, SizesComeFromTheOpeningTag) {
     EXPECT_EQ(icon_nominal_height(IconId(IconKind::AlignTop)), 16);
     EXPECT_EQ(icon_nominal_height(toolbar::named_icon(0)), 16);  // declared through the style only
     EXPECT_EQ(icon_nominal_height(IconId(IconKind::LabelAboveBox)), 18);
-    EXPECT_EQ(named_icon_name(102), "yAxisLabel");
-    EXPECT_EQ(named_icon_name(103), "");
+    EXPECT_EQ(toolbar::named_icon_name(102), "yAxisLabel");
+    EXPECT_EQ(toolbar::named_icon_name(103), "");
 }
 
 TEST(KitIcons, ComposedTextsFollowTheirTemplates) {
