@@ -231,3 +231,62 @@ TEST(KitPanelPainting, StateColoursFocusRingAndStepperFrame) {
 
 }  // namespace
 }  // namespace kg::addin::kit
+
+#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui/kit/swatch_panel.h"
+
+namespace kg::addin::kit {
+namespace {
+
+std::vector<SwatchGroup> swatch_groups() {
+    return {SwatchGroup{"Presentation colors", {}, false, true}, SwatchGroup{"Hidden", {}, false, false},
+            SwatchGroup{"Standard colors", toolbar::swatch_palette_colors(), true, true}};
+}
+
+TEST(KitSwatchPanel, RowsBandsPlacementAndKeys) {
+    const auto groups = swatch_groups();
+    const SwatchPanelLayout l = layout_swatch_panel(groups, {100, 100, 200, 126}, {0, 0, 1000, 1000}, 1.0);
+    ASSERT_EQ(l.cells.size(), 57u);
+    ASSERT_EQ(l.headers.size(), 2u);  // the hidden empty group takes no room
+    EXPECT_EQ(l.headers[0].placeholder->top, 128 + 31);
+    // Rows 2 and 3 of the banded group start 27 px below the row before, the others 21.
+    std::vector<double> tops;
+    for (std::size_t row = 0; row < 7; ++row) tops.push_back(l.cells[row * 8].rect.top - 128);
+    EXPECT_EQ(tops, (std::vector<double>{80, 107, 134, 155, 176, 197, 218}));
+    EXPECT_EQ(l.cells[3].rect.left, 100 + 9 + 63);
+    EXPECT_TRUE(l.cells.back().custom);
+    EXPECT_EQ(l.cells.back().rect.top, 128 + 251);
+    EXPECT_EQ(l.panel.right - l.panel.left, 183);
+    EXPECT_EQ(l.panel.bottom - l.panel.top, 296);
+    EXPECT_FALSE(l.opened_above);
+    // Not enough room below, even less above: it opens below, pushed up to fit.
+    const SwatchPanelLayout pushed = layout_swatch_panel(groups, {100, 100, 200, 126}, {0, 0, 1000, 350}, 1.0);
+    EXPECT_FALSE(pushed.opened_above);
+    EXPECT_EQ(pushed.panel.top, 350 - 296);
+    EXPECT_EQ(swatch_cell_at(l, 100 + 9 + 1, 128 + 80 + 1), 0u);
+    EXPECT_EQ(swatch_cell_at(l, 100 + 9 + 18, 128 + 80 + 1), std::nullopt);
+
+    using K = SwatchKeyResult::Kind;
+    EXPECT_EQ(swatch_panel_key(l.cells, 56, SwatchKey::Next), (SwatchKeyResult{K::Focus, 56}));
+    EXPECT_EQ(swatch_panel_key(l.cells, 50, SwatchKey::Down), (SwatchKeyResult{K::Focus, 56}));
+    // The button's centre lies between columns 3 and 4: the first of the two.
+    EXPECT_EQ(swatch_panel_key(l.cells, 56, SwatchKey::Up), (SwatchKeyResult{K::Focus, 51}));
+    EXPECT_EQ(swatch_panel_key(l.cells, std::nullopt, SwatchKey::Activate), (SwatchKeyResult{K::Close, std::nullopt}));
+    EXPECT_EQ(swatch_panel_key(l.cells, std::nullopt, SwatchKey::Up), (SwatchKeyResult{K::Focus, 0}));
+}
+
+TEST(KitSwatchPanel, PaintedPanelMatchesItsGolden) {
+    const auto groups = swatch_groups();
+    const SwatchPanelLayout l = layout_swatch_panel(groups, {12, 0, 60, 4}, {0, 0, 220, 340}, 1.0);
+    // #1E90FF in another notation is the current colour; a hovered swatch and a focused one.
+    const DrawList list = color_swatch_panel(groups, l, std::string("rgb(30,144,255)"), 10, 56, default_theme(), 1.0,
+                                             kit_icon_source());
+    std::size_t checks = 0;
+    for (const KitShape& shape : list)
+        if (const auto* t = std::get_if<TextShape>(&shape); t && t->text == "✓") ++checks;
+    EXPECT_EQ(checks, 1u);
+    check_golden("kit_swatch_panel", render(list, 220, 340));
+}
+
+}  // namespace
+}  // namespace kg::addin::kit
