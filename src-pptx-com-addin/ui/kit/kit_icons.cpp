@@ -473,6 +473,42 @@ std::shared_ptr<const BitmapPixels> rasterize_icon(IconId id, std::uint32_t heig
     return out;
 }
 
+std::shared_ptr<const BitmapPixels> render_svg_icon(std::string_view svg_text, std::uint32_t size) {
+    if (size == 0 || size > 4096) return nullptr;
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg_text.data()), gsize(svg_text.size()), &error);
+    if (!handle) {
+        if (error) g_error_free(error);
+        return nullptr;
+    }
+    gdouble w = 0, h = 0;
+    std::shared_ptr<BitmapPixels> out;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0 && h > 0) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(size), int(size));
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            cairo_t* cr = cairo_create(surface);
+            const double scale = double(size) / w;
+            const RsvgRectangle viewport{0, 0, w * scale, h * scale};
+            if (rsvg_handle_render_document(handle, cr, &viewport, nullptr)) {
+                cairo_surface_flush(surface);
+                out = std::make_shared<BitmapPixels>();
+                out->width = out->height = size;
+                out->bgra.resize(std::size_t(size) * size * 4);
+                const int stride = cairo_image_surface_get_stride(surface);
+                const unsigned char* data = cairo_image_surface_get_data(surface);
+                for (std::uint32_t y = 0; y < size; ++y)
+                    std::memcpy(out->bgra.data() + std::size_t(y) * size * 4, data + std::size_t(y) * std::size_t(stride),
+                                std::size_t(size) * 4);
+            }
+            cairo_destroy(cr);
+        }
+        cairo_surface_destroy(surface);
+    }
+    g_object_unref(handle);
+    return out;
+}
+
 IconSource kit_icon_source() {
     return IconSource{[](IconId id) { return icon_aspect_ratio(id); },
                       [](IconId id, std::uint32_t height, KitColor tint) { return rasterize_icon(id, height, tint); }};

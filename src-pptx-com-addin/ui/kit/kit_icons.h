@@ -28,6 +28,12 @@ double icon_nominal_height(IconId id);
 // (id, height, colour as RGBA8).
 std::shared_ptr<const BitmapPixels> rasterize_icon(IconId id, std::uint32_t height, KitColor colour);
 
+// An SVG text rendered into a size × size square, scaled by size over the
+// document's width on both axes (a taller document is cut off, a wider one
+// leaves empty rows): premultiplied BGRA; none when it does not parse or
+// the size is 0.
+std::shared_ptr<const BitmapPixels> render_svg_icon(std::string_view svg_text, std::uint32_t size);
+
 // The icon service of the kit's layouts and painters.
 IconSource kit_icon_source();
 

@@ -290,3 +290,31 @@ TEST(KitSwatchPanel, PaintedPanelMatchesItsGolden) {
 
 }  // namespace
 }  // namespace kg::addin::kit
+
+namespace kg::addin::kit {
+namespace {
+
+TEST(KitIcons, SvgIconsRenderIntoASquareScaledByTheirWidth) {
+    // 20 wide, 40 high, the upper half red: at 10 px the square shows only that half.
+    const std::string tall =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"40\"><rect width=\"20\" height=\"20\" "
+        "fill=\"#ff0000\"/><rect y=\"20\" width=\"20\" height=\"20\" fill=\"#0000ff\"/></svg>";
+    auto pixels = render_svg_icon(tall, 10);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width, 10u);
+    EXPECT_EQ(pixels->height, 10u);
+    const std::size_t last = (9 * 10 + 9) * 4;
+    EXPECT_EQ(pixels->bgra[last + 2], 255);  // red
+    EXPECT_EQ(pixels->bgra[last + 0], 0);
+    // A wide one leaves empty rows below.
+    auto wide = render_svg_icon("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"10\"><rect width=\"40\" "
+                                "height=\"10\" fill=\"#00ff00\"/></svg>",
+                                8);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->bgra[(7 * 8) * 4 + 3], 0);
+    EXPECT_EQ(render_svg_icon("<svg", 8), nullptr);
+    EXPECT_EQ(render_svg_icon(tall, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace kg::addin::kit
