@@ -21,10 +21,12 @@ struct PanelColumn {
 // 180, 60, 60, 60; a "Column" table of 3 columns none, 120, 110.
 std::vector<std::optional<double>> column_width_presets(const std::vector<PanelColumn>& columns);
 
-// A list panel (no columns): each group is a row titled with its title in
-// upper case, its hint at the right, its controls on a line below.
-// FIXME: table panels (columns) are not laid out yet; with columns the
-// rows are laid out as a list panel.
+// Without columns a list panel: each group is a row titled with its title
+// in upper case, its hint at the right, its controls on a line below. With
+// columns a table: the group titles in the first column, each row's
+// controls dealt to the value columns by their counts (a leading text
+// entry stands in the label column); controls beyond the columns' counts
+// get no box.
 PanelLayout layout_kit_panel(const std::optional<std::string>& title, const std::vector<PanelColumn>& columns,
                              const std::vector<ToolbarGroup>& rows, double s, const MeasureText& measure);
 

@@ -409,3 +409,43 @@ TEST(KitElementHighlight, FourStylesOfMark) {
 
 }  // namespace
 }  // namespace kg::addin::kit
+
+namespace kg::addin::kit {
+namespace {
+
+TEST(KitPanelLayout, ColumnTableGivesTheSpareWidthToItsFirstColumn) {
+    const std::vector<PanelColumn> columns = {{"Column", 0}, {"Type", 1}, {"Axis", 1}};
+    const std::vector<ToolbarGroup> rows = {ToolbarGroup{
+        "Revenue", {ToolbarSection{"", {control(KitControlKind::Dropdown, "Bar"), control(KitControlKind::Segment)}}},
+        std::nullopt}};
+    const PanelLayout l = layout_kit_panel(std::nullopt, columns, rows, 1.0, kMeasure);
+    // Natural 74, 118, 63; preferred 74, 120 + 28, 110 + 28 (360) within the
+    // 380 px target: the first column takes the 20 px left.
+    ASSERT_EQ(l.controls.size(), 2u);
+    EXPECT_EQ(l.controls[0], (Box{95 + (148 - 90) / 2.0, 39.5, 95 + (148 - 90) / 2.0 + 90, 65.5}));
+    EXPECT_EQ(l.controls[1], (Box{243 + (138 - 35) / 2.0, 39.5, 243 + (138 - 35) / 2.0 + 35, 65.5}));
+    EXPECT_EQ(l.surfaces[0], (Box{1, 1, 381, 32}));
+    EXPECT_EQ(l.row_bands[0], (Box{1, 33, 381, 72}));
+    EXPECT_EQ(l.boxes.back().style, 2);
+    EXPECT_EQ(l.width, 382);
+    EXPECT_EQ(l.height, 74);
+    EXPECT_EQ(l.text_runs.back().text, "Revenue");
+}
+
+TEST(KitPanelLayout, TextEntryRowsStandInTheLabelColumn) {
+    const std::vector<PanelColumn> columns = {{"Name", 0}, {"Colour", 1}};
+    const std::vector<ToolbarGroup> rows = {
+        ToolbarGroup{"", {ToolbarSection{"", {control(KitControlKind::TextEntry, "Q1")}}}, std::nullopt}};
+    const PanelLayout l = layout_kit_panel(std::string("Data"), columns, rows, 1.0, kMeasure);
+    ASSERT_EQ(l.controls.size(), 1u);
+    EXPECT_EQ(l.controls[0].x0, 1 + 14);
+    EXPECT_EQ(l.boxes.back().style, 1);  // a 2 px header rule after a text-entry row
+    EXPECT_EQ(l.boxes.back().box.y1 - l.boxes.back().box.y0, 2);
+    const auto dash = std::find_if(l.text_runs.begin(), l.text_runs.end(), [](const PanelTextRun& r) { return r.text == "—"; });
+    ASSERT_NE(dash, l.text_runs.end());
+    EXPECT_EQ(dash->role, 2);
+    EXPECT_EQ(l.surfaces.size(), 2u);  // the header band and the text-entry row
+}
+
+}  // namespace
+}  // namespace kg::addin::kit
