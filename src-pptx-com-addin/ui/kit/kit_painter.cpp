@@ -57,17 +57,17 @@ void add_text(tk::PaintList& out, tk::FontSet& fonts, const TextShape& t) {
     if (t.text.empty() || !(t.size > 0)) return;
     const tk::FontRequest font = font_of(fonts, t);
     const double spacing = t.form == TextShape::Form::Spaced ? t.letter_spacing : 0.0;
-    const auto pieces = split_characters(t.text);
-    double width = width_of(fonts, font, t.text) + spacing * double(pieces.size());
+    const auto characters_of_text = split_characters(t.text);
+    double width = width_of(fonts, font, t.text) + spacing * double(characters_of_text.size());
     const double top = t.y + (t.box_height - height_of(fonts, font)) / 2;
     double x = t.centred ? t.x - width / 2 : t.x;
     if (spacing == 0) {
         out.add(tk::TextShape{t.text, font, {}, tk::Point{x, top}, tk_colour(t.color), 0, std::nullopt});
         return;
     }
-    for (const std::string& piece : pieces) {
-        out.add(tk::TextShape{piece, font, {}, tk::Point{x, top}, tk_colour(t.color), 0, std::nullopt});
-        x += width_of(fonts, font, piece) + spacing;
+    for (const std::string& character : characters_of_text) {
+        out.add(tk::TextShape{character, font, {}, tk::Point{x, top}, tk_colour(t.color), 0, std::nullopt});
+        x += width_of(fonts, font, character) + spacing;
     }
 }
 

@@ -240,26 +240,26 @@ PanelLayout layout_kit_panel(const std::optional<std::string>& title, const std:
                     out.controls.push_back(Box{x0, line, x1, line + line_h});
                     // "A", the sign and the label, centred as one group.
                     const bool smaller = controls[i]->flag == 1;
-                    struct Piece {
+                    struct StepGlyph {
                         std::string text;
                         double size;
                         std::uint32_t weight;
                     };
-                    const std::vector<Piece> pieces =
-                        smaller ? std::vector<Piece>{{"A", 11, 700}, {"−", 13.33, 700}, {controls[i]->text(), 12, 500}}
-                                : std::vector<Piece>{{controls[i]->text(), 12, 500}, {"A", 15, 700}, {"+", 13.33, 700}};
+                    const std::vector<StepGlyph> step_glyphs =
+                        smaller ? std::vector<StepGlyph>{{"A", 11, 700}, {"−", 13.33, 700}, {controls[i]->text(), 12, 500}}
+                                : std::vector<StepGlyph>{{controls[i]->text(), 12, 500}, {"A", 15, 700}, {"+", 13.33, 700}};
                     std::vector<double> widths;
                     double total = 0;
-                    for (std::size_t k = 0; k < pieces.size(); ++k) {
-                        widths.push_back(measure(pieces[k].text, pieces[k].size * s, pieces[k].weight));
+                    for (std::size_t k = 0; k < step_glyphs.size(); ++k) {
+                        widths.push_back(measure(step_glyphs[k].text, step_glyphs[k].size * s, step_glyphs[k].weight));
                         total += widths.back();
                     }
                     // The gap stands between the glyphs and the label.
                     total += gap;
                     double x = (x0 + x1) / 2 - total / 2;
-                    for (std::size_t k = 0; k < pieces.size(); ++k) {
-                        out.text_runs.push_back(run(pieces[k].text, Box{x, line, x + widths[k], line + line_h},
-                                                    pieces[k].size, 0, pieces[k].weight, false, 0));
+                    for (std::size_t k = 0; k < step_glyphs.size(); ++k) {
+                        out.text_runs.push_back(run(step_glyphs[k].text, Box{x, line, x + widths[k], line + line_h},
+                                                    step_glyphs[k].size, 0, step_glyphs[k].weight, false, 0));
                         x += widths[k];
                         if ((smaller && k == 1) || (!smaller && k == 0)) x += gap;
                     }
