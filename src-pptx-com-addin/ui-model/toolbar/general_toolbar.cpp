@@ -1,6 +1,5 @@
 #include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
 
-#include <array>
 
 namespace kg::addin::toolbar {
 
@@ -19,11 +18,11 @@ ToolbarControl command(const char* id, const char* label, bool pressed = false) 
 }  // namespace
 
 std::vector<ToolbarControlGroup> general_toolbar_stand_in(std::string_view chart_type) {
-    static constexpr std::array<const char*, 14> kTypes = {
-        "stackedBar", "stackedBar100", "clusteredBar", "line", "stackedArea", "stackedArea100", "waterfall",
-        "mekko",      "barMekko",      "combo",        "pie",  "donut",       "scatter",        "bubble"};
     ChoiceAction types;
-    for (const char* t : kTypes) types.options.push_back({t, Json(t)});
+    for (std::uint8_t code = 0; !chart_type_name(code).empty(); ++code) {
+        const std::string name(chart_type_name(code));
+        types.options.push_back({name, Json(name)});
+    }
     const std::uint8_t code = chart_type_code(chart_type);
     if (code != 255) types.current = code;
 

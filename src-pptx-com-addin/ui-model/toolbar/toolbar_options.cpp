@@ -61,6 +61,8 @@ std::uint8_t chart_type_code(std::string_view name) {
     return 255;
 }
 
+std::string_view chart_type_name(std::uint8_t code) { return code < kChartTypes.size() ? kChartTypes[code] : std::string_view{}; }
+
 std::optional<std::string> normalize_kit_color(std::string_view text) {
     text = trim(text);
     if (starts_with(text, "#")) {
