@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                                          "delimited_text", "picture_bytes", "solver_saved_model",
                                          "chart_text_edit", "scenario_store", "print_texts",
                                          "xlsx_package", "compound_file", "update_feed", "mcp_config",
-                                         "sheet_chart"));
+                                         "sheet_chart", "toolbar_options"));
 
 }  // namespace
 }  // namespace kg::fuzz

@@ -90,10 +90,11 @@ Result<std::unique_ptr<AddinHome>> prepare_home() {
     return home;
 }
 
-// The "snapshot" action: where the overlay lies and where its ink is, in
-// screen pixels; with a file, the screen of the simulated application as
-// the user sees it (grey pane, white slide) with the overlay's presented
-// frame on top, as a PNG file.
+// The "snapshot" action: where the overlay lies and where its ink is, and
+// where the module toolbar lies ("toolbar_px", when it shows), in screen
+// pixels; with a file, the screen of the simulated application as the user
+// sees it (grey pane, white slide) with the overlay's presented frame and
+// the toolbar's on top, as a PNG file.
 std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp& app) {
     return [&app](const std::string& file) -> Result<Json> {
         namespace pw = platform::window;
@@ -109,32 +110,42 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
                 image.at(x, y) = 0xFFFFFFFFu;
         Json reply{{"visible", false}};
         if (!file.empty()) reply["file"] = file;
-        for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId())) {
-            if (pw::GetClassName(h) != "KorvagraphOverlay" || !pw::IsWindowVisible(h)) continue;
-            auto frame = pw::LayeredFrameOf(h);
-            auto rect = pw::GetWindowRect(h);
-            if (!frame || !rect) continue;
-            reply["visible"] = true;
-            reply["rect_px"] = Json{{"left", rect->left}, {"top", rect->top}, {"right", rect->right}, {"bottom", rect->bottom}};
-            int ink_l = INT32_MAX, ink_t = INT32_MAX, ink_r = INT32_MIN, ink_b = INT32_MIN;
-            for (int y = 0; y < frame->height; ++y)
-                for (int x = 0; x < frame->width; ++x) {
-                    const std::uint32_t src = frame->pixels[std::size_t(y) * std::size_t(frame->width) + std::size_t(x)];
-                    const std::uint32_t a = src >> 24;
-                    if (a == 0) continue;
-                    const int sx = rect->left + x, sy = rect->top + y;
-                    ink_l = std::min(ink_l, sx), ink_t = std::min(ink_t, sy), ink_r = std::max(ink_r, sx + 1), ink_b = std::max(ink_b, sy + 1);
-                    if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) continue;
-                    // Premultiplied source over the opaque screen.
-                    std::uint32_t& dst = image.at(sx, sy);
-                    std::uint32_t out = 0xFF000000u;
-                    for (int shift = 0; shift < 24; shift += 8) {
-                        const std::uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-                        out |= std::min<std::uint32_t>(255, s + d * (255 - a) / 255) << shift;
-                    }
-                    dst = out;
+        // The overlay first, then the module toolbar over it.
+        for (const char* window_class : {"KorvagraphOverlay", "KorvagraphToolbar"}) {
+            const bool overlay = std::string_view(window_class) == "KorvagraphOverlay";
+            for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId())) {
+                if (pw::GetClassName(h) != window_class || !pw::IsWindowVisible(h)) continue;
+                auto frame = pw::LayeredFrameOf(h);
+                auto rect = pw::GetWindowRect(h);
+                if (!frame || !rect) continue;
+                const Json rect_json{{"left", rect->left}, {"top", rect->top}, {"right", rect->right}, {"bottom", rect->bottom}};
+                if (overlay) {
+                    reply["visible"] = true;
+                    reply["rect_px"] = rect_json;
+                } else {
+                    reply["toolbar_px"] = rect_json;
                 }
-            if (ink_l <= ink_r) reply["ink_px"] = Json{{"left", ink_l}, {"top", ink_t}, {"right", ink_r}, {"bottom", ink_b}};
+                int ink_l = INT32_MAX, ink_t = INT32_MAX, ink_r = INT32_MIN, ink_b = INT32_MIN;
+                for (int y = 0; y < frame->height; ++y)
+                    for (int x = 0; x < frame->width; ++x) {
+                        const std::uint32_t src = frame->pixels[std::size_t(y) * std::size_t(frame->width) + std::size_t(x)];
+                        const std::uint32_t a = src >> 24;
+                        if (a == 0) continue;
+                        const int sx = rect->left + x, sy = rect->top + y;
+                        ink_l = std::min(ink_l, sx), ink_t = std::min(ink_t, sy), ink_r = std::max(ink_r, sx + 1), ink_b = std::max(ink_b, sy + 1);
+                        if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) continue;
+                        // Premultiplied source over the opaque screen.
+                        std::uint32_t& dst = image.at(sx, sy);
+                        std::uint32_t out = 0xFF000000u;
+                        for (int shift = 0; shift < 24; shift += 8) {
+                            const std::uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+                            out |= std::min<std::uint32_t>(255, s + d * (255 - a) / 255) << shift;
+                        }
+                        dst = out;
+                    }
+                if (overlay && ink_l <= ink_r)
+                    reply["ink_px"] = Json{{"left", ink_l}, {"top", ink_t}, {"right", ink_r}, {"bottom", ink_b}};
+            }
         }
         if (file.empty()) return reply;
         auto png = toolkit::write_png(image);

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
@@ -195,6 +196,11 @@ void present_overlay(OverlayState& state) {
 }
 
 void place_module_toolbar(OverlayState& state) {
+    // Whichever way the request is decided, the toolbar window hears of it.
+    struct Notify {
+        OverlayState& state;
+        ~Notify() { notify_module_toolbar(state); }
+    } notify{state};
     ModuleToolbarRequest& r = state.toolbar;
     r = ModuleToolbarRequest{};
     auto hide = [&](std::string reason) { r.reason = std::move(reason); };

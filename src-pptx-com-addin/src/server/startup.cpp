@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/server/automation_placeholder.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/host_measuring.h"
+#include "src-pptx-com-addin/src/server/module_toolbar.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 #include "src-pptx-com-addin/src/server/start_notes.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
@@ -113,6 +114,8 @@ void deferred_startup() {
     if (is_signed_in()) {
         if (auto installed = install_overlay(app.get()); !installed)
             write_log("WARN", "overlay install failed: " + installed.error().message);
+        else if (auto toolbar = install_module_toolbar(); !toolbar)
+            write_log("WARN", "module toolbar install failed: " + toolbar.error().message);
     }
 }
 
@@ -127,6 +130,7 @@ void on_disconnection_body(AddinCell& cell) {
             if (p.deferred) window::KillTimer(p.deferred);
             if (p.warm_up) window::KillTimer(p.warm_up);
             p = PendingStartup{};
+            destroy_module_toolbar();
             destroy_overlay();
             store_ribbon_ui(nullptr);
             cell.take();

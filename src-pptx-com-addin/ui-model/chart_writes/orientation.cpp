@@ -99,4 +99,25 @@ std::optional<EditCommand> orientation_command(const Json& document, std::string
     return make_composite_command(std::move(children));
 }
 
+void apply_orientation_to_axes(Json& document) {
+    if (!document.is_object()) return;
+    const auto current = document.find("orientation");
+    const bool horizontal = current != document.end() && current->is_string() &&
+                            current->get_ref<const std::string&>() == "horizontal";
+    const std::string_view orientation = horizontal ? "horizontal" : "vertical";
+    document["orientation"] = std::string(orientation);
+    auto axes = document.find("axes");
+    if (axes == document.end() || !axes->is_object()) return;
+    auto role_at = [&](const char* side) -> std::string_view {
+        const auto it = axes->find(side);
+        if (it == axes->end() || !it->is_object()) return {};
+        const auto id = it->find("id");
+        return id != it->end() && id->is_string() ? std::string_view(id->get_ref<const std::string&>()) : std::string_view{};
+    };
+    const char* category_side = horizontal ? "left" : "bottom";
+    const char* value_side = horizontal ? "bottom" : "left";
+    if (role_at(category_side) == "domain" && role_at(value_side) == "primaryRange") return;
+    *axes = axes_for_orientation(*axes, orientation);
+}
+
 }  // namespace kg::addin

@@ -20,6 +20,12 @@ std::optional<EditCommand> orientation_command(const Json& document, std::string
 // The re-sided axes object: exactly the four sides.
 Json axes_for_orientation(const Json& axes, std::string_view orientation);
 
+// After `orientation` was written by path: normalises it ("horizontal",
+// else "vertical", written back) and re-sides `axes` unless its category
+// and primary value axes already sit where the orientation puts them. A
+// document whose `axes` is no object keeps its axes. In place.
+void apply_orientation_to_axes(Json& document);
+
 // Fixes an axis for its new side and stores it in `result` under the side.
 void place_axis_on_side(Json& result, Json axis, std::string_view side);
 

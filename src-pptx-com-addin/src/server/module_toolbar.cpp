@@ -1,0 +1,117 @@
+#include "src-pptx-com-addin/src/server/module_toolbar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
+#include "src-pptx-com-addin/ui/kit/module_toolbar.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+
+namespace {
+
+constexpr const char* kToolbarClass = "KorvagraphToolbar";
+
+// What was shown last: the window repaints only when it changes.
+struct Shown {
+    std::string chart_type;
+    double scale = 0;
+    pw::Rect anchor;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+struct ToolbarWindow {
+    pw::Hwnd hwnd = 0;
+    std::unique_ptr<kit::ModuleToolbarPainter> painter;
+    std::optional<Shown> shown;
+};
+
+ToolbarWindow& toolbar_window() {
+    thread_local ToolbarWindow w;
+    return w;
+}
+
+void hide(ToolbarWindow& w) {
+    if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
+    w.shown.reset();
+}
+
+std::string chart_type_of(const overlay::OverlayModel* model) {
+    if (!model || !model->document.is_object()) return {};
+    const auto it = model->document.find("chartType");
+    return it != model->document.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<const overlay::OverlayModel>& model,
+                    double scale) {
+    ToolbarWindow& w = toolbar_window();
+    if (!w.hwnd || !w.painter) return;
+    if (!request.show) return hide(w);
+    const Shown now{chart_type_of(model.get()), scale, request.anchor_px};
+    if (w.shown == now) return;
+    auto frame = w.painter->paint(now.chart_type, scale);
+    if (!frame) {
+        write_log("WARN", "module toolbar: the toolbar could not be painted");
+        return hide(w);
+    }
+    // Above the anchor, its body's left edge on the anchor's; below it when
+    // there is no room above on the screen.
+    const std::int32_t margin = std::int32_t(frame->margin);
+    const std::int32_t gap = std::int32_t(std::lround(8 * scale));
+    std::int32_t left = request.anchor_px.left - margin;
+    std::int32_t top = request.anchor_px.top - gap - std::int32_t(std::ceil(frame->layout.height)) - margin;
+    // Kept inside the application's main window, which stands in for the
+    // monitor's work area.
+    std::optional<pw::Rect> area;
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetClassName(h) == "PPTFrameClass") area = pw::GetWindowRect(h);
+    if (area) {
+        left = std::max(std::min(left, area->right - frame->width), area->left);
+        if (top < area->top) top = request.anchor_px.bottom + gap - margin;
+    } else if (top < 0) {
+        top = request.anchor_px.bottom + gap - margin;
+    }
+    const pw::Rect rect{left, top, left + frame->width, top + frame->height};
+    if (!pw::UpdateLayeredWindow(w.hwnd, rect, pw::LayeredFrame{frame->width, frame->height, std::move(frame->pixels)})) {
+        write_log("WARN", "module toolbar: the layered window refused the frame");
+        return hide(w);
+    }
+    pw::ShowWindow(w.hwnd, true);
+    w.shown = now;
+}
+
+}  // namespace
+
+Result<void> install_module_toolbar() {
+    ToolbarWindow& w = toolbar_window();
+    if (w.hwnd) return {};
+    w.painter = kit::ModuleToolbarPainter::create();
+    if (!w.painter) return Error{"no_painter", "the module toolbar has no fonts to paint with"};
+    pw::WindowDesc desc;
+    desc.class_name = kToolbarClass;
+    desc.style = pw::WS_POPUP;
+    desc.ex_style = pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_NOACTIVATE;
+    w.hwnd = pw::CreateWindow(desc);
+    if (!w.hwnd) {
+        w.painter.reset();
+        return Error{"no_window", "the module toolbar window could not be created"};
+    }
+    set_module_toolbar_sink(follow_request);
+    return {};
+}
+
+void destroy_module_toolbar() {
+    set_module_toolbar_sink({});
+    ToolbarWindow& w = toolbar_window();
+    if (w.hwnd) pw::DestroyWindow(w.hwnd);
+    w = ToolbarWindow{};
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,26 @@
+// The "Same scale" button of the module toolbar: one entry per selected
+// chart (which way its values run, its scale link, why it cannot share a
+// scale) and the button's hint from them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kg::addin::toolbar {
+
+struct SameScaleEntry {
+    std::string chart_key;
+    std::uint8_t value_direction = 2;  // 0 vertical, 1 horizontal, 2 cannot share
+    std::optional<std::string> scale_link_id;
+    std::optional<std::string> refusal;
+};
+
+SameScaleEntry same_scale_entry(std::string chart_key, const Json& document);
+// The hint for one or more selected charts.
+std::string same_scale_status(const std::vector<SameScaleEntry>& entries);
+
+}  // namespace kg::addin::toolbar

@@ -1,0 +1,83 @@
+// The module toolbar's and kit panels' controls: the width of every control
+// kind, the strip (sections side by side, titled above their controls) and
+// column (one row per group) layouts, slider arithmetic, and the draw list
+// of a laid-out panel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "src-pptx-com-addin/ui/kit/draw_list.h"
+
+namespace kg::addin::kit {
+
+using toolbar::KitControl;
+using toolbar::KitControlKind;
+using toolbar::ToolbarGroup;
+using toolbar::ToolbarSection;
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+struct PanelTitle {
+    std::string text;
+    Box box;
+};
+struct PanelSeparator {
+    Box box;
+    std::uint8_t kind = 0;  // theme slot 15 + kind
+};
+struct PanelTextRun {
+    std::string text;
+    Box box;
+    double size = 12, letter_spacing = 0;  // design pixels
+    std::optional<KitColor> colour;
+    std::uint32_t weight = 400;
+    bool centred = false;
+    std::uint8_t role = 0;  // 0 main, 1 secondary, 2 muted, 3 disabled
+};
+struct PanelBox {
+    Box box;
+    std::uint8_t style = 0;
+};
+
+// The layout a toolbar or panel window paints and hit-tests, window pixels.
+struct PanelLayout {
+    std::vector<Box> controls;  // groups, then sections, then controls
+    std::vector<PanelTitle> titles;
+    std::vector<PanelSeparator> separators;
+    std::vector<PanelTextRun> text_runs;
+    std::vector<PanelBox> boxes;
+    std::vector<Box> surfaces;
+    std::vector<Box> row_bands;
+    double width = 0, height = 0;
+};
+
+double control_width(const KitControl& control, double s, const MeasureText& measure, const IconSource& icons);
+// The space after a control before the next control of its section.
+double control_gap(const KitControl& control, const KitControl& next, double s);
+
+PanelLayout layout_toolbar_strip(const std::vector<ToolbarGroup>& groups, double s, const MeasureText& measure,
+                                 const IconSource& icons);
+PanelLayout layout_toolbar_column(const std::vector<ToolbarGroup>& groups, double s, const MeasureText& measure,
+                                  const IconSource& icons);
+// The index of the control box under a point.
+std::optional<std::size_t> control_at(const PanelLayout& layout, double x, double y);
+
+// Sliders: a track round(100·s) long from L, a thumb round(16·s) wide.
+std::pair<double, double> slider_thumb_x(double left, double s, std::int64_t value, std::int64_t min, std::int64_t max);
+std::int64_t slider_value_at(double left, double s, double x, std::int64_t min, std::int64_t max);
+enum class SliderKey : std::uint8_t { PageUp, PageDown, End, Home, Up, Right, Left, Down, Other };
+std::pair<bool, std::int64_t> slider_key_step(SliderKey key, std::int64_t value, std::int64_t min, std::int64_t max);
+
+// The draw list of a laid-out panel or toolbar, offset by the origin.
+DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLayout& layout, const OverlayTheme& theme,
+                         std::optional<std::size_t> hovered, std::optional<std::size_t> focused, double s,
+                         double origin_x, double origin_y, const IconSource& icons);
+
+}  // namespace kg::addin::kit

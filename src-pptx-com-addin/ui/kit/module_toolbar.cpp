@@ -1,0 +1,45 @@
+#include "src-pptx-com-addin/ui/kit/module_toolbar.h"
+
+#include <cmath>
+
+#include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
+#include "src-pptx-com-addin/ui/kit/kit_icons.h"
+#include "src-pptx-com-addin/ui/kit/kit_painter.h"
+#include "toolkit/paint/renderer.h"
+
+namespace kg::addin::kit {
+
+struct ModuleToolbarPainter::Impl {
+    std::shared_ptr<toolkit::FontSet> fonts;
+    toolkit::Renderer renderer;
+};
+
+ModuleToolbarPainter::ModuleToolbarPainter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ModuleToolbarPainter::~ModuleToolbarPainter() = default;
+
+std::unique_ptr<ModuleToolbarPainter> ModuleToolbarPainter::create() {
+    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    if (!fonts) return nullptr;
+    auto impl = std::unique_ptr<Impl>(new Impl{*fonts, toolkit::Renderer(*fonts)});
+    return std::unique_ptr<ModuleToolbarPainter>(new ModuleToolbarPainter(std::move(impl)));
+}
+
+std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(std::string_view chart_type, double scale) {
+    const auto [groups, visited] = toolbar::build_toolbar_sections(toolbar::general_toolbar_stand_in(chart_type));
+    const MeasureText measure = measure_with(*impl_->fonts);
+    const IconSource icons = kit_icon_source();
+    ModuleToolbarFrame frame;
+    frame.layout = layout_toolbar_strip(groups, scale, measure, icons);
+    // The soft shadow reaches 8·s out and 2·s down.
+    frame.margin = std::ceil(12 * scale);
+    const DrawList list = paint_kit_panel(groups, frame.layout, default_theme(), std::nullopt, std::nullopt, scale,
+                                          frame.margin, frame.margin, icons);
+    frame.width = std::int32_t(std::ceil(frame.layout.width + 2 * frame.margin));
+    frame.height = std::int32_t(std::ceil(frame.layout.height + 2 * frame.margin));
+    auto image = impl_->renderer.render(to_paint_list(list, *impl_->fonts), frame.width, frame.height);
+    if (!image) return std::nullopt;
+    frame.pixels = std::move(image->pixels);
+    return frame;
+}
+
+}  // namespace kg::addin::kit

@@ -1,0 +1,38 @@
+// The module toolbar's picture: the chart-level toolbar of a chart laid out
+// as a strip and painted with the kit, in a frame with room for its shadow,
+// ready for a layered window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "src-pptx-com-addin/ui/kit/controls.h"
+
+namespace kg::addin::kit {
+
+struct ModuleToolbarFrame {
+    std::int32_t width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // premultiplied 0xAARRGGBB, rows top-down
+    double margin = 0;                  // the toolbar's body starts this far in
+    PanelLayout layout;                 // control boxes from the body's top-left
+};
+
+// Keeps its fonts and painter between frames; one per thread.
+class ModuleToolbarPainter {
+public:
+    // None when no font can be loaded.
+    static std::unique_ptr<ModuleToolbarPainter> create();
+    ~ModuleToolbarPainter();
+    // None when painting fails.
+    std::optional<ModuleToolbarFrame> paint(std::string_view chart_type, double scale);
+
+private:
+    struct Impl;
+    explicit ModuleToolbarPainter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kg::addin::kit
