@@ -10,7 +10,7 @@ namespace kg::addin::overlay {
 
 namespace {
 
-constexpr double kPtPerPx = 0.75;
+constexpr double kHandlePtPerPx = 0.75;
 constexpr double kMinCornerInset = 6;
 constexpr double kCornerHandleSize = 3;
 constexpr std::string_view kSegmentPrefix = "segment-";
@@ -29,8 +29,8 @@ bool is_total(const std::string& id) { return is_series_like(id) && id.ends_with
 bool horizontal_bars(const OverlayModel& model) { return text_at(model.document, "orientation") == "horizontal"; }
 
 chart::Rect chart_px_box(const OverlayModel& model, const OverlayElement& e) {
-    const double x = (e.x - model.left_pt) / kPtPerPx, y = (e.y - model.top_pt) / kPtPerPx;
-    return {x, y, (e.x + e.width - model.left_pt) / kPtPerPx - x, (e.y + e.height - model.top_pt) / kPtPerPx - y};
+    const double x = (e.x - model.left_pt) / kHandlePtPerPx, y = (e.y - model.top_pt) / kHandlePtPerPx;
+    return {x, y, (e.x + e.width - model.left_pt) / kHandlePtPerPx - x, (e.y + e.height - model.top_pt) / kHandlePtPerPx - y};
 }
 
 // +1 for a bar standing on the positive side of zero, -1 below it, 0 for
@@ -92,7 +92,7 @@ std::vector<HandleTarget> bar_corner_radius_handles(const OverlayModel& model,
         const double half = std::min(b.width / 2, b.height / 2);
         const double u = std::min(half, std::max(kMinCornerInset, std::max(0.0, std::min(r, half))));
         const std::int8_t dx = b.x + b.width / 2 < cx ? -1 : 1, dy = b.y + b.height / 2 < cy ? -1 : 1;
-        const OverlayPoint at{model.left_pt + kPtPerPx * (cx + u * dx), model.top_pt + kPtPerPx * (cy + u * dy)};
+        const OverlayPoint at{model.left_pt + kHandlePtPerPx * (cx + u * dx), model.top_pt + kHandlePtPerPx * (cy + u * dy)};
         out.push_back(CornerRadiusTarget{at, s, kCornerHandleSize, dx, dy});
     }
     return out;

@@ -1,0 +1,72 @@
+#include "src-pptx-com-addin/ui-model/overlay/legend_outside.h"
+
+#include <string>
+
+namespace kg::addin::overlay {
+
+namespace {
+
+constexpr double kOutsidePtPerPx = 0.75;
+constexpr double kInsideTolerancePt = 0.01;
+
+}  // namespace
+
+std::vector<DocumentWrite> legend_outside_chart_writes(const LegendGuideRecord& guides, std::string_view legend_key,
+                                                       std::uint8_t anchor, double x, double y) {
+    const double px = guides.chart_origin.x + x * kOutsidePtPerPx, py = guides.chart_origin.y + y * kOutsidePtPerPx;
+    const chart::Rect box = guides.rects.empty() ? chart::Rect{px, py, 0, 0} : guides.rects.front();
+    const double e = kInsideTolerancePt;
+    const bool inside = px >= box.x - e && py >= box.y - e && px + guides.legend_width <= box.x + box.width + e &&
+                        py + guides.legend_height <= box.y + box.height + e;
+    const bool outside = anchor == handles::kFreeAnchor && !inside;
+    const std::string key(legend_key);
+    std::vector<DocumentWrite> out{{key + ".outsideChart", outside}};
+    if (outside) {
+        out.push_back({key + ".slideLeft", px});
+        out.push_back({key + ".slideTop", py});
+    }
+    return out;
+}
+
+std::string_view dock_position_name(std::uint8_t anchor) {
+    if (anchor >= handles::kLegendAnchorNames.size()) return "free";
+    return handles::kLegendAnchorNames[anchor];
+}
+
+std::optional<std::pair<double, double>> free_outside_position(const Json& document, std::string_view key) {
+    if (!document.is_object()) return std::nullopt;
+    const auto it = document.find(std::string(key));
+    if (it == document.end() || !it->is_object()) return std::nullopt;
+    const Json& o = *it;
+    const auto pos = o.find("position"), outside = o.find("outsideChart"), left = o.find("slideLeft"),
+               top = o.find("slideTop");
+    if (pos == o.end() || *pos != "free" || outside == o.end() || *outside != true) return std::nullopt;
+    if (left == o.end() || !left->is_number() || top == o.end() || !top->is_number()) return std::nullopt;
+    return std::pair{left->get<double>(), top->get<double>()};
+}
+
+std::optional<Json> shift_outside_chart_items(const Json& document, double dx, double dy) {
+    Json copy = document;
+    bool shifted = false;
+    for (const std::string_view key : {std::string_view("legend"), std::string_view("sizeKey")}) {
+        const auto at = free_outside_position(document, key);
+        if (!at) continue;
+        copy[std::string(key)]["slideLeft"] = at->first + dx;
+        copy[std::string(key)]["slideTop"] = at->second + dy;
+        shifted = true;
+    }
+    return shifted ? std::optional(std::move(copy)) : std::nullopt;
+}
+
+OverlayPoint ratio_to_slide_point(double xf, double yf, double chart_left, double chart_top,
+                                  const handles::FrameInsets& f) {
+    return {(f.inner_width() * xf + f.left) * kOutsidePtPerPx + chart_left, (f.inner_height() * yf + f.top) * kOutsidePtPerPx + chart_top};
+}
+
+OverlayPoint slide_point_to_ratio(double x, double y, double chart_left, double chart_top,
+                                  const handles::FrameInsets& f) {
+    const double w = f.inner_width(), h = f.inner_height();
+    return {w > 0 ? ((x - chart_left) / kOutsidePtPerPx - f.left) / w : 0, h > 0 ? ((y - chart_top) / kOutsidePtPerPx - f.top) / h : 0};
+}
+
+}  // namespace kg::addin::overlay
