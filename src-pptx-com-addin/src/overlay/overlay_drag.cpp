@@ -153,9 +153,20 @@ void add_dot(OverlayPaint& out, ov::OverlayPoint at, double radius, double s) {
     add_grown(out, at.x - radius, at.y - radius, at.x + radius, at.y + radius, 2 * s);
 }
 
+bool follows_pointer(ov::DragKind kind) {
+    switch (kind) {
+        case ov::DragKind::BarGap:
+        case ov::DragKind::BarCornerRadius:
+        case ov::DragKind::ScatterResize:
+        case ov::DragKind::TextBoxMove:
+        case ov::DragKind::TextBoxWidth: return true;
+        default: return false;
+    }
+}
+
 bool is_point_target(const ov::HandleTarget& t) {
     return std::holds_alternative<ov::BarGapTarget>(t) || std::holds_alternative<ov::CornerRadiusTarget>(t) ||
-           std::holds_alternative<ov::ScatterSizeTarget>(t);
+           std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t);
 }
 
 }  // namespace
@@ -178,9 +189,10 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     const ov::OverlayPoint at = chart_px(shown, model, p);
     d.press_x = at.x;
     d.press_y = at.y;
-    if (std::holds_alternative<ov::LegendTarget>(*d.pressed)) {
-        // The legend is also an element: a press selects the part under it
-        // as any press on the chart does, whether or not a drag follows.
+    if (ov::is_object_target(*d.pressed)) {
+        // A dragged element (the legend, a text box) is also an element: a
+        // press selects the part under it as any press on the chart does,
+        // whether or not a drag follows.
         const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
         const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
         s.clicked_element = e ? std::optional(e->id) : std::nullopt;
@@ -301,16 +313,22 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         return;
     }
     const ov::OverlayModel& model = *d.model;
-    if (auto readout = ov::drag_handle_readout(*d.drag)) {
-        // A handle that follows the pointer: the marks as the drag leaves
-        // them, the knob under the pointer and the value beside it.
+    if (follows_pointer(d.drag->kind)) {
+        // A handle that follows the pointer: what it changes as the drag
+        // leaves it, the knob under the pointer and the value beside it.
+        const auto* box = std::get_if<ov::TextBoxMoveTarget>(&d.drag->target);
+        const auto* edge = std::get_if<ov::TextBoxWidthTarget>(&d.drag->target);
+        const std::string text_box = box ? "textBox-" + box->box_id : edge ? "textBox-" + edge->box_id : "";
         if (d.preview)
-            for (const ov::OverlayElement& e : d.preview->elements)
-                if (e.id.starts_with("segment-") || e.id.starts_with("point-")) add_ghost(out, view, e, scale);
+            for (const ov::OverlayElement& e : d.preview->elements) {
+                const bool ghost = text_box.empty() ? e.id.starts_with("segment-") || e.id.starts_with("point-")
+                                                    : e.id == text_box;
+                if (ghost) add_ghost(out, view, e, scale);
+            }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
         const ov::OverlayPoint knob = screen_of_chart_px(shown, model, at.x, at.y);
-        add_dot(out, knob, 5 * scale, scale);
-        add_pill(out, knob, *readout, scale, kPillFill);
+        if (!box) add_dot(out, knob, 5 * scale, scale);
+        if (auto readout = ov::drag_handle_readout(*d.drag)) add_pill(out, knob, *readout, scale, kPillFill);
         return;
     }
     if (auto readout = ov::legend_drag_dock_name(*d.drag)) {
@@ -343,6 +361,7 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         }
     // The guide across the plot at the dragged value, its knob and readout.
     const ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);
+    if (!d.drag->layout) return;
     const chart::Rect plot = d.drag->layout->plot_frame();
     const bool along_x = d.drag->layout->value_scale.horizontal;
     const ov::OverlayPoint from = along_x ? screen_of_chart_px(shown, model, anchor_px.x, plot.y)

@@ -138,10 +138,28 @@ std::vector<HandleTarget> scatter_point_handles(const OverlayModel& model, const
     return out;
 }
 
+std::vector<HandleTarget> text_box_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    constexpr std::string_view kPrefix = "textBox-";
+    constexpr double kEdgeWidth = 6, kEdgeHeight = 16;  // design pixels
+    std::vector<HandleTarget> edges, bodies;
+    for (const OverlayElement& e : model.elements) {
+        if (e.id.size() <= kPrefix.size() || !e.id.starts_with(kPrefix)) continue;
+        const std::string id = e.id.substr(kPrefix.size());
+        if (selected(selected_ids, e.id))
+            for (const bool left : {true, false})
+                edges.push_back(TextBoxWidthTarget{{left ? e.x : e.x + e.width, e.y + e.height / 2}, kEdgeWidth,
+                                                   kEdgeHeight, id, left});
+        bodies.push_back(TextBoxMoveTarget{{e.x, e.y, e.width, e.height}, id});
+    }
+    for (HandleTarget& t : bodies) edges.push_back(std::move(t));
+    return edges;
+}
+
 std::vector<HandleTarget> selection_drag_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out = bar_corner_radius_handles(model, selected_ids);
     for (HandleTarget& t : bar_gap_handles(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : scatter_point_handles(model, selected_ids)) out.push_back(std::move(t));
+    for (HandleTarget& t : text_box_handles(model, selected_ids)) out.push_back(std::move(t));
     return out;
 }
 

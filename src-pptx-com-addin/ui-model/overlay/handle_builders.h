@@ -35,7 +35,11 @@ std::vector<HandleTarget> bar_gap_handles(const OverlayModel& model, const std::
 // marker-size handle at the lower right corner of each element of that id.
 std::vector<HandleTarget> scatter_point_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 
-// The three families above, in that order: corner radii, bar gaps, scatter.
+// Every text box ("textBox-<id>") can be moved by its body; the selected
+// one also offers its two width edges (first, left then right).
+std::vector<HandleTarget> text_box_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids);
+
+// The families above, in that order: corner radii, bar gaps, scatter, text boxes.
 std::vector<HandleTarget> selection_drag_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 
 }  // namespace kg::addin::overlay

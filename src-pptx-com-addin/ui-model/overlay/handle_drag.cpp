@@ -225,6 +225,25 @@ bool scatter_resize_step(ScatterResizeDrag& drag, double x, double y) {
     return changed;
 }
 
+TextBoxFrame text_box_frame(const OverlayModel& model) {
+    TextBoxFrame f;
+    if (model.layout) {
+        const chart::Rect plot = model.layout->plot_frame();
+        f.plot_x = plot.x;
+        f.plot_y = plot.y;
+        f.plot_width = plot.width;
+        f.plot_height = plot.height;
+        f.chart_width = model.layout->context.model.canvas_width;
+        f.chart_height = model.layout->context.model.canvas_height;
+        return f;
+    }
+    if (const auto rect = overlay_chart_rect(model)) {
+        f.plot_width = f.chart_width = rect->width / kDragPtPerPx;
+        f.plot_height = f.chart_height = rect->height / kDragPtPerPx;
+    }
+    return f;
+}
+
 double corner_radius_at_press(const Json& document) { return number_at(document, "bar.cornerRadius").value_or(0); }
 
 namespace {
@@ -241,6 +260,18 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         const double r = corner_radius_at_press(model.document);
         handles::CornerRadiusDrag d{cx, cy, t->dx < 0 ? -1.0 : 1.0, t->dy < 0 ? -1.0 : 1.0, r, r};
         return HandleDrag{target, DragKind::BarCornerRadius, d, model.layout, false, {}};
+    }
+    if (const auto* t = std::get_if<TextBoxMoveTarget>(&target)) {
+        const OverlayPoint a = slide_pt_to_chart_px(model, {t->box.x, t->box.y});
+        const OverlayPoint b = slide_pt_to_chart_px(model, {t->box.x + t->box.width, t->box.y + t->box.height});
+        auto d = build_text_box_move(model.document, t->box_id, text_box_frame(model), b.x - a.x, b.y - a.y, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::TextBoxMove, std::move(*d), model.layout, false, {}};
+    }
+    if (const auto* t = std::get_if<TextBoxWidthTarget>(&target)) {
+        auto d = build_text_box_width(model.document, t->box_id, t->left, text_box_frame(model), cx);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::TextBoxWidth, std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<BarGapTarget>(&target)) {
         if (!number_at(model.document, "bar.padding")) return std::nullopt;
@@ -311,6 +342,8 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     else if (auto* d = std::get_if<handles::CornerRadiusDrag>(&drag.state))
         changed = handles::bar_corner_radius_move(*d, cx, cy);
     else if (auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) changed = scatter_resize_step(*d, cx, cy);
+    else if (auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) changed = text_box_move_step(*d, cx, cy);
+    else if (auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) changed = text_box_width_step(*d, cx);
     else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
@@ -359,6 +392,8 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     if (const auto* d = std::get_if<handles::BarGapDrag>(&drag.state)) return add(handles::bar_padding_writes(*d));
     if (const auto* d = std::get_if<handles::CornerRadiusDrag>(&drag.state))
         return add(handles::bar_corner_radius_writes(*d));
+    if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
+    if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
         if (d->diameter != d->start_diameter) out.push_back(DocumentWrite{"scatter.diameter", d->diameter});
         return out;
@@ -401,6 +436,8 @@ struct StartValue {
     double operator()(const handles::BarGapDrag& d) const { return d.start_padding; }
     double operator()(const handles::CornerRadiusDrag& d) const { return d.start_radius; }
     double operator()(const ScatterResizeDrag& d) const { return d.start_diameter; }
+    double operator()(const TextBoxMoveDrag& d) const { return d.start_fx; }
+    double operator()(const TextBoxWidthDrag& d) const { return d.start_width; }
 };
 
 struct CurrentValue {
@@ -410,6 +447,8 @@ struct CurrentValue {
     double operator()(const handles::BarGapDrag& d) const { return d.padding; }
     double operator()(const handles::CornerRadiusDrag& d) const { return d.radius; }
     double operator()(const ScatterResizeDrag& d) const { return d.diameter; }
+    double operator()(const TextBoxMoveDrag& d) const { return d.fx; }
+    double operator()(const TextBoxWidthDrag& d) const { return d.width; }
 };
 
 }  // namespace
@@ -427,7 +466,8 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     // The handles that follow the pointer are drawn where it is; the paint
     // side places them from the pointer itself.
     if (std::holds_alternative<handles::CornerRadiusDrag>(drag.state) ||
-        std::holds_alternative<ScatterResizeDrag>(drag.state) || std::holds_alternative<handles::BarGapDrag>(drag.state))
+        std::holds_alternative<ScatterResizeDrag>(drag.state) || std::holds_alternative<handles::BarGapDrag>(drag.state) ||
+        std::holds_alternative<TextBoxMoveDrag>(drag.state) || std::holds_alternative<TextBoxWidthDrag>(drag.state))
         return drag.pointer;
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         const handles::LegendOrigin o = handles::legend_dock_position(d->dock, d->insets);
@@ -450,6 +490,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<handles::BarGapDrag>(&drag.state)) return handles::gap_readout(*d);
     if (const auto* d = std::get_if<handles::CornerRadiusDrag>(&drag.state)) return handles::corner_radius_readout(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) return handles::integer_readout(d->diameter, "px");
+    if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return "Width " + handles::integer_readout(d->width, "px");
     return std::nullopt;
 }
 

@@ -29,6 +29,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
 
 namespace kg::addin::overlay {
 
@@ -90,6 +91,10 @@ double scatter_start_diameter(const Json& document);
 // true when it changed.
 bool scatter_resize_step(ScatterResizeDrag& drag, double x, double y);
 
+// The frame a text box is placed in: the plot of the press' layout and the
+// chart's canvas (the whole chart as the plot without a layout).
+TextBoxFrame text_box_frame(const OverlayModel& model);
+
 // The bars' corner radius at the press: `bar.cornerRadius` when finite, else 0.
 double corner_radius_at_press(const Json& document);
 
@@ -97,7 +102,7 @@ struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
-                 ScatterResizeDrag>
+                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;
