@@ -308,8 +308,11 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             const auto& bound = std::get<ov::AxisBoundTarget>(t);
             add_knob(out, view.to_px(bound.at), bound.across, scale, kKnobStroke);
         }
-        for (const ov::HandleTarget& t : shown_targets(s))
+        for (const ov::HandleTarget& t : shown_targets(s)) {
             if (is_point_target(t)) add_dot(out, view.to_px(ov::target_anchor_point(t)), 5 * scale, scale);
+            if (const auto* tick = std::get_if<ov::TickIntervalTarget>(&t))
+                add_knob(out, view.to_px(tick->at), tick->across, scale, kKnobStroke);
+        }
         return;
     }
     const ov::OverlayModel& model = *d.model;

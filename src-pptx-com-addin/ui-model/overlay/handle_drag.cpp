@@ -191,6 +191,36 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
     return out;
 }
 
+namespace {
+
+std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& model, const std::string& side) {
+    const chart::ChartLayout& layout = *model.layout;
+    const handles::AxisGeometry g = axis_geometry(layout, side_code(side, layout.value_scale.horizontal));
+    const double length = std::fabs(g.pixel_end - g.pixel_start);
+    const std::string labels = "axes." + side + ".labels.";
+    return handles::new_tick_interval_drag(g, chart::tick_step_choices(g.lo, g.hi, length, kLabelSlotPx, false, false),
+                                           number_at(model.document, labels + "preferredTickInterval"),
+                                           number_at(model.document, labels + "customTickInterval"),
+                                           number_at(model.document, labels + "customMin").has_value(),
+                                           number_at(model.document, labels + "customMax").has_value());
+}
+
+}  // namespace
+
+std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    std::vector<HandleTarget> out;
+    const auto side = primary_value_side(model);
+    if (!side) return out;
+    bool axis_selected = false;
+    for (const std::string& id : selected_ids) axis_selected = axis_selected || axis_key_of_id(id) == *side;
+    if (!axis_selected) return out;
+    const auto drag = new_axis_tick_drag(model, *side);
+    if (!drag) return out;
+    const handles::PixelPoint p = handles::tick_interval_handle_point(*drag);
+    out.push_back(TickIntervalTarget{chart_px_to_slide_pt(model, p.x, p.y), !handles::axis_side_is_vertical(drag->geometry.side)});
+    return out;
+}
+
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out = level_line_targets(model);
     for (HandleTarget& t : axis_bound_targets(model)) out.push_back(std::move(t));
@@ -206,6 +236,7 @@ std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model) {
 
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out = selection_drag_handles(model, selected_ids);
+    for (HandleTarget& t : tick_interval_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
     for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
     return out;
@@ -285,6 +316,14 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         if (!d) return std::nullopt;
         return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false, {}};
     }
+    if (std::holds_alternative<TickIntervalTarget>(target)) {
+        const auto side = primary_value_side(model);
+        if (!side) return std::nullopt;
+        auto tick = new_axis_tick_drag(model, *side);
+        if (!tick) return std::nullopt;
+        TickIntervalAxisDrag d{std::move(*tick), "axes." + *side + ".labels"};
+        return HandleDrag{target, DragKind::AxisTickInterval, std::move(d), model.layout, false, {}};
+    }
     if (const auto* t = std::get_if<AxisBoundTarget>(&target)) {
         const auto side = primary_value_side(model);
         if (!side) return std::nullopt;
@@ -344,6 +383,7 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     else if (auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) changed = scatter_resize_step(*d, cx, cy);
     else if (auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) changed = text_box_move_step(*d, cx, cy);
     else if (auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) changed = text_box_width_step(*d, cx);
+    else if (auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) changed = handles::tick_interval_move(d->tick, cx, cy);
     else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
@@ -392,6 +432,22 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     if (const auto* d = std::get_if<handles::BarGapDrag>(&drag.state)) return add(handles::bar_padding_writes(*d));
     if (const auto* d = std::get_if<handles::CornerRadiusDrag>(&drag.state))
         return add(handles::bar_corner_radius_writes(*d));
+    if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
+        // Under the axis' document key; every preferred interval is also
+        // written as the custom one, so that both readers agree.
+        constexpr std::string_view kPreferred = ".preferredTickInterval";
+        for (const handles::HandleWrite& w : handles::tick_interval_writes(d->tick)) {
+            DocumentWrite dw = to_document_write(w);
+            dw.path = d->labels + dw.path.substr(dw.path.rfind('.'));
+            out.push_back(std::move(dw));
+        }
+        const std::size_t n = out.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (out[i].path.ends_with(kPreferred))
+                out.push_back({out[i].path.substr(0, out[i].path.size() - kPreferred.size()) + ".customTickInterval",
+                               handles::tick_interval_value(d->tick)});
+        return out;
+    }
     if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
@@ -437,6 +493,7 @@ struct StartValue {
     double operator()(const handles::CornerRadiusDrag& d) const { return d.start_radius; }
     double operator()(const ScatterResizeDrag& d) const { return d.start_diameter; }
     double operator()(const TextBoxMoveDrag& d) const { return d.start_fx; }
+    double operator()(const TickIntervalAxisDrag& d) const { return d.tick.start_interval; }
     double operator()(const TextBoxWidthDrag& d) const { return d.start_width; }
 };
 
@@ -448,6 +505,7 @@ struct CurrentValue {
     double operator()(const handles::CornerRadiusDrag& d) const { return d.radius; }
     double operator()(const ScatterResizeDrag& d) const { return d.diameter; }
     double operator()(const TextBoxMoveDrag& d) const { return d.fx; }
+    double operator()(const TickIntervalAxisDrag& d) const { return handles::tick_interval_value(d.tick); }
     double operator()(const TextBoxWidthDrag& d) const { return d.width; }
 };
 
@@ -472,6 +530,10 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         const handles::LegendOrigin o = handles::legend_dock_position(d->dock, d->insets);
         return {o.x, o.y};
+    }
+    if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
+        const handles::PixelPoint p = handles::tick_interval_handle_point(d->tick);
+        return {p.x, p.y};
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {

@@ -25,6 +25,7 @@
 #include "src-pptx-com-addin/handles/axis_bound.h"
 #include "src-pptx-com-addin/handles/bar_handles.h"
 #include "src-pptx-com-addin/handles/legend_dock.h"
+#include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
@@ -44,6 +45,10 @@ std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model);
 // A target per drawn level line ("annotation-hll-line-<key>-line"), over its box
 // grown to 8 pixels across the line.
 std::vector<HandleTarget> level_line_targets(const OverlayModel& model);
+// The primary value axis' tick-interval handle (one interval from zero,
+// inside the axis line) while a part of that axis is selected; none when
+// fewer than two intervals fit the axis.
+std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 // Both lists, level lines first (they lie inside the plot, the axis ends on
 // its edge).
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
@@ -61,6 +66,13 @@ struct AxisBoundsDrag {
     std::string path;     // "axes.<side>.labels.customMax" or "customMin"
     bool secondary = false;
     double start_value = 0;  // the custom bound at the press, else the automatic one
+};
+
+// The value axis' tick interval, picked among its candidates; the writes go
+// under the axis' document key ("axes.<side>.labels").
+struct TickIntervalAxisDrag {
+    handles::TickIntervalDrag tick;
+    std::string labels;
 };
 
 struct LevelLineDrag {
@@ -102,7 +114,7 @@ struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
-                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag>
+                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;

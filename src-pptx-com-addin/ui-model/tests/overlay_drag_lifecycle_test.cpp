@@ -288,3 +288,38 @@ TEST(ScatterHandles, ASelectedPointOffersItsSizeHandleAndTheDragWritesTheDiamete
 
 }  // namespace
 }  // namespace kg::addin::overlay
+
+namespace kg::addin::overlay {
+namespace {
+
+TEST_F(BarHandles, ASelectedValueAxisOffersItsTickIntervalWrittenAsPreferredAndCustom) {
+    EXPECT_TRUE(tick_interval_targets(*model, {"segment-0-0"}).empty());
+    const auto targets = tick_interval_targets(*model, {"axisLabel-left-3"});
+    ASSERT_EQ(targets.size(), 1u);
+    const auto& t = std::get<TickIntervalTarget>(targets[0]);
+    EXPECT_FALSE(t.across);
+    const OverlayPoint at = slide_pt_to_chart_px(*model, t.at);
+    auto drag = begin_drag(*model, targets[0], at.x, at.y);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag_handle_kind_name(*drag), "axis_tick_interval");
+    const auto& tick = std::get<TickIntervalAxisDrag>(drag->state).tick;
+    ASSERT_GE(tick.candidates.size(), 2u);
+    const double start = drag_handle_start_value(*drag);
+    EXPECT_EQ(drag_handle_current_value(*drag), start);
+    EXPECT_TRUE(drag_handle_writes(*drag).empty());
+    // The pointer at another candidate's handle point picks it.
+    const double other = tick.candidates.front() == start ? tick.candidates.back() : tick.candidates.front();
+    const handles::PixelPoint p = handles::tick_value_point(tick.geometry, other);
+    ASSERT_TRUE(drag_handle_move(*drag, p.x, p.y));
+    EXPECT_EQ(drag_handle_current_value(*drag), other);
+    EXPECT_EQ(drag_handle_readout(*drag), std::nullopt);
+    const auto writes = drag_handle_writes(*drag);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0], (DocumentWrite{"axes.left.labels.preferredTickInterval", other}));
+    EXPECT_EQ(writes[1], (DocumentWrite{"axes.left.labels.customTickInterval", other}));
+    const Json after = apply_drag_writes_to_document(*drag, model->document);
+    EXPECT_EQ(after["axes"]["left"]["labels"]["customTickInterval"], Json(other));
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay
