@@ -191,7 +191,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     d.press_y = at.y;
     if (ov::is_object_target(*d.pressed)) {
         // A dragged element (the legend, a text box) is also an element: a
-        // press selects the part under it as any press on the chart does,
+        // press selects the element under it as any press on the chart does,
         // whether or not a drag follows.
         const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
         const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);

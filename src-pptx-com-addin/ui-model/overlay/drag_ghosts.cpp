@@ -46,16 +46,16 @@ bool is_annotation_part(const std::string& id, const std::string& annotation) {
     return id.starts_with(kGhostAnnotation) && id.find(annotation) != std::string::npos;
 }
 
-// A polyline cut at every point with a NaN coordinate; pieces of one point dropped.
-void add_pieces(const Polyline& line, std::vector<Polyline>& out) {
-    Polyline piece;
+// A polyline cut at every point with a NaN coordinate; runs of one point dropped.
+void add_runs(const Polyline& line, std::vector<Polyline>& out) {
+    Polyline run;
     const auto flush = [&] {
-        if (piece.size() >= 2) out.push_back(piece);
-        piece.clear();
+        if (run.size() >= 2) out.push_back(run);
+        run.clear();
     };
     for (const OverlayPoint& p : line) {
         if (std::isnan(p.x) || std::isnan(p.y)) flush();
-        else piece.push_back(p);
+        else run.push_back(p);
     }
     flush();
 }
@@ -117,7 +117,7 @@ DragGhostPaths ghost_outlines_labels(const HandleTarget& handle, const std::vect
         const std::string& a = t->element_id;
         for (const OverlayElement& e : elements) {
             if (e.id.size() <= 10 || !is_annotation_part(e.id, a)) continue;
-            if (e.hit_line) add_pieces(*e.hit_line, out.lines);
+            if (e.hit_line) add_runs(*e.hit_line, out.lines);
             if (e.hit_polygon) out.areas.push_back(*e.hit_polygon);
         }
         const std::string prefix = std::string(kGhostAnnotation) + a + "-";

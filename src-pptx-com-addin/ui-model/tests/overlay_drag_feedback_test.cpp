@@ -57,7 +57,7 @@ TEST(DragGhosts, TheUnionBoxOfWhatEachHandleMoves) {
     }
 }
 
-TEST(DragGhosts, LeadersOfLabelsAndThePiecesOfAnAnnotation) {
+TEST(DragGhosts, LeadersOfLabelsAndTheLineRunsOfAnAnnotation) {
     constexpr double nan = NAN;
     std::vector<OverlayElement> elements = {box("leadline-1-3", 0, 0, 1, 1), box("leadline-dataLabel-1-3", 0, 0, 1, 1),
                                             box("leadline-1-4", 0, 0, 1, 1), box("pieLeader-2", 0, 0, 1, 1),
