@@ -1,6 +1,6 @@
 // What the overlay outlines of a dragged element at its old place while
 // the chart preview shows the new one: the union box of the elements that
-// move, and for labels and arrow annotations their leader lines, line
+// move, and for labels and arrow annotations their leader lines,
 // line runs and areas. Boxes and paths are in the elements' own coordinates.
 //
 //   legend "sizeKey"          elements "sizeKey…"
