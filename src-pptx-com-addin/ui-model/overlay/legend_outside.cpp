@@ -33,31 +33,6 @@ std::string_view dock_position_name(std::uint8_t anchor) {
     return handles::kLegendAnchorNames[anchor];
 }
 
-std::optional<std::pair<double, double>> free_outside_position(const Json& document, std::string_view key) {
-    if (!document.is_object()) return std::nullopt;
-    const auto it = document.find(std::string(key));
-    if (it == document.end() || !it->is_object()) return std::nullopt;
-    const Json& o = *it;
-    const auto pos = o.find("position"), outside = o.find("outsideChart"), left = o.find("slideLeft"),
-               top = o.find("slideTop");
-    if (pos == o.end() || *pos != "free" || outside == o.end() || *outside != true) return std::nullopt;
-    if (left == o.end() || !left->is_number() || top == o.end() || !top->is_number()) return std::nullopt;
-    return std::pair{left->get<double>(), top->get<double>()};
-}
-
-std::optional<Json> shift_outside_chart_items(const Json& document, double dx, double dy) {
-    Json copy = document;
-    bool shifted = false;
-    for (const std::string_view key : {std::string_view("legend"), std::string_view("sizeKey")}) {
-        const auto at = free_outside_position(document, key);
-        if (!at) continue;
-        copy[std::string(key)]["slideLeft"] = at->first + dx;
-        copy[std::string(key)]["slideTop"] = at->second + dy;
-        shifted = true;
-    }
-    return shifted ? std::optional(std::move(copy)) : std::nullopt;
-}
-
 OverlayPoint ratio_to_slide_point(double xf, double yf, double chart_left, double chart_top,
                                   const handles::FrameInsets& f) {
     return {(f.inner_width() * xf + f.left) * kOutsidePtPerPx + chart_left, (f.inner_height() * yf + f.top) * kOutsidePtPerPx + chart_top};

@@ -1,15 +1,14 @@
 // A legend (or size key) dragged off its chart onto the slide keeps its
 // place in slide points: `position` "free", `outsideChart` true,
-// `slideLeft` and `slideTop`. Here: the writes of such a drop, the
+// `slideLeft` and `slideTop`. Here: the writes of such a drop and the
 // conversions between a free legend's fractions of the inner area and
-// slide points, and the shift that keeps outside legends in place on the
-// slide when their chart moves. One chart pixel is 0.75 point.
+// slide points. (The native charts keep outside legends in place when
+// their chart moves.) One chart pixel is 0.75 point.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -36,13 +35,6 @@ std::vector<DocumentWrite> legend_outside_chart_writes(const LegendGuideRecord& 
 
 // The dock name of an anchor byte: "free" for 255, else the dock's name.
 std::string_view dock_position_name(std::uint8_t anchor);
-
-// (slideLeft, slideTop) of a "free" legend or size key with `outsideChart`
-// true and both numbers; none otherwise.
-std::optional<std::pair<double, double>> free_outside_position(const Json& document, std::string_view key);
-// A copy with the outside legend and size key moved by (dx, dy) points;
-// none when neither is outside the chart.
-std::optional<Json> shift_outside_chart_items(const Json& document, double dx, double dy);
 
 // Fractions of the frame's inner area and slide points, both ways; a
 // fraction of an empty inner size is 0.

@@ -142,23 +142,6 @@ TEST(LegendOutside, OnlyAFreeLegendBeyondTheChartBoxByMoreThanAHundredthOfAPoint
     EXPECT_EQ(dock_position_name(11), "rightBottom");
 }
 
-TEST(LegendOutside, OutsideLegendsMoveWithTheirChart) {
-    Json doc = Json::parse(R"({"legend": {"position": "free", "outsideChart": true, "slideLeft": 10, "slideTop": 20},
-                               "sizeKey": {"position": "free", "outsideChart": true, "slideLeft": 1.5, "slideTop": 2}})");
-    EXPECT_EQ(free_outside_position(doc, "legend"), (std::pair{10.0, 20.0}));
-    const auto moved = shift_outside_chart_items(doc, 5, -5);
-    ASSERT_TRUE(moved);
-    EXPECT_EQ((*moved)["legend"]["slideLeft"], 15.0);
-    EXPECT_EQ((*moved)["sizeKey"]["slideTop"], -3.0);
-    doc["legend"].erase("slideTop");  // the legend no longer counts, the size key still does
-    const auto shifted = shift_outside_chart_items(doc, 1, 1);
-    ASSERT_TRUE(shifted);
-    EXPECT_FALSE((*shifted)["legend"].contains("slideTop"));
-    EXPECT_EQ((*shifted)["sizeKey"]["slideLeft"], 2.5);
-    doc["sizeKey"]["outsideChart"] = false;
-    EXPECT_FALSE(shift_outside_chart_items(doc, 1, 1));
-}
-
 TEST(LegendOutside, FractionsOfTheInnerAreaAndSlidePoints) {
     const handles::FrameInsets frame{800, 400, 40, 60, 20, 80};  // inner 700 × 300 from (40, 20)
     EXPECT_EQ(ratio_to_slide_point(0, 0, 100, 50, frame), (OverlayPoint{100 + 40 * 0.75, 50 + 20 * 0.75}));
