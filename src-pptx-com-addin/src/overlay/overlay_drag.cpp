@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
@@ -352,6 +353,15 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
                 if (e.id != "legend") continue;
                 add_ghost(out, view, e, scale);
             }
+        // And where its icons and texts stood at the press.
+        if (const auto old = ov::ghost_outlines_elements(d.drag->target, model.elements, {})) {
+            ov::OverlayElement was;
+            was.x = old->x;
+            was.y = old->y;
+            was.width = old->width;
+            was.height = old->height;
+            add_ghost(out, view, was, scale);
+        }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
         add_pill(out, screen_of_chart_px(shown, model, at.x, at.y), *readout, scale, kPillFill);
         return;
