@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <numbers>
 
 namespace kg::addin::handles {
 
@@ -61,6 +62,60 @@ std::vector<std::uint8_t> filter_side_grips(const PixelBox& grip_box, const Pixe
     if (std::fabs(grip_box.left - other.left) > threshold) kept.push_back(6);
     if (std::fabs(grip_box.right - other.right) > threshold) kept.push_back(7);
     return kept;
+}
+
+}  // namespace kg::addin::handles
+
+namespace kg::addin::handles {
+
+FrameResize resize_frame_by_handle(const FrameRect& start, std::uint8_t kind, const FrameRect& content,
+                                   const FrameRect& shown, const PixelBox& insets) {
+    double left = start.x, top = start.y, right = start.x + start.width, bottom = start.y + start.height;
+    const auto moves = [kind](std::initializer_list<std::uint8_t> kinds) {
+        for (const std::uint8_t k : kinds)
+            if (k == kind) return true;
+        return false;
+    };
+    if (moves({0, 2, 6})) left = std::min(content.x - insets.left, right - kMinFrameSidePx);
+    if (moves({0, 1, 4})) top = std::min(content.y - insets.top, bottom - kMinFrameSidePx);
+    if (moves({1, 3, 7})) right = std::max(content.x + content.width + insets.right, left + kMinFrameSidePx);
+    if (moves({2, 3, 5})) bottom = std::max(content.y + content.height + insets.bottom, top + kMinFrameSidePx);
+    FrameResize out{{left, top, right - left, bottom - top}, false};
+    const double diff = std::max({std::fabs(out.frame.x - shown.x), std::fabs(out.frame.y - shown.y),
+                                  std::fabs(out.frame.width - shown.width), std::fabs(out.frame.height - shown.height)});
+    out.changed = diff >= 0.05;
+    return out;
+}
+
+std::vector<PixelBox> rect_minus_hole(const PixelBox& r, const std::optional<PixelBox>& hole) {
+    if (!hole) return {r};
+    const PixelBox h{std::max(hole->left, r.left), std::max(hole->top, r.top), std::min(hole->right, r.right),
+                     std::min(hole->bottom, r.bottom)};
+    std::vector<PixelBox> out;
+    for (const PixelBox& band : {PixelBox{r.left, r.top, r.right, h.top}, PixelBox{r.left, h.bottom, r.right, r.bottom},
+                                 PixelBox{r.left, h.top, h.left, h.bottom}, PixelBox{h.right, h.top, r.right, h.bottom}})
+        if (band.right > band.left && band.top < band.bottom) out.push_back(band);
+    return out;
+}
+
+OrientationArrow orientation_arrow_geometry(double x, double y, double u, bool arrow_at_start) {
+    constexpr double pi = std::numbers::pi;
+    const double r = 16 * u;
+    OrientationArrow out;
+    for (int i = 0; i <= 12; ++i) {
+        const double a = i * (pi / 2) / 12 - pi / 2;
+        out.arc.push_back({x + r * std::cos(a), y + r * std::sin(a)});
+    }
+    if (!arrow_at_start) out.head = {{x + r - 4 * u, y - 5 * u}, {x + r, y}, {x + r + 4 * u, y - 5 * u}};
+    else out.head = {{x + 5 * u, y - r - 4 * u}, {x + r * std::cos(pi / 2), y - r}, {x + 5 * u, y - r + 4 * u}};
+    return out;
+}
+
+bool has_orientation_arrow(std::string_view t) {
+    for (const std::string_view k : {"line", "mekko", "combo", "barMekko", "waterfall", "stackedBar", "stackedArea",
+                                     "clusteredBar", "stackedBar100", "stackedArea100"})
+        if (t == k) return true;
+    return false;
 }
 
 }  // namespace kg::addin::handles

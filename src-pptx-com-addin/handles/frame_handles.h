@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "src-pptx-com-addin/handles/axis_bound.h"
@@ -36,5 +38,37 @@ std::uint8_t hit_frame_handle(const PixelBox& frame, std::span<const std::uint8_
 // grip only when the two boxes' edges on that side are more than
 // `threshold` apart.
 std::vector<std::uint8_t> filter_side_grips(const PixelBox& grip_box, const PixelBox& other, double threshold);
+
+// A frame as x, y, width, height.
+struct FrameRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const FrameRect&, const FrameRect&) = default;
+};
+
+// The frame while grip `kind` is dragged: the sides the grip moves follow
+// the content rectangle grown by the insets (left, top, right, bottom), and
+// leave at least 36 px; `changed` when a value differs from the frame shown
+// now by 0.05 or more.
+inline constexpr double kMinFrameSidePx = 36;
+struct FrameResize {
+    FrameRect frame;
+    bool changed = false;
+};
+FrameResize resize_frame_by_handle(const FrameRect& start, std::uint8_t kind, const FrameRect& content,
+                                   const FrameRect& shown, const PixelBox& insets);
+
+// The rectangle without the hole (clamped into it): the bands above,
+// below, left and right of it that are not empty, in that order.
+std::vector<PixelBox> rect_minus_hole(const PixelBox& rect, const std::optional<PixelBox>& hole);
+
+// The orientation arrow: a quarter arc of radius 16 u from straight above
+// the centre clockwise to its right (13 points), and its head (wing, tip,
+// wing) pointing down at the arc's right end, or left at its upper end.
+struct OrientationArrow {
+    std::vector<PixelPoint> arc, head;
+};
+OrientationArrow orientation_arrow_geometry(double x, double y, double u, bool arrow_at_start);
+// Whether a chart type can be turned between upright and lying bars.
+bool has_orientation_arrow(std::string_view chart_type);
 
 }  // namespace kg::addin::handles

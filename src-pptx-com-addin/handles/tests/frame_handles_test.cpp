@@ -52,3 +52,54 @@ TEST(FrameHandles, SideGripsKeptFarFromTheOtherBox) {
 
 }  // namespace
 }  // namespace kg::addin::handles
+
+namespace kg::addin::handles {
+namespace {
+
+TEST(FrameResize, TheGrabbedSidesFollowTheContentAndLeaveThirtySixPixels) {
+    const FrameRect start{100, 100, 200, 100};
+    const PixelBox insets{5, 6, 7, 8};
+    struct Case {
+        std::uint8_t kind;
+        FrameRect content, expected;
+    } cases[] = {
+        {7, {150, 120, 250, 50}, {100, 100, 307, 100}},  // right: content right + 7
+        {5, {150, 120, 100, 100}, {100, 100, 200, 128}},  // bottom: content bottom + 8
+        {0, {400, 400, 1, 1}, {264, 164, 36, 36}},       // top-left past the far corner
+        {4, {0, 50, 10, 10}, {100, 44, 200, 156}},       // top: content top - 6
+    };
+    for (const Case& c : cases) {
+        const FrameResize r = resize_frame_by_handle(start, c.kind, c.content, start, insets);
+        EXPECT_EQ(r.frame, c.expected) << int(c.kind);
+        EXPECT_TRUE(r.changed);
+    }
+    const FrameResize same = resize_frame_by_handle(start, 7, {100, 100, 192.96, 10}, start, insets);
+    EXPECT_FALSE(same.changed) << "0.04 from the frame shown";
+}
+
+TEST(FrameResize, ARectangleWithoutItsHole) {
+    const PixelBox r{0, 0, 100, 50};
+    EXPECT_EQ(rect_minus_hole(r, std::nullopt), (std::vector<PixelBox>{r}));
+    EXPECT_TRUE(rect_minus_hole(r, PixelBox{-10, -10, 200, 200}).empty());
+    EXPECT_EQ(rect_minus_hole(r, PixelBox{40, 20, 60, 30}),
+              (std::vector<PixelBox>{{0, 0, 100, 20}, {0, 30, 100, 50}, {0, 20, 40, 30}, {60, 20, 100, 30}}));
+}
+
+TEST(OrientationArrow, AQuarterArcWithItsHeadAndTheTypesThatTurn) {
+    const OrientationArrow a = orientation_arrow_geometry(10, 20, 1, false);
+    ASSERT_EQ(a.arc.size(), 13u);
+    EXPECT_NEAR(a.arc.front().x, 10, 1e-12);
+    EXPECT_NEAR(a.arc.front().y, 4, 1e-12);
+    EXPECT_NEAR(a.arc.back().x, 26, 1e-12);
+    EXPECT_NEAR(a.arc.back().y, 20, 1e-12);
+    EXPECT_EQ(a.head, (std::vector<PixelPoint>{{22, 15}, {26, 20}, {30, 15}}));
+    const OrientationArrow b = orientation_arrow_geometry(10, 20, 1, true);
+    EXPECT_EQ(b.head[0], (PixelPoint{15, 0}));
+    EXPECT_NEAR(b.head[1].x, 10, 1e-12);
+    EXPECT_EQ(b.head[1].y, 4);
+    for (const char* t : {"line", "stackedBar100", "waterfall", "barMekko"}) EXPECT_TRUE(has_orientation_arrow(t)) << t;
+    for (const char* t : {"pie", "scatter", "lines", ""}) EXPECT_FALSE(has_orientation_arrow(t)) << t;
+}
+
+}  // namespace
+}  // namespace kg::addin::handles

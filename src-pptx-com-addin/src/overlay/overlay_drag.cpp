@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
@@ -130,15 +131,54 @@ void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, d
     add_grown(out, box.x, box.y, box.x + box.width, box.y + box.height, 2 * s);
 }
 
+// The ids the overlay's selection names on the shown chart.
+std::vector<std::string> selected_ids(const OverlayState& s) {
+    if (!s.model || !s.selection || s.selection->chart_ref != s.model->chart_ref || s.selection->element.empty())
+        return {};
+    return {s.selection->element};
+}
+
+std::vector<ov::HandleTarget> shown_targets(const OverlayState& s) {
+    return ov::drag_handle_targets(*s.model->model, selected_ids(s));
+}
+
+// A round knob: the bar gap, corner radius and marker size handles.
+void add_dot(OverlayPaint& out, ov::OverlayPoint at, double radius, double s) {
+    tk::Stroke stroke;
+    stroke.color = kKnobStroke;
+    stroke.width = std::max(std::round(s), 1.0);
+    out.list.add(tk::RectShape{.rect = tk::Rect{at.x - radius, at.y - radius, 2 * radius, 2 * radius},
+                               .radii = tk::CornerRadii::all(radius),
+                               .fill = kKnobFill,
+                               .stroke = stroke});
+    add_grown(out, at.x - radius, at.y - radius, at.x + radius, at.y + radius, 2 * s);
+}
+
+bool follows_pointer(ov::DragKind kind) {
+    switch (kind) {
+        case ov::DragKind::BarGap:
+        case ov::DragKind::BarCornerRadius:
+        case ov::DragKind::ScatterResize:
+        case ov::DragKind::TextBoxMove:
+        case ov::DragKind::TextBoxWidth: return true;
+        default: return false;
+    }
+}
+
+bool is_point_target(const ov::HandleTarget& t) {
+    return std::holds_alternative<ov::BarGapTarget>(t) || std::holds_alternative<ov::CornerRadiusTarget>(t) ||
+           std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t);
+}
+
 }  // namespace
 
 bool overlay_drag_press(OverlayState& s, pw::Point p) {
     clear_session();
-    if (!s.model || !s.model->selected || !s.model->model || !s.model->model->layout) return false;
+    if (!s.model || !s.model->selected || !s.model->model) return false;
     const ShownChart& shown = *s.model;
     const ov::OverlayModel& model = *shown.model;
     const double scale = ui_scale(shown);
-    auto hit = ov::first_target_hit(ov::drag_handle_targets(model), view_of(shown), scale, 2 * scale, p.x, p.y);
+    auto hit = ov::first_target_hit(shown_targets(s), view_of(shown), scale, 2 * scale, p.x, p.y);
     if (!hit) return false;
     DragSession& d = session();
     const ov::PointerModifiers mods{pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT),
@@ -150,9 +190,10 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     const ov::OverlayPoint at = chart_px(shown, model, p);
     d.press_x = at.x;
     d.press_y = at.y;
-    if (std::holds_alternative<ov::LegendTarget>(*d.pressed)) {
-        // The legend is also an element: a press selects the part under it
-        // as any press on the chart does, whether or not a drag follows.
+    if (ov::is_object_target(*d.pressed)) {
+        // A dragged element (the legend, a text box) is also an element: a
+        // press selects the element under it as any press on the chart does,
+        // whether or not a drag follows.
         const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
         const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
         s.clicked_element = e ? std::optional(e->id) : std::nullopt;
@@ -169,7 +210,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     if (!d.pressed || !d.model || !s.model) return false;
     const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
     if (ev == ov::GestureEvent::DragStart) {
-        d.drag = ov::begin_handle_drag(*d.model, *d.pressed, d.press_x, d.press_y);
+        d.drag = ov::begin_drag(*d.model, *d.pressed, d.press_x, d.press_y);
         if (!d.drag) {
             clear_session();
             return false;
@@ -178,8 +219,8 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     }
     if (!d.drag) return true;  // still inside the threshold box
     const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
-    if (ov::move_handle_drag(*d.drag, at.x, at.y)) {
-        const Json preview = ov::drag_preview_document(d.model->document, *d.drag);
+    if (ov::drag_handle_move(*d.drag, at.x, at.y)) {
+        const Json preview = ov::apply_drag_writes_to_document(*d.drag, d.model->document);
         auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
         if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
     }
@@ -201,9 +242,9 @@ bool finish_overlay_drag(pw::Point p) {
         application = s.application;
     });
     if (!drag) return true;  // a click on a handle: nothing to write
-    OverlayDragReport report{std::string(ov::handle_drag_name(*drag)), ov::handle_drag_start_value(*drag),
-                             ov::handle_drag_current_value(*drag), false, {}};
-    const std::vector<DocumentWrite> writes = ov::handle_drag_writes(*drag);
+    OverlayDragReport report{std::string(ov::drag_handle_kind_name(*drag)), ov::drag_handle_start_value(*drag),
+                             ov::drag_handle_current_value(*drag), false, {}};
+    const std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
     if (!writes.empty() && application) {
         const EditCommand command = command_of(writes);
         auto outcome = run_guarded(GuardArea::overlay, "handle drag", [&] {
@@ -229,9 +270,9 @@ void cancel_overlay_drag() {
         s.dragging = false;
         s.press_held = false;
     });
-    if (session().drag) last_report = OverlayDragReport{std::string(ov::handle_drag_name(*session().drag)),
-                                                        ov::handle_drag_start_value(*session().drag),
-                                                        ov::handle_drag_start_value(*session().drag), false, "cancelled"};
+    if (session().drag) last_report = OverlayDragReport{std::string(ov::drag_handle_kind_name(*session().drag)),
+                                                        ov::drag_handle_start_value(*session().drag),
+                                                        ov::drag_handle_start_value(*session().drag), false, "cancelled"};
     clear_session();
 }
 
@@ -240,8 +281,7 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
     if (!target) {
         if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
         const double scale = ui_scale(*s.model);
-        target = ov::first_target_hit(ov::drag_handle_targets(*s.model->model), view_of(*s.model), scale, 2 * scale,
-                                      p.x, p.y);
+        target = ov::first_target_hit(shown_targets(s), view_of(*s.model), scale, 2 * scale, p.x, p.y);
     }
     if (!target) return std::nullopt;
     const std::string_view name = ov::cursor_for_target(*target);
@@ -269,10 +309,33 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             const auto& bound = std::get<ov::AxisBoundTarget>(t);
             add_knob(out, view.to_px(bound.at), bound.across, scale, kKnobStroke);
         }
+        for (const ov::HandleTarget& t : shown_targets(s)) {
+            if (is_point_target(t)) add_dot(out, view.to_px(ov::target_anchor_point(t)), 5 * scale, scale);
+            if (const auto* tick = std::get_if<ov::TickIntervalTarget>(&t))
+                add_knob(out, view.to_px(tick->at), tick->across, scale, kKnobStroke);
+        }
         return;
     }
     const ov::OverlayModel& model = *d.model;
-    if (auto readout = ov::handle_drag_readout(*d.drag)) {
+    if (follows_pointer(d.drag->kind)) {
+        // A handle that follows the pointer: what it changes as the drag
+        // leaves it, the knob under the pointer and the value beside it.
+        const auto* box = std::get_if<ov::TextBoxMoveTarget>(&d.drag->target);
+        const auto* edge = std::get_if<ov::TextBoxWidthTarget>(&d.drag->target);
+        const std::string text_box = box ? "textBox-" + box->box_id : edge ? "textBox-" + edge->box_id : "";
+        if (d.preview)
+            for (const ov::OverlayElement& e : d.preview->elements) {
+                const bool ghost = text_box.empty() ? e.id.starts_with("segment-") || e.id.starts_with("point-")
+                                                    : e.id == text_box;
+                if (ghost) add_ghost(out, view, e, scale);
+            }
+        const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
+        const ov::OverlayPoint knob = screen_of_chart_px(shown, model, at.x, at.y);
+        if (!box) add_dot(out, knob, 5 * scale, scale);
+        if (auto readout = ov::drag_handle_readout(*d.drag)) add_pill(out, knob, *readout, scale, kPillFill);
+        return;
+    }
+    if (auto readout = ov::legend_drag_dock_name(*d.drag)) {
         // A legend drag: its dock zones, the legend where it would land, the dock's name.
         for (const ov::DockZoneMark& m : ov::legend_dock_marks(*d.drag)) {
             const ov::OverlayPoint a = screen_of_chart_px(shown, model, m.rect.x, m.rect.y);
@@ -290,6 +353,15 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
                 if (e.id != "legend") continue;
                 add_ghost(out, view, e, scale);
             }
+        // And where its icons and texts stood at the press.
+        if (const auto old = ov::ghost_outlines_elements(d.drag->target, model.elements, {})) {
+            ov::OverlayElement was;
+            was.x = old->x;
+            was.y = old->y;
+            was.width = old->width;
+            was.height = old->height;
+            add_ghost(out, view, was, scale);
+        }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
         add_pill(out, screen_of_chart_px(shown, model, at.x, at.y), *readout, scale, kPillFill);
         return;
@@ -302,6 +374,7 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         }
     // The guide across the plot at the dragged value, its knob and readout.
     const ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);
+    if (!d.drag->layout) return;
     const chart::Rect plot = d.drag->layout->plot_frame();
     const bool along_x = d.drag->layout->value_scale.horizontal;
     const ov::OverlayPoint from = along_x ? screen_of_chart_px(shown, model, anchor_px.x, plot.y)
@@ -317,10 +390,10 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
     const ov::OverlayPoint knob = screen_of_chart_px(shown, model, anchor_px.x, anchor_px.y);
     const auto refusal = ov::handle_drag_refusal(*d.drag);
     add_knob(out, knob, along_x, scale, refusal ? kRefusal : kKnobStroke);
-    const double value = ov::handle_drag_current_value(*d.drag);
+    const double value = ov::drag_handle_current_value(*d.drag);
     const std::string text = refusal ? std::string(*refusal)
                                      : std::isfinite(value) ? js_number_string(value)
-                                                            : js_number_string(ov::handle_drag_start_value(*d.drag));
+                                                            : js_number_string(ov::drag_handle_start_value(*d.drag));
     add_pill(out, knob, text, scale, refusal ? kRefusal : kPillFill);
 }
 

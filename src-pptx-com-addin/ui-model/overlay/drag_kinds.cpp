@@ -71,7 +71,7 @@ struct CursorOfTarget {
     std::string_view operator()(const TickIntervalTarget& t) const { return t.across ? "ew" : "ns"; }
     std::string_view operator()(const AxisBoundTarget& t) const { return t.across ? "ew" : "ns"; }
     std::string_view operator()(const SpacingTarget& t) const { return t.across ? "ns" : "ew"; }
-    std::string_view operator()(const CornerRadiusTarget&) const { return "nwse"; }
+    std::string_view operator()(const CornerRadiusTarget& t) const { return t.dx * t.dy > 0 ? "nwse" : "nesw"; }
     std::string_view operator()(const AnnotationTarget& t) const {
         const bool h = t.horizontal;
         switch (t.handle) {

@@ -7,8 +7,11 @@
 #include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/model/axis_samples.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/handles/readouts.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
@@ -119,6 +122,28 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
     return d;
 }
 
+std::uint8_t gap_direction(std::string_view side) {
+    if (side == "left") return 0;
+    if (side == "right") return 1;
+    if (side == "top") return 2;
+    return 3;
+}
+
+// The bar gap moves the grabbed edge at the speed the chart shows between
+// no gap and the widest one (two trial layouts at the press).
+std::optional<HandleDrag> begin_bar_gap_drag(const OverlayModel& model, const BarGapTarget& t, double cx, double cy) {
+    handles::BarGapDrag d;
+    d.start_padding = d.padding = *number_at(model.document, "bar.padding");
+    d.direction = gap_direction(t.side);
+    d.reference = d.direction <= 1 ? cx : cy;
+    const auto at_zero = elements_at_bar_padding(model.document, model.left_pt, model.top_pt, 0);
+    const auto at_far = elements_at_bar_padding(model.document, model.left_pt, model.top_pt, kGapModelFar);
+    if (at_zero && at_far) d.scale = bar_gap_drag_speed(t.series, t.side, *at_zero, *at_far);
+    return HandleDrag{t, DragKind::BarGap, d, model.layout, false, {}};
+}
+
+bool move_value_drag(HandleDrag& drag, double cx, double cy);
+
 double snapped(double v, double step) {
     if (!(step > 0) || !std::isfinite(v)) return v;
     return handles::round_via_decimal_text(std::round(v / step) * step);
@@ -166,6 +191,36 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
     return out;
 }
 
+namespace {
+
+std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& model, const std::string& side) {
+    const chart::ChartLayout& layout = *model.layout;
+    const handles::AxisGeometry g = axis_geometry(layout, side_code(side, layout.value_scale.horizontal));
+    const double length = std::fabs(g.pixel_end - g.pixel_start);
+    const std::string labels = "axes." + side + ".labels.";
+    return handles::new_tick_interval_drag(g, chart::tick_step_choices(g.lo, g.hi, length, kLabelSlotPx, false, false),
+                                           number_at(model.document, labels + "preferredTickInterval"),
+                                           number_at(model.document, labels + "customTickInterval"),
+                                           number_at(model.document, labels + "customMin").has_value(),
+                                           number_at(model.document, labels + "customMax").has_value());
+}
+
+}  // namespace
+
+std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    std::vector<HandleTarget> out;
+    const auto side = primary_value_side(model);
+    if (!side) return out;
+    bool axis_selected = false;
+    for (const std::string& id : selected_ids) axis_selected = axis_selected || axis_key_of_id(id) == *side;
+    if (!axis_selected) return out;
+    const auto drag = new_axis_tick_drag(model, *side);
+    if (!drag) return out;
+    const handles::PixelPoint p = handles::tick_interval_handle_point(*drag);
+    out.push_back(TickIntervalTarget{chart_px_to_slide_pt(model, p.x, p.y), !handles::axis_side_is_vertical(drag->geometry.side)});
+    return out;
+}
+
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out = level_line_targets(model);
     for (HandleTarget& t : axis_bound_targets(model)) out.push_back(std::move(t));
@@ -179,21 +234,95 @@ std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model) {
     return out;
 }
 
-std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model) {
-    std::vector<HandleTarget> out = value_handle_targets(model);
+std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    std::vector<HandleTarget> out = selection_drag_handles(model, selected_ids);
+    for (HandleTarget& t : tick_interval_targets(model, selected_ids)) out.push_back(std::move(t));
+    for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
     for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
     return out;
 }
 
-std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const HandleTarget& target, double cx,
-                                            double cy) {
+double scatter_start_diameter(const Json& document) {
+    const double d = number_at(document, "scatter.diameter").value_or(0);
+    return d == 0 ? 10 : d;
+}
+
+bool scatter_resize_step(ScatterResizeDrag& drag, double x, double y) {
+    double d = std::round(drag.start_diameter + ((x - drag.x0) + (y - drag.y0)) * 0.5 * 0.5);
+    if (std::isnan(d)) return false;
+    d = std::clamp(d, kMinScatterDiameter, kMaxScatterDiameter);
+    const bool changed = d != drag.diameter;
+    drag.diameter = d;
+    return changed;
+}
+
+TextBoxFrame text_box_frame(const OverlayModel& model) {
+    TextBoxFrame f;
+    if (model.layout) {
+        const chart::Rect plot = model.layout->plot_frame();
+        f.plot_x = plot.x;
+        f.plot_y = plot.y;
+        f.plot_width = plot.width;
+        f.plot_height = plot.height;
+        f.chart_width = model.layout->context.model.canvas_width;
+        f.chart_height = model.layout->context.model.canvas_height;
+        return f;
+    }
+    if (const auto rect = overlay_chart_rect(model)) {
+        f.plot_width = f.chart_width = rect->width / kDragPtPerPx;
+        f.plot_height = f.chart_height = rect->height / kDragPtPerPx;
+    }
+    return f;
+}
+
+double corner_radius_at_press(const Json& document) { return number_at(document, "bar.cornerRadius").value_or(0); }
+
+namespace {
+
+std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
+                                           double cy) {
+    // The kinds that need no cartesian layout.
+    if (std::holds_alternative<ScatterSizeTarget>(target)) {
+        const double d = scatter_start_diameter(model.document);
+        return HandleDrag{target, DragKind::ScatterResize, ScatterResizeDrag{cx, cy, d, d}, model.layout, false, {}};
+    }
+    if (const auto* t = std::get_if<CornerRadiusTarget>(&target)) {
+        if (!get_path_value(model.document, "bar.cornerRadius")) return std::nullopt;
+        const double r = corner_radius_at_press(model.document);
+        handles::CornerRadiusDrag d{cx, cy, t->dx < 0 ? -1.0 : 1.0, t->dy < 0 ? -1.0 : 1.0, r, r};
+        return HandleDrag{target, DragKind::BarCornerRadius, d, model.layout, false, {}};
+    }
+    if (const auto* t = std::get_if<TextBoxMoveTarget>(&target)) {
+        const OverlayPoint a = slide_pt_to_chart_px(model, {t->box.x, t->box.y});
+        const OverlayPoint b = slide_pt_to_chart_px(model, {t->box.x + t->box.width, t->box.y + t->box.height});
+        auto d = build_text_box_move(model.document, t->box_id, text_box_frame(model), b.x - a.x, b.y - a.y, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::TextBoxMove, std::move(*d), model.layout, false, {}};
+    }
+    if (const auto* t = std::get_if<TextBoxWidthTarget>(&target)) {
+        auto d = build_text_box_width(model.document, t->box_id, t->left, text_box_frame(model), cx);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::TextBoxWidth, std::move(*d), model.layout, false, {}};
+    }
+    if (const auto* t = std::get_if<BarGapTarget>(&target)) {
+        if (!number_at(model.document, "bar.padding")) return std::nullopt;
+        return begin_bar_gap_drag(model, *t, cx, cy);
+    }
     if (!model.layout) return std::nullopt;
     const chart::ChartLayout& layout = *model.layout;
     if (const auto* t = std::get_if<LegendTarget>(&target)) {
         if (t->element_id != "legend") return std::nullopt;
         auto d = begin_legend_drag(model, *t, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false};
+        return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false, {}};
+    }
+    if (std::holds_alternative<TickIntervalTarget>(target)) {
+        const auto side = primary_value_side(model);
+        if (!side) return std::nullopt;
+        auto tick = new_axis_tick_drag(model, *side);
+        if (!tick) return std::nullopt;
+        TickIntervalAxisDrag d{std::move(*tick), "axes." + *side + ".labels"};
+        return HandleDrag{target, DragKind::AxisTickInterval, std::move(d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<AxisBoundTarget>(&target)) {
         const auto side = primary_value_side(model);
@@ -220,7 +349,7 @@ std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const Han
         const auto custom = t->is_max ? in.start_custom_max : in.start_custom_min;
         d.start_value = custom ? *custom : (t->is_max ? in.scale.hi : in.scale.lo);
         d.bound = handles::new_axis_bound_drag(std::move(in));
-        return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false};
+        return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<LevelLineTarget>(&target)) {
         auto path = level_line_value_path(model.document, t->line_id);
@@ -232,12 +361,37 @@ std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const Han
         d.start_value = d.current_value = *number_at(model.document, *path);
         // A tenth of the axis' tick step: round values without a jumpy line.
         d.snap = layout.value_scale.step / 10;
-        return HandleDrag{target, DragKind::LevelLine, std::move(d), model.layout, false};
+        return HandleDrag{target, DragKind::LevelLine, std::move(d), model.layout, false, {}};
     }
     return std::nullopt;
 }
 
-bool move_handle_drag(HandleDrag& drag, double cx, double cy) {
+}  // namespace
+
+std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarget& target, double cx, double cy) {
+    auto drag = begin_drag_state(model, target, cx, cy);
+    if (drag) drag->pointer = {cx, cy};
+    return drag;
+}
+
+bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
+    drag.pointer = {cx, cy};
+    bool changed = false;
+    if (auto* d = std::get_if<handles::BarGapDrag>(&drag.state)) changed = handles::bar_gap_move(*d, cx, cy);
+    else if (auto* d = std::get_if<handles::CornerRadiusDrag>(&drag.state))
+        changed = handles::bar_corner_radius_move(*d, cx, cy);
+    else if (auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) changed = scatter_resize_step(*d, cx, cy);
+    else if (auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) changed = text_box_move_step(*d, cx, cy);
+    else if (auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) changed = text_box_width_step(*d, cx);
+    else if (auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) changed = handles::tick_interval_move(d->tick, cx, cy);
+    else return move_value_drag(drag, cx, cy);
+    drag.moved = drag.moved || changed;
+    return changed;
+}
+
+namespace {
+
+bool move_value_drag(HandleDrag& drag, double cx, double cy) {
     if (auto* d = std::get_if<LegendDrag>(&drag.state)) {
         const handles::DockMove r = handles::legend_dock_move(d->dock, cx, cy, d->insets, d->zones);
         drag.moved = drag.moved || d->dock.moved;
@@ -267,8 +421,39 @@ bool move_handle_drag(HandleDrag& drag, double cx, double cy) {
     return true;
 }
 
-std::vector<DocumentWrite> handle_drag_writes(const HandleDrag& drag) {
+}  // namespace
+
+std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     std::vector<DocumentWrite> out;
+    const auto add = [&out](const handles::HandleWrites& writes) {
+        for (const handles::HandleWrite& w : writes) out.push_back(to_document_write(w));
+        return out;
+    };
+    if (const auto* d = std::get_if<handles::BarGapDrag>(&drag.state)) return add(handles::bar_padding_writes(*d));
+    if (const auto* d = std::get_if<handles::CornerRadiusDrag>(&drag.state))
+        return add(handles::bar_corner_radius_writes(*d));
+    if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
+        // Under the axis' document key; every preferred interval is also
+        // written as the custom one, so that both readers agree.
+        constexpr std::string_view kPreferred = ".preferredTickInterval";
+        for (const handles::HandleWrite& w : handles::tick_interval_writes(d->tick)) {
+            DocumentWrite dw = to_document_write(w);
+            dw.path = d->labels + dw.path.substr(dw.path.rfind('.'));
+            out.push_back(std::move(dw));
+        }
+        const std::size_t n = out.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (out[i].path.ends_with(kPreferred))
+                out.push_back({out[i].path.substr(0, out[i].path.size() - kPreferred.size()) + ".customTickInterval",
+                               handles::tick_interval_value(d->tick)});
+        return out;
+    }
+    if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
+    if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
+    if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
+        if (d->diameter != d->start_diameter) out.push_back(DocumentWrite{"scatter.diameter", d->diameter});
+        return out;
+    }
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         for (const handles::HandleWrite& w : handles::legend_dock_writes(d->dock)) out.push_back(to_document_write(w));
         return out;
@@ -286,29 +471,49 @@ std::vector<DocumentWrite> handle_drag_writes(const HandleDrag& drag) {
     return out;
 }
 
-Json drag_preview_document(const Json& document, const HandleDrag& drag) {
+Json apply_drag_writes_to_document(const HandleDrag& drag, const Json& document) {
     Json out = document;
-    for (const DocumentWrite& w : handle_drag_writes(drag)) write_with_guards(out, w.path, w.value);  // a refused write is skipped
+    for (const DocumentWrite& w : drag_handle_writes(drag)) write_with_guards(out, w.path, w.value);  // a refused write is skipped
     return out;
 }
 
-std::string_view handle_drag_name(const HandleDrag& drag) {
+std::string_view drag_handle_kind_name(const HandleDrag& drag) {
     DragNameChoice choice;
     if (const auto* d = std::get_if<LevelLineDrag>(&drag.state)) choice.level_label = d->label;
     return drag_kind_name(drag.kind, choice);
 }
 
-double handle_drag_start_value(const HandleDrag& drag) {
-    if (std::holds_alternative<LegendDrag>(drag.state)) return kNoDragValue;
-    if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) return d->start_value;
-    return std::get<LevelLineDrag>(drag.state).start_value;
-}
+namespace {
 
-double handle_drag_current_value(const HandleDrag& drag) {
-    if (std::holds_alternative<LegendDrag>(drag.state)) return kNoDragValue;
-    if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) return d->bound.result.value_or(kNoDragValue);
-    return std::get<LevelLineDrag>(drag.state).current_value;
-}
+struct StartValue {
+    double operator()(const AxisBoundsDrag& d) const { return d.start_value; }
+    double operator()(const LevelLineDrag& d) const { return d.start_value; }
+    double operator()(const LegendDrag&) const { return kNoDragValue; }
+    double operator()(const handles::BarGapDrag& d) const { return d.start_padding; }
+    double operator()(const handles::CornerRadiusDrag& d) const { return d.start_radius; }
+    double operator()(const ScatterResizeDrag& d) const { return d.start_diameter; }
+    double operator()(const TextBoxMoveDrag& d) const { return d.start_fx; }
+    double operator()(const TickIntervalAxisDrag& d) const { return d.tick.start_interval; }
+    double operator()(const TextBoxWidthDrag& d) const { return d.start_width; }
+};
+
+struct CurrentValue {
+    double operator()(const AxisBoundsDrag& d) const { return d.bound.result.value_or(kNoDragValue); }
+    double operator()(const LevelLineDrag& d) const { return d.current_value; }
+    double operator()(const LegendDrag&) const { return kNoDragValue; }
+    double operator()(const handles::BarGapDrag& d) const { return d.padding; }
+    double operator()(const handles::CornerRadiusDrag& d) const { return d.radius; }
+    double operator()(const ScatterResizeDrag& d) const { return d.diameter; }
+    double operator()(const TextBoxMoveDrag& d) const { return d.fx; }
+    double operator()(const TickIntervalAxisDrag& d) const { return handles::tick_interval_value(d.tick); }
+    double operator()(const TextBoxWidthDrag& d) const { return d.width; }
+};
+
+}  // namespace
+
+double drag_handle_start_value(const HandleDrag& drag) { return std::visit(StartValue{}, drag.state); }
+
+double drag_handle_current_value(const HandleDrag& drag) { return std::visit(CurrentValue{}, drag.state); }
 
 std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag) {
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) return d->bound.reason;
@@ -316,9 +521,19 @@ std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag) {
 }
 
 OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
+    // The handles that follow the pointer are drawn where it is; the paint
+    // side places them from the pointer itself.
+    if (std::holds_alternative<handles::CornerRadiusDrag>(drag.state) ||
+        std::holds_alternative<ScatterResizeDrag>(drag.state) || std::holds_alternative<handles::BarGapDrag>(drag.state) ||
+        std::holds_alternative<TextBoxMoveDrag>(drag.state) || std::holds_alternative<TextBoxWidthDrag>(drag.state))
+        return drag.pointer;
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         const handles::LegendOrigin o = handles::legend_dock_position(d->dock, d->insets);
         return {o.x, o.y};
+    }
+    if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
+        const handles::PixelPoint p = handles::tick_interval_handle_point(d->tick);
+        return {p.x, p.y};
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
@@ -333,7 +548,15 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     return scale.horizontal ? OverlayPoint{along, plot.y + plot.height / 2} : OverlayPoint{plot.x + plot.width / 2, along};
 }
 
-std::optional<std::string> handle_drag_readout(const HandleDrag& drag) {
+std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
+    if (const auto* d = std::get_if<handles::BarGapDrag>(&drag.state)) return handles::gap_readout(*d);
+    if (const auto* d = std::get_if<handles::CornerRadiusDrag>(&drag.state)) return handles::corner_radius_readout(*d);
+    if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) return handles::integer_readout(d->diameter, "px");
+    if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return "Width " + handles::integer_readout(d->width, "px");
+    return std::nullopt;
+}
+
+std::optional<std::string> legend_drag_dock_name(const HandleDrag& drag) {
     const auto* d = std::get_if<LegendDrag>(&drag.state);
     if (!d) return std::nullopt;
     return std::string(handles::legend_anchor_name(d->dock.current.anchor));

@@ -1,13 +1,16 @@
-// Handle drags on the overlay model: the value handles a selected chart
-// shows (the ends of its value axis, its level lines), the drag a press on
-// one starts, every pointer move applied to it, and the document writes the
-// finished drag leaves. Positions handed in are chart pixels (96 per inch,
-// the chart's own canvas); the value under a pixel always comes from the
-// laid-out axis' own `ValueScale::invert`, breaks included.
+// Handle drags on the overlay model: the handles a selected chart shows
+// (the ends of its value axis, its level lines, the legend; the bar gap and
+// corner radius of selected series, a selected scatter point's size), the
+// drag a press on one starts, every pointer move applied to it, and the
+// document writes the finished drag leaves. Positions handed in are chart
+// pixels (96 per inch, the chart's own canvas); the value under a pixel
+// always comes from the laid-out axis' own `ValueScale::invert`, breaks
+// included.
 //
-//   press  -> begin_handle_drag   (none: the target starts nothing here)
-//   move   -> move_handle_drag    (true: the value changed, redraw)
-//   release-> handle_drag_writes  (empty: nothing changed)
+//   press  -> begin_drag                     (none: the target starts nothing here)
+//   move   -> drag_handle_move               (true: the state changed, redraw)
+//   release-> drag_handle_writes             (empty: nothing changed)
+//   both   -> apply_drag_writes_to_document  (the preview, the edit)
 #pragma once
 
 #include <memory>
@@ -20,11 +23,14 @@
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/handles/axis_bound.h"
+#include "src-pptx-com-addin/handles/bar_handles.h"
 #include "src-pptx-com-addin/handles/legend_dock.h"
+#include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
 
 namespace kg::addin::overlay {
 
@@ -39,20 +45,34 @@ std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model);
 // A target per drawn level line ("annotation-hll-line-<key>-line"), over its box
 // grown to 8 pixels across the line.
 std::vector<HandleTarget> level_line_targets(const OverlayModel& model);
+// The primary value axis' tick-interval handle (one interval from zero,
+// inside the axis line) while a part of that axis is selected; none when
+// fewer than two intervals fit the axis.
+std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 // Both lists, level lines first (they lie inside the plot, the axis ends on
 // its edge).
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
 // The legend, moved whole (the union of its drawn parts); none without one.
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model);
-// Every target a press can drag, in hit order: the value handles, then the
-// legend (its box is large and may hold a level line's end).
-std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model);
+// Every target a press can drag, in hit order: the handles the selected
+// elements offer (corner radii, bar gaps, a scatter point's size), the
+// value handles, then the legend (its box is large and may hold a level
+// line's end).
+std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model,
+                                              const std::vector<std::string>& selected_ids = {});
 
 struct AxisBoundsDrag {
     handles::AxisBoundDrag bound;
     std::string path;     // "axes.<side>.labels.customMax" or "customMin"
     bool secondary = false;
     double start_value = 0;  // the custom bound at the press, else the automatic one
+};
+
+// The value axis' tick interval, picked among its candidates; the writes go
+// under the axis' document key ("axes.<side>.labels").
+struct TickIntervalAxisDrag {
+    handles::TickIntervalDrag tick;
+    std::string labels;
 };
 
 struct LevelLineDrag {
@@ -71,38 +91,68 @@ struct LegendDrag {
     std::vector<handles::DockZone> zones;
 };
 
+// The scatter markers' diameter: the press point, the diameter then and now.
+struct ScatterResizeDrag {
+    double x0 = 0, y0 = 0;
+    double start_diameter = 10, diameter = 10;
+};
+inline constexpr double kMinScatterDiameter = 5, kMaxScatterDiameter = 100;
+// `scatter.diameter` when it is a non-zero number, else 10.
+double scatter_start_diameter(const Json& document);
+// diameter = round(start + ((x - x0) + (y - y0)) / 4), within [5, 100];
+// true when it changed.
+bool scatter_resize_step(ScatterResizeDrag& drag, double x, double y);
+
+// The frame a text box is placed in: the plot of the press' layout and the
+// chart's canvas (the whole chart as the plot without a layout).
+TextBoxFrame text_box_frame(const OverlayModel& model);
+
+// The bars' corner radius at the press: `bar.cornerRadius` when finite, else 0.
+double corner_radius_at_press(const Json& document);
+
 struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
-    std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag> state;
+    std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
+                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag>
+        state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;
+    OverlayPoint pointer;  // the last pointer position (chart pixels), the press' at first
 };
 
 // The drag a press on the target starts at (cx, cy) chart pixels; none for
-// a target this module does not drag or a chart without a layout.
-std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const HandleTarget& target, double cx,
-                                            double cy);
-// One pointer position; true when the dragged value changed.
-bool move_handle_drag(HandleDrag& drag, double cx, double cy);
-// The writes of the drag as it stands; empty when it changed nothing.
-std::vector<DocumentWrite> handle_drag_writes(const HandleDrag& drag);
-// The document with the drag's writes applied (the live preview).
-Json drag_preview_document(const Json& document, const HandleDrag& drag);
+// a target this module does not drag, a chart without the layout the kind
+// needs, or a document without the values it reads.
+std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarget& target, double cx, double cy);
+// One pointer position; true when the drag state changed.
+bool drag_handle_move(HandleDrag& drag, double cx, double cy);
+// The writes of the drag as it stands; empty when it changed nothing. A
+// tick-interval write of `.preferredTickInterval` is followed by the same
+// value at `.customTickInterval`.
+std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag);
+// A copy of the document with the drag's writes applied in order: each a
+// plain write first, then the guarded writer its path belongs to (the
+// dock, bound, annotation, scatter-diameter and label-placement families);
+// a write none can make is skipped. The document handed in is not changed.
+Json apply_drag_writes_to_document(const HandleDrag& drag, const Json& document);
 
-std::string_view handle_drag_name(const HandleDrag& drag);
+std::string_view drag_handle_kind_name(const HandleDrag& drag);
 // The value at the press and now; NaN where the drag has none.
-double handle_drag_start_value(const HandleDrag& drag);
-double handle_drag_current_value(const HandleDrag& drag);
+double drag_handle_start_value(const HandleDrag& drag);
+double drag_handle_current_value(const HandleDrag& drag);
 // The refusal of the last move ("max would clip data", ...), if any.
 std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag);
 
 // Where the dragged handle is drawn now, in chart pixels.
 OverlayPoint handle_drag_anchor(const HandleDrag& drag);
 
-// The text shown beside a drag that has no value: the legend's dock name
-// ("leftCenter", "free"); none for the value drags.
-std::optional<std::string> handle_drag_readout(const HandleDrag& drag);
+// The short text beside the dragged handle: "Gap 35%" (bar gap), "4 px"
+// (corner radius, scatter diameter); none for the kinds that show their
+// value otherwise (axis ends, level lines, the legend).
+std::optional<std::string> drag_handle_readout(const HandleDrag& drag);
+// A legend drag's dock name now ("leftCenter", "free"); none for other drags.
+std::optional<std::string> legend_drag_dock_name(const HandleDrag& drag);
 
 // A legend drag's dock zones as drawn (chart pixels): the rect a pointer
 // enters them by, the current dock's sticky rect.

@@ -60,11 +60,13 @@ struct SpacingTarget {
     bool across = false;  // drawn 20 × 12 instead of 12 × 20
     friend bool operator==(const SpacingTarget&, const SpacingTarget&) = default;
 };
-// 6: a bar's rounded-corner handle (`size` scales its dot).
+// 6: a bar's rounded-corner handle (`size` scales its dot; `index` is the
+// series). (dx, dy), each +1 or -1, point from the bar's middle to its corner.
 struct CornerRadiusTarget {
     OverlayPoint at;
     std::uint32_t index = 0;
     double size = 1;
+    std::int8_t dx = 1, dy = 1;
     friend bool operator==(const CornerRadiusTarget&, const CornerRadiusTarget&) = default;
 };
 // 7: one handle of an arrow annotation (`handle`: 0 arrow end, 1 level-arrow

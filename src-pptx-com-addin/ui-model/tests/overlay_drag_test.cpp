@@ -148,31 +148,31 @@ TEST_F(ValueHandles, TheAxisEndsSitOnTheAxisLineAndTheMaximumComesFirst) {
 TEST_F(ValueHandles, DraggingTheTopUpSnapsTheInvertedValueToATickFriendlyMaximum) {
     const auto top = axis_bound_targets(*model)[0];
     const chart::Rect plot = model->layout->plot_frame();
-    auto drag = begin_handle_drag(*model, top, plot.x, plot.y);
+    auto drag = begin_drag(*model, top, plot.x, plot.y);
     ASSERT_TRUE(drag);
-    EXPECT_EQ(handle_drag_name(*drag), "axis_bounds");
-    EXPECT_EQ(handle_drag_start_value(*drag), scale().max);
-    EXPECT_TRUE(std::isnan(handle_drag_current_value(*drag)));
-    EXPECT_TRUE(handle_drag_writes(*drag).empty()) << "not moved: nothing to write";
+    EXPECT_EQ(drag_handle_kind_name(*drag), "axis_bounds");
+    EXPECT_EQ(drag_handle_start_value(*drag), scale().max);
+    EXPECT_TRUE(std::isnan(drag_handle_current_value(*drag)));
+    EXPECT_TRUE(drag_handle_writes(*drag).empty()) << "not moved: nothing to write";
 
     // A third of the plot above its top: the raw value is the scale's own inverse.
     const double y = plot.y - plot.height / 3;
     const double raw = scale().invert(y);
-    ASSERT_TRUE(move_handle_drag(*drag, plot.x, y));
-    const double snapped = handle_drag_current_value(*drag);
+    ASSERT_TRUE(drag_handle_move(*drag, plot.x, y));
+    const double snapped = drag_handle_current_value(*drag);
     EXPECT_GT(snapped, scale().max);
     EXPECT_NEAR(snapped, raw, raw * 0.1);
-    const auto writes = handle_drag_writes(*drag);
+    const auto writes = drag_handle_writes(*drag);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].path, "axes.left.labels.customMax");
     EXPECT_EQ(writes[0].value, Json(snapped));
-    EXPECT_EQ(drag_preview_document(model->document, *drag)["axes"]["left"]["labels"]["customMax"], Json(snapped));
-    EXPECT_FALSE(move_handle_drag(*drag, plot.x + 30, y)) << "across the axis: the same value";
+    EXPECT_EQ(apply_drag_writes_to_document(*drag, model->document)["axes"]["left"]["labels"]["customMax"], Json(snapped));
+    EXPECT_FALSE(drag_handle_move(*drag, plot.x + 30, y)) << "across the axis: the same value";
 
     // Down into the bars: refused, the last accepted maximum stays.
-    EXPECT_FALSE(move_handle_drag(*drag, plot.x, plot.y + plot.height * 0.9));
+    EXPECT_FALSE(drag_handle_move(*drag, plot.x, plot.y + plot.height * 0.9));
     EXPECT_EQ(handle_drag_refusal(*drag), handles::kMaxClipsData);
-    EXPECT_EQ(handle_drag_current_value(*drag), snapped);
+    EXPECT_EQ(drag_handle_current_value(*drag), snapped);
 }
 
 TEST_F(ValueHandles, ALevelLineFollowsThePointerOnTheValueAxis) {
@@ -183,19 +183,19 @@ TEST_F(ValueHandles, ALevelLineFollowsThePointerOnTheValueAxis) {
     const OverlayPoint mid = slide_pt_to_chart_px(*model, {line.box.x + line.box.width / 2, line.box.y + line.box.height / 2});
     EXPECT_NEAR(mid.y, scale().to_pixel(20), 1e-9) << "the line's box is centred on its value";
 
-    auto drag = begin_handle_drag(*model, targets[0], mid.x, mid.y);
+    auto drag = begin_drag(*model, targets[0], mid.x, mid.y);
     ASSERT_TRUE(drag);
-    EXPECT_EQ(handle_drag_name(*drag), "level_line");
-    EXPECT_TRUE(move_handle_drag(*drag, mid.x, scale().to_pixel(12.34)));
+    EXPECT_EQ(drag_handle_kind_name(*drag), "level_line");
+    EXPECT_TRUE(drag_handle_move(*drag, mid.x, scale().to_pixel(12.34)));
     // Snapped to a tenth of the tick step.
     const double step = scale().step / 10;
-    EXPECT_NEAR(handle_drag_current_value(*drag), std::round(12.34 / step) * step, 1e-9);
-    const auto writes = handle_drag_writes(*drag);
+    EXPECT_NEAR(drag_handle_current_value(*drag), std::round(12.34 / step) * step, 1e-9);
+    const auto writes = drag_handle_writes(*drag);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].path, "annotations.levelLines.goal.value");
     // Back to where it started: nothing to write.
-    EXPECT_TRUE(move_handle_drag(*drag, mid.x, scale().to_pixel(20)));
-    EXPECT_TRUE(handle_drag_writes(*drag).empty());
+    EXPECT_TRUE(drag_handle_move(*drag, mid.x, scale().to_pixel(20)));
+    EXPECT_TRUE(drag_handle_writes(*drag).empty());
 }
 
 TEST(ValueHandlesHorizontal, ATurnedChartDragsItsValueAxisAlongX) {
@@ -213,10 +213,10 @@ TEST(ValueHandlesHorizontal, ATurnedChartDragsItsValueAxisAlongX) {
     EXPECT_EQ(cursor_for_target(targets[0]), "ew");
     const OverlayPoint at = slide_pt_to_chart_px(*model, top.at);
     EXPECT_NEAR(at.x, scale.to_pixel(scale.max), 1e-9);
-    auto drag = begin_handle_drag(*model, targets[0], at.x, at.y);
+    auto drag = begin_drag(*model, targets[0], at.x, at.y);
     ASSERT_TRUE(drag);
-    ASSERT_TRUE(move_handle_drag(*drag, at.x + 120, at.y));
-    const auto writes = handle_drag_writes(*drag);
+    ASSERT_TRUE(drag_handle_move(*drag, at.x + 120, at.y));
+    const auto writes = drag_handle_writes(*drag);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].path, "axes." + value_axis_sides(*model).front() + ".labels.customMax");
     EXPECT_GT(writes[0].value.get<double>(), scale.max);
@@ -228,26 +228,26 @@ TEST_F(ValueHandles, TheLegendDocksWhereItIsDropped) {
     const auto* legend = std::get_if<LegendTarget>(&targets.back());
     ASSERT_TRUE(legend) << "the legend comes after the value handles";
     const OverlayPoint at = slide_pt_to_chart_px(*model, {legend->box.x + legend->box.width / 2, legend->box.y + 2});
-    auto drag = begin_handle_drag(*model, targets.back(), at.x, at.y);
+    auto drag = begin_drag(*model, targets.back(), at.x, at.y);
     ASSERT_TRUE(drag);
-    EXPECT_EQ(handle_drag_name(*drag), "legend_dock");
-    EXPECT_EQ(handle_drag_readout(*drag), "leftBottom");
+    EXPECT_EQ(drag_handle_kind_name(*drag), "legend_dock");
+    EXPECT_EQ(legend_drag_dock_name(*drag), "leftBottom");
     // The first four moves never move it; then it follows into the top strip's right third.
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(move_handle_drag(*drag, 700, 10));
-    EXPECT_TRUE(handle_drag_writes(*drag).empty());
-    EXPECT_TRUE(move_handle_drag(*drag, 700, 10));
-    EXPECT_EQ(handle_drag_readout(*drag), "topRight");
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(drag_handle_move(*drag, 700, 10));
+    EXPECT_TRUE(drag_handle_writes(*drag).empty());
+    EXPECT_TRUE(drag_handle_move(*drag, 700, 10));
+    EXPECT_EQ(legend_drag_dock_name(*drag), "topRight");
     const auto marks = legend_dock_marks(*drag);
     ASSERT_EQ(marks.size(), 12u);
     EXPECT_TRUE(marks[5].current);
-    const auto writes = handle_drag_writes(*drag);
+    const auto writes = drag_handle_writes(*drag);
     ASSERT_EQ(writes.size(), 4u);
     EXPECT_EQ(writes[2].path, "legend.position");
     EXPECT_EQ(writes[2].value, "topRight");
     EXPECT_EQ(writes[3].value, "horizontal");
-    const Json preview = drag_preview_document(model->document, *drag);
+    const Json preview = apply_drag_writes_to_document(*drag, model->document);
     EXPECT_EQ(preview["legend"]["position"], "topRight");
-    EXPECT_TRUE(std::isnan(handle_drag_current_value(*drag)));
+    EXPECT_TRUE(std::isnan(drag_handle_current_value(*drag)));
     // Its origin follows the pointer less the grab.
     ASSERT_TRUE(model->layout->frames && model->layout->frames->blocks.contains("legend"));
     const chart::Rect box = model->layout->frames->blocks.at("legend");
@@ -255,8 +255,8 @@ TEST_F(ValueHandles, TheLegendDocksWhereItIsDropped) {
 }
 
 TEST_F(ValueHandles, TargetsTheModuleDoesNotDragStartNothing) {
-    EXPECT_FALSE(begin_handle_drag(*model, LegendTarget{{}, "sizeKey"}, 0, 0));
-    EXPECT_FALSE(begin_handle_drag(*model, LevelLineTarget{{}, "missing", false, false}, 0, 0));
+    EXPECT_FALSE(begin_drag(*model, LegendTarget{{}, "sizeKey"}, 0, 0));
+    EXPECT_FALSE(begin_drag(*model, LevelLineTarget{{}, "missing", false, false}, 0, 0));
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "src-pptx-com-addin/ui-model/overlay/legend_outside.h"
+
+#include <string>
+
+namespace kg::addin::overlay {
+
+namespace {
+
+constexpr double kOutsidePtPerPx = 0.75;
+constexpr double kInsideTolerancePt = 0.01;
+
+}  // namespace
+
+std::vector<DocumentWrite> legend_outside_chart_writes(const LegendGuideRecord& guides, std::string_view legend_key,
+                                                       std::uint8_t anchor, double x, double y) {
+    const double px = guides.chart_origin.x + x * kOutsidePtPerPx, py = guides.chart_origin.y + y * kOutsidePtPerPx;
+    const chart::Rect box = guides.rects.empty() ? chart::Rect{px, py, 0, 0} : guides.rects.front();
+    const double e = kInsideTolerancePt;
+    const bool inside = px >= box.x - e && py >= box.y - e && px + guides.legend_width <= box.x + box.width + e &&
+                        py + guides.legend_height <= box.y + box.height + e;
+    const bool outside = anchor == handles::kFreeAnchor && !inside;
+    const std::string key(legend_key);
+    std::vector<DocumentWrite> out{{key + ".outsideChart", outside}};
+    if (outside) {
+        out.push_back({key + ".slideLeft", px});
+        out.push_back({key + ".slideTop", py});
+    }
+    return out;
+}
+
+std::string_view dock_position_name(std::uint8_t anchor) {
+    if (anchor >= handles::kLegendAnchorNames.size()) return "free";
+    return handles::kLegendAnchorNames[anchor];
+}
+
+OverlayPoint ratio_to_slide_point(double xf, double yf, double chart_left, double chart_top,
+                                  const handles::FrameInsets& f) {
+    return {(f.inner_width() * xf + f.left) * kOutsidePtPerPx + chart_left, (f.inner_height() * yf + f.top) * kOutsidePtPerPx + chart_top};
+}
+
+OverlayPoint slide_point_to_ratio(double x, double y, double chart_left, double chart_top,
+                                  const handles::FrameInsets& f) {
+    const double w = f.inner_width(), h = f.inner_height();
+    return {w > 0 ? ((x - chart_left) / kOutsidePtPerPx - f.left) / w : 0, h > 0 ? ((y - chart_top) / kOutsidePtPerPx - f.top) / h : 0};
+}
+
+}  // namespace kg::addin::overlay
