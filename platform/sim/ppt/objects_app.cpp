@@ -1,5 +1,6 @@
 // Application, Presentations, Presentation, Slides, Slide, windows,
 // selection, theme and add-in list of the simulated application.
+#include <array>
 #include <algorithm>
 #include <filesystem>
 
@@ -54,6 +55,50 @@ VARIANT slide_range_variant(const App& app, std::vector<SlidePtr> slides) {
     });
 }
 
+VARIANT theme_variant(const App& app, PresentationPtr p);
+
+constexpr const char* kDesignName = "Office Theme";
+
+// The master's layouts, as a new deck of the host has them, and the one a
+// slide's layout number (ppLayout) stands for.
+constexpr std::array<std::string_view, 11> kLayoutNames = {
+    "Title Slide", "Title and Content", "Section Header", "Two Content", "Comparison", "Title Only", "Blank",
+    "Content with Caption", "Picture with Caption", "Title and Vertical Text", "Vertical Title and Text"};
+
+std::string_view layout_name(std::int32_t pp_layout) {
+    switch (pp_layout) {
+        case 1: return kLayoutNames[0];
+        case 3: return kLayoutNames[3];
+        case 11: return kLayoutNames[5];
+        case 12: return kLayoutNames[6];
+        case 29: return kLayoutNames[4];
+        case 33: return kLayoutNames[2];
+        case 34: return kLayoutNames[7];
+        case 35: return kLayoutNames[8];
+        default: return kLayoutNames[1];
+    }
+}
+
+VARIANT master_variant(const App& app, const PresentationPtr& p) {
+    return bag(app, "Master", [p] { return p->alive; }, [app, p](M& m) {
+        m.get("Name", [](Bag&, const Args&, VARIANT* r) { return ret_text(r, kDesignName); });
+        m.get("Theme", [app, p](Bag&, const Args&, VARIANT* r) { return ret(r, theme_variant(app, p)); });
+        m.get("CustomLayouts", [app, p](Bag&, const Args&, VARIANT* r) {
+            return ret(r, bag(app, "CustomLayouts", [p] { return p->alive; }, [app, p](M& c) {
+                c.get("Count", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(kLayoutNames.size())); });
+                c.get("Item", [app, p](Bag& o, const Args& a, VARIANT* r) {
+                     const std::int32_t i = a.i4(0);
+                     if (i < 1 || i > std::int32_t(kLayoutNames.size())) return out_of_range(o, "Item", i, kLayoutNames.size());
+                     const std::string name(kLayoutNames[std::size_t(i - 1)]);
+                     return ret(r, bag(app, "CustomLayout", [p] { return p->alive; }, [name](M& l) {
+                         l.get("Name", [name](Bag&, const Args&, VARIANT* r) { return ret_text(r, name); });
+                     }));
+                 }, {p_i4()}).as_default();
+            }));
+        });
+    });
+}
+
 class SlideObj final : public SimObject {
 public:
     SlideObj(App app, SlidePtr s) : SimObject(std::move(app)), s_(std::move(s)) {}
@@ -78,6 +123,30 @@ public:
                     return S_OK;
                 })
                 .get("Layout", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->layout); })
+                .get("CustomLayout", [](O& o, const Args&, VARIANT* r) {
+                    const std::string name(layout_name(o.s_->layout));
+                    SlidePtr s = o.s_;
+                    return ret(r, bag(o.app_ptr(), "CustomLayout", [s] { return s->alive; }, [name](M& m) {
+                        m.get("Name", [name](Bag&, const Args&, VARIANT* r) { return ret_text(r, name); });
+                    }));
+                })
+                .get("Design", [](O& o, const Args&, VARIANT* r) {
+                    SlidePtr s = o.s_;
+                    return ret(r, bag(o.app_ptr(), "Design", [s] { return s->alive; }, [](M& m) {
+                        m.get("Name", [](Bag&, const Args&, VARIANT* r) { return ret_text(r, kDesignName); });
+                    }));
+                })
+                .get("SlideShowTransition", [](O& o, const Args&, VARIANT* r) {
+                    SlidePtr s = o.s_;
+                    return ret(r, bag(o.app_ptr(), "SlideShowTransition", [s] { return s->alive; }, [s](M& m) {
+                        m.get("Hidden", [s](Bag&, const Args&, VARIANT* r) { return ret_tri(r, s->hidden); });
+                        m.put("Hidden", p_i4(), [s](Bag&, const Args& a, VARIANT*) {
+                            s->hidden = a.i4(0) != 0;
+                            if (s->presentation) s->presentation->saved = false;
+                            return S_OK;
+                        });
+                    }));
+                })
                 .get("Shapes", [](O& o, const Args&, VARIANT* r) { return ret(r, shapes_variant(o.app_ptr(), o.s_)); })
                 .get("Tags", [](O& o, const Args&, VARIANT* r) {
                     return ret(r, tags_variant(o.app_ptr(), o.s_, &o.s_->tags, &o.s_->alive));
@@ -317,12 +386,20 @@ public:
                 .get("Tags", [](O& o, const Args&, VARIANT* r) {
                     return ret(r, tags_variant(o.app_ptr(), o.p_, &o.p_->tags, &o.p_->alive));
                 })
-                .get("SlideMaster", [](O& o, const Args&, VARIANT* r) {
+                .get("SlideMaster", [](O& o, const Args&, VARIANT* r) { return ret(r, master_variant(o.app_ptr(), o.p_)); })
+                // One design with one master, as a new deck of the host has.
+                .get("Designs", [](O& o, const Args&, VARIANT* r) {
                     App app = o.app_ptr();
                     PresentationPtr p = o.p_;
-                    return ret(r, bag(app, "Master", [p] { return p->alive; }, [app, p](M& m) {
-                        m.get("Name", [](Bag&, const Args&, VARIANT* r) { return ret_text(r, "Office Theme"); });
-                        m.get("Theme", [app, p](Bag&, const Args&, VARIANT* r) { return ret(r, theme_variant(app, p)); });
+                    return ret(r, bag(app, "Designs", [p] { return p->alive; }, [app, p](M& m) {
+                        m.get("Count", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 1); });
+                        m.get("Item", [app, p](Bag& o, const Args& a, VARIANT* r) {
+                             if (a.i4(0) != 1) return out_of_range(o, "Item", a.i4(0), 1);
+                             return ret(r, bag(app, "Design", [p] { return p->alive; }, [app, p](M& d) {
+                                 d.get("Name", [](Bag&, const Args&, VARIANT* r) { return ret_text(r, kDesignName); });
+                                 d.get("SlideMaster", [app, p](Bag&, const Args&, VARIANT* r) { return ret(r, master_variant(app, p)); });
+                             }));
+                         }, {p_i4()}).as_default();
                     }));
                 })
                 .get("Windows", [](O& o, const Args&, VARIANT* r) {

@@ -218,6 +218,7 @@ public:
                     return ret(r, object_variant<AdjustmentsObj>(o.app_ptr(), o.s_));
                 })
                 .get("HasTextFrame", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.s_->text.has_value()); })
+                .get("HasTable", [](O&, const Args&, VARIANT* r) { return ret_tri(r, false); })  // tables are not modelled
                 .get("TextFrame", [](O& o, const Args&, VARIANT* r) { return o.text_frame(r, "TextFrame"); })
                 .get("TextFrame2", [](O& o, const Args&, VARIANT* r) { return o.text_frame(r, "TextFrame2"); })
                 .get("GroupItems", [](O& o, const Args&, VARIANT* r) {

@@ -18,7 +18,7 @@ std::string utc_text(std::uint64_t unix_ms) {
     const std::time_t seconds = std::time_t(unix_ms / 1000);
     std::tm tm{};
     ::gmtime_r(&seconds, &tm);
-    char out[32];
+    char out[96];
     std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec, int(unix_ms % 1000));
     return out;
