@@ -75,8 +75,28 @@ std::string_view layout_name(std::int32_t pp_layout) {
         case 33: return kLayoutNames[2];
         case 34: return kLayoutNames[7];
         case 35: return kLayoutNames[8];
+        case 9: return kLayoutNames[9];
+        case 25: return kLayoutNames[10];
         default: return kLayoutNames[1];
     }
+}
+
+// The layout number of a layout object (CustomLayout), by its Name; a
+// name this stand-in does not know is Title and Content.
+std::int32_t layout_number_of(IDispatch* layout) {
+    static constexpr std::int32_t kNumbers[11] = {1, 2, 33, 3, 29, 11, 12, 34, 35, 9, 25};
+    const char16_t* names[] = {u"Name"};
+    DISPID id = 0;
+    if (!layout || layout->GetIDsOfNames(IID_NULL, names, 1, 0, &id) != S_OK) return 2;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    Variant name;
+    if (layout->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, name.get(), nullptr, nullptr) != S_OK ||
+        name->vt != VT_BSTR)
+        return 2;
+    const std::string text = utf16_to_utf8(bstr_view(name->bstrVal));
+    for (std::size_t i = 0; i < kLayoutNames.size(); ++i)
+        if (kLayoutNames[i] == text) return kNumbers[i];
+    return 2;
 }
 
 VARIANT master_variant(const App& app, const PresentationPtr& p) {
@@ -168,6 +188,16 @@ public:
                     p.view_slide = std::min<std::int32_t>(std::max(p.view_slide, 1), std::int32_t(p.slides.size()));
                     return S_OK;
                 })
+                .method("MoveTo", {p_i4()}, [](O& o, const Args& a, VARIANT*) {
+                    auto& list = o.s_->presentation->slides;
+                    const std::int32_t to = a.i4(0);
+                    if (to < 1 || to > std::int32_t(list.size())) return out_of_range(o, "MoveTo", to, list.size());
+                    SlidePtr s = o.s_;
+                    list.erase(list.begin() + std::ptrdiff_t(o.index() - 1));
+                    list.insert(list.begin() + std::ptrdiff_t(to - 1), s);
+                    s->presentation->saved = false;
+                    return S_OK;
+                })
                 .method("Select", {}, [](O& o, const Args&, VARIANT*) {
                     o.s_->presentation->view_slide = std::int32_t(o.index());
                     o.s_->presentation->selection.clear();
@@ -215,6 +245,17 @@ public:
                         return out_of_range(o, "Add", i, o.p_->slides.size() + 1);
                     SlidePtr s = o.app().add_slide(*o.p_, std::size_t(i));
                     s->layout = a.i4(1);
+                    return ret(r, slide_variant(o.app_ptr(), s));
+                })
+                // AddSlide(index, layout): the layout given as a CustomLayout object.
+                .method("AddSlide", {p_i4(), p_any()}, [](O& o, const Args& a, VARIANT* r) {
+                    std::int32_t i = a.i4(0);
+                    if (i < 1 || i > std::int32_t(o.p_->slides.size()) + 1)
+                        return out_of_range(o, "AddSlide", i, o.p_->slides.size() + 1);
+                    const VARIANT& layout = a[1];
+                    if (layout.vt != VT_DISPATCH || !layout.pdispVal) return o.fail(E_INVALIDARG, "AddSlide", "Invalid request.");
+                    SlidePtr s = o.app().add_slide(*o.p_, std::size_t(i));
+                    s->layout = layout_number_of(layout.pdispVal);
                     return ret(r, slide_variant(o.app_ptr(), s));
                 })
                 .method("FindBySlideID", {p_i4()}, [](O& o, const Args& a, VARIANT* r) {

@@ -104,19 +104,28 @@ OpResult<std::size_t> write_text_content(IDispatch* range, const Json& args) {
     return std::size_t(1);
 }
 
+namespace {
+constexpr std::array<std::pair<std::string_view, std::int32_t>, 50> kPresets{{
+    {"rect", 1}, {"parallelogram", 2}, {"trapezoid", 3}, {"diamond", 4}, {"roundRect", 5},
+    {"octagon", 6}, {"triangle", 7}, {"rtTriangle", 8}, {"ellipse", 9}, {"hexagon", 10},
+    {"plus", 11}, {"pentagon", 12}, {"can", 13}, {"cube", 14}, {"bevel", 15},
+    {"foldedCorner", 16}, {"smileyFace", 17}, {"donut", 18}, {"noSmoking", 19}, {"blockArc", 20},
+    {"heart", 21}, {"lightningBolt", 22}, {"sun", 23}, {"moon", 24}, {"arc", 25},
+    {"plaque", 28}, {"leftBracket", 29}, {"rightBracket", 30}, {"leftBrace", 31}, {"rightBrace", 32},
+    {"rightArrow", 33}, {"leftArrow", 34}, {"upArrow", 35}, {"downArrow", 36}, {"leftRightArrow", 37},
+    {"upDownArrow", 38}, {"homePlate", 51}, {"chevron", 52}, {"flowChartProcess", 61}, {"flowChartDecision", 63},
+    {"flowChartTerminator", 69}, {"star4", 91}, {"star5", 92}, {"star8", 93}, {"wedgeRectCallout", 105},
+    {"wedgeRoundRectCallout", 106}, {"wedgeEllipseCallout", 107}, {"star6", 147}, {"frame", 158}, {"cloud", 179},
+}};
+}  // namespace
+
+std::string preset_name_list() {
+    std::string out;
+    for (const auto& [preset, type] : kPresets) out += (out.empty() ? "" : ", ") + std::string(preset);
+    return out;
+}
+
 std::optional<std::int32_t> autoshape_type_of_preset(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, std::int32_t>, 50> kPresets{{
-        {"rect", 1}, {"parallelogram", 2}, {"trapezoid", 3}, {"diamond", 4}, {"roundRect", 5},
-        {"octagon", 6}, {"triangle", 7}, {"rtTriangle", 8}, {"ellipse", 9}, {"hexagon", 10},
-        {"plus", 11}, {"pentagon", 12}, {"can", 13}, {"cube", 14}, {"bevel", 15},
-        {"foldedCorner", 16}, {"smileyFace", 17}, {"donut", 18}, {"noSmoking", 19}, {"blockArc", 20},
-        {"heart", 21}, {"lightningBolt", 22}, {"sun", 23}, {"moon", 24}, {"arc", 25},
-        {"plaque", 28}, {"leftBracket", 29}, {"rightBracket", 30}, {"leftBrace", 31}, {"rightBrace", 32},
-        {"rightArrow", 33}, {"leftArrow", 34}, {"upArrow", 35}, {"downArrow", 36}, {"leftRightArrow", 37},
-        {"upDownArrow", 38}, {"homePlate", 51}, {"chevron", 52}, {"flowChartProcess", 61}, {"flowChartDecision", 63},
-        {"flowChartTerminator", 69}, {"star4", 91}, {"star5", 92}, {"star8", 93}, {"wedgeRectCallout", 105},
-        {"wedgeRoundRectCallout", 106}, {"wedgeEllipseCallout", 107}, {"star6", 147}, {"frame", 158}, {"cloud", 179},
-    }};
     for (const auto& [preset, type] : kPresets)
         if (ascii_iequals(preset, name)) return type;
     return std::nullopt;

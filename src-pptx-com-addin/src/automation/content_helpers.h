@@ -32,5 +32,7 @@ OpResult<void> apply_font_args(IDispatch* font, const Json& object);
 OpResult<std::size_t> write_text_content(IDispatch* text_range, const Json& args);
 
 std::optional<std::int32_t> autoshape_type_of_preset(std::string_view name);
+// The 50 preset names in table order, joined with ", ".
+std::string preset_name_list();
 
 }  // namespace kg::addin

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/try.h"
+#include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
@@ -177,6 +178,29 @@ OpResult<void> apply_fill_and_line(IDispatch* shape, const Json& args) {
         KG_TRY(om_put_f64(l.get(), "Weight", w));
     }
     return {};
+}
+
+}  // namespace kg::addin
+
+namespace kg::addin {
+
+OpResult<ComPtr<IDispatch>> find_layout_by_name(IDispatch* presentation, std::string_view name) {
+    KG_TRY_ASSIGN(auto designs, om_get(presentation, "Designs"));
+    KG_TRY_ASSIGN(auto list, om_items(designs.get()));
+    std::vector<std::string> met;
+    for (auto& design : list) {
+        KG_TRY_ASSIGN(auto master, om_get(design.get(), "SlideMaster"));
+        KG_TRY_ASSIGN(auto layouts_obj, om_get(master.get(), "CustomLayouts"));
+        KG_TRY_ASSIGN(auto layouts, om_items(layouts_obj.get()));
+        for (auto& layout : layouts) {
+            const std::string layout_name = om_text(layout.get(), "Name").value_or("");
+            if (ascii_iequals(layout_name, name)) return layout;
+            if (met.empty() || met.back() != layout_name) met.push_back(layout_name);
+        }
+    }
+    std::string names;
+    for (const auto& n : met) names += (names.empty() ? "" : ", ") + n;
+    return op_error_new("not_found", "no layout " + std::string(name) + "; the deck has: " + names);
 }
 
 }  // namespace kg::addin

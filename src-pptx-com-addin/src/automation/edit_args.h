@@ -60,3 +60,11 @@ OpResult<void> begin_presentation_edit(IDispatch* application, IDispatch* presen
 OpResult<void> apply_fill_and_line(IDispatch* shape, const Json& args);
 
 }  // namespace kg::addin
+
+namespace kg::addin {
+
+// The first layout of any master whose Name equals `name` ignoring ASCII
+// case; "not_found" lists the names met (neighbouring repeats dropped).
+OpResult<ComPtr<IDispatch>> find_layout_by_name(IDispatch* presentation, std::string_view name);
+
+}  // namespace kg::addin

@@ -7,6 +7,8 @@
 #include "src-pptx-com-addin/src/automation/command_batch.h"
 #include "src-pptx-com-addin/src/automation/inspection.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
+#include "src-pptx-com-addin/src/automation/shape_operations.h"
+#include "src-pptx-com-addin/src/automation/slide_operations.h"
 #include "src-pptx-com-addin/src/automation/text_operations.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -121,6 +123,18 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"RunCommands", {on_application<run_command_batch>}},
         {"AddTextBox", {on_application<add_text_box_op>}},
         {"ReplaceText", {on_application<replace_text_op>}},
+        {"MoveSlide", {on_application<move_slide_op>}},
+        {"GoToSlide", {on_application<go_to_slide_op>}},
+        {"DeleteSlide", {on_application<delete_slide_op>}},
+        {"DeleteShapes", {on_application<delete_shapes_op>}},
+        {"AddSlide", {on_application<add_slide_op>}},
+        {"DuplicateSlide", {on_application<duplicate_slide_op>}},
+        {"SetSlideHidden", {on_application<set_slide_hidden_op>}},
+        {"AddShape", {on_application<add_shape_op>}},
+        {"AddLine", {on_application<add_line_op>}},
+        {"InsertPicture", {on_application<insert_picture_op>}},
+        {"DuplicateShapes", {on_application<duplicate_shapes_op>}},
+        {"SetText", {on_application<set_text_op>}},
     };
     return table;
 }
