@@ -462,6 +462,7 @@ public:
                     return S_OK;
                 })
                 .method("SaveAs", {p_bstr(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    if (HRESULT hr = o.check_format("SaveAs", a); FAILED(hr)) return hr;
                     std::filesystem::path path(a.text(0));
                     if (path.filename().empty()) return o.fail(E_FAIL, "SaveAs", "The file name is not valid.");
                     if (HRESULT hr = o.write_file("SaveAs", a.text(0)); FAILED(hr)) return hr;
@@ -472,6 +473,7 @@ public:
                     return S_OK;
                 })
                 .method("SaveCopyAs", {p_bstr(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    if (HRESULT hr = o.check_format("SaveCopyAs", a); FAILED(hr)) return hr;
                     if (std::filesystem::path(a.text(0)).filename().empty())
                         return o.fail(E_FAIL, "SaveCopyAs", "The file name is not valid.");
                     return o.write_file("SaveCopyAs", a.text(0));
@@ -489,6 +491,12 @@ public:
     }
 
 private:
+    // This stand-in writes presentations only (ppSaveAsDefault 11 or
+    // ppSaveAsOpenXMLPresentation 24): PDF and the other formats fail.
+    HRESULT check_format(std::string_view member, const Args& a) {
+        if (!a.present(1) || a.i4(1) == 11 || a.i4(1) == 24) return S_OK;
+        return fail(E_FAIL, member, "This file format (" + std::to_string(a.i4(1)) + ") can't be written here.");
+    }
     HRESULT write_file(std::string_view member, const std::string& path) {
         auto bytes = write_pptx(*p_);
         if (!bytes) return fail(E_FAIL, member, "PowerPoint can't save " + path + ": " + bytes.error().message);

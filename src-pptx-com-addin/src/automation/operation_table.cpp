@@ -5,6 +5,7 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/src/automation/command_batch.h"
+#include "src-pptx-com-addin/src/automation/file_operations.h"
 #include "src-pptx-com-addin/src/automation/inspection.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/automation/shape_operations.h"
@@ -135,6 +136,13 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"InsertPicture", {on_application<insert_picture_op>}},
         {"DuplicateShapes", {on_application<duplicate_shapes_op>}},
         {"SetText", {on_application<set_text_op>}},
+        {"NewPresentation", {on_application<new_presentation_op>}},
+        {"OpenPresentation", {on_application<open_presentation_op>}},
+        {"SavePresentation", {on_application<save_presentation_op>}},
+        {"ClosePresentation", {on_application<close_presentation_op>}},
+        {"Export", {on_application<export_op>}},
+        {"GetSelection", {on_application<get_selection_op>}},
+        {"Select", {on_application<select_op>}},
     };
     return table;
 }
