@@ -1,9 +1,10 @@
 // The frame every automation operation runs in, and the road from a method
 // of the automation object to an operation:
 //
-//   Invoke (automation_object) → automation_invoke_by_name   method → operation name + JSON arguments
-//                               → run_automation_operation     thread guard, sign-in gate, operation table
-//                               → the operation's body          → one reply object
+//   a method called by name (automation_object)
+//     → automation_invoke_by_name   method and text arguments → operation name + JSON arguments
+//     → run_automation_operation    thread guard, sign-in gate, operation table
+//     → the operation's body        → one reply object
 //
 // Reply: on success the operation's result object with "ok": true set into
 // it (a result that is not an object is wrapped as {"ok": true, "result": v});
