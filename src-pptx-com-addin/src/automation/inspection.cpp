@@ -281,9 +281,9 @@ OpResult<Json> list_presentations_op(IDispatch* application) {
 
 namespace {
 Json name_of_member(IDispatch* object, std::string_view member) {
-    auto part = dispatch_get_object(object, member);
-    if (!part) return nullptr;
-    auto name = dispatch_get_string(part->get(), "Name");
+    auto held = dispatch_get_object(object, member);
+    if (!held) return nullptr;
+    auto name = dispatch_get_string(held->get(), "Name");
     return name ? Json(*name) : Json(nullptr);
 }
 

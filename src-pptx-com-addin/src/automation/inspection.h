@@ -3,7 +3,7 @@
 //   resolve_presentation  "presentation" (FullName or Name), else the active one
 //   resolve_slide         "slide_id", else the 1-based "index"
 //   inspect_shape         one shape as a ShapeSummary
-// The readers of a shape's parts degrade to null or leave a key out rather
+// The readers of what a shape holds degrade to null or leave a key out rather
 // than fail; caps bound a reply: 20,000 characters and 500 runs per text,
 // 75 × 75 cells and 20,000 characters per table, 256 characters per tag.
 #pragma once
