@@ -4,7 +4,7 @@
 //
 //   DISPID  method             positional arguments (text)
 //   1       Ping               none
-//   2       InsertChart        spec, options
+//   2       InsertChart        chart description, options
 //   3       Call               operation name, arguments as JSON text
 //   4       GetOverlayState    none
 //   5       SetChartProperty   chart_ref, path, value as JSON text
