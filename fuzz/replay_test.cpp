@@ -3,6 +3,7 @@
 // the seed inputs beside them. Each target is one test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,7 +47,7 @@ std::vector<std::filesystem::path> kept_inputs(const std::string& target) {
     return files;
 }
 
-class Replay : public testing::TestWithParam<std::string> {};
+class Replay : public testing::TestWithParam<const char*> {};
 
 TEST_P(Replay, KeptInputsRunClean) {
     const TargetFn fn = find_target(GetParam());
@@ -61,17 +62,28 @@ TEST_P(Replay, KeptInputsRunClean) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
-                         // New targets go at the end: CTest names the cases by index.
-                         testing::Values("cell_input", "chart_document", "chart_markup",
-                                         "formula_roundtrip", "native_document", "number_format",
-                                         "office_package", "regex_pattern", "sheet_eval",
-                                         "workbook_json", "read_pptx", "command_args",
-                                         "image_files", "clipboard_paste", "user_script", "text_edit_input",
-                                         "delimited_text", "picture_bytes", "solver_saved_model",
-                                         "chart_text_edit", "scenario_store", "print_texts",
-                                         "xlsx_package", "compound_file", "update_feed", "mcp_config",
-                                         "sheet_chart", "toolbar_options"));
+// New targets go at the end: CTest names the cases by index.
+constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_markup",
+                                     "formula_roundtrip", "native_document", "number_format",
+                                     "office_package", "regex_pattern", "sheet_eval",
+                                     "workbook_json", "read_pptx", "command_args",
+                                     "image_files", "clipboard_paste", "user_script", "text_edit_input",
+                                     "delimited_text", "picture_bytes", "solver_saved_model",
+                                     "chart_text_edit", "scenario_store", "print_texts",
+                                     "xlsx_package", "compound_file", "update_feed", "mcp_config",
+                                     "sheet_chart", "toolbar_options",
+                                     "automation_request"};
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(kReplayed));
+
+// A target linked into this binary but missing from the list above would
+// have its kept inputs never replayed.
+TEST(ReplayList, EveryLinkedTargetIsReplayed) {
+    for (const auto& [name, fn] : targets()) {
+        EXPECT_NE(std::find(std::begin(kReplayed), std::end(kReplayed), std::string_view(name)), std::end(kReplayed))
+            << name << " is linked but not in the replay list";
+    }
+}
 
 }  // namespace
 }  // namespace kg::fuzz

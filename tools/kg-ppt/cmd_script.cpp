@@ -16,6 +16,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "tools/cli/cli.h"
+#include "tools/kg-ppt/addin_home.h"
 #include "tools/kg-ppt/deck_file.h"
 
 namespace kg::cli {
@@ -59,35 +60,6 @@ bool print_line(const Json& value) {
     std::cout << dump_compact(value) << '\n';
     std::cout.flush();
     return std::cout.good();
-}
-
-// The add-in writes its log and running marker in its home folder: the
-// test mode's KORVAGRAPH_HOME when the caller set one, else a folder of
-// this run, removed at the end.
-struct AddinHome {
-    std::filesystem::path folder;
-    bool own = false;
-    ~AddinHome() {
-        std::error_code ec;
-        if (own) std::filesystem::remove_all(folder, ec);
-    }
-};
-
-Result<std::unique_ptr<AddinHome>> prepare_home() {
-    auto home = std::make_unique<AddinHome>();
-    const char* eval = std::getenv("KORVAGRAPH_EVAL");
-    const char* given = std::getenv("KORVAGRAPH_HOME");
-    if (eval && std::string_view(eval) == "1" && given && *given) {
-        home->folder = given;
-        return home;
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "kg-ppt-addin-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return Error{"no_home", "cannot make a home folder for the add-in"};
-    home->folder = pattern;
-    home->own = true;
-    ::setenv("KORVAGRAPH_EVAL", "1", 1);
-    ::setenv("KORVAGRAPH_HOME", pattern.c_str(), 1);
-    return home;
 }
 
 // The "snapshot" action: where the overlay lies and where its ink is, and

@@ -272,7 +272,7 @@ AddinHost::CallOutcome AddinHost::call(std::string_view callback, std::string_vi
     return out;
 }
 
-Result<Json> AddinHost::call_automation(std::string_view method) {
+Result<Json> AddinHost::call_automation(std::string_view method, const std::vector<std::string>& args) {
     ComPtr<com::IDispatch> object = dispatch_member(comaddin_.get(), u"Object", {});
     if (!object) return Error{"no_object", "the add-in put no object on its COMAddIn"};
     const std::u16string name = com::utf8_to_utf16(method);
@@ -280,9 +280,13 @@ Result<Json> AddinHost::call_automation(std::string_view method) {
     com::DISPID id = 0;
     if (object->GetIDsOfNames(com::IID_NULL, names, 1, 0, &id) != com::S_OK)
         return Error{"no_member", "the add-in's object has no '" + std::string(method) + "'"};
-    com::DISPPARAMS params{nullptr, nullptr, 0, 0};
+    // The wire lists the arguments last first.
+    std::vector<com::VARIANT> wire;
+    for (auto it = args.rbegin(); it != args.rend(); ++it) wire.push_back(com::make_bstr(*it));
+    com::DISPPARAMS params{wire.empty() ? nullptr : wire.data(), nullptr, std::uint32_t(wire.size()), 0};
     com::Variant result;
     const HRESULT hr = object->Invoke(id, com::IID_NULL, 0, com::DISPATCH_METHOD, &params, result.get(), nullptr, nullptr);
+    for (com::VARIANT& v : wire) com::VariantClear(&v);
     if (hr != com::S_OK) return Error{"call_failed", std::string(method) + ": " + hr_text(hr)};
     if (result->vt != com::VT_BSTR) return Error{"bad_reply", std::string(method) + " answered no text"};
     auto parsed = parse_json(com::utf16_to_utf8(com::bstr_view(result->bstrVal)));

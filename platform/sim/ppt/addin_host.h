@@ -60,11 +60,12 @@ public:
     };
     CallOutcome call(std::string_view callback, std::string_view control_id, std::string_view tag);
 
-    // Calls a method without arguments on the object the add-in put on its
-    // COMAddIn's Object property (its automation object), as a script does
-    // in the host: the text it answers, parsed as JSON. Errors:
-    // "no_object", "no_member", "call_failed" (the HRESULT), "bad_reply".
-    Result<Json> call_automation(std::string_view method);
+    // Calls a method on the object the add-in put on its COMAddIn's Object
+    // property (its automation object), as a script does in the host, with
+    // text arguments in the caller's order: the text it answers, parsed as
+    // JSON. Errors: "no_object", "no_member", "call_failed" (the HRESULT),
+    // "bad_reply".
+    Result<Json> call_automation(std::string_view method, const std::vector<std::string>& args = {});
 
     // Runs the message loop's due timers.
     int run_loop();

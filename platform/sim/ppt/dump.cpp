@@ -95,6 +95,7 @@ Json SimApp::dump() const {
                               {"layout", s->layout},
                               {"tags", tags_json(s->tags)},
                               {"shapes", shapes}});
+            if (s->hidden) slides.back()["hidden"] = true;  // only when set: older dumps stay as they were
         }
         Json selection = Json::array();
         for (const auto& sh : p->selection) selection.push_back(sh->id);

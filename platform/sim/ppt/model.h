@@ -158,6 +158,7 @@ struct Slide {
     TagList tags;
     std::int64_t next_shape_id = 2;
     std::int32_t layout = 12;  // ppLayoutBlank
+    bool hidden = false;       // left out of the slide show (SlideShowTransition.Hidden)
     std::shared_ptr<const SlideSource> source;  // as read from a file
     Presentation* presentation = nullptr;
     bool alive = true;

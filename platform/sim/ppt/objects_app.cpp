@@ -1,5 +1,6 @@
 // Application, Presentations, Presentation, Slides, Slide, windows,
 // selection, theme and add-in list of the simulated application.
+#include <array>
 #include <algorithm>
 #include <filesystem>
 
@@ -54,6 +55,70 @@ VARIANT slide_range_variant(const App& app, std::vector<SlidePtr> slides) {
     });
 }
 
+VARIANT theme_variant(const App& app, PresentationPtr p);
+
+constexpr const char* kDesignName = "Office Theme";
+
+// The master's layouts, as a new deck of the host has them, and the one a
+// slide's layout number (ppLayout) stands for.
+constexpr std::array<std::string_view, 11> kLayoutNames = {
+    "Title Slide", "Title and Content", "Section Header", "Two Content", "Comparison", "Title Only", "Blank",
+    "Content with Caption", "Picture with Caption", "Title and Vertical Text", "Vertical Title and Text"};
+
+std::string_view layout_name(std::int32_t pp_layout) {
+    switch (pp_layout) {
+        case 1: return kLayoutNames[0];
+        case 3: return kLayoutNames[3];
+        case 11: return kLayoutNames[5];
+        case 12: return kLayoutNames[6];
+        case 29: return kLayoutNames[4];
+        case 33: return kLayoutNames[2];
+        case 34: return kLayoutNames[7];
+        case 35: return kLayoutNames[8];
+        case 9: return kLayoutNames[9];
+        case 25: return kLayoutNames[10];
+        default: return kLayoutNames[1];
+    }
+}
+
+// The layout number of a layout object (CustomLayout), by its Name; a
+// name this stand-in does not know is Title and Content.
+std::int32_t layout_number_of(IDispatch* layout) {
+    static constexpr std::int32_t kNumbers[11] = {1, 2, 33, 3, 29, 11, 12, 34, 35, 9, 25};
+    const char16_t* names[] = {u"Name"};
+    DISPID id = 0;
+    if (!layout || layout->GetIDsOfNames(IID_NULL, names, 1, 0, &id) != S_OK) return 2;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    Variant name;
+    if (layout->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, name.get(), nullptr, nullptr) != S_OK ||
+        name->vt != VT_BSTR)
+        return 2;
+    const std::string text = utf16_to_utf8(bstr_view(name->bstrVal));
+    for (std::size_t i = 0; i < kLayoutNames.size(); ++i)
+        if (kLayoutNames[i] == text) return kNumbers[i];
+    return 2;
+}
+
+VARIANT master_variant(const App& app, const PresentationPtr& p) {
+    return bag(app, "Master", [p] { return p->alive; }, [app, p](M& m) {
+        m.get("Name", [](Bag&, const Args&, VARIANT* r) { return ret_text(r, kDesignName); });
+        m.get("Theme", [app, p](Bag&, const Args&, VARIANT* r) { return ret(r, theme_variant(app, p)); });
+        m.get("CustomLayouts", [app, p](Bag&, const Args&, VARIANT* r) {
+            return ret(r, bag(app, "CustomLayouts", [p] { return p->alive; }, [app, p](M& c) {
+                c.get("Count", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(kLayoutNames.size())); });
+                c.get("Item", [app, p](Bag& o, const Args& a, VARIANT* r) {
+                     const std::int32_t i = a.i4(0);
+                     if (i < 1 || i > std::int32_t(kLayoutNames.size())) return out_of_range(o, "Item", i, kLayoutNames.size());
+                     const std::string name(kLayoutNames[std::size_t(i - 1)]);
+                     return ret(r, bag(app, "CustomLayout", [p] { return p->alive; }, [name](M& l) {
+                         l.get("Name", [name](Bag&, const Args&, VARIANT* r) { return ret_text(r, name); });
+                     }));
+                 }, {p_i4()}).as_default();
+            }));
+        });
+    });
+}
+
 class SlideObj final : public SimObject {
 public:
     SlideObj(App app, SlidePtr s) : SimObject(std::move(app)), s_(std::move(s)) {}
@@ -78,6 +143,30 @@ public:
                     return S_OK;
                 })
                 .get("Layout", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->layout); })
+                .get("CustomLayout", [](O& o, const Args&, VARIANT* r) {
+                    const std::string name(layout_name(o.s_->layout));
+                    SlidePtr s = o.s_;
+                    return ret(r, bag(o.app_ptr(), "CustomLayout", [s] { return s->alive; }, [name](M& m) {
+                        m.get("Name", [name](Bag&, const Args&, VARIANT* r) { return ret_text(r, name); });
+                    }));
+                })
+                .get("Design", [](O& o, const Args&, VARIANT* r) {
+                    SlidePtr s = o.s_;
+                    return ret(r, bag(o.app_ptr(), "Design", [s] { return s->alive; }, [](M& m) {
+                        m.get("Name", [](Bag&, const Args&, VARIANT* r) { return ret_text(r, kDesignName); });
+                    }));
+                })
+                .get("SlideShowTransition", [](O& o, const Args&, VARIANT* r) {
+                    SlidePtr s = o.s_;
+                    return ret(r, bag(o.app_ptr(), "SlideShowTransition", [s] { return s->alive; }, [s](M& m) {
+                        m.get("Hidden", [s](Bag&, const Args&, VARIANT* r) { return ret_tri(r, s->hidden); });
+                        m.put("Hidden", p_i4(), [s](Bag&, const Args& a, VARIANT*) {
+                            s->hidden = a.i4(0) != 0;
+                            if (s->presentation) s->presentation->saved = false;
+                            return S_OK;
+                        });
+                    }));
+                })
                 .get("Shapes", [](O& o, const Args&, VARIANT* r) { return ret(r, shapes_variant(o.app_ptr(), o.s_)); })
                 .get("Tags", [](O& o, const Args&, VARIANT* r) {
                     return ret(r, tags_variant(o.app_ptr(), o.s_, &o.s_->tags, &o.s_->alive));
@@ -97,6 +186,16 @@ public:
                     kill_slide(*o.s_);
                     p.selection.clear();
                     p.view_slide = std::min<std::int32_t>(std::max(p.view_slide, 1), std::int32_t(p.slides.size()));
+                    return S_OK;
+                })
+                .method("MoveTo", {p_i4()}, [](O& o, const Args& a, VARIANT*) {
+                    auto& list = o.s_->presentation->slides;
+                    const std::int32_t to = a.i4(0);
+                    if (to < 1 || to > std::int32_t(list.size())) return out_of_range(o, "MoveTo", to, list.size());
+                    SlidePtr s = o.s_;
+                    list.erase(list.begin() + std::ptrdiff_t(o.index() - 1));
+                    list.insert(list.begin() + std::ptrdiff_t(to - 1), s);
+                    s->presentation->saved = false;
                     return S_OK;
                 })
                 .method("Select", {}, [](O& o, const Args&, VARIANT*) {
@@ -146,6 +245,17 @@ public:
                         return out_of_range(o, "Add", i, o.p_->slides.size() + 1);
                     SlidePtr s = o.app().add_slide(*o.p_, std::size_t(i));
                     s->layout = a.i4(1);
+                    return ret(r, slide_variant(o.app_ptr(), s));
+                })
+                // AddSlide(index, layout): the layout given as a CustomLayout object.
+                .method("AddSlide", {p_i4(), p_any()}, [](O& o, const Args& a, VARIANT* r) {
+                    std::int32_t i = a.i4(0);
+                    if (i < 1 || i > std::int32_t(o.p_->slides.size()) + 1)
+                        return out_of_range(o, "AddSlide", i, o.p_->slides.size() + 1);
+                    const VARIANT& layout = a[1];
+                    if (layout.vt != VT_DISPATCH || !layout.pdispVal) return o.fail(E_INVALIDARG, "AddSlide", "Invalid request.");
+                    SlidePtr s = o.app().add_slide(*o.p_, std::size_t(i));
+                    s->layout = layout_number_of(layout.pdispVal);
                     return ret(r, slide_variant(o.app_ptr(), s));
                 })
                 .method("FindBySlideID", {p_i4()}, [](O& o, const Args& a, VARIANT* r) {
@@ -317,12 +427,20 @@ public:
                 .get("Tags", [](O& o, const Args&, VARIANT* r) {
                     return ret(r, tags_variant(o.app_ptr(), o.p_, &o.p_->tags, &o.p_->alive));
                 })
-                .get("SlideMaster", [](O& o, const Args&, VARIANT* r) {
+                .get("SlideMaster", [](O& o, const Args&, VARIANT* r) { return ret(r, master_variant(o.app_ptr(), o.p_)); })
+                // One design with one master, as a new deck of the host has.
+                .get("Designs", [](O& o, const Args&, VARIANT* r) {
                     App app = o.app_ptr();
                     PresentationPtr p = o.p_;
-                    return ret(r, bag(app, "Master", [p] { return p->alive; }, [app, p](M& m) {
-                        m.get("Name", [](Bag&, const Args&, VARIANT* r) { return ret_text(r, "Office Theme"); });
-                        m.get("Theme", [app, p](Bag&, const Args&, VARIANT* r) { return ret(r, theme_variant(app, p)); });
+                    return ret(r, bag(app, "Designs", [p] { return p->alive; }, [app, p](M& m) {
+                        m.get("Count", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 1); });
+                        m.get("Item", [app, p](Bag& o, const Args& a, VARIANT* r) {
+                             if (a.i4(0) != 1) return out_of_range(o, "Item", a.i4(0), 1);
+                             return ret(r, bag(app, "Design", [p] { return p->alive; }, [app, p](M& d) {
+                                 d.get("Name", [](Bag&, const Args&, VARIANT* r) { return ret_text(r, kDesignName); });
+                                 d.get("SlideMaster", [app, p](Bag&, const Args&, VARIANT* r) { return ret(r, master_variant(app, p)); });
+                             }));
+                         }, {p_i4()}).as_default();
                     }));
                 })
                 .get("Windows", [](O& o, const Args&, VARIANT* r) {
@@ -344,6 +462,7 @@ public:
                     return S_OK;
                 })
                 .method("SaveAs", {p_bstr(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    if (HRESULT hr = o.check_format("SaveAs", a); FAILED(hr)) return hr;
                     std::filesystem::path path(a.text(0));
                     if (path.filename().empty()) return o.fail(E_FAIL, "SaveAs", "The file name is not valid.");
                     if (HRESULT hr = o.write_file("SaveAs", a.text(0)); FAILED(hr)) return hr;
@@ -354,6 +473,7 @@ public:
                     return S_OK;
                 })
                 .method("SaveCopyAs", {p_bstr(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    if (HRESULT hr = o.check_format("SaveCopyAs", a); FAILED(hr)) return hr;
                     if (std::filesystem::path(a.text(0)).filename().empty())
                         return o.fail(E_FAIL, "SaveCopyAs", "The file name is not valid.");
                     return o.write_file("SaveCopyAs", a.text(0));
@@ -371,6 +491,12 @@ public:
     }
 
 private:
+    // This stand-in writes presentations only (ppSaveAsDefault 11 or
+    // ppSaveAsOpenXMLPresentation 24): PDF and the other formats fail.
+    HRESULT check_format(std::string_view member, const Args& a) {
+        if (!a.present(1) || a.i4(1) == 11 || a.i4(1) == 24) return S_OK;
+        return fail(E_FAIL, member, "This file format (" + std::to_string(a.i4(1)) + ") can't be written here.");
+    }
     HRESULT write_file(std::string_view member, const std::string& path) {
         auto bytes = write_pptx(*p_);
         if (!bytes) return fail(E_FAIL, member, "PowerPoint can't save " + path + ": " + bytes.error().message);

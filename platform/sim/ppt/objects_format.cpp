@@ -1,7 +1,11 @@
 // ColorFormat, FillFormat, LineFormat, TextFrame, TextRange, Font and
 // ParagraphFormat of the simulated application.
+#include <cctype>
 #include <cmath>
 #include <functional>
+
+#include "base/unicode_text.h"
+#include "base/utf8.h"
 
 #include "platform/sim/ppt/objects_util.h"
 
@@ -258,6 +262,37 @@ private:
     ShapePtr s_;
 };
 
+// UTF-16 positions in a shape's text, as the host counts characters.
+std::size_t byte_of_utf16(const std::string& text, std::size_t units) {
+    std::size_t pos = 0, seen = 0;
+    while (pos < text.size() && seen < units) {
+        const char32_t c = next_scalar(text, pos);
+        seen += c > 0xFFFF ? 2 : 1;
+    }
+    return pos;
+}
+
+// Splits the run that holds UTF-16 position `at` of the whole text so that
+// a run starts there; the index of that run (the run count at the end).
+std::size_t split_runs_at(TextFrameData& t, std::size_t at) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < t.runs.size(); ++i) {
+        if (at == start) return i;
+        const std::size_t length = utf16_length(t.runs[i].text);
+        if (at < start + length) {
+            const std::size_t bytes = byte_of_utf16(t.runs[i].text, at - start);
+            TextRun tail{t.runs[i].text.substr(bytes), t.runs[i].font};
+            t.runs[i].text.resize(bytes);
+            t.runs.insert(t.runs.begin() + std::ptrdiff_t(i + 1), std::move(tail));
+            return i + 1;
+        }
+        start += length;
+    }
+    return t.runs.size();
+}
+
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (static_cast<unsigned char>(c) & 0x80); }
+
 class TextRangeObj final : public SimObject {
 public:
     TextRangeObj(std::shared_ptr<SimApp> app, ShapePtr s, RunSpan span) : SimObject(std::move(app)), s_(std::move(s)), span_(span) {}
@@ -298,6 +333,47 @@ public:
                     return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_,
                                                                RunSpan{o.span_.first + std::size_t(i - 1), n}));
                 })
+                .get("Start", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(o.start() + 1)); })
+                // Characters(start, length): start from 1 within this range; the
+                // runs are split so that the characters are runs of their own.
+                .method("Characters", {p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT* r) {
+                    const std::size_t own = utf16_length(o.text());
+                    const std::int32_t from = std::max(a.i4(0, 1), 1);
+                    const std::size_t first = std::min<std::size_t>(std::size_t(from - 1), own);
+                    const std::size_t length = std::min<std::size_t>(std::size_t(std::max(a.i4(1, std::int32_t(own)), 0)), own - first);
+                    auto& t = *o.s_->text;
+                    const std::size_t begin = split_runs_at(t, o.start() + first);
+                    const std::size_t end = split_runs_at(t, o.start() + first + length);
+                    return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{begin, std::ptrdiff_t(end - begin)}));
+                })
+                // Replace(find, replacement, after, match case, whole words): the
+                // first match behind `after` (UTF-16 units into this range)
+                // replaced, answered as the range of the new text; nothing
+                // when there is no match. Case is compared for ASCII letters only.
+                .method("Replace", {p_bstr(), p_bstr(), p_i4(true), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT* r) {
+                    const std::string find = a.text(0), replacement = a.text(1);
+                    if (find.empty()) return o.fail(E_INVALIDARG, "Replace", "Invalid request.");
+                    const bool match_case = a.i4(3) != 0, whole = a.i4(4) != 0;
+                    const std::string text = o.text();
+                    const std::string hay = match_case ? text : ascii_lower(text);
+                    const std::string needle = match_case ? find : ascii_lower(find);
+                    std::size_t at = byte_of_utf16(text, std::size_t(std::max(a.i4(2), 0)));
+                    for (;; ++at) {
+                        at = hay.find(needle, at);
+                        if (at == std::string::npos) return S_OK;
+                        const std::size_t end = at + needle.size();
+                        if (!whole || ((at == 0 || !word_char(hay[at - 1])) && (end >= hay.size() || !word_char(hay[end])))) break;
+                    }
+                    auto& t = *o.s_->text;
+                    const std::size_t from = o.start() + utf16_length(std::string_view(text).substr(0, at));
+                    const std::size_t begin = split_runs_at(t, from);
+                    const std::size_t stop = split_runs_at(t, from + utf16_length(find));
+                    if (begin < t.runs.size()) {
+                        t.runs[begin].text = replacement;
+                        t.runs.erase(t.runs.begin() + std::ptrdiff_t(begin + 1), t.runs.begin() + std::ptrdiff_t(std::max(stop, begin + 1)));
+                    }
+                    return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{begin, 1}));
+                })
                 .method("InsertAfter", {p_bstr()}, [](O& o, const Args& a, VARIANT* r) {
                     auto& rs = o.s_->text->runs;
                     TextRun run{a.text(0), rs.back().font};
@@ -313,6 +389,12 @@ private:
         std::string t;
         for (auto* run : span_.runs(*s_)) t += run->text;
         return t;
+    }
+    // Where this range begins in the whole text, in UTF-16 units from 0.
+    std::size_t start() const {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < span_.first && i < s_->text->runs.size(); ++i) at += utf16_length(s_->text->runs[i].text);
+        return at;
     }
     ShapePtr s_;
     RunSpan span_;

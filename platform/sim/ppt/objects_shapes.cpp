@@ -218,6 +218,7 @@ public:
                     return ret(r, object_variant<AdjustmentsObj>(o.app_ptr(), o.s_));
                 })
                 .get("HasTextFrame", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.s_->text.has_value()); })
+                .get("HasTable", [](O&, const Args&, VARIANT* r) { return ret_tri(r, false); })  // tables are not modelled
                 .get("TextFrame", [](O& o, const Args&, VARIANT* r) { return o.text_frame(r, "TextFrame"); })
                 .get("TextFrame2", [](O& o, const Args&, VARIANT* r) { return o.text_frame(r, "TextFrame2"); })
                 .get("GroupItems", [](O& o, const Args&, VARIANT* r) {
@@ -434,6 +435,55 @@ public:
                         all.insert(all.end(), members.begin(), members.end());
                     }
                     return ret(r, shape_range_variant(o.app_ptr(), all));
+                })
+                // Align(edge, relative to the slide): msoAlignLefts 0, Centers 1,
+                // Rights 2, Tops 3, Middles 4, Bottoms 5; against the slide (-1)
+                // or the range's bounding box (0).
+                .method("Align", {p_i4(), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    const std::int32_t edge = a.i4(0);
+                    if (edge < 0 || edge > 5 || o.shapes_.empty()) return o.fail(E_INVALIDARG, "Align", "Invalid request.");
+                    const bool vertical = edge >= 3;
+                    float lo, hi;
+                    if (a.i4(1, 0) != 0 && o.shapes_[0]->slide && o.shapes_[0]->slide->presentation) {
+                        lo = 0;
+                        hi = vertical ? o.shapes_[0]->slide->presentation->slide_height : o.shapes_[0]->slide->presentation->slide_width;
+                    } else {
+                        lo = 1e30f, hi = -1e30f;
+                        for (const auto& sh : o.shapes_) {
+                            const float start = vertical ? sh->top : sh->left, size = vertical ? sh->height : sh->width;
+                            lo = std::min(lo, start), hi = std::max(hi, start + size);
+                        }
+                    }
+                    for (const auto& sh : o.shapes_) {
+                        const float start = vertical ? sh->top : sh->left, size = vertical ? sh->height : sh->width;
+                        const int where = edge % 3;  // 0 near, 1 middle, 2 far
+                        const float to = where == 0 ? lo : where == 1 ? (lo + hi - size) / 2 : hi - size;
+                        o.app().move_shape(*sh, vertical ? 0 : to - start, vertical ? to - start : 0);
+                    }
+                    return S_OK;
+                })
+                // Distribute(direction, relative to the slide): equal gaps, in
+                // order of position, between the outer shapes or the slide's edges.
+                .method("Distribute", {p_i4(), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    const bool vertical = a.i4(0) == 1;
+                    std::vector<ShapePtr> list = o.shapes_;
+                    if (list.size() < 2 && a.i4(1, 0) == 0) return S_OK;
+                    auto start = [&](const ShapePtr& sh) { return vertical ? sh->top : sh->left; };
+                    auto size = [&](const ShapePtr& sh) { return vertical ? sh->height : sh->width; };
+                    std::stable_sort(list.begin(), list.end(), [&](const ShapePtr& x, const ShapePtr& y) { return start(x) < start(y); });
+                    float lo = start(list.front()), hi = start(list.back()) + size(list.back()), total = 0;
+                    if (a.i4(1, 0) != 0 && list[0]->slide && list[0]->slide->presentation) {
+                        lo = 0;
+                        hi = vertical ? list[0]->slide->presentation->slide_height : list[0]->slide->presentation->slide_width;
+                    }
+                    for (const auto& sh : list) total += size(sh);
+                    const float gap = list.size() > 1 ? (hi - lo - total) / float(list.size() - 1) : 0;
+                    float at = list.size() > 1 ? lo : (lo + hi - total) / 2;
+                    for (const auto& sh : list) {
+                        o.app().move_shape(*sh, vertical ? 0 : at - start(sh), vertical ? at - start(sh) : 0);
+                        at += size(sh) + gap;
+                    }
+                    return S_OK;
                 })
                 .method("Delete", {}, [](O& o, const Args&, VARIANT*) {
                     for (const auto& s : o.shapes_) o.app().delete_shape(s);

@@ -228,8 +228,25 @@ Result<Json> run_paste(UserSession& s, const Json&) { return press_key(s, 'V', t
 Result<Json> run_state(UserSession& s, const Json&) {
     auto reply = s.host.call_automation("GetOverlayState");
     if (!reply) return reply.error();
-    if (!reply->is_object() || !reply->contains("result")) return Error{"bad_reply", "GetOverlayState answered no result"};
-    return Json{{"state", (*reply)["result"]}};
+    if (!reply->is_object() || reply->value("ok", false) != true) return Error{"bad_reply", "GetOverlayState answered no state"};
+    // The reply is the state with the reply's own keys set into it.
+    for (const char* key : {"ok", "op", "elapsed_ms", "entered_unix_ms", "left_unix_ms"}) reply->erase(key);
+    return Json{{"state", std::move(*reply)}};
+}
+
+// An operation of the add-in's automation object, through its Call: the
+// reply; a reply with "ok" false fails the line with the reply's error.
+Result<Json> run_call(UserSession& s, const Json& f) {
+    std::vector<std::string> args{f.at("method").get<std::string>()};
+    if (f.contains("request")) args.push_back(dump_compact(f.at("request")));
+    auto reply = s.host.call_automation("Call", args);
+    if (!reply) return reply.error();
+    if (!reply->is_object()) return Error{"bad_reply", "Call answered no object"};
+    if (reply->value("ok", false) != true) {
+        const Json error = reply->value("error", Json::object());
+        return Error{error.value("code", "bad_reply"), error.value("message", "Call failed without an error")};
+    }
+    return Json{{"reply", std::move(*reply)}};
 }
 
 // The one table of actions.
@@ -259,6 +276,7 @@ const std::vector<ActionSpec>& actions() {
         {"cut", {}, run_cut},
         {"paste", {}, run_paste},
         {"state", {}, run_state},
+        {"call", {{"method", Field::text}}, run_call},
     };
     return table;
 }

@@ -28,6 +28,9 @@
 //   {"action": "type", "text": TEXT}               characters typed
 //   {"action": "copy" | "cut" | "paste"}           Ctrl+C, Ctrl+X, Ctrl+V
 //   {"action": "state"}                             the add-in's overlay state (GetOverlayState)
+//   {"action": "call", "method": OP[, "request": JSON]}
+//                                                   an operation of the add-in's automation object
+//                                                   (its Call), answered as "reply"
 // Any line with "state": true also answers the overlay state after it.
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table

@@ -11,7 +11,7 @@ namespace {
 OpError invalid_args(std::string message) { return OpError{"invalid_args", std::move(message)}; }
 
 // Item(i) as an object.
-ComResult<ComPtr<IDispatch>> item_at(IDispatch* collection, std::int32_t i) {
+ComResult<ComPtr<IDispatch>> collection_item_at(IDispatch* collection, std::int32_t i) {
     auto v = dispatch_invoke(collection, "Item", com::DISPATCH_METHOD | com::DISPATCH_PROPERTYGET, {com::make_i4(i)});
     if (!v) return v.error();
     return variant_to_dispatch(**v);
@@ -22,7 +22,7 @@ template <typename T, typename Read>
 OpResult<std::vector<T>> walk(IDispatch* collection, std::int32_t first, std::int32_t last, Read read) {
     std::vector<T> out;
     for (std::int32_t i = first; i <= last; ++i) {
-        auto item = item_at(collection, i);
+        auto item = collection_item_at(collection, i);
         if (!item) return powerpoint_error(item.error());
         ComResult<T> value = read(item->get(), *item);
         if (!value) return powerpoint_error(value.error());

@@ -17,7 +17,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
-#include "src-pptx-com-addin/src/server/automation_placeholder.h"
+#include "src-pptx-com-addin/src/server/automation_host.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/host_measuring.h"
 #include "src-pptx-com-addin/src/server/module_toolbar.h"
@@ -86,7 +86,7 @@ void on_connection_body(AddinCell& cell, com::IDispatch* application, com::IDisp
     // (the warm-up makes this thread's measurer before a chart needs it).
     install_host_measuring();
     if (addin_instance) {
-        auto automation = make_automation_object(com::ComPtr<com::IDispatch>::share(application));
+        auto automation = make_addin_automation_object(com::ComPtr<com::IDispatch>::share(application));
         com::Variant value(com::make_dispatch(automation.get()));
         auto set = dispatch_put(addin_instance, "Object", *value);
         if (!set) write_log("ERROR", "OnConnection: could not set COMAddIn.Object: " + set.error().message);

@@ -113,15 +113,17 @@ TEST_F(Connected, StartsInItsStepsInsertsFromTheRibbonAndGivesEverythingBack) {
     comaddins = com::ComPtr<com::IDispatch>{};
     ASSERT_EQ(addin->OnConnection(app_obj.get(), com::ext_cm_Startup, comaddin->get(), nullptr), com::S_OK);
     EXPECT_TRUE(log_lines().empty());  // OnConnection stays short: the rest runs from the loop
-    // The automation object sits on COMAddIn.Object; what it cannot do yet it
-    // says so.
+    // The automation object sits on COMAddIn.Object and answers on the
+    // thread that connected the add-in.
     auto automation = dispatch_get_object(comaddin->get(), "Object");
     ASSERT_TRUE(automation);
-    EXPECT_EQ(dispatch_get_string(automation->get(), "Version").value_or(""), "1.9.16");
-    auto missing = dispatch_invoke(automation->get(), "InsertChart", kCallFlags);
-    ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().message.find("not_available: InsertChart is not available"), std::string::npos)
-        << missing.error().message;
+    auto ping = dispatch_get_string(automation->get(), "Ping");
+    ASSERT_TRUE(ping) << ping.error().message;
+    const Json reply = Json::parse(*ping);
+    EXPECT_EQ(reply["ok"], true) << *ping;
+    EXPECT_EQ(reply["op"], "Ping");
+    EXPECT_EQ(reply["version"], "1.9.16");
+    EXPECT_FALSE(dispatch_invoke(automation->get(), "Version", kCallFlags));  // no such member
     automation = com::ComPtr<com::IDispatch>{};
     EXPECT_EQ(window::run_due_timers(), 1);
     auto lines = log_lines();

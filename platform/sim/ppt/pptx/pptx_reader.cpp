@@ -133,6 +133,8 @@ public:
         auto s = std::make_shared<Slide>();
         s->slide_id = slide_id;
         s->presentation = &p;
+        const auto show = tree->attribute("show");
+        s->hidden = show && (*show == "0" || *show == "false");
         const XmlNode* csld = tree->child("p:cSld");
         const XmlNode* sp_tree = csld ? csld->child("p:spTree") : nullptr;
         if (!sp_tree) return bad_file(part.name + " has no shape tree");

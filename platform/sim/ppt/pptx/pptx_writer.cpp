@@ -329,6 +329,8 @@ private:
             const std::string layout = layout_target(name, s.layout);
             if (!layout.empty()) add_rel(rels, rel_type("slideLayout"), layout);
         }
+        if (s.hidden) tree.set_attribute("show", "0");
+        else remove_attribute(tree, "show");
         XmlNode* csld = child_of(tree, "p:cSld");
         if (!csld) return Error{"internal_error", "a slide without common slide data"};
         if (s.name != "Slide" + std::to_string(s.slide_id)) csld->set_attribute("name", encode_xml_text(s.name));

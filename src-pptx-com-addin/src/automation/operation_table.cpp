@@ -1,0 +1,158 @@
+// The operations of the automation object, by exact name. Operations whose
+// bodies are not built yet are not in the table (their names answer
+// "unknown_operation").
+#include <map>
+
+#include "base/try.h"
+#include "src-pptx-com-addin/src/automation/command_batch.h"
+#include "src-pptx-com-addin/src/automation/file_operations.h"
+#include "src-pptx-com-addin/src/automation/inspection.h"
+#include "src-pptx-com-addin/src/automation/run_operation.h"
+#include "src-pptx-com-addin/src/automation/shape_operations.h"
+#include "src-pptx-com-addin/src/automation/slide_operations.h"
+#include "src-pptx-com-addin/src/automation/text_operations.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_edits.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/property_edits.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
+
+namespace kg::addin {
+
+namespace {
+
+constexpr std::size_t kMaxDocumentBytes = 1048576;
+
+OpResult<Json> ping(const AutomationHost& host, const Json&) {
+    Json out{{"protocol", 10}, {"addin", "kg_ppt_addin"}, {"version", "1.9.16"}, {"brand", "korvagraph"}, {"product", "Korvagraph"}};
+    Json facts = host.connection_facts ? host.connection_facts() : Json::object();
+    for (const char* key : {"pid", "onconnection_ms", "connected_at"}) out[key] = facts.contains(key) ? facts[key] : Json(nullptr);
+    Json off = Json::array();
+    for (GuardArea area : {GuardArea::startup, GuardArea::lifecycle, GuardArea::ribbon, GuardArea::overlay,
+                           GuardArea::automation, GuardArea::data_sheet})
+        if (guard_area_off(area)) off.push_back(std::string(guard_area_text(area)));
+    out["features_off"] = std::move(off);
+    const auto log = log_file_path();
+    out["log"] = log ? Json(log->string()) : Json(nullptr);
+    return out;
+}
+
+OpResult<std::string> require_chart_ref(const Json& args) {
+    const Json* ref = arg_of(args, "chart_ref");
+    if (!ref || !ref->is_string()) return op_error_new("invalid_args", "chart_ref is required");
+    return ref->get<std::string>();
+}
+
+OpResult<Json> insert_chart(const AutomationHost& host, const Json& args) {
+    KG_TRY_ASSIGN(auto spec, read_json_arg(arg_of(args, "spec"), "invalid_spec"));
+    InsertOptions options;
+    if (spec) {
+        if (!spec->is_object()) return op_error_new("invalid_spec", "the spec must be a JSON object");
+        const std::size_t bytes = dump_compact(*spec).size();
+        if (bytes > kMaxDocumentBytes)
+            return op_error_new("spec_too_large", "the spec is " + std::to_string(bytes) + " bytes; the limit is 1048576");
+        if (spec->contains("chartType")) options.document = std::move(*spec);
+    }
+    KG_TRY_ASSIGN(auto given, read_json_arg(arg_of(args, "options"), "invalid_options"));
+    const Json opts = given.value_or(Json::object());
+    if (!opts.is_object()) return op_error_new("invalid_options", "options must be a JSON object");
+    const Json* left = arg_of(opts, "left");
+    const Json* top = arg_of(opts, "top");
+    const bool has_left = left && left->is_number(), has_top = top && top->is_number();
+    if (has_left != has_top) return op_error_new("invalid_options", "give both left and top, or neither (centred)");
+    if (has_left) options.position = std::pair{left->get<double>(), top->get<double>()};
+    const Json* select = arg_of(opts, "select");
+    options.select = !(select && select->is_boolean()) || select->get<bool>();
+    if (const Json* index = arg_of(opts, "slide_index"); index && !index->is_null()) {
+        const bool whole = index->is_number_integer() || index->is_number_unsigned();
+        if (!whole || index->get<double>() < 1 || index->get<double>() > 2147483647)
+            return op_error_new("invalid_options", "slide_index must be a slide number from 1");
+        options.slide_index = std::int32_t(index->get<std::int64_t>());
+    }
+    KG_TRY_ASSIGN(auto report, insert_native_chart(host.application.get(), options));
+    return native_draw_report_json(report);
+}
+
+OpResult<Json> set_chart_property(const AutomationHost& host, const Json& args) {
+    KG_TRY_ASSIGN(auto ref, require_chart_ref(args));
+    const Json* path = arg_of(args, "path");
+    if (!path || !path->is_string() || path->get_ref<const std::string&>().empty())
+        return op_error_new("invalid_args", "path is required");
+    const Json* value = arg_of(args, "value");
+    if (!value || value->is_null()) return op_error_new("invalid_value", "value is required");
+    KG_TRY_ASSIGN(auto report, set_native_chart_properties(host.application.get(), ref, {{path->get<std::string>(), *value}}));
+    return native_draw_report_json(report);
+}
+
+OpResult<Json> set_chart_data(const AutomationHost& host, const Json& args) {
+    KG_TRY_ASSIGN(auto ref, require_chart_ref(args));
+    KG_TRY_ASSIGN(auto data, read_json_arg(arg_of(args, "series_data"), "invalid_value"));
+    if (!data) return op_error_new("invalid_value", "series_data is required");
+    if (dump_compact(*data).size() > kMaxDocumentBytes)
+        return op_error_new("spec_too_large", "series_data is over 1048576 bytes");
+    KG_TRY_ASSIGN(auto report, set_native_chart_series_data(host.application.get(), ref, std::move(*data)));
+    return native_draw_report_json(report);
+}
+
+OpResult<Json> get_chart_document(const AutomationHost& host, const Json& args) {
+    KG_TRY_ASSIGN(auto ref, require_chart_ref(args));
+    return read_native_chart_record(host.application.get(), ref);
+}
+
+// An operation that reads the Application and the arguments only.
+template <OpResult<Json> (*F)(IDispatch*, const Json&)>
+OpResult<Json> on_application(const AutomationHost& host, const Json& args) {
+    return F(host.application.get(), args);
+}
+
+const std::map<std::string, OperationEntry, std::less<>>& operations() {
+    static const std::map<std::string, OperationEntry, std::less<>> table = {
+        {"Ping", {ping, false}},
+        {"GetOverlayState", {[](const AutomationHost& h, const Json&) -> OpResult<Json> {
+                                 return overlay_state_reply(h.application.get());
+                             },
+                             false}},
+        {"InsertChart", {insert_chart}},
+        {"SetChartProperty", {set_chart_property}},
+        {"SetChartData", {set_chart_data}},
+        {"GetChartDocument", {get_chart_document}},
+        {"ListPresentations", {[](const AutomationHost& h, const Json&) { return list_presentations_op(h.application.get()); }}},
+        {"InspectDocument", {on_application<inspect_document_op>}},
+        {"InspectSlide", {on_application<inspect_slide_op>}},
+        {"RunCommands", {on_application<run_command_batch>}},
+        {"AddTextBox", {on_application<add_text_box_op>}},
+        {"ReplaceText", {on_application<replace_text_op>}},
+        {"MoveSlide", {on_application<move_slide_op>}},
+        {"GoToSlide", {on_application<go_to_slide_op>}},
+        {"DeleteSlide", {on_application<delete_slide_op>}},
+        {"DeleteShapes", {on_application<delete_shapes_op>}},
+        {"AddSlide", {on_application<add_slide_op>}},
+        {"DuplicateSlide", {on_application<duplicate_slide_op>}},
+        {"SetSlideHidden", {on_application<set_slide_hidden_op>}},
+        {"AddShape", {on_application<add_shape_op>}},
+        {"AddLine", {on_application<add_line_op>}},
+        {"InsertPicture", {on_application<insert_picture_op>}},
+        {"DuplicateShapes", {on_application<duplicate_shapes_op>}},
+        {"SetText", {on_application<set_text_op>}},
+        {"NewPresentation", {on_application<new_presentation_op>}},
+        {"OpenPresentation", {on_application<open_presentation_op>}},
+        {"SavePresentation", {on_application<save_presentation_op>}},
+        {"ClosePresentation", {on_application<close_presentation_op>}},
+        {"Export", {on_application<export_op>}},
+        {"GetSelection", {on_application<get_selection_op>}},
+        {"Select", {on_application<select_op>}},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::optional<OperationEntry> find_operation(std::string_view name) {
+    auto it = operations().find(name);
+    if (it == operations().end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,75 @@
+// The frame every automation operation runs in, and the road from a method
+// of the automation object to an operation:
+//
+//   a method called by name (automation_object)
+//     → automation_invoke_by_name   method and text arguments → operation name + JSON arguments
+//     → run_automation_operation    thread guard, sign-in gate, operation table
+//     → the operation's body        → one reply object
+//
+// Reply: on success the operation's result object with "ok": true set into
+// it (a result that is not an object is wrapped as {"ok": true, "result": v});
+// on failure {"ok": false, "error": {"code", "message"}}; in both cases
+// "op" and the timing keys "elapsed_ms", "entered_unix_ms", "left_unix_ms"
+// set last, replacing same-named keys of the result.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "platform/com/variant.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
+
+namespace kg::addin {
+
+// What the object reaches the add-in through. The COM server fills it at
+// connection; tests fill it with their own answers.
+struct AutomationHost {
+    ComPtr<IDispatch> application;
+    // The thread that ran OnConnection (0 before it ran).
+    std::function<std::uint64_t()> ui_thread_id;
+    std::function<bool()> signed_in;
+    // Ping's facts of the connection: "pid", "onconnection_ms", "connected_at".
+    std::function<Json()> connection_facts;
+};
+
+// This thread's id, as the UI thread id is recorded.
+std::uint64_t current_thread_id();
+
+// The positional argument i as text (the property-system conversion: texts
+// as they are, numbers and Booleans as their text); absent when missing,
+// not convertible, or empty.
+std::optional<std::string> read_positional_text(const std::vector<platform::com::Variant>& args, std::size_t i);
+
+// An argument that carries JSON: absent or null → nothing; a JSON string is
+// read as a JSON document (bounded); any other value stands as it is.
+OpResult<std::optional<Json>> read_json_arg(const Json* value, std::string_view code);
+
+// Bounds of a JSON text an outside caller hands in.
+inline constexpr std::size_t kMaxRequestBytes = 4u << 20;
+inline constexpr int kMaxRequestDepth = 64;
+// Reads a request text; errors carry `code` and "not valid JSON: …".
+OpResult<Json> parse_request_json(std::string_view text, std::string_view code);
+
+Json run_automation_operation(const AutomationHost& host, std::string_view operation, const Json& arguments);
+Json automation_invoke_by_name(const AutomationHost& host, std::string_view method,
+                               const std::vector<platform::com::Variant>& args);
+
+// The operation table (operation_table.cpp): the body of a named operation,
+// or nothing for a name not in the table. `needs_sign_in` is false for the
+// operations anyone may call.
+using OperationBody = std::function<OpResult<Json>(const AutomationHost&, const Json& args)>;
+struct OperationEntry {
+    OperationBody body;
+    bool needs_sign_in = true;
+};
+std::optional<OperationEntry> find_operation(std::string_view name);
+
+// The argument `key` of an argument value that may be no object.
+const Json* arg_of(const Json& args, std::string_view key);
+
+}  // namespace kg::addin

@@ -1,0 +1,47 @@
+#include "src-pptx-com-addin/src/server/automation_host.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "src-pptx-com-addin/src/automation/automation_object.h"
+#include "src-pptx-com-addin/src/server/addin_objects.h"
+#include "src-pptx-com-addin/src/server/future_services.h"
+
+namespace kg::addin {
+
+namespace {
+
+// "YYYY-MM-DDTHH:MM:SS.mmmZ"
+std::string utc_text(std::uint64_t unix_ms) {
+    const std::time_t seconds = std::time_t(unix_ms / 1000);
+    std::tm tm{};
+    ::gmtime_r(&seconds, &tm);
+    char out[96];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, int(unix_ms % 1000));
+    return out;
+}
+
+Json connection_facts() {
+    const ConnectionTimes times = connection_times();
+    Json facts{{"pid", std::int64_t(::getpid())}};
+    facts["onconnection_ms"] = times.last_connect_ns == UINT64_MAX ? Json(nullptr) : Json(double(times.last_connect_ns) / 1e6);
+    facts["connected_at"] = times.connected_unix_ms == 0 ? Json(nullptr) : Json(utc_text(times.connected_unix_ms));
+    return facts;
+}
+
+}  // namespace
+
+platform::com::ComPtr<platform::com::IDispatch> make_addin_automation_object(
+    platform::com::ComPtr<platform::com::IDispatch> application) {
+    AutomationHost host;
+    host.application = std::move(application);
+    host.ui_thread_id = [] { return connection_times().ui_thread_id; };
+    host.signed_in = [] { return is_signed_in(); };
+    host.connection_facts = connection_facts;
+    return make_automation_object(std::move(host));
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,165 @@
+// Argument readers, colours, paragraph breaks, presets, local paths and the
+// small helpers other parts of the add-in call.
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/src/automation/accessible_elements.h"
+#include "src-pptx-com-addin/src/automation/chart_menu_outcome.h"
+#include "src-pptx-com-addin/src/automation/content_helpers.h"
+#include "src-pptx-com-addin/src/automation/edit_args.h"
+#include "src-pptx-com-addin/src/automation/linkable_list.h"
+#include "src-pptx-com-addin/src/automation/local_path.h"
+#include "src-pptx-com-addin/src/automation/request_headers.h"
+#include "src-pptx-com-addin/src/automation/run_operation.h"
+
+namespace kg::addin {
+namespace {
+
+std::string message_of(const OpError& e) { return e.message; }
+
+TEST(AutomationArgs, HexColoursPutRedInTheLowByte) {
+    EXPECT_EQ(parse_hex_colour("#FF0000"), 255);
+    EXPECT_EQ(parse_hex_colour("#0000ff"), 16711680);
+    EXPECT_EQ(parse_hex_colour("#00FF00"), 65280);
+    for (const char* bad : {"FF0000", "#FFF", "#GG0000", "#FF00001", ""}) EXPECT_EQ(parse_hex_colour(bad), std::nullopt) << bad;
+    EXPECT_EQ(hex_colour_text(16711680), "#0000FF");
+}
+
+TEST(AutomationArgs, LineBreaksBecomeParagraphBreaks) {
+    EXPECT_EQ(to_paragraph_breaks("a\r\nb\nc\rd"), "a\rb\rc\rd");
+    EXPECT_EQ(to_paragraph_breaks("\n\n"), "\r\r");
+}
+
+TEST(AutomationArgs, PointsAreFiniteAndWithin6000) {
+    const Json args = Json::parse(R"({"a": 6000, "b": -6000, "c": 6000.5, "d": "12", "e": null})");
+    EXPECT_EQ(read_optional_points_arg(args, "a").value(), 6000.0);
+    EXPECT_EQ(read_optional_points_arg(args, "b").value(), -6000.0);
+    EXPECT_EQ(message_of(read_optional_points_arg(args, "c").error()), "c must be a number of points within \u00b16000");
+    EXPECT_FALSE(read_optional_points_arg(args, "d"));
+    EXPECT_EQ(read_optional_points_arg(args, "e").value(), std::nullopt);
+    EXPECT_EQ(message_of(read_required_points_arg(args, "e").error()), "e is required (points)");
+}
+
+TEST(AutomationArgs, BoxesReadXFirstAndNeedAPositiveSize) {
+    EXPECT_EQ(message_of(read_box_arg(Json{{"y", 1}, {"w", 0}, {"h", 1}}).error()), "x is required (points)");
+    EXPECT_EQ(message_of(read_box_arg(Json{{"x", 1}, {"y", 1}, {"w", 0}, {"h", 1}}).error()), "w and h must be greater than 0");
+    EXPECT_TRUE(read_box_arg(Json{{"x", -5}, {"y", -5}, {"w", 1}, {"h", 1}}));
+}
+
+TEST(AutomationArgs, TextsCountCharactersNotBytes) {
+    std::string at_limit;
+    for (int i = 0; i < 100000; ++i) at_limit += "\u00e9";  // two bytes each
+    EXPECT_TRUE(read_text_arg(Json{{"t", at_limit}}, "t"));
+    EXPECT_EQ(message_of(read_text_arg(Json{{"t", at_limit + "x"}}, "t").error()), "t must be text of at most 100000 characters");
+    EXPECT_EQ(message_of(read_text_arg(Json{{"t", 5}}, "t").error()), "t must be text of at most 100000 characters");
+}
+
+TEST(AutomationArgs, ShapeIdListsArePositiveWholeNumbers) {
+    EXPECT_EQ(read_shape_ids_arg(Json{{"shape_ids", {5, 5}}}).value(), (std::vector<std::int64_t>{5, 5}));
+    EXPECT_EQ(message_of(read_shape_ids_arg(Json{{"shape_ids", Json::array()}}).error()), "shape_ids takes 1 to 1000 ids");
+    EXPECT_EQ(message_of(read_shape_ids_arg(Json{{"shape_ids", Json(std::vector<int>(1001, 1))}}).error()),
+              "shape_ids takes 1 to 1000 ids");
+    for (const char* bad : {"[2.0]", "[0]", "[-1]", "[\"3\"]", "[18446744073709551615]"})
+        EXPECT_EQ(message_of(read_shape_ids_arg(Json{{"shape_ids", Json::parse(bad)}}).error()),
+                  "every shape id is a positive whole number")
+            << bad;
+    EXPECT_EQ(message_of(read_shape_ids_arg(Json{{"shape_ids", "3"}}).error()), "shape_ids is a list of shape ids from inspect_slide");
+}
+
+TEST(AutomationArgs, EnumerationsAreExact) {
+    const auto dash = [](Json v) {
+        return read_enum_arg(Json{{"dash", v}}, "dash", {{"solid", 1}, {"dot", 3}, {"dash", 4}});
+    };
+    EXPECT_EQ(dash("dot").value(), 3);
+    EXPECT_EQ(message_of(dash("Dot").error()), "dash must be one of: solid, dot, dash");
+    EXPECT_EQ(message_of(dash(nullptr).error()), "dash is required");
+}
+
+TEST(AutomationArgs, PresetsIgnoreAsciiCase) {
+    EXPECT_EQ(autoshape_type_of_preset("RECT"), 1);
+    EXPECT_EQ(autoshape_type_of_preset("homePlate"), 51);
+    EXPECT_EQ(autoshape_type_of_preset("rectangle"), std::nullopt);
+    EXPECT_EQ(preset_name_list().rfind("rect, parallelogram, ", 0), 0u);
+}
+
+TEST(AutomationArgs, JsonArgumentsMayComeAsText) {
+    const Json text = "{\"a\":1}", object = Json{{"a", 1}}, bad = "nope";
+    EXPECT_EQ(read_json_arg(&text, "x").value(), object);
+    EXPECT_EQ(read_json_arg(&object, "x").value(), object);
+    EXPECT_EQ(read_json_arg(nullptr, "x").value(), std::nullopt);
+    const auto refused = read_json_arg(&bad, "invalid_spec");
+    EXPECT_EQ(refused.error().code, "invalid_spec");
+    // Deep and huge texts are refused, not parsed.
+    const Json deep = std::string(100, '[') + std::string(100, ']');
+    EXPECT_FALSE(read_json_arg(&deep, "x"));
+    const Json huge = "\"" + std::string(kMaxRequestBytes, 'a') + "\"";
+    EXPECT_FALSE(read_json_arg(&huge, "x"));
+}
+
+TEST(AutomationPaths, OnlyLocalFilesAreAccepted) {
+    for (const char* ok : {"/tmp/deck.pptx", "deck.pptx", "C:\\Users\\me\\deck.pptx", "/tmp/console.png"})
+        EXPECT_TRUE(check_local_path("path", ok)) << ok;
+    for (const char* bad : {"", "//server/share/a.pptx", "\\\\server\\share\\a.pptx", "\\\\.\\COM1", "https://x.org/a.png",
+                            "/dev/zero", "/proc/self/mem", "/sys", "C:\\NUL", "/tmp/con.txt", "lpt1"}) {
+        auto refused = check_local_path("path", bad);
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_EQ(refused.error().code, "not_allowed");
+    }
+    EXPECT_FALSE(check_local_path("path", std::string("a\0b", 3)));
+}
+
+TEST(AutomationShared, TheLastChartMenuOutcomeIsKeptPerThread) {
+    EXPECT_EQ(copy_chart_menu_outcome(), std::nullopt);
+    store_chart_menu_outcome(Json{{"shown", false}});
+    store_chart_menu_outcome(Json{{"shown", true}});
+    auto copy = copy_chart_menu_outcome();
+    ASSERT_TRUE(copy);
+    (*copy)["shown"] = false;
+    EXPECT_EQ(copy_chart_menu_outcome()->at("shown"), true);
+}
+
+TEST(AutomationShared, HeaderBlocksJoinPairsWithCrLf) {
+    EXPECT_EQ(join_request_headers({}), "");
+    EXPECT_EQ(join_request_headers({{"Accept", "application/json"}, {"X-A", " b "}}), "Accept: application/json\r\nX-A:  b \r\n");
+}
+
+TEST(AutomationShared, LinkableListsDifferWhenAnyFieldDoes) {
+    const Linkable a{"pptcom:a", ScaleDirection::vertical, std::nullopt, std::nullopt};
+    std::vector<std::vector<Linkable>> lists = {
+        {a},
+        {Linkable{"pptcom:a", std::nullopt, std::nullopt, std::nullopt}},
+        {Linkable{"pptcom:a", ScaleDirection::vertical, "L1", std::nullopt}},
+        {Linkable{"pptcom:a", ScaleDirection::vertical, std::nullopt, "-"}},
+        {Linkable{"pptcom:a\",-", ScaleDirection::vertical, std::nullopt, std::nullopt}},
+        {a, Linkable{"pptcom:b", ScaleDirection::horizontal, std::nullopt, std::nullopt}},
+        {Linkable{"pptcom:b", ScaleDirection::horizontal, std::nullopt, std::nullopt}, a},
+    };
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        for (std::size_t j = 0; j < lists.size(); ++j)
+            EXPECT_EQ(linkable_list_text(lists[i]) == linkable_list_text(lists[j]), i == j) << i << " " << j;
+}
+
+TEST(AutomationShared, SettingsElementsScaleAndMoveToTheScreen) {
+    SettingsAccessContext context{1000, 500, 1.5, 1, true, {[] { return true; }}};
+    auto elements = settings_accessible_elements(
+        {{"General", 0, 1, 0, 188, 100, 624, 144, true}, {"Updates", 0, 2, 0, 0, 0, 1, 1, true},
+         {"Auto update", 5, 0, 0, 0, 0, 1, 1, true}, {"Convert", 8, 0, 0, 0, 0, 1, 1, false}, {"Close", 9, 0, 0, 10.9, -10.9, 1, 1, true}},
+        context);
+    ASSERT_EQ(elements.size(), 5u);
+    EXPECT_EQ((std::vector<std::int32_t>{elements[0].left, elements[0].top, elements[0].right, elements[0].bottom}),
+              (std::vector<std::int32_t>{1282, 650, 1936, 716}));
+    EXPECT_EQ(elements[0].control_type, 50019);
+    EXPECT_EQ(elements[0].selection_state, 1);
+    EXPECT_EQ(elements[1].selection_state, 0);
+    EXPECT_EQ(elements[2].toggle_state, 1);
+    EXPECT_EQ(elements[3].toggle_state, 1);
+    EXPECT_FALSE(elements[3].enabled);
+    EXPECT_EQ(elements[4].control_type, 50000);
+    EXPECT_EQ(elements[4].toggle_state, 2);
+    context.scale = 1;
+    auto cut = settings_accessible_elements({{"x", 9, 0, 0, 10.9, -10.9, 1, 1, true}}, context);
+    EXPECT_EQ(cut[0].left, 1010);
+    EXPECT_EQ(cut[0].top, 490);
+}
+
+}  // namespace
+}  // namespace kg::addin
