@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/xml_escape.h"
+#include "src-pptx-com-addin/ui-model/text_edit/text_toolbar.h"
 
 namespace kg::addin {
 
@@ -116,7 +117,12 @@ OpResult<void> apply_text_style_edits(Json& document, std::string_view element_i
     if (!object) return op_error_new("invalid_property", "no text object for '" + std::string(element_id) + "'");
     for (const TextStyleEdit& e : edits)
         if (std::string problem = style_value_problem(e); !problem.empty()) return op_error_new("invalid_property", problem);
-    for (const TextStyleEdit& e : edits) (*object)[e.key] = e.value;
+    for (const TextStyleEdit& e : edits) {
+        (*object)[e.key] = e.value;
+        // A colour written inline in the markup would hide the new one.
+        if (e.key == "fontColor" && object->contains("text") && (*object)["text"].is_string())
+            (*object)["text"] = strip_inline_colors((*object)["text"].get<std::string>());
+    }
     return {};
 }
 

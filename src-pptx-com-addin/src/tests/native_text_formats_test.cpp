@@ -103,6 +103,9 @@ TEST_F(TextFormats, WholeTextFormatsAreTakenIntoTheDocument) {
         const Json read = read_document();
         Json want = doc;
         if (!c.want.is_null()) want["title"][c.key] = c.want;
+        // A new colour also takes the colour written inline out of the markup.
+        if (std::string_view(c.key) == "fontColor")
+            want["title"]["text"] = "<font face=\"Arial\">Title - Double-click to edit </font>";
         EXPECT_EQ(read, want) << c.what;
         EXPECT_EQ(logged("text format: title of Korvagraph chart takes PowerPoint's"), c.want != doc["title"].value(c.key, Json()))
             << c.what;
