@@ -3,6 +3,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 
 namespace kg::addin::menu {
 
@@ -60,7 +61,7 @@ ContextMenu context_menu_for_hit(const ContextMenuRequest& request) {
     ContextMenu menu;
     if (request.hit_id && parse_direct_label_id(*request.hit_id)) {
         std::vector<LabelledCommand> pairs{{"Show legend", direct_labels_toggle_command(false)}};
-        if (auto reset = series_direct_label_writes(request.document))
+        if (auto reset = reset_direct_label_positions_command(request.document))
             pairs.emplace_back("Reset series label positions", std::move(*reset));
         const std::vector<MenuEntry> entries = direct_label_menu_entries(pairs);
         menu.rows = port_direct_label_rows(popup_items_from_menu(entries, request.menu_sequence), std::move(pairs));

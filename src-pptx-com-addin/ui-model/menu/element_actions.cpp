@@ -4,6 +4,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 
 namespace kg::addin::menu {
 
@@ -45,24 +46,15 @@ bool direct_labels_on(const Json& document) {
            type == "stackedBar" || type == "clusteredBar" || type == "stackedBar100";
 }
 
-std::optional<EditCommand> series_direct_label_writes(const Json& document) {
-    const Json* overrides = json_member(json_member(&document, "directLabels"), "overrides");
-    if (!overrides || !overrides->is_object()) return std::nullopt;
-    Json kept = Json::object();
-    for (const auto& [key, value] : overrides->items()) {
-        if (!value.is_object()) continue;
-        Json copy = value;
-        copy.erase("manualPlacement");
-        if (!copy.empty()) kept[key] = std::move(copy);
-    }
-    return make_change_property_command("directLabels.overrides", std::move(kept));
-}
-
 std::optional<EditCommand> element_actions_b(const MenuContext& context, std::string_view label) {
     const Json& document = context.document;
     const bool direct = direct_labels_on(document);
     if (label == "Show legend" && direct) return direct_labels_toggle_command(false);
-    if (label == "Reset series label positions" && direct) return series_direct_label_writes(document);
+    if (label == "Reset series label positions" && direct) {
+        const Json* overrides = json_member(json_member(&document, "directLabels"), "overrides");
+        if (!overrides || !overrides->is_object()) return std::nullopt;
+        return make_change_property_command("directLabels.overrides", overrides_without_manual_places(*overrides));
+    }
     if (label == "Show series labels" && !direct) return direct_labels_toggle_command(true);
     if (context.hit.has_class("contextMenu-totalLabel") && (label == "Hide label" || label == "Show label")) {
         const std::string* column = context.hit.attribute("data-column-index");

@@ -19,7 +19,5 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
 EditCommand direct_labels_toggle_command(bool show);
 // Direct labels on: `directLabels.visible` is true (and the chart offers them).
 bool direct_labels_on(const Json& document);
-// The reset of the direct series labels' manual placements, or none.
-std::optional<EditCommand> series_direct_label_writes(const Json& document);
 
 }  // namespace kg::addin::menu
