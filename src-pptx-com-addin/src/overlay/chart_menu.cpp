@@ -61,7 +61,8 @@ std::optional<std::size_t> next_row(const std::vector<menu::PortedMenuRow>& rows
 
 }  // namespace
 
-bool open_chart_menu(OverlayState& state, const std::optional<std::string>& element) {
+bool open_chart_menu(OverlayState& state, const std::optional<std::string>& element,
+                     std::optional<std::pair<double, double>> slide_point) {
     close_chart_menu();
     if (!state.model || !state.model->model) return false;
     const overlay::OverlayModel& model = *state.model->model;
@@ -70,7 +71,10 @@ bool open_chart_menu(OverlayState& state, const std::optional<std::string>& elem
     std::vector<std::string> selected;
     if (state.selection && state.selection->chart_ref == state.model->chart_ref) selected.push_back(state.selection->element);
     MenuThreadState& ms = menu_state();
-    const menu::ContextMenuRequest request{model.document, drawing.value(), element, selected, ms.sequence++};
+    menu::ContextMenuRequest request{model.document, drawing.value(), element, selected, ms.sequence++, std::nullopt};
+    // The layout's pixels: slide points from the chart's corner, at 0.75 points a pixel.
+    if (slide_point)
+        request.click_point = std::pair{(slide_point->first - model.left_pt) / 0.75, (slide_point->second - model.top_pt) / 0.75};
     OpenMenu open{state.model->chart_ref, element, menu::context_menu_for_hit(request), std::nullopt};
     if (open.menu.failure)
         write_log("INFO", "chart menu of " + element.value_or("the chart") + ": " + *open.menu.failure);

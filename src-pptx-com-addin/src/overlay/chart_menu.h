@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/json.h"
 #include "platform/window/windows.h"
@@ -20,8 +21,9 @@ namespace kg::addin {
 inline constexpr std::uint32_t kOverlayMenuChoice = platform::window::WM_APP + 16;
 
 // Builds and opens the menu of `element` (none: the chart background) on
-// the shown chart; false when no chart is shown.
-bool open_chart_menu(OverlayState& state, const std::optional<std::string>& element);
+// the shown chart, clicked at a slide point; false when no chart is shown.
+bool open_chart_menu(OverlayState& state, const std::optional<std::string>& element,
+                     std::optional<std::pair<double, double>> slide_point);
 // Closes the open menu without choosing.
 void close_chart_menu();
 bool chart_menu_open();

@@ -169,7 +169,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             // A right-click on the shown chart opens the menu of the element under it.
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
-                if (point_on_shown_chart(s, screen_point(s, l))) open_chart_menu(s, element_under(s, screen_point(s, l)));
+                if (auto at = point_on_shown_chart(s, screen_point(s, l))) open_chart_menu(s, element_under(s, screen_point(s, l)), at);
             });
             return pw::LResult(0);
         case pw::WM_LBUTTONDBLCLK:

@@ -1,5 +1,8 @@
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
 
+#include "src-pptx-com-addin/engine/model/shaded_region_options.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_editing.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/element_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
@@ -71,7 +74,14 @@ ContextMenu context_menu_for_hit(const ContextMenuRequest& request) {
     const HitElement element = hit_element_for_id(request.document, request.drawing, request.hit_id);
     const std::vector<Json> targets =
         selection_targets(request.document, request.drawing, request.hit_id, request.selected_ids);
-    const ChartMenuState state = build_menu_state(request.document, request.drawing);
+    ChartMenuState state = build_menu_state(request.document, request.drawing);
+    if (request.click_point)
+        if (auto layout = cached_chart_layout(request.document))
+            if (auto regions = chart::shaded_regions::shaded_region_context(*layout))
+                for (const char* mode : {"categories", "values", "area"})
+                    if (auto region = chart::shaded_regions::new_shaded_region_at(*regions, mode, request.click_point->first,
+                                                                                  request.click_point->second))
+                        state.context_values[mode] = chart::shaded_regions::shaded_region_to_json(*region);
     const auto kind = context_menu_kind(element);
     menu.kind = kind ? std::uint8_t(*kind) : kNoMenuKind;
     const MenuContext context{request.document, element, targets, state};

@@ -28,6 +28,9 @@ struct ContextMenuRequest {
     std::optional<std::string> hit_id;
     std::vector<std::string> selected_ids;
     std::uint32_t menu_sequence = 0;
+    // Where the click was, in the laid-out chart's coordinates: the shaded
+    // regions a click there would add go into the menu state.
+    std::optional<std::pair<double, double>> click_point;
 };
 
 struct ContextMenu {

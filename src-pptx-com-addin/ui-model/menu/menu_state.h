@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
 
 namespace kg::addin::menu {
 
@@ -42,6 +43,7 @@ struct ChartMenuState {
     std::optional<std::string> category_scale;  // "linear", "point" or "band"
     std::vector<std::string> font_families;
     std::string today;  // YYYY-MM-DD, UTC
+    std::map<std::string, TitleTextStyle> text_styles;  // titles and axis titles by element id
     std::map<std::string, Json> context_values;  // filled by the context-menu step
 };
 

@@ -91,7 +91,7 @@ TEST(MenuDefaultCharts, MenusOfTheirElements) {
         if (std::string_view(c.id) != "nothing") {
             ASSERT_NE(find_drawing_element(d.drawing.elements, c.id), nullptr);
         }
-        EXPECT_EQ(summary(context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1})), c.menu);
+        EXPECT_EQ(summary(context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1, std::nullopt})), c.menu);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
         Drawn d = drawn_default(c.type);
-        ContextMenu menu = context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1});
+        ContextMenu menu = context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1, std::nullopt});
         const PortedMenuRow* chosen = nullptr;
         for (const PortedMenuRow& r : menu.rows)
             if (r.row.value("label", "") == c.label) chosen = &r;
@@ -123,7 +123,7 @@ TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
         EXPECT_EQ(*chart::get_document_path(d.document, c.path), c.after);
         // The same menu on the changed chart offers the way back.
         const Drawn again{d.document, drawn_default(c.type).drawing};
-        const std::string shown = summary(context_menu_for_hit({again.document, again.drawing, std::string(c.id), {}, 2}));
+        const std::string shown = summary(context_menu_for_hit({again.document, again.drawing, std::string(c.id), {}, 2, std::nullopt}));
         EXPECT_NE(shown.find("Show"), std::string::npos) << shown;
     }
 }
@@ -136,7 +136,7 @@ TEST(MenuDefaultCharts, EveryElementGetsAnAnswer) {
         const Drawn d = drawn_default(type);
         std::uint32_t sequence = 0;
         for (const chart::DrawElement& e : d.drawing.elements) {
-            const ContextMenu menu = context_menu_for_hit({d.document, d.drawing, e.id, {}, sequence++});
+            const ContextMenu menu = context_menu_for_hit({d.document, d.drawing, e.id, {}, sequence++, std::nullopt});
             EXPECT_NE(menu.rows.empty(), !menu.failure.has_value()) << e.id;
             for (const PortedMenuRow& r : menu.rows) {
                 if (r.row.value("enabled", false)) {

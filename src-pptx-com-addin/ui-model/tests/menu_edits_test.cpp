@@ -117,3 +117,36 @@ TEST(MenuDeleteSelection, OtherElementsGoToTheElementDeletion) {
 
 }  // namespace
 }  // namespace kg::addin::menu
+
+namespace kg::addin::menu {
+namespace {
+
+TEST(MenuTitleTextStyles, MarkupWinsOverTheObject) {
+    const Json doc = addin::testing::J(R"({
+        "title": {"id": "multiline-title", "fontColor": "#333333", "fontSize": 14,
+                  "text": "<font face=\"Georgia\" style=\"color: #1f77b4\">T</font>"},
+        "subtitle": {"id": "multiline-subtitle", "text": "<font color=\"#FF0000\">S</font>", "maxLines": 2},
+        "footnote": {"id": "multiline-footnote", "text": "plain"},
+        "axes": {"left": {"axisTitle": {"id": "l", "text": "<span style=\"font-family: 'Times New Roman'\">A</span><span style=\"x: 1; color: #abc\">B</span>"}},
+                 "right": {"axisTitle": {"id": "r", "text": "<span style=\"color: #12345\">C</span>", "fontColor": "blue"}},
+                 "bottom": {"axisTitle": {"text": "no id"}},
+                 "top": {"axisTitle": {"id": "t", "text": "<font face=\"Cour"}}}})");
+    const auto styles = title_text_styles(doc);
+    ASSERT_EQ(styles.size(), 6u);
+    EXPECT_EQ(styles.at("multiline-title").font_family, "Georgia");
+    EXPECT_EQ(styles.at("multiline-title").font_color, "rgb(31, 119, 180)");
+    EXPECT_EQ(styles.at("multiline-title").font_size, Json(14));
+    EXPECT_EQ(styles.at("multiline-subtitle").font_color, "#FF0000");
+    EXPECT_EQ(styles.at("multiline-subtitle").max_lines, Json(2));
+    EXPECT_EQ(styles.at("multiline-footnote").font_family, "Arial");
+    EXPECT_EQ(styles.at("multiline-footnote").font_color, "#000000");
+    EXPECT_EQ(styles.at("l").font_family, "Times New Roman");
+    EXPECT_EQ(styles.at("l").font_color, "rgb(170, 187, 204)");
+    EXPECT_EQ(styles.at("r").font_color, "#12345");
+    EXPECT_EQ(styles.at("t").font_family, "Cour");
+    EXPECT_EQ(style_property("<b style=\"color:red\">", "color"), "red");
+    EXPECT_EQ(markup_attribute("face=\"\"", "face"), "");
+}
+
+}  // namespace
+}  // namespace kg::addin::menu

@@ -280,7 +280,7 @@ TEST(MenuRows, RowsArePairedWithEntriesAndJudged) {
 TEST(MenuRows, DirectLabelsHaveTheirOwnMenu) {
     const Json doc = J(R"({"chartType": "line", "directLabels": {"visible": true, "overrides": {"0": {"manualPlacement": {"x": 1}}, "1": {"manualPlacement": {}, "color": "red"}, "2": 5}}})");
     const auto drawing = drawing_of({el("line-0", ElementKind::Line, 0)});
-    ContextMenu menu = context_menu_for_hit({doc, drawing, std::string("directLabel-3"), V({"line-0"}), 4});
+    ContextMenu menu = context_menu_for_hit({doc, drawing, std::string("directLabel-3"), V({"line-0"}), 4, std::nullopt});
     EXPECT_EQ(menu.menu_id, "directLabel");
     EXPECT_EQ(menu.kind, kNoMenuKind);
     ASSERT_EQ(menu.rows.size(), 2u);
@@ -292,17 +292,17 @@ TEST(MenuRows, DirectLabelsHaveTheirOwnMenu) {
               (std::vector<DocumentWrite>{{"directLabels.visible", false}, {"legend.visible", true}}));
     // "directLabel-" alone or with a sign goes the general way.
     for (const char* id : {"directLabel-", "directLabel--1", "directLabel-x"})
-        EXPECT_NE(context_menu_for_hit({doc, drawing, std::string(id), {}, 4}).menu_id, "directLabel") << id;
+        EXPECT_NE(context_menu_for_hit({doc, drawing, std::string(id), {}, 4, std::nullopt}).menu_id, "directLabel") << id;
 }
 
 TEST(MenuRows, FailuresAreReportedWithTheKind) {
     const auto drawing = drawing_of({el("segment-0-0", ElementKind::Segment, 0, 0), el("legendIcon-0", ElementKind::LegendItem, 0)});
-    const ContextMenu bar = context_menu_for_hit({J(R"({"chartType": "stackedBar"})"), drawing, std::string("segment-0-0"), {}, 1});
+    const ContextMenu bar = context_menu_for_hit({J(R"({"chartType": "stackedBar"})"), drawing, std::string("segment-0-0"), {}, 1, std::nullopt});
     EXPECT_EQ(bar.failure, "not_ported: Bar");
     EXPECT_EQ(bar.kind, 5);
-    const ContextMenu combo = context_menu_for_hit({J(R"({"chartType": "combo"})"), drawing, std::string("legendIcon-0"), {}, 1});
+    const ContextMenu combo = context_menu_for_hit({J(R"({"chartType": "combo"})"), drawing, std::string("legendIcon-0"), {}, 1, std::nullopt});
     EXPECT_EQ(combo.failure, "engine_error: ComboMenuBuilder is not defined");
-    const ContextMenu donut = context_menu_for_hit({J(R"({"chartType": "donut"})"), drawing, std::string("legendIcon-0"), {}, 1});
+    const ContextMenu donut = context_menu_for_hit({J(R"({"chartType": "donut"})"), drawing, std::string("legendIcon-0"), {}, 1, std::nullopt});
     EXPECT_EQ(donut.failure, "no_items");
     EXPECT_EQ(donut.kind, 0);
 }
