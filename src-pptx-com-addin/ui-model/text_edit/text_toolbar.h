@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "base/json.h"
 
@@ -48,14 +47,6 @@ struct TextStyleChange {
 // by one point within 6 to 96, the colour becomes "#RRGGBB", alignment 2
 // "center", 3 "right", else "left".
 TextStyleChange text_style_edit(const ToolbarCommand& command, const TextLook& look);
-
-// The stored markup of a text without its inline colour settings, so that a
-// colour set on the text's object shows: inside tags, "color: …" up to the
-// next ";" or quote (the ";" with it) and color="…" / color=… are removed
-// (the spaces before them too); the letters are matched in any case and
-// anywhere, so background-color and border-color go the same way. The
-// word outside a tag stays.
-std::string strip_inline_colors(std::string_view markup);
 
 // The look after the change, as the shape shows it once applied.
 TextLook apply_style_change(TextLook look, const ToolbarCommand& command);
