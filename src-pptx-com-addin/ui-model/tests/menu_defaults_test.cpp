@@ -33,9 +33,10 @@ struct Drawn {
     chart::ChartDrawing drawing;
 };
 
-Drawn drawn_default(std::string_view type) {
+Drawn drawn_default(std::string_view type, const char* shown = nullptr) {
     static const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
     Json doc = *chart::default_document_for_type(type);
+    if (shown) doc[shown]["visible"] = true;
     auto drawing = chart::build_chart_without_measurer(doc, oracle);
     EXPECT_TRUE(drawing.ok()) << type;
     return {std::move(doc), drawing.ok() ? std::move(drawing.value()) : chart::ChartDrawing{}};
@@ -102,15 +103,17 @@ TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
         const char* label;
         const char* path;
         Json before, after;
+        const char* shown = nullptr;  // a text made visible first
     };
     const Case cases[] = {
         {"stackedBar", "totalLabel-1", "Hide label", "annotations.totals.overrides.1.visible", nullptr, false},
         {"line", "legendText-1", "Hide from legend", "legend.itemVisibility.1", nullptr, false},
         {"pie", "seriesLabel-1", "Hide label", "seriesLabels.overrides.1.visible", nullptr, false},
+        {"stackedBar", "title", "Remove", "title.visible", true, false, "title"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
-        Drawn d = drawn_default(c.type);
+        Drawn d = drawn_default(c.type, c.shown);
         ContextMenu menu = context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1, std::nullopt});
         const PortedMenuRow* chosen = nullptr;
         for (const PortedMenuRow& r : menu.rows)
@@ -121,6 +124,7 @@ TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
         EXPECT_EQ(was ? *was : Json(nullptr), c.before);
         apply_edit_command(d.document, *chosen->command);
         EXPECT_EQ(*chart::get_document_path(d.document, c.path), c.after);
+        if (c.shown) continue;  // a removed text is no longer drawn
         // The same menu on the changed chart offers the way back.
         const Drawn again{d.document, drawn_default(c.type).drawing};
         const std::string shown = summary(context_menu_for_hit({again.document, again.drawing, std::string(c.id), {}, 2, std::nullopt}));
