@@ -41,13 +41,13 @@ std::optional<std::string> markup_attribute(std::string_view markup, std::string
 std::optional<std::string> style_property(std::string_view markup, std::string_view property) {
     constexpr std::string_view kStyle = "style=\"";
     for (std::size_t at = markup.find(kStyle); at != std::string_view::npos; at = markup.find(kStyle, at + 1)) {
-        std::string_view piece = markup.substr(at + kStyle.size());
-        if (const auto next = piece.find(kStyle); next != std::string_view::npos) piece = piece.substr(0, next);
-        piece = piece.substr(0, piece.find('"'));
-        while (!piece.empty()) {
-            const auto semi = piece.find(';');
-            const std::string_view declaration = piece.substr(0, semi);
-            piece = semi == std::string_view::npos ? std::string_view() : piece.substr(semi + 1);
+        std::string_view declarations = markup.substr(at + kStyle.size());
+        if (const auto next = declarations.find(kStyle); next != std::string_view::npos) declarations = declarations.substr(0, next);
+        declarations = declarations.substr(0, declarations.find('"'));
+        while (!declarations.empty()) {
+            const auto semi = declarations.find(';');
+            const std::string_view declaration = declarations.substr(0, semi);
+            declarations = semi == std::string_view::npos ? std::string_view() : declarations.substr(semi + 1);
             const auto colon = declaration.find(':');
             if (colon == std::string_view::npos) continue;
             if (trim_white(declaration.substr(0, colon)) == property)
