@@ -249,6 +249,44 @@ Result<Json> run_call(UserSession& s, const Json& f) {
     return Json{{"reply", std::move(*reply)}};
 }
 
+// A right-click at a slide point opens the context menu of what lies under
+// it; the answer is the menu the add-in reports in its overlay state. With
+// "choose", the row with that label is then picked the way a keyboard
+// picks it: Down until it is highlighted, then Enter.
+Result<Json> run_menu(UserSession& s, const Json& f) {
+    if (f.contains("choose") && !f.at("choose").is_string()) return Error{"bad_line", "menu \"choose\" must be a text"};
+    auto at = mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP});
+    if (!at) return at.error();
+    auto state = run_state(s, Json::object());
+    if (!state) return state.error();
+    const Json* menu = nullptr;
+    if (state->contains("state") && (*state)["state"].is_object() && (*state)["state"].contains("overlay") &&
+        (*state)["state"]["overlay"].is_object() && (*state)["state"]["overlay"].contains("context_menu"))
+        menu = &(*state)["state"]["overlay"]["context_menu"];
+    if (!menu || !menu->is_object()) return Error{"no_menu", "the right-click opened no menu"};
+    Json out{{"menu", *menu}};
+    if (!f.contains("choose")) return out;
+    const std::string wanted = f.at("choose").get<std::string>();
+    // Rows a keyboard can reach: enabled items and check items, in order.
+    std::size_t steps = 0;
+    bool found = false;
+    if (menu->contains("rows") && (*menu)["rows"].is_array())
+        for (const Json& row : (*menu)["rows"]) {
+            if (!row.is_object() || row.value("kind", "") == "separator" || !row.value("enabled", false)) continue;
+            ++steps;
+            if (row.value("label", "") == wanted) {
+                found = true;
+                break;
+            }
+        }
+    if (!found) return Error{"no_menu_row", "the menu has no row \"" + wanted + "\" that can be chosen"};
+    for (std::size_t i = 0; i < steps; ++i) (void)press_key(s, 0x28, false, false, false);
+    (void)press_key(s, 0x0D, false, false, false);
+    s.host.run_loop();
+    out["chosen"] = wanted;
+    return out;
+}
+
 // The one table of actions.
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
@@ -277,6 +315,7 @@ const std::vector<ActionSpec>& actions() {
         {"paste", {}, run_paste},
         {"state", {}, run_state},
         {"call", {{"method", Field::text}}, run_call},
+        {"menu", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_menu},
     };
     return table;
 }

@@ -31,6 +31,11 @@
 //   {"action": "call", "method": OP[, "request": JSON]}
 //                                                   an operation of the add-in's automation object
 //                                                   (its Call), answered as "reply"
+//   {"action": "menu", "x": PT, "y": PT[, "choose": LABEL]}
+//                                                   a right-click at a slide point: the context menu
+//                                                   the overlay opened (rows, menu id, kind, failure);
+//                                                   with "choose", its row with that label is picked
+//                                                   with Down and Enter
 // Any line with "state": true also answers the overlay state after it.
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table

@@ -116,7 +116,12 @@ OpResult<void> apply_text_style_edits(Json& document, std::string_view element_i
     if (!object) return op_error_new("invalid_property", "no text object for '" + std::string(element_id) + "'");
     for (const TextStyleEdit& e : edits)
         if (std::string problem = style_value_problem(e); !problem.empty()) return op_error_new("invalid_property", problem);
-    for (const TextStyleEdit& e : edits) (*object)[e.key] = e.value;
+    for (const TextStyleEdit& e : edits) {
+        (*object)[e.key] = e.value;
+        // A colour written inline in the markup would hide the new one.
+        if (e.key == "fontColor" && object->contains("text") && (*object)["text"].is_string())
+            (*object)["text"] = strip_inline_colors((*object)["text"].get<std::string>());
+    }
     return {};
 }
 
@@ -148,6 +153,72 @@ std::string style_edits_text(const std::vector<TextStyleEdit>& edits) {
     Json list = Json::array();
     for (const TextStyleEdit& e : edits) list.push_back(e.key + "=" + e.value.dump());
     return list.dump();
+}
+
+namespace {
+
+bool is_markup_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The first "color" in any ASCII case at or after `from`.
+std::size_t find_color_word(std::string_view text, std::size_t from) {
+    constexpr std::string_view kWord = "color";
+    for (std::size_t i = from; i + kWord.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < kWord.size() && char(std::tolower(static_cast<unsigned char>(text[i + k]))) == kWord[k]) ++k;
+        if (k == kWord.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string strip_inline_colors(std::string_view markup) {
+    std::string out;
+    std::string_view rest = markup;
+    // Whether the text so far ends inside a tag: the last of "<" and ">" is "<".
+    auto inside_tag = [](std::string_view done, std::string_view before) {
+        const std::size_t a = before.find_last_of("<>");
+        if (a != std::string_view::npos) return before[a] == '<';
+        const std::size_t b = done.find_last_of("<>");
+        return b != std::string_view::npos && done[b] == '<';
+    };
+    while (true) {
+        const std::size_t at = find_color_word(rest, 0);
+        if (at == std::string_view::npos) {
+            out.append(rest);
+            return out;
+        }
+        const std::string_view before = rest.substr(0, at);
+        std::size_t after = at + 5;
+        std::size_t look = after;
+        while (look < rest.size() && is_markup_white(rest[look])) ++look;
+        std::optional<std::size_t> removed_end;  // end of the removed part in `rest`
+        if (inside_tag(out, before) && look < rest.size()) {
+            if (rest[look] == ':') {
+                const std::size_t stop = rest.find_first_of(";\"'", look + 1);
+                removed_end = stop == std::string_view::npos ? rest.size() : (rest[stop] == ';' ? stop + 1 : stop);
+            } else if (rest[look] == '=') {
+                std::size_t v = look + 1;
+                while (v < rest.size() && is_markup_white(rest[v])) ++v;
+                if (v < rest.size() && (rest[v] == '"' || rest[v] == '\'')) {
+                    const std::size_t close = rest.find(rest[v], v + 1);
+                    if (close != std::string_view::npos) removed_end = close + 1;
+                } else {
+                    const std::size_t stop = rest.find_first_of(" >", v);
+                    removed_end = stop == std::string_view::npos ? rest.size() : stop;
+                }
+            }
+        }
+        if (!removed_end) {
+            out.append(rest.substr(0, after));
+            rest.remove_prefix(after);
+            continue;
+        }
+        std::string_view kept = before;
+        while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+        out.append(kept);
+        rest.remove_prefix(*removed_end);
+    }
 }
 
 }  // namespace kg::addin

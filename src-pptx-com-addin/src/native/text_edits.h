@@ -38,6 +38,14 @@ Json* text_element_object(Json& document, std::string_view element_id);
 // The element id a text target names, or nothing for an unknown target.
 std::optional<std::string> element_id_of_text_target(const Json& document, std::string_view target);
 
+// The stored markup of a text without its inline colour settings, so that a
+// colour set on the text's object shows: inside tags, "color: …" up to the
+// next ";" or quote (the ";" with it) and color="…" / color=… are removed
+// (the spaces before them too); the letters are matched in any case and
+// anywhere, so background-color and border-color go the same way. The
+// word outside a tag stays.
+std::string strip_inline_colors(std::string_view markup);
+
 // Applies the edits in order to the element's object; the first bad edit
 // gives "invalid_property" and leaves the document as it was.
 OpResult<void> apply_text_style_edits(Json& document, std::string_view element_id,

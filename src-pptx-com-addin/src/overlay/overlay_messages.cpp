@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -158,7 +159,18 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(0);
         case pw::WM_LBUTTONDOWN:
             keep_overlay_awake();
+            close_chart_menu();
             with_overlay_state([&](OverlayState& s) { press(s, screen_point(s, l)); });
+            return pw::LResult(0);
+        case pw::WM_RBUTTONDOWN:
+            keep_overlay_awake();
+            return pw::LResult(0);
+        case pw::WM_RBUTTONUP:
+            // A right-click on the shown chart opens the menu of the element under it.
+            keep_overlay_awake();
+            with_overlay_state([&](OverlayState& s) {
+                if (auto at = point_on_shown_chart(s, screen_point(s, l))) open_chart_menu(s, element_under(s, screen_point(s, l)), at);
+            });
             return pw::LResult(0);
         case pw::WM_LBUTTONDBLCLK:
             // A double-click on a chart text edits it in place.
@@ -214,6 +226,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayTextEditEnd:
             keep_overlay_awake();
             end_overlay_text_edit();
+            return pw::LResult(0);
+        case kOverlayMenuChoice:
+            keep_overlay_awake();
+            apply_chart_menu_choice();
             return pw::LResult(0);
         case kOverlayTextToolbar:
             keep_overlay_awake();

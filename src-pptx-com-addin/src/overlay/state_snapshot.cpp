@@ -3,6 +3,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -67,6 +68,8 @@ Json overlay_json(const OverlayState& s) {
            {"last_delete", s.last_delete},
            {"last_key", s.last_key},
            {"last_commit", last_text_edit_commit()},
+           {"context_menu", chart_menu_report()},
+           {"last_menu_choice", last_chart_menu_choice()},
            {"chart_outline_px", nullptr},
            {"slide_pane_px", nullptr},
            {"dpi", nullptr},

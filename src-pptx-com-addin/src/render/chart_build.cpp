@@ -68,7 +68,7 @@ std::optional<double> widest_line(chart::text::TextMeasurer& measurer, const cha
 
 }  // namespace
 
-std::vector<std::string> fit_text_boxes(chart::ChartDrawing& drawing, chart::text::TextMeasurer& measurer) {
+std::vector<std::string> fit_text_boxes_to_text(chart::ChartDrawing& drawing, chart::text::TextMeasurer& measurer) {
     std::vector<std::string> unmeasured;
     for (chart::DrawElement& e : drawing.elements) {
         if (!e.text || e.text->box_size || e.kind == chart::ElementKind::TotalLabel || !fitted_text_id(e.id)) continue;
@@ -133,7 +133,7 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
                                        measuring.measurer);
     if (!drawing) return drawing.error().message;
     EstimateTextMeasurer estimate;
-    out.unmeasured = fit_text_boxes(*drawing, measuring.measurer ? *measuring.measurer
+    out.unmeasured = fit_text_boxes_to_text(*drawing, measuring.measurer ? *measuring.measurer
                                                                   : static_cast<chart::text::TextMeasurer&>(estimate));
     if (measuring.take_font_substitutions) out.substitutions = measuring.take_font_substitutions();
     out.drawing = std::move(*drawing);

@@ -58,7 +58,7 @@ public:
 // width). A text in a fixed box, one that wraps wider than its wrap width,
 // or one the measurer cannot measure keeps the engine's box. Answers the
 // texts that could not be measured.
-std::vector<std::string> fit_text_boxes(chart::ChartDrawing& drawing, chart::text::TextMeasurer& measurer);
+std::vector<std::string> fit_text_boxes_to_text(chart::ChartDrawing& drawing, chart::text::TextMeasurer& measurer);
 
 // The engine's cartesian layout of the document with this thread's
 // measuring, as the build lays it out; none for a document without a chart

@@ -103,6 +103,9 @@ TEST_F(TextFormats, WholeTextFormatsAreTakenIntoTheDocument) {
         const Json read = read_document();
         Json want = doc;
         if (!c.want.is_null()) want["title"][c.key] = c.want;
+        // A new colour also takes the colour written inline out of the markup.
+        if (std::string_view(c.key) == "fontColor")
+            want["title"]["text"] = "<font face=\"Arial\">Title - Double-click to edit </font>";
         EXPECT_EQ(read, want) << c.what;
         EXPECT_EQ(logged("text format: title of Korvagraph chart takes PowerPoint's"), c.want != doc["title"].value(c.key, Json()))
             << c.what;
@@ -208,6 +211,25 @@ TEST_F(TextFormats, OverlayLoadsOnlyEditableCharts) {
     EXPECT_EQ(load_chart_for_overlay(app_obj.get(), "pptcom:broken").error().code, "damaged_document");
     add_chart(slide2, "odd", "1", R"({"chartType":"radar"})");
     EXPECT_EQ(load_chart_for_overlay(app_obj.get(), "pptcom:odd").error().code, "unsupported_chart");
+}
+
+TEST(TextToolbarColour, InlineColoursLeaveTheMarkup) {
+    struct Case {
+        const char* markup;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"<span style=\"font-weight:bold; color:red\">Hi</span>", "<span style=\"font-weight:bold;\">Hi</span>"},
+        {"<font color=\"#ff0000\">A</font>", "<font>A</font>"},
+        {"<font COLOR='#ff0000' face=\"Arial\">A</font>", "<font face=\"Arial\">A</font>"},
+        {"<font color=red>A</font>", "<font>A</font>"},
+        {"<span style=\"background-color: #fff; x:1\">A</span>", "<span style=\"background- x:1\">A</span>"},
+        {"Colors: 3", "Colors: 3"},
+        {"<font color=\"#ff0000>A", "<font color=\"#ff0000>A"},
+        {"<b>colored</b>", "<b>colored</b>"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(strip_inline_colors(c.markup), c.kept) << c.markup;
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(FitTextBoxes, BoxesTakeTheMeasuredWidthByTheirAnchor) {
         if (c.rotation != 0) e.text->rotation = c.rotation;
         e.text->wrap_width = c.wrap;
         drawing.elements.push_back(e);
-        fit_text_boxes(drawing, measurer);
+        fit_text_boxes_to_text(drawing, measurer);
         const auto& f = drawing.elements[0];
         EXPECT_EQ((chart::Rect{f.x, f.y, f.width, f.height}), c.want) << c.id << " " << c.align;
     }

@@ -1,0 +1,174 @@
+#include "src-pptx-com-addin/ui-model/menu/menu_state.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
+#include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
+
+namespace kg::addin::menu {
+
+namespace {
+
+bool is_line_series(const Json& document, std::uint64_t s) {
+    const Json* kind = json_at_pointer(document, "/combo/seriesTypes/" + std::to_string(s));
+    return kind && kind->is_string() && *kind == "line";
+}
+
+// The gridline keys of one side.
+std::vector<std::string> gridline_keys(const Json& document, std::string_view side, const Json* axis,
+                                       const std::vector<const chart::DrawElement*>& labels, std::uint64_t categories) {
+    const std::string_view type = chart_type_of(document);
+    const Json* id = json_member(axis, "id");
+    const std::string axis_id = id && id->is_string() ? id->get<std::string>() : std::string();
+    auto label_texts = [&] {
+        std::vector<std::string> out;
+        for (std::size_t i = 1; i < labels.size(); ++i) out.push_back(element_text(*labels[i]));
+        return out;
+    };
+    if (axis_id == "primaryRange" || axis_id == "secondaryRange") {
+        if (!labels.empty()) return label_texts();
+        auto layout = cached_chart_layout(document);
+        if (!layout) return {};
+        std::vector<double> values;
+        for (const chart::TickPixel& t : layout->value_scale.ticks()) values.push_back(t.value);
+        return value_texts_after(values, 1);
+    }
+    if ((type == "scatter" || type == "bubble") && axis && axis_id == "domain" && !labels.empty()) return label_texts();
+    if ((type == "mekko" || type == "barMekko") && axis && axis_id == "domain") {
+        if (side == "top" || side == "bottom") return index_texts(categories);
+        const Json* label_options = json_member(axis, "labels");
+        const Json* interval = json_member(label_options, "customTickInterval");
+        if (!interval || interval->is_null()) interval = json_member(label_options, "preferredTickInterval");
+        if (interval && interval->is_number() && interval->get<double>() > 0)
+            return step_value_texts(interval->get<double>(), 0);
+        return {};
+    }
+    if ((type == "combo" || type == "line" || type == "stackedArea" || type == "stackedArea100") &&
+        (side == "top" || side == "bottom") && axis && axis_id == "domain")
+        return index_texts(categories);
+    return {};
+}
+
+}  // namespace
+
+bool total_label_visible_at(const Json& document, std::string_view column, const std::optional<std::string>& series) {
+    const Json* totals = json_at_pointer(document, "/annotations/totals");
+    const Json* own = json_member(json_member(json_member(totals, "overrides"), column), series ? *series : std::string_view("visible"));
+    if (series) own = json_member(own, "visible");
+    if (own && own->is_boolean()) return own->get<bool>();
+    const Json* shown = json_member(totals, "visible");
+    return shown && shown->is_boolean() && shown->get<bool>();
+}
+
+std::string utc_date_text(std::int64_t seconds) {
+    std::int64_t days = seconds < 0 ? 0 : seconds / 86'400;
+    // Civil date from a day count (proleptic Gregorian calendar).
+    days += 719'468;
+    const std::int64_t era = days / 146'097;
+    const std::int64_t doe = days - era * 146'097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
+    std::int64_t year = yoe + era * 400;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    if (month <= 2) ++year;
+    char text[80];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year), static_cast<long long>(month),
+                  static_cast<long long>(day));
+    return text;
+}
+
+ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing& drawing) {
+    ChartMenuState state;
+    const std::string_view type = chart_type_of(document);
+    const std::vector<Json> rows = array_rows(document.is_object() && document.contains("seriesData") ? document["seriesData"] : Json());
+    const std::uint64_t categories = rows.empty() || rows[0].empty() ? 0 : rows[0].size() - 1;
+    const std::uint64_t series = rows.empty() ? 0 : rows.size() - 1;
+    state.column_count = state.category_count = categories;
+    state.series_count = series;
+
+    for (std::string_view side : {"left", "right", "bottom", "top"}) {
+        const std::vector<const chart::DrawElement*> labels = side_elements(drawing.elements, side);
+        const Json* axis = json_member(json_member(&document, "axes"), side);
+        const std::vector<std::string> keys = gridline_keys(document, side, axis, labels, categories);
+        AxisTally tally;
+        tally.gridline_count = keys.size();
+        if (const Json* grid = json_member(axis, "gridlines")) {
+            const Json* fallback = json_member(grid, "visible");
+            const bool by_default = fallback && fallback->is_boolean() && fallback->get<bool>();
+            std::uint64_t shown = 0;
+            for (const std::string& k : keys) {
+                const Json* own = json_member(json_member(json_member(grid, "overrides"), k), "visible");
+                if (own && own->is_boolean() ? own->get<bool>() : by_default) ++shown;
+            }
+            tally.gridlines_mostly_hidden = mostly_hidden(keys.size(), shown);
+        } else {
+            tally.gridlines_mostly_hidden = mostly_hidden(keys.size(), 0);
+        }
+        tally.label_count = labels.size();
+        std::uint64_t visible = 0;
+        for (const chart::DrawElement* l : labels) visible += l->visible ? 1 : 0;
+        tally.labels_mostly_hidden = !labels.empty() && mostly_hidden(labels.size(), visible);
+        state.axes[std::string(side)] = tally;
+    }
+
+    std::vector<std::uint32_t> bars;
+    for (std::uint32_t s = 0; s < series; ++s)
+        if (type != "combo" || !is_line_series(document, s)) bars.push_back(s);
+    {
+        std::uint64_t count = 0, shown = 0;
+        for (std::uint64_t c = 0; c < categories; ++c) {
+            if (clustered_bars(document)) {
+                for (std::uint32_t b : bars) {
+                    ++count;
+                    shown += total_label_visible_at(document, std::to_string(c), std::to_string(b)) ? 1 : 0;
+                }
+            } else {
+                ++count;
+                shown += total_label_visible_at(document, std::to_string(c), std::nullopt) ? 1 : 0;
+            }
+        }
+        state.total_labels = LabelTally{count, mostly_hidden(count, shown)};
+    }
+
+    if (rows.size() >= 2)
+        for (std::uint32_t s = 0; s < series; ++s) state.series_indices.push_back(s);
+    if (type == "combo") {
+        state.combo_bar_series = bars;
+        std::map<std::string, std::string> kinds;
+        for (std::uint32_t s = 0; s < series; ++s) kinds[std::to_string(s)] = is_line_series(document, s) ? "line" : "bar";
+        state.combo_series_kinds = std::move(kinds);
+    }
+    if (type == "barMekko") {
+        state.series_count = rows.size() >= 2 ? rows.size() - 2 : 0;
+        state.series_indices.clear();
+        for (std::uint32_t s = 1; s < series; ++s) state.series_indices.push_back(s);
+    }
+    if (type == "scatter" || type == "bubble") {
+        state.column_count = rows.empty() ? 0 : rows[0].size();
+        state.series_count = rows.size();
+        state.category_count = 0;
+    }
+    if (type == "mekko" || type == "barMekko" || type == "scatter" || type == "bubble") state.category_scale = "linear";
+    else if (type == "line" || type == "stackedArea" || type == "stackedArea100") state.category_scale = "point";
+    else state.category_scale = "band";
+
+    if (const Json* items = json_member(json_member(&document, "legend"), "itemVisibility"); items && items->is_object())
+        for (const auto& [key, value] : items->items())
+            if (value.is_boolean() && !value.get<bool>()) {
+                state.legend_has_hidden_item = true;
+                break;
+            }
+    state.has_data_rows = rows.size() >= 2;
+    state.font_families = {"Arial", "Calibri", "Courier New", "Helvetica", "Tahoma", "Times New Roman", "Trebuchet MS", "Verdana"};
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    state.today = utc_date_text(now.count());
+    state.text_styles = title_text_styles(document);
+    return state;
+}
+
+}  // namespace kg::addin::menu

@@ -1,0 +1,62 @@
+// The chart-wide facts the context menus and toolbars read, gathered once
+// per menu or toolbar request from the document and its drawing: table
+// sizes, per-side label and gridline tallies, total-label tallies, legend
+// and combo facts, the font choices and today's date.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
+
+namespace kg::addin::menu {
+
+struct AxisTally {
+    std::uint64_t gridline_count = 0;
+    bool gridlines_mostly_hidden = false;
+    std::uint64_t label_count = 0;
+    bool labels_mostly_hidden = false;
+    friend bool operator==(const AxisTally&, const AxisTally&) = default;
+};
+
+// A group of labels: how many, and whether strictly more are hidden than shown.
+struct LabelTally {
+    std::uint64_t count = 0;
+    bool mostly_hidden = false;
+    friend bool operator==(const LabelTally&, const LabelTally&) = default;
+};
+
+struct ChartMenuState {
+    std::uint64_t column_count = 0, category_count = 0, series_count = 0;
+    std::map<std::string, AxisTally> axes;  // by side
+    std::optional<LabelTally> total_labels;
+    std::vector<std::uint32_t> series_indices;
+    std::vector<std::uint32_t> combo_bar_series;
+    std::optional<std::map<std::string, std::string>> combo_series_kinds;  // "bar" or "line"
+    bool legend_has_hidden_item = false;
+    std::optional<bool> has_data_rows;
+    std::optional<std::string> category_scale;  // "linear", "point" or "band"
+    std::vector<std::string> font_families;
+    std::string today;  // YYYY-MM-DD, UTC
+    std::map<std::string, TitleTextStyle> text_styles;  // titles and axis titles by element id
+    std::map<std::string, Json> context_values;  // filled by the context-menu step
+};
+
+ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing& drawing);
+
+// Whether the total label of a column (and series, for clustered bars) is
+// shown: its override's `visible` when a boolean, else the totals' own.
+bool total_label_visible_at(const Json& document, std::string_view column, const std::optional<std::string>& series);
+
+// True when more members of a group are hidden than shown.
+inline bool mostly_hidden(std::uint64_t count, std::uint64_t shown) { return count - shown > shown; }
+
+// The date of a count of seconds since 1970 (earlier counts: 1970-01-01).
+std::string utc_date_text(std::int64_t seconds);
+
+}  // namespace kg::addin::menu

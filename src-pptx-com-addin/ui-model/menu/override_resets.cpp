@@ -1,0 +1,60 @@
+#include "src-pptx-com-addin/ui-model/menu/override_resets.h"
+
+#include <cmath>
+
+#include "src-pptx-com-addin/engine/document/document_path.h"
+
+namespace kg::addin::menu {
+
+const std::vector<std::string>& docked_text_paths() {
+    static const std::vector<std::string> paths{"title", "subtitle", "footnote", "legend", "axes.left.axisTitle",
+                                                "axes.right.axisTitle", "axes.bottom.axisTitle", "axes.top.axisTitle"};
+    return paths;
+}
+
+std::vector<DocumentWrite> numeric_spacing_reset_writes(const Json& document,
+                                                        const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::vector<DocumentWrite> out;
+    for (const auto& [path, side] : pairs) {
+        const Json* node = chart::get_document_path(document, path);
+        if (!node || !node->is_object() || !node->contains("spacing")) continue;
+        const Json& spacing = (*node)["spacing"];
+        if (!spacing.is_object() || !spacing.contains(side) || !spacing[side].is_number()) continue;
+        out.push_back({path + ".spacing." + side, nullptr});
+    }
+    return out;
+}
+
+std::vector<DocumentWrite> spacing_object_reset_writes(const Json& document) {
+    std::vector<DocumentWrite> out;
+    auto usable = [](const Json& node, const char* side) {
+        if (!node.is_object() || !node.contains(side) || !node[side].is_number()) return false;
+        const double v = node[side].get<double>();
+        return std::isfinite(v) && v >= 0;
+    };
+    for (const std::string& path : docked_text_paths()) {
+        const Json* node = chart::get_document_path(document, path + ".spacing");
+        if (!node) continue;
+        if (usable(*node, "edge") || usable(*node, "inner")) out.push_back({path + ".spacing", nullptr});
+    }
+    return out;
+}
+
+std::vector<std::size_t> docked_parts_on_side(const std::vector<std::string>& part_sides, std::string_view side,
+                                              std::size_t from, std::size_t to) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = from; i < to && i < part_sides.size(); ++i)
+        if (part_sides[i] == side) out.push_back(i);
+    return out;
+}
+
+std::vector<EditCommand> label_visibility_reset_commands(const Json* overrides) {
+    std::vector<EditCommand> out;
+    if (!overrides || !overrides->is_object()) return out;
+    for (const auto& [key, value] : overrides->items())
+        if (value.is_object() && value.contains("visible") && !value["visible"].is_null())
+            out.push_back(make_set_property_command("directLabels.overrides." + key + ".visible", nullptr));
+    return out;
+}
+
+}  // namespace kg::addin::menu

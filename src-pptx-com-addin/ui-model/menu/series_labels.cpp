@@ -1,0 +1,113 @@
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
+
+namespace kg::addin::menu {
+
+namespace {
+
+double one_decimal(double v) { return std::round(v * 10) / 10; }
+
+std::vector<const overlay::OverlayElement*> direct_label_elements(const std::vector<overlay::OverlayElement>& elements) {
+    std::vector<const overlay::OverlayElement*> out;
+    for (const overlay::OverlayElement& e : elements)
+        if (parse_direct_label_id(e.id)) out.push_back(&e);
+    return out;
+}
+
+}  // namespace
+
+bool is_direct_label_override_path(std::string_view path) {
+    constexpr std::string_view kHead = "directLabels.overrides.", kTail = ".manualPlacement";
+    if (!path.starts_with(kHead) || !path.ends_with(kTail) || path.size() <= kHead.size() + kTail.size()) return false;
+    const std::string_view digits = path.substr(kHead.size(), path.size() - kHead.size() - kTail.size());
+    return digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<EditCommand> reset_direct_label_positions_command(const Json& document) {
+    const Json* overrides = json_member(json_member(&document, "directLabels"), "overrides");
+    if (!overrides || !overrides->is_object()) return std::nullopt;
+    bool any = false;
+    for (const auto& [key, value] : overrides->items()) {
+        const Json* placed = json_member(&value, "manualPlacement");
+        if (placed && placed->is_object()) any = true;
+    }
+    if (!any) return std::nullopt;
+    return make_change_property_command("directLabels.overrides", overrides_without_manual_places(*overrides));
+}
+
+Json overrides_without_manual_places(const Json& overrides) {
+    Json kept = Json::object();
+    if (!overrides.is_object()) return kept;
+    for (const auto& [key, value] : overrides.items()) {
+        if (!value.is_object()) continue;
+        Json copy = value;
+        copy.erase("manualPlacement");
+        if (!copy.empty()) kept[key] = std::move(copy);
+    }
+    return kept;
+}
+
+Json direct_label_offset_value(double dx, double dy) {
+    if (std::hypot(dx, dy) <= 3) return nullptr;
+    return Json{{"dx", one_decimal(dx)}, {"dy", one_decimal(dy)}};
+}
+
+EditCommand toggle_direct_label_side_command(const Json& document) {
+    const chart::Side side = chart::direct_labels_side(chart::read_direct_label_options(document));
+    return make_change_property_command("directLabels.side", side == chart::Side::Right ? "left" : "right");
+}
+
+std::optional<std::vector<const overlay::OverlayElement*>> direct_label_range(
+    const std::vector<overlay::OverlayElement>& elements, bool horizontal, std::string_view first, std::string_view second) {
+    if (!parse_direct_label_id(first) || !parse_direct_label_id(second)) return std::nullopt;
+    std::vector<const overlay::OverlayElement*> labels = direct_label_elements(elements);
+    auto centre = [&](const overlay::OverlayElement* e) { return horizontal ? e->x + e->width / 2 : e->y + e->height / 2; };
+    std::stable_sort(labels.begin(), labels.end(),
+                     [&](const auto* a, const auto* b) { return total_order_less(centre(a), centre(b)); });
+    auto find = [&](std::string_view id) {
+        return std::find_if(labels.begin(), labels.end(), [&](const auto* e) { return e->id == id; });
+    };
+    auto a = find(first), b = find(second);
+    if (a == labels.end() || b == labels.end()) return std::nullopt;
+    if (b < a) std::swap(a, b);
+    return std::vector<const overlay::OverlayElement*>(a, b + 1);
+}
+
+std::optional<Box> direct_label_side_button_box(const Json& document, const std::vector<overlay::OverlayElement>& elements,
+                                                const Box& bounds) {
+    const std::vector<const overlay::OverlayElement*> labels = direct_label_elements(elements);
+    if (labels.empty()) return std::nullopt;
+    double left = labels[0]->x, right = labels[0]->x + labels[0]->width;
+    double top = labels[0]->y, bottom = labels[0]->y + labels[0]->height;
+    for (const auto* e : labels) {
+        left = std::fmin(left, e->x);
+        right = std::fmax(right, e->x + e->width);
+        top = std::fmin(top, e->y);
+        bottom = std::fmax(bottom, e->y + e->height);
+    }
+    constexpr double kSize = 13.5;
+    const chart::Side placement = chart::direct_labels_placement(chart::read_direct_label_options(document));
+    double x = 0, y = 0;
+    if (placement == chart::Side::Bottom || placement == chart::Side::Top) {
+        x = right + 4.5;
+        y = (top + bottom) / 2 - 6.75;
+    } else {
+        x = (left + right) / 2 - 6.75;
+        y = top - 4.5 - kSize;
+    }
+    // A comparison with a value that is no number keeps the other value.
+    auto at_most = [](double v, double limit) { return limit < v ? limit : v; };
+    auto at_least = [](double v, double limit) { return limit > v ? limit : v; };
+    x = at_least(at_most(x, bounds.x + bounds.width - kSize), bounds.x);
+    y = at_least(at_most(y, bounds.y + bounds.height - kSize), bounds.y);
+    return Box{x, y, kSize, kSize};
+}
+
+}  // namespace kg::addin::menu

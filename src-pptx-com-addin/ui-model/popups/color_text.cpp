@@ -1,0 +1,26 @@
+#include "src-pptx-com-addin/ui-model/popups/color_text.h"
+
+#include <charconv>
+
+#include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+
+namespace kg::addin::popups {
+
+std::optional<std::string> normalize_color_text(std::string_view text) {
+    const std::string_view t = trim_unicode_space(text);
+    // The engine's reader also knows two colour names; popups take none.
+    if (!t.starts_with('#') && !t.starts_with("rgb(") && !t.starts_with("rgba(")) return std::nullopt;
+    return chart::normalize_color(t);
+}
+
+std::optional<std::array<float, 4>> hex_color_to_rgba(std::string_view text) {
+    std::string_view t = trim_unicode_space(text);
+    while (t.starts_with('#')) t.remove_prefix(1);
+    if (t.size() != 6 || t.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) return std::nullopt;
+    std::uint32_t v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    return std::array<float, 4>{float((v >> 16) & 0xFF) / 255.0f, float((v >> 8) & 0xFF) / 255.0f, float(v & 0xFF) / 255.0f, 1.0f};
+}
+
+}  // namespace kg::addin::popups

@@ -1,0 +1,155 @@
+// The context menus of the fourteen default charts: one table of elements
+// and the menu each gets (its id or failure, then its rows: "#" a header,
+// "-" a separator, "+" after a row that can be chosen), and a sweep over
+// every drawn element of every default chart.
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
+#include "src-pptx-com-addin/ui-model/menu/context_menu.h"
+#include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+
+namespace kg::addin::menu {
+namespace {
+
+std::string summary(const ContextMenu& menu) {
+    std::string out = menu.failure ? *menu.failure : menu.menu_id.value_or("<no id>");
+    for (const PortedMenuRow& r : menu.rows) {
+        out += " | ";
+        if (r.row.value("kind", "") == "separator") {
+            out += "-";
+            continue;
+        }
+        if (r.row.value("header", false)) out += "#";
+        out += r.row.value("label", "");
+        if (r.row.value("enabled", false)) out += "+";
+    }
+    return out;
+}
+
+struct Drawn {
+    Json document;
+    chart::ChartDrawing drawing;
+};
+
+Drawn drawn_default(std::string_view type, const char* shown = nullptr) {
+    static const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
+    Json doc = *chart::default_document_for_type(type);
+    if (shown) doc[shown]["visible"] = true;
+    auto drawing = chart::build_chart_without_measurer(doc, oracle);
+    EXPECT_TRUE(drawing.ok()) << type;
+    return {std::move(doc), drawing.ok() ? std::move(drawing.value()) : chart::ChartDrawing{}};
+}
+
+TEST(MenuDefaultCharts, MenusOfTheirElements) {
+    constexpr const char* kTotalsWithArrows =
+        "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add CAGR | Add difference arrow | Add level arrow";
+    constexpr const char* kTotals = "total-label | #Labels | Hide label+ | Hide all totals";
+    constexpr const char* kLegendText = "legend-text | Hide from legend+";
+    struct Case {
+        const char* type;
+        const char* id;
+        std::string menu;
+    };
+    const Case cases[] = {
+        {"barMekko", "totalLabel-1",
+         "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add difference arrow | Add level arrow"},
+        {"barMekko", "segment-0-1", "not_ported: Bar"},
+        {"barMekko", "frame", "not_ported: General"},
+        {"bubble", "point-0-0", "not_ported: Scatter"},
+        {"bubble", "axisLabel-left-0", "not_ported: AxisLabel"},
+        {"clusteredBar", "legendText-1", kLegendText},
+        {"clusteredBar", "legendIcon-0", "not_ported: LegendRect"},
+        {"combo", "legendText-0", kLegendText},
+        {"combo", "legendLine-0", "engine_error: ComboMenuBuilder is not defined"},
+        {"donut", "seriesLabel-1", "series-label | Hide label+"},
+        {"donut", "slice-0", "not_ported: Pie"},
+        {"line", "legendText-1", kLegendText},
+        {"line", "legendLine-0", "not_ported: LegendRect"},
+        {"line", "line-0", "not_ported: Line"},
+        {"line", "axisLine-left", "not_ported: Axes"},
+        {"mekko", "totalLabel-1", kTotals},
+        {"mekko", "legendText-0", kLegendText},
+        {"pie", "seriesLabel-1", "series-label | Hide label+"},
+        {"pie", "nothing", "not_ported: General"},
+        {"scatter", "point-2-0", "not_ported: Scatter"},
+        {"scatter", "tickMark-left-0", "not_ported: Axes"},
+        {"stackedArea", "totalLabel-1", kTotals},
+        {"stackedArea", "legendIcon-0", "not_ported: LegendRect"},
+        {"stackedArea100", "totalLabel-1", kTotals},
+        {"stackedArea100", "legendText-1", kLegendText},
+        {"stackedBar", "totalLabel-1", kTotalsWithArrows},
+        {"stackedBar", "legendText-0", kLegendText},
+        {"stackedBar", "segment-1-1", "not_ported: Bar"},
+        {"stackedBar100", "totalLabel-1",
+         "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add level arrow"},
+        {"waterfall", "totalLabel-1", kTotalsWithArrows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.id);
+        const Drawn d = drawn_default(c.type);
+        if (std::string_view(c.id) != "nothing") {
+            ASSERT_NE(find_drawing_element(d.drawing.elements, c.id), nullptr);
+        }
+        EXPECT_EQ(summary(context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1, std::nullopt})), c.menu);
+    }
+}
+
+TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
+    struct Case {
+        const char* type;
+        const char* id;
+        const char* label;
+        const char* path;
+        Json before, after;
+        const char* shown = nullptr;  // a text made visible first
+    };
+    const Case cases[] = {
+        {"stackedBar", "totalLabel-1", "Hide label", "annotations.totals.overrides.1.visible", nullptr, false},
+        {"line", "legendText-1", "Hide from legend", "legend.itemVisibility.1", nullptr, false},
+        {"pie", "seriesLabel-1", "Hide label", "seriesLabels.overrides.1.visible", nullptr, false},
+        {"stackedBar", "title", "Remove", "title.visible", true, false, "title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.id);
+        Drawn d = drawn_default(c.type, c.shown);
+        ContextMenu menu = context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1, std::nullopt});
+        const PortedMenuRow* chosen = nullptr;
+        for (const PortedMenuRow& r : menu.rows)
+            if (r.row.value("label", "") == c.label) chosen = &r;
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_TRUE(chosen->command);
+        const Json* was = chart::get_document_path(d.document, c.path);
+        EXPECT_EQ(was ? *was : Json(nullptr), c.before);
+        apply_edit_command(d.document, *chosen->command);
+        EXPECT_EQ(*chart::get_document_path(d.document, c.path), c.after);
+        if (c.shown) continue;  // a removed text is no longer drawn
+        // The same menu on the changed chart offers the way back.
+        const Drawn again{d.document, drawn_default(c.type).drawing};
+        const std::string shown = summary(context_menu_for_hit({again.document, again.drawing, std::string(c.id), {}, 2, std::nullopt}));
+        EXPECT_NE(shown.find("Show"), std::string::npos) << shown;
+    }
+}
+
+// Every element of every default chart gets a menu or a stated failure,
+// and every row that can be chosen carries a command.
+TEST(MenuDefaultCharts, EveryElementGetsAnAnswer) {
+    for (std::string_view type : chart::default_document_type_names()) {
+        SCOPED_TRACE(std::string(type));
+        const Drawn d = drawn_default(type);
+        std::uint32_t sequence = 0;
+        for (const chart::DrawElement& e : d.drawing.elements) {
+            const ContextMenu menu = context_menu_for_hit({d.document, d.drawing, e.id, {}, sequence++, std::nullopt});
+            EXPECT_NE(menu.rows.empty(), !menu.failure.has_value()) << e.id;
+            for (const PortedMenuRow& r : menu.rows) {
+                if (r.row.value("enabled", false)) {
+                    EXPECT_TRUE(r.command.has_value()) << e.id << " " << r.row.dump();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kg::addin::menu

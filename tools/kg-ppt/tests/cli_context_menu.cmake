@@ -1,0 +1,113 @@
+# kg-ppt script with the charts' context menus: on the default charts of the
+# chart deck a right-click opens the menu of the element under the pointer
+# and a row chosen by its label changes the chart; the saved deck holds the
+# change. One menu family each: a total label's "Hide label" (stacked bar),
+# a legend text's "Hide from legend" (line), a pie series label's "Hide
+# label". A bar segment's menu is reported as not carried out yet, and a
+# disabled row cannot be chosen.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+
+# Centres in slide points: slide 12 (stackedBar) total label of column 1 at
+# 519.9, 190.1; slide 6
+# (line) legend text of series 1 at 217.3, 413.5; slide 5 (pie) series
+# label 1 at 397.3, 413.2; the bar of series 0 in column 0 at 348, 382.
+file(WRITE menu.jsonl [=[
+{"action": "slide", "index": 12}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "menu", "x": 519.9, "y": 190.1}
+{"action": "key", "key": "Escape", "state": true}
+{"action": "menu", "x": 519.9, "y": 190.1, "choose": "Hide label"}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "slide", "index": 6}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "menu", "x": 217.3, "y": 413.5, "choose": "Hide from legend"}
+{"action": "wait", "ms": 50}
+{"action": "slide", "index": 5}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "menu", "x": 397.3, "y": 413.2, "choose": "Hide label"}
+{"action": "wait", "ms": 50}
+{"action": "save"}
+{"action": "slide", "index": 12}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "menu", "x": 348, "y": 382}
+{"action": "menu", "x": 519.9, "y": 190.1, "choose": "Add CAGR"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx menu.jsonl --out menus.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Only the last line (the disabled row) fails.
+string(REGEX MATCHALL "\"ok\":false" _failed "${out}")
+list(LENGTH _failed _n_failed)
+if(NOT _n_failed EQUAL 1 OR NOT out MATCHES "\"line\":23,[^\n]*\"ok\":false")
+  message(FATAL_ERROR "menu script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+function(reply_of line var)
+  list(GET _replies ${line} _r)
+  set(${var} "${_r}" PARENT_SCOPE)
+endfunction()
+
+# The total label's menu: the "Labels" header, its own row (carried out),
+# the all-totals row and the arrows (not carried out yet, so disabled).
+reply_of(4 _menu)
+string(JSON _id GET "${_menu}" menu menu_id)
+string(JSON _n LENGTH "${_menu}" menu rows)
+string(JSON _header GET "${_menu}" menu rows 0 label)
+string(JSON _label GET "${_menu}" menu rows 1 label)
+string(JSON _enabled GET "${_menu}" menu rows 1 enabled)
+string(JSON _path GET "${_menu}" menu rows 1 writes 0 path)
+string(JSON _all GET "${_menu}" menu rows 2 enabled)
+if(NOT _id STREQUAL "total-label" OR NOT _n EQUAL 8 OR NOT _header STREQUAL "Labels" OR NOT _label STREQUAL "Hide label"
+   OR NOT _enabled OR _all OR NOT _path STREQUAL "annotations.totals.overrides.1.visible")
+  message(FATAL_ERROR "the total label's menu is not as built: ${_menu}")
+endif()
+# Escape closes it without a choice.
+reply_of(5 _closed)
+string(JSON _open TYPE "${_closed}" state overlay context_menu)
+string(JSON _choice TYPE "${_closed}" state overlay last_menu_choice)
+if(NOT _open STREQUAL "NULL" OR NOT _choice STREQUAL "NULL")
+  message(FATAL_ERROR "Escape did not close the menu: ${_closed}")
+endif()
+reply_of(7 _chosen)
+string(JSON _label GET "${_chosen}" state overlay last_menu_choice label)
+string(JSON _error TYPE "${_chosen}" state overlay last_menu_choice error)
+if(NOT _label STREQUAL "Hide label" OR NOT _error STREQUAL "NULL")
+  message(FATAL_ERROR "the choice was not written: ${_chosen}")
+endif()
+
+execute_process(COMMAND ${KG_TOOL} charts menus.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _total GET "${_charts}" charts 11 document annotations totals overrides 1 visible)
+string(JSON _legend GET "${_charts}" charts 5 document legend itemVisibility 1)
+string(JSON _series GET "${_charts}" charts 4 document seriesLabels overrides 1 visible)
+if(_total OR _legend OR _series)
+  message(FATAL_ERROR "the saved deck lacks a menu's change: total ${_total}, legend ${_legend}, series label ${_series}")
+endif()
+# The total label of column 1 is gone from the drawing; column 0 keeps its own.
+string(JSON _n LENGTH "${_charts}" charts 11 elements)
+math(EXPR _last "${_n} - 1")
+set(_keys "")
+foreach(_i RANGE ${_last})
+  string(JSON _k GET "${_charts}" charts 11 elements ${_i} key)
+  list(APPEND _keys "${_k}")
+endforeach()
+list(FIND _keys "totalLabel-1" _gone)
+list(FIND _keys "totalLabel-0" _kept)
+if(NOT _gone EQUAL -1 OR _kept EQUAL -1)
+  message(FATAL_ERROR "the drawing still shows the hidden total label: ${_keys}")
+endif()
+
+# A bar's menu is not carried out yet; a disabled row cannot be chosen.
+reply_of(22 _bar)
+string(JSON _failure GET "${_bar}" menu failure)
+string(JSON _kind GET "${_bar}" menu kind)
+if(NOT _failure STREQUAL "not_ported: Bar" OR NOT _kind EQUAL 5)
+  message(FATAL_ERROR "the bar's menu: ${_bar}")
+endif()
+reply_of(23 _refused)
+string(JSON _code GET "${_refused}" error code)
+if(NOT _code STREQUAL "no_menu_row")
+  message(FATAL_ERROR "a disabled row was chosen: ${_refused}")
+endif()
