@@ -44,14 +44,10 @@ void remove_name(Workbook& workbook, std::string_view name, const Scope& scope) 
     std::erase_if(workbook.names, [&](const DefinedName& d) { return same_name(d, name, scope); });
 }
 
-std::string absolute_cell_text(CellRef cell) {
-    return "$" + column_letters(cell.col) + "$" + std::to_string(cell.row + 1);
-}
-
 // 'My Sheet'!$B$2:$B$9; one cell without its second corner unless asked.
 std::string absolute_range_text(std::string_view sheet, const RangeRef& range, bool both_corners) {
-    std::string text = quote_sheet_name(sheet) + "!" + absolute_cell_text(range.start);
-    if (both_corners || range.start != range.end) text += ":" + absolute_cell_text(range.end);
+    std::string text = quote_sheet_name(sheet) + "!" + cell_to_absolute_a1(range.start.row, range.start.col);
+    if (both_corners || range.start != range.end) text += ":" + cell_to_absolute_a1(range.end.row, range.end.col);
     return text;
 }
 
