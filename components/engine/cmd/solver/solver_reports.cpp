@@ -211,18 +211,23 @@ Report limits_report(const OpenWorkbook& doc, const SolverReportRun& run) {
 
 }  // namespace
 
+std::optional<std::string> cell_text_label(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    const Value v = cell_value_at(sheet, row, col);
+    if (!v.is_text() || trim_unicode_space(v.as_text()).empty()) return std::nullopt;
+    return v.as_text();
+}
+
 std::string cell_label(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    const auto is_label = [](const Cell& c) { return c.value.is_text() && !trim_unicode_space(c.value.as_text()).empty(); };
     std::string left;
     if (col > 0) {
-        sheet.cells.for_each_in_row(row, 0, col - 1, [&](std::uint32_t, const Cell& c) {
-            if (is_label(c)) left = c.value.as_text();
+        sheet.cells.for_each_in_row(row, 0, col - 1, [&](std::uint32_t c, const Cell&) {
+            if (auto text = cell_text_label(sheet, row, c)) left = std::move(*text);
         });
     }
     std::string above;
     if (row > 0) {
-        sheet.cells.for_each_in_range(RangeRef{{0, col}, {row - 1, col}}, [&](std::uint32_t, std::uint32_t, const Cell& c) {
-            if (is_label(c)) above = c.value.as_text();
+        sheet.cells.for_each_in_range(RangeRef{{0, col}, {row - 1, col}}, [&](std::uint32_t r, std::uint32_t c, const Cell&) {
+            if (auto text = cell_text_label(sheet, r, c)) above = std::move(*text);
         });
     }
     if (left.empty()) return above;
