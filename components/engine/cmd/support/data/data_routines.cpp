@@ -304,23 +304,13 @@ Ordering compare_sort_key(const SortKey& key, const SortKeyRecord& x, const Sort
     return order;
 }
 
-bool sort_records_less(const std::vector<SortKey>& keys, const SortKeyRecord* a, const SortKeyRecord* b, bool match_case) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+Ordering compare_sort_lines(std::span<const SortKey> keys, bool match_case, std::span<const SortKeyRecord> a,
+                            std::span<const SortKeyRecord> b) {
+    for (std::size_t i = 0; i < keys.size() && i < a.size() && i < b.size(); ++i) {
         const Ordering order = compare_sort_key(keys[i], a[i], b[i], match_case);
-        if (order != Ordering::Equal) return order == Ordering::Less;
+        if (order != Ordering::Equal) return order;
     }
-    return false;
-}
-
-bool compare_sort_rows(const std::vector<SortKey>& keys, const std::vector<std::vector<SortKeyRecord>>& rows,
-                       bool match_case, std::size_t a, std::size_t b) {
-    if (a >= rows.size() || b >= rows.size()) return false;
-    if (rows[a].size() < keys.size() || rows[b].size() < keys.size()) {
-        const std::size_t n = std::min(rows[a].size(), rows[b].size());
-        const std::vector<SortKey> used(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(std::min(n, keys.size())));
-        return sort_records_less(used, rows[a].data(), rows[b].data(), match_case);
-    }
-    return sort_records_less(keys, rows[a].data(), rows[b].data(), match_case);
+    return Ordering::Equal;
 }
 
 }  // namespace kg::sheet
