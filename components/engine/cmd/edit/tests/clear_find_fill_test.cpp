@@ -327,7 +327,9 @@ TEST(FlashFill, FirstProgramMatchingExamples) {
     for (const Case& c : cases) {
         const auto found = first_program_matching_examples({second, last}, c.examples);
         ASSERT_EQ(found.has_value(), c.expected.has_value());
-        if (found) EXPECT_EQ(apply_flash_fill_program(*found, "x y z"), apply_flash_fill_program(*c.expected, "x y z"));
+        if (found) {
+            EXPECT_EQ(*found, *c.expected);
+        }
     }
     EXPECT_EQ(first_program_matching_examples({}, {{"a", "a"}}), std::nullopt);
     EXPECT_EQ(apply_flash_fill_program(upper, "ab cd"), "AB");

@@ -166,14 +166,13 @@ std::vector<CellRef> forecast_positions_in_row(std::uint32_t row, std::uint32_t 
 std::vector<Series> forecast_chart_series(std::string_view sheet_ref, std::uint32_t first_col, std::uint32_t last_col,
                                           std::uint32_t last_row, bool bounds_as_lines) {
     const std::string sheet(sheet_ref);
-    const std::string rows = std::to_string(std::uint64_t{last_row} + 1);
     std::vector<Series> out;
     for (std::uint64_t c = first_col; c <= last_col; ++c) {
-        const std::string letters = column_letters(static_cast<std::uint32_t>(c));
+        const auto col = static_cast<std::uint32_t>(c);
         Series s;
-        s.name = sheet + "!$" + letters + "$1";
-        s.categories = sheet + "!$A$2:$A$" + rows;
-        s.values = sheet + "!$" + letters + "$2:$" + letters + "$" + rows;
+        s.name = sheet + "!" + cell_to_absolute_a1(0, col);
+        s.categories = sheet + "!" + cell_to_absolute_a1(1, 0) + ":" + cell_to_absolute_a1(last_row, 0);
+        s.values = sheet + "!" + cell_to_absolute_a1(1, col) + ":" + cell_to_absolute_a1(last_row, col);
         if (bounds_as_lines && c >= kFirstBoundColumn) s.kind = ChartKind::Line;
         out.push_back(std::move(s));
     }
