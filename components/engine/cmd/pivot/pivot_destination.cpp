@@ -8,19 +8,19 @@
 namespace kg::sheet {
 namespace {
 
-constexpr std::string_view kInsertPivot = "insert.pivotTable";
+constexpr std::string_view kDestinationCommand = "insert.pivotTable";
 
 }  // namespace
 
 kg::Result<std::uint32_t, CmdError> require_destination_sheet(std::optional<std::uint32_t> index,
                                                               std::string_view sheet_name) {
-    if (!index) return CmdError::invalid_params_owned(kInsertPivot, "no sheet named `" + std::string(sheet_name) + "`");
+    if (!index) return CmdError::invalid_params_owned(kDestinationCommand, "no sheet named `" + std::string(sheet_name) + "`");
     return *index;
 }
 
 kg::Result<CellRef, CmdError> require_destination_cell(const std::optional<RangeRef>& reference,
                                                        std::string_view destination) {
-    if (!reference) return CmdError::invalid_params_owned(kInsertPivot, "not a cell: `" + std::string(destination) + "`");
+    if (!reference) return CmdError::invalid_params_owned(kDestinationCommand, "not a cell: `" + std::string(destination) + "`");
     return reference->start;
 }
 
