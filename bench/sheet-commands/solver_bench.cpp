@@ -28,7 +28,7 @@ LinearModel dense_lp(std::uint64_t* budget) {
     LinearModel lm;
     for (std::size_t i = 0; i < kVars; ++i) lm.objective.push_back(-profit(i));
     for (std::size_t k = 0; k < kRows; ++k) {
-        LinearRow row;
+        ConstraintRow row;
         row.relation = kRelLe;
         row.rhs = capacity(k);
         for (std::size_t i = 0; i < kVars; ++i) row.coefficients.push_back(usage(i, k));

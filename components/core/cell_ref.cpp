@@ -121,6 +121,10 @@ std::string cell_ref_to_a1(CellRef cell) {
     return column_letters(cell.col) + std::to_string(std::uint64_t{cell.row} + 1);
 }
 
+std::string cell_to_absolute_a1(std::uint32_t row, std::uint32_t col) {
+    return "$" + column_letters(col) + "$" + std::to_string(std::uint64_t{row} + 1);
+}
+
 std::string range_ref_to_a1(const RangeRef& range) {
     bool w = range.is_whole_columns();
     bool r = range.is_whole_rows();

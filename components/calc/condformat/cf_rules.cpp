@@ -14,22 +14,17 @@ bool text_of(const Value& v, std::string& out) {
     return true;
 }
 
-bool month_matches(double d, const DateParts& today, int delta, DateSystem system) {
-    const DateParts p = date_parts_from_serial(system, d);
-    if (!p.valid) return false;
-    int month = today.month - 1 + delta;
-    int year = today.year;
-    if (month < 0) {
-        month += 12;
-        --year;
-    } else if (month > 11) {
-        month -= 12;
-        ++year;
-    }
-    return p.year == year && p.month == month + 1;
-}
-
 }  // namespace
+
+bool date_in_month_offset(std::int32_t today_year, std::int32_t today_month, const std::optional<DateParts>& cell,
+                          std::int32_t offset) {
+    if (!cell) return false;
+    const std::int64_t m = std::int64_t{today_month} - 1 + offset;
+    const std::int64_t year_shift = m >= 0 ? m / 12 : -((-m + 11) / 12);
+    const std::int64_t target_year = std::int64_t{today_year} + year_shift;
+    const std::int64_t target_month = m - year_shift * 12 + 1;
+    return cell->year == target_year && cell->month == target_month;
+}
 
 bool cf_time_period_holds(std::string_view period, double v, double now, DateSystem system) {
     const double today = std::floor(now);
@@ -44,9 +39,14 @@ bool cf_time_period_holds(std::string_view period, double v, double now, DateSys
     if (period == "thisWeek") return sunday <= d && d < sunday + 7;
     if (period == "nextWeek") return sunday + 7 <= d && d < sunday + 14;
     if (!parts.valid) return false;
-    if (period == "lastMonth") return month_matches(d, parts, -1, system);
-    if (period == "thisMonth") return month_matches(d, parts, 0, system);
-    if (period == "nextMonth") return month_matches(d, parts, 1, system);
+    const auto in_month = [&](std::int32_t offset) {
+        const DateParts cell = date_parts_from_serial(system, d);
+        return date_in_month_offset(parts.year, parts.month, cell.valid ? std::optional<DateParts>(cell) : std::nullopt,
+                                    offset);
+    };
+    if (period == "lastMonth") return in_month(-1);
+    if (period == "thisMonth") return in_month(0);
+    if (period == "nextMonth") return in_month(1);
     return false;
 }
 

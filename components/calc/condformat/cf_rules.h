@@ -1,14 +1,23 @@
 // The steps of conditional-format evaluation shared by its files.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "components/calc/condformat/conditional_format.h"
+#include "components/core/date_serial.h"
 
 namespace kg::sheet {
 
 // A value's display text in lower case (Unicode mapping).
 std::string cf_lower_display_text(const Value& value);
+
+// Whether the cell's date falls in the month `offset` months from today's
+// (-1 "lastMonth", 0 "thisMonth", +1 "nextMonth"); the year rolls over with
+// the months. A cell without date parts never matches.
+bool date_in_month_offset(std::int32_t today_year, std::int32_t today_month, const std::optional<DateParts>& cell,
+                          std::int32_t offset);
 
 // What deciding one rule for one cell needs.
 struct CfRuleInput {

@@ -80,7 +80,7 @@ EvalResult eval_cell_info(EvalContext& context, std::span<const Expr> args) {
         if (info == "protect") return Value::number(style.protection.locked ? 1 : 0);
         return Value::text(format_code_class(style.number_format()));
     }
-    if (info == "address") return Value::text("$" + column_letters(col) + "$" + std::to_string(row + 1ull));
+    if (info == "address") return Value::text(cell_to_absolute_a1(row, col));
     if (info == "contents") return context.host.cell_value(sheet, row, col);
     if (info == "sheetname") return Value::text(s != nullptr ? s->name : "");
     return EvalResult::error(CellError::Value);

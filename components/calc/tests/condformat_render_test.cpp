@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "components/calc/condformat/cf_rules.h"
 #include "components/calc/condformat/conditional_format.h"
 #include "components/core/cell_ref.h"
 #include "components/calc/tests/eval_support.h"
@@ -167,6 +168,25 @@ TEST(ConditionalFormat, DataBarsAndIcons) {
 
     EXPECT_EQ(interpolate_color({0, 0, 0}, {255, 100, 10}, 0.5), (Rgb8{128, 50, 5}));
     EXPECT_EQ(interpolate_color({0, 0, 0}, {255, 100, 10}, 7), (Rgb8{255, 100, 10}));
+}
+
+TEST(ConditionalFormat, DateInMonthOffsetRollsTheYear) {
+    const auto date = [](std::int32_t year, std::int32_t month) {
+        DateParts p;
+        p.valid = 1;
+        p.year = year;
+        p.month = month;
+        return std::optional<DateParts>(p);
+    };
+    struct Case { std::int32_t year, month, offset; std::optional<DateParts> cell; bool holds; };
+    const Case cases[] = {
+        {2025, 12, +1, date(2026, 1), true},    {2025, 12, +1, date(2025, 1), false},
+        {2025, 1, -1, date(2024, 12), true},    {2025, 1, -1, date(2025, 12), false},
+        {2025, 6, 0, date(2025, 6), true},      {2025, 6, 0, date(2024, 6), false},
+        {2025, 6, 0, std::nullopt, false},      {2025, 1, -25, date(2022, 12), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(date_in_month_offset(c.year, c.month, c.cell, c.offset), c.holds) << c.year << "-" << c.month << " " << c.offset;
 }
 
 TEST(ConditionalFormat, TimePeriods) {

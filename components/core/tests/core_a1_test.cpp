@@ -90,6 +90,13 @@ TEST(RangePrint, Forms) {
         EXPECT_EQ(range_ref_to_a1(*parse_range_ref(text)), text);
 }
 
+TEST(CellPrint, AbsoluteAddresses) {
+    struct Case { std::uint32_t row, col; const char* text; };
+    const Case cases[] = {{6, 1, "$B$7"}, {0, 26, "$AA$1"}, {0, 0, "$A$1"},
+                          {1048575, 16383, "$XFD$1048576"}, {0xFFFFFFFFu, 0, "$A$4294967296"}};
+    for (const auto& c : cases) EXPECT_EQ(cell_to_absolute_a1(c.row, c.col), c.text);
+}
+
 TEST(RangeSets, IntersectionAndContainment) {
     auto r = [](const char* t) { return *parse_range_ref(t); };
     EXPECT_EQ(range_intersection(r("A1:B2"), r("C3:D4")), std::nullopt);

@@ -12,13 +12,6 @@ namespace kg::sheet {
 
 namespace {
 
-constexpr double kReadBackTolerance = 1e-9;
-
-bool reads_back_as(const std::string& text, double x, DateSystem system) {
-    const Value v = parse_cell_input(text, system).value;
-    return v.is_number() && std::fabs(v.as_number() - x) <= kReadBackTolerance;
-}
-
 bool has_date_time_section(const NumberFormat& format) {
     for (std::size_t i = 0; i < format.numeric_section_count && i < format.sections.size(); ++i)
         if (format.sections[i].kind == SectionKind::DateTime) return true;
@@ -32,6 +25,12 @@ std::string two_digits(int n) {
 }
 
 }  // namespace
+
+bool edit_text_reads_back(const Workbook& workbook, double number, const std::string& text) {
+    constexpr double kReadBackTolerance = 1e-9;
+    const Value v = parse_cell_input(text, workbook.date_system).value;
+    return v.is_number() && std::fabs(v.as_number() - number) < kReadBackTolerance;
+}
 
 FormattedText format_cell_value(const Value& value, std::string_view code, const Workbook& workbook) {
     return format_value(value, *compile_number_format_cached(code), workbook.date_system);
@@ -92,7 +91,7 @@ std::string cell_edit_text(const Workbook& workbook, std::uint32_t sheet, std::u
     const double x = cell->value.as_number();
     const DateSystem system = workbook.date_system;
     std::string shown = format_cell_value(cell->value, code, workbook).text;
-    if (reads_back_as(shown, x, system)) return shown;
+    if (edit_text_reads_back(workbook, x, shown)) return shown;
 
     const DateParts p = date_parts_from_serial(system, x);
     if (!p.valid) return fallback;
@@ -107,7 +106,7 @@ std::string cell_edit_text(const Workbook& workbook, std::uint32_t sheet, std::u
     } else {
         candidate = date;
     }
-    return reads_back_as(candidate, x, system) ? candidate : fallback;
+    return edit_text_reads_back(workbook, x, candidate) ? candidate : fallback;
 }
 
 }  // namespace kg::sheet

@@ -25,6 +25,10 @@ bool formula_hidden_at(const Workbook& workbook, std::uint32_t sheet, std::uint3
 // "=" and the formula when formulas are shown and not hidden; otherwise the
 // formatted text. A sheet index out of range gives "".
 std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+// Whether typing the text into a cell of the workbook gives back the number
+// (a Number less than 1e-9 away): the test a date or time text offered
+// for editing must pass.
+bool edit_text_reads_back(const Workbook& workbook, double number, const std::string& text);
 // What the editor starts from: the input text, except that a date-formatted
 // constant number whose display does not read back is edited as
 // "YYYY-MM-DD", "HH:MM:SS" or both.

@@ -38,35 +38,32 @@ std::vector<std::string_view> cell_text_lines(std::string_view text) {
 
 // ---- table headers
 
-struct HeaderRename {
-    std::string table;
-    RangeRef range;
-    std::uint32_t sheet = 0;
-    std::string old_name;
-    std::string new_name;
-};
-
 struct TableNames {
     std::map<std::string, std::size_t> in_use;        // lowercased name -> column position
     std::map<std::string, std::uint64_t> next_suffix; // base -> next number
 };
 
-Expr rename_columns_in(Expr tree, const std::vector<HeaderRename>& renames, std::uint32_t sheet, CellRef at) {
-    return map_expr_refs(std::move(tree), [&](Expr node) {
-        StructuredRef* ref = std::get_if<StructuredRef>(&node.node);
-        if (ref == nullptr) return node;
-        for (const HeaderRename& r : renames) {
-            const bool matches = ref->table.empty() ? (sheet == r.sheet && r.range.contains(at))
-                                                    : kg::ascii_iequals(ref->table, r.table);
-            if (!matches) continue;
-            if (ref->first_column && kg::ascii_iequals(*ref->first_column, r.old_name)) ref->first_column = r.new_name;
-            if (ref->last_column && kg::ascii_iequals(*ref->last_column, r.old_name)) ref->last_column = r.new_name;
-        }
-        return node;
-    });
-}
-
 }  // namespace
+
+Expr rename_structured_ref_columns(const std::vector<TableColumnRename>& renames, std::uint32_t sheet, std::uint32_t row,
+                                   std::uint32_t col, bool& changed, Expr node) {
+    StructuredRef* ref = std::get_if<StructuredRef>(&node.node);
+    if (ref == nullptr) return node;
+    for (const TableColumnRename& r : renames) {
+        const bool applies = ref->table.empty() ? (sheet == r.sheet && r.range.contains(CellRef{row, col}))
+                                                : kg::ascii_iequals(ref->table, r.table);
+        if (!applies) continue;
+        if (ref->first_column && kg::ascii_iequals(*ref->first_column, r.old_name)) {
+            ref->first_column = r.new_name;
+            changed = true;
+        }
+        if (ref->last_column && kg::ascii_iequals(*ref->last_column, r.old_name)) {
+            ref->last_column = r.new_name;
+            changed = true;
+        }
+    }
+    return node;
+}
 
 bool cells_equal_ignoring_style(const Cell* a, const Cell* b) {
     if (a == nullptr || b == nullptr) return cell_is_blank(a) && cell_is_blank(b);
@@ -157,7 +154,7 @@ void sync_table_headers(EditContext& ctx) {
     }
 
     std::map<std::pair<std::uint32_t, std::size_t>, TableNames> names;
-    std::vector<HeaderRename> renames;
+    std::vector<TableColumnRename> renames;
     for (const ChangedCell& at : cells) {
         if (at.sheet >= wb.sheet_count()) continue;
         const Sheet& sheet = wb.sheet(at.sheet);
@@ -208,7 +205,7 @@ void sync_table_headers(EditContext& ctx) {
             ctx.line_moves.clear();
         }
         if (!kg::ascii_iequals(old_name, final_name))
-            renames.push_back(HeaderRename{table_name, table_range, at.sheet, old_name, final_name});
+            renames.push_back(TableColumnRename{table_name, at.sheet, table_range, old_name, final_name});
     }
     if (renames.empty()) return;
 
@@ -218,8 +215,11 @@ void sync_table_headers(EditContext& ctx) {
             if (!cell.formula) return;
             std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
             if (!tree) return;
-            Expr next = rename_columns_in(*tree, renames, s, CellRef{row, col});
-            if (next == *tree) return;
+            bool changed = false;
+            Expr next = map_expr_refs(*tree, [&](Expr node) {
+                return rename_structured_ref_columns(renames, s, row, col, changed, std::move(node));
+            });
+            if (!changed) return;
             Formula f = formula_from_expr(std::move(next));
             f.array = cell.formula->array;
             rewritten.emplace_back(CellRef{row, col}, std::move(f));
@@ -273,7 +273,7 @@ bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRe
     return hit;
 }
 
-bool cell_needs_fit(const Cell& cell, const StyleTable& styles) {
+bool cell_affects_row_height(const Cell& cell, const StyleTable& styles) {
     const Style& st = styles.get(cell.style);
     return st.font.size > 11.0f || st.align.wrap ||
            (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
@@ -282,7 +282,7 @@ bool cell_needs_fit(const Cell& cell, const StyleTable& styles) {
 bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row) {
     bool hit = false;
     sheet.cells.for_each_in_row(row, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
-        hit = cell_needs_fit(cell, styles);
+        hit = cell_affects_row_height(cell, styles);
         return !hit;
     });
     return hit;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/engine/formula/expr.h"
 #include "components/engine/lib/cmd_error.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -25,6 +26,25 @@ using UnlockedRanges = std::vector<std::pair<std::string, std::string>>;  // (sh
 // Absent equals empty; values by kind (NaN never equal); formulas by text
 // and array range; styles and cached formula values ignored.
 bool cells_equal_ignoring_style(const Cell* a, const Cell* b);
+
+// One table column renamed by the current edit, as sync_table_headers
+// collects them.
+struct TableColumnRename {
+    std::string table;
+    std::uint32_t sheet = 0;
+    RangeRef range;
+    std::string old_name;
+    std::string new_name;
+};
+
+// One node of a formula tree with its structured reference's column names
+// renamed: each rename in order applies to a reference naming its table
+// (ASCII case ignored), or naming no table while the formula cell stands
+// inside the table's range on its sheet; a first or last column equal to
+// the old name (ASCII case ignored) becomes the new name and sets `changed`.
+// Any other node comes back as it was.
+Expr rename_structured_ref_columns(const std::vector<TableColumnRename>& renames, std::uint32_t sheet, std::uint32_t row,
+                                   std::uint32_t col, bool& changed, Expr node);
 
 void sync_table_headers(EditContext& ctx);
 kg::Result<void, CmdError> check_locked_cell_edits(const Workbook& old_wb, const Workbook& new_wb,
@@ -39,7 +59,7 @@ bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRe
 
 // A font above 11 points, wrapped text, or a text with a line feed: the
 // cells that make a row's height fitted.
-bool cell_needs_fit(const Cell& cell, const StyleTable& styles);
+bool cell_affects_row_height(const Cell& cell, const StyleTable& styles);
 bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row);
 void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "components/engine/display/cell_text.h"
@@ -77,6 +78,16 @@ TEST(CellText, EditTextOfDateFormattedNumbers) {
     }
     put_formula(wb, 1, 0, "=A1", Value::number(45658), style_with(wb, "mmmm"));
     EXPECT_EQ(cell_edit_text(wb, 0, 1, 0), "=A1");
+}
+
+TEST(CellText, EditTextReadsBack) {
+    const Workbook wb = new_workbook();
+    struct Case { const char* text; double number; bool holds; };
+    const Case cases[] = {
+        {"2024-03-15", 45366, true},   {"2024-03-15 12:00:00", 45366.5, true}, {"hello", 45366, false},
+        {"45366.5", 45366, false},     {"45366", 45366 + 0.5e-9, true},        {"45366", std::nan(""), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(edit_text_reads_back(wb, c.number, c.text), c.holds) << c.text;
 }
 
 TEST(ClipboardText, QuotesTabsAndHiddenRows) {

@@ -5,6 +5,7 @@
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/post_edit_checks.h"
+#include "components/engine/formula/parser.h"
 
 namespace kg::sheet {
 namespace {
@@ -224,6 +225,54 @@ TEST(PostEditChecks, FitAndLockedCellScans) {
     EXPECT_FALSE(any_locked_cell(s, wb.styles, *parse_range_ref("A8:A9")));
     EXPECT_FALSE(any_locked_cell(s, wb.styles, *parse_range_ref("B1:C100")));  // no stored cell
     EXPECT_TRUE(any_locked_cell(s, wb.styles, *parse_range_ref("A6:D9")));
+}
+
+TEST(PostEditChecks, CellAffectsRowHeight) {
+    Workbook wb = new_workbook();
+    const auto style_with = [&](float size, bool wrap) {
+        Style st = wb.styles.get(0);
+        st.font.size = size;
+        st.align.wrap = wrap;
+        return wb.styles.intern(st);
+    };
+    struct Case { Value value; std::uint32_t style; bool affects; };
+    const Case cases[] = {
+        {Value::text("one line"), style_with(11.0f, false), false},
+        {Value::text("one line"), style_with(11.5f, false), true},
+        {Value::text("one line"), style_with(11.0f, true), true},
+        {Value::text("two\nlines"), style_with(11.0f, false), true},
+        {Value::number(10), style_with(10.0f, false), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cell_affects_row_height(Cell{c.value, nullptr, c.style}, wb.styles), c.affects);
+}
+
+TEST(PostEditChecks, StructuredReferenceColumnRenames) {
+    const std::vector<TableColumnRename> renames{{"Sales", 0, *parse_range_ref("B2:D9"), "Qty", "Units"}};
+    const auto ref = [](std::string table, std::optional<std::string> first, std::optional<std::string> last) {
+        return Expr{StructuredRef{std::move(table), {}, std::move(first), std::move(last)}};
+    };
+    struct Case { Expr node; std::uint32_t sheet, row, col; Expr expected; bool changed; };
+    const Case cases[] = {
+        {ref("sales", "QTY", std::nullopt), 1, 50, 50, ref("sales", "Units", std::nullopt), true},
+        {ref("Sales", "Q\xC3\x9CTY", std::nullopt), 0, 0, 0, ref("Sales", "Q\xC3\x9CTY", std::nullopt), false},
+        {ref("Sales", "Qty", "qty"), 0, 0, 0, ref("Sales", "Units", "Units"), true},
+        {ref("", "Qty", std::nullopt), 0, 3, 2, ref("", "Units", std::nullopt), true},
+        {ref("", "Qty", std::nullopt), 0, 10, 2, ref("", "Qty", std::nullopt), false},
+        {ref("", "Qty", std::nullopt), 1, 3, 2, ref("", "Qty", std::nullopt), false},
+        {ref("Other", "Qty", std::nullopt), 0, 3, 2, ref("Other", "Qty", std::nullopt), false},
+        {*parse_formula("B3", false), 0, 3, 2, *parse_formula("B3", false), false},
+        {*parse_formula("B3:C4", false), 0, 3, 2, *parse_formula("B3:C4", false), false},
+    };
+    for (const Case& c : cases) {
+        bool changed = false;
+        EXPECT_EQ(rename_structured_ref_columns(renames, c.sheet, c.row, c.col, changed, c.node), c.expected);
+        EXPECT_EQ(changed, c.changed);
+    }
+    // Later renames see the names earlier ones left.
+    const std::vector<TableColumnRename> chain{{"T", 0, *parse_range_ref("A1:B2"), "a", "b"},
+                                               {"T", 0, *parse_range_ref("A1:B2"), "B", "c"}};
+    bool changed = false;
+    EXPECT_EQ(rename_structured_ref_columns(chain, 0, 0, 0, changed, ref("T", "A", std::nullopt)), ref("T", "c", std::nullopt));
 }
 
 TEST(PostEditChecks, WrappedLineCounts) {

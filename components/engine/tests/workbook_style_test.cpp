@@ -34,6 +34,25 @@ TEST(StyleTable, EqualStylesReadFromAFileInternToTheLastIndex) {
     EXPECT_EQ(t.size(), 4u);
 }
 
+TEST(StyleTable, StylesEqualPositionByPosition) {
+    Style fmt;
+    fmt.num_fmt = make_format_code("0.00");
+    Style same_fmt;
+    same_fmt.num_fmt = make_format_code("0.00");  // another allocation, equal bytes
+    Style other_fmt;
+    other_fmt.num_fmt = make_format_code("0.000");
+    Style bigger;
+    bigger.font.size = 11.5f;
+    const Style plain;
+    using List = std::vector<Style>;
+    struct Case { List a, b; bool equal; };
+    const Case cases[] = {
+        {{plain, fmt}, {plain, same_fmt}, true}, {{fmt}, {other_fmt}, false},   {{plain}, {bigger}, false},
+        {{plain, fmt}, {fmt, plain}, false},     {{}, {}, true},                 {{plain}, {plain, plain}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(styles_equal(c.a, c.b), c.equal);
+}
+
 TEST(StyleTable, UnknownIndexFallsBackToStyleZero) {
     StyleTable t = StyleTable::with_default_style(bold_style());
     t.intern(default_style());

@@ -37,6 +37,10 @@ bool operator==(const Style& a, const Style& b) {
            a.protection == b.protection;
 }
 
+bool styles_equal(std::span<const Style> a, std::span<const Style> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 namespace {
 
 struct Hasher {

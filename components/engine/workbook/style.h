@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,10 @@ struct Style {
     // Field by field; the font size as a float, the format code by its bytes.
     friend bool operator==(const Style& a, const Style& b);
 };
+
+// Two style lists of the same length, position by position, every field
+// equal (see operator==); false when the lengths differ.
+bool styles_equal(std::span<const Style> a, std::span<const Style> b);
 
 // Hash consistent with Style equality (the font size by its bit pattern).
 std::size_t hash_style(const Style& style);

@@ -182,12 +182,9 @@ ToolResult anova_single_factor_tool(const Engine& engine, const kg::Json& args) 
     const std::vector<ToolGroup> groups = read_range_groups(engine, *range, read_grouped_by(args),
                                                             tool_arg_flag(args, "labels"), DefaultName::ColumnSpaced);
     if (auto too_large = report_size_error(groups.size() + 12, 7)) return *too_large;
-    std::vector<NamedSeries> series;
-    for (const ToolGroup& g : groups) {
-        auto numbers = collect_tool_numbers(g.values, true);
-        if (!numbers.ok()) return std::move(numbers).error();
-        series.push_back({g.name, std::move(*numbers)});
-    }
+    auto numbers = tool_series_numbers(groups, true);
+    if (!numbers.ok()) return std::move(numbers).error();
+    const std::vector<NamedSeries> series = std::move(*numbers);
     bool empty_group = false;
     for (const NamedSeries& s : series) empty_group = empty_group || s.values.empty();
     if (series.size() < 2 || empty_group)

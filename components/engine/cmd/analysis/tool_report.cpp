@@ -228,6 +228,17 @@ kg::Result<std::vector<double>, CmdError> collect_tool_numbers(std::span<const V
     return out;
 }
 
+kg::Result<std::vector<NamedSeries>, CmdError> tool_series_numbers(std::span<const ToolGroup> series, bool skip_empty) {
+    std::vector<NamedSeries> out;
+    out.reserve(series.size());
+    for (const ToolGroup& g : series) {
+        auto numbers = collect_tool_numbers(g.values, skip_empty);
+        if (!numbers.ok()) return std::move(numbers).error();
+        out.push_back({g.name, std::move(*numbers)});
+    }
+    return out;
+}
+
 kg::Result<std::vector<NamedSeries>, CmdError> read_numeric_groups(const Engine& engine, const kg::Json& args) {
     auto range = read_tool_range(engine, args, {"range", "input"});
     if (!range.ok()) return std::move(range).error();
@@ -235,13 +246,7 @@ kg::Result<std::vector<NamedSeries>, CmdError> read_numeric_groups(const Engine&
     const std::vector<ToolGroup> groups =
         read_range_groups(engine, *range, by_rows, tool_arg_flag(args, "labels"), DefaultName::ColumnSpaced);
     if (groups.size() > kMaxVariables) return invalid("too many variables (256 at most)");
-    std::vector<NamedSeries> out;
-    for (const ToolGroup& g : groups) {
-        auto numbers = collect_tool_numbers(g.values, false);
-        if (!numbers.ok()) return std::move(numbers).error();
-        out.push_back({g.name, std::move(*numbers)});
-    }
-    return out;
+    return tool_series_numbers(groups, false);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/numfmt/number_format.h"
 
 namespace kg::sheet {
@@ -219,7 +220,7 @@ std::optional<FillSeries> fill_series_values(std::span<const std::optional<Cell>
         if (c && c->formula) return std::nullopt;
         const Value v = c ? c->value : Value();
         if (v.is_number()) numbers.push_back(v.as_number());
-        else if (v.is_text()) texts.push_back(v.as_text());
+        else if (auto text = text_of_value(v)) texts.push_back(std::move(*text));
         else return std::nullopt;
     }
     if (numbers.size() == cells.size()) return number_series(numbers, dates, format_code);

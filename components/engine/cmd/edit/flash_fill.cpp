@@ -2,12 +2,15 @@
 // left by example. A program of word, initial and fixed-text steps is built
 // from the top-most example (words counted from the first, then from the
 // last) and kept only when it reproduces every example.
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include "base/utf8.h"
 #include "components/engine/cmd/edit/edit_commands.h"
+#include "components/engine/cmd/edit/flash_fill.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -20,17 +23,6 @@ constexpr int kMaxPasses = 64;
 constexpr std::uint32_t kMaxBlockRows = 1'000'000;
 constexpr std::string_view kNoPattern =
     "We looked at all the data next to your selection and didn't see a pattern for filling in values for you.";
-
-enum class CaseMode : std::uint8_t { AsIs, Upper, Lower, Capitalized };
-
-struct FlashFillStep {
-    enum class Kind : std::uint8_t { Literal, Word, Initial };
-    Kind kind = Kind::Literal;
-    std::string text;         // literal
-    std::int32_t index = 0;   // word and initial
-    CaseMode mode = CaseMode::AsIs;
-};
-using FlashFillProgram = std::vector<FlashFillStep>;
 
 bool is_word_char(char32_t c) {
     if (c == U'\'') return true;
@@ -100,23 +92,6 @@ std::string first_char(std::string_view word) {
     return std::string(word.substr(0, pos));
 }
 
-std::optional<std::string> apply_flash_program(const FlashFillProgram& program, std::string_view text) {
-    const std::vector<std::string> words = split_words(text);
-    const auto n = static_cast<std::int64_t>(words.size());
-    std::string out;
-    for (const FlashFillStep& step : program) {
-        if (step.kind == FlashFillStep::Kind::Literal) {
-            out += step.text;
-            continue;
-        }
-        const std::int64_t i = step.index >= 0 ? step.index : n + step.index;
-        if (i < 0 || i >= n) return std::nullopt;
-        const std::string& word = words[static_cast<std::size_t>(i)];
-        out += apply_case(step.kind == FlashFillStep::Kind::Word ? std::string_view(word) : first_char(word), step.mode);
-    }
-    return out;
-}
-
 // One candidate from one example; `base` is 0 (indices from the first word)
 // or the word count (indices from the last).
 FlashFillProgram build_candidate(const std::vector<std::string>& words, std::string_view target, std::int32_t base) {
@@ -158,27 +133,10 @@ FlashFillProgram build_candidate(const std::vector<std::string>& words, std::str
     return program;
 }
 
-struct Example {
-    std::string source;
-    std::string target;
-};
-
 struct BlankRow {
     std::uint32_t row = 0;
     std::string source;
 };
-
-std::optional<FlashFillProgram> find_program(const std::vector<Example>& examples) {
-    const std::vector<std::string> words = split_words(examples.front().source);
-    for (const std::int32_t base : {0, static_cast<std::int32_t>(words.size())}) {
-        FlashFillProgram program = build_candidate(words, examples.front().target, base);
-        const bool reproduces = std::all_of(examples.begin(), examples.end(), [&](const Example& e) {
-            return apply_flash_program(program, e.source) == std::optional<std::string>(e.target);
-        });
-        if (reproduces) return program;
-    }
-    return std::nullopt;
-}
 
 // The cells written (0 when no pattern was found).
 kg::Result<std::uint64_t, CmdError> flash_fill(EditContext& ctx, std::uint32_t s, std::uint32_t r0, std::uint32_t c) {
@@ -191,22 +149,28 @@ kg::Result<std::uint64_t, CmdError> flash_fill(EditContext& ctx, std::uint32_t s
     std::uint32_t end = r0;
     while (end < kLastRow && filled(end + 1) && end - start < kMaxBlockRows) ++end;
 
-    std::vector<Example> examples;
+    std::vector<FlashFillExample> examples;
     std::vector<BlankRow> blanks;
     for (std::uint32_t row = start; row <= end; ++row) {
         std::string source = value_display_text(cell_value_at(sheet, row, source_col));
         const Value target = cell_value_at(sheet, row, c);
         if (target.is_empty()) blanks.push_back(BlankRow{row, std::move(source)});
-        else examples.push_back(Example{std::move(source), value_display_text(target)});
+        else examples.emplace_back(std::move(source), value_display_text(target));
     }
     if (examples.empty()) return std::uint64_t{0};
-    const std::optional<FlashFillProgram> program = find_program(examples);
+    // Candidates from the top-most example: word indices from the first
+    // word, then from the last.
+    const std::vector<std::string> words = split_words(examples.front().first);
+    std::vector<FlashFillProgram> candidates;
+    for (const std::int32_t base : {0, static_cast<std::int32_t>(words.size())})
+        candidates.push_back(build_candidate(words, examples.front().second, base));
+    const std::optional<FlashFillProgram> program = first_program_matching_examples(std::move(candidates), examples);
     if (!program) return std::uint64_t{0};
 
     const std::uint32_t style = effective_style_id(sheet, start, c);
     std::uint64_t written = 0;
     for (const BlankRow& blank : blanks) {
-        std::optional<std::string> result = apply_flash_program(*program, blank.source);
+        std::optional<std::string> result = apply_flash_fill_program(*program, blank.source);
         if (!result) continue;
         auto writable = sheet_by_index_or_err(ctx.workbook, s);
         if (!writable.ok()) return std::move(writable).error();
@@ -221,6 +185,35 @@ kg::Result<std::uint64_t, CmdError> flash_fill(EditContext& ctx, std::uint32_t s
 }
 
 }  // namespace
+
+std::optional<std::string> apply_flash_fill_program(const FlashFillProgram& program, std::string_view text) {
+    const std::vector<std::string> words = split_words(text);
+    const auto n = static_cast<std::int64_t>(words.size());
+    std::string out;
+    for (const FlashFillStep& step : program) {
+        if (step.kind == FlashFillStep::Kind::Literal) {
+            out += step.text;
+            continue;
+        }
+        const std::int64_t i = step.index >= 0 ? step.index : n + step.index;
+        if (i < 0 || i >= n) return std::nullopt;
+        const std::string& word = words[static_cast<std::size_t>(i)];
+        out += apply_case(step.kind == FlashFillStep::Kind::Word ? std::string_view(word) : first_char(word), step.mode);
+    }
+    return out;
+}
+
+std::optional<FlashFillProgram> first_program_matching_examples(std::vector<FlashFillProgram> candidates,
+                                                                 const std::vector<FlashFillExample>& examples) {
+    for (FlashFillProgram& program : candidates) {
+        const bool reproduces = std::all_of(examples.begin(), examples.end(), [&](const FlashFillExample& e) {
+            const std::optional<std::string> out = apply_flash_fill_program(program, e.first);
+            return out && *out == e.second;
+        });
+        if (reproduces) return std::move(program);
+    }
+    return std::nullopt;
+}
 
 CmdResult cmd_edit_flash_fill(Engine& engine, kg::Json args) {
     auto sheet = arg_sheet_index(engine, args);

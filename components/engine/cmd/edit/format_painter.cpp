@@ -15,11 +15,8 @@ namespace {
 constexpr std::uint64_t kMaxPaintedCells = 2'000'000;
 
 bool same_style_tables(const StyleTable& a, const StyleTable& b) {
-    if (a.size() != b.size()) return false;
-    for (std::uint32_t i = 0; i < a.size(); ++i) {
-        if (!(a.get(i) == b.get(i))) return false;
-    }
-    return true;
+    if (a.shares_storage_with(b)) return true;
+    return a.size() == b.size() && styles_equal(a.styles(), b.styles());
 }
 
 }  // namespace

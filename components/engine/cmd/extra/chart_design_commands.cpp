@@ -59,11 +59,6 @@ bool kind_takes_trendlines(ChartKind k) {
     }
 }
 
-bool series_takes_trendlines(const Chart& chart, const Series& s) {
-    if (chart.kind != ChartKind::Combo) return kind_takes_trendlines(chart.kind);
-    return !s.kind || *s.kind == ChartKind::Combo || kind_takes_trendlines(*s.kind);
-}
-
 kg::Result<Trendline, CmdError> read_trendline_args(const kg::Json& args) {
     Trendline t;
     const auto periods = [&](const char* key) {
@@ -101,21 +96,21 @@ kg::Result<Trendline, CmdError> read_trendline_args(const kg::Json& args) {
 CmdResult switch_trendlines(Chart& chart, const kg::Json& args, bool on) {
     const auto only = arg_u32(args, "series");
     if (only && *only >= chart.series.size()) return CmdError::invalid_params("chart.addElement", "no such series");
-    std::vector<Series*> targets;
-    for (std::size_t i = 0; i < chart.series.size(); ++i) {
-        if (!only || *only == i) targets.push_back(&chart.series[i]);
+    std::vector<std::uint32_t> targets;
+    for (std::uint32_t i = 0; i < chart.series.size(); ++i) {
+        if (!only || *only == i) targets.push_back(i);
     }
     if (!on) {
-        for (Series* s : targets) s->trendlines.clear();
+        for (const std::uint32_t i : targets) chart.series[i].trendlines.clear();
         return chart_reply(chart);
     }
     auto line = read_trendline_args(args);
     if (!line.ok()) return line.error();
-    std::erase_if(targets, [&](const Series* s) { return !series_takes_trendlines(chart, *s); });
+    targets = trendline_capable_series(chart, std::move(targets));
     if (targets.empty()) {
         return CmdError::invalid_params("chart.addElement", "trendlines need a 2-D column, bar, line, area, scatter or bubble series");
     }
-    for (Series* s : targets) s->trendlines.push_back(*line);
+    for (const std::uint32_t i : targets) chart.series[i].trendlines.push_back(*line);
     return chart_reply(chart);
 }
 
@@ -174,6 +169,19 @@ CmdResult colour_shape(Engine& engine, const kg::Json& args, Color Shape::*field
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> trendline_capable_series(const Chart& chart, std::vector<std::uint32_t> indices) {
+    if (chart.kind != ChartKind::Combo) {
+        if (!kind_takes_trendlines(chart.kind)) indices.clear();
+        return indices;
+    }
+    std::erase_if(indices, [&](std::uint32_t i) {
+        if (i >= chart.series.size()) return false;
+        const std::optional<ChartKind>& own = chart.series[i].kind;
+        return own && *own != ChartKind::Combo && !kind_takes_trendlines(*own);
+    });
+    return indices;
+}
 
 CmdResult cmd_chart_add_element(Engine& engine, kg::Json args) {
     const std::string element(arg_str(args, "element").value_or("title"));

@@ -11,6 +11,7 @@
 #include "components/engine/cmd/forecast/forecast_commands.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/data/data_routines.h"
+#include "components/engine/cmd/support/data/table_columns.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -352,11 +353,7 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
         table.id = table_id;
         table.name = table_name;
         table.range = RangeRef{{0, 0}, {static_cast<std::uint32_t>(last_row - 1), cols - 1}};
-        for (const std::string& t : titles) {
-            TableColumn column;
-            column.name = t;
-            table.columns.push_back(std::move(column));
-        }
+        table.columns = table_columns_from_names(titles);
         s.tables.push_back(std::move(table));
         Chart chart;
         chart.id = chart_id;

@@ -1,12 +1,43 @@
 // The formulas module's command routines, named in its catalog rows.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/workbook.h"
 
 namespace kg::sheet {
 
 class Engine;
+
+// A defined name formulas.createFromSelection proposes: the name and the
+// reference text of the cells it stands for.
+struct NameCandidate {
+    std::string name;
+    std::string reference;
+    friend bool operator==(const NameCandidate&, const NameCandidate&) = default;
+};
+
+// (to create, already defined), each in input order: with `replace`, or
+// when the workbook has no names, every candidate is to be created;
+// otherwise a candidate whose name a workbook-level name already has
+// (ASCII case ignored; sheet-level names do not count) is already defined.
+std::pair<std::vector<NameCandidate>, std::vector<NameCandidate>> split_new_defined_names(
+    std::vector<NameCandidate> candidates, bool replace, const Workbook& workbook);
+// The candidates' names, in order.
+std::vector<std::string> candidate_names_only(std::vector<NameCandidate> candidates);
+
+// The function catalogue entries (JSON objects) that pass, in order: the
+// category text, when given, equals the entry's "category" text after
+// ASCII lower-casing; the search text, when given, is held by its "name"
+// or else its "description" text lower-cased so. Both texts come already
+// lower-cased; a member that is not a string fails its test.
+std::vector<kg::Json> filter_function_list(std::vector<kg::Json> entries, const std::optional<std::string>& category,
+                                           const std::optional<std::string>& search);
 
 // Defined names (names.cpp).
 CmdResult cmd_formulas_define_name(Engine& engine, kg::Json args);

@@ -109,6 +109,26 @@ CmdResult autosum_block(Engine& engine, const Sheet& sheet, const RangeRef& rang
 
 }  // namespace
 
+std::vector<kg::Json> filter_function_list(std::vector<kg::Json> entries, const std::optional<std::string>& category,
+                                           const std::optional<std::string>& search) {
+    // The member's text lower-cased; none when the entry has no such string member.
+    const auto lowered = [](const kg::Json& entry, const char* key) -> std::optional<std::string> {
+        if (!entry.is_object()) return std::nullopt;
+        const auto it = entry.find(key);
+        if (it == entry.end() || !it->is_string()) return std::nullopt;
+        return kg::ascii_lower(it->get_ref<const std::string&>());
+    };
+    const auto holds = [&](const kg::Json& entry, const char* key) {
+        const auto text = lowered(entry, key);
+        return text && text->find(*search) != std::string::npos;
+    };
+    std::erase_if(entries, [&](const kg::Json& entry) {
+        if (category && lowered(entry, "category") != *category) return true;
+        return search && !holds(entry, "name") && !holds(entry, "description");
+    });
+    return entries;
+}
+
 CmdResult cmd_formulas_functions(Engine&, kg::Json args) {
     const auto lower = [&](const char* key) -> std::optional<std::string> {
         const auto text = arg_str(args, key);
@@ -116,15 +136,10 @@ CmdResult cmd_formulas_functions(Engine&, kg::Json args) {
     };
     const std::optional<std::string> category = lower("category");
     const std::optional<std::string> search = lower("search");
+    std::vector<kg::Json> entries;
+    for (const FunctionCatalogEntry& e : list_function_catalog()) entries.push_back(function_catalog_entry_json(e));
     kg::Json out = kg::Json::array();
-    for (const FunctionCatalogEntry& e : list_function_catalog()) {
-        if (category && kg::ascii_lower(e.category) != *category) continue;
-        if (search && kg::ascii_lower(e.name).find(*search) == std::string::npos &&
-            kg::ascii_lower(e.description).find(*search) == std::string::npos) {
-            continue;
-        }
-        out.push_back(function_catalog_entry_json(e));
-    }
+    for (kg::Json& e : filter_function_list(std::move(entries), category, search)) out.push_back(std::move(e));
     return out;
 }
 

@@ -44,14 +44,10 @@ void remove_name(Workbook& workbook, std::string_view name, const Scope& scope) 
     std::erase_if(workbook.names, [&](const DefinedName& d) { return same_name(d, name, scope); });
 }
 
-std::string absolute_cell_text(CellRef cell) {
-    return "$" + column_letters(cell.col) + "$" + std::to_string(cell.row + 1);
-}
-
 // 'My Sheet'!$B$2:$B$9; one cell without its second corner unless asked.
 std::string absolute_range_text(std::string_view sheet, const RangeRef& range, bool both_corners) {
-    std::string text = quote_sheet_name(sheet) + "!" + absolute_cell_text(range.start);
-    if (both_corners || range.start != range.end) text += ":" + absolute_cell_text(range.end);
+    std::string text = quote_sheet_name(sheet) + "!" + cell_to_absolute_a1(range.start.row, range.start.col);
+    if (both_corners || range.start != range.end) text += ":" + cell_to_absolute_a1(range.end.row, range.end.col);
     return text;
 }
 
@@ -235,6 +231,26 @@ CmdResult cmd_formulas_name_manager(Engine& engine, kg::Json) {
     return out;
 }
 
+std::pair<std::vector<NameCandidate>, std::vector<NameCandidate>> split_new_defined_names(
+    std::vector<NameCandidate> candidates, bool replace, const Workbook& workbook) {
+    std::vector<NameCandidate> create;
+    std::vector<NameCandidate> defined;
+    for (NameCandidate& c : candidates) {
+        const bool exists = !replace && std::any_of(workbook.names.begin(), workbook.names.end(), [&](const DefinedName& d) {
+            return !d.scope && kg::ascii_iequals(d.name, c.name);
+        });
+        (exists ? defined : create).push_back(std::move(c));
+    }
+    return {std::move(create), std::move(defined)};
+}
+
+std::vector<std::string> candidate_names_only(std::vector<NameCandidate> candidates) {
+    std::vector<std::string> names;
+    names.reserve(candidates.size());
+    for (NameCandidate& c : candidates) names.push_back(std::move(c.name));
+    return names;
+}
+
 CmdResult cmd_formulas_create_from_selection(Engine& engine, kg::Json args) {
     auto range = arg_single_range(engine, args);
     if (!range.ok()) return std::move(range).error();
@@ -257,11 +273,7 @@ CmdResult cmd_formulas_create_from_selection(Engine& engine, kg::Json args) {
     const std::uint32_t last_col = right ? (c2 == 0 ? 0 : c2 - 1) : c2;
     const bool block_empty = last_row < first_row || last_col < first_col;
 
-    struct Candidate {
-        std::string name;
-        std::string formula;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<NameCandidate> candidates;
     const auto label_at = [&](std::uint32_t row, std::uint32_t col, const RangeRef& named) {
         std::string label(kg::trim_unicode_space(value_display_text(cell_value_at(sheet, row, col))));
         std::string name = label_to_defined_name(label);
@@ -284,18 +296,12 @@ CmdResult cmd_formulas_create_from_selection(Engine& engine, kg::Json args) {
         if (left) row_side(c1);
         if (right) row_side(c2);
     }
-    kg::Json skipped = kg::Json::array();
-    std::vector<Candidate> kept;
-    for (Candidate& c : candidates) {
-        const bool exists = std::any_of(wb.names.begin(), wb.names.end(),
-                                        [&](const DefinedName& d) { return !d.scope && kg::ascii_iequals(d.name, c.name); });
-        if (exists && !replace) skipped.push_back(c.name);
-        else kept.push_back(std::move(c));
-    }
+    auto [kept, defined] = split_new_defined_names(std::move(candidates), replace, wb);
+    const kg::Json skipped = candidate_names_only(std::move(defined));
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        for (const Candidate& c : kept) {
+        for (const NameCandidate& c : kept) {
             remove_name(ctx.workbook, c.name, Scope());
-            ctx.workbook.names.push_back(DefinedName{c.name, std::nullopt, c.formula, "", false});
+            ctx.workbook.names.push_back(DefinedName{c.name, std::nullopt, c.reference, "", false});
         }
         ctx.full_recalc = true;
         return kg::Json{{"created", kept.size()}, {"skipped", skipped}};

@@ -8,7 +8,9 @@
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/insert/insert_commands.h"
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
+#include "components/engine/cmd/support/data/table_columns.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/display/table_style.h"
 #include "components/engine/formula/expr.h"
@@ -42,10 +44,7 @@ bool overlaps_columns(const RangeRef& a, const RangeRef& b) { return a.start.col
 bool multi_cell_array_meets(const Sheet& sheet, const RangeRef& range) {
     bool found = false;
     sheet.cells.for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}}, [&](std::uint32_t, std::uint32_t, const Cell& cell) {
-        if (cell.formula && cell.formula->array) {
-            const RangeRef& a = *cell.formula->array;
-            found = (a.start != a.end) && range_intersection(a, range).has_value();
-        }
+        found = array_formula_overlaps(cell, range);
         return !found;
     });
     return found;
@@ -76,7 +75,7 @@ void push_columns_down(Sheet& sheet, std::uint32_t first_col, std::uint32_t last
 std::vector<TableColumn> unique_header_columns(Sheet& sheet, const RangeRef& range) {
     std::unordered_set<std::string> taken;
     std::unordered_map<std::string, std::uint64_t> next_suffix;
-    std::vector<TableColumn> columns;
+    std::vector<std::string> names;
     std::uint64_t k = 1;
     for (std::uint32_t c = range.start.col;; ++c, ++k) {
         std::string base = value_display_text(cell_value_at(sheet, range.start.row, c));
@@ -89,12 +88,10 @@ std::vector<TableColumn> unique_header_columns(Sheet& sheet, const RangeRef& ran
         next_suffix[lower_base] = n;
         taken.insert(kg::ascii_lower(candidate));
         set_value_keep_style(sheet, range.start.row, c, Value::text(candidate));
-        TableColumn column;
-        column.name = std::move(candidate);
-        columns.push_back(std::move(column));
+        names.push_back(std::move(candidate));
         if (c == range.end.col) break;
     }
-    return columns;
+    return table_columns_from_names(std::move(names));
 }
 
 std::optional<int> subtotal_number(TotalsFunction f) {

@@ -31,16 +31,20 @@ constexpr const char* kValueTypeNames[] = {"empty", "number", "text", "boolean",
 
 }  // namespace
 
-CmdResult cmd_app_commands(Engine& engine, kg::Json args) {
-    const std::string search = kg::ascii_lower(arg_str(args, "search").value_or(""));
+kg::Json filter_command_list(std::vector<CommandInfo> commands, const std::optional<std::string>& search) {
     kg::Json out = kg::Json::array();
-    for (CommandInfo& info : list_command_specs(engine)) {
-        if (!search.empty() && kg::ascii_lower(info.id).find(search) == std::string::npos &&
-            kg::ascii_lower(info.label).find(search) == std::string::npos)
-            continue;
-        out.push_back(command_info_into_json(std::move(info)));
+    for (CommandInfo& info : commands) {
+        const bool passes = !search || kg::ascii_lower(info.id).find(*search) != std::string::npos ||
+                            kg::ascii_lower(info.label).find(*search) != std::string::npos;
+        if (passes) out.push_back(command_info_into_json(std::move(info)));
     }
     return out;
+}
+
+CmdResult cmd_app_commands(Engine& engine, kg::Json args) {
+    const auto search = arg_str(args, "search");
+    return filter_command_list(list_command_specs(engine),
+                               search ? std::optional<std::string>(kg::ascii_lower(*search)) : std::nullopt);
 }
 
 CmdResult cmd_document_inspect(Engine& engine, kg::Json) {

@@ -4,12 +4,22 @@
 // other code runs a command through execute_command.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/lib/registry.h"
 
 namespace kg::sheet {
 
 class Engine;
+
+// The commands, in their order, whose id or else label, ASCII-lower-cased,
+// holds the search text (given already lower-cased; absent or empty lets
+// every command pass), each as its JSON object.
+kg::Json filter_command_list(std::vector<CommandInfo> commands, const std::optional<std::string>& search);
 
 CmdResult cmd_app_commands(Engine& engine, kg::Json args);
 CmdResult cmd_document_inspect(Engine& engine, kg::Json args);

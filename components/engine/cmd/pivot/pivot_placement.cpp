@@ -262,7 +262,7 @@ std::optional<std::string> rows_ref_text(std::string_view quoted_sheet, std::uin
     if (rows.empty()) return std::nullopt;
     const std::uint64_t column = std::uint64_t{left} + offset;
     if (column > kLastCol) return std::nullopt;
-    const std::string letters = column_letters(static_cast<std::uint32_t>(column));
+    const auto col = static_cast<std::uint32_t>(column);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
     for (const std::size_t r : rows) {
         const std::uint64_t row = std::uint64_t{top} + r + 1;
@@ -276,8 +276,9 @@ std::optional<std::string> rows_ref_text(std::string_view quoted_sheet, std::uin
     std::string joined;
     for (const auto& [first, last] : runs) {
         if (!joined.empty()) joined += ',';
-        joined += std::string(quoted_sheet) + "!$" + letters + "$" + std::to_string(first);
-        if (last != first) joined += ":$" + letters + "$" + std::to_string(last);
+        // Runs hold one-based rows.
+        joined += std::string(quoted_sheet) + "!" + cell_to_absolute_a1(static_cast<std::uint32_t>(first - 1), col);
+        if (last != first) joined += ":" + cell_to_absolute_a1(static_cast<std::uint32_t>(last - 1), col);
     }
     return runs.size() == 1 ? joined : "(" + joined + ")";
 }

@@ -50,6 +50,10 @@ struct SolverReportRun {
 kg::Result<std::vector<std::string>, CmdError> build_solver_reports(Engine& engine, const std::vector<ReportKind>& kinds,
                                                                     const SolverReportRun& run);
 
+// The cell's shown value as a label: its text, untouched, when it is a text
+// that is not blank after trimming Unicode white space; none otherwise (a
+// formula cell counts by its result).
+std::optional<std::string> cell_text_label(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // "Price Q1": the nearest text to the left and the nearest text above.
 std::string cell_label(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 

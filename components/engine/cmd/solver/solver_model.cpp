@@ -355,9 +355,6 @@ SolverProblem build_solver_problem(const SolverModel& model) {
     return p;
 }
 
-std::string absolute_cell_text(CellRef cell) {
-    return "$" + column_letters(cell.col) + "$" + std::to_string(std::uint64_t{cell.row} + 1);
-}
 
 std::string_view solver_goal_word(SolverGoal goal) {
     switch (goal) {

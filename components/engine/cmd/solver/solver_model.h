@@ -76,8 +76,6 @@ std::optional<double> parse_finite_number_text(std::string_view text, DateSystem
 SolverProblem build_solver_problem(const SolverModel& model);
 kg::Json solver_model_to_params(const Workbook& workbook, const SolverModel& model);
 
-// "$C$4".
-std::string absolute_cell_text(CellRef cell);
 // The model's goal, method and relation words.
 std::string_view solver_goal_word(SolverGoal goal);
 std::string_view solver_method_word(SolverMethod method);

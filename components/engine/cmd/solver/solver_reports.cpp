@@ -89,7 +89,7 @@ Report answer_report(const OpenWorkbook& doc, const SolverReportRun& run) {
     const CellRef obj_cell{m.objective_row, m.objective_col};
     std::uint32_t row = append_report_table(
         r, 7, {"Cell", "Name", "Original Value", "Final Value"},
-        {{Value::text(absolute_cell_text(obj_cell)), Value::text(cell_label(sheet, obj_cell.row, obj_cell.col)),
+        {{Value::text(cell_to_absolute_a1(obj_cell.row, obj_cell.col)), Value::text(cell_label(sheet, obj_cell.row, obj_cell.col)),
           report_number(original_objective), report_number(solver_cell_number(read[0]))}});
     put(r, row, 0, Value::text("Variable Cells"), true);
     std::vector<std::vector<std::optional<Value>>> var_rows;
@@ -100,7 +100,7 @@ Report answer_report(const OpenWorkbook& doc, const SolverReportRun& run) {
             if (c.relation == ConstraintRelation::Bin && std::find(c.lhs.begin(), c.lhs.end(), v) != c.lhs.end()) binary = true;
         }
         const bool integer = i < run.problem->kinds.size() && run.problem->kinds[i] == 1;
-        var_rows.push_back({Value::text(absolute_cell_text(v)), Value::text(cell_label(sheet, v.row, v.col)),
+        var_rows.push_back({Value::text(cell_to_absolute_a1(v.row, v.col)), Value::text(cell_label(sheet, v.row, v.col)),
                             report_number(i < run.original.size() ? run.original[i] : NAN),
                             report_number(i < run.final_values.size() ? run.final_values[i] : NAN),
                             Value::text(binary ? "Binary" : integer ? "Integer" : "Contin")});
@@ -114,7 +114,7 @@ Report answer_report(const OpenWorkbook& doc, const SolverReportRun& run) {
         std::vector<double> rhs_values;
         for (std::size_t k = 0; k < c.rhs.cells.size(); ++k) rhs_values.push_back(next < read.size() ? solver_cell_number(read[next++]) : NAN);
         for (std::size_t k = 0; k < c.lhs.size(); ++k) {
-            const std::string ref = absolute_cell_text(c.lhs[k]);
+            const std::string ref = cell_to_absolute_a1(c.lhs[k].row, c.lhs[k].col);
             std::string formula;
             std::string status = "Binding";
             double slack = 0.0;
@@ -128,7 +128,7 @@ Report answer_report(const OpenWorkbook& doc, const SolverReportRun& run) {
                 if (c.rhs.kind == ConstraintRhs::Kind::Cells && !c.rhs.cells.empty()) {
                     const std::size_t j = k < c.rhs.cells.size() ? k : 0;
                     o = rhs_values[j];
-                    right = absolute_cell_text(c.rhs.cells[j]);
+                    right = cell_to_absolute_a1(c.rhs.cells[j].row, c.rhs.cells[j].col);
                 }
                 formula = ref + std::string(relation_operator(c.relation)) + right;
                 if (c.relation != ConstraintRelation::Eq) {
@@ -161,7 +161,7 @@ Report limits_report(const OpenWorkbook& doc, const SolverReportRun& run) {
 
     std::vector<std::vector<std::optional<Value>>> rows;
     for (std::size_t v = 0; v < n; ++v) {
-        std::vector<std::optional<Value>> row{Value::text(absolute_cell_text(m.variables[v])),
+        std::vector<std::optional<Value>> row{Value::text(cell_to_absolute_a1(m.variables[v].row, m.variables[v].col)),
                                               Value::text(cell_label(sheet, m.variables[v].row, m.variables[v].col)),
                                               report_number(v < run.final_values.size() ? run.final_values[v] : NAN)};
         for (const SolverGoal goal : {SolverGoal::Min, SolverGoal::Max}) {
@@ -200,7 +200,7 @@ Report limits_report(const OpenWorkbook& doc, const SolverReportRun& run) {
     const CellRef obj_cell{m.objective_row, m.objective_col};
     const std::uint32_t next = append_report_table(
         r, 3, {"Objective Cell", "Name", "Value"},
-        {{Value::text(absolute_cell_text(obj_cell)), Value::text(cell_label(sheet, obj_cell.row, obj_cell.col)),
+        {{Value::text(cell_to_absolute_a1(obj_cell.row, obj_cell.col)), Value::text(cell_label(sheet, obj_cell.row, obj_cell.col)),
           report_number(objective_value)}});
     append_report_table(r, next,
                         {"Variable Cell", "Name", "Value", "Lower Limit", "Objective Result", "Upper Limit",
@@ -211,18 +211,23 @@ Report limits_report(const OpenWorkbook& doc, const SolverReportRun& run) {
 
 }  // namespace
 
+std::optional<std::string> cell_text_label(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    const Value v = cell_value_at(sheet, row, col);
+    if (!v.is_text() || trim_unicode_space(v.as_text()).empty()) return std::nullopt;
+    return v.as_text();
+}
+
 std::string cell_label(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    const auto is_label = [](const Cell& c) { return c.value.is_text() && !trim_unicode_space(c.value.as_text()).empty(); };
     std::string left;
     if (col > 0) {
-        sheet.cells.for_each_in_row(row, 0, col - 1, [&](std::uint32_t, const Cell& c) {
-            if (is_label(c)) left = c.value.as_text();
+        sheet.cells.for_each_in_row(row, 0, col - 1, [&](std::uint32_t c, const Cell&) {
+            if (auto text = cell_text_label(sheet, row, c)) left = std::move(*text);
         });
     }
     std::string above;
     if (row > 0) {
-        sheet.cells.for_each_in_range(RangeRef{{0, col}, {row - 1, col}}, [&](std::uint32_t, std::uint32_t, const Cell& c) {
-            if (is_label(c)) above = c.value.as_text();
+        sheet.cells.for_each_in_range(RangeRef{{0, col}, {row - 1, col}}, [&](std::uint32_t r, std::uint32_t c, const Cell&) {
+            if (auto text = cell_text_label(sheet, r, c)) above = std::move(*text);
         });
     }
     if (left.empty()) return above;

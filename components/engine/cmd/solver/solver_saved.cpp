@@ -13,8 +13,8 @@ namespace kg::sheet {
 namespace {
 
 std::string range_text(const RangeRef& r) {
-    if (r.start == r.end) return absolute_cell_text(r.start);
-    return absolute_cell_text(r.start) + ":" + absolute_cell_text(r.end);
+    if (r.start == r.end) return cell_to_absolute_a1(r.start.row, r.start.col);
+    return cell_to_absolute_a1(r.start.row, r.start.col) + ":" + cell_to_absolute_a1(r.end.row, r.end.col);
 }
 
 // "Sheet1!$B$2:$B$4,Sheet1!$D$1" reads as "B2:B4,D1".
@@ -77,7 +77,7 @@ void save_solver_model_names(Workbook& workbook, const SolverModel& model) {
         workbook.names.push_back(DefinedName{std::move(name), sheet, std::move(text), {}, true});
     };
     add("solver_opt", quote_sheet_name_for_ref(sheet_name) + "!" +
-                          absolute_cell_text(CellRef{model.objective_row, model.objective_col}));
+                          cell_to_absolute_a1(model.objective_row, model.objective_col));
     add("solver_typ", model.goal == SolverGoal::Max ? "1" : model.goal == SolverGoal::Min ? "2" : "3");
     add("solver_val", plain_decimal(model.goal == SolverGoal::ValueOf ? model.goal_value : 0.0));
     add("solver_adj", absolute_sheet_refs(model.variables_text, sheet_name));

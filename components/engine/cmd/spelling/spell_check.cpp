@@ -1,6 +1,8 @@
 #include "components/engine/cmd/spelling/spell_check.h"
 
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
@@ -76,14 +78,33 @@ bool is_known_word(std::string_view word, const WordList& list, const std::vecto
     return false;
 }
 
+std::vector<std::string> capitalize_first_letters(std::vector<std::string> words, bool capitalize) {
+    if (!capitalize) return words;
+    for (std::string& word : words) {
+        if (word.empty()) continue;
+        std::size_t end = 0;
+        const char32_t c = next_scalar(word, end);
+        icu::UnicodeString first(static_cast<UChar32>(c));
+        first.toUpper(icu::Locale::getRoot());
+        std::string upper;
+        first.toUTF8String(upper);
+        word = upper + word.substr(end);
+    }
+    return words;
+}
+
+std::vector<std::string> keep_dictionary_words(std::vector<std::string> candidates, const WordList& words) {
+    std::erase_if(candidates, [&](const std::string& c) { return !words.contains(c); });
+    return candidates;
+}
+
 std::vector<std::string> spelling_suggestions(std::string_view word, const WordList& list) {
     const std::string lower = kg::ascii_lower(word);
     std::vector<std::string> found;
     if (utf8_to_utf32(lower).size() > kMaxSuggestedWordLength) return found;
-    const auto keep = [&](const std::string& candidate) {
-        if (list.contains(candidate)) found.push_back(candidate);
-    };
     const std::size_t n = lower.size();
+    std::vector<std::string> candidates;
+    const auto keep = [&](std::string candidate) { candidates.push_back(std::move(candidate)); };
     for (std::size_t i = 0; i < n; ++i) keep(lower.substr(0, i) + lower.substr(i + 1));
     for (std::size_t i = 0; i + 1 < n; ++i) {
         std::string swapped = lower;
@@ -100,21 +121,12 @@ std::vector<std::string> spelling_suggestions(std::string_view word, const WordL
     for (std::size_t i = 0; i <= n; ++i) {
         for (char letter = 'a'; letter <= 'z'; ++letter) keep(lower.substr(0, i) + letter + lower.substr(i));
     }
+    found = keep_dictionary_words(std::move(candidates), list);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     if (found.size() > kMaxSuggestions) found.resize(kMaxSuggestions);
     std::size_t first = 0;
-    if (!word.empty() && is_capital(next_scalar(word, first))) {
-        for (std::string& suggestion : found) {
-            if (suggestion.empty()) continue;
-            std::size_t end = 0;
-            const char32_t c = next_scalar(suggestion, end);
-            std::string upper;
-            append_utf8(upper, static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))));
-            suggestion = upper + suggestion.substr(end);
-        }
-    }
-    return found;
+    return capitalize_first_letters(std::move(found), !word.empty() && is_capital(next_scalar(word, first)));
 }
 
 std::vector<std::string> related_words(std::string_view word, const WordList& list) {

@@ -26,6 +26,15 @@ bool is_checked_word(std::string_view word);
 // 's and ies), or in the user dictionary (ASCII case ignored).
 bool is_known_word(std::string_view word, const WordList& list, const std::vector<std::string>& user_words);
 
+// The words with their first character replaced by its full Unicode
+// upper-case mapping (which may be longer: "ß" gives "SS") when
+// `capitalize` is set; unchanged otherwise. Empty words stay empty.
+std::vector<std::string> capitalize_first_letters(std::vector<std::string> words, bool capitalize);
+
+// The candidates the word list holds, byte for byte, in their order
+// (duplicates kept).
+std::vector<std::string> keep_dictionary_words(std::vector<std::string> candidates, const WordList& words);
+
 // The words of the list one edit away (a letter dropped, swapped with its
 // neighbour, replaced or inserted), in byte order, at most six; capitalised
 // when the word starts with a capital.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/engine/lib/args.h"
@@ -68,11 +69,6 @@ void add_break(std::vector<std::uint32_t>& list, std::uint32_t at) {
     list.insert(std::upper_bound(list.begin(), list.end(), at), at);
 }
 
-struct ThemePreset {
-    std::string_view name;
-    std::array<std::uint32_t, 12> colors;
-};
-
 constexpr ThemePreset kThemes[] = {
     {"Forge", {0xFFFFFF, 0x000000, 0xE8E8E8, 0x0E2841, 0x156082, 0xE97132, 0x196B24, 0x0F9ED5, 0xA02B93, 0x4EA72E, 0x467886, 0x96607D}},
     {"Slate", {0xFFFFFF, 0x1F2328, 0xEEF1F4, 0x3B4652, 0x4F6D8A, 0x8AA1B8, 0xC27C4C, 0x6F9A72, 0x9D6C9B, 0xD3B25A, 0x2F6FB0, 0x7A5C8F}},
@@ -82,13 +78,6 @@ constexpr ThemePreset kThemes[] = {
     {"Orchid", {0xFFFFFF, 0x24152B, 0xF3EDF6, 0x4B2C5E, 0x8E44AD, 0xC56CF0, 0xF78FB3, 0x3DC1D3, 0xF5CD79, 0x63CDDA, 0x7E3FA0, 0xB066B0}},
     {"Graphite", {0xFFFFFF, 0x111111, 0xEDEDED, 0x333333, 0x595959, 0x7F7F7F, 0xA5A5A5, 0x3C78D8, 0xCC4125, 0x6AA84F, 0x3C78D8, 0x8E7CC3}},
 };
-
-bool same_ascii_ci(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 // A colour from hexadecimal digits (leading "#" dropped, at most eight digits).
 std::optional<std::uint32_t> hex_color(std::string_view text) {
@@ -129,6 +118,12 @@ kg::Result<CellRef, CmdError> cell_or_selection(const Engine& engine, const kg::
 }
 
 }  // namespace
+
+std::optional<ThemePreset> find_theme_preset(std::span<const ThemePreset> presets, std::string_view name) {
+    for (const ThemePreset& preset : presets)
+        if (kg::ascii_iequals(preset.name, name)) return preset;
+    return std::nullopt;
+}
 
 CmdResult cmd_view_freeze_panes(Engine& engine, kg::Json args) {
     const bool has_cell = args.is_object() && args.contains("cell");
@@ -311,9 +306,8 @@ CmdResult cmd_page_layout_theme(Engine& engine, kg::Json args) {
     if (colors.size() == 12) {
         std::copy(colors.begin(), colors.end(), chosen.begin());
     } else {
-        const auto preset = std::find_if(std::begin(kThemes), std::end(kThemes),
-                                         [&](const ThemePreset& t) { return same_ascii_ci(t.name, name); });
-        if (preset == std::end(kThemes)) return CmdError::invalid_params_owned("pageLayout.theme", "unknown theme `" + name + "`");
+        const auto preset = find_theme_preset(kThemes, name);
+        if (!preset) return CmdError::invalid_params_owned("pageLayout.theme", "unknown theme `" + name + "`");
         chosen = preset->colors;
     }
     const auto major = arg_str(args, "majorFont");

@@ -5,12 +5,28 @@
 // binds them to their ids. Nothing outside the module includes this header.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
 
 namespace kg::sheet {
 
 class Engine;
+
+// A theme `pageLayout.theme` offers: its name and its twelve colours
+// (0xRRGGBB, in the order of the workbook theme's colours).
+struct ThemePreset {
+    std::string_view name;
+    std::array<std::uint32_t, 12> colors;
+};
+
+// The first preset whose name equals `name` ignoring ASCII case.
+std::optional<ThemePreset> find_theme_preset(std::span<const ThemePreset> presets, std::string_view name);
 
 CmdResult cmd_view_freeze_panes(Engine& engine, kg::Json args);
 CmdResult cmd_view_freeze_top_row(Engine& engine, kg::Json args);

@@ -38,8 +38,6 @@ Value scenario_value(const kg::Json& v, DateSystem dates) {
     return Value::text(v.dump());
 }
 
-std::string absolute_a1(CellRef cell) { return "$" + column_letters(cell.col) + "$" + std::to_string(cell.row + 1); }
-
 struct ScenarioColumn {
     std::string name;
     std::map<CellRef, Value> values;  // the substitutions
@@ -109,7 +107,7 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
         for (const CellRef& c : changing) {
             const std::uint32_t style = value_style(c);
             const Value current = cell_value_at(sheet, c.row, c.col);
-            put(row, 1, Value::text(absolute_a1(c)), 0);
+            put(row, 1, Value::text(cell_to_absolute_a1(c.row, c.col)), 0);
             put(row, 2, current, style);
             for (std::size_t j = 0; j < columns.size(); ++j) {
                 const auto it = columns[j].values.find(c);
@@ -122,7 +120,7 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
             for (std::size_t i = 0; i < result_cells.size(); ++i) {
                 const CellRef c = result_cells[i];
                 const std::uint32_t style = value_style(c);
-                put(row, 1, Value::text(absolute_a1(c)), 0);
+                put(row, 1, Value::text(cell_to_absolute_a1(c.row, c.col)), 0);
                 put(row, 2, cell_value_at(sheet, c.row, c.col), style);
                 for (std::size_t j = 0; j < columns.size(); ++j) {
                     put(row, 3 + static_cast<std::uint32_t>(j), columns[j].results[i], style);

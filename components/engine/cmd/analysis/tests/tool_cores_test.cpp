@@ -7,6 +7,7 @@
 
 #include "components/engine/cmd/analysis/tests/report_values.h"
 #include "components/engine/cmd/analysis/tool_cores.h"
+#include "components/engine/cmd/analysis/tool_report.h"
 
 namespace kg::sheet {
 namespace {
@@ -285,6 +286,33 @@ TEST(RankCore, TiesShareTheBestRank) {
     EXPECT_EQ(r.at(1, 6), num(1));
     EXPECT_EQ(r.at(1, 7), num(1));
     EXPECT_EQ(r.percent_cells.size(), 4u);
+}
+
+TEST(ToolSeries, NumbersOfEachSeries) {
+    const Value n1 = Value::number(1), n2 = Value::number(2), empty, text = Value::text("x");
+    const std::vector<ToolGroup> clean{{"A", {n1, n2}}, {"B", {n2}}};
+    const std::vector<ToolGroup> gaps{{"A", {n1, empty, n2}}, {"B", {empty}}};
+    const std::vector<ToolGroup> texts{{"A", {n1}}, {"B", {n1, text}}};
+    struct Case { const std::vector<ToolGroup>* series; bool skip_empty; std::optional<std::vector<std::vector<double>>> numbers; };
+    const Case cases[] = {
+        {&clean, false, std::vector<std::vector<double>>{{1, 2}, {2}}},
+        {&gaps, true, std::vector<std::vector<double>>{{1, 2}, {}}},
+        {&gaps, false, std::nullopt},
+        {&texts, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = tool_series_numbers(*c.series, c.skip_empty);
+        ASSERT_EQ(got.ok(), c.numbers.has_value());
+        if (!got.ok()) {
+            EXPECT_EQ(got.error().message, "Input range contains non-numeric data.");
+            continue;
+        }
+        ASSERT_EQ(got->size(), c.numbers->size());
+        for (std::size_t i = 0; i < got->size(); ++i) {
+            EXPECT_EQ((*got)[i].name, (*c.series)[i].name);
+            EXPECT_EQ((*got)[i].values, (*c.numbers)[i]);
+        }
+    }
 }
 
 }  // namespace

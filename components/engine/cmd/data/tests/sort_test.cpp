@@ -163,7 +163,9 @@ TEST(DataSort, PackedOrderMatchesRecordOrder) {
         std::vector<std::size_t> order(records.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return compare_sort_rows({key}, records, false, a, b); });
+                         [&](std::size_t a, std::size_t b) {
+                             return compare_sort_lines({&key, 1}, false, records[a], records[b]) == Ordering::Less;
+                         });
         Texts expected;
         for (std::size_t i : order) expected.push_back(value_display_text(records[i][0].value));
         const std::string args = std::string(R"({"range":"A1:A20","header":true,"keys":[{"column":"A","order":")") +

@@ -152,8 +152,12 @@ TEST(InkToShape, ConvertsTheLastStrokeThenTheOneBefore) {
 TEST(InkToShape, FloatPairs) {
     EXPECT_EQ(parse_float_pair("1.5,-2"), (std::pair{1.5f, -2.0f}));
     EXPECT_EQ(parse_float_pair("+3,4"), (std::pair{3.0f, 4.0f}));
+    EXPECT_EQ(parse_float_pair("3,4.5"), (std::pair{3.0f, 4.5f}));
     EXPECT_TRUE(std::isinf(parse_float_pair("INF,0")->first));
-    for (const char* bad : {"1", "1,", " 1,2", "1,2x", "a,b", "1;2"}) EXPECT_FALSE(parse_float_pair(bad)) << bad;
+    EXPECT_TRUE(std::isinf(parse_float_pair("1,-Infinity")->second));
+    EXPECT_TRUE(std::isnan(parse_float_pair("nan,1")->first));
+    for (const char* bad : {"1", "1,", " 1,2", "1,2x", "a,b", "1;2", "3, 4", "3,4,5", "3 ,4"})
+        EXPECT_FALSE(parse_float_pair(bad)) << bad;
 }
 
 }  // namespace

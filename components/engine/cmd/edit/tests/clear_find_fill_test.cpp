@@ -2,6 +2,7 @@
 // execute_command.
 #include <gtest/gtest.h>
 
+#include "components/engine/cmd/edit/flash_fill.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/tests/command_test_support.h"
 
@@ -305,6 +306,33 @@ TEST(RangeFill, FormulasFollowEachCellAndSizeIsCapped) {
     ASSERT_EQ(engine.ui_requests.size(), 1u);
     EXPECT_EQ(engine.ui_requests[0].kind, UiRequest::Kind::BeginEdit);
     EXPECT_FALSE(engine.ui_requests[0].edit_text);
+}
+
+TEST(FlashFill, FirstProgramMatchingExamples) {
+    const auto word = [](std::int32_t index, CaseMode mode = CaseMode::AsIs) {
+        return FlashFillStep{FlashFillStep::Kind::Word, "", index, mode};
+    };
+    const FlashFillProgram second{word(1)};    // the second word
+    const FlashFillProgram last{word(-1)};     // the last word
+    const FlashFillProgram upper{word(0, CaseMode::Upper)};
+    using Examples = std::vector<FlashFillExample>;
+    struct Case { Examples examples; std::optional<FlashFillProgram> expected; };
+    const Case cases[] = {
+        {{{"a b", "b"}, {"c d", "d"}}, second},
+        {{{"a b", "b"}, {"c d e", "e"}}, last},        // the first candidate fails on the second example
+        {{{"a b", "b"}, {"c", "c"}}, last},            // no second word: no text, so it fails
+        {{{"a b", "B"}}, std::nullopt},                // output differs in a byte
+        {{}, second},
+    };
+    for (const Case& c : cases) {
+        const auto found = first_program_matching_examples({second, last}, c.examples);
+        ASSERT_EQ(found.has_value(), c.expected.has_value());
+        if (found) {
+            EXPECT_EQ(*found, *c.expected);
+        }
+    }
+    EXPECT_EQ(first_program_matching_examples({}, {{"a", "a"}}), std::nullopt);
+    EXPECT_EQ(apply_flash_fill_program(upper, "ab cd"), "AB");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ CmdResult restack(Engine& engine, const kg::Json& args, bool forward) {
         if (!sheet.ok()) return std::move(sheet).error();
         auto move = [&](auto& list) {
             const auto it = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.id == *id; });
-            move_in_stacking_order(list, static_cast<std::size_t>(it - list.begin()), forward, all.value_or(false));
+            list = move_in_z_order(std::move(list), static_cast<std::size_t>(it - list.begin()), forward, all.value_or(false));
         };
         if (kind == "chart") move((*sheet)->charts);
         else if (kind == "image") move((*sheet)->images);
@@ -117,7 +117,7 @@ CmdResult cmd_arrange_align(Engine& engine, kg::Json args) {
     auto chosen = [&](std::uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     auto selected = [&](Sheet& sheet) {
         std::vector<Anchor*> out;
-        for (const auto& [id, anchor] : objects_of_kind(sheet, kind))
+        for (const auto& [id, anchor] : drawing_objects_of_kind(sheet, kind))
             if (chosen(id)) out.push_back(anchor);
         return out;
     };

@@ -2,7 +2,7 @@
 
 namespace kg::sheet {
 
-std::vector<std::pair<std::uint32_t, Anchor*>> objects_of_kind(Sheet& sheet, std::string_view kind) {
+std::vector<std::pair<std::uint32_t, Anchor*>> drawing_objects_of_kind(Sheet& sheet, std::string_view kind) {
     std::vector<std::pair<std::uint32_t, Anchor*>> out;
     auto collect = [&](auto& list) {
         for (auto& object : list) out.emplace_back(object.id, &object.anchor);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/extra/arrange/stacking.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 
@@ -57,6 +58,36 @@ TEST(Arrange, StackingOrder) {
     Engine engine = engine_with(new_workbook());
     EXPECT_EQ(error_text(run(engine, "arrange.bringForward", R"({"id": -1})")), "invalid parameters for `arrange`: missing `id`");
     EXPECT_EQ(error_text(run(engine, "arrange.sendBackward")), "invalid parameters for `arrange`: missing `id`");
+}
+
+TEST(Arrange, MoveInZOrder) {
+    using List = std::vector<char>;
+    struct Case { std::size_t index; bool forward, to_end; List expected; };
+    const Case cases[] = {
+        {1, true, false, {'a', 'c', 'b', 'd'}}, {1, true, true, {'a', 'c', 'd', 'b'}},
+        {3, true, false, {'a', 'b', 'c', 'd'}}, {2, false, false, {'a', 'c', 'b', 'd'}},
+        {2, false, true, {'c', 'a', 'b', 'd'}}, {0, false, false, {'a', 'b', 'c', 'd'}},
+        {4, true, true, {'a', 'b', 'c', 'd'}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(move_in_z_order(List{'a', 'b', 'c', 'd'}, c.index, c.forward, c.to_end), c.expected) << c.index;
+}
+
+TEST(Arrange, DrawingObjectsOfKind) {
+    Sheet sheet;
+    sheet.shapes = {shape(4), shape(5)};
+    Chart chart;
+    chart.id = 9;
+    sheet.charts.push_back(chart);
+    const auto ids = [&](std::string_view kind) {
+        std::vector<std::uint32_t> out;
+        for (const auto& [id, anchor] : drawing_objects_of_kind(sheet, kind)) out.push_back(id);
+        return out;
+    };
+    using Ids = std::vector<std::uint32_t>;
+    EXPECT_EQ(ids("chart"), Ids{9});
+    EXPECT_EQ(ids("image"), Ids{});
+    for (const char* shapes : {"shape", "Chart", "images", ""}) EXPECT_EQ(ids(shapes), (Ids{4, 5})) << shapes;
 }
 
 TEST(Arrange, SelectionPaneListsShapesThenPicturesThenCharts) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/extra/extra_commands.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 
@@ -118,6 +119,29 @@ TEST(ChartElements, Trendlines) {
     ASSERT_TRUE(run(combo, "chart.addElement", R"({"element":"trendline"})").ok());
     EXPECT_EQ(chart(combo).series[0].trendlines.size(), 1u);
     EXPECT_TRUE(chart(combo).series[1].trendlines.empty());
+}
+
+TEST(ChartElements, TrendlineCapableSeries) {
+    const auto chart_of = [](ChartKind kind, std::vector<std::optional<ChartKind>> own) {
+        Chart c;
+        c.kind = kind;
+        for (const auto& k : own) {
+            Series s;
+            s.kind = k;
+            c.series.push_back(s);
+        }
+        return c;
+    };
+    using K = ChartKind;
+    using Indices = std::vector<std::uint32_t>;
+    struct Case { Chart chart; Indices in, out; };
+    const Case cases[] = {
+        {chart_of(K::Pie, {std::nullopt, std::nullopt}), {0, 1}, {}},
+        {chart_of(K::Line, {std::nullopt, std::nullopt}), {1, 0}, {1, 0}},
+        {chart_of(K::Combo, {std::nullopt, K::Pie, K::Combo, K::LineMarkers, K::Radar}), {0, 1, 2, 3, 4, 7}, {0, 2, 3, 7}},
+        {chart_of(K::Combo, {}), {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trendline_capable_series(c.chart, c.in), c.out);
 }
 
 TEST(ChartDesign, QuickLayoutAndColors) {

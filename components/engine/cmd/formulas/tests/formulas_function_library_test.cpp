@@ -4,6 +4,7 @@
 
 #include "base/unicode_text.h"
 
+#include "components/engine/cmd/formulas/formulas_commands.h"
 #include "components/engine/cmd/formulas/tests/formulas_support.h"
 #include "components/engine/cmd/support/functions/function_catalog.h"
 
@@ -147,6 +148,33 @@ TEST(AutoSum, SelectionGetsTotalsUnderEachColumn) {
     select(blank, "A1:B3", "A1");
     EXPECT_EQ(ok_json(run(blank, "formulas.autoSum")), kg::Json(nullptr));
     EXPECT_TRUE(blank.active_document()->undo.empty());
+}
+
+TEST(FormulasFunctionLibrary, FilterFunctionList) {
+    const std::vector<kg::Json> entries{
+        kg::Json{{"name", "SUM"}, {"category", "Math"}, {"description", "Adds numbers."}},
+        kg::Json{{"name", "VLOOKUP"}, {"category", "Lookup"}, {"description", "Finds a row; sums nothing."}},
+        kg::Json{{"name", "ODD"}, {"category", 7}, {"description", "Rounds up to odd."}},
+        kg::Json("not an object"),
+    };
+    const auto names = [&](std::optional<std::string> category, std::optional<std::string> search) {
+        std::vector<std::string> out;
+        for (const kg::Json& e : filter_function_list(entries, category, search))
+            out.push_back(e.is_object() ? e.at("name").get<std::string>() : "?");
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    struct Case { std::optional<std::string> category, search; Names expected; };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {"SUM", "VLOOKUP", "ODD", "?"}},
+        {"math", std::nullopt, {"SUM"}},
+        {"mat", std::nullopt, {}},
+        {std::nullopt, "sum", {"SUM", "VLOOKUP"}},
+        {std::nullopt, "odd", {"ODD"}},
+        {"lookup", "sum", {"VLOOKUP"}},
+        {std::nullopt, "SUM", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(names(c.category, c.search), c.expected);
 }
 
 }  // namespace

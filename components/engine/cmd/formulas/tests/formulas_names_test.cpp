@@ -2,6 +2,7 @@
 // formulas, deleting, the name manager's listing and names made from labels.
 #include <gtest/gtest.h>
 
+#include "components/engine/cmd/formulas/formulas_commands.h"
 #include "components/engine/cmd/formulas/tests/formulas_support.h"
 #include "components/engine/cmd/support/names/name_text.h"
 
@@ -142,6 +143,28 @@ TEST(DefinedNames, CreateFromSelectionLabels) {
                                     "_N_A=Sheet1!$B$3:$C$3 x_y=Sheet1!$B$4:$C$4");
     EXPECT_EQ(ok_json(run(engine, "formulas.createFromSelection", R"({"range":"A1:C1"})")),
               kg::Json::parse(R"({"created":0,"skipped":[]})"));
+}
+
+TEST(FormulasNames, SplitNewDefinedNames) {
+    Workbook wb = new_workbook();
+    wb.names.push_back(DefinedName{"Sales", std::nullopt, "=Sheet1!$A$1", "", false});
+    wb.names.push_back(DefinedName{"Local", 0u, "=Sheet1!$B$1", "", false});
+    const std::vector<NameCandidate> candidates{{"SALES", "=Sheet1!$C$1"}, {"Local", "=Sheet1!$D$1"}, {"Cost", "=Sheet1!$E$1"}};
+    using Names = std::vector<std::string>;
+    struct Case { bool replace; bool empty_book; Names create, defined; };
+    const Case cases[] = {
+        {false, false, {"Local", "Cost"}, {"SALES"}},
+        {true, false, {"SALES", "Local", "Cost"}, {}},
+        {false, true, {"SALES", "Local", "Cost"}, {}},
+    };
+    for (const Case& c : cases) {
+        auto [create, defined] = split_new_defined_names(candidates, c.replace, c.empty_book ? new_workbook() : wb);
+        EXPECT_EQ(candidate_names_only(create), c.create);
+        EXPECT_EQ(candidate_names_only(defined), c.defined);
+    }
+    const auto [create, defined] = split_new_defined_names(candidates, false, wb);
+    EXPECT_EQ(create[1], (NameCandidate{"Cost", "=Sheet1!$E$1"}));  // references travel with their names
+    EXPECT_TRUE(candidate_names_only({}).empty());
 }
 
 }  // namespace

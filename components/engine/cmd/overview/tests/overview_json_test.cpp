@@ -3,10 +3,29 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/overview/overview_commands.h"
 #include "components/engine/cmd/overview/overview_json.h"
 
 namespace kg::sheet {
 namespace {
+
+TEST(InspectCommands, FilterCommandList) {
+    const std::vector<CommandInfo> commands{{"file.save", "Save", "", {}, std::nullopt, true, std::nullopt},
+                                            {"data.sort", "Sort Range", "", {}, std::nullopt, true, std::nullopt},
+                                            {"view.zoom", "Zoom", "", {}, std::nullopt, true, std::nullopt}};
+    const auto ids = [&](std::optional<std::string> search) {
+        std::vector<std::string> out;
+        for (const kg::Json& j : filter_command_list(commands, search)) out.push_back(j.at("id").get<std::string>());
+        return out;
+    };
+    using Ids = std::vector<std::string>;
+    struct Case { std::optional<std::string> search; Ids expected; };
+    const Case cases[] = {
+        {std::nullopt, {"file.save", "data.sort", "view.zoom"}}, {"", {"file.save", "data.sort", "view.zoom"}},
+        {"sort", {"data.sort"}}, {"range", {"data.sort"}}, {"a", {"file.save", "data.sort"}}, {"Sort", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ids(c.search), c.expected) << c.search.value_or("(none)");
+}
 
 TEST(InspectJson, EmptySheet) {
     const Workbook wb = new_workbook();

@@ -160,6 +160,17 @@ IterateResult simplex_iterate(TableauRows& rows, std::vector<std::size_t>& basis
     }
 }
 
+std::vector<ConstraintRow> normalize_constraint_signs(std::vector<ConstraintRow> rows) {
+    for (ConstraintRow& row : rows) {
+        if (!(row.rhs < 0.0)) continue;
+        for (double& c : row.coefficients) c = -c;
+        row.rhs = -row.rhs;
+        if (row.relation == kRelLe) row.relation = kRelGe;
+        else if (row.relation == kRelGe) row.relation = kRelLe;
+    }
+    return rows;
+}
+
 SolveOutcome simplex_solve(const LinearModel& model, std::span<const double> lower, std::span<const double> upper) {
     using Kind = SolveOutcome::Kind;
     if (crossed_bounds(lower, upper)) return SolveOutcome::of(Kind::Infeasible);
@@ -194,48 +205,33 @@ SolveOutcome simplex_solve(const LinearModel& model, std::span<const double> low
     }
     const std::size_t ns = columns.size();
 
-    // Rows over the columns: (coefficients, relation, rhs).
-    struct Row {
-        std::vector<double> a;
-        std::uint8_t rel;
-        double rhs;
-    };
-    std::vector<Row> rows;
+    // Rows over the columns.
+    std::vector<ConstraintRow> rows;
     rows.reserve(model.rows.size() + bound_rows.size());
-    for (const LinearRow& r : model.rows) {
-        Row row{std::vector<double>(ns, 0.0), r.relation, r.rhs};
+    for (const ConstraintRow& r : model.rows) {
+        ConstraintRow row{std::vector<double>(ns, 0.0), r.relation, r.rhs};
         for (std::size_t k = 0; k < ns; ++k) {
             const std::size_t v = columns[k].var;
             const double coef = v < r.coefficients.size() ? r.coefficients[v] : 0.0;
-            row.a[k] = coef * columns[k].sign;
+            row.coefficients[k] = coef * columns[k].sign;
         }
         for (std::size_t v = 0; v < n && v < r.coefficients.size(); ++v) row.rhs -= r.coefficients[v] * shift[v];
         rows.push_back(std::move(row));
     }
     for (const auto& [v, room] : bound_rows) {
-        Row row{std::vector<double>(ns, 0.0), kRelLe, room};
-        row.a[var_first_col[v]] = 1.0;
+        ConstraintRow row{std::vector<double>(ns, 0.0), kRelLe, room};
+        row.coefficients[var_first_col[v]] = 1.0;
         rows.push_back(std::move(row));
     }
+    rows = normalize_constraint_signs(std::move(rows));
     double largest_rhs = 0.0;
-    for (Row& row : rows) {
-        if (row.rhs < 0.0) {
-            for (double& v : row.a) v = -v;
-            row.rhs = -row.rhs;
-            if (row.rel == kRelLe) {
-                row.rel = kRelGe;
-            } else if (row.rel == kRelGe) {
-                row.rel = kRelLe;
-            }
-        }
-        largest_rhs = std::fmax(largest_rhs, std::fabs(row.rhs));
-    }
+    for (const ConstraintRow& row : rows) largest_rhs = std::fmax(largest_rhs, std::fabs(row.rhs));
 
     std::size_t slack_count = 0;
     std::size_t art_count = 0;
-    for (const Row& row : rows) {
-        if (row.rel != kRelEq) ++slack_count;
-        if (row.rel != kRelLe) ++art_count;
+    for (const ConstraintRow& row : rows) {
+        if (row.relation != kRelEq) ++slack_count;
+        if (row.relation != kRelLe) ++art_count;
     }
     const std::size_t width = ns + slack_count + art_count + 1;
     const std::size_t rhs_col = width - 1;
@@ -245,13 +241,13 @@ SolveOutcome simplex_solve(const LinearModel& model, std::span<const double> low
     std::size_t next_slack = ns;
     std::size_t next_art = art_start;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::copy(rows[r].a.begin(), rows[r].a.end(), tab[r].begin());
+        std::copy(rows[r].coefficients.begin(), rows[r].coefficients.end(), tab[r].begin());
         tab[r][rhs_col] = rows[r].rhs;
-        if (rows[r].rel == kRelLe) {
+        if (rows[r].relation == kRelLe) {
             tab[r][next_slack] = 1.0;
             basis[r] = next_slack++;
         } else {
-            if (rows[r].rel == kRelGe) tab[r][next_slack++] = -1.0;
+            if (rows[r].relation == kRelGe) tab[r][next_slack++] = -1.0;
             tab[r][next_art] = 1.0;
             basis[r] = next_art++;
         }
@@ -376,7 +372,7 @@ SolveOutcome simplex_method(SolverEvalContext& context, const SolveRequest& req,
     }
 
     LinearModel lm;
-    for (std::size_t i = 0; i < m0; ++i) lm.rows.push_back(LinearRow{a[i], context.constraints[i].relation, -b[i]});
+    for (std::size_t i = 0; i < m0; ++i) lm.rows.push_back(ConstraintRow{a[i], context.constraints[i].relation, -b[i]});
     switch (req.goal) {
     case SolverGoal::Max:
         lm.objective.resize(n);
@@ -384,7 +380,7 @@ SolveOutcome simplex_method(SolverEvalContext& context, const SolveRequest& req,
         break;
     case SolverGoal::Min: lm.objective = c; break;
     case SolverGoal::ValueOf:
-        lm.rows.push_back(LinearRow{c, kRelEq, req.target - d0});
+        lm.rows.push_back(ConstraintRow{c, kRelEq, req.target - d0});
         lm.objective.assign(n, 0.0);
         break;
     }

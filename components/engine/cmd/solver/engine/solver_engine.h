@@ -142,14 +142,22 @@ SolveOutcome solve_model(SolverEvalContext& context, const SolveRequest& request
 
 // ---- Simplex LP ----
 
-struct LinearRow {
+// One dense linear constraint: a coefficient per variable, a relation
+// (kRelLe, kRelGe, kRelEq) and a right-hand side.
+struct ConstraintRow {
     std::vector<double> coefficients;
     std::uint8_t relation = kRelLe;
     double rhs = 0.0;
+    friend bool operator==(const ConstraintRow&, const ConstraintRow&) = default;
 };
+
+// The rows with every negative right-hand side made positive: the row's
+// coefficients and right-hand side negated and <= and >= swapped (= stays).
+// A right-hand side of -0 or NaN is not negative.
+std::vector<ConstraintRow> normalize_constraint_signs(std::vector<ConstraintRow> rows);
 struct LinearModel {
     std::vector<double> objective;  // minimised
-    std::vector<LinearRow> rows;
+    std::vector<ConstraintRow> rows;
     std::uint64_t* budget = nullptr;  // shared by every phase and node
 };
 

@@ -374,5 +374,14 @@ TEST(SolverReports, LabelsFromTheLeftAndAbove) {
     EXPECT_EQ(cell_label(s, 0, 0), "");
 }
 
+TEST(SolverReports, CellTextLabel) {
+    Engine engine = cmdtest::engine_with_new_book();
+    ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"A1","values":[["  Price  ","   ",5,null,"=\"Q\"&1","=1+1"]]})").ok());
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    struct Case { std::uint32_t col; std::optional<std::string> label; };
+    const Case cases[] = {{0, "  Price  "}, {1, std::nullopt}, {2, std::nullopt}, {3, std::nullopt}, {4, "Q1"}, {5, std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(cell_text_label(s, 0, c.col), c.label) << c.col;
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -118,6 +118,27 @@ std::vector<KnownOptimum> known_optima() {
     };
 }
 
+TEST(SolverEngine, NormalizeConstraintSigns) {
+    struct Case { ConstraintRow in, out; };
+    const Case cases[] = {
+        {{{1, -2}, kRelLe, -3}, {{-1, 2}, kRelGe, 3}},
+        {{{1}, kRelGe, -1}, {{-1}, kRelLe, 1}},
+        {{{2}, kRelEq, -4}, {{-2}, kRelEq, 4}},
+        {{{1}, kRelLe, 5}, {{1}, kRelLe, 5}},
+        {{{1}, kRelGe, -0.0}, {{1}, kRelGe, -0.0}},
+    };
+    std::vector<ConstraintRow> in, out;
+    for (const Case& c : cases) {
+        in.push_back(c.in);
+        out.push_back(c.out);
+    }
+    EXPECT_EQ(normalize_constraint_signs(in), out);
+    EXPECT_TRUE(std::signbit(normalize_constraint_signs({{{1}, kRelGe, -0.0}})[0].rhs));
+    const auto nan_row = normalize_constraint_signs({{{3}, kRelLe, std::nan("")}})[0];
+    EXPECT_EQ(nan_row.coefficients, std::vector<double>{3});
+    EXPECT_EQ(nan_row.relation, kRelLe);
+}
+
 TEST(SolverEngine, KnownOptima) {
     for (const KnownOptimum& m : known_optima()) {
         SCOPED_TRACE(m.name);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/engine/cmd/spelling/spell_check.h"
 #include "components/engine/cmd/spelling/word_list.h"
@@ -57,6 +58,27 @@ TEST_F(Spelling, SuggestionsAndRelatedWords) {
     EXPECT_TRUE(related_words("ab", list()).empty());
     // Stem "runni"; runningmates is more than four bytes longer than running.
     EXPECT_EQ(related_words("Running", list()), (std::vector<std::string>{"runnier", "runnings"}));
+}
+
+TEST(SpellingLists, CapitalizeFirstLetters) {
+    using Words = std::vector<std::string>;
+    struct Case { Words in; bool capitalize; Words out; };
+    const Case cases[] = {
+        {{"apple", "", "b"}, true, {"Apple", "", "B"}},
+        {{"apple", "", "b"}, false, {"apple", "", "b"}},
+        {{"\xC3\x9F" "ad", "\xC3\xA9t\xC3\xA9"}, true, {"SSad", "\xC3\x89t\xC3\xA9"}},
+        {{"1st"}, true, {"1st"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(capitalize_first_letters(c.in, c.capitalize), c.out);
+}
+
+TEST(SpellingLists, KeepDictionaryWords) {
+    WordList list;
+    list.words = {"cat", "cart"};
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(keep_dictionary_words({"cart", "Cat", "cat", "dog", "cart"}, list), (Words{"cart", "cat", "cart"}));
+    EXPECT_EQ(keep_dictionary_words({"cat"}, WordList{}), Words{});
+    EXPECT_EQ(keep_dictionary_words({}, list), Words{});
 }
 
 TEST_F(Spelling, CheckReportsUnknownWordsOfTextCells) {

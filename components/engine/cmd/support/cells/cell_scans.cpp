@@ -1,5 +1,6 @@
 #include "components/engine/cmd/support/cells/cell_scans.h"
 
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -51,8 +52,8 @@ std::optional<CellRef> first_spill_error_cell(const Sheet& sheet, const RangeRef
 
 bool any_ticked_checkbox(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect) {
     bool hit = false;
-    sheet.cells.for_each_in_range(rect, [&](std::uint32_t, std::uint32_t, const Cell& cell) {
-        hit = cell.value.is_bool() && cell.value.as_bool() && styles.get(cell.style).number_format() == "checkbox";
+    sheet.cells.for_each_in_range(rect, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        hit = is_checked_checkbox_cell(sheet, styles, row, col, cell.value);
         return !hit;
     });
     return hit;

@@ -49,12 +49,9 @@ ChartKind chart_kind_from_type(std::string_view type, std::string_view subtype) 
     return ChartKind::ColumnClustered;
 }
 
-std::string absolute_cell_a1(CellRef cell) {
-    return "$" + column_letters(cell.col) + "$" + std::to_string(std::uint64_t{cell.row} + 1);
-}
 
 std::string absolute_range_text(std::string_view quoted_sheet, const RangeRef& range) {
-    return std::string(quoted_sheet) + "!" + absolute_cell_a1(range.start) + ":" + absolute_cell_a1(range.end);
+    return std::string(quoted_sheet) + "!" + cell_to_absolute_a1(range.start.row, range.start.col) + ":" + cell_to_absolute_a1(range.end.row, range.end.col);
 }
 
 std::vector<Series> build_chart_series(const Sheet& sheet, const RangeRef& range, bool by_rows) {
@@ -87,7 +84,7 @@ std::vector<Series> build_chart_series(const Sheet& sheet, const RangeRef& range
     const std::uint32_t rd = header_row ? r1 + 1 : r1;
     const std::uint32_t cd = header_col ? c1 + 1 : c1;
     const std::string quoted = quote_sheet_name(sheet.name);
-    const auto cell_text = [&](std::uint32_t r, std::uint32_t c) { return quoted + "!" + absolute_cell_a1({r, c}); };
+    const auto cell_text = [&](std::uint32_t r, std::uint32_t c) { return quoted + "!" + cell_to_absolute_a1(r, c); };
     const auto block = [&](std::uint32_t ra, std::uint32_t ca, std::uint32_t rb, std::uint32_t cb) {
         return absolute_range_text(quoted, RangeRef{{ra, ca}, {rb, cb}});
     };

@@ -32,8 +32,6 @@ kg::Result<RangeRef, CmdError> chart_source_range(const Engine& engine, const kg
 // single-kind types; everything else is a clustered column chart.
 ChartKind chart_kind_from_type(std::string_view type, std::string_view subtype);
 
-// "$A$2": the zero-based cell written absolute.
-std::string absolute_cell_a1(CellRef cell);
 // "Sheet1!$B$2:$B$13": both corners always written, the sheet name as given
 // (already quoted where needed).
 std::string absolute_range_text(std::string_view quoted_sheet, const RangeRef& range);

@@ -166,14 +166,13 @@ std::vector<CellRef> forecast_positions_in_row(std::uint32_t row, std::uint32_t 
 std::vector<Series> forecast_chart_series(std::string_view sheet_ref, std::uint32_t first_col, std::uint32_t last_col,
                                           std::uint32_t last_row, bool bounds_as_lines) {
     const std::string sheet(sheet_ref);
-    const std::string rows = std::to_string(std::uint64_t{last_row} + 1);
     std::vector<Series> out;
     for (std::uint64_t c = first_col; c <= last_col; ++c) {
-        const std::string letters = column_letters(static_cast<std::uint32_t>(c));
+        const auto col = static_cast<std::uint32_t>(c);
         Series s;
-        s.name = sheet + "!$" + letters + "$1";
-        s.categories = sheet + "!$A$2:$A$" + rows;
-        s.values = sheet + "!$" + letters + "$2:$" + letters + "$" + rows;
+        s.name = sheet + "!" + cell_to_absolute_a1(0, col);
+        s.categories = sheet + "!" + cell_to_absolute_a1(1, 0) + ":" + cell_to_absolute_a1(last_row, 0);
+        s.values = sheet + "!" + cell_to_absolute_a1(1, col) + ":" + cell_to_absolute_a1(last_row, col);
         if (bounds_as_lines && c >= kFirstBoundColumn) s.kind = ChartKind::Line;
         out.push_back(std::move(s));
     }
@@ -304,23 +303,13 @@ Ordering compare_sort_key(const SortKey& key, const SortKeyRecord& x, const Sort
     return order;
 }
 
-bool sort_records_less(const std::vector<SortKey>& keys, const SortKeyRecord* a, const SortKeyRecord* b, bool match_case) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+Ordering compare_sort_lines(std::span<const SortKey> keys, bool match_case, std::span<const SortKeyRecord> a,
+                            std::span<const SortKeyRecord> b) {
+    for (std::size_t i = 0; i < keys.size() && i < a.size() && i < b.size(); ++i) {
         const Ordering order = compare_sort_key(keys[i], a[i], b[i], match_case);
-        if (order != Ordering::Equal) return order == Ordering::Less;
+        if (order != Ordering::Equal) return order;
     }
-    return false;
-}
-
-bool compare_sort_rows(const std::vector<SortKey>& keys, const std::vector<std::vector<SortKeyRecord>>& rows,
-                       bool match_case, std::size_t a, std::size_t b) {
-    if (a >= rows.size() || b >= rows.size()) return false;
-    if (rows[a].size() < keys.size() || rows[b].size() < keys.size()) {
-        const std::size_t n = std::min(rows[a].size(), rows[b].size());
-        const std::vector<SortKey> used(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(std::min(n, keys.size())));
-        return sort_records_less(used, rows[a].data(), rows[b].data(), match_case);
-    }
-    return sort_records_less(keys, rows[a].data(), rows[b].data(), match_case);
+    return Ordering::Equal;
 }
 
 }  // namespace kg::sheet

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,9 +68,11 @@ SortLineKeys sort_line_keys(const Workbook& workbook, std::uint32_t sheet, const
 // The order of two records under one key, direction included (empty values
 // stay after the others in both directions).
 Ordering compare_sort_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRecord& y, bool match_case);
-// Whether the line with records `a` comes before the one with records `b`
-// (one record per key, in key order); the rule of compare_sort_rows.
-bool sort_records_less(const std::vector<SortKey>& keys, const SortKeyRecord* a, const SortKeyRecord* b, bool match_case);
+// The order of two lines, each with one record per key in key order: the
+// first key whose records differ decides (compare_sort_key); lines equal
+// under every key are Equal, so a stable sort keeps their order.
+Ordering compare_sort_lines(std::span<const SortKey> keys, bool match_case, std::span<const SortKeyRecord> a,
+                            std::span<const SortKeyRecord> b);
 // At the first character where two texts differ, the text whose character
 // is lower case (ASCII a-z, or the Unicode Lowercase property from U+00AA
 // on) sorts first; when both or neither are, and when no character
@@ -80,12 +83,6 @@ Ordering cmp_case_tiebreak(std::string_view a, std::string_view b);
 // ASCII case; the largest unsigned value when the value is not a text or
 // not listed.
 std::uint64_t position_ci(const std::vector<std::string>& list, const Value& value);
-// Whether row a comes before row b under the keys in order (rows hold one
-// record per key; colour keys order by the stored colour rank). Empty
-// values stay after the others in both directions; rows equal under every
-// key are not before each other, so a stable sort keeps their order.
-bool compare_sort_rows(const std::vector<SortKey>& keys, const std::vector<std::vector<SortKeyRecord>>& rows,
-                       bool match_case, std::size_t a, std::size_t b);
 
 // Display texts of the header cells first..last (errors as their literal).
 std::vector<std::string> table_header_texts(const Sheet& sheet, std::uint32_t row, std::uint32_t first_col,

@@ -33,4 +33,13 @@ std::vector<OutlineGroup> outline_groups(const LineMap& lines) {
     return out;
 }
 
+std::uint8_t max_outline_level(const LineMap& lines) {
+    std::uint8_t level = 0;
+    for (const auto& [index, info] : lines) {
+        (void)index;
+        level = std::max(level, std::min<std::uint8_t>(info.outline, 7));
+    }
+    return level;
+}
+
 }  // namespace kg::sheet

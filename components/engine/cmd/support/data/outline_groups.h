@@ -22,4 +22,8 @@ struct OutlineGroup {
 // it closes). Levels above 7 count as 7; level-0 lines and gaps break runs.
 std::vector<OutlineGroup> outline_groups(const LineMap& lines);
 
+// The deepest level over the records (above 7 counts 7); 0 for none. It
+// sizes the outline gutter.
+std::uint8_t max_outline_level(const LineMap& lines);
+
 }  // namespace kg::sheet

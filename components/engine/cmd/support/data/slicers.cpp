@@ -67,10 +67,10 @@ std::vector<std::string> column_distinct_values(const Workbook& workbook, std::u
     return out;
 }
 
-std::vector<std::pair<std::string, bool>> slicer_items(const Workbook& workbook, std::uint32_t sheet,
-                                                       const Slicer& slicer) {
+std::vector<std::pair<std::string, bool>> mark_selected_slicer_items(std::vector<std::string> items, const Slicer& slicer) {
     std::vector<std::pair<std::string, bool>> out;
-    for (std::string& text : column_distinct_values(workbook, sheet, slicer.table, slicer.column)) {
+    out.reserve(items.size());
+    for (std::string& text : items) {
         bool selected = !slicer.selected.has_value();
         if (!selected) {
             selected = std::any_of(slicer.selected->begin(), slicer.selected->end(),
@@ -79,6 +79,11 @@ std::vector<std::pair<std::string, bool>> slicer_items(const Workbook& workbook,
         out.emplace_back(std::move(text), selected);
     }
     return out;
+}
+
+std::vector<std::pair<std::string, bool>> slicer_items(const Workbook& workbook, std::uint32_t sheet,
+                                                       const Slicer& slicer) {
+    return mark_selected_slicer_items(column_distinct_values(workbook, sheet, slicer.table, slicer.column), slicer);
 }
 
 void apply_slicer_filter(Workbook& workbook, std::uint32_t sheet_index, std::uint32_t slicer_id) {

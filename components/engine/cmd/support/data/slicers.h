@@ -23,6 +23,11 @@ namespace kg::sheet {
 std::vector<std::string> column_distinct_values(const Workbook& workbook, std::uint32_t sheet,
                                                 std::string_view table, std::string_view column);
 
+// (text, selected) for each item text in order: selected when the slicer
+// has no selection list, or its list holds the text ignoring ASCII case
+// (an empty list selects nothing).
+std::vector<std::pair<std::string, bool>> mark_selected_slicer_items(std::vector<std::string> items, const Slicer& slicer);
+
 // (text, selected) for each of column_distinct_values of the slicer's table
 // and column: selected when the slicer has no selection or one holding the
 // text, ASCII case-insensitively.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/sheet_geometry.h"
 
@@ -85,8 +86,7 @@ std::vector<CellRef> uncovered_cells(const RangeRef& range, const std::vector<Ra
     for (std::uint64_t r = range.start.row; r <= range.end.row; ++r) {
         for (std::uint64_t c = range.start.col; c <= range.end.col; ++c) {
             const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
-            if (std::none_of(avoid.begin(), avoid.end(), [&](const RangeRef& a) { return a.contains(at); }))
-                out.push_back(at);
+            if (cell_outside_ranges(at, avoid)) out.push_back(at);
         }
     }
     return out;

@@ -14,16 +14,6 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> size_line_spans(const std::
     return out;
 }
 
-std::uint8_t max_outline_level(const LineMap& lines, std::uint8_t start) {
-    constexpr std::uint8_t kDeepest = 7;
-    std::uint8_t level = start;
-    for (const auto& [index, info] : lines) {
-        (void)index;
-        level = std::max(level, std::min(info.outline, kDeepest));
-    }
-    return level;
-}
-
 double spans_total_height(const Sheet& sheet, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans) {
     double total = 0;
     for (const auto& [first, last] : spans) total = row_span_sum(sheet, first, last, total);
@@ -34,13 +24,6 @@ double spans_total_width(const Sheet& sheet, const std::vector<std::pair<std::ui
     double total = 0;
     for (const auto& [first, last] : spans) total = column_span_sum(sheet, first, last, total);
     return total;
-}
-
-std::optional<CellRef> first_position_in(const std::set<CellRef>& positions, const RangeRef& rect) {
-    for (const CellRef& p : positions) {
-        if (rect.contains(p)) return p;
-    }
-    return std::nullopt;
 }
 
 bool rule_covers_cell(const CondFormat& rule, std::uint32_t row, std::uint32_t col) {

@@ -19,7 +19,9 @@ std::vector<std::string> sorted(const SortKey& key, const std::vector<SortKeyRec
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return compare_sort_rows({key}, rows, match_case, a, b); });
+                     [&](std::size_t a, std::size_t b) {
+                         return compare_sort_lines({&key, 1}, match_case, rows[a], rows[b]) == Ordering::Less;
+                     });
     std::vector<std::string> out;
     for (std::size_t i : order) {
         const Value& v = rows[i][0].value;

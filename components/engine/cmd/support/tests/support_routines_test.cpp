@@ -179,17 +179,10 @@ TEST(PrintGeometry, UncoveredCellsAndNumbers) {
     EXPECT_TRUE(range_has_number(s, *parse_range_ref("A1:D4")));
 }
 
-TEST(Sizing, OutlineSpansAndNotices) {
-    LineMap rows;
-    rows[0].outline = 2;
-    rows[1].outline = 9;
-    rows[2].outline = 4;
-    EXPECT_EQ(max_outline_level(rows, 0), 7);
-    EXPECT_EQ(max_outline_level({}, 3), 3);
+TEST(Sizing, SpansAndNotices) {
     Sheet s = new_sheet("S");
     s.rows[4].hidden = true;
     EXPECT_EQ(spans_total_height(s, {{0, 1}, {4, 4}}), 40.0);
-    EXPECT_EQ(first_position_in({CellRef{0, 0}, CellRef{5, 5}, CellRef{6, 6}}, *parse_range_ref("E5:Z99")), (CellRef{5, 5}));
     EXPECT_EQ(drop_password_notice({"a", "This workbook was password-protected. Spreadsheet editor saves it without the password.", "b"}),
               (std::vector<std::string>{"a", "b"}));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/view/view_commands.h"
 
 namespace kg::sheet {
 namespace {
@@ -118,6 +119,16 @@ TEST(ViewCommands, ZoomKeepsTheDocumentUnchanged) {
     EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "view.zoom")), "invalid parameters for `view.zoom`: missing `percent`");
     EXPECT_EQ(*cmdtest::run(engine, "view.zoom100"), (kg::Json{{"zoom", 100}}));
     EXPECT_EQ(*cmdtest::run(engine, "view.zoomToSelection"), (kg::Json{{"zoom", 400}}));
+}
+
+TEST(ViewCommands, ThemePresetByName) {
+    const ThemePreset presets[] = {{"Forge", {1}}, {"Slate", {2}}, {"slate", {3}}};
+    struct Case { const char* name; std::optional<std::uint32_t> first_colour; };
+    const Case cases[] = {{"Forge", 1}, {"fORGE", 1}, {"SLATE", 2}, {"Slat", std::nullopt}, {"", std::nullopt}};
+    for (const Case& c : cases) {
+        const auto found = find_theme_preset(presets, c.name);
+        EXPECT_EQ(found ? std::optional<std::uint32_t>(found->colors[0]) : std::nullopt, c.first_colour) << c.name;
+    }
 }
 
 TEST(ViewCommands, FormulaBarAndThemes) {

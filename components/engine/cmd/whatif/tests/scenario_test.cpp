@@ -40,6 +40,21 @@ TEST(ScenarioStore, LongTextsRoundTripInQuotedChunks) {
     EXPECT_TRUE(w.names.empty());
 }
 
+TEST(ScenarioStore, ScenariosOnSheet) {
+    const auto on = [](std::string name, std::string sheet) { return Scenario{std::move(name), std::move(sheet), "B2", {}, ""}; };
+    const std::vector<Scenario> list{on("a", "Sheet1"), on("b", "SHEET1"), on("c", "Sheet2"), on("d", "Sheet1 "),
+                                     on("e", "sheet1")};
+    const auto names = [&](std::string_view sheet) {
+        std::string out;
+        for (const Scenario& s : scenarios_on_sheet(list, sheet)) out += s.name;
+        return out;
+    };
+    EXPECT_EQ(names("Sheet1"), "abe");
+    EXPECT_EQ(names("sheet2"), "c");
+    EXPECT_EQ(names("Sheet3"), "");
+    EXPECT_TRUE(scenarios_on_sheet({}, "Sheet1").empty());
+}
+
 TEST(Scenarios, AddStoresCellsAndCurrentValues) {
     Engine engine = book({{"B2", "1"}, {"B3", "=1/0"}});
     const CmdResult r = run(engine, "data.scenarioAdd", R"({"name":" Base ","changing":"B2:B3, B3 ,B5"})");

@@ -1,0 +1,44 @@
+#include "components/engine/cmd/support/cells/cell_tests.h"
+
+#include <algorithm>
+
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet {
+
+bool is_checked_checkbox_cell(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, std::uint32_t col,
+                              const Value& value) {
+    return value.is_bool() && value.as_bool() &&
+           styles.get(effective_style_id(sheet, row, col)).number_format() == "checkbox";
+}
+
+bool array_formula_overlaps(const Cell& cell, const RangeRef& rect) {
+    if (!cell.formula || !cell.formula->array) return false;
+    const RangeRef& array = *cell.formula->array;
+    return array.start != array.end && range_intersection(array, rect).has_value();
+}
+
+std::optional<std::string> text_of_value(const Value& value) {
+    if (!value.is_text()) return std::nullopt;
+    return std::string(value.as_text());
+}
+
+bool cell_outside_ranges(CellRef cell, std::span<const RangeRef> ranges) {
+    return std::none_of(ranges.begin(), ranges.end(), [&](const RangeRef& r) { return r.contains(cell); });
+}
+
+std::optional<CellRef> first_cell_in_rect(const std::set<CellRef>& positions, const RangeRef& rect) {
+    for (const CellRef& p : positions) {
+        if (rect.contains(p)) return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> first_filtered_out_row(const Sheet& sheet, std::span<const std::uint32_t> rows) {
+    for (const std::uint32_t row : rows) {
+        if (row_filtered_out(sheet, row)) return row;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kg::sheet
