@@ -54,19 +54,25 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     ToolbarWindow& w = toolbar_window();
     if (!w.hwnd || !w.painter) return;
     if (!request.show) return hide(w);
-    const Shown now{chart_type_of(model.get()), scale, request.anchor_px};
+    // The toolbar stays clear of the chart: an element's toolbar would
+    // otherwise lie over the chart's other elements and over the selection's
+    // own drag handles (a bar's gap and corner grips), and catch the presses
+    // meant for them. It goes above (or below) the anchor and the chart's
+    // frame together, its body's left edge on the anchor's.
+    const pw::Rect clear{request.anchor_px.left, std::min(request.anchor_px.top, request.frame_px.top),
+                         request.anchor_px.right, std::max(request.anchor_px.bottom, request.frame_px.bottom)};
+    const Shown now{chart_type_of(model.get()), scale, clear};
     if (w.shown == now) return;
     auto frame = w.painter->paint(now.chart_type, scale);
     if (!frame) {
         write_log("WARN", "module toolbar: the toolbar could not be painted");
         return hide(w);
     }
-    // Above the anchor, its body's left edge on the anchor's; below it when
-    // there is no room above on the screen.
+    // Above, or below when there is no room above on the screen.
     const std::int32_t margin = std::int32_t(frame->margin);
     const std::int32_t gap = std::int32_t(std::lround(8 * scale));
-    std::int32_t left = request.anchor_px.left - margin;
-    std::int32_t top = request.anchor_px.top - gap - std::int32_t(std::ceil(frame->layout.height)) - margin;
+    std::int32_t left = clear.left - margin;
+    std::int32_t top = clear.top - gap - std::int32_t(std::ceil(frame->layout.height)) - margin;
     // Kept inside the application's main window, which stands in for the
     // monitor's work area.
     std::optional<pw::Rect> area;
@@ -74,9 +80,9 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
         if (pw::GetClassName(h) == "PPTFrameClass") area = pw::GetWindowRect(h);
     if (area) {
         left = std::max(std::min(left, area->right - frame->width), area->left);
-        if (top < area->top) top = request.anchor_px.bottom + gap - margin;
+        if (top < area->top) top = clear.bottom + gap - margin;
     } else if (top < 0) {
-        top = request.anchor_px.bottom + gap - margin;
+        top = clear.bottom + gap - margin;
     }
     const pw::Rect rect{left, top, left + frame->width, top + frame->height};
     if (!pw::UpdateLayeredWindow(w.hwnd, rect, pw::LayeredFrame{frame->width, frame->height, std::move(frame->pixels)})) {
