@@ -203,7 +203,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
     // Room for trendlines reaching forward.
     double forward = 0;
     for (std::size_t i = 0; i < plans.size(); ++i) {
-        if (!draws_trendlines(plans[i].kind)) continue;
+        if (!kind_takes_trendlines(plans[i].kind)) continue;
         for (const PlotTrendline& t : plot.series[i].trendlines) {
             if (t.line.kind == Trendline::Kind::MovingAverage) continue;
             double f = t.line.forward;
@@ -321,7 +321,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
     std::vector<std::string> equations;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const PlotSeries& s = plot.series[i];
-        if (s.trendlines.empty() || !draws_trendlines(plans[i].kind)) continue;
+        if (s.trendlines.empty() || !kind_takes_trendlines(plans[i].kind)) continue;
         std::vector<TrendPoint> points;
         for (std::size_t k = 0; k < std::min(n, s.values.size()); ++k)
             if (s.values[k]) points.emplace_back(static_cast<double>(k + 1), *s.values[k]);

@@ -20,8 +20,6 @@ ChartColor point_color(const PlotData& plot, std::size_t j);
 std::string category_label(const PlotData& plot, std::size_t j);
 // Effective kind of a series in a drawing (horizontal charts use the chart's).
 ChartKind effective_kind(const Chart& chart, const PlotSeries& series, bool horizontal = false);
-// The kinds whose series draw trendlines and list them in the legend.
-bool draws_trendlines(ChartKind kind);
 
 // ---- axes frame
 struct ValueScale {

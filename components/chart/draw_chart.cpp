@@ -110,7 +110,7 @@ std::vector<LegendEntry> legend_entries(const Chart& chart, const PlotData& plot
     }
     for (const PlotSeries& s : plot.series) entries.push_back({s.name, s.color, swatch_for(effective_kind(chart, s))});
     for (const PlotSeries& s : plot.series) {
-        if (!draws_trendlines(effective_kind(chart, s))) continue;
+        if (!kind_takes_trendlines(effective_kind(chart, s))) continue;
         for (const PlotTrendline& t : s.trendlines)
             entries.push_back({t.line.name ? *t.line.name : trendline_default_name(t.line, s.name), t.resolved_color,
                                Swatch::Line});
@@ -253,20 +253,6 @@ std::string category_label(const PlotData& plot, std::size_t j) {
 ChartKind effective_kind(const Chart& chart, const PlotSeries& series, bool horizontal) {
     if (horizontal || chart.kind != ChartKind::Combo) return chart.kind;
     return series.kind == ChartKind::Combo ? ChartKind::Line : series.kind;
-}
-
-bool draws_trendlines(ChartKind kind) {
-    switch (kind) {
-    case ChartKind::ColumnClustered:
-    case ChartKind::BarClustered:
-    case ChartKind::Line:
-    case ChartKind::LineMarkers:
-    case ChartKind::Area:
-    case ChartKind::Scatter:
-    case ChartKind::ScatterLines:
-    case ChartKind::Bubble: return true;
-    default: return false;
-    }
 }
 
 std::vector<ChartShape> draw_chart(const Chart& chart, const PlotData& input, float width, float height,

@@ -21,6 +21,22 @@ enum class ChartKind : std::uint8_t {
     Bubble, Radar, Histogram, Waterfall, Funnel, Treemap, Sunburst, BoxWhisker, Stock, Combo,
 };
 
+// The kinds whose series take trendlines; a combo chart's series go by their
+// own kind. The trendline command and the chart drawing both ask this.
+inline bool kind_takes_trendlines(ChartKind kind) {
+    switch (kind) {
+    case ChartKind::ColumnClustered:
+    case ChartKind::BarClustered:
+    case ChartKind::Line:
+    case ChartKind::LineMarkers:
+    case ChartKind::Area:
+    case ChartKind::Scatter:
+    case ChartKind::ScatterLines:
+    case ChartKind::Bubble: return true;
+    default: return false;
+    }
+}
+
 enum class LegendPosition : std::uint8_t { None, Bottom, Top, Left, Right };
 
 enum class LineDash : std::uint8_t {

@@ -45,20 +45,6 @@ bool on_flag(const kg::Json& args, const char* key, bool absent) {
     return args.at(key).get<bool>();
 }
 
-bool kind_takes_trendlines(ChartKind k) {
-    switch (k) {
-        case ChartKind::ColumnClustered:
-        case ChartKind::BarClustered:
-        case ChartKind::Line:
-        case ChartKind::LineMarkers:
-        case ChartKind::Area:
-        case ChartKind::Scatter:
-        case ChartKind::ScatterLines:
-        case ChartKind::Bubble: return true;
-        default: return false;
-    }
-}
-
 kg::Result<Trendline, CmdError> read_trendline_args(const kg::Json& args) {
     Trendline t;
     const auto periods = [&](const char* key) {
