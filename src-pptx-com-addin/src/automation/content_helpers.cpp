@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/automation/inspection.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
+#include "src-pptx-com-addin/src/native/list_steps.h"
 
 namespace kg::addin {
 
@@ -80,7 +81,7 @@ OpResult<std::size_t> write_text_content(IDispatch* range, const Json& args) {
         for (const Json& run : *runs) {
             const Json* t = arg_of(run, "text");
             if (!t || !t->is_string()) return invalid_args("every run has text");
-            texts.push_back(to_paragraph_breaks(t->get_ref<const std::string&>()));
+            texts.push_back(to_powerpoint_breaks(t->get_ref<const std::string&>()));
             joined += texts.back();
         }
         if (count_scalars(joined) > kMaxTextChars) return invalid_args("the runs hold over 100000 characters");
@@ -98,7 +99,7 @@ OpResult<std::size_t> write_text_content(IDispatch* range, const Json& args) {
     }
     KG_TRY_ASSIGN(auto text, read_text_arg(args, "text"));
     if (!text) return invalid_args("give text or runs");
-    KG_TRY(om_put_text(range, "Text", to_paragraph_breaks(*text)));
+    KG_TRY(om_put_text(range, "Text", to_powerpoint_breaks(*text)));
     KG_TRY_ASSIGN(auto font, om_get(range, "Font"));
     KG_TRY(apply_font_args(font.get(), args));
     return std::size_t(1);

@@ -118,22 +118,6 @@ std::string hex_colour_text(std::int32_t value) {
     return out;
 }
 
-std::string to_paragraph_breaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += '\r';
-            ++i;
-        } else if (text[i] == '\n') {
-            out += '\r';
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 std::string quoted_text(std::string_view text) { return dump_compact(Json(std::string(text))); }
 
 OpResult<void> begin_presentation_edit(IDispatch* application, IDispatch* presentation) {

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/list_steps.h"
 
 namespace kg::addin {
 
@@ -122,7 +123,7 @@ OpResult<Json> add_slide_op(IDispatch* application, const Json& args) {
         }
         if (!chosen) return missing;
         KG_TRY_ASSIGN(auto range, om_path(chosen.get(), "TextFrame.TextRange"));
-        KG_TRY(om_put_text(range.get(), "Text", to_paragraph_breaks(*text)));
+        KG_TRY(om_put_text(range.get(), "Text", to_powerpoint_breaks(*text)));
     }
     return slide_ref_json(slide.get());
 }

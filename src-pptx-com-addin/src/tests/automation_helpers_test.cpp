@@ -1,5 +1,5 @@
 // Argument readers, colours, paragraph breaks, presets, local paths and the
-// small helpers other parts of the add-in call.
+// small helpers the rest of the add-in calls.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/src/automation/accessible_elements.h"
@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/automation/local_path.h"
 #include "src-pptx-com-addin/src/automation/request_headers.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
+#include "src-pptx-com-addin/src/native/list_steps.h"
 
 namespace kg::addin {
 namespace {
@@ -25,8 +26,8 @@ TEST(AutomationArgs, HexColoursPutRedInTheLowByte) {
 }
 
 TEST(AutomationArgs, LineBreaksBecomeParagraphBreaks) {
-    EXPECT_EQ(to_paragraph_breaks("a\r\nb\nc\rd"), "a\rb\rc\rd");
-    EXPECT_EQ(to_paragraph_breaks("\n\n"), "\r\r");
+    EXPECT_EQ(to_powerpoint_breaks("a\r\nb\nc\rd"), "a\rb\rc\rd");
+    EXPECT_EQ(to_powerpoint_breaks("\n\n"), "\r\r");
 }
 
 TEST(AutomationArgs, PointsAreFiniteAndWithin6000) {
