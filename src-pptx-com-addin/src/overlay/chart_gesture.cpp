@@ -153,7 +153,9 @@ bool chart_gesture_move(OverlayState& s, pw::Point p) {
         s.hover.reset();
     }
     gesture_step(d, *s.model, p);
+    // Present, then place the module toolbar: it hides while a drag runs.
     present_overlay(s);
+    place_module_toolbar(s);
     return true;
 }
 

@@ -224,7 +224,9 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
         auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
         if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
     }
+    // Present, then place the module toolbar: it hides while a drag runs.
     present_overlay(s);
+    place_module_toolbar(s);
     return true;
 }
 
