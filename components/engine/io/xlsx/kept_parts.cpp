@@ -270,10 +270,14 @@ std::optional<std::string> rebase_link_target(const fs::path& from_dir, const fs
     return rebased.generic_string();
 }
 
+bool is_file_link(const x::Relationship& r) {
+    return r.external && x::relationship_type_name(r.type) == "externalLinkPath";
+}
+
 bool rebase_relationships(x::RelationshipList& rels, const fs::path& from_dir, const fs::path& to_dir) {
     bool changed = false;
     for (x::Relationship& r : rels) {
-        if (!r.external || x::relationship_type_name(r.type) != "externalLinkPath") continue;
+        if (!is_file_link(r)) continue;
         if (auto target = rebase_link_target(from_dir, to_dir, r.target)) {
             r.target = std::move(*target);
             changed = true;
@@ -284,6 +288,14 @@ bool rebase_relationships(x::RelationshipList& rels, const fs::path& from_dir, c
 
 SharedPackageParts rebase_kept_parts(const SharedPackageParts& kept, const fs::path& from_dir, const fs::path& to_dir) {
     if (!kept) return nullptr;
+    // Nothing read from a file holds such a link: no copy for the usual save.
+    const auto any_link = [](const x::RelationshipList& rels) {
+        return std::any_of(rels.begin(), rels.end(), is_file_link);
+    };
+    const auto part_link = [&](const KeptPart& part) { return any_link(part.relationships); };
+    if (!any_link(kept->package_relationships) && !any_link(kept->owner_relationships) &&
+        std::none_of(kept->parts.begin(), kept->parts.end(), part_link))
+        return nullptr;
     auto copy = std::make_shared<KeptPackageParts>(*kept);
     bool changed = rebase_relationships(copy->package_relationships, from_dir, to_dir);
     changed = rebase_relationships(copy->owner_relationships, from_dir, to_dir) || changed;
