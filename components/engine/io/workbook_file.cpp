@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "base/file_replace.h"
 #include "components/engine/display/clipboard_html.h"
@@ -204,6 +206,19 @@ std::string path_file_stem(std::string_view path) {
     const auto dot = name.rfind('.');
     if (dot != std::string::npos) name.resize(dot);
     return name;
+}
+
+std::optional<std::string> absolute_parent_dir(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
+    if (ec || !full.is_absolute()) return std::nullopt;
+    full = full.lexically_normal();
+    // "/a/b/" and "/a/b/.." normalise to a folder with a trailing separator:
+    // that folder itself is what the path names.
+    if (full.filename().empty() && full != full.root_path()) full = full.parent_path();
+    if (full == full.root_path()) return std::nullopt;
+    return full.parent_path().string();
 }
 
 kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::string_view bytes,

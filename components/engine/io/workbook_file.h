@@ -62,6 +62,14 @@ std::optional<WorkbookFileKind> file_kind_from_extension(std::string_view path);
 std::string path_file_name(std::string_view path);
 std::string path_file_stem(std::string_view path);
 
+// The folder holding the file `path` names: the path made absolute against
+// the current folder (the file need not exist) and normalised lexically
+// ("." and empty components dropped, ".." taking one component back, never
+// above the root), then its parent. None for an empty path, a path with a
+// NUL byte, an unknown current folder, and a path that names the root.
+// "/a/b/c.xlsx" gives "/a/b", "/c.xlsx" "/", "/a/b/" "/a".
+std::optional<std::string> absolute_parent_dir(std::string_view path);
+
 struct OpenedWorkbookFile {
     Workbook workbook;
     std::vector<std::string> warnings;  // the password notice first, when there is one

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "components/engine/io/workbook_file.h"
@@ -92,6 +93,33 @@ TEST(IoWorkbookFile, NoSheetsGivesANewWorkbook) {
     ASSERT_TRUE(back.ok());
     ASSERT_EQ(back->sheet_count(), 1u);
     EXPECT_EQ(back->sheet(0).name, "Sheet1");
+}
+
+// The folder of a file, made absolute lexically; the file need not exist.
+TEST(IoWorkbookFile, AbsoluteParentDir) {
+    const std::string cwd = fs::current_path().string();
+    const struct {
+        std::string path;
+        std::optional<std::string> folder;
+    } cases[] = {
+        {"/a/b/c.xlsx", "/a/b"},
+        {"/c.xlsx", "/"},
+        {"/a//b/./c.xlsx", "/a/b"},
+        {"/a/b/../c.xlsx", "/a"},
+        {"/a/b/", "/a"},          // names the folder b
+        {"/a/b/..", "/"},         // names the folder a
+        {"/../../etc/x", "/etc"},  // never above the root
+        {"c.xlsx", cwd},
+        {"sub/c.xlsx", cwd + "/sub"},
+        {"/", std::nullopt},
+        {"/..", std::nullopt},
+        {"", std::nullopt},
+        {std::string("/a/b\0/c", 7), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(absolute_parent_dir(c.path), c.folder);
+    }
 }
 
 }  // namespace

@@ -358,6 +358,67 @@ TEST(XlsxWorkbook, KeepsCustomPropertiesAndCustomXmlButNothingThatHoldsCodeOrLin
     EXPECT_EQ(again->workbook.package_parts->parts.size(), 4u);
 }
 
+// Saving into another folder re-bases kept relative file links; anything
+// that is not a plain relative path stays as written.
+TEST(XlsxWorkbook, RebasesKeptRelativeFileLinksForAnotherFolder) {
+    constexpr std::string_view kLinkType =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLinkPath";
+    const struct {
+        const char* target;
+        const char* destination;
+        const char* rebased;  // null: unchanged
+    } cases[] = {
+        {"data/x.xlsx", "/w/c/out.xlsx", "../b/data/x.xlsx"},
+        {"../x.xlsx", "/w/out.xlsx", "x.xlsx"},
+        {"./x.xlsx", "/w/b/sub/out.xlsx", "../x.xlsx"},
+        {"x.xlsx", "/out.xlsx", "w/b/x.xlsx"},
+        {"../../x.xlsx", "/w/b/out.xlsx", nullptr},  // the same folder: nothing to do
+        {"../../x.xlsx", "/q/out.xlsx", "../x.xlsx"},
+        {"../../../x.xlsx", "/q/out.xlsx", nullptr},  // above the root
+        {"/w/x.xlsx", "/q/out.xlsx", nullptr},
+        {"file:///w/x.xlsx", "/q/out.xlsx", nullptr},
+        {"C:\\x.xlsx", "/q/out.xlsx", nullptr},
+        {"\\\\server\\share\\x.xlsx", "/q/out.xlsx", nullptr},
+        {"\\\\?\\C:\\x.xlsx", "/q/out.xlsx", nullptr},
+        {"..\\x.xlsx", "/q/out.xlsx", nullptr},
+        {"", "/q/out.xlsx", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " -> " + c.destination);
+        Workbook wb = new_workbook();
+        wb.source_dir = "/w/b";
+        auto kept = std::make_shared<KeptPackageParts>();
+        kept->parts.push_back({"customXml/item1.xml", "application/xml",
+                               {{"rId1", std::string(kLinkType), c.target, true}}, std::make_shared<std::string>()});
+        wb.package_parts = kept;
+        const auto rebased = rebase_external_link_paths(wb, c.destination);
+        if (c.rebased == nullptr) {
+            EXPECT_FALSE(rebased);
+            continue;
+        }
+        ASSERT_TRUE(rebased);
+        EXPECT_EQ(rebased->package_parts->parts[0].relationships[0].target, c.rebased);
+        EXPECT_EQ(wb.package_parts->parts[0].relationships[0].target, c.target) << "the document is not changed";
+    }
+
+    // Only external links of that type, and the sheets' kept parts too.
+    Workbook wb = new_workbook();
+    auto sheet_kept = std::make_shared<KeptPackageParts>();
+    sheet_kept->owner_relationships = {{"rId1", std::string(kLinkType), "x.xlsx", true},
+                                       {"rId2", std::string(kLinkType), "y.xlsx", false},
+                                       {"rId3", "http://x/hyperlink", "z.xlsx", true}};
+    wb.sheet_mut(0)->package_parts = sheet_kept;
+    EXPECT_FALSE(rebase_external_link_paths(wb, "/q/out.xlsx")) << "no source folder";
+    wb.source_dir = "/w";
+    auto rebased = rebase_external_link_paths(wb, "/q/out.xlsx");
+    ASSERT_TRUE(rebased);
+    const auto& rels = rebased->sheet(0).package_parts->owner_relationships;
+    EXPECT_EQ(rels[0].target, "../w/x.xlsx");
+    EXPECT_EQ(rels[1].target, "y.xlsx");
+    EXPECT_EQ(rels[2].target, "z.xlsx");
+    EXPECT_EQ(wb.sheet(0).package_parts->owner_relationships[0].target, "x.xlsx");
+}
+
 TEST(XlsxWorkbook, WritesNotesWithTheirLegacyDrawingAndReadsThemBack) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Plain"));

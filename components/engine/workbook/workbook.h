@@ -168,6 +168,10 @@ struct Workbook {
     std::optional<std::uint8_t> csv_delimiter;
     SharedPackageParts package_parts;
     std::optional<std::pair<std::string, std::uint8_t>> source_location;
+    // Never saved: the absolute folder of the file the workbook was opened
+    // from (none for a new workbook or bytes without a path). Saving into
+    // another folder re-bases the relative file links of the kept parts.
+    std::optional<std::string> source_dir;
 
     std::size_t sheet_count() const { return sheets.size(); }
     // Read access; the index must be below sheet_count().

@@ -11,6 +11,7 @@
 #include "base/file_replace.h"
 #include "components/engine/cmd/file/file_commands.h"
 #include "components/engine/io/workbook_file.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -135,6 +136,10 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
         if (path && !opened->encrypted) doc_path = *path;
     }
 
+    // Where the file was read from, so a save elsewhere can re-base the
+    // relative file links of its kept parts.
+    if (path) opened->workbook.source_dir = io::absolute_parent_dir(*path);
+
     if (is_pristine_window(engine)) engine.close_workbook(0);
     OpenWorkbook document(std::move(opened->workbook), doc_path, title);
     if (!name_kind && opened->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
@@ -164,7 +169,11 @@ CmdResult cmd_file_save(Engine& engine, kg::Json args) {
     if (!kind && doc->path == *target && doc->source_kind)
         kind = static_cast<WorkbookFileKind>(*doc->source_kind);
     const SharedWorkbook workbook = doc->workbook;
-    auto bytes = kind ? io::save_workbook(*workbook, *kind) : io::save_workbook_as(*workbook, *target);
+    // What is written may be a copy whose kept relative file links reach the
+    // same files from the target's folder; the document itself is unchanged.
+    const std::optional<Workbook> rebased = io::rebase_external_link_paths(*workbook, *target);
+    const Workbook& written = rebased ? *rebased : *workbook;
+    auto bytes = kind ? io::save_workbook(written, *kind) : io::save_workbook_as(written, *target);
     if (!bytes.ok()) return CmdError::msg(bytes.error().message);
     if (auto written = write_bytes(*target, *bytes); !written.ok()) return written;
     if (*kind == WorkbookFileKind::Xlsx || *kind == WorkbookFileKind::Json) {

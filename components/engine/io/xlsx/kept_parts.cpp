@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "base/unicode_text.h"
+#include "components/engine/io/workbook_file.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {
@@ -238,6 +240,90 @@ std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::stri
     for (const KeptFragment& f : workbook.package_parts->fragments)
         if (f.name == name) out.push_back(f.text);
     return out;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The target that reaches, from `to_dir`, the file a relative `target`
+// reaches from `from_dir` (both absolute, normalised folders); none when the
+// target is not a plain relative path or climbs above the root.
+std::optional<std::string> rebase_link_target(const fs::path& from_dir, const fs::path& to_dir,
+                                              std::string_view target) {
+    if (target.empty() || target.front() == '/' || target.find_first_of(":\\") != std::string_view::npos ||
+        target.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    std::ptrdiff_t depth = 0;
+    for (const fs::path& segment : from_dir.relative_path())
+        if (!segment.empty()) ++depth;
+    for (const fs::path& segment : fs::path(target)) {
+        if (segment == "..") {
+            if (--depth < 0) return std::nullopt;
+        } else if (!segment.empty() && segment != ".") {
+            ++depth;
+        }
+    }
+    const fs::path file = (from_dir / fs::path(target)).lexically_normal();
+    const fs::path rebased = file.lexically_relative(to_dir);
+    if (rebased.empty() || rebased == fs::path(target)) return std::nullopt;
+    return rebased.generic_string();
+}
+
+bool is_file_link(const x::Relationship& r) {
+    return r.external && x::relationship_type_name(r.type) == "externalLinkPath";
+}
+
+bool rebase_relationships(x::RelationshipList& rels, const fs::path& from_dir, const fs::path& to_dir) {
+    bool changed = false;
+    for (x::Relationship& r : rels) {
+        if (!is_file_link(r)) continue;
+        if (auto target = rebase_link_target(from_dir, to_dir, r.target)) {
+            r.target = std::move(*target);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+SharedPackageParts rebase_kept_parts(const SharedPackageParts& kept, const fs::path& from_dir, const fs::path& to_dir) {
+    if (!kept) return nullptr;
+    // Nothing read from a file holds such a link: no copy for the usual save.
+    const auto any_link = [](const x::RelationshipList& rels) {
+        return std::any_of(rels.begin(), rels.end(), is_file_link);
+    };
+    const auto part_link = [&](const KeptPart& part) { return any_link(part.relationships); };
+    if (!any_link(kept->package_relationships) && !any_link(kept->owner_relationships) &&
+        std::none_of(kept->parts.begin(), kept->parts.end(), part_link))
+        return nullptr;
+    auto copy = std::make_shared<KeptPackageParts>(*kept);
+    bool changed = rebase_relationships(copy->package_relationships, from_dir, to_dir);
+    changed = rebase_relationships(copy->owner_relationships, from_dir, to_dir) || changed;
+    for (KeptPart& part : copy->parts) changed = rebase_relationships(part.relationships, from_dir, to_dir) || changed;
+    return changed ? copy : nullptr;
+}
+
+}  // namespace
+
+std::optional<Workbook> rebase_external_link_paths(const Workbook& workbook, std::string_view destination) {
+    if (!workbook.source_dir) return std::nullopt;
+    const std::optional<std::string> folder = absolute_parent_dir(destination);
+    if (!folder) return std::nullopt;
+    const fs::path from_dir = fs::path(*workbook.source_dir).lexically_normal();
+    const fs::path to_dir = fs::path(*folder);
+    if (!from_dir.is_absolute() || from_dir == to_dir) return std::nullopt;
+    std::optional<Workbook> copy;
+    if (auto kept = rebase_kept_parts(workbook.package_parts, from_dir, to_dir)) {
+        copy.emplace(workbook);
+        copy->package_parts = std::move(kept);
+    }
+    for (std::size_t i = 0; i < workbook.sheet_count(); ++i) {
+        if (auto kept = rebase_kept_parts(workbook.sheet(i).package_parts, from_dir, to_dir)) {
+            if (!copy) copy.emplace(workbook);
+            copy->sheet_mut(i)->package_parts = std::move(kept);
+        }
+    }
+    return copy;
 }
 
 }  // namespace kg::sheet::io

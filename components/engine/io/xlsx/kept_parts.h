@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,5 +66,18 @@ void write_kept_workbook_parts(const Workbook& workbook, std::string_view workbo
 
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);
+
+// A copy of the workbook for saving it to `destination` (a file path; a
+// relative one is taken from the current folder) whose kept relative links
+// to files ("externalLinkPath" relationships that point outside the
+// package, in the workbook's and the sheets' kept parts) are re-based so
+// they still reach the same files from the destination's folder. None when
+// nothing changes: no `source_dir`, the same folder, or no such link. Since
+// reading never keeps a relationship that points outside the package, a
+// workbook read from a file always answers none.
+// Only plain relative targets are re-based; absolute, drive, UNC and device
+// paths, URIs, targets with backslashes and targets whose ".." climb above
+// the root stay as written.
+std::optional<Workbook> rebase_external_link_paths(const Workbook& workbook, std::string_view destination);
 
 }  // namespace kg::sheet::io

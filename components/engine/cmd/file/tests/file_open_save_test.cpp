@@ -76,6 +76,9 @@ TEST_F(FileCommands, SaveAsJsonAndXlsxMarksSavedAndOpenReadsItBack) {
         EXPECT_EQ((*r)["sheets"], kg::Json::array({"Sheet1"}));
         EXPECT_TRUE(values_equal(cmdtest::value_at(other, 0, 0, 1), Value::number(42)));
         EXPECT_EQ(other.active_document()->path, target);
+        // The folder it came from, for re-basing kept file links on a save elsewhere.
+        EXPECT_EQ(other.active_document()->workbook->source_dir, dir_.substr(0, dir_.size() - 1));
+        EXPECT_FALSE(engine.active_document()->workbook->source_dir) << "a new book comes from no folder";
     }
 }
 
@@ -125,6 +128,7 @@ TEST_F(FileCommands, OpenFromBase64HasNoPathAndCsvAsTextKeepsTexts) {
     ASSERT_TRUE(r.ok()) << error_text(r);
     EXPECT_EQ((*r)["title"], "data.csv");
     EXPECT_FALSE(engine.active_document()->path);
+    EXPECT_FALSE(engine.active_document()->workbook->source_dir);
     EXPECT_TRUE(values_equal(cmdtest::value_at(engine, 0, 1, 0), Value::number(3)));
 
     r = run(engine, "file.open", R"({"name": "data.csv", "csvAsText": true, "base64": ")" + csv + "\"}");
