@@ -346,8 +346,14 @@ void install_overlay_selection_watch() {
         for (const ChartKey& k : cell().selected_charts) out.emplace_back(k.slide_id, k.shape_id);
         return out;
     };
-    watch.drop_selection = [](IDispatch* group) { drop_powerpoint_selection(group); };
+    // A chart change rebuilt a group: the chart map's next scan reads the
+    // slide's shapes afresh, so that it knows the new group's Id at once.
+    watch.drop_selection = [](IDispatch* group) {
+        invalidate_chart_map();
+        drop_powerpoint_selection(group);
+    };
     watch.follow_regrouped = [](const std::optional<ShapePair>& old_pair, IDispatch* group) {
+        invalidate_chart_map();
         follow_regrouped_chart(old_pair, group);
     };
 }
