@@ -59,24 +59,50 @@ Result<Json> run_undo(UserSession& s, const Json&) { const bool undone = s.app.u
 
 namespace pw = platform::window;
 
-// The user's selection on the viewed slide, by the shapes' names (top-level
-// shapes; an empty list empties it).
-Result<Json> run_select(UserSession& s, const Json& f) {
+// Top-level shapes of the viewed slide, by their names.
+Result<std::vector<ShapePtr>> named_shapes(UserSession& s, const Json& names) {
     const auto& p = s.presentation;
     if (p.view_slide < 1 || std::size_t(p.view_slide) > p.slides.size()) return Error{"no_slide", "no slide is shown"};
     const Slide& slide = *p.slides[std::size_t(p.view_slide - 1)];
     std::vector<ShapePtr> chosen;
-    for (const Json& name : f.at("shapes")) {
+    for (const Json& name : names) {
         ShapePtr found;
         for (const ShapePtr& sh : slide.shapes)
             if (sh->name == name.get<std::string>()) found = sh;
         if (!found) return Error{"no_shape", "the slide has no shape \"" + name.get<std::string>() + "\""};
         chosen.push_back(found);
     }
+    return chosen;
+}
+
+Result<Json> select_shapes(UserSession& s, const std::vector<ShapePtr>& chosen) {
     s.app.user_select(s.presentation, chosen);
     pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, s.app.slide_pane, 0);
     s.host.run_loop();
     return Json{{"selected", chosen.size()}};
+}
+
+// The user's selection on the viewed slide, by the shapes' names (top-level
+// shapes; an empty list empties it).
+Result<Json> run_select(UserSession& s, const Json& f) {
+    auto chosen = named_shapes(s, f.at("shapes"));
+    if (!chosen) return chosen.error();
+    return select_shapes(s, *chosen);
+}
+
+// The user's Ungroup on the named groups: as in the host, their former
+// members are selected afterwards.
+Result<Json> run_ungroup(UserSession& s, const Json& f) {
+    auto chosen = named_shapes(s, f.at("shapes"));
+    if (!chosen) return chosen.error();
+    for (const ShapePtr& g : *chosen)
+        if (g->type != msoGroup) return Error{"not_a_group", "the shape \"" + g->name + "\" is no group"};
+    std::vector<ShapePtr> loose;
+    for (const ShapePtr& g : *chosen) {
+        if (!g->alive) continue;  // named twice: ungrouped already
+        for (ShapePtr& m : s.app.user_ungroup(g)) loose.push_back(std::move(m));
+    }
+    return select_shapes(s, loose);
 }
 
 pw::Point screen_point(UserSession& s, const Json& f) {
@@ -298,6 +324,7 @@ const std::vector<ActionSpec>& actions() {
         {"save", {}, run_save},
         {"undo", {}, run_undo},
         {"select", {{"shapes", Field::names}}, run_select},
+        {"ungroup", {{"shapes", Field::names}}, run_ungroup},
         {"pointer", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_pointer},
         {"mouse_down", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_down},
         {"mouse_up", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_up},

@@ -10,6 +10,8 @@
 //   {"action": "save"}                              saves the presentation
 //   {"action": "undo"}                              the user's Undo: back to the last undo entry
 //   {"action": "select", "shapes": [NAME, ...]}    the user's selection on the viewed slide
+//   {"action": "ungroup", "shapes": [NAME, ...]}   the user ungroups those groups; their members
+//                                                   are then selected, as in the host
 //   {"action": "pointer", "x": PT, "y": PT}        the pointer moves to a slide point
 //   {"action": "mouse_down" | "mouse_up" | "click" | "double_click", "x": PT, "y": PT}
 //                                                   the left button at a slide point

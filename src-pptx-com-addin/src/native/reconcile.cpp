@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/native/selection_watch.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
@@ -159,8 +160,10 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
         // A followed text joins the host's own undo entry: the user typed it.
         if (followed.empty() && !legend_kept)
             if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
+        const std::optional<ShapePair> selected = note_selected_group(group);
         KG_TRY_ASSIGN(auto outcome,
                       redraw_chart_in_place(slide->get(), group, doc, drawing, tags->id, *origin, std::nullopt));
+        follow_regrouped_group(selected, outcome.work.regrouped, outcome.work.group.get());
         return Out(Json{{"chart_ref", chart_ref},
                         {"reason", reason},
                         {"followed", std::move(followed)},

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
+#include "src-pptx-com-addin/src/native/selection_watch.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -184,7 +185,7 @@ OpResult<RedrawOutcome> redraw_edited_chart(const ResolvedChart& chart, const Js
                                             bool drop_selection) {
     KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(chart.slide.get(), chart.group.get(), document, drawing, chart_id,
                                                       std::nullopt, std::nullopt));
-    if (drop_selection && outcome.work.regrouped && chart.selected) {
+    if (drop_selection && outcome.work.regrouped && chart.selected && !drop_selection_onto(outcome.work.group.get())) {
         // The old group is gone; an empty selection lets the follower start afresh.
         if (auto windows = dispatch_get_object(chart.presentation.get(), "Windows")) {
             platform::com::Variant one(platform::com::make_i4(1));

@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/reconcile.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/native/selection_watch.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
@@ -103,10 +104,12 @@ OpResult<Json> refit_native_chart(IDispatch* application, IDispatch* group, cons
     KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     auto slide = dispatch_get_object(group, "Parent");
     if (!slide) return powerpoint_error(std::move(slide).error());
+    const std::optional<ShapePair> selected = note_selected_group(group);
     const auto start = std::chrono::steady_clock::now();
     std::optional<std::pair<double, double>> origin;
     if (target) origin = std::pair{left, top};
     KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(slide->get(), group, doc, drawing, tags->id, origin, std::nullopt));
+    follow_regrouped_group(selected, outcome.work.regrouped, outcome.work.group.get());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return Json{{"chart_ref", "pptcom:" + tags->id},
                 {"reason", "resized"},
@@ -205,7 +208,8 @@ OpResult<std::optional<Json>> repair_group(IDispatch* application, IDispatch* pr
     }
     KG_TRY_ASSIGN(auto outcome,
                   redraw_chart_in_place(slide, group, *doc, drawing, tags->id, std::nullopt, std::nullopt));
-    drop_selection(application);
+    // The repaired chart becomes the overlay's selection, on its new group.
+    if (!drop_selection_onto(outcome.work.group.get())) drop_selection(application);
     return std::optional<Json>{repair_report(tags->id, reason, outcome)};
 }
 

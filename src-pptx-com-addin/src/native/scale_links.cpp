@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/native/selection_watch.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 
@@ -76,8 +77,10 @@ OpResult<Json> redraw_linked_chart(IDispatch* slide, SlideChartRecord& entry) {
         return Json{{"chart_ref", ref}, {"deferred", true}};
     }
     KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(entry.document));
+    const std::optional<ShapePair> selected = note_selected_group(entry.group.get());
     KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(slide, entry.group.get(), entry.document, drawing, entry.id,
                                                       std::nullopt, entry.document_text));
+    follow_regrouped_group(selected, outcome.work.regrouped, outcome.work.group.get());
     entry.group = outcome.work.group;
     entry.document = outcome.document;
     entry.document_text = document_to_json_text(outcome.document);

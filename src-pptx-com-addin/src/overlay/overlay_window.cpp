@@ -123,6 +123,7 @@ Result<void> install_overlay(IDispatch* application) {
     put_overlay_state(std::move(state));
     set_overlay_hwnd(hwnd);
     install_overlay_text_edit_watch();
+    install_overlay_selection_watch();
     run_guarded(GuardArea::overlay, "overlay install", [] {
         with_overlay_state([](OverlayState& s) { run_sync(s, "install"); });
     });

@@ -71,7 +71,10 @@ void keep_only(IDispatch* application, const std::vector<std::int64_t>& others) 
 
 SelectionFollower selection_follower_snapshot() { return cell(); }
 
-void reset_selection_follower() { cell() = SelectionFollower{}; }
+void reset_selection_follower() {
+    cell() = SelectionFollower{};
+    selection_watch_tls() = SelectionWatch{};
+}
 
 SelectionRead read_powerpoint_selection(IDispatch* application) {
     SelectionRead out;
@@ -318,6 +321,41 @@ void drop_powerpoint_selection(IDispatch* shape) {
         cell().caption = caption;
     }
     if (application) empty_powerpoint_selection(application->get());
+}
+
+void follow_regrouped_chart(const std::optional<ShapePair>& old_pair, IDispatch* group) {
+    auto new_key = shape_chart_key(group);
+    const std::vector<ChartKey> held = cell().selected_charts;
+    if (old_pair && new_key && held.size() >= 2) {
+        auto old = std::find_if(held.begin(), held.end(), [&](const ChartKey& k) {
+            return k.presentation == new_key->presentation && k.slide_id == old_pair->first && k.shape_id == old_pair->second;
+        });
+        if (old != held.end()) {
+            replace_selected_chart(*old, *new_key);
+            if (auto application = dispatch_get_object(group, "Application")) empty_powerpoint_selection(application->get());
+            return;
+        }
+    }
+    drop_powerpoint_selection(group);
+}
+
+void install_overlay_selection_watch() {
+    SelectionWatch& watch = selection_watch_tls();
+    watch.selected_pairs = [] {
+        std::vector<ShapePair> out;
+        for (const ChartKey& k : cell().selected_charts) out.emplace_back(k.slide_id, k.shape_id);
+        return out;
+    };
+    // A chart change rebuilt a group: the chart map's next scan reads the
+    // slide's shapes afresh, so that it knows the new group's Id at once.
+    watch.drop_selection = [](IDispatch* group) {
+        invalidate_chart_map();
+        drop_powerpoint_selection(group);
+    };
+    watch.follow_regrouped = [](const std::optional<ShapePair>& old_pair, IDispatch* group) {
+        invalidate_chart_map();
+        follow_regrouped_chart(old_pair, group);
+    };
 }
 
 std::optional<ComPtr<IDispatch>> find_chart_shape(IDispatch* application, const ChartKey& key) {

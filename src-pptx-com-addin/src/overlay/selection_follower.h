@@ -14,6 +14,7 @@
 
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/selection_watch.h"
 
 namespace kg::addin {
 
@@ -81,6 +82,14 @@ bool text_selection_active();
 
 void empty_powerpoint_selection(IDispatch* application);
 void drop_powerpoint_selection(IDispatch* shape);
+// Keeps the selection on a chart whose group a redraw rebuilt: among two or
+// more selected charts the entry of the old (SlideID, Id) becomes the new
+// group's key and the host's selection is emptied; in every other case
+// drop_powerpoint_selection on the new group.
+void follow_regrouped_chart(const std::optional<ShapePair>& old_pair, IDispatch* group);
+// Installs the follower's calls for the chart changes of this thread
+// (selection_watch_tls); reset_selection_follower removes them.
+void install_overlay_selection_watch();
 
 // The native chart group with that key on the active window's slide.
 std::optional<ComPtr<IDispatch>> find_chart_shape(IDispatch* application, const ChartKey& key);

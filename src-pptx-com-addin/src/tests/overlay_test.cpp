@@ -11,7 +11,9 @@
 
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
@@ -204,6 +206,100 @@ TEST_F(Overlay, TheOrientationArrowTurnsTheShownChartBackAndForth) {
             if (s.model) shown = s.model->model->document.value("orientation", "");
         });
         EXPECT_EQ(shown, want) << "the overlay shows the turned chart (its group is a new one)";
+    }
+}
+
+// The chart shown in the overlay: its key and chart_ref, or none.
+std::optional<std::pair<ChartKey, std::string>> shown_chart() {
+    std::optional<std::pair<ChartKey, std::string>> out;
+    with_overlay_state([&](OverlayState& s) {
+        if (s.model) out = std::pair{s.model->chart, s.model->chart_ref};
+    });
+    return out;
+}
+
+TEST_F(Overlay, ARegroupedChartOfUngroupedShapesBecomesTheSelection) {
+    auto chart = insert_chart();
+    const std::string ref = "pptcom:" + chart->tags.get("KGNATIVEID");
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    // The user ungroups the chart and selects its loose shapes: the sync's
+    // group repair regroups and redraws them.
+    auto loose = app->user_ungroup(chart);
+    app->user_select(*pres, loose);
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    ASSERT_EQ(slide1->shapes.size(), 1u);
+    const auto group = slide1->shapes[0];
+    EXPECT_EQ(group->tags.get("KGNATIVE"), "1");
+    EXPECT_TRUE(logged("INFO rebuilt \"" + ref + "\" from its document"));
+    const ChartKey key{pres->full_name(), slide1->slide_id, group->id};
+    EXPECT_EQ(selected_chart_keys(), std::vector<ChartKey>{key}) << "the follower holds the new group";
+    EXPECT_TRUE(pres->selection.empty()) << "the host's selection is the add-in's own";
+    auto shown = shown_chart();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->first, key);
+    EXPECT_EQ(shown->second, ref);
+    // The next tick sees an empty host selection and keeps the chart.
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    EXPECT_EQ(selected_chart_keys(), std::vector<ChartKey>{key});
+}
+
+// Two charts of different ranges linked: settling the link redraws them,
+// and a chart whose redraw rebuilt its group stays selected on the new group.
+TEST_F(Overlay, TheSelectionFollowsALinkedChartWhoseGroupWasRebuilt) {
+    auto insert = [&](double scale, double left) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        for (auto& row : doc["seriesData"])
+            for (auto& cell : row)
+                if (cell.is_number()) cell = cell.get<double>() * scale;
+        if (scale < 0) doc["seriesData"][1][1] = 0.5;  // the small chart reaches below zero and a little above
+        doc["canvas"] = Json{{"width", 300}, {"height", 300}};
+        InsertOptions options;
+        options.document = doc;
+        options.position = std::pair{left, 20.0};
+        auto r = insert_native_chart(app_obj.get(), options);
+        EXPECT_TRUE(r.ok());
+        return r.ok() ? r->chart_ref : std::string();
+    };
+    auto group_of = [&](const std::string& ref) -> sim::ppt::ShapePtr {
+        for (const auto& s : slide1->shapes)
+            if ("pptcom:" + s->tags.get("KGNATIVEID") == ref) return s;
+        return nullptr;
+    };
+    auto key_of = [&](const std::string& ref) { return ChartKey{pres->full_name(), slide1->slide_id, group_of(ref)->id}; };
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    // The small chart gains value-axis labels and is drawn in a new group;
+    // the selected charts stay selected in their order, an unselected one
+    // does not join them.
+    struct Case {
+        const char* name;
+        bool small, big;
+    } cases[] = {{"the rebuilt chart alone", true, false},
+                 {"another chart", false, true},
+                 {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& s : std::vector(slide1->shapes)) app->user_delete({s});
+        const std::string small = insert(-0.1, 20), big = insert(40, 360);
+        const auto small_before = group_of(small)->id;
+        std::vector<std::string> selected;
+        if (c.small) selected.push_back(small);
+        if (c.big) selected.push_back(big);
+        std::vector<ChartKey> held;
+        for (const auto& ref : selected) held.push_back(key_of(ref));
+        select_charts(held);
+        ASSERT_TRUE(link_chart_scales(app_obj.get(), {small, big}).ok());
+        ASSERT_NE(group_of(small)->id, small_before) << "the small chart's group was rebuilt";
+        std::vector<ChartKey> want;
+        for (const auto& ref : selected) want.push_back(key_of(ref));
+        EXPECT_EQ(selected_chart_keys(), want);
+        EXPECT_TRUE(pres->selection.empty());
+        if (selected.size() == 1) {
+            with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+            auto shown = shown_chart();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->first, want[0]);
+            EXPECT_EQ(shown->second, selected[0]);
+        }
     }
 }
 
