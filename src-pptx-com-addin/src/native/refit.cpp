@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/native/refit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <tuple>
@@ -297,11 +298,43 @@ OpResult<Json> turn_back(IDispatch* application, IDispatch* group, double rotati
 
 }  // namespace
 
+namespace {
+
+// The group of the chart the overlay's selection follower holds as selected,
+// when it lies on the slide the active window shows. Without a follower (the
+// command line, tests without an overlay) the host's own selection stands
+// in for it.
+std::optional<ComPtr<IDispatch>> followed_chart_group(IDispatch* application) {
+    const SelectionWatch& watch = selection_watch_tls();
+    if (!watch.selected_pairs) return selected_chart_group(application);
+    const std::vector<ShapePair> pairs = watch.selected_pairs();
+    if (pairs.empty()) return std::nullopt;
+    auto slide = dispatch_get_path(application, "ActiveWindow.View.Slide");
+    if (!slide) return std::nullopt;
+    auto slide_id = dispatch_get_f64(slide->get(), "SlideID");
+    if (!slide_id || om_id(*slide_id) != pairs.front().first) return std::nullopt;
+    auto shapes = dispatch_get_object(slide->get(), "Shapes");
+    if (!shapes) return std::nullopt;
+    auto count = dispatch_get_f64(shapes->get(), "Count");
+    if (!count) return std::nullopt;
+    const auto n = static_cast<std::int32_t>(std::clamp(*count, 0.0, 100000.0));
+    for (std::int32_t i = 1; i <= n; ++i) {
+        Variant idx(make_i4(i));
+        auto item = dispatch_call_object(shapes->get(), "Item", {*idx});
+        if (!item) continue;
+        auto id = dispatch_get_f64(item->get(), "Id");
+        if (id && om_id(*id) == pairs.front().second) return native_group_of_shape(item->get());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void renew_geometry_baseline(IDispatch* application) {
     auto& part = this_thread_part<GeometryBaseline>();
     part.size.reset();
     part.snapshot.reset();
-    if (auto now = selected_chart_group(application)) {
+    if (auto now = followed_chart_group(application)) {
         auto i = dispatch_get_f64(now->get(), "Id");
         auto w = dispatch_get_f64(now->get(), "Width");
         auto h = dispatch_get_f64(now->get(), "Height");
