@@ -338,11 +338,13 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     const chart::LabelOffset offset =
         placement ? chart::apply_label_offset_ratios(chart::read_manual_placement(*placement), width, height)
                   : std::nullopt;
+    // A label whose placement cannot be written offers no drag; with an
+    // offset, the copy at a zero offset shows the label's automatic place.
+    Json trial = model.document;
+    if (write_label_placement(trial, *path, Json{{"dx", 0}, {"dy", 0}})) return std::nullopt;
     OverlayPoint automatic = now;
     if (offset) {
-        Json zero = model.document;
-        if (write_label_placement(zero, *path, Json{{"dx", 0}, {"dy", 0}})) return std::nullopt;
-        Result<chart::ChartDrawing> drawing = drawing_from_document_value(zero);
+        Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
         if (!drawing.ok()) return std::nullopt;
         const std::vector<OverlayElement> elements =
             overlay_elements_of_drawing(drawing.value(), model.left_pt, model.top_pt);
@@ -353,6 +355,7 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     LabelDrag d;
     d.id = target.element_id;
     d.origin = now;
+    d.series_list = grown_bar_series(model.document, *path);
     handles::LabelPlacementDrag& l = d.label;
     l.start_manual = l.manual = offset.has_value();
     if (offset) {
@@ -543,7 +546,11 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
                                handles::tick_interval_value(d->tick)});
         return out;
     }
-    if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return add(handles::label_placement_writes(d->label));
+    if (const auto* d = std::get_if<LabelDrag>(&drag.state)) {
+        const handles::HandleWrites writes = handles::label_placement_writes(d->label);
+        if (!writes.empty() && d->series_list) out.push_back(DocumentWrite{"bar.series", *d->series_list});
+        return add(writes);
+    }
     if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {

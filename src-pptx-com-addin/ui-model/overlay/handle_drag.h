@@ -109,11 +109,14 @@ bool scatter_resize_step(ScatterResizeDrag& drag, double x, double y);
 TextBoxFrame text_box_frame(const OverlayModel& model);
 
 // A data label moved away from its automatic place; the writes go to its
-// `manualPlacement` object (pixels, `dx` and `dy`, or null: automatic).
+// `manualPlacement` object (pixels, `dx` and `dy`, or null: automatic). A
+// bar label of a series the document has no item for yet is written after
+// the series list grown to hold it (`grown_bar_series`).
 struct LabelDrag {
     handles::LabelPlacementDrag label;
     std::string id;
     OverlayPoint origin;  // the label's box origin now (chart pixels)
+    std::optional<Json> series_list;
 };
 // The selected data labels that can be moved, each over its drawn box.
 std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);

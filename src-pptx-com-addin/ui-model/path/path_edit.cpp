@@ -28,22 +28,6 @@ std::optional<std::size_t> growable_index(std::string_view segment) {
     return index;
 }
 
-// Lists whose items are objects of their own (the schema gives each an
-// open object and the list the default []), grown with empty items, which
-// read as every default; other lists grow with null. A list named here
-// grows only as far as a chart may have series.
-constexpr std::string_view kObjectItemLists[] = {"bar.series"};
-constexpr std::size_t kMaxObjectListLength = 1000;
-
-bool holds_object_items(const std::vector<std::string_view>& segments, std::size_t count) {
-    std::string prefix;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i) prefix += '.';
-        prefix += segments[i];
-    }
-    return std::find(std::begin(kObjectItemLists), std::end(kObjectItemLists), prefix) != std::end(kObjectItemLists);
-}
-
 }  // namespace
 
 bool edit_path_in_bounds(std::string_view path) {
@@ -76,7 +60,6 @@ void set_path_value(Json& document, std::string_view path, Json value) {
             if (node->is_array()) {
                 auto index = growable_index(segments[i]);
                 if (!index) return;
-                if (holds_object_items(segments, i) && *index >= kMaxObjectListLength) return;
                 node = *index < node->size() ? &(*node)[*index] : nullptr;
             } else if (node->is_object()) {
                 auto it = node->find(segments[i]);
@@ -93,8 +76,7 @@ void set_path_value(Json& document, std::string_view path, Json value) {
         Json* next = nullptr;
         if (node->is_array()) {
             const std::size_t index = *growable_index(segments[i]);
-            const Json filler = holds_object_items(segments, i) ? Json::object() : Json();
-            while (node->size() <= index) node->push_back(filler);
+            while (node->size() <= index) node->push_back(nullptr);
             next = &(*node)[index];
         } else {
             next = &(*node)[std::string(segments[i])];
@@ -104,8 +86,7 @@ void set_path_value(Json& document, std::string_view path, Json value) {
     }
     if (node->is_array()) {
         const std::size_t index = *growable_index(segments.back());
-        const Json filler = holds_object_items(segments, segments.size() - 1) ? Json::object() : Json();
-        while (node->size() <= index) node->push_back(filler);
+        while (node->size() <= index) node->push_back(nullptr);
         (*node)[index] = std::move(value);
     } else {
         (*node)[std::string(segments.back())] = std::move(value);

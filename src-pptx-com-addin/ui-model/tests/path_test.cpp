@@ -53,13 +53,6 @@ TEST(PathWrite, CreatesObjectsReplacesScalarsGrowsArrays) {
         {R"([1, 2])", "0", "9", R"([9, 2])"},
         {R"("text")", "a", "9", R"("text")"},
         {R"({"a": {"b": 1}})", "a.b", "2", R"({"a": {"b": 2}})"},
-        // A default bar chart has no series items yet: a series override
-        // grows the list with empty items (every default), not with nulls.
-        {R"({"bar": {"series": []}})", "bar.series.1.overrides.0.dataLabel.manualPlacement", R"({"dx": 4, "dy": -2})",
-         R"({"bar": {"series": [{}, {"overrides": {"0": {"dataLabel": {"manualPlacement": {"dx": 4, "dy": -2}}}}}]}})"},
-        {R"({"bar": {"series": [{"a": 1}]}})", "bar.series.2", "{}", R"({"bar": {"series": [{"a": 1}, {}, {}]}})"},
-        {R"({"bar": {"series": []}})", "bar.series.1000.overrides", "{}", R"({"bar": {"series": []}})"},
-        {R"({"line": {"series": []}})", "line.series.1.x", "1", R"({"line": {"series": [null, {"x": 1}]}})"},
     };
     for (const Case& c : cases) {
         Json doc = J(c.before);
