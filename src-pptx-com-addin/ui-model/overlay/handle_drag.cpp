@@ -250,7 +250,7 @@ const OverlayElement* element_by_id(const std::vector<OverlayElement>& elements,
 }
 
 std::optional<std::string> label_path(const Json& document, std::string_view id) {
-    if (!id.starts_with("dataLabel-")) return std::nullopt;
+    if (!id.starts_with("dataLabel-") && !id.starts_with("totalLabel-")) return std::nullopt;
     return label_placement_path_for_id(document, chart::combo_line_series(document, kMaxLabelSeries), id);
 }
 
@@ -328,6 +328,24 @@ std::pair<double, double> label_reference_size(const OverlayModel& model) {
 // and its automatic place, where a copy of the document with a zero offset
 // draws it. None when the label has no placement path or the copy does not
 // draw it.
+// The ratios of the probe that tells whether a label follows its placement.
+constexpr double kProbeRatio = 0.1;
+
+// The label's box origin (chart pixels) in a copy of the document whose
+// placement object at `path` is `placement`; none when the guarded write
+// refuses the path, the copy cannot be drawn or does not draw the label.
+std::optional<OverlayPoint> label_origin_with_placement(const OverlayModel& model, const std::string& path,
+                                                        std::string_view id, Json placement) {
+    Json trial = model.document;
+    if (write_label_placement(trial, path, std::move(placement))) return std::nullopt;
+    Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
+    if (!drawing.ok()) return std::nullopt;
+    const std::vector<OverlayElement> elements = overlay_elements_of_drawing(drawing.value(), model.left_pt, model.top_pt);
+    const OverlayElement* e = element_by_id(elements, id);
+    if (!e) return std::nullopt;
+    return slide_pt_to_chart_px(model, {e->x, e->y});
+}
+
 std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const LabelTarget& target, double cx, double cy) {
     const std::optional<std::string> path = label_path(model.document, target.element_id);
     const OverlayElement* e = element_by_id(model.elements, target.element_id);
@@ -338,20 +356,14 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     const chart::LabelOffset offset =
         placement ? chart::apply_label_offset_ratios(chart::read_manual_placement(*placement), width, height)
                   : std::nullopt;
-    // A label whose placement cannot be written offers no drag; with an
-    // offset, the copy at a zero offset shows the label's automatic place.
-    Json trial = model.document;
-    if (write_label_placement(trial, *path, Json{{"dx", 0}, {"dy", 0}})) return std::nullopt;
-    OverlayPoint automatic = now;
-    if (offset) {
-        Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
-        if (!drawing.ok()) return std::nullopt;
-        const std::vector<OverlayElement> elements =
-            overlay_elements_of_drawing(drawing.value(), model.left_pt, model.top_pt);
-        const OverlayElement* a = element_by_id(elements, target.element_id);
-        if (!a) return std::nullopt;
-        automatic = slide_pt_to_chart_px(model, {a->x, a->y});
-    }
+    // Where the label sits at a zero offset is its automatic place; a label
+    // that does not move when its ratios are set (its chart places it
+    // itself) or that a copy no longer draws offers no drag.
+    const auto zero = label_origin_with_placement(model, *path, target.element_id, Json{{"dx", 0}, {"dy", 0}});
+    const auto probe = label_origin_with_placement(model, *path, target.element_id,
+                                                   Json{{"dxRatio", kProbeRatio}, {"dyRatio", kProbeRatio}});
+    if (!zero || !probe || *zero == *probe) return std::nullopt;
+    const OverlayPoint automatic = *zero;
     LabelDrag d;
     d.id = target.element_id;
     d.origin = now;

@@ -323,3 +323,4 @@ TEST_F(BarHandles, ASelectedValueAxisOffersItsTickIntervalWrittenAsPreferredAndC
 
 }  // namespace
 }  // namespace kg::addin::overlay
+
