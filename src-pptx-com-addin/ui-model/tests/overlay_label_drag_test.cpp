@@ -175,6 +175,21 @@ TEST_F(LabelDrags, AMovedLabelStartsFromItsOffsetAndGoesBackToAutomatic) {
     }
 }
 
+// A total label keeps its place under the totals' overrides: no series
+// list to grow.
+TEST_F(LabelDrags, ATotalLabelWritesItsOwnOverride) {
+    OverlayPoint at;
+    auto drag = press("totalLabel-1", &at);
+    ASSERT_TRUE(drag);
+    drag_handle_move(*drag, at.x, at.y - 30);
+    EXPECT_EQ(drag_handle_writes(*drag),
+              (std::vector<DocumentWrite>{{"annotations.totals.overrides.1.manualPlacement",
+                                           Json::parse(R"({"dx": 0.0, "dy": -30.0})")}}));
+    const OverlayPoint start = handle_drag_anchor(*drag);
+    const OverlayPoint moved = origin(apply_drag_writes_to_document(*drag, model->document), "totalLabel-1");
+    EXPECT_NEAR(moved.y, start.y, 1e-6);
+}
+
 TEST(LabelDragSeriesList, GrownOnlyForABarLabelOfASeriesWithoutAnItem) {
     struct Case {
         const char* document;
@@ -203,16 +218,26 @@ TEST(LabelDragSeriesList, GrownOnlyForABarLabelOfASeriesWithoutAnItem) {
     }
 }
 
-// A label that stays put whatever its placement says (a line chart's labels
-// here have no bar form) or that a document cannot place offers no drag.
-TEST_F(LabelDrags, ALabelWhosePlacementCannotBeWrittenStartsNoDrag) {
-    Json doc = labelled();
-    doc["bar"].erase("series");  // no list to hold the override
-    build(doc);
-    const auto targets = label_targets(*model, {"dataLabel-0-0"});
-    ASSERT_EQ(targets.size(), 1u);
-    const OverlayPoint p = slide_pt_to_chart_px(*model, target_anchor_point(targets[0]));
-    EXPECT_FALSE(begin_drag(*model, targets[0], p.x, p.y));
+// A label whose placement cannot be written, or that a copy of the
+// document no longer draws, offers no drag.
+TEST_F(LabelDrags, ALabelThatCannotBePlacedStartsNoDrag) {
+    struct Case {
+        const char* name;
+        void (*change)(Json&);
+    } cases[] = {
+        {"no series list to hold the override", [](Json& d) { d["bar"].erase("series"); }},
+        {"labels switched off in the document", [](Json& d) {
+             d["annotations"]["dataLabels"]["visible"] = Json::array({false, false});
+         }},
+    };
+    for (const Case& c : cases) {
+        build(labelled());
+        c.change(model->document);  // the drawn elements stay those of the labelled chart
+        const auto targets = label_targets(*model, {"dataLabel-0-0"});
+        ASSERT_EQ(targets.size(), 1u) << c.name;
+        const OverlayPoint p = slide_pt_to_chart_px(*model, target_anchor_point(targets[0]));
+        EXPECT_FALSE(begin_drag(*model, targets[0], p.x, p.y)) << c.name;
+    }
 }
 
 }  // namespace
