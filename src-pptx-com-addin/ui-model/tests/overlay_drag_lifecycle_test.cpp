@@ -323,4 +323,3 @@ TEST_F(BarHandles, ASelectedValueAxisOffersItsTickIntervalWrittenAsPreferredAndC
 
 }  // namespace
 }  // namespace kg::addin::overlay
-
