@@ -160,7 +160,8 @@ bool follows_pointer(ov::DragKind kind) {
         case ov::DragKind::BarCornerRadius:
         case ov::DragKind::ScatterResize:
         case ov::DragKind::TextBoxMove:
-        case ov::DragKind::TextBoxWidth: return true;
+        case ov::DragKind::TextBoxWidth:
+        case ov::DragKind::LabelPlacement: return true;
         default: return false;
     }
 }
@@ -324,16 +325,21 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         // leaves it, the knob under the pointer and the value beside it.
         const auto* box = std::get_if<ov::TextBoxMoveTarget>(&d.drag->target);
         const auto* edge = std::get_if<ov::TextBoxWidthTarget>(&d.drag->target);
-        const std::string text_box = box ? "textBox-" + box->box_id : edge ? "textBox-" + edge->box_id : "";
+        const auto* label = std::get_if<ov::LabelTarget>(&d.drag->target);
+        // The element the drag moves as a whole (a text box, a label), if any.
+        const std::string moved = box ? "textBox-" + box->box_id
+                                  : edge ? "textBox-" + edge->box_id
+                                  : label ? label->element_id
+                                          : "";
         if (d.preview)
             for (const ov::OverlayElement& e : d.preview->elements) {
-                const bool ghost = text_box.empty() ? e.id.starts_with("segment-") || e.id.starts_with("point-")
-                                                    : e.id == text_box;
+                const bool ghost = moved.empty() ? e.id.starts_with("segment-") || e.id.starts_with("point-")
+                                                 : e.id == moved;
                 if (ghost) add_ghost(out, view, e, scale);
             }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
         const ov::OverlayPoint knob = screen_of_chart_px(shown, model, at.x, at.y);
-        if (!box) add_dot(out, knob, 5 * scale, scale);
+        if (!box && !label) add_dot(out, knob, 5 * scale, scale);
         if (auto readout = ov::drag_handle_readout(*d.drag)) add_pill(out, knob, *readout, scale, kPillFill);
         return;
     }

@@ -163,6 +163,19 @@ GuardedWriteError write_annotation_drag_field(Json& document, std::string_view p
 
 // ---- label placements ------------------------------------------------------
 
+namespace {
+
+// The largest series index whose item a label placement may create.
+constexpr std::size_t kSeriesGrowLimit = 999;
+
+// Pads a series list with empty objects up to the index (none past the limit).
+void pad_series_list(Json& list, std::size_t index) {
+    if (index > kSeriesGrowLimit) return;
+    while (list.size() <= index) list.push_back(Json::object());
+}
+
+}  // namespace
+
 bool is_growing_label_placement_path(std::string_view path) {
     const Segments s = segments_of(path);
     return matches(s, {"scatter", "dataLabels", "overrides", "<d>", "manualPlacement"}) ||
@@ -185,7 +198,7 @@ GuardedWriteError write_label_placement(Json& document, std::string_view path, J
     if (!is_label_placement_path(path)) return "not a label placement: '" + std::string(path) + "'";
     const Segments s = segments_of(path);
     const bool growing = is_growing_label_placement_path(path);
-    constexpr std::size_t kGrowLimit = 100000, kSeriesGrowLimit = 999;
+    constexpr std::size_t kGrowLimit = 100000;
     Json* at = &document;
     bool past_overrides = false;
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
@@ -202,8 +215,7 @@ GuardedWriteError write_label_placement(Json& document, std::string_view path, J
         } else if (at->is_array()) {
             const auto index = chart::parse_path_index(seg);
             if (!index) return no_property(seg, path);
-            if (i == 2 && s[1] == "series" && *index <= kSeriesGrowLimit)
-                while (at->size() <= *index) at->push_back(Json::object());
+            if (i == 2 && s[1] == "series") pad_series_list(*at, *index);
             if (growing && *index < kGrowLimit) {
                 while (at->size() <= *index) at->push_back(nullptr);
                 if ((*at)[*index].is_null()) (*at)[*index] = Json::object();
@@ -218,6 +230,18 @@ GuardedWriteError write_label_placement(Json& document, std::string_view path, J
     if (!at->is_object()) return "no object for '" + std::string(s.back()) + "' in path '" + std::string(path) + "'";
     (*at)[std::string(s.back())] = std::move(value);
     return std::nullopt;
+}
+
+std::optional<Json> grown_bar_series(const Json& document, std::string_view path) {
+    const Segments s = segments_of(path);
+    if (!matches(s, {"bar", "series", "<d>", "overrides", "<d>", "dataLabel", "manualPlacement"})) return std::nullopt;
+    const Json* list = chart::get_document_path(document, "bar.series");
+    const auto index = chart::parse_path_index(s[2]);
+    if (!list || !list->is_array() || !index || *index < list->size() || *index > kSeriesGrowLimit)
+        return std::nullopt;
+    Json grown = *list;
+    pad_series_list(grown, *index);
+    return grown;
 }
 
 bool write_with_guards(Json& document, std::string_view path, Json value) {

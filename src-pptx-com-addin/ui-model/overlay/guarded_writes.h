@@ -36,6 +36,12 @@ bool is_label_placement_path(std::string_view path);
 // The scatter, line and area label forms: their walk creates every parent.
 bool is_growing_label_placement_path(std::string_view path);
 GuardedWriteError write_label_placement(Json& document, std::string_view path, Json value);
+// The `bar.series` list as the label-placement write of a bar label grows
+// it (padded with empty objects up to series 999); none when the path is no
+// bar label placement or the list needs no growing. An edit that writes by
+// plain paths sets this list first, so that the override lands in a series
+// item of its own rather than beside null ones.
+std::optional<Json> grown_bar_series(const Json& document, std::string_view path);
 
 // A plain write first, then the guarded writer whose predicate takes the
 // path; false when neither could write.

@@ -5,9 +5,13 @@
 
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 #include "src-pptx-com-addin/engine/model/axis_samples.h"
+#include "src-pptx-com-addin/engine/model/label_placement_options.h"
+#include "src-pptx-com-addin/engine/model/series_rows.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/label_placement_path.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
@@ -234,8 +238,38 @@ std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model) {
     return out;
 }
 
+namespace {
+
+// A chart has at most this many series: bounds the combo flags read.
+constexpr std::size_t kMaxLabelSeries = 1000;
+
+const OverlayElement* element_by_id(const std::vector<OverlayElement>& elements, std::string_view id) {
+    for (const OverlayElement& e : elements)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+std::optional<std::string> label_path(const Json& document, std::string_view id) {
+    if (!id.starts_with("dataLabel-") && !id.starts_with("totalLabel-")) return std::nullopt;
+    return label_placement_path_for_id(document, chart::combo_line_series(document, kMaxLabelSeries), id);
+}
+
+}  // namespace
+
+std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    std::vector<HandleTarget> out;
+    for (const std::string& id : selected_ids) {
+        const OverlayElement* e = element_by_id(model.elements, id);
+        if (!e || !(e->width > 0) || !(e->height > 0) || !label_path(model.document, id)) continue;
+        out.push_back(LabelTarget{{e->x, e->y, e->width, e->height}, id});
+    }
+    return out;
+}
+
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
-    std::vector<HandleTarget> out = selection_drag_handles(model, selected_ids);
+    // A selected label lies over its bar: the label wins the press.
+    std::vector<HandleTarget> out = label_targets(model, selected_ids);
+    for (HandleTarget& t : selection_drag_handles(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : tick_interval_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
     for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
@@ -279,8 +313,79 @@ double corner_radius_at_press(const Json& document) { return number_at(document,
 
 namespace {
 
+// The reference size of ratio offsets: the plot of the press' layout, else
+// the chart's canvas.
+std::pair<double, double> label_reference_size(const OverlayModel& model) {
+    if (model.layout) {
+        const chart::Rect plot = model.layout->plot_frame();
+        return {plot.width, plot.height};
+    }
+    const TextBoxFrame f = text_box_frame(model);
+    return {f.chart_width, f.chart_height};
+}
+
+// The label drag: its offset now (ratios of the reference size or pixels),
+// and its automatic place, where a copy of the document with a zero offset
+// draws it. None when the label has no placement path or the copy does not
+// draw it.
+// The ratios of the probe that tells whether a label follows its placement.
+constexpr double kProbeRatio = 0.1;
+
+// The label's box origin (chart pixels) in a copy of the document whose
+// placement object at `path` is `placement`; none when the guarded write
+// refuses the path, the copy cannot be drawn or does not draw the label.
+std::optional<OverlayPoint> label_origin_with_placement(const OverlayModel& model, const std::string& path,
+                                                        std::string_view id, Json placement) {
+    Json trial = model.document;
+    if (write_label_placement(trial, path, std::move(placement))) return std::nullopt;
+    Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
+    if (!drawing.ok()) return std::nullopt;
+    const std::vector<OverlayElement> elements = overlay_elements_of_drawing(drawing.value(), model.left_pt, model.top_pt);
+    const OverlayElement* e = element_by_id(elements, id);
+    if (!e) return std::nullopt;
+    return slide_pt_to_chart_px(model, {e->x, e->y});
+}
+
+std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const LabelTarget& target, double cx, double cy) {
+    const std::optional<std::string> path = label_path(model.document, target.element_id);
+    const OverlayElement* e = element_by_id(model.elements, target.element_id);
+    if (!path || !e) return std::nullopt;
+    const OverlayPoint now = slide_pt_to_chart_px(model, {e->x, e->y});
+    const auto [width, height] = label_reference_size(model);
+    const Json* placement = get_path_value(model.document, *path);
+    const chart::LabelOffset offset =
+        placement ? chart::apply_label_offset_ratios(chart::read_manual_placement(*placement), width, height)
+                  : std::nullopt;
+    // Where the label sits at a zero offset is its automatic place; a label
+    // that does not move when its ratios are set (its chart places it
+    // itself) or that a copy no longer draws offers no drag.
+    const auto zero = label_origin_with_placement(model, *path, target.element_id, Json{{"dx", 0}, {"dy", 0}});
+    const auto probe = label_origin_with_placement(model, *path, target.element_id,
+                                                   Json{{"dxRatio", kProbeRatio}, {"dyRatio", kProbeRatio}});
+    if (!zero || !probe || *zero == *probe) return std::nullopt;
+    const OverlayPoint automatic = *zero;
+    LabelDrag d;
+    d.id = target.element_id;
+    d.origin = now;
+    d.series_list = grown_bar_series(model.document, *path);
+    handles::LabelPlacementDrag& l = d.label;
+    l.start_manual = l.manual = offset.has_value();
+    if (offset) {
+        l.start_dx = l.dx = offset->first;
+        l.start_dy = l.dy = offset->second;
+    }
+    l.path = *path;
+    l.automatic_x = automatic.x;
+    l.automatic_y = automatic.y;
+    l.grab_x = cx - now.x;
+    l.grab_y = cy - now.y;
+    l.automatic = !offset;
+    return HandleDrag{target, DragKind::LabelPlacement, std::move(d), model.layout, false, {}};
+}
+
 std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
                                            double cy) {
+    if (const auto* t = std::get_if<LabelTarget>(&target)) return begin_label_drag(model, *t, cx, cy);
     // The kinds that need no cartesian layout.
     if (std::holds_alternative<ScatterSizeTarget>(target)) {
         const double d = scatter_start_diameter(model.document);
@@ -384,7 +489,12 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     else if (auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) changed = text_box_move_step(*d, cx, cy);
     else if (auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) changed = text_box_width_step(*d, cx);
     else if (auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) changed = handles::tick_interval_move(d->tick, cx, cy);
-    else return move_value_drag(drag, cx, cy);
+    else if (auto* d = std::get_if<LabelDrag>(&drag.state)) {
+        const handles::LabelOrigin o = handles::label_placement_move(d->label, cx, cy);
+        const OverlayPoint at{o.x, o.y};
+        changed = !(at == d->origin);
+        d->origin = at;
+    } else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
 }
@@ -448,6 +558,11 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
                                handles::tick_interval_value(d->tick)});
         return out;
     }
+    if (const auto* d = std::get_if<LabelDrag>(&drag.state)) {
+        const handles::HandleWrites writes = handles::label_placement_writes(d->label);
+        if (!writes.empty() && d->series_list) out.push_back(DocumentWrite{"bar.series", *d->series_list});
+        return add(writes);
+    }
     if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
@@ -495,6 +610,7 @@ struct StartValue {
     double operator()(const TextBoxMoveDrag& d) const { return d.start_fx; }
     double operator()(const TickIntervalAxisDrag& d) const { return d.tick.start_interval; }
     double operator()(const TextBoxWidthDrag& d) const { return d.start_width; }
+    double operator()(const LabelDrag&) const { return kNoDragValue; }
 };
 
 struct CurrentValue {
@@ -507,6 +623,7 @@ struct CurrentValue {
     double operator()(const TextBoxMoveDrag& d) const { return d.fx; }
     double operator()(const TickIntervalAxisDrag& d) const { return handles::tick_interval_value(d.tick); }
     double operator()(const TextBoxWidthDrag& d) const { return d.width; }
+    double operator()(const LabelDrag&) const { return kNoDragValue; }
 };
 
 }  // namespace
@@ -531,6 +648,7 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
         const handles::LegendOrigin o = handles::legend_dock_position(d->dock, d->insets);
         return {o.x, o.y};
     }
+    if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return d->origin;
     if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
         const handles::PixelPoint p = handles::tick_interval_handle_point(d->tick);
         return {p.x, p.y};
@@ -553,6 +671,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<handles::CornerRadiusDrag>(&drag.state)) return handles::corner_radius_readout(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) return handles::integer_readout(d->diameter, "px");
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return "Width " + handles::integer_readout(d->width, "px");
+    if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return handles::label_position_readout(d->label);
     return std::nullopt;
 }
 

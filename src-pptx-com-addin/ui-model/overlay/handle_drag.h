@@ -54,8 +54,9 @@ std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
 // The legend, moved whole (the union of its drawn parts); none without one.
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model);
-// Every target a press can drag, in hit order: the handles the selected
-// elements offer (corner radii, bar gaps, a scatter point's size), the
+// Every target a press can drag, in hit order: a selected data label, the
+// handles the selected elements offer (corner radii, bar gaps, a scatter
+// point's size), the
 // value handles, then the legend (its box is large and may hold a level
 // line's end).
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model,
@@ -107,6 +108,19 @@ bool scatter_resize_step(ScatterResizeDrag& drag, double x, double y);
 // chart's canvas (the whole chart as the plot without a layout).
 TextBoxFrame text_box_frame(const OverlayModel& model);
 
+// A data label moved away from its automatic place; the writes go to its
+// `manualPlacement` object (pixels, `dx` and `dy`, or null: automatic). A
+// bar label of a series the document has no item for yet is written after
+// the series list grown to hold it (`grown_bar_series`).
+struct LabelDrag {
+    handles::LabelPlacementDrag label;
+    std::string id;
+    OverlayPoint origin;  // the label's box origin now (chart pixels)
+    std::optional<Json> series_list;
+};
+// The selected data labels that can be moved, each over its drawn box.
+std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
+
 // The bars' corner radius at the press: `bar.cornerRadius` when finite, else 0.
 double corner_radius_at_press(const Json& document);
 
@@ -114,7 +128,7 @@ struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
-                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag>
+                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;
@@ -148,7 +162,7 @@ std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag);
 OverlayPoint handle_drag_anchor(const HandleDrag& drag);
 
 // The short text beside the dragged handle: "Gap 35%" (bar gap), "4 px"
-// (corner radius, scatter diameter); none for the kinds that show their
+// (corner radius, scatter diameter), "x +12 px, y -3 px" (a label); none for the kinds that show their
 // value otherwise (axis ends, level lines, the legend).
 std::optional<std::string> drag_handle_readout(const HandleDrag& drag);
 // A legend drag's dock name now ("leftCenter", "free"); none for other drags.

@@ -1,0 +1,79 @@
+# kg-ppt script with a data label dragged away from its automatic place: a
+# click selects the label, a drag of it writes exactly its offset (the
+# default chart has no series items, so the series list grows to hold it),
+# the frame mid-drag is kept as a picture, and one undo takes the drag back.
+expect_run(ARGS new deck.pptx EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+string(JSON ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set deck.pptx ${ref} annotations.dataLabels.visible.0=true annotations.dataLabels.visible.1=true
+           EXIT 0)
+
+function(run_drag deck script out_pptx)
+  execute_process(COMMAND ${KG_TOOL} script ${deck} ${script} --out ${out_pptx}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "script ${script} failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(drag_out "${out}" PARENT_SCOPE)
+endfunction()
+
+# The label of series 1 in the first column (dataLabel-0-1) spans x 261.5
+# to 275.5 pt and y 232.4 to 243.7 pt. Pressed at its middle and dragged
+# 22.5 pt right (23 screen pixels at this zoom: 30.67 chart pixels) and
+# 15 pt (20 px) up.
+file(WRITE label.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 268.5, "y": 238}
+{"action": "wait", "ms": 600}
+{"action": "mouse_down", "x": 268.5, "y": 238}
+{"action": "pointer", "x": 276, "y": 233}
+{"action": "pointer", "x": 291, "y": 223, "state": true}
+{"action": "snapshot", "file": "label-mid.png"}
+{"action": "mouse_up", "x": 291, "y": 223}
+{"action": "state"}
+]=])
+run_drag(deck.pptx label.jsonl moved.pptx)
+if(NOT drag_out MATCHES "\"last_drag\":{[^}]*\"kind\":\"label_placement\"" OR NOT EXISTS label-mid.png)
+  message(FATAL_ERROR "no label drag was reported or pictured:\n${drag_out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts moved.pptx OUTPUT_VARIABLE charts)
+string(JSON series GET "${charts}" charts 0 document bar series)
+string(JSON count LENGTH "${series}")
+string(JSON first GET "${series}" 0)
+string(JSON placement GET "${series}" 1 overrides 0 dataLabel manualPlacement)
+string(JSON dx GET "${placement}" dx)
+string(JSON dy GET "${placement}" dy)
+string(JSON keys LENGTH "${placement}")
+if(NOT count EQUAL 2 OR NOT first STREQUAL "{}" OR NOT keys EQUAL 2 OR dx LESS 30.6 OR dx GREATER 30.7
+   OR NOT dy EQUAL -20)
+  message(FATAL_ERROR "the dragged label left bar.series ${series}")
+endif()
+# Nothing else changed: the documents agree apart from the series list.
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE before)
+string(JSON before GET "${before}" charts 0 document)
+string(JSON before REMOVE "${before}" bar series)
+string(JSON after GET "${charts}" charts 0 document)
+string(JSON after REMOVE "${after}" bar series)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "the label drag changed more than bar.series:\n${before}\n${after}")
+endif()
+# One undo entry: a single undo takes the drag back.
+file(WRITE label_undo.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 268.5, "y": 238}
+{"action": "wait", "ms": 600}
+{"action": "drag", "x": 268.5, "y": 238, "to_x": 291, "to_y": 223, "steps": 3}
+{"action": "undo"}
+]=])
+run_drag(deck.pptx label_undo.jsonl undone.pptx)
+if(NOT drag_out MATCHES "\"action\":\"undo\",[^\n]*\"undo_entries\":1,\"undone\":true")
+  message(FATAL_ERROR "the label drag is not one undo entry:\n${drag_out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts undone.pptx OUTPUT_VARIABLE charts)
+string(JSON series GET "${charts}" charts 0 document bar series)
+if(NOT series STREQUAL "[]")
+  message(FATAL_ERROR "after the undo bar.series is ${series}")
+endif()
