@@ -1,31 +1,11 @@
 # kg-ppt scripts with the corner-radius handle of a selected bar and the
 # marker-size handle of a selected scatter point: each drag changes exactly
 # that one setting, and the frame mid-drag is kept as a picture.
+include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
 expect_run(ARGS new scatter.pptx EXIT 0)
 expect_run(ARGS insert scatter.pptx --slide 1 --type scatter --at 100,50,600,337.5 EXIT 0)
-
-# The document of the first chart with `path` (a list of JSON keys)
-# removed, so that two documents can be compared apart from the dragged value.
-function(document_without file out)
-  execute_process(COMMAND ${KG_TOOL} charts ${file} OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "charts ${file} failed")
-  endif()
-  string(JSON doc GET "${charts}" charts 0 document)
-  string(JSON doc REMOVE "${doc}" ${ARGN})
-  set(${out} "${doc}" PARENT_SCOPE)
-endfunction()
-
-function(run_drag deck script out_pptx)
-  execute_process(COMMAND ${KG_TOOL} script ${deck} ${script} --out ${out_pptx}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "script ${script} failed (${rc}):\n${out}\n${err}")
-  endif()
-  set(drag_out "${out}" PARENT_SCOPE)
-endfunction()
 
 # Corner radius. The series' last positive bar (segment-2-0) has its top
 # right corner at (671.29, 257.09) pt; the handle sits 6 px (4.5 pt) in

@@ -2,29 +2,9 @@
 # selects the bar, a drag of its gap handle changes exactly `bar.padding`,
 # the frame mid-drag is kept as a picture, and one undo takes the whole
 # drag back.
+include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
-
-# The document of the first chart with `path` (a list of JSON keys)
-# removed, so that two documents can be compared apart from the dragged value.
-function(document_without file out)
-  execute_process(COMMAND ${KG_TOOL} charts ${file} OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "charts ${file} failed")
-  endif()
-  string(JSON doc GET "${charts}" charts 0 document)
-  string(JSON doc REMOVE "${doc}" ${ARGN})
-  set(${out} "${doc}" PARENT_SCOPE)
-endfunction()
-
-function(run_drag deck script out_pptx)
-  execute_process(COMMAND ${KG_TOOL} script ${deck} ${script} --out ${out_pptx}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "script ${script} failed (${rc}):\n${out}\n${err}")
-  endif()
-  set(drag_out "${out}" PARENT_SCOPE)
-endfunction()
 
 # Bar gap. The stacked bar's first bar (segment-0-0) spans x 208.5 to 328.5
 # pt; its column's stack runs from y 182.7 to 368.8 pt, so the right gap

@@ -2,21 +2,13 @@
 # click selects the label, a drag of it writes exactly its offset (the
 # default chart has no series items, so the series list grows to hold it),
 # the frame mid-drag is kept as a picture, and one undo takes the drag back.
+include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
 string(JSON ref GET "${charts}" charts 0 chart_ref)
 expect_run(ARGS set deck.pptx ${ref} annotations.dataLabels.visible.0=true annotations.dataLabels.visible.1=true
            EXIT 0)
-
-function(run_drag deck script out_pptx)
-  execute_process(COMMAND ${KG_TOOL} script ${deck} ${script} --out ${out_pptx}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "script ${script} failed (${rc}):\n${out}\n${err}")
-  endif()
-  set(drag_out "${out}" PARENT_SCOPE)
-endfunction()
 
 # The label of series 1 in the first column (dataLabel-0-1) spans x 261.5
 # to 275.5 pt and y 232.4 to 243.7 pt. Pressed at its middle and dragged
