@@ -22,6 +22,8 @@
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
+#include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin {
 
@@ -60,12 +62,19 @@ ElementDelete delete_selected_elements() {
         outcome = ElementDelete::not_deletable;
         if (s.selection->element == "plotArea") return;
         const overlay::OverlayModel& m = *s.model->model;
-        DeletionContext context;
-        for (const overlay::OverlayElement& e : m.elements) context.element_ids.push_back(e.id);
-        const Json* type = m.document.is_object() && m.document.contains("type") ? &m.document["type"] : nullptr;
-        context.is_scatter = type && type->is_string() && (*type == "scatter" || *type == "bubble");
         const std::vector<std::string> ids{s.selection->element};
-        auto command = delete_selected_element(m.document, ids, context);
+        // The menu model's deletion of a selection: direct labels hide, a
+        // combo chart's line series are told apart; it needs the drawing.
+        std::optional<EditCommand> command;
+        if (auto drawing = overlay::drawing_from_document_value(m.document); drawing.ok()) {
+            command = menu::delete_selection(m.document, drawing.value(), ids, {});
+        } else {
+            DeletionContext context;
+            for (const overlay::OverlayElement& e : m.elements) context.element_ids.push_back(e.id);
+            const Json* type = m.document.is_object() && m.document.contains("type") ? &m.document["type"] : nullptr;
+            context.is_scatter = type && type->is_string() && (*type == "scatter" || *type == "bubble");
+            command = delete_selected_element(m.document, ids, context);
+        }
         if (!command) return;
         s.pending_delete = PendingDelete{s.model->chart_ref, std::move(*command), ids, pw::message_clock_now_ms()};
         pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
