@@ -4,8 +4,8 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/src/automation/content_helpers.h"
+#include "src-pptx-com-addin/src/automation/deck_reading.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
-#include "src-pptx-com-addin/src/automation/inspection.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"

@@ -5,17 +5,19 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/src/automation/command_batch.h"
+#include "src-pptx-com-addin/src/automation/deck_reading.h"
 #include "src-pptx-com-addin/src/automation/file_operations.h"
-#include "src-pptx-com-addin/src/automation/inspection.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/automation/shape_operations.h"
 #include "src-pptx-com-addin/src/automation/slide_operations.h"
 #include "src-pptx-com-addin/src/automation/text_operations.h"
+#include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/property_edits.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 
@@ -23,10 +25,8 @@ namespace kg::addin {
 
 namespace {
 
-constexpr std::size_t kMaxDocumentBytes = 1048576;
-
 OpResult<Json> ping(const AutomationHost& host, const Json&) {
-    Json out{{"protocol", 10}, {"addin", "kg_ppt_addin"}, {"version", "1.9.16"}, {"brand", "korvagraph"}, {"product", "Korvagraph"}};
+    Json out{{"protocol", 10}, {"addin", "kg_ppt_addin"}, {"version", std::string(kAddinVersion)}, {"brand", "korvagraph"}, {"product", "Korvagraph"}};
     Json facts = host.connection_facts ? host.connection_facts() : Json::object();
     for (const char* key : {"pid", "onconnection_ms", "connected_at"}) out[key] = facts.contains(key) ? facts[key] : Json(nullptr);
     Json off = Json::array();
@@ -46,14 +46,16 @@ OpResult<std::string> require_chart_ref(const Json& args) {
 }
 
 OpResult<Json> insert_chart(const AutomationHost& host, const Json& args) {
-    KG_TRY_ASSIGN(auto spec, read_json_arg(arg_of(args, "spec"), "invalid_spec"));
+    // The caller's chart document comes under the request key "spec".
+    KG_TRY_ASSIGN(auto chart, read_json_arg(arg_of(args, "spec"), "invalid_spec"));
     InsertOptions options;
-    if (spec) {
-        if (!spec->is_object()) return op_error_new("invalid_spec", "the spec must be a JSON object");
-        const std::size_t bytes = dump_compact(*spec).size();
+    if (chart) {
+        if (!chart->is_object()) return op_error_new("invalid_spec", "the chart document must be a JSON object");
+        const std::size_t bytes = dump_compact(*chart).size();
         if (bytes > kMaxDocumentBytes)
-            return op_error_new("spec_too_large", "the spec is " + std::to_string(bytes) + " bytes; the limit is 1048576");
-        if (spec->contains("chartType")) options.document = std::move(*spec);
+            return op_error_new("spec_too_large", "the chart document is " + std::to_string(bytes) +
+                                                      " bytes; the limit is " + std::to_string(kMaxDocumentBytes));
+        if (chart->contains("chartType")) options.document = std::move(*chart);
     }
     KG_TRY_ASSIGN(auto given, read_json_arg(arg_of(args, "options"), "invalid_options"));
     const Json opts = given.value_or(Json::object());

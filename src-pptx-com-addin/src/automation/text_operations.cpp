@@ -6,11 +6,11 @@
 #include "base/try.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/automation/content_helpers.h"
+#include "src-pptx-com-addin/src/automation/deck_reading.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
-#include "src-pptx-com-addin/src/automation/inspection.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
-#include "src-pptx-com-addin/src/automation/text_operations.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
+#include "src-pptx-com-addin/src/automation/text_operations.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 

@@ -13,6 +13,10 @@
 
 namespace kg::addin {
 
+// The add-in's version: logged at connection and answered to automation
+// callers.
+inline constexpr std::string_view kAddinVersion = "1.9.16";
+
 // The variable's value with surrounding Unicode white space removed; absent
 // when unset, not valid UTF-8, or blank.
 std::optional<std::string> env_value(const char* name);

@@ -11,12 +11,11 @@
 
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
+#include "src-pptx-com-addin/src/host/env.h"
 
 namespace kg::addin {
 
 class AddinCell;
-
-inline constexpr std::string_view kAddinVersion = "1.9.16";
 
 // PowerPoint's OnConnection body: keeps the Application in `cell`, the
 // pending start-up and its 0 ms timer. Without an Application: ERROR and

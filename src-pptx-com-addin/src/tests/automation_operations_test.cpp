@@ -9,7 +9,7 @@
 
 #include "platform/sim/ppt/pptx/pptx.h"
 #include "platform/sim/ppt/pptx/sample_deck.h"
-#include "src-pptx-com-addin/src/automation/inspection.h"
+#include "src-pptx-com-addin/src/automation/deck_reading.h"
 #include "src-pptx-com-addin/src/tests/automation_fixture.h"
 
 namespace kg::addin::testing {

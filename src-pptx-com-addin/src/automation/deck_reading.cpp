@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/src/automation/inspection.h"
+#include "src-pptx-com-addin/src/automation/deck_reading.h"
 
 #include <cmath>
 
