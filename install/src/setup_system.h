@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/product_version.h"
 #include "base/result.h"
 #include "base/unicode_text.h"
 #include "platform/download/download.h"
@@ -27,7 +28,7 @@ namespace kg::setup {
 inline constexpr std::string_view product_word = "Korvagraph";
 inline constexpr std::string_view display_name = "Korvagraph for PowerPoint";
 inline constexpr std::string_view update_task_name = "Korvagraph PowerPoint add-in update";
-inline constexpr std::string_view version_text = "1.9.16";
+inline constexpr std::string_view version_text = kg::kProductVersion;
 
 // Settings of the build: the feed, the update key (a minisign public key
 // file, base64) and the publisher that signs released setups.

@@ -11,11 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/product_version.h"
+
 namespace kg::addin {
 
 // The add-in's version: logged at connection and answered to automation
 // callers.
-inline constexpr std::string_view kAddinVersion = "1.9.16";
+inline constexpr std::string_view kAddinVersion = kg::kProductVersion;
 
 // The variable's value with surrounding Unicode white space removed; absent
 // when unset, not valid UTF-8, or blank.
