@@ -1,0 +1,275 @@
+#include "components/kg-mcp-connect/client_status.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/file_replace.h"
+#include "base/json.h"
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+#include "components/kg-mcp-connect/client_config.h"
+#include "components/kg-mcp-connect/config_paths.h"
+
+namespace kg::mcp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_existing_file(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string parent(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+bool has_package(const std::string& local, std::string_view prefix, std::size_t min_length) {
+    std::error_code ec;
+    fs::directory_iterator it(join_path(local, {"Packages"}), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() >= min_length && name.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> appdata(const McpServerSpec& spec) {
+    auto value = spec.env("APPDATA");
+    if (!value || !is_valid_utf8(*value)) return std::nullopt;
+    std::string trimmed(trim_unicode_space(*value));
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+// The entry named `server_name` where the client keeps entries, or null.
+const Json* find_entry(const Json& config, const McpServerSpec& spec, McpProvider provider) {
+    auto member = [&](const Json& table, const std::string& key) -> const Json* {
+        if (!table.is_object()) return nullptr;
+        auto it = table.find(key);
+        return it == table.end() ? nullptr : &*it;
+    };
+    if (provider == McpProvider::OpenCode) {
+        const Json* mcp = member(config, "mcp");
+        if (!mcp) return nullptr;
+        if (const Json* servers = member(*mcp, "servers"))
+            if (const Json* entry = member(*servers, spec.server_name)) return entry;
+        return member(*mcp, spec.server_name);
+    }
+    const Json* servers = member(config, uses_toml(provider) ? "mcp_servers" : "mcpServers");
+    return servers ? member(*servers, spec.server_name) : nullptr;
+}
+
+// The own entry's command found in one file's value, or none.
+std::optional<std::string> own_command_in(const Json& config, const McpServerSpec& spec, McpProvider provider) {
+    auto command_of = [&](const Json* entry) -> std::optional<std::string> {
+        if (!entry || !entry->is_object() || !entry->contains("command")) return std::nullopt;
+        const Json& c = (*entry)["command"];
+        if (provider == McpProvider::OpenCode) {
+            if (c.is_array() && !c.empty() && c[0].is_string() && names_server_program(spec, c[0].get<std::string>()))
+                return c[0].get<std::string>();
+            return std::nullopt;
+        }
+        if (c.is_string() && names_server_program(spec, c.get<std::string>())) return c.get<std::string>();
+        return std::nullopt;
+    };
+    if (provider == McpProvider::OpenCode) {
+        const Json* mcp = config.is_object() && config.contains("mcp") ? &config["mcp"] : nullptr;
+        if (!mcp || !mcp->is_object()) return std::nullopt;
+        if (mcp->contains("servers") && (*mcp)["servers"].is_object() && (*mcp)["servers"].contains(spec.server_name))
+            if (auto c = command_of(&(*mcp)["servers"][spec.server_name])) return c;
+        return mcp->contains(spec.server_name) ? command_of(&(*mcp)[spec.server_name]) : std::nullopt;
+    }
+    return command_of(find_entry(config, spec, provider));
+}
+
+std::optional<EntryProblem> check_command(const McpServerSpec& spec, const Json* command) {
+    if (!command || !command->is_string() || trim_unicode_space(command->get<std::string>()).empty())
+        return EntryProblem{spec.product + " command is missing.", false};
+    const std::string path = command->get<std::string>();
+    if (!is_existing_file(path)) return EntryProblem{spec.product + " binary was not found at " + path + ".", true};
+    return std::nullopt;
+}
+
+std::optional<EntryProblem> check_entry(const Json& entry, const McpServerSpec& spec, McpProvider provider) {
+    auto field = [&](const char* key) -> const Json* {
+        return entry.is_object() && entry.contains(key) ? &entry[key] : nullptr;
+    };
+    auto args_bad = [&] {
+        const Json* args = field("args");
+        return args && !(args->is_array() && args->empty());
+    };
+    if (provider == McpProvider::OpenCode) {
+        const Json* type = field("type");
+        if (!type || *type != "local") return EntryProblem{"OpenCode server type must be local.", false};
+        const Json* command = field("command");
+        if (!command || !command->is_array())
+            return EntryProblem{"OpenCode command must contain the " + spec.product + " binary.", false};
+        if (command->size() != 1)
+            return EntryProblem{"OpenCode command must be only the " + spec.product + " binary.", false};
+        return check_command(spec, &(*command)[0]);
+    }
+    if (uses_stdio_type(provider)) {
+        const Json* type = field("type");
+        if (!type || *type != "stdio") return EntryProblem{spec.product + " server type must be stdio.", false};
+    }
+    if (args_bad()) return EntryProblem{spec.product + " entry must have no arguments.", false};
+    return check_command(spec, field("command"));
+}
+
+ProviderStatus ended(ProviderStatus status, McpConnectionState state, std::string note, bool attention) {
+    status.state = state;
+    status.note = std::move(note);
+    status.entry_found = false;
+    status.needs_attention = attention;
+    return status;
+}
+
+}  // namespace
+
+bool provider_installed(const McpServerSpec& spec, McpProvider provider) {
+    const std::string primary = primary_config_path(spec, provider);
+    const auto app = appdata(spec);
+    auto app_folder = [&](std::initializer_list<std::string_view> parts) { return app && is_folder(join_path(*app, parts)); };
+    switch (provider) {
+        case McpProvider::ClaudeDesktop:
+            for (const std::string& path : config_paths(spec, provider))
+                if (config_file_exists(path) || is_folder(parent(path))) return true;
+            return false;
+        case McpProvider::ClaudeCode: return is_folder(join_path(spec.home, {".claude"})) || config_file_exists(primary);
+        case McpProvider::Codex:
+            return is_folder(join_path(spec.home, {".codex"})) || config_file_exists(primary) ||
+                   has_package(local_app_data(spec), "OpenAI.Codex_", 13) ||
+                   is_folder(join_path(local_app_data(spec), {"Programs", "ChatGPT"}));
+        case McpProvider::Cursor: return is_folder(join_path(spec.home, {".cursor"})) || config_file_exists(primary);
+        case McpProvider::OpenCode:
+            return config_file_exists(primary) || is_folder(parent(primary)) ||
+                   is_folder(join_path(spec.home, {".opencode"})) || app_folder({"opencode"});
+        case McpProvider::Antigravity:
+            return config_file_exists(primary) || is_folder(parent(primary)) || is_folder(join_path(spec.home, {".gemini"})) ||
+                   is_folder(join_path(spec.home, {".antigravity"})) || app_folder({"Antigravity"}) ||
+                   app_folder({"Google", "Antigravity"});
+    }
+    return false;
+}
+
+Result<std::optional<EntryProblem>> entry_problem(const McpServerSpec& spec, McpProvider provider,
+                                                  const std::string& path) {
+    auto config = read_config_value(provider, path);
+    if (!config.ok()) return config.error();
+    if (!*config) return std::optional<EntryProblem>();
+    const Json* entry = find_entry(**config, spec, provider);
+    if (!entry) return std::optional<EntryProblem>();
+    return check_entry(*entry, spec, provider);
+}
+
+Result<bool> has_own_entry(const McpServerSpec& spec, McpProvider provider, const std::string& path) {
+    auto config = read_config_value(provider, path);
+    if (!config.ok()) return config.error();
+    return *config && own_command_in(**config, spec, provider).has_value();
+}
+
+std::optional<std::string> own_entry_command(const McpServerSpec& spec, McpProvider provider, const std::string& path) {
+    auto config = read_config_value(provider, path);
+    if (!config.ok() || !*config) return std::nullopt;
+    return own_command_in(**config, spec, provider);
+}
+
+EntryCount count_own_entries(const McpServerSpec& spec, McpProvider provider) {
+    EntryCount count;
+    for (const std::string& path : config_paths(spec, provider)) {
+        ++count.candidates;
+        auto own = has_own_entry(spec, provider, path);
+        if (own.ok() && *own) ++count.with_entry;
+    }
+    return count;
+}
+
+bool server_entry_present(const McpServerSpec& spec, McpProvider provider, const std::string& name) {
+    McpServerSpec named = spec;
+    named.server_name = name;
+    for (const std::string& path : config_paths(spec, provider)) {
+        auto config = read_config_value(provider, path);
+        if (!config.ok() || !*config) continue;
+        if (find_entry(**config, named, provider)) return true;
+        if (provider == McpProvider::OpenCode) {
+            const Json& c = **config;
+            if (c.contains("mcp") && c["mcp"].is_object() && c["mcp"].contains(name)) return true;
+        }
+    }
+    return false;
+}
+
+ProviderStatus provider_status(const McpServerSpec& spec, McpProvider provider) {
+    ProviderStatus status;
+    status.provider = provider;
+    status.installed = provider_installed(spec, provider);
+    status.config_path = primary_config_path(spec, provider);
+    const std::vector<std::string> paths = config_paths(spec, provider);
+    std::vector<std::string> missing;
+    bool outdated = false;
+    for (const std::string& path : paths) {
+        auto problem = entry_problem(spec, provider, path);
+        if (!problem.ok())
+            return ended(status, McpConnectionState::BrokenEntry, problem.error().message, config_file_exists(path));
+        if (*problem)
+            return ended(status,
+                         (*problem)->update_needed ? McpConnectionState::UpdateNeeded : McpConnectionState::BrokenEntry,
+                         (*problem)->text, true);
+        auto own = has_own_entry(spec, provider, path);
+        if (!own.ok())
+            return ended(status, McpConnectionState::BrokenEntry, own.error().message, config_file_exists(path));
+        if (!*own) {
+            missing.push_back(path);
+            continue;
+        }
+        if (auto command = own_entry_command(spec, provider, path); command && !same_path(*command, spec.command))
+            outdated = true;
+    }
+    if (missing.size() == paths.size()) return status;
+    status.entry_found = true;
+    if (missing.empty()) {
+        status.state = outdated ? McpConnectionState::UpdateNeeded : McpConnectionState::Connected;
+        return status;
+    }
+    std::string list;
+    for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
+    status.state = McpConnectionState::UpdateNeeded;
+    status.note = "Not yet in " + list + ".";
+    status.needs_attention = true;
+    return status;
+}
+
+std::set<McpProvider> read_connected_clients(const std::string& record_path) {
+    std::set<McpProvider> clients;
+    std::ifstream in(record_path, std::ios::binary);
+    if (!in) return clients;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto value = parse_json(text.str(), JsonLimits{1u << 20, 4});
+    if (!value.ok() || !value->is_array()) return clients;
+    for (const Json& id : *value) {
+        if (!id.is_string()) return {};
+        if (auto p = provider_from_id(id.get<std::string>()); p.ok()) clients.insert(*p);
+    }
+    return clients;
+}
+
+Result<void> update_connected_clients(const std::string& record_path, McpProvider provider, bool connected) {
+    std::set<McpProvider> clients = read_connected_clients(record_path);
+    const bool changed = connected ? clients.insert(provider).second : clients.erase(provider) > 0;
+    if (!changed) return {};
+    Json ids = Json::array();
+    for (McpProvider p : clients) ids.push_back(std::string(provider_id(p)));
+    std::error_code ec;
+    const fs::path folder = fs::path(record_path).parent_path();
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (ec) return Error{"mcp_config", "Could not create " + folder.string() + ": " + ec.message()};
+    }
+    if (auto saved = replace_file(record_path, dump_compact(ids)); !saved.ok())
+        return Error{"mcp_config", "Could not write " + record_path + ": " + saved.error().message};
+    return {};
+}
+
+}  // namespace kg::mcp
