@@ -102,24 +102,9 @@ Result<void> disconnect_json(Json& config, const McpServerSpec& spec, McpProvide
 Result<void> edit_file(const std::string& path, const McpServerSpec& spec, McpProvider provider, bool connect) {
     auto text = read_text(path);
     if (!text.ok()) return text.error();
-    const std::string old_text = text->value_or("");
-    if (uses_toml(provider)) {
-        std::string document = is_blank(old_text) ? std::string() : old_text;
-        auto edited = connect ? toml_with_entry(document, spec) : toml_without_entry(document, spec);
-        if (!edited.ok()) {
-            if (edited.error().code == "invalid_toml")
-                return config_failure("Existing " + path + " is not valid TOML: " + edited.error().message);
-            return edited.error();
-        }
-        return save_config_file(path, *edited);
-    }
-    auto config = json_from_text(path, old_text);
-    if (!config.ok()) return config.error();
-    auto changed = connect ? connect_json(*config, spec, provider) : disconnect_json(*config, spec, provider);
-    if (!changed.ok()) return changed;
-    auto out = config_json_text(*config, path);
-    if (!out.ok()) return out.error();
-    return save_config_file(path, *out);
+    auto edited = edited_config_text(provider, text->value_or(""), spec, path, connect);
+    if (!edited.ok()) return edited.error();
+    return save_config_file(path, *edited);
 }
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
@@ -139,17 +124,35 @@ bool config_file_exists(const std::string& path) {
     return !ec && fs::exists(status);
 }
 
+Result<Json> config_value_from_text(McpProvider provider, const std::string& text, const std::string& path) {
+    if (!uses_toml(provider)) return json_from_text(path, text);
+    if (is_blank(text)) return Json::object();
+    auto value = toml_document_value(text);
+    if (!value.ok()) return config_failure("Existing " + path + " is not valid TOML: " + value.error().message);
+    return std::move(*value);
+}
+
+Result<std::string> edited_config_text(McpProvider provider, const std::string& text, const McpServerSpec& spec,
+                                       const std::string& path, bool connect) {
+    if (uses_toml(provider)) {
+        const std::string document = is_blank(text) ? std::string() : text;
+        auto edited = connect ? toml_with_entry(document, spec) : toml_without_entry(document, spec);
+        if (!edited.ok() && edited.error().code == "invalid_toml")
+            return config_failure("Existing " + path + " is not valid TOML: " + edited.error().message);
+        return edited;
+    }
+    auto config = json_from_text(path, text);
+    if (!config.ok()) return config.error();
+    auto changed = connect ? connect_json(*config, spec, provider) : disconnect_json(*config, spec, provider);
+    if (!changed.ok()) return changed.error();
+    return config_json_text(*config, path);
+}
+
 Result<std::optional<Json>> read_config_value(McpProvider provider, const std::string& path) {
     auto text = read_text(path);
     if (!text.ok()) return text.error();
     if (!*text) return std::optional<Json>();
-    if (uses_toml(provider)) {
-        if (is_blank(**text)) return std::optional<Json>(Json::object());
-        auto value = toml_document_value(**text);
-        if (!value.ok()) return config_failure("Existing " + path + " is not valid TOML: " + value.error().message);
-        return std::optional<Json>(std::move(*value));
-    }
-    auto value = json_from_text(path, **text);
+    auto value = config_value_from_text(provider, **text, path);
     if (!value.ok()) return value.error();
     return std::optional<Json>(std::move(*value));
 }

@@ -26,6 +26,12 @@ std::string config_snippet(const McpServerSpec& spec);
 Result<std::optional<Json>> read_config_value(McpProvider provider, const std::string& path);
 bool config_file_exists(const std::string& path);
 
+// The same on a file's text (the path only for messages): its value, and
+// the text after connecting (true) or disconnecting (false).
+Result<Json> config_value_from_text(McpProvider provider, const std::string& text, const std::string& path);
+Result<std::string> edited_config_text(McpProvider provider, const std::string& text, const McpServerSpec& spec,
+                                       const std::string& path, bool connect);
+
 // Serialises a configuration value as the clients' files are written: two
 // spaces, sorted keys, one line feed at the end.
 Result<std::string> config_json_text(const Json& value, const std::string& path);

@@ -60,8 +60,9 @@ const Json* find_entry(const Json& config, const McpServerSpec& spec, McpProvide
     return servers ? member(*servers, spec.server_name) : nullptr;
 }
 
-// The own entry's command found in one file's value, or none.
-std::optional<std::string> own_command_in(const Json& config, const McpServerSpec& spec, McpProvider provider) {
+}  // namespace
+
+std::optional<std::string> own_entry_command_in(const Json& config, const McpServerSpec& spec, McpProvider provider) {
     auto command_of = [&](const Json* entry) -> std::optional<std::string> {
         if (!entry || !entry->is_object() || !entry->contains("command")) return std::nullopt;
         const Json& c = (*entry)["command"];
@@ -82,6 +83,8 @@ std::optional<std::string> own_command_in(const Json& config, const McpServerSpe
     }
     return command_of(find_entry(config, spec, provider));
 }
+
+namespace {
 
 std::optional<EntryProblem> check_command(const McpServerSpec& spec, const Json* command) {
     if (!command || !command->is_string() || trim_unicode_space(command->get<std::string>()).empty())
@@ -166,13 +169,13 @@ Result<std::optional<EntryProblem>> entry_problem(const McpServerSpec& spec, Mcp
 Result<bool> has_own_entry(const McpServerSpec& spec, McpProvider provider, const std::string& path) {
     auto config = read_config_value(provider, path);
     if (!config.ok()) return config.error();
-    return *config && own_command_in(**config, spec, provider).has_value();
+    return *config && own_entry_command_in(**config, spec, provider).has_value();
 }
 
 std::optional<std::string> own_entry_command(const McpServerSpec& spec, McpProvider provider, const std::string& path) {
     auto config = read_config_value(provider, path);
     if (!config.ok() || !*config) return std::nullopt;
-    return own_command_in(**config, spec, provider);
+    return own_entry_command_in(**config, spec, provider);
 }
 
 EntryCount count_own_entries(const McpServerSpec& spec, McpProvider provider) {

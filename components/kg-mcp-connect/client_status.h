@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "base/json.h"
 #include "components/kg-mcp-connect/mcp_provider.h"
 
 namespace kg::mcp {
@@ -36,6 +37,10 @@ Result<std::optional<EntryProblem>> entry_problem(const McpServerSpec& spec, Mcp
                                                   const std::string& path);
 Result<bool> has_own_entry(const McpServerSpec& spec, McpProvider provider, const std::string& path);
 std::optional<std::string> own_entry_command(const McpServerSpec& spec, McpProvider provider, const std::string& path);
+
+// The command of the own entry in one file's value (for OpenCode the first
+// element of its command), or none.
+std::optional<std::string> own_entry_command_in(const Json& config, const McpServerSpec& spec, McpProvider provider);
 
 struct EntryCount {
     int with_entry = 0;
