@@ -17,6 +17,8 @@ packages=(
   libsodium-dev libcurl4-openssl-dev
   # the AI clients' config.toml, read to edit it line by line
   libtomlplusplus-dev
+  # the add-in's signed-in session in the desktop keyring (Secret Service)
+  libsecret-1-dev
   # the toolkit's painter and its image files
   libcairo2-dev libpng-dev libjpeg62-turbo-dev
   # the add-in's ribbon icons, drawn from SVG text
