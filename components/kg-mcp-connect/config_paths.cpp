@@ -122,7 +122,9 @@ std::string opencode_path(const McpServerSpec& spec) {
 }  // namespace
 
 bool is_current_user_home(const McpServerSpec& spec) {
+    // HOME stands for the profile folder where USERPROFILE is not set (Linux).
     auto profile = spec.env("USERPROFILE");
+    if (!profile) profile = spec.env("HOME");
     if (!profile) return false;
     const std::string trimmed(trim_unicode_space(*profile));
     if (trimmed.empty()) return false;

@@ -19,8 +19,8 @@ std::string primary_config_path(const McpServerSpec& spec, McpProvider provider)
 std::string join_path(const std::string& folder, std::initializer_list<std::string_view> parts);
 bool is_folder(const std::string& path);
 
-// Whether `home` is the current user's profile (USERPROFILE names the same
-// folder); the user's environment counts only then.
+// Whether `home` is the current user's profile (USERPROFILE, else HOME,
+// names the same folder); the user's environment counts only then.
 bool is_current_user_home(const McpServerSpec& spec);
 std::string local_app_data(const McpServerSpec& spec);
 std::string roaming_app_data(const McpServerSpec& spec);

@@ -25,7 +25,9 @@ constexpr std::string_view restart_hints[] = {
 constexpr std::string_view entry_name = "korvagraph-powerpoint";
 
 Result<mcp::McpServerSpec> mcp_registration_context(const System& system, const std::string& server) {
+    // HOME stands for the profile folder where USERPROFILE is not set (Linux).
     auto home = system.env("USERPROFILE");
+    if (!home) home = system.env("HOME");
     if (!home) return failure("USERPROFILE is not set");
     mcp::McpServerSpec spec;
     spec.home = *home;
