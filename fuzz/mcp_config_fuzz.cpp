@@ -11,21 +11,21 @@
 KG_FUZZ_TARGET(mcp_config) {
     using namespace kg::mcp;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    McpServerSpec spec;
-    spec.home = "/home/u";
-    spec.command = "/home/u/.local/share/Korvagraph/PowerPoint add-in/kg-pptx-mcp.exe";
-    spec.env = [](std::string_view) { return std::optional<std::string>(); };
+    McpServerSpec wanted;
+    wanted.home = "/home/u";
+    wanted.command = "/home/u/.local/share/Korvagraph/PowerPoint add-in/kg-pptx-mcp.exe";
+    wanted.env = [](std::string_view) { return std::optional<std::string>(); };
     for (McpProvider client : {McpProvider::Codex, McpProvider::Cursor, McpProvider::OpenCode}) {
         if (auto value = config_value_from_text(client, text, "config"); value.ok())
-            (void)own_entry_command_in(*value, spec, client);
-        auto connected = edited_config_text(client, text, spec, "config", true);
+            (void)own_entry_command_in(*value, wanted, client);
+        auto connected = edited_config_text(client, text, wanted, "config", true);
         if (!connected.ok()) continue;
         auto value = config_value_from_text(client, *connected, "config");
-        KG_FUZZ_EXPECT(value.ok() && own_entry_command_in(*value, spec, client) == spec.command);
-        auto removed = edited_config_text(client, *connected, spec, "config", false);
+        KG_FUZZ_EXPECT(value.ok() && own_entry_command_in(*value, wanted, client) == wanted.command);
+        auto removed = edited_config_text(client, *connected, wanted, "config", false);
         KG_FUZZ_EXPECT(removed.ok());
         auto after = config_value_from_text(client, *removed, "config");
-        KG_FUZZ_EXPECT(after.ok() && !own_entry_command_in(*after, spec, client));
+        KG_FUZZ_EXPECT(after.ok() && !own_entry_command_in(*after, wanted, client));
     }
     return 0;
 }

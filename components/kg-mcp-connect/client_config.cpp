@@ -40,49 +40,49 @@ Result<Json> json_from_text(const std::string& path, const std::string& text) {
     return std::move(*parsed);
 }
 
-Json json_entry(const McpServerSpec& spec, McpProvider provider) {
+Json json_entry(const McpServerSpec& wanted, McpProvider provider) {
     if (provider == McpProvider::OpenCode)
-        return Json{{"command", Json::array({spec.command})}, {"type", "local"}};
-    Json entry{{"args", Json::array()}, {"command", spec.command}};
+        return Json{{"command", Json::array({wanted.command})}, {"type", "local"}};
+    Json entry{{"args", Json::array()}, {"command", wanted.command}};
     if (uses_stdio_type(provider)) entry["type"] = "stdio";
     return entry;
 }
 
 // The command of an entry as it names the server program: a string, or for
 // OpenCode a non-empty array whose first element is a string.
-bool is_own_json_entry(const McpServerSpec& spec, McpProvider provider, const Json& entry) {
+bool is_own_json_entry(const McpServerSpec& wanted, McpProvider provider, const Json& entry) {
     if (!entry.is_object() || !entry.contains("command")) return false;
     const Json& command = entry["command"];
     if (provider == McpProvider::OpenCode) {
         return command.is_array() && !command.empty() && command[0].is_string() &&
-               names_server_program(spec, command[0].get<std::string>());
+               names_server_program(wanted, command[0].get<std::string>());
     }
-    return command.is_string() && names_server_program(spec, command.get<std::string>());
+    return command.is_string() && names_server_program(wanted, command.get<std::string>());
 }
 
-Result<void> connect_json(Json& config, const McpServerSpec& spec, McpProvider provider) {
+Result<void> connect_json(Json& config, const McpServerSpec& wanted, McpProvider provider) {
     if (provider == McpProvider::OpenCode) {
         if (!config.contains("mcp")) config["mcp"] = Json::object();
         Json& mcp = config["mcp"];
         if (!mcp.is_object()) return config_failure("OpenCode mcp must be an object.");
-        if (mcp.contains(spec.server_name) && is_own_json_entry(spec, provider, mcp[spec.server_name]))
-            mcp.erase(spec.server_name);
+        if (mcp.contains(wanted.server_name) && is_own_json_entry(wanted, provider, mcp[wanted.server_name]))
+            mcp.erase(wanted.server_name);
         if (!mcp.contains("servers")) mcp["servers"] = Json::object();
         if (!mcp["servers"].is_object()) return config_failure("OpenCode mcp.servers must be an object.");
-        mcp["servers"][spec.server_name] = json_entry(spec, provider);
+        mcp["servers"][wanted.server_name] = json_entry(wanted, provider);
         return {};
     }
     if (!config.contains("mcpServers")) config["mcpServers"] = Json::object();
     if (!config["mcpServers"].is_object()) return config_failure("mcpServers must be an object.");
-    config["mcpServers"][spec.server_name] = json_entry(spec, provider);
+    config["mcpServers"][wanted.server_name] = json_entry(wanted, provider);
     return {};
 }
 
-Result<void> disconnect_json(Json& config, const McpServerSpec& spec, McpProvider provider) {
+Result<void> disconnect_json(Json& config, const McpServerSpec& wanted, McpProvider provider) {
     auto remove_own = [&](Json& table) {
-        if (table.is_object() && table.contains(spec.server_name) &&
-            is_own_json_entry(spec, provider, table[spec.server_name]))
-            table.erase(spec.server_name);
+        if (table.is_object() && table.contains(wanted.server_name) &&
+            is_own_json_entry(wanted, provider, table[wanted.server_name]))
+            table.erase(wanted.server_name);
     };
     if (provider == McpProvider::OpenCode) {
         if (config.contains("mcp") && config["mcp"].is_object()) {
@@ -99,10 +99,10 @@ Result<void> disconnect_json(Json& config, const McpServerSpec& spec, McpProvide
 }
 
 // Reads one file, applies the change and writes it back.
-Result<void> edit_file(const std::string& path, const McpServerSpec& spec, McpProvider provider, bool connect) {
+Result<void> edit_file(const std::string& path, const McpServerSpec& wanted, McpProvider provider, bool connect) {
     auto text = read_text(path);
     if (!text.ok()) return text.error();
-    auto edited = edited_config_text(provider, text->value_or(""), spec, path, connect);
+    auto edited = edited_config_text(provider, text->value_or(""), wanted, path, connect);
     if (!edited.ok()) return edited.error();
     return save_config_file(path, *edited);
 }
@@ -132,18 +132,18 @@ Result<Json> config_value_from_text(McpProvider provider, const std::string& tex
     return std::move(*value);
 }
 
-Result<std::string> edited_config_text(McpProvider provider, const std::string& text, const McpServerSpec& spec,
+Result<std::string> edited_config_text(McpProvider provider, const std::string& text, const McpServerSpec& wanted,
                                        const std::string& path, bool connect) {
     if (uses_toml(provider)) {
         const std::string document = is_blank(text) ? std::string() : text;
-        auto edited = connect ? toml_with_entry(document, spec) : toml_without_entry(document, spec);
+        auto edited = connect ? toml_with_entry(document, wanted) : toml_without_entry(document, wanted);
         if (!edited.ok() && edited.error().code == "invalid_toml")
             return config_failure("Existing " + path + " is not valid TOML: " + edited.error().message);
         return edited;
     }
     auto config = json_from_text(path, text);
     if (!config.ok()) return config.error();
-    auto changed = connect ? connect_json(*config, spec, provider) : disconnect_json(*config, spec, provider);
+    auto changed = connect ? connect_json(*config, wanted, provider) : disconnect_json(*config, wanted, provider);
     if (!changed.ok()) return changed.error();
     return config_json_text(*config, path);
 }
@@ -183,32 +183,32 @@ Result<void> save_config_file(const std::string& path, const std::string& text) 
     return {};
 }
 
-Result<std::string> connect_provider(const McpServerSpec& spec, McpProvider provider) {
-    const std::vector<std::string> paths = config_paths(spec, provider);
+Result<std::string> connect_provider(const McpServerSpec& wanted, McpProvider provider) {
+    const std::vector<std::string> paths = config_paths(wanted, provider);
     std::vector<std::string> failures;
     for (const std::string& path : paths)
-        if (auto done = edit_file(path, spec, provider, true); !done.ok()) failures.push_back(done.error().message);
+        if (auto done = edit_file(path, wanted, provider, true); !done.ok()) failures.push_back(done.error().message);
     if (!failures.empty()) return config_failure(joined(failures, " "));
     return "Connected " + std::string(provider_display_name(provider)) + " to " + joined(paths, " and ");
 }
 
-Result<std::string> disconnect_provider(const McpServerSpec& spec, McpProvider provider) {
+Result<std::string> disconnect_provider(const McpServerSpec& wanted, McpProvider provider) {
     std::vector<std::string> processed;
     std::vector<std::string> failures;
-    for (const std::string& path : config_paths(spec, provider)) {
+    for (const std::string& path : config_paths(wanted, provider)) {
         if (!config_file_exists(path)) continue;
         processed.push_back(path);
-        if (auto done = edit_file(path, spec, provider, false); !done.ok()) failures.push_back(done.error().message);
+        if (auto done = edit_file(path, wanted, provider, false); !done.ok()) failures.push_back(done.error().message);
     }
     if (processed.empty())
         return std::string(provider_display_name(provider)) + " was not connected (" +
-               primary_config_path(spec, provider) + " missing).";
+               primary_config_path(wanted, provider) + " missing).";
     if (!failures.empty()) return config_failure(joined(failures, " "));
-    return "Removed " + spec.label + " from " + joined(processed, " and ");
+    return "Removed " + wanted.label + " from " + joined(processed, " and ");
 }
 
-std::string config_snippet(const McpServerSpec& spec) {
-    Json snippet{{"mcpServers", {{spec.server_name, {{"args", Json::array()}, {"command", spec.command}}}}}};
+std::string config_snippet(const McpServerSpec& wanted) {
+    Json snippet{{"mcpServers", {{wanted.server_name, {{"args", Json::array()}, {"command", wanted.command}}}}}};
     auto text = config_json_text(snippet, "");
     return text.ok() ? *text : "{}\n";
 }

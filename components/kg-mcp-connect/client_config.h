@@ -12,11 +12,11 @@
 namespace kg::mcp {
 
 // Writes the entry into every candidate file of the client.
-Result<std::string> connect_provider(const McpServerSpec& spec, McpProvider provider);
+Result<std::string> connect_provider(const McpServerSpec& wanted, McpProvider provider);
 // Removes the system's own entries from every candidate file that exists.
-Result<std::string> disconnect_provider(const McpServerSpec& spec, McpProvider provider);
+Result<std::string> disconnect_provider(const McpServerSpec& wanted, McpProvider provider);
 // The JSON text offered for copying by hand.
-std::string config_snippet(const McpServerSpec& spec);
+std::string config_snippet(const McpServerSpec& wanted);
 
 // One configuration file read as a JSON value (a TOML file as its
 // document's value): none when its metadata cannot be read; an empty object
@@ -29,7 +29,7 @@ bool config_file_exists(const std::string& path);
 // The same on a file's text (the path only for messages): its value, and
 // the text after connecting (true) or disconnecting (false).
 Result<Json> config_value_from_text(McpProvider provider, const std::string& text, const std::string& path);
-Result<std::string> edited_config_text(McpProvider provider, const std::string& text, const McpServerSpec& spec,
+Result<std::string> edited_config_text(McpProvider provider, const std::string& text, const McpServerSpec& wanted,
                                        const std::string& path, bool connect);
 
 // Serialises a configuration value as the clients' files are written: two

@@ -34,8 +34,8 @@ bool has_package(const std::string& local, std::string_view prefix, std::size_t 
     return false;
 }
 
-std::optional<std::string> appdata(const McpServerSpec& spec) {
-    auto value = spec.env("APPDATA");
+std::optional<std::string> appdata(const McpServerSpec& wanted) {
+    auto value = wanted.env("APPDATA");
     if (!value || !is_valid_utf8(*value)) return std::nullopt;
     std::string trimmed(trim_unicode_space(*value));
     if (trimmed.empty()) return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<std::string> appdata(const McpServerSpec& spec) {
 }
 
 // The entry named `server_name` where the client keeps entries, or null.
-const Json* find_entry(const Json& config, const McpServerSpec& spec, McpProvider provider) {
+const Json* find_entry(const Json& config, const McpServerSpec& wanted, McpProvider provider) {
     auto member = [&](const Json& table, const std::string& key) -> const Json* {
         if (!table.is_object()) return nullptr;
         auto it = table.find(key);
@@ -53,48 +53,48 @@ const Json* find_entry(const Json& config, const McpServerSpec& spec, McpProvide
         const Json* mcp = member(config, "mcp");
         if (!mcp) return nullptr;
         if (const Json* servers = member(*mcp, "servers"))
-            if (const Json* entry = member(*servers, spec.server_name)) return entry;
-        return member(*mcp, spec.server_name);
+            if (const Json* entry = member(*servers, wanted.server_name)) return entry;
+        return member(*mcp, wanted.server_name);
     }
     const Json* servers = member(config, uses_toml(provider) ? "mcp_servers" : "mcpServers");
-    return servers ? member(*servers, spec.server_name) : nullptr;
+    return servers ? member(*servers, wanted.server_name) : nullptr;
 }
 
 }  // namespace
 
-std::optional<std::string> own_entry_command_in(const Json& config, const McpServerSpec& spec, McpProvider provider) {
+std::optional<std::string> own_entry_command_in(const Json& config, const McpServerSpec& wanted, McpProvider provider) {
     auto command_of = [&](const Json* entry) -> std::optional<std::string> {
         if (!entry || !entry->is_object() || !entry->contains("command")) return std::nullopt;
         const Json& c = (*entry)["command"];
         if (provider == McpProvider::OpenCode) {
-            if (c.is_array() && !c.empty() && c[0].is_string() && names_server_program(spec, c[0].get<std::string>()))
+            if (c.is_array() && !c.empty() && c[0].is_string() && names_server_program(wanted, c[0].get<std::string>()))
                 return c[0].get<std::string>();
             return std::nullopt;
         }
-        if (c.is_string() && names_server_program(spec, c.get<std::string>())) return c.get<std::string>();
+        if (c.is_string() && names_server_program(wanted, c.get<std::string>())) return c.get<std::string>();
         return std::nullopt;
     };
     if (provider == McpProvider::OpenCode) {
         const Json* mcp = config.is_object() && config.contains("mcp") ? &config["mcp"] : nullptr;
         if (!mcp || !mcp->is_object()) return std::nullopt;
-        if (mcp->contains("servers") && (*mcp)["servers"].is_object() && (*mcp)["servers"].contains(spec.server_name))
-            if (auto c = command_of(&(*mcp)["servers"][spec.server_name])) return c;
-        return mcp->contains(spec.server_name) ? command_of(&(*mcp)[spec.server_name]) : std::nullopt;
+        if (mcp->contains("servers") && (*mcp)["servers"].is_object() && (*mcp)["servers"].contains(wanted.server_name))
+            if (auto c = command_of(&(*mcp)["servers"][wanted.server_name])) return c;
+        return mcp->contains(wanted.server_name) ? command_of(&(*mcp)[wanted.server_name]) : std::nullopt;
     }
-    return command_of(find_entry(config, spec, provider));
+    return command_of(find_entry(config, wanted, provider));
 }
 
 namespace {
 
-std::optional<EntryProblem> check_command(const McpServerSpec& spec, const Json* command) {
+std::optional<EntryProblem> check_command(const McpServerSpec& wanted, const Json* command) {
     if (!command || !command->is_string() || trim_unicode_space(command->get<std::string>()).empty())
-        return EntryProblem{spec.product + " command is missing.", false};
+        return EntryProblem{wanted.product + " command is missing.", false};
     const std::string path = command->get<std::string>();
-    if (!is_existing_file(path)) return EntryProblem{spec.product + " binary was not found at " + path + ".", true};
+    if (!is_existing_file(path)) return EntryProblem{wanted.product + " binary was not found at " + path + ".", true};
     return std::nullopt;
 }
 
-std::optional<EntryProblem> check_entry(const Json& entry, const McpServerSpec& spec, McpProvider provider) {
+std::optional<EntryProblem> check_entry(const Json& entry, const McpServerSpec& wanted, McpProvider provider) {
     auto field = [&](const char* key) -> const Json* {
         return entry.is_object() && entry.contains(key) ? &entry[key] : nullptr;
     };
@@ -107,17 +107,17 @@ std::optional<EntryProblem> check_entry(const Json& entry, const McpServerSpec& 
         if (!type || *type != "local") return EntryProblem{"OpenCode server type must be local.", false};
         const Json* command = field("command");
         if (!command || !command->is_array())
-            return EntryProblem{"OpenCode command must contain the " + spec.product + " binary.", false};
+            return EntryProblem{"OpenCode command must contain the " + wanted.product + " binary.", false};
         if (command->size() != 1)
-            return EntryProblem{"OpenCode command must be only the " + spec.product + " binary.", false};
-        return check_command(spec, &(*command)[0]);
+            return EntryProblem{"OpenCode command must be only the " + wanted.product + " binary.", false};
+        return check_command(wanted, &(*command)[0]);
     }
     if (uses_stdio_type(provider)) {
         const Json* type = field("type");
-        if (!type || *type != "stdio") return EntryProblem{spec.product + " server type must be stdio.", false};
+        if (!type || *type != "stdio") return EntryProblem{wanted.product + " server type must be stdio.", false};
     }
-    if (args_bad()) return EntryProblem{spec.product + " entry must have no arguments.", false};
-    return check_command(spec, field("command"));
+    if (args_bad()) return EntryProblem{wanted.product + " entry must have no arguments.", false};
+    return check_command(wanted, field("command"));
 }
 
 ProviderStatus ended(ProviderStatus status, McpConnectionState state, std::string note, bool attention) {
@@ -130,68 +130,68 @@ ProviderStatus ended(ProviderStatus status, McpConnectionState state, std::strin
 
 }  // namespace
 
-bool provider_installed(const McpServerSpec& spec, McpProvider provider) {
-    const std::string primary = primary_config_path(spec, provider);
-    const auto app = appdata(spec);
+bool provider_installed(const McpServerSpec& wanted, McpProvider provider) {
+    const std::string primary = primary_config_path(wanted, provider);
+    const auto app = appdata(wanted);
     auto app_folder = [&](std::initializer_list<std::string_view> parts) { return app && is_folder(join_path(*app, parts)); };
     switch (provider) {
         case McpProvider::ClaudeDesktop:
-            for (const std::string& path : config_paths(spec, provider))
+            for (const std::string& path : config_paths(wanted, provider))
                 if (config_file_exists(path) || is_folder(parent(path))) return true;
             return false;
-        case McpProvider::ClaudeCode: return is_folder(join_path(spec.home, {".claude"})) || config_file_exists(primary);
+        case McpProvider::ClaudeCode: return is_folder(join_path(wanted.home, {".claude"})) || config_file_exists(primary);
         case McpProvider::Codex:
-            return is_folder(join_path(spec.home, {".codex"})) || config_file_exists(primary) ||
-                   has_package(local_app_data(spec), "OpenAI.Codex_", 13) ||
-                   is_folder(join_path(local_app_data(spec), {"Programs", "ChatGPT"}));
-        case McpProvider::Cursor: return is_folder(join_path(spec.home, {".cursor"})) || config_file_exists(primary);
+            return is_folder(join_path(wanted.home, {".codex"})) || config_file_exists(primary) ||
+                   has_package(local_app_data(wanted), "OpenAI.Codex_", 13) ||
+                   is_folder(join_path(local_app_data(wanted), {"Programs", "ChatGPT"}));
+        case McpProvider::Cursor: return is_folder(join_path(wanted.home, {".cursor"})) || config_file_exists(primary);
         case McpProvider::OpenCode:
             return config_file_exists(primary) || is_folder(parent(primary)) ||
-                   is_folder(join_path(spec.home, {".opencode"})) || app_folder({"opencode"});
+                   is_folder(join_path(wanted.home, {".opencode"})) || app_folder({"opencode"});
         case McpProvider::Antigravity:
-            return config_file_exists(primary) || is_folder(parent(primary)) || is_folder(join_path(spec.home, {".gemini"})) ||
-                   is_folder(join_path(spec.home, {".antigravity"})) || app_folder({"Antigravity"}) ||
+            return config_file_exists(primary) || is_folder(parent(primary)) || is_folder(join_path(wanted.home, {".gemini"})) ||
+                   is_folder(join_path(wanted.home, {".antigravity"})) || app_folder({"Antigravity"}) ||
                    app_folder({"Google", "Antigravity"});
     }
     return false;
 }
 
-Result<std::optional<EntryProblem>> entry_problem(const McpServerSpec& spec, McpProvider provider,
+Result<std::optional<EntryProblem>> entry_problem(const McpServerSpec& wanted, McpProvider provider,
                                                   const std::string& path) {
     auto config = read_config_value(provider, path);
     if (!config.ok()) return config.error();
     if (!*config) return std::optional<EntryProblem>();
-    const Json* entry = find_entry(**config, spec, provider);
+    const Json* entry = find_entry(**config, wanted, provider);
     if (!entry) return std::optional<EntryProblem>();
-    return check_entry(*entry, spec, provider);
+    return check_entry(*entry, wanted, provider);
 }
 
-Result<bool> has_own_entry(const McpServerSpec& spec, McpProvider provider, const std::string& path) {
+Result<bool> has_own_entry(const McpServerSpec& wanted, McpProvider provider, const std::string& path) {
     auto config = read_config_value(provider, path);
     if (!config.ok()) return config.error();
-    return *config && own_entry_command_in(**config, spec, provider).has_value();
+    return *config && own_entry_command_in(**config, wanted, provider).has_value();
 }
 
-std::optional<std::string> own_entry_command(const McpServerSpec& spec, McpProvider provider, const std::string& path) {
+std::optional<std::string> own_entry_command(const McpServerSpec& wanted, McpProvider provider, const std::string& path) {
     auto config = read_config_value(provider, path);
     if (!config.ok() || !*config) return std::nullopt;
-    return own_entry_command_in(**config, spec, provider);
+    return own_entry_command_in(**config, wanted, provider);
 }
 
-EntryCount count_own_entries(const McpServerSpec& spec, McpProvider provider) {
+EntryCount count_own_entries(const McpServerSpec& wanted, McpProvider provider) {
     EntryCount count;
-    for (const std::string& path : config_paths(spec, provider)) {
+    for (const std::string& path : config_paths(wanted, provider)) {
         ++count.candidates;
-        auto own = has_own_entry(spec, provider, path);
+        auto own = has_own_entry(wanted, provider, path);
         if (own.ok() && *own) ++count.with_entry;
     }
     return count;
 }
 
-bool server_entry_present(const McpServerSpec& spec, McpProvider provider, const std::string& name) {
-    McpServerSpec named = spec;
+bool server_entry_present(const McpServerSpec& wanted, McpProvider provider, const std::string& name) {
+    McpServerSpec named = wanted;
     named.server_name = name;
-    for (const std::string& path : config_paths(spec, provider)) {
+    for (const std::string& path : config_paths(wanted, provider)) {
         auto config = read_config_value(provider, path);
         if (!config.ok() || !*config) continue;
         if (find_entry(**config, named, provider)) return true;
@@ -203,30 +203,30 @@ bool server_entry_present(const McpServerSpec& spec, McpProvider provider, const
     return false;
 }
 
-ProviderStatus provider_status(const McpServerSpec& spec, McpProvider provider) {
+ProviderStatus provider_status(const McpServerSpec& wanted, McpProvider provider) {
     ProviderStatus status;
     status.provider = provider;
-    status.installed = provider_installed(spec, provider);
-    status.config_path = primary_config_path(spec, provider);
-    const std::vector<std::string> paths = config_paths(spec, provider);
+    status.installed = provider_installed(wanted, provider);
+    status.config_path = primary_config_path(wanted, provider);
+    const std::vector<std::string> paths = config_paths(wanted, provider);
     std::vector<std::string> missing;
     bool outdated = false;
     for (const std::string& path : paths) {
-        auto problem = entry_problem(spec, provider, path);
+        auto problem = entry_problem(wanted, provider, path);
         if (!problem.ok())
             return ended(status, McpConnectionState::BrokenEntry, problem.error().message, config_file_exists(path));
         if (*problem)
             return ended(status,
                          (*problem)->update_needed ? McpConnectionState::UpdateNeeded : McpConnectionState::BrokenEntry,
                          (*problem)->text, true);
-        auto own = has_own_entry(spec, provider, path);
+        auto own = has_own_entry(wanted, provider, path);
         if (!own.ok())
             return ended(status, McpConnectionState::BrokenEntry, own.error().message, config_file_exists(path));
         if (!*own) {
             missing.push_back(path);
             continue;
         }
-        if (auto command = own_entry_command(spec, provider, path); command && !same_path(*command, spec.command))
+        if (auto command = own_entry_command(wanted, provider, path); command && !same_path(*command, wanted.command))
             outdated = true;
     }
     if (missing.size() == paths.size()) return status;

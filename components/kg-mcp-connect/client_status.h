@@ -30,26 +30,26 @@ struct EntryProblem {
     bool update_needed = false;
 };
 
-ProviderStatus provider_status(const McpServerSpec& spec, McpProvider provider);
-bool provider_installed(const McpServerSpec& spec, McpProvider provider);
+ProviderStatus provider_status(const McpServerSpec& wanted, McpProvider provider);
+bool provider_installed(const McpServerSpec& wanted, McpProvider provider);
 // Nothing, a problem of the entry, or a read failure (the error).
-Result<std::optional<EntryProblem>> entry_problem(const McpServerSpec& spec, McpProvider provider,
+Result<std::optional<EntryProblem>> entry_problem(const McpServerSpec& wanted, McpProvider provider,
                                                   const std::string& path);
-Result<bool> has_own_entry(const McpServerSpec& spec, McpProvider provider, const std::string& path);
-std::optional<std::string> own_entry_command(const McpServerSpec& spec, McpProvider provider, const std::string& path);
+Result<bool> has_own_entry(const McpServerSpec& wanted, McpProvider provider, const std::string& path);
+std::optional<std::string> own_entry_command(const McpServerSpec& wanted, McpProvider provider, const std::string& path);
 
 // The command of the own entry in one file's value (for OpenCode the first
 // element of its command), or none.
-std::optional<std::string> own_entry_command_in(const Json& config, const McpServerSpec& spec, McpProvider provider);
+std::optional<std::string> own_entry_command_in(const Json& config, const McpServerSpec& wanted, McpProvider provider);
 
 struct EntryCount {
     int with_entry = 0;
     int candidates = 0;
 };
-EntryCount count_own_entries(const McpServerSpec& spec, McpProvider provider);
+EntryCount count_own_entries(const McpServerSpec& wanted, McpProvider provider);
 // Whether any readable candidate file holds an entry of that name, whatever
 // its content.
-bool server_entry_present(const McpServerSpec& spec, McpProvider provider, const std::string& name);
+bool server_entry_present(const McpServerSpec& wanted, McpProvider provider, const std::string& name);
 
 std::set<McpProvider> read_connected_clients(const std::string& record_path);
 Result<void> update_connected_clients(const std::string& record_path, McpProvider provider, bool connected);

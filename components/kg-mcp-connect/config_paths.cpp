@@ -49,17 +49,17 @@ bool same_folder(const std::string& a, const std::string& b) {
     return same_components(a, b);
 }
 
-std::optional<std::string> nonempty_env(const McpServerSpec& spec, std::string_view name) {
-    auto value = spec.env(name);
+std::optional<std::string> nonempty_env(const McpServerSpec& wanted, std::string_view name) {
+    auto value = wanted.env(name);
     if (!value || value->empty()) return std::nullopt;
     return value;
 }
 
 // A user override (CLAUDE_CONFIG_DIR, CODEX_HOME): valid text, not blank,
 // and only for the current user; the trimmed value.
-std::optional<std::string> user_override(const McpServerSpec& spec, std::string_view name) {
-    if (!is_current_user_home(spec)) return std::nullopt;
-    auto value = spec.env(name);
+std::optional<std::string> user_override(const McpServerSpec& wanted, std::string_view name) {
+    if (!is_current_user_home(wanted)) return std::nullopt;
+    auto value = wanted.env(name);
     if (!value || !is_valid_utf8(*value)) return std::nullopt;
     std::string trimmed(trim_unicode_space(*value));
     if (trimmed.empty()) return std::nullopt;
@@ -73,9 +73,9 @@ std::optional<fs::file_time_type> write_time(const std::string& path) {
     return t;
 }
 
-std::vector<std::string> claude_desktop_paths(const McpServerSpec& spec) {
-    const std::string local = local_app_data(spec);
-    const std::string roaming = roaming_app_data(spec);
+std::vector<std::string> claude_desktop_paths(const McpServerSpec& wanted) {
+    const std::string local = local_app_data(wanted);
+    const std::string roaming = roaming_app_data(wanted);
     struct Candidate {
         std::string file;
         std::optional<fs::file_time_type> time;
@@ -106,11 +106,11 @@ std::vector<std::string> claude_desktop_paths(const McpServerSpec& spec) {
     return paths;
 }
 
-std::string opencode_path(const McpServerSpec& spec) {
+std::string opencode_path(const McpServerSpec& wanted) {
     std::string base;
-    if (auto xdg = spec.env("XDG_CONFIG_HOME"); xdg && is_valid_utf8(*xdg) && !trim_unicode_space(*xdg).empty())
+    if (auto xdg = wanted.env("XDG_CONFIG_HOME"); xdg && is_valid_utf8(*xdg) && !trim_unicode_space(*xdg).empty())
         base = *xdg;
-    else base = join_path(spec.home, {".config"});
+    else base = join_path(wanted.home, {".config"});
     const std::string folder = join_path(base, {"opencode"});
     const std::string jsonc = join_path(folder, {"opencode.jsonc"});
     const std::string json = join_path(folder, {"opencode.json"});
@@ -121,44 +121,44 @@ std::string opencode_path(const McpServerSpec& spec) {
 
 }  // namespace
 
-bool is_current_user_home(const McpServerSpec& spec) {
+bool is_current_user_home(const McpServerSpec& wanted) {
     // HOME stands for the profile folder where USERPROFILE is not set (Linux).
-    auto profile = spec.env("USERPROFILE");
-    if (!profile) profile = spec.env("HOME");
+    auto profile = wanted.env("USERPROFILE");
+    if (!profile) profile = wanted.env("HOME");
     if (!profile) return false;
     const std::string trimmed(trim_unicode_space(*profile));
     if (trimmed.empty()) return false;
-    return same_folder(trimmed, spec.home);
+    return same_folder(trimmed, wanted.home);
 }
 
-std::string local_app_data(const McpServerSpec& spec) {
-    if (is_current_user_home(spec))
-        if (auto value = nonempty_env(spec, "LOCALAPPDATA")) return *value;
-    return join_path(spec.home, {"AppData", "Local"});
+std::string local_app_data(const McpServerSpec& wanted) {
+    if (is_current_user_home(wanted))
+        if (auto value = nonempty_env(wanted, "LOCALAPPDATA")) return *value;
+    return join_path(wanted.home, {"AppData", "Local"});
 }
 
-std::string roaming_app_data(const McpServerSpec& spec) {
-    if (is_current_user_home(spec))
-        if (auto value = nonempty_env(spec, "APPDATA")) return *value;
-    return join_path(spec.home, {"AppData", "Roaming"});
+std::string roaming_app_data(const McpServerSpec& wanted) {
+    if (is_current_user_home(wanted))
+        if (auto value = nonempty_env(wanted, "APPDATA")) return *value;
+    return join_path(wanted.home, {"AppData", "Roaming"});
 }
 
-std::vector<std::string> config_paths(const McpServerSpec& spec, McpProvider provider) {
+std::vector<std::string> config_paths(const McpServerSpec& wanted, McpProvider provider) {
     std::vector<std::string> paths;
     switch (provider) {
-        case McpProvider::ClaudeDesktop: paths = claude_desktop_paths(spec); break;
+        case McpProvider::ClaudeDesktop: paths = claude_desktop_paths(wanted); break;
         case McpProvider::ClaudeCode:
-            paths.push_back(join_path(spec.home, {".claude.json"}));
-            if (auto dir = user_override(spec, "CLAUDE_CONFIG_DIR")) paths.push_back(join_path(*dir, {".claude.json"}));
+            paths.push_back(join_path(wanted.home, {".claude.json"}));
+            if (auto dir = user_override(wanted, "CLAUDE_CONFIG_DIR")) paths.push_back(join_path(*dir, {".claude.json"}));
             break;
         case McpProvider::Codex: {
-            auto dir = user_override(spec, "CODEX_HOME");
-            paths.push_back(join_path(dir ? *dir : join_path(spec.home, {".codex"}), {"config.toml"}));
+            auto dir = user_override(wanted, "CODEX_HOME");
+            paths.push_back(join_path(dir ? *dir : join_path(wanted.home, {".codex"}), {"config.toml"}));
             break;
         }
-        case McpProvider::Cursor: paths.push_back(join_path(spec.home, {".cursor", "mcp.json"})); break;
-        case McpProvider::OpenCode: paths.push_back(opencode_path(spec)); break;
-        case McpProvider::Antigravity: paths.push_back(join_path(spec.home, {".gemini", "config", "mcp_config.json"})); break;
+        case McpProvider::Cursor: paths.push_back(join_path(wanted.home, {".cursor", "mcp.json"})); break;
+        case McpProvider::OpenCode: paths.push_back(opencode_path(wanted)); break;
+        case McpProvider::Antigravity: paths.push_back(join_path(wanted.home, {".gemini", "config", "mcp_config.json"})); break;
     }
     std::vector<std::string> unique;
     for (std::string& p : paths)
@@ -166,8 +166,8 @@ std::vector<std::string> config_paths(const McpServerSpec& spec, McpProvider pro
     return unique;
 }
 
-std::string primary_config_path(const McpServerSpec& spec, McpProvider provider) {
-    return config_paths(spec, provider).front();
+std::string primary_config_path(const McpServerSpec& wanted, McpProvider provider) {
+    return config_paths(wanted, provider).front();
 }
 
 bool same_path(const std::string& a, const std::string& b) {
@@ -182,10 +182,10 @@ bool same_path(const std::string& a, const std::string& b) {
     return folded(a) == folded(b);
 }
 
-bool names_server_program(const McpServerSpec& spec, const std::string& command) {
+bool names_server_program(const McpServerSpec& wanted, const std::string& command) {
     std::string lowered = ascii_lower(command);
     std::replace(lowered.begin(), lowered.end(), '/', '\\');
-    const std::string name = ascii_lower(spec.server_file_name);
+    const std::string name = ascii_lower(wanted.server_file_name);
     if (lowered == name || lowered.ends_with("\\" + name)) return true;
     auto resolved = canonical(command);
     return resolved && ascii_lower(resolved->filename().string()) == name;

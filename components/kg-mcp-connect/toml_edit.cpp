@@ -179,10 +179,10 @@ Result<std::string> set_key(const Lines& in, const toml::table& table, std::stri
 
 const toml::table* mcp_servers_table(const toml::table& root) { return root.get_as<toml::table>("mcp_servers"); }
 
-bool is_own_entry(const toml::node* node, const McpServerSpec& spec) {
+bool is_own_entry(const toml::node* node, const McpServerSpec& wanted) {
     const auto* t = node ? node->as_table() : nullptr;
     const auto* command = t ? t->get_as<std::string>("command") : nullptr;
-    return command && names_server_program(spec, command->get());
+    return command && names_server_program(wanted, command->get());
 }
 
 Result<std::string> checked(std::string text) {
@@ -198,7 +198,7 @@ Result<Json> toml_document_value(std::string_view text) {
     return to_json(*root, 0);
 }
 
-Result<std::string> toml_with_entry(std::string_view original, const McpServerSpec& spec) {
+Result<std::string> toml_with_entry(std::string_view original, const McpServerSpec& wanted) {
     std::string text(original);
     if (!text.empty() && text.back() != '\n') text += '\n';
     auto root = parse(text);
@@ -207,8 +207,8 @@ Result<std::string> toml_with_entry(std::string_view original, const McpServerSp
         const auto* table = servers->as_table();
         if (!table || table->is_inline()) return config_failure("mcp_servers must be a table.");
         for (auto&& [k, v] : *table) {
-            if (k.str() != spec.server_name || !is_own_entry(&v, spec)) continue;
-            auto removed = remove_table(Lines(text), *root, k, *v.as_table(), spec.server_name);
+            if (k.str() != wanted.server_name || !is_own_entry(&v, wanted)) continue;
+            auto removed = remove_table(Lines(text), *root, k, *v.as_table(), wanted.server_name);
             if (!removed.ok()) return removed.error();
             text = std::move(*removed);
             root = parse(text);
@@ -217,26 +217,26 @@ Result<std::string> toml_with_entry(std::string_view original, const McpServerSp
         }
     }
     const toml::table* servers = mcp_servers_table(*root);
-    const toml::node* existing = servers ? servers->get(spec.server_name) : nullptr;
+    const toml::node* existing = servers ? servers->get(wanted.server_name) : nullptr;
     if (!existing) {
         if (text.find_first_not_of(" \t\r\n") != std::string::npos) text += "\n";
-        text += "[mcp_servers." + toml_key(spec.server_name) + "]\ncommand = " + toml_string(spec.command) +
+        text += "[mcp_servers." + toml_key(wanted.server_name) + "]\ncommand = " + toml_string(wanted.command) +
                 "\nargs = []\n";
         return checked(std::move(text));
     }
     const auto* entry = existing->as_table();
-    if (!entry || !has_header(*entry, Lines(text))) return config_failure(spec.server_name + " must be a table.");
-    auto with_args = set_key(Lines(text), *entry, "args", "[]", spec.server_name);
+    if (!entry || !has_header(*entry, Lines(text))) return config_failure(wanted.server_name + " must be a table.");
+    auto with_args = set_key(Lines(text), *entry, "args", "[]", wanted.server_name);
     if (!with_args.ok()) return with_args.error();
     root = parse(*with_args);
     if (!root.ok()) return config_failure("the edited text would not be valid TOML");
-    const auto* again = mcp_servers_table(*root)->get_as<toml::table>(spec.server_name);
-    auto with_command = set_key(Lines(*with_args), *again, "command", toml_string(spec.command), spec.server_name);
+    const auto* again = mcp_servers_table(*root)->get_as<toml::table>(wanted.server_name);
+    auto with_command = set_key(Lines(*with_args), *again, "command", toml_string(wanted.command), wanted.server_name);
     if (!with_command.ok()) return with_command.error();
     return checked(std::move(*with_command));
 }
 
-Result<std::string> toml_without_entry(std::string_view original, const McpServerSpec& spec) {
+Result<std::string> toml_without_entry(std::string_view original, const McpServerSpec& wanted) {
     std::string text(original);
     if (!text.empty() && text.back() != '\n') text += '\n';
     auto root = parse(text);
@@ -244,9 +244,9 @@ Result<std::string> toml_without_entry(std::string_view original, const McpServe
     const toml::table* servers = mcp_servers_table(*root);
     if (!servers) return text;
     for (auto&& [k, v] : *servers) {
-        if (k.str() != spec.server_name || !is_own_entry(&v, spec)) continue;
+        if (k.str() != wanted.server_name || !is_own_entry(&v, wanted)) continue;
         if (servers->is_inline()) return config_failure("mcp_servers must be a table.");
-        auto removed = remove_table(Lines(text), *root, k, *v.as_table(), spec.server_name);
+        auto removed = remove_table(Lines(text), *root, k, *v.as_table(), wanted.server_name);
         if (!removed.ok()) return removed.error();
         return checked(std::move(*removed));
     }

@@ -15,13 +15,13 @@ namespace kg::mcp {
 // failure (code "invalid_toml").
 Result<Json> toml_document_value(std::string_view text);
 
-// The text with the entry of `spec.server_name` written under
+// The text with the entry of `wanted.server_name` written under
 // [mcp_servers]: an own entry is replaced by a fresh table, a foreign one
 // keeps its other keys. Failures carry the texts shown to the user.
-Result<std::string> toml_with_entry(std::string_view text, const McpServerSpec& spec);
+Result<std::string> toml_with_entry(std::string_view text, const McpServerSpec& wanted);
 
-// The text without the own entry of `spec.server_name` (unchanged when there
+// The text without the own entry of `wanted.server_name` (unchanged when there
 // is none).
-Result<std::string> toml_without_entry(std::string_view text, const McpServerSpec& spec);
+Result<std::string> toml_without_entry(std::string_view text, const McpServerSpec& wanted);
 
 }  // namespace kg::mcp

@@ -29,14 +29,14 @@ Result<mcp::McpServerSpec> mcp_registration_context(const System& system, const 
     auto home = system.env("USERPROFILE");
     if (!home) home = system.env("HOME");
     if (!home) return failure("USERPROFILE is not set");
-    mcp::McpServerSpec spec;
-    spec.home = *home;
-    spec.command = mcp::config_command_path(server);
-    spec.server_name = ascii_lower(product_word) + "-powerpoint";
-    spec.product = std::string(product_word);
-    spec.label = spec.product + " for PowerPoint";
-    spec.env = system.env;
-    return spec;
+    mcp::McpServerSpec wanted;
+    wanted.home = *home;
+    wanted.command = mcp::config_command_path(server);
+    wanted.server_name = ascii_lower(product_word) + "-powerpoint";
+    wanted.product = std::string(product_word);
+    wanted.label = wanted.product + " for PowerPoint";
+    wanted.env = system.env;
+    return wanted;
 }
 
 }  // namespace
@@ -45,23 +45,23 @@ Result<void> register_mcp(System& system, bool quiet, std::optional<int> client)
     auto server = mcp_server_path(system);
     if (!server.ok()) return server.error();
     if (!is_file(*server)) return failure(*server + " is not installed; run setup first");
-    auto spec = mcp_registration_context(system, *server);
-    if (!spec.ok()) return spec.error();
+    auto wanted = mcp_registration_context(system, *server);
+    if (!wanted.ok()) return wanted.error();
     for (McpProvider provider : mcp::all_providers) {
         const int k = static_cast<int>(provider);
         if (client && *client != k) continue;
         const std::string name(mcp::provider_display_name(provider));
-        if (!client && !mcp::provider_installed(*spec, provider)) {
+        if (!client && !mcp::provider_installed(*wanted, provider)) {
             say(system, quiet, name + ": skipped (not found)");
             continue;
         }
-        if (mcp::provider_status(*spec, provider).state == mcp::McpConnectionState::Connected) {
+        if (mcp::provider_status(*wanted, provider).state == mcp::McpConnectionState::Connected) {
             say(system, quiet, name + ": already set up");
             continue;
         }
-        auto connected = mcp::connect_provider(*spec, provider);
+        auto connected = mcp::connect_provider(*wanted, provider);
         if (connected.ok())
-            say(system, quiet, name + ": added " + spec->server_name + " (" + std::string(restart_hints[k]) + ")");
+            say(system, quiet, name + ": added " + wanted->server_name + " (" + std::string(restart_hints[k]) + ")");
         else if (!client) say(system, quiet, name + ": skipped (" + connected.error().message + ")");
         else return failure(name + ": " + connected.error().message);
     }
@@ -71,15 +71,15 @@ Result<void> register_mcp(System& system, bool quiet, std::optional<int> client)
 Result<void> unregister_mcp(System& system, bool quiet) {
     auto server = mcp_server_path(system);
     if (!server.ok()) return server.error();
-    auto spec = mcp_registration_context(system, *server);
-    if (!spec.ok()) return spec.error();
+    auto wanted = mcp_registration_context(system, *server);
+    if (!wanted.ok()) return wanted.error();
     const std::string entry(entry_name);
     for (McpProvider provider : mcp::all_providers) {
         const std::string name(mcp::provider_display_name(provider));
-        if (!mcp::server_entry_present(*spec, provider, entry)) continue;
-        auto removed = mcp::disconnect_provider(*spec, provider);
+        if (!mcp::server_entry_present(*wanted, provider, entry)) continue;
+        auto removed = mcp::disconnect_provider(*wanted, provider);
         if (!removed.ok()) say(system, quiet, name + ": not changed (" + removed.error().message + ")");
-        else if (mcp::server_entry_present(*spec, provider, entry))
+        else if (mcp::server_entry_present(*wanted, provider, entry))
             say(system, quiet, name + ": not changed (" + entry + " there runs another program)");
         else say(system, quiet, name + ": removed " + entry);
     }

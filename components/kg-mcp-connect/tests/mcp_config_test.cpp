@@ -96,10 +96,10 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.label);
         McpHome home;
-        const McpServerSpec spec = home.spec(kCommand);
-        const std::string path = primary_config_path(spec, c.provider);
+        const McpServerSpec wanted = home.wanted(kCommand);
+        const std::string path = primary_config_path(wanted, c.provider);
         if (!c.before.empty()) write_text(path, c.before);
-        auto outcome = c.connect ? connect_provider(spec, c.provider) : disconnect_provider(spec, c.provider);
+        auto outcome = c.connect ? connect_provider(wanted, c.provider) : disconnect_provider(wanted, c.provider);
         ASSERT_EQ(outcome.ok(), c.succeeds) << (outcome.ok() ? *outcome : outcome.error().message);
         const std::string text = outcome.ok() ? *outcome : outcome.error().message;
         EXPECT_EQ(text.rfind(at_path(c.outcome, path), 0), 0u) << text;
@@ -117,54 +117,54 @@ TEST(McpConfigEdits, EveryCandidateFileAndTheMissingCase) {
     McpHome home;
     const fs::path other = home.root() / "claude-dir";
     home.env["CLAUDE_CONFIG_DIR"] = "  " + other.string() + " ";
-    const McpServerSpec spec = home.spec(kCommand);
-    const auto paths = config_paths(spec, McpProvider::ClaudeCode);
+    const McpServerSpec wanted = home.wanted(kCommand);
+    const auto paths = config_paths(wanted, McpProvider::ClaudeCode);
     ASSERT_EQ(paths, (std::vector<std::string>{(home.home() / ".claude.json").string(), (other / ".claude.json").string()}));
     // Disconnect with no file anywhere creates nothing.
-    auto none = disconnect_provider(spec, McpProvider::ClaudeCode);
+    auto none = disconnect_provider(wanted, McpProvider::ClaudeCode);
     ASSERT_TRUE(none.ok());
     EXPECT_EQ(*none, "Claude Code was not connected (" + paths[0] + " missing).");
     EXPECT_FALSE(fs::exists(paths[0]));
     // A damaged second file does not stop the first; the texts are joined.
     write_text(paths[1], "{oops");
-    auto connected = connect_provider(spec, McpProvider::ClaudeCode);
+    auto connected = connect_provider(wanted, McpProvider::ClaudeCode);
     ASSERT_FALSE(connected.ok());
     EXPECT_EQ(connected.error().message.rfind("Existing " + paths[1] + " is not valid JSON/JSONC: ", 0), 0u);
     EXPECT_TRUE(fs::exists(paths[0]));
     EXPECT_EQ(slurp(paths[1]), "{oops");
     write_text(paths[1], "");
-    connected = connect_provider(spec, McpProvider::ClaudeCode);
+    connected = connect_provider(wanted, McpProvider::ClaudeCode);
     ASSERT_TRUE(connected.ok());
     EXPECT_EQ(*connected, "Connected Claude Code to " + paths[0] + " and " + paths[1]);
     // The profile itself as CLAUDE_CONFIG_DIR: one candidate.
     home.env["CLAUDE_CONFIG_DIR"] = home.home().string();
-    EXPECT_EQ(config_paths(home.spec(), McpProvider::ClaudeCode).size(), 1u);
+    EXPECT_EQ(config_paths(home.wanted(), McpProvider::ClaudeCode).size(), 1u);
     // Another user's profile: the overrides do not count.
     home.env["USERPROFILE"] = home.root().string();
     home.env["CLAUDE_CONFIG_DIR"] = other.string();
-    EXPECT_EQ(config_paths(home.spec(), McpProvider::ClaudeCode).size(), 1u);
+    EXPECT_EQ(config_paths(home.wanted(), McpProvider::ClaudeCode).size(), 1u);
 }
 
 TEST(McpConfigPaths, ClientFilesAndFolders) {
     McpHome home;
     const fs::path local = home.root() / "local";
     home.env["LOCALAPPDATA"] = local.string();
-    const McpServerSpec spec = home.spec();
+    const McpServerSpec wanted = home.wanted();
     const fs::path opencode = home.home() / ".config" / "opencode";
-    EXPECT_EQ(primary_config_path(spec, McpProvider::OpenCode), (opencode / "opencode.jsonc").string());
+    EXPECT_EQ(primary_config_path(wanted, McpProvider::OpenCode), (opencode / "opencode.jsonc").string());
     write_text(opencode / "opencode.json", "{}");
-    EXPECT_EQ(primary_config_path(spec, McpProvider::OpenCode), (opencode / "opencode.json").string());
+    EXPECT_EQ(primary_config_path(wanted, McpProvider::OpenCode), (opencode / "opencode.json").string());
     home.env["XDG_CONFIG_HOME"] = (home.root() / "xdg").string();
-    EXPECT_EQ(primary_config_path(home.spec(), McpProvider::OpenCode),
+    EXPECT_EQ(primary_config_path(home.wanted(), McpProvider::OpenCode),
               (home.root() / "xdg" / "opencode" / "opencode.jsonc").string());
-    EXPECT_EQ(primary_config_path(spec, McpProvider::Codex), (home.home() / ".codex" / "config.toml").string());
-    EXPECT_EQ(primary_config_path(spec, McpProvider::Antigravity),
+    EXPECT_EQ(primary_config_path(wanted, McpProvider::Codex), (home.home() / ".codex" / "config.toml").string());
+    EXPECT_EQ(primary_config_path(wanted, McpProvider::Antigravity),
               (home.home() / ".gemini" / "config" / "mcp_config.json").string());
 
     // Claude Desktop: the classic file alone, then packaged apps newest first
     // (and no classic file when nothing of the classic app is there).
     const fs::path roaming = home.home() / "AppData" / "Roaming";
-    EXPECT_EQ(config_paths(spec, McpProvider::ClaudeDesktop),
+    EXPECT_EQ(config_paths(wanted, McpProvider::ClaudeDesktop),
               (std::vector<std::string>{(roaming / "Claude" / "claude_desktop_config.json").string()}));
     fs::create_directories(local / "Packages" / "Claude_Old1");
     fs::create_directories(local / "Packages" / "Claude_New2");
@@ -175,16 +175,16 @@ TEST(McpConfigPaths, ClientFilesAndFolders) {
     write_text(old_data / "claude_desktop_config.json", "{}");
     write_text(new_data / "claude_desktop_config.json", "{}");
     fs::last_write_time(old_data / "claude_desktop_config.json", fs::file_time_type::clock::now() - std::chrono::hours(2));
-    EXPECT_EQ(config_paths(spec, McpProvider::ClaudeDesktop),
+    EXPECT_EQ(config_paths(wanted, McpProvider::ClaudeDesktop),
               (std::vector<std::string>{(new_data / "claude_desktop_config.json").string(),
                                         (old_data / "claude_desktop_config.json").string()}));
     fs::create_directories(local / "AnthropicClaude");
-    EXPECT_EQ(config_paths(spec, McpProvider::ClaudeDesktop).size(), 3u);
+    EXPECT_EQ(config_paths(wanted, McpProvider::ClaudeDesktop).size(), 3u);
 }
 
 TEST(McpConfigPaths, OwnEntriesAndPathComparison) {
     McpHome home;
-    const McpServerSpec spec = home.spec();
+    const McpServerSpec wanted = home.wanted();
     const fs::path real = home.root() / "Program Files" / "kg-pptx-mcp.exe";
     write_text(real, "x");
     fs::create_symlink(real, home.root() / "short");
@@ -200,7 +200,7 @@ TEST(McpConfigPaths, OwnEntriesAndPathComparison) {
         {"kg-pptx-mcp.exe.bak", false},
         {"", false},
     };
-    for (const auto& c : commands) EXPECT_EQ(names_server_program(spec, c.command), c.own) << c.command;
+    for (const auto& c : commands) EXPECT_EQ(names_server_program(wanted, c.command), c.own) << c.command;
     EXPECT_TRUE(same_path("C:/Tools/A.exe", "c:\\tools\\a.exe"));
     EXPECT_TRUE(same_path((home.root() / "short").string(), real.string()));
     EXPECT_FALSE(same_path("/a/b", "/a/c"));
@@ -211,7 +211,7 @@ TEST(McpConfigEdits, UnknownProviderAndSnippet) {
     EXPECT_EQ(provider_from_id("Cursor").error().message, "Unknown MCP provider: Cursor");
     EXPECT_EQ(*provider_from_id("antigravity"), McpProvider::Antigravity);
     McpHome home;
-    EXPECT_EQ(config_snippet(home.spec("C:\\K\\kg-pptx-mcp.exe")),
+    EXPECT_EQ(config_snippet(home.wanted("C:\\K\\kg-pptx-mcp.exe")),
               "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [],\n      \"command\": "
               "\"C:\\\\K\\\\kg-pptx-mcp.exe\"\n    }\n  }\n}\n");
 }

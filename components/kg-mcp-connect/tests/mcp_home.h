@@ -48,8 +48,8 @@ public:
     fs::path home() const { return root_ / "home"; }
     fs::path root() const { return root_; }
 
-    // The spec with a command that names the server program (not created).
-    McpServerSpec spec(std::string command = "/opt/korvagraph/kg-pptx-mcp.exe") const {
+    // What is registered, with a command that names the server program (not created).
+    McpServerSpec wanted(std::string command = "/opt/korvagraph/kg-pptx-mcp.exe") const {
         McpServerSpec s;
         s.home = home().string();
         s.command = std::move(command);

@@ -67,10 +67,10 @@ TEST(McpStatus, StatesAndNotesOfOneFile) {
         McpHome home;
         const fs::path program = home.root() / "install" / "kg-pptx-mcp.exe";
         write_text(program, "x");
-        const McpServerSpec spec = home.spec(program.string());
-        const std::string path = primary_config_path(spec, c.provider);
+        const McpServerSpec wanted = home.wanted(program.string());
+        const std::string path = primary_config_path(wanted, c.provider);
         if (!c.file.empty()) write_text(path, filled(c.file, program.string(), path));
-        const ProviderStatus status = provider_status(spec, c.provider);
+        const ProviderStatus status = provider_status(wanted, c.provider);
         EXPECT_EQ(status.state, c.state);
         EXPECT_EQ(status.config_path, path);
         EXPECT_EQ(status.entry_found, c.entry_found);
@@ -90,29 +90,29 @@ TEST(McpStatus, SeveralFilesMovedProgramAndOtherServers) {
     write_text(program, "x");
     write_text(moved, "x");
     home.env["CLAUDE_CONFIG_DIR"] = (home.root() / "cc").string();
-    McpServerSpec spec = home.spec(program.string());
-    const auto paths = config_paths(spec, McpProvider::ClaudeCode);
-    ASSERT_TRUE(connect_provider(spec, McpProvider::ClaudeCode).ok());
-    EXPECT_EQ(provider_status(spec, McpProvider::ClaudeCode).state, McpConnectionState::Connected);
-    EXPECT_EQ(count_own_entries(spec, McpProvider::ClaudeCode).with_entry, 2);
+    McpServerSpec wanted = home.wanted(program.string());
+    const auto paths = config_paths(wanted, McpProvider::ClaudeCode);
+    ASSERT_TRUE(connect_provider(wanted, McpProvider::ClaudeCode).ok());
+    EXPECT_EQ(provider_status(wanted, McpProvider::ClaudeCode).state, McpConnectionState::Connected);
+    EXPECT_EQ(count_own_entries(wanted, McpProvider::ClaudeCode).with_entry, 2);
     // The second file loses the entry: update needed, naming that file.
     write_text(paths[1], "{}");
-    ProviderStatus status = provider_status(spec, McpProvider::ClaudeCode);
+    ProviderStatus status = provider_status(wanted, McpProvider::ClaudeCode);
     EXPECT_EQ(status.state, McpConnectionState::UpdateNeeded);
     EXPECT_EQ(status.note, "Not yet in " + paths[1] + ".");
     EXPECT_TRUE(status.entry_found && status.needs_attention);
     // Entries naming an older copy of the program: update needed, no note.
-    McpServerSpec older = spec;
+    McpServerSpec older = wanted;
     older.command = moved.string();
     ASSERT_TRUE(connect_provider(older, McpProvider::ClaudeCode).ok());
-    status = provider_status(spec, McpProvider::ClaudeCode);
+    status = provider_status(wanted, McpProvider::ClaudeCode);
     EXPECT_EQ(status.state, McpConnectionState::UpdateNeeded);
     EXPECT_FALSE(status.note.has_value());
-    EXPECT_EQ(own_entry_command(spec, McpProvider::ClaudeCode, paths[0]), moved.string());
+    EXPECT_EQ(own_entry_command(wanted, McpProvider::ClaudeCode, paths[0]), moved.string());
     // Only the key counts for other servers.
     write_text(paths[1], R"({"mcpServers": {"Korvagraph-Hub": 1}})");
-    EXPECT_TRUE(server_entry_present(spec, McpProvider::ClaudeCode, "Korvagraph-Hub"));
-    EXPECT_FALSE(server_entry_present(spec, McpProvider::ClaudeCode, "korvagraph-hub"));
+    EXPECT_TRUE(server_entry_present(wanted, McpProvider::ClaudeCode, "Korvagraph-Hub"));
+    EXPECT_FALSE(server_entry_present(wanted, McpProvider::ClaudeCode, "korvagraph-hub"));
 }
 
 TEST(McpStatus, InstalledTests) {
@@ -121,18 +121,18 @@ TEST(McpStatus, InstalledTests) {
     const fs::path appdata = home.root() / "roaming";
     home.env["LOCALAPPDATA"] = local.string();
     home.env["APPDATA"] = appdata.string();
-    const McpServerSpec spec = home.spec();
-    for (McpProvider p : all_providers) EXPECT_FALSE(provider_installed(spec, p)) << provider_id(p);
+    const McpServerSpec wanted = home.wanted();
+    for (McpProvider p : all_providers) EXPECT_FALSE(provider_installed(wanted, p)) << provider_id(p);
     fs::create_directories(local / "Packages" / "OpenAI.Codex_2p2nqsd0c76g0");
     fs::create_directories(appdata / "Google" / "Antigravity");
     fs::create_directories(appdata / "Claude");
     fs::create_directories(home.home() / ".claude");
-    EXPECT_TRUE(provider_installed(spec, McpProvider::Codex));
-    EXPECT_TRUE(provider_installed(spec, McpProvider::Antigravity));
-    EXPECT_TRUE(provider_installed(spec, McpProvider::ClaudeDesktop));
-    EXPECT_TRUE(provider_installed(spec, McpProvider::ClaudeCode));
-    EXPECT_FALSE(provider_installed(spec, McpProvider::Cursor));
-    EXPECT_FALSE(provider_installed(spec, McpProvider::OpenCode));
+    EXPECT_TRUE(provider_installed(wanted, McpProvider::Codex));
+    EXPECT_TRUE(provider_installed(wanted, McpProvider::Antigravity));
+    EXPECT_TRUE(provider_installed(wanted, McpProvider::ClaudeDesktop));
+    EXPECT_TRUE(provider_installed(wanted, McpProvider::ClaudeCode));
+    EXPECT_FALSE(provider_installed(wanted, McpProvider::Cursor));
+    EXPECT_FALSE(provider_installed(wanted, McpProvider::OpenCode));
 }
 
 TEST(McpStatus, ConnectedClientsRecord) {

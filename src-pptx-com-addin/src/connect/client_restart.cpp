@@ -54,8 +54,8 @@ bool letters_and_digits(const std::string& name) {
     return true;
 }
 
-bool entry_missing_somewhere(const McpServerSpec& spec, McpProvider provider) {
-    const mcp::EntryCount count = mcp::count_own_entries(spec, provider);
+bool entry_missing_somewhere(const McpServerSpec& wanted, McpProvider provider) {
+    const mcp::EntryCount count = mcp::count_own_entries(wanted, provider);
     return count.with_entry < count.candidates;
 }
 
@@ -128,7 +128,7 @@ std::optional<std::string> running_claude_app(ClientProcessControl& control, Mcp
     return running_process_name(control, McpProvider::ClaudeDesktop);
 }
 
-Result<void> restart_client(ClientProcessControl& control, const McpServerSpec& spec, McpProvider provider,
+Result<void> restart_client(ClientProcessControl& control, const McpServerSpec& wanted, McpProvider provider,
                             const std::string& product, const std::function<void()>& callback) {
     const auto name = running_process_name(control, provider);
     if (!name)
@@ -149,7 +149,7 @@ Result<void> restart_client(ClientProcessControl& control, const McpServerSpec& 
             return Error{"restart_failed", "could not reopen " + *name + ": " + started.error().message};
         return {};
     }
-    const auto local = spec.env("LOCALAPPDATA");
+    const auto local = wanted.env("LOCALAPPDATA");
     if (local && !local->empty()) {
         for (const auto& [running_name, files] : app_row(provider)->files) {
             if (running_name != *name) continue;
@@ -172,33 +172,33 @@ Result<void> restart_client(ClientProcessControl& control, const McpServerSpec& 
     return Error{"restart_failed", *name + " quit, but " + product + " could not find it to open again."};
 }
 
-Result<std::vector<McpProvider>> restart_and_repair(ClientProcessControl& control, const McpServerSpec& spec,
+Result<std::vector<McpProvider>> restart_and_repair(ClientProcessControl& control, const McpServerSpec& wanted,
                                                     McpProvider provider, const std::string& product) {
     std::vector<McpProvider> examined{provider};
     if (provider == McpProvider::ClaudeDesktop) examined.push_back(McpProvider::ClaudeCode);
     std::vector<McpProvider> noted;
     for (McpProvider p : examined)
-        if (mcp::count_own_entries(spec, p).with_entry > 0) noted.push_back(p);
+        if (mcp::count_own_entries(wanted, p).with_entry > 0) noted.push_back(p);
     std::vector<McpProvider> repaired;
-    auto restarted = restart_client(control, spec, provider, product, [&] {
+    auto restarted = restart_client(control, wanted, provider, product, [&] {
         for (McpProvider p : noted)
-            if (entry_missing_somewhere(spec, p) && mcp::connect_provider(spec, p).ok()) repaired.push_back(p);
+            if (entry_missing_somewhere(wanted, p) && mcp::connect_provider(wanted, p).ok()) repaired.push_back(p);
     });
     if (!restarted.ok()) return restarted.error();
     return repaired;
 }
 
-Result<std::string> apply_with_claude_restart(ClientProcessControl& control, const McpServerSpec& spec,
+Result<std::string> apply_with_claude_restart(ClientProcessControl& control, const McpServerSpec& wanted,
                                               McpProvider provider, bool connect, const std::string& product) {
-    auto run = [&] { return connect ? mcp::connect_provider(spec, provider) : mcp::disconnect_provider(spec, provider); };
+    auto run = [&] { return connect ? mcp::connect_provider(wanted, provider) : mcp::disconnect_provider(wanted, provider); };
     const bool claude = provider == McpProvider::ClaudeDesktop || provider == McpProvider::ClaudeCode;
     if (!claude || !client_app(control, McpProvider::ClaudeDesktop).running) return run();
     const McpProvider other = provider == McpProvider::ClaudeDesktop ? McpProvider::ClaudeCode : McpProvider::ClaudeDesktop;
-    const bool other_noted = mcp::count_own_entries(spec, other).with_entry > 0;
+    const bool other_noted = mcp::count_own_entries(wanted, other).with_entry > 0;
     std::optional<Result<std::string>> outcome;
-    auto restarted = restart_client(control, spec, McpProvider::ClaudeDesktop, product, [&] {
+    auto restarted = restart_client(control, wanted, McpProvider::ClaudeDesktop, product, [&] {
         outcome = run();
-        if (other_noted && entry_missing_somewhere(spec, other)) (void)mcp::connect_provider(spec, other);
+        if (other_noted && entry_missing_somewhere(wanted, other)) (void)mcp::connect_provider(wanted, other);
     });
     if (!outcome) return restarted.error();
     if (!outcome->ok()) return *outcome;

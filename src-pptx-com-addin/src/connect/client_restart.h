@@ -57,15 +57,15 @@ std::optional<std::string> running_claude_app(ClientProcessControl& control, Mcp
 
 // Restarts the client, running `callback` once while it is closed. The
 // failure texts are the user's.
-Result<void> restart_client(ClientProcessControl& control, const McpServerSpec& spec, McpProvider provider,
+Result<void> restart_client(ClientProcessControl& control, const McpServerSpec& wanted, McpProvider provider,
                             const std::string& product, const std::function<void()>& callback);
 // Restarts the client and writes the entries again that went missing while
 // it closed; gives the providers written again.
-Result<std::vector<McpProvider>> restart_and_repair(ClientProcessControl& control, const McpServerSpec& spec,
+Result<std::vector<McpProvider>> restart_and_repair(ClientProcessControl& control, const McpServerSpec& wanted,
                                                     McpProvider provider, const std::string& product);
 // Connect (true) or disconnect wrapped in a restart of Claude Desktop when
 // it runs.
-Result<std::string> apply_with_claude_restart(ClientProcessControl& control, const McpServerSpec& spec,
+Result<std::string> apply_with_claude_restart(ClientProcessControl& control, const McpServerSpec& wanted,
                                               McpProvider provider, bool connect, const std::string& product);
 
 }  // namespace kg::addin::connect

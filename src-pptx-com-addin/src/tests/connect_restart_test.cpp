@@ -57,20 +57,20 @@ public:
 TEST(ClientRestart, FindsEndsAndStartsTheClient) {
     McpHome home;
     home.env["LOCALAPPDATA"] = "/local";
-    const auto spec = home.spec();
+    const auto wanted = home.wanted();
     int callbacks = 0;
     auto count = [&] { ++callbacks; };
     {
         ScriptedControl control;
-        auto r = restart_client(control, spec, mcp::McpProvider::Cursor, "Korvagraph", count);
+        auto r = restart_client(control, wanted, mcp::McpProvider::Cursor, "Korvagraph", count);
         EXPECT_EQ(r.error().message, "Cursor is not open.");
-        EXPECT_EQ(restart_client(control, spec, mcp::McpProvider::ClaudeCode, "Korvagraph", count).error().message,
+        EXPECT_EQ(restart_client(control, wanted, mcp::McpProvider::ClaudeCode, "Korvagraph", count).error().message,
                   "Claude Code is not open.");
     }
     {
         ScriptedControl control;
         control.running["Cursor.exe"] = 99;
-        auto r = restart_client(control, spec, mcp::McpProvider::Cursor, "Korvagraph", count);
+        auto r = restart_client(control, wanted, mcp::McpProvider::Cursor, "Korvagraph", count);
         EXPECT_EQ(r.error().message, "Cursor did not quit. Save any open work, then try again.");
         EXPECT_EQ(control.log, (std::vector<std::string>{"identity Cursor", "close Cursor.exe", "force Cursor.exe"}));
     }
@@ -80,7 +80,7 @@ TEST(ClientRestart, FindsEndsAndStartsTheClient) {
         ScriptedControl control;
         control.running["ChatGPT Classic.exe"] = 1;
         control.files.insert("/local/Programs/ChatGPT/ChatGPT.exe");
-        auto r = restart_client(control, spec, mcp::McpProvider::Codex, "Korvagraph", count);
+        auto r = restart_client(control, wanted, mcp::McpProvider::Codex, "Korvagraph", count);
         EXPECT_EQ(r.error().message, "ChatGPT Classic quit, but Korvagraph could not find it to open again.");
         EXPECT_EQ(control.log, (std::vector<std::string>{"close ChatGPT Classic.exe"}));
     }
@@ -90,7 +90,7 @@ TEST(ClientRestart, FindsEndsAndStartsTheClient) {
         control.running["Claude.exe"] = 2;
         control.identities["Claude"] = "Claude_pzs8sxrjxfjjc!Claude";
         control.files.insert("/local/AnthropicClaude/claude.exe");
-        ASSERT_TRUE(restart_client(control, spec, mcp::McpProvider::ClaudeDesktop, "Korvagraph", count).ok());
+        ASSERT_TRUE(restart_client(control, wanted, mcp::McpProvider::ClaudeDesktop, "Korvagraph", count).ok());
         EXPECT_EQ(control.log, (std::vector<std::string>{"identity Claude", "close Claude.exe", "force Claude.exe",
                                                           "package Claude_pzs8sxrjxfjjc!Claude"}));
     }
@@ -98,7 +98,7 @@ TEST(ClientRestart, FindsEndsAndStartsTheClient) {
         ScriptedControl control;
         control.running["Cursor.exe"] = 1;
         control.files.insert("/local/Programs/Cursor/Cursor.exe");
-        ASSERT_TRUE(restart_client(control, spec, mcp::McpProvider::Cursor, "Korvagraph", count).ok());
+        ASSERT_TRUE(restart_client(control, wanted, mcp::McpProvider::Cursor, "Korvagraph", count).ok());
         EXPECT_EQ(control.log.back(), "start /local/Programs/Cursor/Cursor.exe");
     }
     EXPECT_EQ(callbacks, 3);  // the change runs before a start that finds nothing
@@ -121,9 +121,9 @@ TEST(ClientRestart, PackageIdentityAnswers) {
 TEST(ClientRestart, RepairsEntriesAndWrapsChanges) {
     McpHome home;
     home.env["CLAUDE_CONFIG_DIR"] = (home.root() / "cc").string();
-    const auto spec = home.spec();
-    ASSERT_TRUE(mcp::connect_provider(spec, mcp::McpProvider::ClaudeCode).ok());
-    const auto code_paths = mcp::config_paths(spec, mcp::McpProvider::ClaudeCode);
+    const auto wanted = home.wanted();
+    ASSERT_TRUE(mcp::connect_provider(wanted, mcp::McpProvider::ClaudeCode).ok());
+    const auto code_paths = mcp::config_paths(wanted, mcp::McpProvider::ClaudeCode);
     ScriptedControl control;
     control.running["Claude.exe"] = 1;
     control.identities["Claude"] = "Claude_x!Claude";
@@ -131,26 +131,26 @@ TEST(ClientRestart, RepairsEntriesAndWrapsChanges) {
     control.running["Claude.exe"] = 1;
     auto dropping = [&] { mcp::test::write_text(code_paths[1], "{}"); };
     dropping();
-    auto repaired = restart_and_repair(control, spec, mcp::McpProvider::ClaudeDesktop, "Korvagraph");
+    auto repaired = restart_and_repair(control, wanted, mcp::McpProvider::ClaudeDesktop, "Korvagraph");
     ASSERT_TRUE(repaired.ok());
     EXPECT_EQ(*repaired, (std::vector<mcp::McpProvider>{mcp::McpProvider::ClaudeCode}));
-    EXPECT_EQ(mcp::count_own_entries(spec, mcp::McpProvider::ClaudeCode).with_entry, 2);
+    EXPECT_EQ(mcp::count_own_entries(wanted, mcp::McpProvider::ClaudeCode).with_entry, 2);
 
     // Connecting Claude Desktop while it runs restarts it.
     control.running["Claude.exe"] = 1;
-    auto applied = apply_with_claude_restart(control, spec, mcp::McpProvider::ClaudeDesktop, true, "Korvagraph");
+    auto applied = apply_with_claude_restart(control, wanted, mcp::McpProvider::ClaudeDesktop, true, "Korvagraph");
     ASSERT_TRUE(applied.ok()) << applied.error().message;
-    EXPECT_EQ(*applied, "Connected Claude Desktop to " + mcp::primary_config_path(spec, mcp::McpProvider::ClaudeDesktop) +
+    EXPECT_EQ(*applied, "Connected Claude Desktop to " + mcp::primary_config_path(wanted, mcp::McpProvider::ClaudeDesktop) +
                             " Restarted Claude Desktop.");
     // Not running: the plain change.
-    auto plain = apply_with_claude_restart(control, spec, mcp::McpProvider::Cursor, true, "Korvagraph");
+    auto plain = apply_with_claude_restart(control, wanted, mcp::McpProvider::Cursor, true, "Korvagraph");
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(plain->rfind("Connected Cursor to ", 0), 0u);
     // Claude Desktop that will not quit: the change is not made.
     control.running["Claude.exe"] = 99;
-    auto refused = apply_with_claude_restart(control, spec, mcp::McpProvider::ClaudeCode, false, "Korvagraph");
+    auto refused = apply_with_claude_restart(control, wanted, mcp::McpProvider::ClaudeCode, false, "Korvagraph");
     EXPECT_EQ(refused.error().message, "Claude did not quit. Save any open work, then try again.");
-    EXPECT_EQ(mcp::count_own_entries(spec, mcp::McpProvider::ClaudeCode).with_entry, 2);
+    EXPECT_EQ(mcp::count_own_entries(wanted, mcp::McpProvider::ClaudeCode).with_entry, 2);
 }
 
 // The machine's control against a harmless stand-in process of a name of
