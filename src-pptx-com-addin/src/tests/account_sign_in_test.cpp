@@ -4,6 +4,7 @@
 
 #include "platform/credentials/credential_store.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
+#include "src-pptx-com-addin/src/account/sign_in_ui.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/tests/account_service_stand_in.h"
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
@@ -213,6 +214,41 @@ TEST_F(SignInFlow, SignOutWithoutNetworkKeepsTheTokenQueued) {
     const int before = posts;
     state->sign_out();
     EXPECT_EQ(posts, before);
+}
+
+}  // namespace
+}  // namespace kg::addin::account::test
+
+namespace kg::addin::account::test {
+namespace {
+
+TEST_F(SignInFlow, UiFollowsTheStateOnce) {
+    ASSERT_TRUE(write_stored_session(store, Session{"tok-7f3a-secret", "Ann Lee", "ann@example.com"}).ok());
+    auto state = make_state();
+    std::vector<std::string> calls;
+    SignInUiHooks hooks;
+    hooks.has_application = [] { return true; };
+    hooks.install_overlay = [&] {
+        calls.push_back("install");
+        return Result<void>(Error{"overlay_failed", "no window"});
+    };
+    hooks.destroy_overlay = [&] { calls.push_back("destroy"); };
+    hooks.invalidate_ribbon = [&] { calls.push_back("ribbon"); };
+    hooks.refresh_update_ready_state = [&] { calls.push_back("ready"); };
+    SignInUi ui(*state, hooks);
+    ui.start_auth_at_startup();
+    state->wait_for_workers();
+    EXPECT_EQ(calls, (std::vector<std::string>{"ribbon", "install", "ribbon", "ready"}));
+    calls.clear();
+    ui.apply_sign_in_change();  // nothing changed: no overlay, no ribbon
+    EXPECT_EQ(calls, (std::vector<std::string>{"ready"}));
+    calls.clear();
+    state->sign_out();
+    state->wait_for_workers();
+    ui.apply_sign_in_change();
+    EXPECT_EQ(calls, (std::vector<std::string>{"destroy", "ribbon", "ready"}));
+    const auto lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARN overlay install failed: no window"), lines.end());
 }
 
 }  // namespace
