@@ -15,6 +15,10 @@ packages=(
   libfreetype-dev libfontconfig-dev
   # the installer: minisign signatures of the update feed, downloads
   libsodium-dev libcurl4-openssl-dev
+  # the AI clients' config.toml, read to edit it line by line
+  libtomlplusplus-dev
+  # the add-in's signed-in session in the desktop keyring (Secret Service)
+  libsecret-1-dev
   # the toolkit's painter and its image files
   libcairo2-dev libpng-dev libjpeg62-turbo-dev
   # the add-in's ribbon icons, drawn from SVG text

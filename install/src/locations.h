@@ -6,11 +6,13 @@
 #include <string>
 
 #include "base/result.h"
+#include "platform/registry/registry_store.h"
 #include "install/src/setup_system.h"
 
 namespace kg::setup {
 
-class RegistryStore;
+using platform::RegistryStore;
+
 
 // LOCALAPPDATA + "/Korvagraph/PowerPoint add-in". On Linux, where the
 // variable is not set, the user's data folder ($XDG_DATA_HOME, else

@@ -1,33 +1,42 @@
 #include "install/src/mcp_registration.h"
 
+#include "components/kg-mcp-connect/client_config.h"
+#include "components/kg-mcp-connect/client_status.h"
+#include "components/kg-mcp-connect/config_paths.h"
+#include "base/unicode_text.h"
 #include "install/src/locations.h"
-#include "install/src/mcp_config.h"
 
 namespace kg::setup {
 
 namespace {
 
-struct ClientText {
-    McpProvider client;
-    std::string_view name;
-    std::string_view hint;
-};
+using mcp::McpProvider;
 
-constexpr ClientText clients[] = {
-    {McpProvider::ClaudeDesktop, "Claude Desktop", "Quit Claude Desktop fully and reopen it."},
-    {McpProvider::ClaudeCode, "Claude Code", "Restart Claude Code or run /reload-plugins"},
-    {McpProvider::Codex, "ChatGPT/Codex", "Restart ChatGPT or Codex, then start a new Codex task."},
-    {McpProvider::Cursor, "Cursor", "Restart Cursor (or refresh MCP)."},
-    {McpProvider::OpenCode, "OpenCode", "Restart OpenCode to load the new server."},
-    {McpProvider::Antigravity, "Antigravity", "Restart Antigravity or start a new conversation."},
+// The restart hint shown after an entry was added, by client.
+constexpr std::string_view restart_hints[] = {
+    "Quit Claude Desktop fully and reopen it.",
+    "Restart Claude Code or run /reload-plugins",
+    "Restart ChatGPT or Codex, then start a new Codex task.",
+    "Restart Cursor (or refresh MCP).",
+    "Restart OpenCode to load the new server.",
+    "Restart Antigravity or start a new conversation.",
 };
 
 constexpr std::string_view entry_name = "korvagraph-powerpoint";
 
-Result<McpConnectContext> mcp_registration_context(const System& system, const std::string& server) {
-    auto home = user_profile_folder(system);
-    if (!home.ok()) return home.error();
-    return mcp_connect_context(*home, server, ascii_lower(product_word) + "-powerpoint", std::string(product_word));
+Result<mcp::McpServerSpec> mcp_registration_context(const System& system, const std::string& server) {
+    // HOME stands for the profile folder where USERPROFILE is not set (Linux).
+    auto home = system.env("USERPROFILE");
+    if (!home) home = system.env("HOME");
+    if (!home) return failure("USERPROFILE is not set");
+    mcp::McpServerSpec wanted;
+    wanted.home = *home;
+    wanted.command = mcp::config_command_path(server);
+    wanted.server_name = ascii_lower(product_word) + "-powerpoint";
+    wanted.product = std::string(product_word);
+    wanted.label = wanted.product + " for PowerPoint";
+    wanted.env = system.env;
+    return wanted;
 }
 
 }  // namespace
@@ -36,23 +45,23 @@ Result<void> register_mcp(System& system, bool quiet, std::optional<int> client)
     auto server = mcp_server_path(system);
     if (!server.ok()) return server.error();
     if (!is_file(*server)) return failure(*server + " is not installed; run setup first");
-    auto context = mcp_registration_context(system, *server);
-    if (!context.ok()) return context.error();
-    for (int k = 0; k < 6; ++k) {
+    auto wanted = mcp_registration_context(system, *server);
+    if (!wanted.ok()) return wanted.error();
+    for (McpProvider provider : mcp::all_providers) {
+        const int k = static_cast<int>(provider);
         if (client && *client != k) continue;
-        const ClientText& c = clients[k];
-        const std::string name(c.name);
-        const McpClientStatus status = mcp_client_status(system, *context, c.client);
-        if (!client && !status.detected) {
+        const std::string name(mcp::provider_display_name(provider));
+        if (!client && !mcp::provider_installed(*wanted, provider)) {
             say(system, quiet, name + ": skipped (not found)");
             continue;
         }
-        if (status.state == McpClientStatus::State::Connected) {
+        if (mcp::provider_status(*wanted, provider).state == mcp::McpConnectionState::Connected) {
             say(system, quiet, name + ": already set up");
             continue;
         }
-        auto connected = connect_mcp_client(system, *context, c.client);
-        if (connected.ok()) say(system, quiet, name + ": added korvagraph-powerpoint (" + std::string(c.hint) + ")");
+        auto connected = mcp::connect_provider(*wanted, provider);
+        if (connected.ok())
+            say(system, quiet, name + ": added " + wanted->server_name + " (" + std::string(restart_hints[k]) + ")");
         else if (!client) say(system, quiet, name + ": skipped (" + connected.error().message + ")");
         else return failure(name + ": " + connected.error().message);
     }
@@ -62,16 +71,17 @@ Result<void> register_mcp(System& system, bool quiet, std::optional<int> client)
 Result<void> unregister_mcp(System& system, bool quiet) {
     auto server = mcp_server_path(system);
     if (!server.ok()) return server.error();
-    auto context = mcp_registration_context(system, *server);
-    if (!context.ok()) return context.error();
-    for (const ClientText& c : clients) {
-        const std::string name(c.name);
-        if (!has_mcp_entry(system, *context, c.client, std::string(entry_name))) continue;
-        auto removed = disconnect_mcp_client(system, *context, c.client);
+    auto wanted = mcp_registration_context(system, *server);
+    if (!wanted.ok()) return wanted.error();
+    const std::string entry(entry_name);
+    for (McpProvider provider : mcp::all_providers) {
+        const std::string name(mcp::provider_display_name(provider));
+        if (!mcp::server_entry_present(*wanted, provider, entry)) continue;
+        auto removed = mcp::disconnect_provider(*wanted, provider);
         if (!removed.ok()) say(system, quiet, name + ": not changed (" + removed.error().message + ")");
-        else if (has_mcp_entry(system, *context, c.client, std::string(entry_name)))
-            say(system, quiet, name + ": not changed (korvagraph-powerpoint there runs another program)");
-        else say(system, quiet, name + ": removed korvagraph-powerpoint");
+        else if (mcp::server_entry_present(*wanted, provider, entry))
+            say(system, quiet, name + ": not changed (" + entry + " there runs another program)");
+        else say(system, quiet, name + ": removed " + entry);
     }
     return {};
 }

@@ -39,11 +39,6 @@ Result<void> run_in_order(const std::function<Result<void>()> (&steps)[N]) {
     return {};
 }
 
-std::string drop_trailing_nuls(std::string text) {
-    while (!text.empty() && text.back() == '\0') text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::string ppt_addin_key() { return office_key(ppt_class); }
@@ -55,33 +50,6 @@ std::string apps_entry_key() {
 std::vector<std::string> registration_key_paths() {
     return {office_key(ppt_class), prog_id_key(ppt_class), clsid_key(ppt_class),
             office_key(xl_class),  prog_id_key(xl_class),  clsid_key(xl_class)};
-}
-
-std::optional<std::string> read_registry_text(const platform::Registry& registry, Hive hive, std::string_view key,
-                                              std::string_view name) {
-    auto value = registry.read_value(hive, key, name);
-    if (!value.ok()) return std::nullopt;
-    switch (value->type) {
-        case RegistryType::String:
-        case RegistryType::ExpandString:
-            return value->strings.empty() ? std::string() : drop_trailing_nuls(value->strings.front());
-        case RegistryType::MultiString: {
-            std::string joined;
-            for (std::size_t i = 0; i < value->strings.size(); ++i) {
-                if (i) joined += '\n';
-                joined += value->strings[i];
-            }
-            return drop_trailing_nuls(joined);
-        }
-        default: return std::nullopt;
-    }
-}
-
-std::optional<std::uint32_t> read_registry_number(const platform::Registry& registry, Hive hive,
-                                                  std::string_view key, std::string_view name) {
-    auto value = registry.read_value(hive, key, name);
-    if (!value.ok() || value->type != RegistryType::Dword || value->number > 0xFFFFFFFFu) return std::nullopt;
-    return static_cast<std::uint32_t>(value->number);
 }
 
 Result<void> write_com_registration(RegistryStore& writer, const std::string& dll_path) {

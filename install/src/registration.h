@@ -10,10 +10,12 @@
 
 #include "base/result.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_store.h"
 
 namespace kg::setup {
 
-class RegistryStore;
+using platform::RegistryStore;
+
 
 inline constexpr std::string_view ppt_prog_id = "Korvagraph.PptAddin";
 inline constexpr std::string_view xl_prog_id = "Korvagraph.XlAddin";
@@ -28,13 +30,9 @@ std::string apps_entry_key();  // ...\CurrentVersion\Uninstall\Korvagraph.PptAdd
 // The six trees whose deletion removes the registration of both classes.
 std::vector<std::string> registration_key_paths();
 
-// Typed reads under the registry's rules: texts from REG_SZ, REG_EXPAND_SZ
-// and REG_MULTI_SZ (joined by line feeds, trailing NULs dropped); numbers
-// from REG_DWORD only. Anything else reads as absent.
-std::optional<std::string> read_registry_text(const platform::Registry& registry, platform::Hive hive,
-                                              std::string_view key, std::string_view name);
-std::optional<std::uint32_t> read_registry_number(const platform::Registry& registry, platform::Hive hive,
-                                                  std::string_view key, std::string_view name);
+// Typed reads under the registry's rules are the platform's.
+using platform::read_registry_number;
+using platform::read_registry_text;
 
 // The eighteen writes of both classes, the DLL path last.
 Result<void> write_com_registration(RegistryStore& writer, const std::string& dll_path);

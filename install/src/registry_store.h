@@ -1,6 +1,5 @@
-// The installer's registry access: one hive addressed by key path and value
-// name. Reads never fail (anything wrong reads as absent); writes and
-// deletes give the system's error text; deleting what is gone succeeds.
+// The installer's registry keys, over the platform's store of one hive
+// (reads never fail; writes and deletes give the system's error text).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 
 #include "base/result.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_store.h"
 
 namespace kg::setup {
 
@@ -17,31 +17,10 @@ namespace kg::setup {
 std::string product_key_path();
 inline constexpr std::string_view policy_key_path = "Software\\Policies\\Korvagraph\\PowerPoint add-in";
 
-class RegistryStore {
-public:
-    RegistryStore(platform::Registry& registry, platform::Hive hive) : registry_(registry), hive_(hive) {}
-
-    std::optional<std::string> read_string(std::string_view key, std::string_view name) const;
-    std::optional<std::uint32_t> read_number(std::string_view key, std::string_view name) const;
-    // Errors carry the system's text ("Access is denied. (os error 5)").
-    Result<void> write_string(std::string_view key, std::string_view name, std::string_view text);
-    Result<void> write_number(std::string_view key, std::string_view name, std::uint32_t number);
-    // Creates the key when it is missing; a missing value succeeds.
-    Result<void> delete_value(std::string_view key, std::string_view name);
-    // Refuses a path without a backslash ("refusing to delete a root key").
-    Result<void> delete_tree(std::string_view key);
-    bool key_exists(std::string_view key) const;
-
-    platform::Registry& registry() { return registry_; }
-    platform::Hive hive() const { return hive_; }
-
-private:
-    platform::Registry& registry_;
-    platform::Hive hive_;
-};
-
-inline RegistryStore user_store(platform::Registry& registry) { return {registry, platform::Hive::CurrentUser}; }
-inline RegistryStore machine_store(platform::Registry& registry) { return {registry, platform::Hive::LocalMachine}; }
+// The store over one hive is the platform's, shared with the add-in.
+using platform::RegistryStore;
+using platform::machine_store;
+using platform::user_store;
 
 // Deletes the six registration trees of both add-in classes, then the
 // product key; the first failure is returned.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/registry/registry_store.h"
+
 namespace kg::setup {
 
 namespace fs = std::filesystem;
@@ -15,12 +17,7 @@ std::string error_text(const std::error_code& error) {
 
 std::string error_text(int os_error) { return error_text(std::error_code(os_error, std::system_category())); }
 
-std::string registry_error_text(const Error& error) {
-    // The registry's own codes, as Windows numbers them.
-    if (error.code == "access_denied") return "Access is denied. (os error 5)";
-    if (error.code == "not_found") return "The system cannot find the file specified. (os error 2)";
-    return error.message;
-}
+std::string registry_error_text(const Error& error) { return platform::registry_error_text(error); }
 
 Error failure(std::string message) { return Error{"setup_failed", std::move(message)}; }
 

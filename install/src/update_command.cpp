@@ -37,15 +37,7 @@ std::optional<std::string> settings_block_reason(const RegistryStore& store) {
 }
 
 bool is_check_due(const std::optional<std::string>& last_check, std::uint64_t now) {
-    if (!last_check || last_check->empty()) return true;
-    std::string_view digits = *last_check;
-    if (digits.starts_with('+')) digits.remove_prefix(1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return true;
-    std::uint64_t last = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), last);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return true;
-    if (last > now) return true;
-    return now - last >= 14400;
+    return platform::update_check_due(last_check, now);
 }
 
 std::string utc_time_text(std::uint64_t seconds) {

@@ -20,7 +20,8 @@ TEST(McpCommands, RegisterWritesTheEntryForDetectedClients) {
               "Cursor: added korvagraph-powerpoint (Restart Cursor (or refresh MCP).)\nOpenCode: skipped (not found)\n"
               "Antigravity: skipped (not found)\n");
     const Json cursor = Json::parse(slurp(user / ".cursor" / "mcp.json"));
-    EXPECT_EQ(cursor["mcpServers"]["korvagraph-powerpoint"], (Json{{"command", server}, {"args", Json::array()}}));
+    EXPECT_EQ(cursor["mcpServers"]["korvagraph-powerpoint"],
+              (Json{{"command", server}, {"args", Json::array()}, {"type", "stdio"}}));
     ASSERT_EQ(home.run({"register-mcp", "--client", "cursor"}), 0);
     EXPECT_EQ(home.out(), "Cursor: already set up\n");
     // With --client an undetected client gets its entry.

@@ -72,4 +72,10 @@ ProgramRunner& machine_runner();
 // The executable names of the processes running now (no paths).
 std::vector<std::string> running_program_names();
 
+// Asks this user's processes of that executable name to end (a close
+// request), or ends them with their child processes (`force`); gives how
+// many were asked. A name of a program's image ("Claude.exe") also matches
+// the process without its ".exe".
+int end_programs_named(const std::string& image_name, bool force);
+
 }  // namespace kg::platform

@@ -3,7 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 #include <cerrno>
@@ -118,6 +122,64 @@ std::vector<std::string> running_program_names() {
     }
     ::closedir(dir);
     return names;
+}
+
+namespace {
+
+std::vector<int> children_of(int parent) {
+    std::vector<int> children;
+    DIR* dir = ::opendir("/proc");
+    if (!dir) return children;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string id = entry->d_name;
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat("/proc/" + id + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        int ppid = 0;
+        char state = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            children.push_back(std::stoi(id));
+    }
+    ::closedir(dir);
+    return children;
+}
+
+void end_tree(int pid, int signal) {
+    for (int child : children_of(pid)) end_tree(child, signal);
+    ::kill(pid, signal);
+}
+
+}  // namespace
+
+int end_programs_named(const std::string& image_name, bool force) {
+    std::string bare = image_name;
+    if (bare.size() > 4 && bare.ends_with(".exe")) bare.resize(bare.size() - 4);
+    const uid_t me = ::getuid();
+    int asked = 0;
+    DIR* dir = ::opendir("/proc");
+    if (!dir) return 0;
+    std::vector<int> matching;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string id = entry->d_name;
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm("/proc/" + id + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || (name != image_name && name != bare.substr(0, 15))) continue;
+        struct stat info {};
+        if (::stat(("/proc/" + id).c_str(), &info) != 0 || info.st_uid != me) continue;
+        matching.push_back(std::stoi(id));
+    }
+    ::closedir(dir);
+    for (int pid : matching) {
+        if (pid == ::getpid()) continue;
+        if (force) end_tree(pid, SIGKILL);
+        else ::kill(pid, SIGTERM);
+        ++asked;
+    }
+    return asked;
 }
 
 }  // namespace kg::platform

@@ -1,0 +1,216 @@
+#include "components/kg-mcp-connect/client_config.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/file_replace.h"
+#include "components/kg-mcp-connect/config_paths.h"
+#include "components/kg-mcp-connect/json5_read.h"
+#include "components/kg-mcp-connect/toml_edit.h"
+
+namespace kg::mcp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
+
+// The file's text; none when its metadata cannot be read.
+Result<std::optional<std::string>> read_text(const std::string& path) {
+    if (!config_file_exists(path)) return std::optional<std::string>();
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return config_failure("Could not read " + path + ": " + ec.message());
+    if (size > max_config_bytes) return config_failure("Could not read " + path + ": the file is larger than 16 MiB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return config_failure("Could not read " + path + ": " + std::generic_category().message(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return config_failure("Could not read " + path + ": the read failed");
+    return std::optional<std::string>(std::move(text).str());
+}
+
+Result<Json> json_from_text(const std::string& path, const std::string& text) {
+    if (is_blank(text)) return Json::object();
+    auto parsed = parse_json5(text);
+    if (!parsed.ok()) return config_failure("Existing " + path + " is not valid JSON/JSONC: " + parsed.error().message);
+    if (!parsed->is_object()) return config_failure(path + " root must be an object.");
+    return std::move(*parsed);
+}
+
+Json json_entry(const McpServerSpec& wanted, McpProvider provider) {
+    if (provider == McpProvider::OpenCode)
+        return Json{{"command", Json::array({wanted.command})}, {"type", "local"}};
+    Json entry{{"args", Json::array()}, {"command", wanted.command}};
+    if (uses_stdio_type(provider)) entry["type"] = "stdio";
+    return entry;
+}
+
+// The command of an entry as it names the server program: a string, or for
+// OpenCode a non-empty array whose first element is a string.
+bool is_own_json_entry(const McpServerSpec& wanted, McpProvider provider, const Json& entry) {
+    if (!entry.is_object() || !entry.contains("command")) return false;
+    const Json& command = entry["command"];
+    if (provider == McpProvider::OpenCode) {
+        return command.is_array() && !command.empty() && command[0].is_string() &&
+               names_server_program(wanted, command[0].get<std::string>());
+    }
+    return command.is_string() && names_server_program(wanted, command.get<std::string>());
+}
+
+Result<void> connect_json(Json& config, const McpServerSpec& wanted, McpProvider provider) {
+    if (provider == McpProvider::OpenCode) {
+        if (!config.contains("mcp")) config["mcp"] = Json::object();
+        Json& mcp = config["mcp"];
+        if (!mcp.is_object()) return config_failure("OpenCode mcp must be an object.");
+        if (mcp.contains(wanted.server_name) && is_own_json_entry(wanted, provider, mcp[wanted.server_name]))
+            mcp.erase(wanted.server_name);
+        if (!mcp.contains("servers")) mcp["servers"] = Json::object();
+        if (!mcp["servers"].is_object()) return config_failure("OpenCode mcp.servers must be an object.");
+        mcp["servers"][wanted.server_name] = json_entry(wanted, provider);
+        return {};
+    }
+    if (!config.contains("mcpServers")) config["mcpServers"] = Json::object();
+    if (!config["mcpServers"].is_object()) return config_failure("mcpServers must be an object.");
+    config["mcpServers"][wanted.server_name] = json_entry(wanted, provider);
+    return {};
+}
+
+Result<void> disconnect_json(Json& config, const McpServerSpec& wanted, McpProvider provider) {
+    auto remove_own = [&](Json& table) {
+        if (table.is_object() && table.contains(wanted.server_name) &&
+            is_own_json_entry(wanted, provider, table[wanted.server_name]))
+            table.erase(wanted.server_name);
+    };
+    if (provider == McpProvider::OpenCode) {
+        if (config.contains("mcp") && config["mcp"].is_object()) {
+            Json& mcp = config["mcp"];
+            remove_own(mcp);
+            if (mcp.contains("servers")) remove_own(mcp["servers"]);
+        }
+        return {};
+    }
+    if (!config.contains("mcpServers")) config["mcpServers"] = Json::object();
+    if (!config["mcpServers"].is_object()) return config_failure("mcpServers must be an object.");
+    remove_own(config["mcpServers"]);
+    return {};
+}
+
+// Reads one file, applies the change and writes it back.
+Result<void> edit_file(const std::string& path, const McpServerSpec& wanted, McpProvider provider, bool connect) {
+    auto text = read_text(path);
+    if (!text.ok()) return text.error();
+    auto edited = edited_config_text(provider, text->value_or(""), wanted, path, connect);
+    if (!edited.ok()) return edited.error();
+    return save_config_file(path, *edited);
+}
+
+std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string out;
+    for (const std::string& t : texts) {
+        if (!out.empty()) out += separator;
+        out += t;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool config_file_exists(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return !ec && fs::exists(status);
+}
+
+Result<Json> config_value_from_text(McpProvider provider, const std::string& text, const std::string& path) {
+    if (!uses_toml(provider)) return json_from_text(path, text);
+    if (is_blank(text)) return Json::object();
+    auto value = toml_document_value(text);
+    if (!value.ok()) return config_failure("Existing " + path + " is not valid TOML: " + value.error().message);
+    return std::move(*value);
+}
+
+Result<std::string> edited_config_text(McpProvider provider, const std::string& text, const McpServerSpec& wanted,
+                                       const std::string& path, bool connect) {
+    if (uses_toml(provider)) {
+        const std::string document = is_blank(text) ? std::string() : text;
+        auto edited = connect ? toml_with_entry(document, wanted) : toml_without_entry(document, wanted);
+        if (!edited.ok() && edited.error().code == "invalid_toml")
+            return config_failure("Existing " + path + " is not valid TOML: " + edited.error().message);
+        return edited;
+    }
+    auto config = json_from_text(path, text);
+    if (!config.ok()) return config.error();
+    auto changed = connect ? connect_json(*config, wanted, provider) : disconnect_json(*config, wanted, provider);
+    if (!changed.ok()) return changed.error();
+    return config_json_text(*config, path);
+}
+
+Result<std::optional<Json>> read_config_value(McpProvider provider, const std::string& path) {
+    auto text = read_text(path);
+    if (!text.ok()) return text.error();
+    if (!*text) return std::optional<Json>();
+    auto value = config_value_from_text(provider, **text, path);
+    if (!value.ok()) return value.error();
+    return std::optional<Json>(std::move(*value));
+}
+
+Result<std::string> config_json_text(const Json& value, const std::string& path) {
+    try {
+        return value.dump(2, ' ', false, Json::error_handler_t::strict) + "\n";
+    } catch (const std::exception& e) {
+        return config_failure("Failed to serialize " + path + ": " + e.what());
+    }
+}
+
+Result<void> save_config_file(const std::string& path, const std::string& text) {
+    std::error_code ec;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (ec) return config_failure("Could not create " + folder.string() + ": " + ec.message());
+    }
+    auto old = read_text(path);
+    if (old.ok() && *old) {
+        if (**old == text) return {};
+        if (auto kept = replace_file(path + ".korvagraph-backup", **old); !kept.ok())
+            return config_failure("Could not write " + path + ".korvagraph-backup: " + kept.error().message);
+    }
+    if (auto saved = replace_file(path, text); !saved.ok())
+        return config_failure("Could not write " + path + ": " + saved.error().message);
+    return {};
+}
+
+Result<std::string> connect_provider(const McpServerSpec& wanted, McpProvider provider) {
+    const std::vector<std::string> paths = config_paths(wanted, provider);
+    std::vector<std::string> failures;
+    for (const std::string& path : paths)
+        if (auto done = edit_file(path, wanted, provider, true); !done.ok()) failures.push_back(done.error().message);
+    if (!failures.empty()) return config_failure(joined(failures, " "));
+    return "Connected " + std::string(provider_display_name(provider)) + " to " + joined(paths, " and ");
+}
+
+Result<std::string> disconnect_provider(const McpServerSpec& wanted, McpProvider provider) {
+    std::vector<std::string> processed;
+    std::vector<std::string> failures;
+    for (const std::string& path : config_paths(wanted, provider)) {
+        if (!config_file_exists(path)) continue;
+        processed.push_back(path);
+        if (auto done = edit_file(path, wanted, provider, false); !done.ok()) failures.push_back(done.error().message);
+    }
+    if (processed.empty())
+        return std::string(provider_display_name(provider)) + " was not connected (" +
+               primary_config_path(wanted, provider) + " missing).";
+    if (!failures.empty()) return config_failure(joined(failures, " "));
+    return "Removed " + wanted.label + " from " + joined(processed, " and ");
+}
+
+std::string config_snippet(const McpServerSpec& wanted) {
+    Json snippet{{"mcpServers", {{wanted.server_name, {{"args", Json::array()}, {"command", wanted.command}}}}}};
+    auto text = config_json_text(snippet, "");
+    return text.ok() ? *text : "{}\n";
+}
+
+}  // namespace kg::mcp

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "base/json.h"
+#include "components/kg-mcp-connect/client_config.h"
+#include "components/kg-mcp-connect/config_paths.h"
+#include "components/kg-mcp-connect/json5_read.h"
+#include "components/kg-mcp-connect/tests/mcp_home.h"
+
+namespace kg::mcp::test {
+namespace {
+
+constexpr const char* kCommand = "/opt/korvagraph/kg-pptx-mcp.exe";
+
+// One configuration file before and after an edit.
+struct EditCase {
+    const char* label;
+    McpProvider provider;
+    bool connect;
+    std::string before;  // empty: no file
+    std::string after;   // the file's text afterwards
+    std::string outcome; // success text with "@" for the path, or the failure text's start
+    bool succeeds = true;
+};
+
+std::string at_path(std::string text, const std::string& path) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
+        text.replace(at, 1, path);
+    return text;
+}
+
+TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
+    const std::string codex = fixture("codex_config.toml");
+    const std::string codex_own = fixture("codex_own_entry.toml");
+    const std::string cursor = fixture("cursor_hand_written.jsonc");
+    const EditCase cases[] = {
+        {"new Claude Desktop file", McpProvider::ClaudeDesktop, true, "",
+         "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [],\n      \"command\": "
+         "\"/opt/korvagraph/kg-pptx-mcp.exe\"\n    }\n  }\n}\n",
+         "Connected Claude Desktop to @"},
+        {"white space only counts as empty", McpProvider::Antigravity, true, " \n\t\n",
+         "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [],\n      \"command\": "
+         "\"/opt/korvagraph/kg-pptx-mcp.exe\"\n    }\n  }\n}\n",
+         "Connected Antigravity to @"},
+        {"hand-written JSONC, foreign entry replaced", McpProvider::Cursor, true, cursor,
+         "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [],\n      \"command\": "
+         "\"/opt/korvagraph/kg-pptx-mcp.exe\",\n      \"type\": \"stdio\"\n    },\n    \"other\": {\n      \"args\": [\n"
+         "        \"server.js\"\n      ],\n      \"command\": \"node\"\n    }\n  },\n  \"retries\": 16,\n  \"theme\": \"dark\"\n}\n",
+         "Connected Cursor to @"},
+        {"a foreign entry stays on disconnect", McpProvider::Cursor, false, cursor,
+         "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [\n        \"--x\"\n      ],\n"
+         "      \"command\": \"C:/tools/other.exe\"\n    },\n    \"other\": {\n      \"args\": [\n        \"server.js\"\n"
+         "      ],\n      \"command\": \"node\"\n    }\n  },\n  \"retries\": 16,\n  \"theme\": \"dark\"\n}\n",
+         "Removed Korvagraph for PowerPoint from @"},
+        {"own entry removed, an empty table gained", McpProvider::ClaudeCode, false,
+         "{\"a\": 1, \"mcpServers\": {\"korvagraph-powerpoint\": {\"command\": \"C:\\\\K\\\\KG-PPTX-MCP.EXE\"}}}",
+         "{\n  \"a\": 1,\n  \"mcpServers\": {}\n}\n", "Removed Korvagraph for PowerPoint from @"},
+        {"OpenCode moves an old own entry under servers", McpProvider::OpenCode, true,
+         fixture("opencode_old_layout.json"),
+         "{\n  \"$schema\": \"https://opencode.ai/config.json\",\n  \"mcp\": {\n    \"search\": {\n      \"type\": \"remote\",\n"
+         "      \"url\": \"https://example.com/mcp\"\n    },\n    \"servers\": {\n      \"korvagraph-powerpoint\": {\n"
+         "        \"command\": [\n          \"/opt/korvagraph/kg-pptx-mcp.exe\"\n        ],\n        \"type\": \"local\"\n"
+         "      }\n    }\n  }\n}\n",
+         "Connected OpenCode to @"},
+        {"TOML: a foreign entry keeps its other keys and the comments stay", McpProvider::Codex, true, codex,
+         "# ChatGPT/Codex settings\nmodel = \"gpt-5\"\n\n[mcp_servers.docs]\ncommand = \"docs-server\"   # another server\n"
+         "args = [\"--port\", \"9\"]\n\n[mcp_servers.korvagraph-powerpoint]\nargs = []\n"
+         "command = \"/opt/korvagraph/kg-pptx-mcp.exe\"\nenv = { KEY = \"1\" }\n\n[profiles.fast]\nmodel = \"mini\"\n",
+         "Connected ChatGPT/Codex to @"},
+        {"TOML: an own entry becomes a fresh table", McpProvider::Codex, true, codex_own,
+         "# ChatGPT/Codex settings\n[mcp_servers.docs]\ncommand = \"docs-server\"\n\n"
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\nargs = []\n",
+         "Connected ChatGPT/Codex to @"},
+        {"TOML: disconnect removes the own table and its sub-tables", McpProvider::Codex, false, codex_own,
+         "# ChatGPT/Codex settings\n[mcp_servers.docs]\ncommand = \"docs-server\"\n",
+         "Removed Korvagraph for PowerPoint from @"},
+        {"TOML: a foreign entry stays on disconnect", McpProvider::Codex, false, codex, codex,
+         "Removed Korvagraph for PowerPoint from @"},
+        {"TOML: new file", McpProvider::Codex, true, "",
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\nargs = []\n",
+         "Connected ChatGPT/Codex to @"},
+        // Files that cannot be used are left exactly as they were.
+        {"inline mcp_servers", McpProvider::Codex, true, "mcp_servers = {}\n", "mcp_servers = {}\n",
+         "mcp_servers must be a table.", false},
+        {"entry that is not a table", McpProvider::Codex, true, "[mcp_servers]\nkorvagraph-powerpoint = 3\n",
+         "[mcp_servers]\nkorvagraph-powerpoint = 3\n", "korvagraph-powerpoint must be a table.", false},
+        {"damaged TOML", McpProvider::Codex, true, "[mcp_servers\ncommand = 1", "[mcp_servers\ncommand = 1",
+         "Existing @ is not valid TOML: ", false},
+        {"damaged JSON", McpProvider::Cursor, true, "{\"mcpServers\": {", "{\"mcpServers\": {",
+         "Existing @ is not valid JSON/JSONC: ", false},
+        {"root not an object", McpProvider::Antigravity, true, "[1]", "[1]", "@ root must be an object.", false},
+        {"mcpServers not an object", McpProvider::ClaudeDesktop, false, "{\"mcpServers\": 3}", "{\"mcpServers\": 3}",
+         "mcpServers must be an object.", false},
+        {"OpenCode servers not an object", McpProvider::OpenCode, true, "{\"mcp\": {\"servers\": []}}",
+         "{\"mcp\": {\"servers\": []}}", "OpenCode mcp.servers must be an object.", false},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        McpHome home;
+        const McpServerSpec wanted = home.wanted(kCommand);
+        const std::string path = primary_config_path(wanted, c.provider);
+        if (!c.before.empty()) write_text(path, c.before);
+        auto outcome = c.connect ? connect_provider(wanted, c.provider) : disconnect_provider(wanted, c.provider);
+        ASSERT_EQ(outcome.ok(), c.succeeds) << (outcome.ok() ? *outcome : outcome.error().message);
+        const std::string text = outcome.ok() ? *outcome : outcome.error().message;
+        EXPECT_EQ(text.rfind(at_path(c.outcome, path), 0), 0u) << text;
+        EXPECT_EQ(slurp(path), c.after);
+        // The file as it was is kept beside it whenever it changed.
+        const bool changed = !c.before.empty() && c.before != c.after;
+        EXPECT_EQ(fs::exists(path + ".korvagraph-backup"), changed);
+        if (changed) {
+            EXPECT_EQ(slurp(path + ".korvagraph-backup"), c.before);
+        }
+    }
+}
+
+TEST(McpConfigEdits, EveryCandidateFileAndTheMissingCase) {
+    McpHome home;
+    const fs::path other = home.root() / "claude-dir";
+    home.env["CLAUDE_CONFIG_DIR"] = "  " + other.string() + " ";
+    const McpServerSpec wanted = home.wanted(kCommand);
+    const auto paths = config_paths(wanted, McpProvider::ClaudeCode);
+    ASSERT_EQ(paths, (std::vector<std::string>{(home.home() / ".claude.json").string(), (other / ".claude.json").string()}));
+    // Disconnect with no file anywhere creates nothing.
+    auto none = disconnect_provider(wanted, McpProvider::ClaudeCode);
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(*none, "Claude Code was not connected (" + paths[0] + " missing).");
+    EXPECT_FALSE(fs::exists(paths[0]));
+    // A damaged second file does not stop the first; the texts are joined.
+    write_text(paths[1], "{oops");
+    auto connected = connect_provider(wanted, McpProvider::ClaudeCode);
+    ASSERT_FALSE(connected.ok());
+    EXPECT_EQ(connected.error().message.rfind("Existing " + paths[1] + " is not valid JSON/JSONC: ", 0), 0u);
+    EXPECT_TRUE(fs::exists(paths[0]));
+    EXPECT_EQ(slurp(paths[1]), "{oops");
+    write_text(paths[1], "");
+    connected = connect_provider(wanted, McpProvider::ClaudeCode);
+    ASSERT_TRUE(connected.ok());
+    EXPECT_EQ(*connected, "Connected Claude Code to " + paths[0] + " and " + paths[1]);
+    // The profile itself as CLAUDE_CONFIG_DIR: one candidate.
+    home.env["CLAUDE_CONFIG_DIR"] = home.home().string();
+    EXPECT_EQ(config_paths(home.wanted(), McpProvider::ClaudeCode).size(), 1u);
+    // Another user's profile: the overrides do not count.
+    home.env["USERPROFILE"] = home.root().string();
+    home.env["CLAUDE_CONFIG_DIR"] = other.string();
+    EXPECT_EQ(config_paths(home.wanted(), McpProvider::ClaudeCode).size(), 1u);
+}
+
+TEST(McpConfigPaths, ClientFilesAndFolders) {
+    McpHome home;
+    const fs::path local = home.root() / "local";
+    home.env["LOCALAPPDATA"] = local.string();
+    const McpServerSpec wanted = home.wanted();
+    const fs::path opencode = home.home() / ".config" / "opencode";
+    EXPECT_EQ(primary_config_path(wanted, McpProvider::OpenCode), (opencode / "opencode.jsonc").string());
+    write_text(opencode / "opencode.json", "{}");
+    EXPECT_EQ(primary_config_path(wanted, McpProvider::OpenCode), (opencode / "opencode.json").string());
+    home.env["XDG_CONFIG_HOME"] = (home.root() / "xdg").string();
+    EXPECT_EQ(primary_config_path(home.wanted(), McpProvider::OpenCode),
+              (home.root() / "xdg" / "opencode" / "opencode.jsonc").string());
+    EXPECT_EQ(primary_config_path(wanted, McpProvider::Codex), (home.home() / ".codex" / "config.toml").string());
+    EXPECT_EQ(primary_config_path(wanted, McpProvider::Antigravity),
+              (home.home() / ".gemini" / "config" / "mcp_config.json").string());
+
+    // Claude Desktop: the classic file alone, then packaged apps newest first
+    // (and no classic file when nothing of the classic app is there).
+    const fs::path roaming = home.home() / "AppData" / "Roaming";
+    EXPECT_EQ(config_paths(wanted, McpProvider::ClaudeDesktop),
+              (std::vector<std::string>{(roaming / "Claude" / "claude_desktop_config.json").string()}));
+    fs::create_directories(local / "Packages" / "Claude_Old1");
+    fs::create_directories(local / "Packages" / "Claude_New2");
+    fs::create_directories(local / "Packages" / "Claude_");  // no folder of its own
+    fs::create_directories(local / "Packages" / "Claude_Gone");
+    const fs::path old_data = local / "Claude-Data" / "claude_old1";
+    const fs::path new_data = local / "Claude-Data" / "claude_new2";
+    write_text(old_data / "claude_desktop_config.json", "{}");
+    write_text(new_data / "claude_desktop_config.json", "{}");
+    fs::last_write_time(old_data / "claude_desktop_config.json", fs::file_time_type::clock::now() - std::chrono::hours(2));
+    EXPECT_EQ(config_paths(wanted, McpProvider::ClaudeDesktop),
+              (std::vector<std::string>{(new_data / "claude_desktop_config.json").string(),
+                                        (old_data / "claude_desktop_config.json").string()}));
+    fs::create_directories(local / "AnthropicClaude");
+    EXPECT_EQ(config_paths(wanted, McpProvider::ClaudeDesktop).size(), 3u);
+}
+
+TEST(McpConfigPaths, OwnEntriesAndPathComparison) {
+    McpHome home;
+    const McpServerSpec wanted = home.wanted();
+    const fs::path real = home.root() / "Program Files" / "kg-pptx-mcp.exe";
+    write_text(real, "x");
+    fs::create_symlink(real, home.root() / "short");
+    const struct {
+        std::string command;
+        bool own;
+    } commands[] = {
+        {"kg-pptx-mcp.exe", true},
+        {"C:\\Program Files\\Korvagraph\\KG-PPTX-MCP.EXE", true},
+        {"/opt/x/kg-pptx-mcp.exe", true},
+        {(home.root() / "short").string(), true},  // a short alias of the program resolves to it
+        {"/opt/x/not-kg-pptx-mcp.exe", false},
+        {"kg-pptx-mcp.exe.bak", false},
+        {"", false},
+    };
+    for (const auto& c : commands) EXPECT_EQ(names_server_program(wanted, c.command), c.own) << c.command;
+    EXPECT_TRUE(same_path("C:/Tools/A.exe", "c:\\tools\\a.exe"));
+    EXPECT_TRUE(same_path((home.root() / "short").string(), real.string()));
+    EXPECT_FALSE(same_path("/a/b", "/a/c"));
+    EXPECT_EQ(config_command_path(real.string()), real.string());
+}
+
+TEST(McpConfigEdits, UnknownProviderAndSnippet) {
+    EXPECT_EQ(provider_from_id("Cursor").error().message, "Unknown MCP provider: Cursor");
+    EXPECT_EQ(*provider_from_id("antigravity"), McpProvider::Antigravity);
+    McpHome home;
+    EXPECT_EQ(config_snippet(home.wanted("C:\\K\\kg-pptx-mcp.exe")),
+              "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [],\n      \"command\": "
+              "\"C:\\\\K\\\\kg-pptx-mcp.exe\"\n    }\n  }\n}\n");
+}
+
+TEST(Json5Reading, AcceptsTheHandWrittenFormsAndRefusesTheRest) {
+    const struct {
+        const char* text;
+        const char* json;  // nullptr: refused
+    } cases[] = {
+        {"{a: 1, 'b': 'it\\'s', \"c\": [1, 2,],}", R"({"a":1,"b":"it's","c":[1,2]})"},
+        {"// line\n{/* block */ \"x\": .5, y: 5., z: -0x1F, w: +3}", R"({"w":3,"x":0.5,"y":5.0,"z":-31})"},
+        {"{'q': \"say \\\"hi\\\"\", 'd': 'a\"b', e: '\\x41\\u0042'}", R"({"d":"a\"b","e":"AB","q":"say \"hi\""})"},
+        {"{\"s\": 'line\\\nnext'}", R"({"s":"linenext"})"},
+        {"\xEF\xBB\xBF{}", "{}"},
+        {"{true: null}", R"({"true":null})"},
+        {"{a: Infinity}", nullptr},
+        {"{a: NaN}", nullptr},
+        {"{a: b}", nullptr},
+        {"{a: 1 /* open", nullptr},
+        {"{a: 'open", nullptr},
+        {"{a: '\\1'}", nullptr},
+        {"[,]", nullptr},
+        {"{a: 1}}", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parse_json5(c.text);
+        if (!c.json) {
+            EXPECT_FALSE(parsed.ok()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error().message;
+        EXPECT_EQ(dump_compact(*parsed), c.json) << c.text;
+    }
+    EXPECT_FALSE(parse_json5(std::string(200, '[') + std::string(200, ']')).ok());
+}
+
+}  // namespace
+}  // namespace kg::mcp::test

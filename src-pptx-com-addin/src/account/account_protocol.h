@@ -1,0 +1,105 @@
+// The account service's protocol: a browser sign-in shown to the user as a
+// short code and polled for its result, protected by a PKCE proof key (S256),
+// the check of a stored token and its revocation. Written against
+// `AuthPlatform`, so the transport and the random source can be swapped.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/result.h"
+
+namespace kg::addin::account {
+
+struct HttpAnswer {
+    std::uint16_t status = 0;
+    std::string body;
+};
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+class AuthPlatform {
+public:
+    virtual ~AuthPlatform() = default;
+    virtual std::string base_url() = 0;
+    virtual std::string brand() = 0;
+    // The request's failure as a text (no answer at all).
+    virtual Result<HttpAnswer> http_request(const std::string& method, const std::string& url,
+                                            const HttpHeaders& headers, const std::optional<std::string>& body) = 0;
+    virtual std::string random_bytes(std::size_t count) = 0;
+};
+
+struct StartAnswer {
+    std::string transaction_id;
+    std::string auth_url;
+    std::string code_verifier;
+    std::string user_code;
+    std::uint64_t expires_in = 300;
+};
+
+struct Session {
+    std::string token;
+    std::string name;
+    std::string email;
+    friend bool operator==(const Session&, const Session&) = default;
+};
+
+struct Pending {};
+struct Failure {
+    std::string message;
+};
+using ExchangeRound = std::variant<Pending, Session, Failure>;
+
+enum class TokenCheck { valid, revoked, unknown };
+
+// Messages shown to the user.
+inline constexpr std::string_view kNoConnection =
+    "No connection to the server. Check your internet connection and try again.";
+inline constexpr std::string_view kStartNotUnderstood = "Sign-in could not start: the server's answer was not understood.";
+inline constexpr std::string_view kExpired = "The sign-in took too long and expired. Sign in again.";
+
+// The base URL in force: the settings file's "backend" in the add-in's home
+// folder, one of the four built-in services, else the production service.
+std::string read_backend_base_url();
+// The same rule on the settings file's text (none: no file).
+std::string backend_base_url_from_settings(const std::optional<std::string>& settings_text);
+// The four built-in services: the product's production and acceptance
+// services, then the sister brand's.
+const std::vector<std::string>& builtin_service_urls();
+
+Result<StartAnswer, std::string> request_sign_in_start(AuthPlatform& platform, bool force_login);
+ExchangeRound exchange_sign_in(AuthPlatform& platform, const StartAnswer& start);
+// A session, or a message (empty after a cancel).
+Result<Session, std::string> poll_sign_in_exchange(AuthPlatform& platform, const StartAnswer& start,
+                                                   const std::function<bool()>& is_cancelled,
+                                                   const std::function<void(std::uint64_t seconds)>& sleep);
+void cancel_sign_in_request(AuthPlatform& platform, const StartAnswer& start);
+TokenCheck validate_token(AuthPlatform& platform, const std::string& token);
+bool revoke_token(AuthPlatform& platform, const std::string& token);
+std::vector<std::string> revoke_tokens(AuthPlatform& platform, const std::vector<std::string>& tokens);
+
+HttpHeaders account_request_headers(AuthPlatform& platform, const std::optional<std::string>& bearer);
+std::string base64url_encode(std::string_view bytes);
+std::string sha256_digest(std::string_view bytes);
+
+// The add-in's platform: the settings file's base URL, the brand word, the
+// machine's HTTP client and random source. `extra_ca_file` and `base_url`
+// are for tests running their own service.
+class MachineAuthPlatform final : public AuthPlatform {
+public:
+    std::string base_url() override;
+    std::string brand() override { return "korvagraph"; }
+    Result<HttpAnswer> http_request(const std::string& method, const std::string& url, const HttpHeaders& headers,
+                                    const std::optional<std::string>& body) override;
+    std::string random_bytes(std::size_t count) override;
+
+    std::optional<std::string> fixed_base_url;
+    std::string extra_ca_file;
+};
+
+}  // namespace kg::addin::account

@@ -1,0 +1,103 @@
+#include "src-pptx-com-addin/src/account/stored_session.h"
+
+#include "base/json.h"
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/src/host/log.h"
+
+namespace kg::addin::account {
+
+namespace {
+
+std::string valid_text(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);
+    std::string out;
+    for (std::size_t pos = 0; pos < bytes.size();) append_utf8(out, next_scalar(bytes, pos));
+    return out;
+}
+
+std::string joined_lines(const std::vector<std::string>& tokens) {
+    std::string out;
+    for (const std::string& t : tokens) {
+        if (!out.empty()) out += '\n';
+        out += t;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string session_target_name() {
+    std::string target = "korvagraph-pptx-addin";
+    if (auto folder = home_override()) target += "@" + folder->string();
+    return target;
+}
+
+std::string revoke_target_name() {
+    std::string target = session_target_name();
+    const auto at = target.find("-pptx-addin");
+    target.replace(at, 11, "-pptx-addin-revoke");
+    return target;
+}
+
+std::string session_to_json(const Session& session) {
+    return dump_compact(Json{{"email", session.email}, {"name", session.name}, {"token", session.token}});
+}
+
+std::optional<Session> session_from_json(std::string_view text) {
+    auto parsed = parse_json(text, JsonLimits{1u << 20, 32});
+    if (!parsed.ok() || !parsed->is_object()) return std::nullopt;
+    const Json& json = *parsed;
+    if (!json.contains("token") || !json["token"].is_string() || json["token"].get<std::string>().empty())
+        return std::nullopt;
+    auto text_at = [&](const char* key) {
+        return json.contains(key) && json[key].is_string() ? json[key].get<std::string>() : std::string();
+    };
+    return Session{json["token"].get<std::string>(), text_at("name"), text_at("email")};
+}
+
+Result<void> write_stored_session(platform::CredentialStore& store, const Session& session) {
+    return store.write(session_target_name(), platform::Credential{session.email, session_to_json(session)});
+}
+
+std::optional<Session> read_stored_session(platform::CredentialStore& store) {
+    auto credential = store.read(session_target_name());
+    if (!credential) return std::nullopt;
+    return session_from_json(valid_text(credential->blob));
+}
+
+Result<void> delete_stored_session(platform::CredentialStore& store) { return store.remove(session_target_name()); }
+
+std::vector<std::string> split_text_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::string_view line : split_at(text, '\n')) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        std::string_view trimmed = kg::trim_unicode_space(line);
+        if (!trimmed.empty()) lines.emplace_back(trimmed);
+    }
+    return lines;
+}
+
+std::vector<std::string> read_revoke_queue(platform::CredentialStore& store) {
+    auto credential = store.read(revoke_target_name());
+    if (!credential) return {};
+    return split_text_lines(valid_text(credential->blob));
+}
+
+void write_revoke_queue(platform::CredentialStore& store, const std::vector<std::string>& tokens) {
+    if (tokens.empty()) {
+        (void)store.remove(revoke_target_name());
+        return;
+    }
+    if (!store.write(revoke_target_name(), platform::Credential{"revoke", joined_lines(tokens)}).ok())
+        write_log("WARN", "sign-out: the token to revoke could not be kept in Credential Manager");
+}
+
+std::string queue_token_for_revoke(const std::vector<std::string>& queue, const std::string& token) {
+    std::vector<std::string> out = queue;
+    if (std::find(out.begin(), out.end(), token) == out.end()) out.push_back(token);
+    return joined_lines(out);
+}
+
+}  // namespace kg::addin::account

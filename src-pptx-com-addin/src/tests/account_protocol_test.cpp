@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/src/account/account_protocol.h"
+#include "src-pptx-com-addin/src/account/stored_session.h"
+#include "src-pptx-com-addin/src/tests/account_fake_platform.h"
+
+namespace kg::addin::account::test {
+namespace {
+
+std::string start_body(const std::string& fields) {
+    return R"({"transaction_id":"t","auth_url":"https://account.korvagraph.com/s")" + fields + "}";
+}
+
+TEST(AccountProtocol, StartAnswersAreReadByTheirRules) {
+    const struct {
+        const char* label;
+        HttpAnswer answer;
+        std::string user_code;    // or the failure message
+        std::uint64_t expires_in;
+        bool ok = true;
+    } cases[] = {
+        {"plain", {201, start_body(R"(,"user_code":"AB-12","expires_in":120)")}, "AB-12", 120},
+        {"17-byte code", {201, start_body(R"(,"user_code":"ABCDEFGHIJKLMNOPQ")")}, "", 300},
+        {"code with a space", {201, start_body(R"(,"user_code":"AB 12","expires_in":1.5)")}, "", 300},
+        {"non-ASCII code", {201, start_body(R"(,"user_code":"ÄB","expires_in":-10)")}, "", 300},
+        {"whole float", {201, start_body(R"(,"expires_in":0)")}, "", 0},
+        {"status 200", {200, start_body("")}, "Sign-in could not start (the server answered 200). Try again in a moment.",
+         0, false},
+        {"not JSON", {201, "<html>"}, "Sign-in could not start: the server's answer was not understood.", 0, false},
+        {"no auth_url", {201, R"({"transaction_id":"t"})"}, "Sign-in could not start: the server's answer was not understood.",
+         0, false},
+        {"no answer", {0, ""}, "No connection to the server. Check your internet connection and try again.", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedPlatform platform;
+        platform.answers.push_back(c.answer);
+        auto start = request_sign_in_start(platform, false);
+        ASSERT_EQ(start.ok(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(start.error(), c.user_code);
+            continue;
+        }
+        EXPECT_EQ(start->user_code, c.user_code);
+        EXPECT_EQ(start->expires_in, c.expires_in);
+        EXPECT_EQ(start->code_verifier.size(), 43u);
+    }
+    // The request: sorted compact body with the S256 challenge of the verifier.
+    ScriptedPlatform platform;
+    platform.answers.push_back({201, start_body("")});
+    auto start = request_sign_in_start(platform, true);
+    ASSERT_TRUE(start.ok());
+    EXPECT_EQ(platform.sent[0], "POST /api/pptx/auth/start {\"client\":\"native\",\"code_challenge\":\"" +
+                                    base64url_encode(sha256_digest(start->code_verifier)) +
+                                    "\",\"force_login\":true,\"platform\":\"windows\"}");
+    EXPECT_EQ(platform.last_headers, (HttpHeaders{{"Accept", "application/json"}, {"Content-Type", "application/json"},
+                                                  {"X-Hub-Brand", "korvagraph"}, {"X-Korvagraph-Client", "pptx-native"}}));
+}
+
+TEST(AccountProtocol, ExchangeRoundsAndPolling) {
+    const struct {
+        HttpAnswer answer;
+        int kind;  // 0 pending, 1 session, 2 failure
+        std::string text;
+    } rounds[] = {
+        {{200, R"({"token":"t1","user":{"name":"N","email":5}})"}, 1, "t1/N/"},
+        {{200, R"({"token":""})"}, 2, "Sign-in failed: the server sent no token. Try again."},
+        {{400, R"({"message":"invalid_transaction"})"}, 2, "This sign-in expired or was cancelled. Sign in again."},
+        {{400, "x"}, 2, "Sign-in failed. Sign in again."},
+        {{401, ""}, 2, "Sign-in failed (the server answered 401). Sign in again."},
+        {{202, ""}, 0, ""}, {{429, ""}, 0, ""}, {{503, ""}, 0, ""}, {{0, ""}, 0, ""},
+    };
+    for (const auto& r : rounds) {
+        ScriptedPlatform platform;
+        platform.answers.push_back(r.answer);
+        ExchangeRound round = exchange_sign_in(platform, StartAnswer{"t", "u", "v", "", 300});
+        ASSERT_EQ(static_cast<int>(round.index()), r.kind) << r.answer.status;
+        if (auto* s = std::get_if<Session>(&round)) {
+            EXPECT_EQ(s->token + "/" + s->name + "/" + s->email, r.text);
+        }
+        if (auto* f = std::get_if<Failure>(&round)) {
+            EXPECT_EQ(f->message, r.text);
+        }
+    }
+    // expires_in 5 gives two rounds, then the cancel request and the message.
+    ScriptedPlatform platform;
+    platform.answers = {{202, ""}, {202, ""}, {204, ""}};
+    int sleeps = 0;
+    auto outcome = poll_sign_in_exchange(
+        platform, StartAnswer{"t", "u", "v", "", 5}, [] { return false; }, [&](std::uint64_t s) { sleeps += int(s); });
+    EXPECT_EQ(outcome.error(), "The sign-in took too long and expired. Sign in again.");
+    EXPECT_EQ(sleeps, 4);
+    EXPECT_EQ(platform.sent.back(), R"(POST /api/pptx/auth/cancel {"transaction_id":"t"})");
+}
+
+TEST(AccountProtocol, TokenChecksAndRevocations) {
+    const struct {
+        std::uint16_t status;
+        TokenCheck check;
+        bool revoked;
+    } cases[] = {{200, TokenCheck::valid, true}, {204, TokenCheck::unknown, true}, {401, TokenCheck::revoked, true},
+                 {403, TokenCheck::unknown, false}, {500, TokenCheck::unknown, false}, {0, TokenCheck::unknown, false}};
+    for (const auto& c : cases) {
+        ScriptedPlatform platform;
+        platform.answers = {{c.status, ""}, {c.status, ""}};
+        EXPECT_EQ(validate_token(platform, "tk"), c.check) << c.status;
+        EXPECT_EQ(revoke_token(platform, "tk"), c.revoked) << c.status;
+        EXPECT_EQ(platform.last_headers.back(), (std::pair<std::string, std::string>{"Authorization", "Bearer tk"}));
+    }
+    ScriptedPlatform platform;
+    platform.answers = {{204, ""}, {403, ""}, {0, ""}};
+    EXPECT_EQ(revoke_tokens(platform, {"a", "b", "c"}), (std::vector<std::string>{"b", "c"}));
+}
+
+TEST(AccountProtocol, BackendUrlAndEncodings) {
+    const auto& urls = builtin_service_urls();
+    const struct {
+        std::optional<std::string> settings;
+        std::string url;
+    } cases[] = {
+        {std::nullopt, urls[0]},
+        {R"({"backend":" acceptance "})", urls[1]},
+        {R"({"backend":"Acceptance"})", urls[0]},
+        {R"({"backend":")" + urls[2] + R"(///"})", urls[2]},
+        {R"({"backend":"https://elsewhere.example"})", urls[0]},
+        {R"({"backend":3})", urls[0]},
+        {"{not json", urls[0]},
+    };
+    for (const auto& c : cases) EXPECT_EQ(backend_base_url_from_settings(c.settings), c.url) << c.settings.value_or("-");
+    EXPECT_EQ(base64url_encode("abc"), "YWJj");
+    EXPECT_EQ(base64url_encode(std::string("\xfb\xff", 2)), "-_8");
+    EXPECT_EQ(base64url_encode(std::string(32, '\x01')).size(), 43u);
+    // RFC 7636's example of the S256 challenge.
+    EXPECT_EQ(base64url_encode(sha256_digest("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
+              "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+}
+
+TEST(StoredSession, RecordsAndQueue) {
+    EXPECT_EQ(session_to_json({"t", "N", "e@x"}), R"({"email":"e@x","name":"N","token":"t"})");
+    const struct {
+        const char* text;
+        std::optional<Session> session;
+    } cases[] = {
+        {R"({"token":"t"})", Session{"t", "", ""}},
+        {R"({"token":"t","name":5,"email":"e"})", Session{"t", "", "e"}},
+        {R"({"token":""})", std::nullopt},
+        {R"({"token":3})", std::nullopt},
+        {"not json", std::nullopt},
+        {"[]", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(session_from_json(c.text), c.session) << c.text;
+    EXPECT_EQ(split_text_lines("  a \r\n\n b\r\n\r\nc"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(queue_token_for_revoke({"a", "b"}, "b"), "a\nb");
+    EXPECT_EQ(queue_token_for_revoke({"a"}, "c"), "a\nc");
+    platform::MemoryCredentialStore store;
+    write_revoke_queue(store, {"a", "b"});
+    EXPECT_EQ(read_revoke_queue(store), (std::vector<std::string>{"a", "b"}));
+    write_revoke_queue(store, {});
+    EXPECT_TRUE(read_revoke_queue(store).empty());
+    EXPECT_FALSE(store.read(revoke_target_name()));
+}
+
+}  // namespace
+}  // namespace kg::addin::account::test

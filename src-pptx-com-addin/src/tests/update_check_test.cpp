@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+
+#include "platform/registry/registry.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/src/update/update_check.h"
+
+namespace kg::addin::update {
+namespace {
+
+// An install root under a stand-in local application data folder with a
+// stand-in updater: a shell script that records its arguments and answers
+// with the exit code and error text the test puts beside it.
+class UpdateCheckTest : public kg::addin::testing::LogHome {
+protected:
+    void SetUp() override {
+        LogHome::SetUp();
+        local = dir_ / "local";
+        root = local / "Korvagraph" / "PowerPoint add-in";
+        std::filesystem::create_directories(root / "versions" / "1.9.16");
+        dll = (root / "versions" / "1.9.16" / "kg_ppt_addin.dll").string();
+        write("answer_code", "0");
+        write("answer_err", "");
+        write("setup.exe", "#!/bin/sh\necho \"$@\" >> '" + (root / "runs").string() + "'\ncat '" +
+                               (root / "answer_err").string() + "' >&2\nexit $(cat '" + (root / "answer_code").string() +
+                               "')\n");
+        ::chmod((root / "setup.exe").c_str(), 0755);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root / name, std::ios::binary) << text;
+    }
+    std::string runs() const {
+        std::ifstream in(root / "runs");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    UpdateServices services() {
+        UpdateServices s;
+        s.user = &user;
+        s.machine = &machine;
+        s.dll_path = dll;
+        s.local_app_data = local.string();
+        s.temp_folder = dir_.string();
+        s.launcher = &launcher;
+        s.runner = &platform::machine_runner();
+        s.built_in_version = "1.9.16";
+        s.post_result = [this](std::optional<std::string> result) {
+            std::lock_guard lock(mutex);
+            posted.push_back(std::move(result));
+        };
+        s.invalidate_ribbon = [this] { ++invalidations; };
+        return s;
+    }
+    // What the notification window does with a posted result.
+    void deliver(UpdateChecker& checker) {
+        checker.wait_for_worker();
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(posted.size(), 1u);
+        checker.update_check_done(posted.front());
+        posted.clear();
+    }
+
+    std::filesystem::path local, root;
+    std::string dll;
+    platform::MemoryRegistry registry;
+    RegistryStore user = platform::user_store(registry);
+    RegistryStore machine = platform::machine_store(registry);
+    platform::RecordingLauncher launcher;
+    std::mutex mutex;
+    std::deque<std::optional<std::string>> posted;
+    int invalidations = 0;
+};
+
+TEST_F(UpdateCheckTest, CheckNowReportsTheUpdatersAnswer) {
+    UpdateChecker checker(services());
+    EXPECT_EQ(updater_exe_path(dll, local.string()), (root / "setup.exe").string());
+    const struct {
+        const char* code;
+        const char* err;
+        const char* message;
+    } cases[] = {
+        {"1", "", "The check failed. Try again later."},
+        {"1", "  the feed is not signed\n", "The check failed: the feed is not signed"},
+        {"0", "", "You have the latest version."},
+    };
+    for (const auto& c : cases) {
+        write("answer_code", c.code);
+        write("answer_err", c.err);
+        checker.start_update_check_now();
+        checker.start_update_check_now();  // a second click while checking does nothing
+        EXPECT_EQ(update_status_text(checker.read_update_status()), "Checking for updates\u2026");
+        deliver(checker);
+        EXPECT_EQ(checker.cell().message, c.message);
+        EXPECT_FALSE(checker.cell().checking);
+    }
+    EXPECT_EQ(runs(), "update --now --quiet\nupdate --now --quiet\nupdate --now --quiet\n");
+    // The installer activated a newer version meanwhile.
+    ASSERT_TRUE(user.write_string(add_in_key_path(), "Current", "2.0.1-beta").ok());
+    write("answer_code", "0");
+    checker.start_update_check_now();
+    deliver(checker);
+    const UpdateStatus status = checker.read_update_status();
+    EXPECT_EQ(checker.cell().message, "");
+    EXPECT_EQ(status.version_text, "1.9.16");
+    EXPECT_EQ(update_status_text(status), "Version 2.0.1 is ready. Restart PowerPoint to use it.");
+    EXPECT_FALSE(checker.refresh_update_ready_state());  // already seen when the check ended
+}
+
+TEST_F(UpdateCheckTest, StartUpCheckPolicyAndPaths) {
+    UpdateChecker checker(services());
+    checker.run_startup_check();
+    ASSERT_EQ(launcher.launched().size(), 1u);
+    EXPECT_EQ(launcher.launched()[0].args, (std::vector<std::string>{"update", "--if-due", "--quiet"}));
+    EXPECT_EQ(launcher.launched()[0].creation_flags, 0x8004008u);
+    // Checked less than four hours ago, or switched off: nothing starts.
+    ASSERT_TRUE(user.write_string(add_in_key_path(), "LastCheck", std::to_string(seconds_since_epoch() - 60)).ok());
+    checker.run_startup_check();
+    ASSERT_TRUE(user.write_string(add_in_key_path(), "LastCheck", "").ok());
+    checker.set_update_switch(false);
+    checker.run_startup_check();
+    EXPECT_EQ(launcher.launched().size(), 1u);
+    EXPECT_FALSE(checker.read_update_status().auto_update_on);
+    launcher.refuse_with(Error{"launch_failed", "no such program"});
+    checker.set_update_switch(true);
+    checker.run_startup_check();
+    const auto lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "INFO automatic updates turned off"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARN could not start the update check: no such program"), lines.end());
+
+    // A root outside local application data belongs to a machine install.
+    UpdateServices elsewhere = services();
+    elsewhere.local_app_data = (dir_ / "other").string();
+    UpdateChecker machine_wide(elsewhere);
+    UpdateStatus status = machine_wide.read_update_status();
+    EXPECT_FALSE(status.updater_available);
+    EXPECT_EQ(status.managed_text, "Installed for everyone on this PC; your IT department keeps it up to date.");
+    ASSERT_TRUE(machine.write_number(std::string(kPolicyKeyPath), "DisableAutoUpdate", 1).ok());
+    EXPECT_EQ(machine_wide.read_update_status().managed_text,
+              "Your organisation manages updates: updates are turned off by policy (DisableAutoUpdate).");
+    UpdateServices build = services();
+    build.dll_path = (dir_ / "build" / "kg_ppt_addin.so").string();
+    UpdateChecker development(build);
+    ASSERT_TRUE(machine.delete_tree(std::string(kPolicyKeyPath)).ok());
+    status = development.read_update_status();
+    EXPECT_EQ(status.version_text, "1.9.16 (development build)");
+    EXPECT_EQ(update_status_text(status), "A development build does not update itself.");
+    development.start_update_check_now();  // no updater: nothing happens
+    EXPECT_FALSE(development.cell().checking);
+    EXPECT_TRUE(development.refresh_update_ready_state());  // never read before
+    EXPECT_FALSE(development.refresh_update_ready_state());
+}
+
+TEST(UpdateRelaunch, ScriptDoublesApostrophes) {
+    EXPECT_EQ(relaunch_script(42, "C:\\Program Files\\O'Brien\\POWERPNT.EXE"),
+              "$p = Get-Process -Id 42 -ErrorAction SilentlyContinue; if ($p) { [void]$p.WaitForExit(600000) }; "
+              "if (-not (Get-Process -Id 42 -ErrorAction SilentlyContinue)) { Start-Process -FilePath "
+              "'C:\\Program Files\\O''Brien\\POWERPNT.EXE' }");
+}
+
+}  // namespace
+}  // namespace kg::addin::update

@@ -1,0 +1,94 @@
+// The add-in's side of updates: it never downloads or installs anything;
+// the installed updater program (setup.exe in the install root above the
+// `versions` folder) does. The add-in starts a background check when the
+// last one is four hours old, runs one when the user asks and reports its
+// outcome, reads the update state for the Settings window and the ribbon,
+// and keeps the user's automatic-update switch.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/process/process.h"
+#include "src-pptx-com-addin/src/update/registry_state.h"
+
+namespace kg::addin::update {
+
+struct UpdateStatus {
+    std::string version_text;
+    std::string message;
+    std::optional<std::string> managed_text;
+    std::optional<std::string> pending_version;
+    bool updater_available = false;
+    bool auto_update_on = true;
+    bool checking = false;
+};
+
+// The last check's state shown in the Settings window (one per UI thread).
+struct UpdateCell {
+    bool checking = false;
+    std::string message;
+};
+
+// The install root's setup.exe when the DLL runs from
+// <root>/versions/<version>/ and the root lies inside the user's local
+// application data; none otherwise (a per-machine installation).
+std::optional<std::string> updater_exe_path(const std::string& dll_path, const std::optional<std::string>& local_app_data);
+
+std::string update_status_text(const UpdateStatus& status);
+
+// Runs "update --now --quiet" and waits: none on success, else the reason
+// (the run's error, or the updater's trimmed standard error, maybe empty).
+std::optional<std::string> update_worker_main(platform::ProgramRunner& runner, const std::string& updater_path,
+                                              const std::string& temp_folder);
+
+// The PowerShell script that waits for this PowerPoint process to end and
+// then starts it again (only when it really ended).
+std::string relaunch_script(std::uint32_t pid, const std::string& exe_path);
+
+// What the update logic runs on.
+struct UpdateServices {
+    RegistryStore* user = nullptr;
+    RegistryStore* machine = nullptr;
+    std::string dll_path;
+    std::optional<std::string> local_app_data;
+    std::string temp_folder;
+    platform::ProcessLauncher* launcher = nullptr;
+    platform::ProgramRunner* runner = nullptr;
+    std::string built_in_version;  // the add-in's own version
+    // Hands the worker's result to the UI thread ("update check done").
+    std::function<void(std::optional<std::string>)> post_result;
+    std::function<void()> invalidate_ribbon;
+};
+
+class UpdateChecker {
+public:
+    explicit UpdateChecker(UpdateServices services);
+    ~UpdateChecker();
+    UpdateChecker(const UpdateChecker&) = delete;
+    UpdateChecker& operator=(const UpdateChecker&) = delete;
+
+    UpdateStatus read_update_status();
+    // The check at connection: only when the switch is on, the last check is
+    // due and an updater exists; never waited for.
+    void run_startup_check();
+    void start_update_check_now();
+    void update_check_done(const std::optional<std::string>& failure);
+    bool refresh_update_ready_state();
+    void set_update_switch(bool on);
+    const UpdateCell& cell() const { return cell_; }
+
+    // Waits for a "Check now" worker (tests, shutdown).
+    void wait_for_worker();
+
+private:
+    UpdateServices services_;
+    UpdateCell cell_;
+    std::optional<std::optional<std::string>> ready_seen_;  // outer none: never read
+    std::thread worker_;
+};
+
+}  // namespace kg::addin::update

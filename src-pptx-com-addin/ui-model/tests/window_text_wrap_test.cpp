@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/ui-model/window_text/word_wrap.h"
+
+namespace kg::addin::ui_model {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(WindowTextWrap, LinesByWidthAndCount) {
+    const struct {
+        const char* text;
+        std::size_t width, max_lines;
+        Lines lines;
+    } cases[] = {
+        {"", 10, 4, {}},
+        {" \t\n\u2028 ", 10, 4, {}},
+        {"alpha beta", 10, 4, {"alpha beta"}},
+        {"alpha  \n beta", 9, 4, {"alpha", "beta"}},
+        {"abcdefghijklmnopqrstuvwxy", 10, 4, {"abcdefghij", "klmnopqrst", "uvwxy"}},
+        {"ab c", 0, 9, {"a", "b", "c"}},
+        {"one two three four five", 5, 4, {"one", "two", "three", "four\u2026"}},
+        {"one two three four five", 5, 0, {}},
+        {"\u00e9t\u00e9 \u4e2d\u6587\u5b57 caf\u00e9", 7, 4, {"\u00e9t\u00e9 \u4e2d\u6587\u5b57", "caf\u00e9"}},
+        {"x\u00a0y", 3, 4, {"x y"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrap_words_to_lines(c.text, c.width, c.max_lines), c.lines) << c.text << " / " << c.width;
+}
+
+}  // namespace
+}  // namespace kg::addin::ui_model
