@@ -225,11 +225,13 @@ kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::
                                                   const std::optional<std::string>& password, bool csv_as_text) {
     const std::optional<WorkbookFileKind> kind = file_kind_from_extension(name);
     if (kind == WorkbookFileKind::Csv || kind == WorkbookFileKind::Tsv) {
-        DelimitedOptions options;
-        options.delimiter = kind == WorkbookFileKind::Csv ? ',' : '\t';
+        DelimitedImportOptions options;
+        options.delimiter = kind == WorkbookFileKind::Csv ? 0 : '\t';
         options.convert_values = !csv_as_text;
         auto wb = import_delimited_text(bytes, options);
-        if (!wb.ok()) return kg::Error{"invalid_workbook_file", "We can't open '" + file_name_of(name) + "': " + wb.error().message};
+        if (!wb.ok())
+            return kg::Error{"invalid_workbook_file",
+                             "We can't open '" + file_name_of(name) + "': " + formats::xlsx::fmt_open_error(wb.error())};
         OpenedWorkbookFile opened;
         opened.workbook = std::move(*wb);
         return opened;

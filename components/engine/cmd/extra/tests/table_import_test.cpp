@@ -161,7 +161,7 @@ TEST(DataImport, FromTableRangeAndTheTableList) {
 
 TEST(DelimitedText, QuotesEncodingsAndValues) {
     const auto cells = [](std::string_view bytes, std::uint8_t delimiter = ',') {
-        auto wb = io::import_delimited_text(bytes, io::DelimitedOptions{delimiter, 0, true});
+        auto wb = io::import_delimited_text(bytes, io::DelimitedImportOptions{false, true, delimiter, 0});
         EXPECT_TRUE(wb.ok());
         std::string out;
         const Sheet& s = wb->sheet(0);
