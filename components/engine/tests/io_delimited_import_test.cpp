@@ -11,7 +11,7 @@
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/workbook/sheet_access.h"
 
-namespace kg::sheet::io {
+namespace kg::sheet::io::delimited_import_test {
 namespace {
 
 using namespace std::string_view_literals;
@@ -164,4 +164,4 @@ TEST(DelimitedImport, CutsAtTheSheetEdges) {
 }
 
 }  // namespace
-}  // namespace kg::sheet::io
+}  // namespace kg::sheet::io::delimited_import_test
