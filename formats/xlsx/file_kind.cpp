@@ -6,6 +6,7 @@
 #include "formats/cfb/compound_file.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/names.h"
+#include "formats/xlsx/xlsb_metadata.h"
 
 namespace kg::formats::xlsx {
 
@@ -25,16 +26,12 @@ std::string lower_ascii(std::string_view text) {
 constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 
 // The kind of a zip package by its entries: an OpenDocument spreadsheet
-// declares its media type in "mimetype"; a binary workbook's main part is
-// "xl/workbook.bin". A package that does not open is still a package: the
-// reader reports what is wrong with it.
+// declares its media type in "mimetype"; a binary workbook's one main
+// document has the binary workbook's content type. A package that does not
+// open is still a package: the reader reports what is wrong with it.
 FileKind zip_kind(std::string_view bytes) {
     if (is_ods_package(bytes)) return FileKind::Ods;
-    auto entries = opc::read_zip(bytes);
-    if (!entries) return FileKind::Xlsx;
-    for (const auto& e : *entries)
-        if (lower_ascii(e.name) == "xl/workbook.bin") return FileKind::Xlsb;
-    return FileKind::Xlsx;
+    return classify_zip_package(bytes) ? FileKind::Xlsb : FileKind::Xlsx;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "components/engine/display/clipboard_html.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/io/ods/ods_import.h"
+#include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/workbook/sheet_access.h"
 
@@ -155,10 +156,15 @@ kg::Result<OpenedWorkbookFile> open_package_or_json(const std::string& path, std
                                                    "' is an Excel 97-2003 (.xls) workbook or another legacy binary "
                                                    "file. Spreadsheet editor doesn't open these yet; save it as .xlsx "
                                                    "in Excel and try again."};
-    if (kind == formats::xlsx::FileKind::Xlsb)
-        return kg::Error{"unsupported_format", "'" + file_name_of(path) +
-                                                   "' is an XLSB workbook. Spreadsheet editor doesn't open "
-                                                   "these yet; save it as .xlsx and try again."};
+    if (kind == formats::xlsx::FileKind::Xlsb) {
+        auto read = import_xlsb_workbook(bytes);
+        if (!read.ok())
+            return kg::Error{"invalid_workbook_file",
+                             "We can't import '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
+        opened.workbook = std::move(read->workbook);
+        for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
+        return opened;
+    }
     // An OpenDocument spreadsheet by its bytes, or bytes of no known workbook
     // kind under the .ods extension (the import then says what is wrong).
     if (kind == formats::xlsx::FileKind::Ods ||
@@ -256,10 +262,6 @@ kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::
         opened.workbook = std::move(*wb);
         return opened;
     }
-    if (kind == WorkbookFileKind::Xlsb)
-        return kg::Error{"unsupported_format", "'" + file_name_of(name) +
-                                                   "' is an XLSB workbook. Spreadsheet editor doesn't open "
-                                                   "these yet; save it as .xlsx and try again."};
     return open_package_or_json(name, std::string(bytes), password);
 }
 

@@ -83,10 +83,10 @@ inline constexpr std::string_view kPasswordRemovedNotice =
 // A workbook read from a file's bytes; `name` (a path or a file name) picks
 // the reader by its extension: CSV and TSV (TXT too) as delimited text, every
 // field kept as text when `csv_as_text`; JSON; otherwise by the bytes (a
-// package, a password-protected package, an OpenDocument spreadsheet, else
-// JSON). Errors as load_workbook_file's, "unsupported_format" for .xls and
-// .xlsb, and "invalid_workbook_file" ("We can't import 'NAME': ...") for an
-// OpenDocument spreadsheet that does not import.
+// package, a password-protected package, a binary workbook, an OpenDocument
+// spreadsheet, else JSON). Errors as load_workbook_file's, "unsupported_format"
+// for .xls, and "invalid_workbook_file" ("We can't import 'NAME': ...") for a
+// binary workbook or an OpenDocument spreadsheet that does not import.
 kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::string_view bytes,
                                                   const std::optional<std::string>& password, bool csv_as_text);
 
