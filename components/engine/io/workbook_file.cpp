@@ -199,7 +199,7 @@ kg::Result<Workbook> load_workbook_file(const std::string& path, const std::opti
     if (lower_extension(path) == "json") return load_workbook_json_file(path);
     auto bytes = read_file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
-    auto opened = open_package_or_json(path, std::move(*bytes), password);
+    auto opened = open_workbook_file(path, *bytes, password, false);
     if (!opened.ok()) return opened.error();
     return std::move(opened->workbook);
 }

@@ -35,9 +35,9 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 // "not_regular_file", "link_loop".
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path);
 
-// By extension (ASCII case ignored): "xlsx", "xlsm", "xltx" and "xltm" are
-// spreadsheet packages (a package is also recognised by its bytes under any
-// other extension but ".json"), anything else the native JSON workbook.
+// As open_workbook_file reads the file's bytes (delimited text by its
+// extension, JSON, spreadsheet packages, binary workbooks and OpenDocument
+// spreadsheets), without the warnings.
 // Errors: those above, and "invalid_workbook_file" ("We can't open 'NAME':
 // " and the package reader's text).
 // A password-protected workbook needs `password`: without one the error is
