@@ -107,7 +107,7 @@ TEST(DataImport, Failures) {
     const Case cases[] = {
         {R"({"text":"  [1,2"})", "invalid parameters for `data.getData`: "},
         {R"({"text":""})", "The file is empty."},
-        {R"({"text":"a,b","delimiter":"\""})", "The delimiter can't be the quote character."},
+        {R"({"text":"a,b","delimiter":"\""})", "the delimiter and quote character must differ"},
         {R"({"path":"/nonexistent/dir/file.csv"})", "/nonexistent/dir/file.csv: No such file or directory"},
     };
     for (const Case& c : cases) {
