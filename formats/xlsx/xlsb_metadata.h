@@ -1,7 +1,7 @@
 // The package metadata of binary workbooks (.xlsb), read by its own small,
 // strict reader: "[Content_Types].xml" and relationship parts with their
 // elements matched by namespace, every malformed entry refused rather than
-// skipped. The same pieces decide whether a zip package is a binary workbook.
+// skipped. The same readers decide whether a zip package is a binary workbook.
 //
 // Errors are SpreadsheetFileError values: Invalid with "XLSB: " and the
 // message, Xml for XML syntax errors, and the package reader's own.

@@ -45,23 +45,23 @@ std::string cells_of(const Sheet& sheet) {
     return out;
 }
 
-BookSpec book_of(std::vector<SheetSpec> sheets) {
-    BookSpec spec;
-    spec.sheets = std::move(sheets);
-    return spec;
+BookLayout book_of(std::vector<SheetLayout> sheets) {
+    BookLayout layout;
+    layout.sheets = std::move(sheets);
+    return layout;
 }
 
-BookSpec one_sheet(const std::string& part) { return book_of({SheetSpec{"Data", 0, part}}); }
+BookLayout one_sheet(const std::string& part) { return book_of({SheetLayout{"Data", 0, part}}); }
 
-std::string error_of(const BookSpec& spec) {
-    auto read = import_xlsb_workbook(book_bytes(spec));
+std::string error_of(const BookLayout& layout) {
+    auto read = import_xlsb_workbook(book_bytes(layout));
     return read.ok() ? "ok" : x::fmt_open_error(read.error());
 }
 
 TEST(XlsbImport, ValuesOfEveryCellKind) {
-    BookSpec spec;
-    spec.date1904 = true;
-    spec.shared_strings = std::vector<std::string>{"first", "Ünïcødé"};
+    BookLayout layout;
+    layout.date1904 = true;
+    layout.shared_strings = std::vector<std::string>{"first", "Ünïcødé"};
     const std::string data =
         row(0) + cell(BrtCellRk, 0, u32(42 << 2 | 2)) + cell(BrtCellRk, 1, u32(rk_of(1.5))) + cell(BrtCellReal, 2, f64(-0.1)) +
         cell(BrtCellSt, 3, wide("inline")) + cell(BrtCellIsst, 4, u32(1)) + cell(BrtCellBool, 5, u8(1)) +
@@ -70,9 +70,9 @@ TEST(XlsbImport, ValuesOfEveryCellKind) {
         cell(BrtFmlaBool, 2, u8(0) + formula_tail()) + cell(BrtFmlaError, 3, u8(0x2A) + formula_tail()) +
         cell(BrtCellRString, 4, u8(0x01) + wide("rich") + u32(1) + u32(0));
     // A hidden sheet first: the first visible one becomes active.
-    spec.sheets = {SheetSpec{"Hidden", 1, sheet_part(row(0) + cell(BrtCellRk, 0, u32(2)))},
-                   SheetSpec{"Values", 0, sheet_part(data, merge(5, 6, 0, 2) + merge(9, 8, 0, 0))}};
-    const std::string bytes = book_bytes(spec);
+    layout.sheets = {SheetLayout{"Hidden", 1, sheet_part(row(0) + cell(BrtCellRk, 0, u32(2)))},
+                   SheetLayout{"Values", 0, sheet_part(data, merge(5, 6, 0, 2) + merge(9, 8, 0, 0))}};
+    const std::string bytes = book_bytes(layout);
     EXPECT_EQ(x::sniff_file_kind(bytes), x::FileKind::Xlsb);
     auto read = import_xlsb_workbook(bytes);
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
@@ -156,7 +156,7 @@ TEST(XlsbImport, DamagedFilesAreRefused) {
         EXPECT_EQ(got, c.error == "ok" ? "ok" : invalid + std::string(c.error)) << c.error;
     }
     // A shared-string index equal to the unique count is out of bounds.
-    BookSpec with_strings = one_sheet(sheet_part(row(0) + cell(BrtCellIsst, 0, u32(2))));
+    BookLayout with_strings = one_sheet(sheet_part(row(0) + cell(BrtCellIsst, 0, u32(2))));
     with_strings.shared_strings = std::vector<std::string>{"a", "b"};
     EXPECT_EQ(error_of(with_strings), invalid + "shared-string index is out of bounds");
     // Too large: a string count past its field's limit.
@@ -167,16 +167,16 @@ TEST(XlsbImport, DamagedFilesAreRefused) {
 TEST(XlsbImport, SheetsAndRelationships) {
     const std::string part = sheet_part(row(0) + cell(BrtCellRk, 0, u32(2)));
     // Two workbook relationships.
-    BookSpec two = one_sheet(part);
+    BookLayout two = one_sheet(part);
     two.extra_root_relationships = rel_xml("rId2", "officeDocument", "xl/workbook.bin");
     EXPECT_EQ(error_of(two), "the file is not a valid spreadsheet: XLSB: expected one workbook relationship");
     // The only sheet very hidden without a relationship: a module sheet, skipped.
-    BookSpec module = book_of({SheetSpec{"Module1", 2, std::nullopt}});
+    BookLayout module = book_of({SheetLayout{"Module1", 2, std::nullopt}});
     EXPECT_EQ(error_of(module), "the file is not a valid spreadsheet: XLSB: no supported worksheets");
-    BookSpec null_rel = book_of({SheetSpec{"S", 0, std::nullopt}});
+    BookLayout null_rel = book_of({SheetLayout{"S", 0, std::nullopt}});
     EXPECT_EQ(error_of(null_rel), "the file is not a valid spreadsheet: XLSB: worksheet relationship is null");
     // Non-worksheet sheets are skipped with a warning; an unknown namespace matches nothing.
-    BookSpec chart = book_of({SheetSpec{"Chart", 0, part, "chartsheet"}, SheetSpec{"Data", 0, part}});
+    BookLayout chart = book_of({SheetLayout{"Chart", 0, part, "chartsheet"}, SheetLayout{"Data", 0, part}});
     auto read = import_xlsb_workbook(book_bytes(chart));
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->workbook.sheet_count(), 1u);
@@ -189,7 +189,7 @@ TEST(XlsbImport, SheetsAndRelationships) {
     ASSERT_FALSE(unknown.ok());
     EXPECT_EQ(unknown.error().cause, "XLSB: unknown sheet relationship type");
     // Two sheets of one name.
-    BookSpec twins = book_of({SheetSpec{"Same", 0, part}, SheetSpec{"same", 0, part}});
+    BookLayout twins = book_of({SheetLayout{"Same", 0, part}, SheetLayout{"same", 0, part}});
     EXPECT_NE(error_of(twins).find("XLSB: "), std::string::npos);
 }
 
@@ -257,10 +257,10 @@ TEST(XlsbMetadata, RelationshipsAndContentTypes) {
     // Sniffing: the macro-enabled binary type is a binary workbook; two main
     // documents or an external one are not.
     const std::string part = sheet_part(row(0));
-    BookSpec macro = one_sheet(part);
+    BookLayout macro = one_sheet(part);
     macro.workbook_type = "application/vnd.ms-excel.sheet.binary.macroEnabled.main";
     EXPECT_TRUE(x::classify_zip_package(book_bytes(macro)));
-    BookSpec two = one_sheet(part);
+    BookLayout two = one_sheet(part);
     two.extra_root_relationships = rel_xml("rId2", "officeDocument", "xl/workbook.bin");
     EXPECT_FALSE(x::classify_zip_package(book_bytes(two)));
     auto entries = book_entries(one_sheet(part));

@@ -81,15 +81,15 @@ inline std::string shared_strings_part(const std::vector<std::string>& texts) {
     return out + record(BrtEndSst);
 }
 
-struct SheetSpec {
+struct SheetLayout {
     std::string name;
     std::uint32_t visibility = 0;
     std::optional<std::string> part;  // none: no relationship id
     std::string type = "worksheet";
 };
 
-struct BookSpec {
-    std::vector<SheetSpec> sheets;
+struct BookLayout {
+    std::vector<SheetLayout> sheets;
     bool date1904 = false;
     std::optional<std::vector<std::string>> shared_strings;
     std::string workbook_type = "application/vnd.ms-excel.main";
@@ -107,19 +107,19 @@ inline std::string rel_xml(const std::string& id, const std::string& type, const
     return "<Relationship Id=\"" + id + "\" Type=\"" + base + type + "\" Target=\"" + target + "\"/>";
 }
 
-inline std::vector<formats::opc::ZipEntry> book_entries(const BookSpec& spec) {
+inline std::vector<formats::opc::ZipEntry> book_entries(const BookLayout& layout) {
     std::string types =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
         "<Override PartName=\"/xl/workbook.bin\" ContentType=\"" +
-        spec.workbook_type + "\"/>";
-    std::string book = record(BrtBeginBook) + record(BrtWbProp, u32(spec.date1904 ? 1 : 0) + u32(0) + wide("")) +
+        layout.workbook_type + "\"/>";
+    std::string book = record(BrtBeginBook) + record(BrtWbProp, u32(layout.date1904 ? 1 : 0) + u32(0) + wide("")) +
                        record(BrtBeginBundleShs);
     std::string book_rels;
     std::vector<formats::opc::ZipEntry> parts;
-    for (std::size_t i = 0; i < spec.sheets.size(); ++i) {
-        const SheetSpec& s = spec.sheets[i];
+    for (std::size_t i = 0; i < layout.sheets.size(); ++i) {
+        const SheetLayout& s = layout.sheets[i];
         const std::string id = "rId" + std::to_string(i + 1);
         const std::string name = "worksheets/sheet" + std::to_string(i + 1) + ".bin";
         book += record(BrtBundleSh, u32(s.visibility) + u32(static_cast<std::uint32_t>(i + 1)) +
@@ -129,15 +129,15 @@ inline std::vector<formats::opc::ZipEntry> book_entries(const BookSpec& spec) {
         types += "<Override PartName=\"/xl/" + name + "\" ContentType=\"application/vnd.ms-excel.worksheet\"/>";
         parts.push_back({"xl/" + name, *s.part});
     }
-    book += record(BrtEndBundleShs) + spec.book_records + record(BrtEndBook);
-    if (spec.shared_strings) {
+    book += record(BrtEndBundleShs) + layout.book_records + record(BrtEndBook);
+    if (layout.shared_strings) {
         book_rels += rel_xml("rIdS", "sharedStrings", "sharedStrings.bin");
         types += "<Override PartName=\"/xl/sharedStrings.bin\" ContentType=\"application/vnd.ms-excel.sharedStrings\"/>";
-        parts.push_back({"xl/sharedStrings.bin", shared_strings_part(*spec.shared_strings)});
+        parts.push_back({"xl/sharedStrings.bin", shared_strings_part(*layout.shared_strings)});
     }
     std::vector<formats::opc::ZipEntry> entries = {
         {"[Content_Types].xml", types + "</Types>"},
-        {"_rels/.rels", rels_xml(rel_xml("rId1", "officeDocument", "xl/workbook.bin") + spec.extra_root_relationships)},
+        {"_rels/.rels", rels_xml(rel_xml("rId1", "officeDocument", "xl/workbook.bin") + layout.extra_root_relationships)},
         {"xl/workbook.bin", book},
         {"xl/_rels/workbook.bin.rels", rels_xml(book_rels)},
     };
@@ -145,6 +145,6 @@ inline std::vector<formats::opc::ZipEntry> book_entries(const BookSpec& spec) {
     return entries;
 }
 
-inline std::string book_bytes(const BookSpec& spec) { return *formats::opc::write_zip(book_entries(spec)); }
+inline std::string book_bytes(const BookLayout& layout) { return *formats::opc::write_zip(book_entries(layout)); }
 
 }  // namespace kg::sheet::xlsb_writer

@@ -191,7 +191,7 @@ private:
         case K::Space:
         case K::Tab:
         case K::LineBreak:
-            if (in_counted_text(d)) status = put_special(kind, attributes);
+            if (in_counted_text(d)) status = put_text_mark(kind, attributes);
             break;
         default: break;
         }
@@ -258,7 +258,7 @@ private:
         return {};
     }
 
-    OdsStatus put_special(OdsElementKind kind, const Attributes& attributes) {
+    OdsStatus put_text_mark(OdsElementKind kind, const Attributes& attributes) {
         OdsCellRecord& cell = *state_.cell;
         char ch = ' ';
         std::uint32_t count = 1;
