@@ -90,9 +90,11 @@ std::optional<XmlEventError> read_xml_events(std::string_view text, XmlEventHand
     if (!st.stopped.empty()) {
         error = XmlEventError{true, std::move(st.stopped)};
     } else if (status != XML_STATUS_OK) {
-        error = XmlEventError{false, "line " + std::to_string(XML_GetCurrentLineNumber(st.parser)) + " column " +
-                                         std::to_string(XML_GetCurrentColumnNumber(st.parser) + 1) + ": " +
-                                         XML_ErrorString(XML_GetErrorCode(st.parser))};
+        const XML_Error code = XML_GetErrorCode(st.parser);
+        error = XmlEventError{false,
+                              "line " + std::to_string(XML_GetCurrentLineNumber(st.parser)) + " column " +
+                                  std::to_string(XML_GetCurrentColumnNumber(st.parser) + 1) + ": " + XML_ErrorString(code),
+                              code == XML_ERROR_UNDEFINED_ENTITY};
     }
     XML_ParserFree(st.parser);
     return error;

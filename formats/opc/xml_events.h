@@ -33,8 +33,9 @@ public:
 };
 
 struct XmlEventError {
-    bool from_handler = false;  // the handler's reason, as it gave it
-    std::string message;        // else the XML reader's: "line L column C: ..."
+    bool from_handler = false;      // the handler's reason, as it gave it
+    std::string message;            // else the XML reader's: "line L column C: ..."
+    bool undefined_entity = false;  // the reader met a named reference other than the five predefined ones
 };
 
 // None when the whole text was read.

@@ -298,6 +298,8 @@ TEST(OdsImport, Refusals) {
          "the file is too large: ODS repeated spaces exceed 1 MiB"},
         {"<table:table-cell><text:p><text:s text:c=\"-1\"/></text:p></table:table-cell>",
          "the file contains invalid XML: ODS: text:c: invalid digit found in string"},
+        {"<table:table-cell><text:p>a&nbsp;b</text:p></table:table-cell>",
+         "the file contains invalid XML: ODS: unsupported XML entity"},
     };
     for (const Case& c : cases) EXPECT_EQ(error_of(ods_with(one_row(c.cells))), c.error) << c.cells;
 

@@ -361,6 +361,7 @@ OdsStatus read_ods_content(OdsImportState& state, std::string_view content) {
     ContentReader reader(state);
     if (std::optional<formats::opc::XmlEventError> failed = formats::opc::read_xml_events(content, reader)) {
         if (reader.error) return *reader.error;
+        if (failed->undefined_entity) return ods_xml_error("unsupported XML entity");
         return ods_xml_error(failed->message);
     }
     if (!state.root_seen || !state.stack.empty() || !state.spreadsheet_seen)
