@@ -37,6 +37,9 @@ FileKind zip_kind(std::string_view bytes) {
 }  // namespace
 
 bool is_ods_package(std::string_view bytes) {
+    // An entry's name is stored as written: without those bytes there is no
+    // such entry, and the archive need not be inflated to say so.
+    if (bytes.find("mimetype") == std::string_view::npos) return false;
     opc::ZipLimits limits;
     limits.max_entries = 200'000;
     auto entries = opc::read_zip(bytes, limits);
