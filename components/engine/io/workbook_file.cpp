@@ -162,6 +162,7 @@ kg::Result<OpenedWorkbookFile> open_package_or_json(const std::string& path, std
             return kg::Error{"invalid_workbook_file",
                              "We can't import '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
         opened.workbook = std::move(read->workbook);
+        opened.imported = true;
         for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
         return opened;
     }
@@ -174,6 +175,7 @@ kg::Result<OpenedWorkbookFile> open_package_or_json(const std::string& path, std
             return kg::Error{"invalid_workbook_file",
                              "We can't import '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
         opened.workbook = std::move(read->workbook);
+        opened.imported = true;
         for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
         return opened;
     }

@@ -75,6 +75,8 @@ struct OpenedWorkbookFile {
     std::vector<std::string> warnings;  // the password notice first, when there is one
     bool encrypted = false;             // the bytes were a password-protected package
     bool package = false;               // the (decrypted) bytes were a spreadsheet package
+    bool imported = false;              // a binary workbook or an OpenDocument spreadsheet, whatever its name:
+                                        // never to be saved back over its file
 };
 
 inline constexpr std::string_view kPasswordRemovedNotice =
