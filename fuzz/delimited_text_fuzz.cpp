@@ -10,14 +10,14 @@
 
 KG_FUZZ_TARGET(delimited_text) {
     if (size < 2) return 0;
-    kg::sheet::io::DelimitedOptions options;
+    kg::sheet::io::DelimitedImportOptions options;
     options.delimiter = data[0];
     options.convert_values = (data[1] & 1) != 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
     KG_FUZZ_EXPECT(kg::is_valid_utf8(kg::sheet::io::decode_text_bytes(bytes)));
     auto workbook = kg::sheet::io::import_delimited_text(bytes, options);
     if (!workbook) {
-        KG_FUZZ_EXPECT(!workbook.error().message.empty());
+        KG_FUZZ_EXPECT(!workbook.error().cause.empty());
         return 0;
     }
     KG_FUZZ_EXPECT(workbook->sheet_count() == 1);

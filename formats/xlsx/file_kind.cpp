@@ -6,6 +6,7 @@
 #include "formats/cfb/compound_file.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/names.h"
+#include "formats/xlsx/xlsb_metadata.h"
 
 namespace kg::formats::xlsx {
 
@@ -22,24 +23,31 @@ std::string lower_ascii(std::string_view text) {
     return out;
 }
 
+constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+
 // The kind of a zip package by its entries: an OpenDocument spreadsheet
-// declares its media type in "mimetype"; a binary workbook's main part is
-// "xl/workbook.bin". A package that does not open is still a package: the
-// reader reports what is wrong with it.
+// declares its media type in "mimetype"; a binary workbook's one main
+// document has the binary workbook's content type. A package that does not
+// open is still a package: the reader reports what is wrong with it.
 FileKind zip_kind(std::string_view bytes) {
-    auto entries = opc::read_zip(bytes);
-    if (!entries) return FileKind::Xlsx;
-    for (const auto& e : *entries) {
-        const std::string name = lower_ascii(e.name);
-        if (name == "mimetype" && e.data.find("application/vnd.oasis.opendocument.spreadsheet") == 0)
-            return FileKind::Ods;
-    }
-    for (const auto& e : *entries)
-        if (lower_ascii(e.name) == "xl/workbook.bin") return FileKind::Xlsb;
-    return FileKind::Xlsx;
+    if (is_ods_package(bytes)) return FileKind::Ods;
+    return classify_zip_package(bytes) ? FileKind::Xlsb : FileKind::Xlsx;
 }
 
 }  // namespace
+
+bool is_ods_package(std::string_view bytes) {
+    // An entry's name is stored as written: without those bytes there is no
+    // such entry, and the archive need not be inflated to say so.
+    if (bytes.find("mimetype") == std::string_view::npos) return false;
+    opc::ZipLimits limits;
+    limits.max_entries = 200'000;
+    auto entries = opc::read_zip(bytes, limits);
+    if (!entries) return false;
+    for (const auto& e : *entries)
+        if (e.name == "mimetype") return e.data == kOdsMimeType;
+    return false;
+}
 
 FileKind sniff_file_kind(std::string_view bytes) {
     if (bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'K' &&

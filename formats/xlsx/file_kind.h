@@ -12,6 +12,11 @@ enum class FileKind : std::uint8_t { Xlsx, Xlsb, Ods, Text, Encrypted, LegacyBin
 // file, at the package's entry names).
 FileKind sniff_file_kind(std::string_view bytes);
 
+// True when the bytes are a zip (at most 200,000 entries) whose entry named
+// exactly "mimetype" holds exactly "application/vnd.oasis.opendocument.spreadsheet".
+// Never fails.
+bool is_ods_package(std::string_view bytes);
+
 enum class WorkbookKind : std::uint8_t { Workbook, MacroWorkbook, Template, MacroTemplate };
 
 // By the text after the last dot of the file name, ASCII case ignored:

@@ -137,4 +137,4 @@ KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE]",
                 "recalculate a JSON workbook; write it to FILE or print the changed cells", kg::cli::cmd_calc)
 KG_TOOL_COMMAND("cells", "BOOK.json SHEET!RANGE", "values and display texts of a range of a JSON workbook",
                 kg::cli::cmd_cells)
-KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD]", "convert a workbook between .json and .xlsx (by extension)", kg::cli::cmd_convert)
+KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD]", "convert a workbook between .json and .xlsx (by extension); .csv, .tsv, .xlsb and .ods are read too", kg::cli::cmd_convert)

@@ -1,10 +1,12 @@
 #include "components/engine/io/delimited_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "components/core/cell_input.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/workbook/sheet_access.h"
 
@@ -27,40 +29,171 @@ std::string utf16_bytes_to_utf8(std::string_view bytes, bool little_endian) {
     return kg::utf16_to_utf8(units);
 }
 
-Value field_value(std::string field, bool convert) {
-    if (!convert || field.empty()) return field.empty() ? Value() : Value::text(std::move(field));
-    const std::string_view t = kg::trim_unicode_space(field);
-    if (!t.empty()) {
-        std::string_view digits = t;
-        if (digits.front() == '+') digits.remove_prefix(1);
-        double x = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), x);
-        if (ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(x) && !digits.empty() &&
-            (std::isdigit(static_cast<unsigned char>(digits.front())) != 0 || digits.front() == '-' || digits.front() == '.')) {
-            return Value::number(x);
-        }
-        if (kg::ascii_iequals(t, "TRUE")) return Value::boolean(true);
-        if (kg::ascii_iequals(t, "FALSE")) return Value::boolean(false);
-    }
-    return Value::text(std::move(field));
+// A delimiter or quote code as the UTF-8 bytes of that Latin-1 character.
+std::string code_text(std::uint8_t code) {
+    std::string out;
+    kg::append_utf8(out, char32_t{code});
+    return out;
 }
 
-char detect_delimiter(std::string_view text) {
-    const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
-    if (line.find('\t') != std::string_view::npos) return '\t';
-    std::size_t commas = 0, semicolons = 0;
-    for (char c : line) {
-        commas += c == ',';
-        semicolons += c == ';';
+bool at(std::string_view text, std::size_t i, std::string_view token) {
+    return text.size() - i >= token.size() && text.compare(i, token.size(), token) == 0;
+}
+
+constexpr std::size_t kDetectCharacters = 65'536;
+constexpr std::size_t kDetectLines = 20;
+
+char detect_delimiter(std::string_view text, std::string_view quote) {
+    static constexpr char kCandidates[3] = {',', ';', '\t'};
+    std::size_t minimum[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX}, sum[3] = {0, 0, 0};
+    std::size_t line_count[3] = {0, 0, 0};
+    std::size_t counted = 0;
+    bool in_quotes = false, non_cr = false;
+    std::size_t on_line[3] = {0, 0, 0};
+    const auto end_line = [&]() {
+        if (non_cr) {
+            ++counted;
+            for (int k = 0; k < 3; ++k) {
+                minimum[k] = std::min(minimum[k], on_line[k]);
+                sum[k] += on_line[k];
+                ++line_count[k];
+            }
+        }
+        non_cr = false;
+        on_line[0] = on_line[1] = on_line[2] = 0;
+    };
+    std::size_t chars = 0, i = 0;
+    while (i < text.size() && chars < kDetectCharacters && counted < kDetectLines) {
+        ++chars;
+        if (at(text, i, quote)) {
+            in_quotes = !in_quotes;
+            non_cr = true;
+            i += quote.size();
+            continue;
+        }
+        const char c = text[i];
+        if (c == '\n' && !in_quotes) {
+            end_line();
+        } else {
+            if (c != '\r') non_cr = true;
+            if (!in_quotes)
+                for (int k = 0; k < 3; ++k) on_line[k] += c == kCandidates[k];
+        }
+        i += kg::utf8_sequence_length(text, i) == 0 ? 1 : kg::utf8_sequence_length(text, i);
     }
-    return semicolons > commas ? ';' : ',';
+    if (counted < kDetectLines) end_line();  // a last line cut by the end of the text or of the scan
+    int best = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (line_count[k] == 0 || minimum[k] == 0) continue;
+        if (best < 0 || minimum[k] > minimum[best] || (minimum[k] == minimum[best] && sum[k] > sum[best])) best = k;
+    }
+    return best < 0 ? ',' : kCandidates[best];
 }
 
 }  // namespace
 
+kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(std::string_view bytes,
+                                                                                const DelimitedImportOptions& options) {
+    const std::string text = decode_text_bytes(bytes);
+    const std::string quote = code_text(options.quote == 0 ? 0x22 : options.quote);
+    const std::uint8_t delimiter_code =
+        options.delimiter == 0 ? static_cast<std::uint8_t>(detect_delimiter(text, quote)) : options.delimiter;
+    const std::string delimiter = code_text(delimiter_code);
+    if (delimiter == quote)
+        return formats::xlsx::SpreadsheetFileError{formats::xlsx::FileErrorKind::Invalid,
+                                                   "the delimiter and quote character must differ"};
+    const DateSystem date_system = options.date1904 ? DateSystem::D1904 : DateSystem::D1900;
+    Workbook wb = new_workbook();
+    wb.date_system = date_system;
+    wb.csv_delimiter = delimiter_code;
+    Sheet& sheet = *wb.sheet_mut(0);
+    std::vector<std::pair<std::string, std::uint32_t>> format_styles;  // detected code -> style id
+
+    std::uint32_t row = 0, col = 0;
+    bool rows_full = false;
+    std::string field;
+    bool quoted = false;     // the current field began with a quote
+    bool in_quotes = false;  // inside its quoted part
+    bool record_has_fields = false;
+    const auto end_field = [&]() {
+        if (!rows_full && col <= kLastCol && !field.empty()) {
+            Cell cell{Value(), nullptr, 0};
+            if (!options.convert_values) {
+                cell.value = Value::text(field);
+            } else {
+                CellInput input = parse_cell_input(field, date_system);
+                cell.value = std::move(input.value);
+                if (input.format) {
+                    auto found = std::find_if(format_styles.begin(), format_styles.end(),
+                                              [&](const auto& p) { return p.first == *input.format; });
+                    if (found == format_styles.end()) {
+                        format_styles.emplace_back(std::string(*input.format),
+                                                   wb.styles.with_number_format(0, *input.format));
+                        found = format_styles.end() - 1;
+                    }
+                    cell.style = found->second;
+                }
+            }
+            set_cell_at(sheet, row, col, std::move(cell));
+        }
+        field.clear();
+        quoted = false;
+        if (col <= kLastCol) ++col;
+        record_has_fields = true;
+    };
+    const auto end_record = [&]() {
+        end_field();
+        if (row == kLastRow) rows_full = true;
+        else ++row;
+        col = 0;
+        record_has_fields = false;
+    };
+    std::size_t i = 0;
+    while (i < text.size() && !rows_full) {
+        if (in_quotes) {
+            if (at(text, i, quote)) {
+                i += quote.size();
+                if (at(text, i, quote)) {
+                    field += quote;
+                    i += quote.size();
+                } else {
+                    in_quotes = false;
+                }
+            } else {
+                field += text[i++];
+            }
+            continue;
+        }
+        if (at(text, i, quote) && field.empty() && !quoted) {
+            quoted = in_quotes = true;
+            i += quote.size();
+        } else if (at(text, i, delimiter)) {
+            end_field();
+            i += delimiter.size();
+        } else if (text[i] == '\n') {
+            end_record();
+            ++i;
+        } else if (text[i] == '\r') {
+            end_record();
+            ++i;
+            if (i < text.size() && text[i] == '\n') ++i;
+        } else {
+            field += text[i++];
+        }
+    }
+    if (!rows_full && (!field.empty() || quoted || record_has_fields)) end_field();
+    return wb;
+}
+
 std::string decode_text_bytes(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    else if (bytes.starts_with("\xFF\xFE")) return utf16_bytes_to_utf8(bytes.substr(2), true);
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+        std::string out;
+        out.reserve(bytes.size());
+        for (std::size_t i = 0; i < bytes.size();) kg::append_utf8(out, kg::next_scalar(bytes, i));
+        return out;
+    }
+    if (bytes.starts_with("\xFF\xFE")) return utf16_bytes_to_utf8(bytes.substr(2), true);
     else if (bytes.starts_with("\xFE\xFF")) return utf16_bytes_to_utf8(bytes.substr(2), false);
     if (kg::is_valid_utf8(bytes)) return std::string(bytes);
     std::string out;
@@ -70,55 +203,6 @@ std::string decode_text_bytes(std::string_view bytes) {
         kg::append_utf8(out, b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t{b});
     }
     return out;
-}
-
-kg::Result<Workbook> import_delimited_text(std::string_view bytes, const DelimitedOptions& options) {
-    const char quote = options.quote == 0 ? '"' : static_cast<char>(options.quote);
-    const std::string text = decode_text_bytes(bytes);
-    const char delimiter = options.delimiter == 0 ? detect_delimiter(text) : static_cast<char>(options.delimiter);
-    if (delimiter == quote) return kg::Error{"delimiter_is_quote", "The delimiter can't be the quote character."};
-    Workbook wb = new_workbook();
-    Sheet& sheet = *wb.sheet_mut(0);
-    std::uint32_t row = 0, col = 0;
-    std::string field;
-    bool quoted = false, pending = false;
-    const auto put_field = [&]() -> bool {
-        if (col > kLastCol) return false;
-        if (!field.empty()) set_cell_at(sheet, row, col, Cell{field_value(std::move(field), options.convert_values), nullptr, 0});
-        field.clear();
-        ++col;
-        return true;
-    };
-    const kg::Error too_large{"too_large", "The text holds more rows or columns than a sheet."};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        pending = true;
-        if (quoted) {
-            if (c != quote) {
-                field += c;
-            } else if (i + 1 < text.size() && text[i + 1] == quote) {
-                field += quote;
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (c == quote && field.empty()) {
-            quoted = true;
-        } else if (c == delimiter) {
-            if (!put_field()) return too_large;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (!put_field()) return too_large;
-            if (row == kLastRow && i + 1 < text.size()) return too_large;
-            ++row;
-            col = 0;
-            pending = false;
-        } else {
-            field += c;
-        }
-    }
-    if (pending && !put_field()) return too_large;
-    return wb;
 }
 
 namespace {

@@ -1,10 +1,11 @@
 // Delimited text (CSV, TSV and the like) read into a one-sheet workbook, and
 // one sheet written out as such text.
 //
-// The bytes are decoded from UTF-8 (a byte order mark dropped), from UTF-16
-// by its byte order mark, else as Windows-1252. Fields are split at the
+// The bytes are decoded from UTF-8 (after its byte order mark, bad sequences
+// become U+FFFD), from UTF-16 by its byte order mark, else from UTF-8 when they
+// are valid UTF-8 and from Windows-1252 when not. Fields are split at the
 // delimiter outside quotes; a quoted field may hold delimiters and line
-// breaks, a doubled quote stands for one. Lines end at CR LF, LF or CR.
+// breaks, a doubled quote stands for one. Records end at CR LF, LF or CR.
 #pragma once
 
 #include <cstdint>
@@ -13,19 +14,26 @@
 
 #include "base/result.h"
 #include "components/engine/workbook/workbook.h"
+#include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io {
 
-struct DelimitedOptions {
-    std::uint8_t delimiter = 0;  // 0: a tab when the first line holds one, else ";" when it holds more ";" than ",", else ","
+// What an import is asked for, in the order callers hand the four bytes over.
+struct DelimitedImportOptions {
+    bool date1904 = false;       // the value recogniser's and the workbook's date system
+    bool convert_values = true;  // false: every field stays text exactly as split
+    std::uint8_t delimiter = 0;  // 0: detected from the first lines (comma, semicolon or tab)
     std::uint8_t quote = 0;      // 0: the double quote
-    bool convert_values = true;  // numbers and TRUE/FALSE become values; otherwise every field stays text
 };
 
-// A workbook whose one sheet "Sheet1" holds the fields. Errors:
-// "delimiter_is_quote" (the delimiter equals the quote character) and
-// "too_large" (more rows or columns than a sheet holds).
-kg::Result<Workbook> import_delimited_text(std::string_view bytes, const DelimitedOptions& options);
+// A workbook whose one sheet "Sheet1" holds the fields, one record a row from
+// row 0: with `convert_values` each field goes through the typed-input
+// recogniser and a detected number format becomes the cell's style. Records
+// past row 1,048,575 and fields past column 16,383 are dropped without a
+// message. `csv_delimiter` records the delimiter used. The only error is
+// Invalid: "the delimiter and quote character must differ".
+kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(std::string_view bytes,
+                                                                                const DelimitedImportOptions& options);
 
 // The text of the bytes as import_delimited_text decodes it.
 std::string decode_text_bytes(std::string_view bytes);

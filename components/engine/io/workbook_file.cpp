@@ -17,6 +17,8 @@
 #include "base/file_replace.h"
 #include "components/engine/display/clipboard_html.h"
 #include "components/engine/io/delimited_text.h"
+#include "components/engine/io/ods/ods_import.h"
+#include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/workbook/sheet_access.h"
 
@@ -154,10 +156,29 @@ kg::Result<OpenedWorkbookFile> open_package_or_json(const std::string& path, std
                                                    "' is an Excel 97-2003 (.xls) workbook or another legacy binary "
                                                    "file. Spreadsheet editor doesn't open these yet; save it as .xlsx "
                                                    "in Excel and try again."};
-    if (kind == formats::xlsx::FileKind::Xlsb || kind == formats::xlsx::FileKind::Ods)
-        return kg::Error{"unsupported_format", "'" + file_name_of(path) +
-                                                   "' is an XLSB or ODS workbook. Spreadsheet editor doesn't open "
-                                                   "these yet; save it as .xlsx and try again."};
+    if (kind == formats::xlsx::FileKind::Xlsb) {
+        auto read = import_xlsb_workbook(bytes);
+        if (!read.ok())
+            return kg::Error{"invalid_workbook_file",
+                             "We can't import '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
+        opened.workbook = std::move(read->workbook);
+        opened.imported = true;
+        for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
+        return opened;
+    }
+    // An OpenDocument spreadsheet by its bytes, or bytes of no known workbook
+    // kind under the .ods extension (the import then says what is wrong).
+    if (kind == formats::xlsx::FileKind::Ods ||
+        (kind != formats::xlsx::FileKind::Xlsx && lower_extension(path) == "ods")) {
+        auto read = import_ods_workbook(bytes);
+        if (!read.ok())
+            return kg::Error{"invalid_workbook_file",
+                             "We can't import '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
+        opened.workbook = std::move(read->workbook);
+        opened.imported = true;
+        for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
+        return opened;
+    }
     if (kind != formats::xlsx::FileKind::Xlsx && !is_package_extension(path)) {
         auto wb = workbook_from_json_text(bytes);
         if (!wb.ok()) return wb.error();
@@ -180,7 +201,7 @@ kg::Result<Workbook> load_workbook_file(const std::string& path, const std::opti
     if (lower_extension(path) == "json") return load_workbook_json_file(path);
     auto bytes = read_file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
-    auto opened = open_package_or_json(path, std::move(*bytes), password);
+    auto opened = open_workbook_file(path, *bytes, password, false);
     if (!opened.ok()) return opened.error();
     return std::move(opened->workbook);
 }
@@ -225,11 +246,13 @@ kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::
                                                   const std::optional<std::string>& password, bool csv_as_text) {
     const std::optional<WorkbookFileKind> kind = file_kind_from_extension(name);
     if (kind == WorkbookFileKind::Csv || kind == WorkbookFileKind::Tsv) {
-        DelimitedOptions options;
-        options.delimiter = kind == WorkbookFileKind::Csv ? ',' : '\t';
+        DelimitedImportOptions options;
+        options.delimiter = kind == WorkbookFileKind::Csv ? 0 : '\t';
         options.convert_values = !csv_as_text;
         auto wb = import_delimited_text(bytes, options);
-        if (!wb.ok()) return kg::Error{"invalid_workbook_file", "We can't open '" + file_name_of(name) + "': " + wb.error().message};
+        if (!wb.ok())
+            return kg::Error{"invalid_workbook_file",
+                             "We can't open '" + file_name_of(name) + "': " + formats::xlsx::fmt_open_error(wb.error())};
         OpenedWorkbookFile opened;
         opened.workbook = std::move(*wb);
         return opened;
@@ -241,10 +264,6 @@ kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::
         opened.workbook = std::move(*wb);
         return opened;
     }
-    if (kind == WorkbookFileKind::Xlsb || kind == WorkbookFileKind::Ods)
-        return kg::Error{"unsupported_format", "'" + file_name_of(name) +
-                                                   "' is an XLSB or ODS workbook. Spreadsheet editor doesn't open "
-                                                   "these yet; save it as .xlsx and try again."};
     return open_package_or_json(name, std::string(bytes), password);
 }
 

@@ -35,9 +35,9 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 // "not_regular_file", "link_loop".
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path);
 
-// By extension (ASCII case ignored): "xlsx", "xlsm", "xltx" and "xltm" are
-// spreadsheet packages (a package is also recognised by its bytes under any
-// other extension but ".json"), anything else the native JSON workbook.
+// As open_workbook_file reads the file's bytes (delimited text by its
+// extension, JSON, spreadsheet packages, binary workbooks and OpenDocument
+// spreadsheets), without the warnings.
 // Errors: those above, and "invalid_workbook_file" ("We can't open 'NAME':
 // " and the package reader's text).
 // A password-protected workbook needs `password`: without one the error is
@@ -75,6 +75,8 @@ struct OpenedWorkbookFile {
     std::vector<std::string> warnings;  // the password notice first, when there is one
     bool encrypted = false;             // the bytes were a password-protected package
     bool package = false;               // the (decrypted) bytes were a spreadsheet package
+    bool imported = false;              // a binary workbook or an OpenDocument spreadsheet, whatever its name:
+                                        // never to be saved back over its file
 };
 
 inline constexpr std::string_view kPasswordRemovedNotice =
@@ -83,8 +85,10 @@ inline constexpr std::string_view kPasswordRemovedNotice =
 // A workbook read from a file's bytes; `name` (a path or a file name) picks
 // the reader by its extension: CSV and TSV (TXT too) as delimited text, every
 // field kept as text when `csv_as_text`; JSON; otherwise by the bytes (a
-// package, a password-protected package, else JSON). Errors as
-// load_workbook_file's, and "unsupported_format" for .xls, .xlsb and .ods.
+// package, a password-protected package, a binary workbook, an OpenDocument
+// spreadsheet, else JSON). Errors as load_workbook_file's, "unsupported_format"
+// for .xls, and "invalid_workbook_file" ("We can't import 'NAME': ...") for a
+// binary workbook or an OpenDocument spreadsheet that does not import.
 kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::string_view bytes,
                                                   const std::optional<std::string>& password, bool csv_as_text);
 

@@ -10,6 +10,9 @@
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/xml.h"
 #include "formats/opc/zip.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_anchor.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::io {
 namespace {

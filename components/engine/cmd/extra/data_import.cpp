@@ -76,7 +76,7 @@ kg::Result<Rows, CmdError> rows_from_json(std::string_view text) {
 }
 
 kg::Result<Rows, CmdError> rows_from_delimited(std::string_view bytes, std::string_view text, std::optional<std::string_view> delimiter) {
-    io::DelimitedOptions options;
+    io::DelimitedImportOptions options;
     if (delimiter && !delimiter->empty()) {
         std::size_t pos = 0;
         options.delimiter = static_cast<std::uint8_t>(kg::next_scalar(*delimiter, pos) & 0xFF);
@@ -84,7 +84,7 @@ kg::Result<Rows, CmdError> rows_from_delimited(std::string_view bytes, std::stri
         options.delimiter = detected_delimiter(text);
     }
     auto book = io::import_delimited_text(bytes, options);
-    if (!book.ok()) return CmdError::msg(book.error().message);
+    if (!book.ok()) return CmdError::msg(book.error().cause);
     const Sheet& sheet = book->sheet(0);
     const auto used = sheet_used_range(sheet);
     if (!used) return CmdError::msg("The file is empty.");

@@ -124,7 +124,9 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
     if (!opened.ok()) return CmdError::msg(opened.error().message);
 
     const std::optional<WorkbookFileKind> name_kind = io::file_kind_from_extension(name);
-    const bool imported = is_import_only(name_kind);
+    // Import-only content under another name is still an import: saving must
+    // not write a spreadsheet package over the original file.
+    const bool imported = is_import_only(name_kind) || opened->imported;
     std::string stem = io::path_file_stem(name);
     std::string title;
     std::optional<std::string> doc_path;

@@ -107,7 +107,7 @@ TEST(DataImport, Failures) {
     const Case cases[] = {
         {R"({"text":"  [1,2"})", "invalid parameters for `data.getData`: "},
         {R"({"text":""})", "The file is empty."},
-        {R"({"text":"a,b","delimiter":"\""})", "The delimiter can't be the quote character."},
+        {R"({"text":"a,b","delimiter":"\""})", "the delimiter and quote character must differ"},
         {R"({"path":"/nonexistent/dir/file.csv"})", "/nonexistent/dir/file.csv: No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST(DataImport, FromTableRangeAndTheTableList) {
 
 TEST(DelimitedText, QuotesEncodingsAndValues) {
     const auto cells = [](std::string_view bytes, std::uint8_t delimiter = ',') {
-        auto wb = io::import_delimited_text(bytes, io::DelimitedOptions{delimiter, 0, true});
+        auto wb = io::import_delimited_text(bytes, io::DelimitedImportOptions{false, true, delimiter, 0});
         EXPECT_TRUE(wb.ok());
         std::string out;
         const Sheet& s = wb->sheet(0);

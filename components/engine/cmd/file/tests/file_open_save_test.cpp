@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/base64.h"
+#include "formats/opc/zip.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
@@ -138,6 +139,20 @@ TEST_F(FileCommands, OpenFromBase64HasNoPathAndCsvAsTextKeepsTexts) {
     r = run(engine, "file.open", R"({"name": "data.csv", "csvAsText": "true", "base64": ")" + csv + "\"}");
     ASSERT_TRUE(r.ok()) << error_text(r);
     EXPECT_TRUE(values_equal(cmdtest::value_at(engine, 0, 1, 0), Value::number(3)));
+}
+
+TEST_F(FileCommands, ImportedContentUnderAPackageNameIsStillAnImport) {
+    const std::string ods = *formats::opc::write_zip(
+        {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+         {"content.xml", "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+                         "<office:spreadsheet><table:table table:name=\"T\"/></office:spreadsheet></office:body>"
+                         "</office:document-content>"}});
+    Engine engine = engine_with_new_book();
+    CmdResult r = run(engine, "file.open", R"({"name": "book.xlsx", "base64": ")" + kg::base64_encode(ods) + "\"}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["title"], "book (imported).xlsx");
+    EXPECT_EQ((*r)["sheets"], kg::Json::array({"T"}));
 }
 
 TEST_F(FileCommands, SaveAsCsvIsAnExportAndAPathlessSaveAsksForTheDialog) {

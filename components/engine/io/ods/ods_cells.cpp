@@ -1,0 +1,263 @@
+// What a finished OpenDocument cell becomes, and how a finished row is
+// written into the sheet: repeated cells and rows expanded, merged areas
+// recorded, the sheet's bounds and the import's limits kept.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "components/core/date_serial.h"
+#include "components/engine/io/ods/ods_import_state.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet::io::ods {
+namespace {
+
+constexpr std::uint64_t kMaxCells = 1'000'000;
+constexpr std::uint64_t kMaxMerges = 100'000;
+constexpr std::uint64_t kMaxTextBytes = 67'108'864;
+
+constexpr std::string_view kUnsupportedWarning =
+    "Some ODS values or formula caches were unsupported or missing; their displayed text (or raw value) was kept "
+    "as text. A formula without either is marked [Unavailable ODS formula result].";
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
+    return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b;
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int two_digits(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
+
+// An optional sign, digits with an optional point, an optional exponent; finite.
+std::optional<double> parse_decimal(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::string_view body = text;
+    if (body.front() == '+') body.remove_prefix(1);
+    if (body.empty() || body.front() == '+') return std::nullopt;
+    const char first = body.front() == '-' && body.size() > 1 ? body[1] : body.front();
+    if (!((first >= '0' && first <= '9') || first == '.')) return std::nullopt;  // no "inf", "nan"
+    double x = 0;
+    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), x);
+    if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+}  // namespace
+
+std::optional<double> is_plain_decimal(std::string_view text) {
+    const auto dot = text.find('.');
+    if (!all_digits(text.substr(0, dot))) return std::nullopt;
+    if (dot != std::string_view::npos && !all_digits(text.substr(dot + 1))) return std::nullopt;
+    return parse_decimal(text);
+}
+
+std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text) {
+    if (!text) return std::nullopt;
+    const auto t = text->find('T');
+    const std::string_view date = text->substr(0, t);
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !all_digits(date.substr(0, 4)) ||
+        !all_digits(date.substr(5, 2)) || !all_digits(date.substr(8, 2)))
+        return std::nullopt;
+    const int year = two_digits(date) * 100 + two_digits(date.substr(2));
+    const int month = two_digits(date.substr(5)), day = two_digits(date.substr(8));
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1900 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    if (day > kDays[month - 1] + (month == 2 && leap_year(year) ? 1 : 0)) return std::nullopt;
+    const std::optional<double> serial = date_serial_from_ymd(DateSystem::D1900, year, month, day);
+    if (!serial) return std::nullopt;
+    if (t == std::string_view::npos) return OdsDate{*serial, "yyyy-mm-dd"};
+    const std::string_view time = text->substr(t + 1);
+    const auto c1 = time.find(':');
+    const auto c2 = c1 == std::string_view::npos ? c1 : time.find(':', c1 + 1);
+    if (c2 == std::string_view::npos || time.find(':', c2 + 1) != std::string_view::npos) return std::nullopt;
+    const std::string_view hh = time.substr(0, c1), mm = time.substr(c1 + 1, c2 - c1 - 1), ss = time.substr(c2 + 1);
+    if (hh.size() != 2 || mm.size() != 2 || !all_digits(hh) || !all_digits(mm)) return std::nullopt;
+    if (ss.substr(0, ss.find('.')).size() != 2) return std::nullopt;
+    const std::optional<double> seconds = is_plain_decimal(ss);
+    if (!seconds) return std::nullopt;
+    const int hours = two_digits(hh), minutes = two_digits(mm);
+    if (hours > 23 || minutes > 59 || !(*seconds < 60)) return std::nullopt;
+    return OdsDate{*serial + (hours * 3600.0 + minutes * 60.0 + *seconds) / 86400.0, "yyyy-mm-dd hh:mm:ss.000"};
+}
+
+std::optional<double> parse_ods_duration(std::optional<std::string_view> text) {
+    if (!text) return std::nullopt;
+    std::string_view rest = *text;
+    const bool negative = rest.starts_with('-');
+    if (negative) rest.remove_prefix(1);
+    if (!rest.starts_with('P')) return std::nullopt;
+    rest.remove_prefix(1);
+    double seconds = 0;
+    if (const auto d = rest.find('D'); d != std::string_view::npos) {
+        const std::string_view days = rest.substr(0, d);
+        if (!all_digits(days)) return std::nullopt;
+        seconds += *parse_decimal(days) * 86400.0;
+        rest.remove_prefix(d + 1);
+        if (rest.empty()) {
+            const double value = seconds / 86400.0;
+            if (!std::isfinite(value) || value > 2'958'465) return std::nullopt;
+            return negative ? -value : value;
+        }
+        if (!rest.starts_with('T')) return std::nullopt;
+        rest.remove_prefix(1);
+    } else {
+        if (!rest.starts_with('T')) return std::nullopt;
+        rest.remove_prefix(1);
+    }
+    struct Unit {
+        char letter;
+        double scale;
+        bool fraction;
+    };
+    static constexpr Unit kUnits[3] = {{'H', 3600.0, false}, {'M', 60.0, false}, {'S', 1.0, true}};
+    bool any = false;
+    for (const Unit& unit : kUnits) {
+        const auto at = rest.find(unit.letter);
+        if (at == std::string_view::npos) continue;
+        const std::string_view number = rest.substr(0, at);
+        std::optional<double> value = unit.fraction ? is_plain_decimal(number)
+                                                    : (all_digits(number) ? parse_decimal(number) : std::nullopt);
+        if (!value) return std::nullopt;
+        seconds += *value * unit.scale;
+        rest.remove_prefix(at + 1);
+        any = true;
+    }
+    if (!any || !rest.empty()) return std::nullopt;
+    const double value = seconds / 86400.0;
+    if (!std::isfinite(value) || value > 2'958'465) return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell) {
+    const std::optional<std::string_view> value =
+        cell.value ? std::optional<std::string_view>(*cell.value) : std::nullopt;
+    if (!cell.value_type) {
+        if (cell.has_formula) return std::nullopt;
+        return OdsCellValue{cell.text.empty() ? Value() : Value::text(cell.text), std::nullopt};
+    }
+    const std::string_view type = *cell.value_type;
+    if (type == "void") {
+        if (cell.has_formula) return std::nullopt;
+        return OdsCellValue{Value(), std::nullopt};
+    }
+    if (type == "float" || type == "currency" || type == "percentage") {
+        const std::optional<double> number = value ? parse_decimal(*value) : std::nullopt;
+        if (!number) return std::nullopt;
+        return OdsCellValue{Value::number(*number),
+                            type == "percentage" ? std::optional<std::string_view>("0.00%") : std::nullopt};
+    }
+    if (type == "date") {
+        const std::optional<OdsDate> date = parse_ods_date(value);
+        if (!date) return std::nullopt;
+        return OdsCellValue{Value::number(date->serial), date->format};
+    }
+    if (type == "time") {
+        const std::optional<double> days = parse_ods_duration(value);
+        if (!days) return std::nullopt;
+        return OdsCellValue{Value::number(*days), "[h]:mm:ss.000"};
+    }
+    if (type == "boolean") {
+        if (value == "true" || value == "1") return OdsCellValue{Value::boolean(true), std::nullopt};
+        if (value == "false" || value == "0") return OdsCellValue{Value::boolean(false), std::nullopt};
+        return std::nullopt;
+    }
+    if (type == "string") {
+        if (value) return OdsCellValue{Value::text(std::string(*value)), std::nullopt};
+        if (cell.paragraphs == 0 && cell.has_formula) return std::nullopt;
+        return OdsCellValue{Value::text(cell.text), std::nullopt};
+    }
+    return std::nullopt;
+}
+
+std::uint32_t ods_format_style(OdsImportState& state, std::string_view code) {
+    for (const auto& [known, style] : state.format_cache)
+        if (known == code) return style;
+    const std::uint32_t style = state.workbook.styles.with_number_format(0, code);
+    state.format_cache.emplace_back(std::string(code), style);
+    return style;
+}
+
+OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
+    if (!state.row) return {};
+    OdsRow& row = *state.row;
+    OdsRowCell entry;
+    if (std::optional<OdsCellValue> taken = ods_cell_value(cell)) {
+        entry.value = std::move(taken->value);
+        if (taken->format) entry.style = ods_format_style(state, *taken->format);
+    } else {
+        formats::xlsx::push_import_warning(state.warnings, kUnsupportedWarning);
+        if (!cell.text.empty()) entry.value = Value::text(cell.text);
+        else if (cell.value) entry.value = Value::text(*cell.value);
+        else entry.value = Value::text(cell.has_formula ? "[Unavailable ODS formula result]" : "[Unsupported ODS value]");
+    }
+    entry.columns_spanned = cell.covered ? 1 : cell.columns_spanned;
+    entry.rows_spanned = cell.covered ? 1 : cell.rows_spanned;
+    entry.columns_repeated = cell.columns_repeated;
+    const bool trivial =
+        entry.value.is_empty() && entry.style == 0 && entry.columns_spanned < 2 && entry.rows_spanned < 2;
+    const std::uint64_t end = std::uint64_t{row.next_column} + cell.columns_repeated;
+    if (end > kSheetColumns) {
+        if (!trivial) return ods_too_large("ODS row exceeds worksheet width");
+        row.next_column = kSheetColumns;
+        return {};
+    }
+    if (!trivial) {
+        entry.start_column = row.next_column;
+        row.entries.push_back(std::move(entry));
+    }
+    row.next_column = static_cast<std::uint32_t>(end);
+    return {};
+}
+
+OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
+    const std::uint32_t first = state.next_row;
+    std::uint64_t end = std::uint64_t{first} + row.rows_repeated;
+    if (end > kSheetRows) {
+        if (!row.entries.empty()) return ods_too_large("ODS exceeds worksheet height");
+        end = kSheetRows;
+    }
+    Sheet& sheet = *state.sheet;
+    for (const OdsRowCell& entry : row.entries) {
+        const std::uint64_t n = saturating_mul(entry.columns_repeated, row.rows_repeated);
+        const bool merge = entry.columns_spanned >= 2 || entry.rows_spanned >= 2;
+        if (!entry.value.is_empty()) {
+            state.cells_written = saturating_add(state.cells_written, n);
+            if (entry.value.is_text())
+                state.text_bytes = saturating_add(state.text_bytes, saturating_mul(n, entry.value.as_text().size()));
+        } else if (entry.style != 0) {
+            state.cells_written = saturating_add(state.cells_written, n);
+        }
+        if (merge) state.merges_written = saturating_add(state.merges_written, n);
+        if (state.cells_written > kMaxCells || state.merges_written > kMaxMerges || state.text_bytes > kMaxTextBytes)
+            return ods_too_large("ODS expands beyond the import limit (1 million cells, 100000 merges or 64 MiB of text)");
+        const std::uint64_t last_column =
+            std::uint64_t{entry.start_column} + entry.columns_repeated - 1 + entry.columns_spanned - 1;
+        if (last_column > kSheetColumns - 1 || end - 1 + entry.rows_spanned > kSheetRows)
+            return ods_too_large("ODS merged cell exceeds worksheet bounds");
+        if ((entry.columns_spanned >= 2 && entry.columns_repeated >= 2) ||
+            (entry.rows_spanned >= 2 && row.rows_repeated >= 2))
+            return ods_invalid("repeated ODS cells have overlapping merges");
+        for (std::uint64_t r = first; r < end; ++r) {
+            for (std::uint64_t c = entry.start_column; c < std::uint64_t{entry.start_column} + entry.columns_repeated; ++c) {
+                const auto row_index = static_cast<std::uint32_t>(r), col_index = static_cast<std::uint32_t>(c);
+                if (!entry.value.is_empty() || entry.style != 0)
+                    set_cell_at(sheet, row_index, col_index, Cell{entry.value, nullptr, entry.style});
+                if (merge)
+                    sheet.merges.push_back(RangeRef{{row_index, col_index},
+                                                    {row_index + entry.rows_spanned - 1, col_index + entry.columns_spanned - 1}});
+            }
+        }
+    }
+    state.next_row = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, kSheetRows));
+    return {};
+}
+
+}  // namespace kg::sheet::io::ods

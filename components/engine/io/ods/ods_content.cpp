@@ -1,0 +1,372 @@
+// The content part of an OpenDocument spreadsheet read as a stream of XML
+// events: which elements open sheets, rows, cells and paragraphs, and what
+// text reaches a cell. Elements in unexpected places are kept on the stack
+// and otherwise ignored, with everything inside them.
+#include <algorithm>
+#include <charconv>
+
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+#include "components/engine/io/ods/ods_import_state.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/opc/xml_events.h"
+
+namespace kg::sheet::io::ods {
+namespace {
+
+constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
+constexpr std::size_t kMaxAttributeBytes = 1'048'576;
+constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
+constexpr std::size_t kMaxSheets = 1024;
+
+constexpr std::string_view kRenamedWarning =
+    "Some ODS sheet names were shortened or renamed to valid, unique XLSX sheet names.";
+
+using Attributes = std::vector<formats::opc::XmlEventAttribute>;
+using K = OdsElementKind;
+
+OdsElementKind classify_ods_element(std::string_view ns, std::string_view local) {
+    if (ns == kOffice) {
+        if (local == "document-content") return K::DocumentContent;
+        if (local == "body") return K::Body;
+        if (local == "spreadsheet") return K::Spreadsheet;
+    } else if (ns == kTable) {
+        if (local == "table") return K::Table;
+        if (local == "table-rows" || local == "table-row-group" || local == "table-header-rows") return K::RowContainer;
+        if (local == "table-row") return K::Row;
+        if (local == "table-cell") return K::Cell;
+        if (local == "covered-table-cell") return K::CoveredCell;
+    } else if (ns == kText) {
+        if (local == "p" || local == "h") return K::Paragraph;
+        if (local == "span" || local == "a" || local == "meta" || local == "meta-field" || local == "ruby" ||
+            local == "ruby-base")
+            return K::Inline;
+        if (local == "s") return K::Space;
+        if (local == "tab") return K::Tab;
+        if (local == "line-break") return K::LineBreak;
+    }
+    return K::Other;
+}
+
+Result<std::optional<std::string_view>, SpreadsheetFileError> ods_attribute(const Attributes& attributes,
+                                                                            std::string_view ns,
+                                                                            std::string_view local) {
+    std::optional<std::string_view> found;
+    for (const auto& a : attributes) {
+        if (a.ns != ns || a.local != local) continue;
+        if (a.value.size() > kMaxAttributeBytes) return ods_too_large("ODS attribute exceeds 1 MiB");
+        found = a.value;
+    }
+    return found;
+}
+
+// Decimal digits with an optional "+", within 32 bits.
+std::optional<std::uint32_t> parse_u32(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        if (value > (UINT32_MAX - static_cast<std::uint32_t>(c - '0')) / 10) return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value;
+}
+
+Result<std::uint32_t, SpreadsheetFileError> parse_ods_count(std::optional<std::string_view> text, std::uint32_t maximum) {
+    if (!text) return std::uint32_t{1};
+    const std::optional<std::uint32_t> value = parse_u32(*text);
+    if (!value) return ods_invalid("invalid ODS repeat or span count");
+    if (*value == 0 || *value > maximum) return ods_too_large("ODS repeat or span exceeds worksheet bounds");
+    return *value;
+}
+
+OdsStatus push_ods_cell_text(OdsCellRecord& cell, std::string_view bytes) {
+    if (cell.text.size() + bytes.size() > kMaxCellTextBytes) return ods_too_large("ODS cell text exceeds 1 MiB");
+    cell.text += bytes;
+    return {};
+}
+
+class ContentReader final : public formats::opc::XmlEventHandler {
+public:
+    explicit ContentReader(OdsImportState& state) : state_(state) {}
+    std::optional<SpreadsheetFileError> error;
+
+    std::string on_start(std::string_view ns, std::string_view local, const Attributes& attributes,
+                         bool self_closing) override {
+        OdsImportState& st = state_;
+        if (st.stack.size() >= kMaxOpenElements) return fail(ods_xml_error("XML nested too deeply"));
+        const OdsElementKind kind = classify_ods_element(ns, local);
+        if (st.stack.empty()) {
+            if (self_closing) return fail(ods_xml_error("expected office:document-content with a spreadsheet"));
+            const bool first = !st.root_seen;
+            st.root_seen = true;
+            if (!first || kind != K::DocumentContent)
+                return fail(ods_xml_error("expected one office:document-content root"));
+        }
+        if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
+        return {};
+    }
+
+    std::string on_end() override {
+        if (OdsStatus closed = close_element(); !closed) return fail(closed.error());
+        return {};
+    }
+
+    std::string on_text(std::string_view text) override {
+        if (state_.stack.empty()) {
+            for (std::size_t i = 0; i < text.size();)
+                if (!kg::is_unicode_white_space(kg::next_scalar(text, i)))
+                    return fail(ods_xml_error("text outside the document"));
+            return {};
+        }
+        if (OdsStatus appended = append_text(text); !appended) return fail(appended.error());
+        return {};
+    }
+
+    std::string on_doctype() override { return fail(ods_xml_error("DOCTYPE is not supported")); }
+
+private:
+    OdsImportState& state_;
+
+    std::string fail(SpreadsheetFileError e) {
+        std::string reason = e.cause.empty() ? "stopped" : e.cause;
+        error = std::move(e);
+        return reason;
+    }
+
+    bool stack_range_is(std::size_t from, std::size_t to, std::initializer_list<OdsElementKind> kinds) const {
+        for (std::size_t i = from; i < to; ++i)
+            if (std::find(kinds.begin(), kinds.end(), state_.stack[i]) == kinds.end()) return false;
+        return true;
+    }
+
+    // Inside a paragraph with only paragraphs and inline containers open from it.
+    bool in_counted_text(std::size_t depth) const {
+        const auto& cell = state_.cell;
+        return cell && cell->paragraph_depth && depth >= *cell->paragraph_depth &&
+               stack_range_is(*cell->paragraph_depth, depth, {K::Paragraph, K::Inline});
+    }
+
+    OdsStatus open_element(OdsElementKind kind, const Attributes& attributes) {
+        OdsImportState& st = state_;
+        const std::size_t d = st.stack.size();
+        OdsStatus status = {};
+        switch (kind) {
+        case K::Spreadsheet:
+            if (d == 2 && st.stack[0] == K::DocumentContent && st.stack[1] == K::Body) {
+                if (st.spreadsheet_seen) return ods_xml_error("multiple spreadsheets in one document");
+                st.spreadsheet_seen = true;
+            }
+            break;
+        case K::Table:
+            if (d == 3 && st.stack[0] == K::DocumentContent && st.stack[1] == K::Body && st.stack[2] == K::Spreadsheet)
+                status = open_table(attributes);
+            break;
+        case K::Row:
+            if (st.sheet && d > st.table_depth && stack_range_is(st.table_depth + 1, d, {K::RowContainer})) {
+                auto name = ods_attribute(attributes, kTable, "number-rows-repeated");
+                if (!name) return name.error();
+                auto count = parse_ods_count(*name, UINT32_MAX);
+                if (!count) return count.error();
+                st.row = OdsRow{{}, d, *count, 0};
+            }
+            break;
+        case K::Cell:
+        case K::CoveredCell:
+            if (st.row && d == st.row->row_depth + 1) status = open_cell(kind, attributes);
+            break;
+        case K::Paragraph:
+            if (st.cell && d == st.cell->cell_depth + 1) {
+                if (st.cell->paragraphs > 0)
+                    if (OdsStatus pushed = push_ods_cell_text(*st.cell, "\n"); !pushed) return pushed;
+                ++st.cell->paragraphs;
+                st.cell->paragraph_depth = d;
+                st.cell->has_content = st.cell->pending_space = false;
+            }
+            break;
+        case K::Space:
+        case K::Tab:
+        case K::LineBreak:
+            if (in_counted_text(d)) status = put_text_mark(kind, attributes);
+            break;
+        default: break;
+        }
+        if (!status) return status;
+        st.stack.push_back(kind);
+        return {};
+    }
+
+    OdsStatus open_table(const Attributes& attributes) {
+        OdsImportState& st = state_;
+        if (st.workbook.sheet_count() >= kMaxSheets) return ods_too_large("ODS contains more than 1024 sheets");
+        auto attribute = ods_attribute(attributes, kTable, "name");
+        if (!attribute) return attribute.error();
+        const std::string as_read(attribute->value_or(""));
+        std::string_view trimmed = as_read;
+        while (trimmed.starts_with('\'')) trimmed.remove_prefix(1);
+        while (trimmed.ends_with('\'')) trimmed.remove_suffix(1);
+        std::string name = fix_sheet_name(trimmed, st.workbook.sheet_count(), st.workbook);
+        if (!validate_sheet_name(st.workbook, name).ok()) name = unused_sheet_name(st.workbook);
+        if (name != as_read) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
+        st.sheet = new_sheet(std::move(name));
+        st.table_depth = 3;
+        st.next_row = 0;
+        return {};
+    }
+
+    OdsStatus open_cell(OdsElementKind kind, const Attributes& attributes) {
+        OdsCellRecord cell;
+        auto calc_type = ods_attribute(attributes, kCalcExt, "value-type");
+        if (!calc_type) return calc_type.error();
+        auto office_type = ods_attribute(attributes, kOffice, "value-type");
+        if (!office_type) return office_type.error();
+        const std::optional<std::string_view> type = *calc_type == "error" ? *calc_type : *office_type;
+        std::string_view value_name = "value";
+        if (type == "date") value_name = "date-value";
+        else if (type == "time") value_name = "time-value";
+        else if (type == "string") value_name = "string-value";
+        else if (type == "boolean") value_name = "boolean-value";
+        auto repeated = ods_attribute(attributes, kTable, "number-columns-repeated");
+        if (!repeated) return repeated.error();
+        auto columns_repeated = parse_ods_count(*repeated, UINT32_MAX);
+        if (!columns_repeated) return columns_repeated.error();
+        auto spanned = ods_attribute(attributes, kTable, "number-columns-spanned");
+        if (!spanned) return spanned.error();
+        auto columns_spanned = parse_ods_count(*spanned, kSheetColumns);
+        if (!columns_spanned) return columns_spanned.error();
+        auto rows = ods_attribute(attributes, kTable, "number-rows-spanned");
+        if (!rows) return rows.error();
+        auto rows_spanned = parse_ods_count(*rows, kSheetRows);
+        if (!rows_spanned) return rows_spanned.error();
+        auto value = ods_attribute(attributes, kOffice, value_name);
+        if (!value) return value.error();
+        auto formula = ods_attribute(attributes, kTable, "formula");
+        if (!formula) return formula.error();
+        if (type) cell.value_type = std::string(*type);
+        if (*value) cell.value = std::string(**value);
+        cell.has_formula = formula->has_value();
+        cell.cell_depth = state_.stack.size();
+        cell.columns_repeated = *columns_repeated;
+        cell.columns_spanned = *columns_spanned;
+        cell.rows_spanned = *rows_spanned;
+        cell.covered = kind == K::CoveredCell;
+        state_.cell = std::move(cell);
+        return {};
+    }
+
+    OdsStatus put_text_mark(OdsElementKind kind, const Attributes& attributes) {
+        OdsCellRecord& cell = *state_.cell;
+        char ch = ' ';
+        std::uint32_t count = 1;
+        if (kind == K::Tab) {
+            ch = '\t';
+        } else if (kind == K::LineBreak) {
+            ch = '\n';
+        } else {
+            auto c = ods_attribute(attributes, kText, "c");
+            if (!c) return c.error();
+            if (*c) {
+                std::string_view digits = **c;
+                if (digits.starts_with('+')) digits.remove_prefix(1);
+                if (digits.empty()) return ods_xml_error("text:c: cannot parse integer from empty string");
+                if (!std::all_of(digits.begin(), digits.end(), [](char x) { return x >= '0' && x <= '9'; }))
+                    return ods_xml_error("text:c: invalid digit found in string");
+                const std::optional<std::uint32_t> parsed = parse_u32(digits);
+                if (!parsed) return ods_xml_error("text:c: number too large to fit in target type");
+                count = *parsed;
+            }
+            if (count > kMaxRepeatedSpaces) return ods_too_large("ODS repeated spaces exceed 1 MiB");
+        }
+        if (cell.pending_space) {
+            if (OdsStatus pushed = push_ods_cell_text(cell, " "); !pushed) return pushed;
+            cell.pending_space = false;
+        }
+        cell.has_content = true;
+        if (cell.text.size() + count > kMaxCellTextBytes) return ods_too_large("ODS cell text exceeds 1 MiB");
+        cell.text.append(count, ch);
+        return {};
+    }
+
+    OdsStatus append_text(std::string_view text) {
+        if (!in_counted_text(state_.stack.size())) return {};
+        OdsCellRecord& cell = *state_.cell;
+        std::size_t run_start = 0;  // the start of the content run not yet appended
+        const auto flush = [&](std::size_t upto) -> OdsStatus {
+            if (upto > run_start)
+                if (OdsStatus pushed = push_ods_cell_text(cell, text.substr(run_start, upto - run_start)); !pushed)
+                    return pushed;
+            return {};
+        };
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\t' || c == '\n' || c == '\r' || c == ' ') {
+                if (OdsStatus flushed = flush(i); !flushed) return flushed;
+                run_start = i + 1;
+                cell.pending_space = cell.has_content;
+                continue;
+            }
+            if (cell.pending_space) {
+                if (OdsStatus flushed = flush(i); !flushed) return flushed;
+                if (OdsStatus pushed = push_ods_cell_text(cell, " "); !pushed) return pushed;
+                run_start = i;
+                cell.pending_space = false;
+            }
+            cell.has_content = true;
+        }
+        return flush(text.size());
+    }
+
+    OdsStatus close_element() {
+        OdsImportState& st = state_;
+        if (st.stack.empty()) return ods_xml_error("unexpected closing element");
+        st.stack.pop_back();
+        const std::size_t d = st.stack.size();
+        if (st.cell && st.cell->paragraph_depth == d) st.cell->paragraph_depth.reset();
+        if (st.cell && st.cell->cell_depth == d) {
+            const OdsCellRecord cell = std::move(*st.cell);
+            st.cell.reset();
+            if (OdsStatus finished = finish_ods_cell(st, cell); !finished) return finished;
+        }
+        if (st.row && st.row->row_depth == d) {
+            const OdsRow row = std::move(*st.row);
+            st.row.reset();
+            if (st.sheet)
+                if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
+        }
+        if (st.sheet && d == st.table_depth) {
+            st.workbook.push_sheet(std::move(*st.sheet));
+            st.sheet.reset();
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
+SpreadsheetFileError ods_xml_error(std::string_view message) {
+    return SpreadsheetFileError{formats::xlsx::FileErrorKind::Xml, "ODS: " + std::string(message)};
+}
+SpreadsheetFileError ods_invalid(std::string_view message) {
+    return SpreadsheetFileError{formats::xlsx::FileErrorKind::Invalid, std::string(message)};
+}
+SpreadsheetFileError ods_too_large(std::string_view message) {
+    return SpreadsheetFileError{formats::xlsx::FileErrorKind::TooLarge, std::string(message)};
+}
+
+OdsStatus read_ods_content(OdsImportState& state, std::string_view content) {
+    ContentReader reader(state);
+    if (std::optional<formats::opc::XmlEventError> failed = formats::opc::read_xml_events(content, reader)) {
+        if (reader.error) return *reader.error;
+        if (failed->undefined_entity) return ods_xml_error("unsupported XML entity");
+        return ods_xml_error(failed->message);
+    }
+    if (!state.root_seen || !state.stack.empty() || !state.spreadsheet_seen)
+        return ods_xml_error("incomplete ODS document");
+    return {};
+}
+
+}  // namespace kg::sheet::io::ods

@@ -1,0 +1,24 @@
+// OpenDocument spreadsheets (.ods) imported as data only: the sheets with
+// their names, every cell's value (a formula cell its saved result), the
+// texts of cells and merged areas; nothing else. Never written back.
+//
+// Bounds: the package limits of the spreadsheet reader (200,000 entries,
+// 512 MiB a part), 256 open elements, 1,024 sheets, 1 MiB a cell text or an
+// attribute, and for the whole import 1,000,000 cells, 100,000 merged areas
+// and 64 MiB of cell text after repeated cells and rows are expanded.
+#pragma once
+
+#include <string_view>
+
+#include "base/result.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/xlsx/errors.h"
+
+namespace kg::sheet::io {
+
+// The package is recognised by formats::xlsx::is_ods_package (file_kind.h).
+// The workbook and the import warnings, the data-only note first; or the
+// error that ended the import (no partial workbook).
+Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> import_ods_workbook(std::string_view bytes);
+
+}  // namespace kg::sheet::io

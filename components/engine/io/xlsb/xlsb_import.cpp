@@ -1,0 +1,453 @@
+// The binary workbook's parts read in order: the workbook part's sheet list,
+// the shared strings, then each worksheet's cells and merged ranges.
+#include "components/engine/io/xlsb/xlsb_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "components/engine/io/xlsb/xlsb_records.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "formats/xlsx/package.h"
+#include "formats/xlsx/xlsb_metadata.h"
+
+namespace kg::sheet::io {
+namespace {
+
+namespace x = formats::xlsx;
+using xlsb::xlsb_error;
+using xlsb::xlsb_too_large;
+using xlsb::XlsbFields;
+using xlsb::XlsbRecord;
+using xlsb::XlsbRecordReader;
+using xlsb::XlsbResult;
+using xlsb::XlsbStatus;
+
+constexpr std::size_t kMaxBinaryPart = 0x20000000;
+constexpr std::size_t kMaxSheets = 1024;
+constexpr std::uint64_t kMaxCells = 1'000'000;
+constexpr std::uint64_t kMaxTextBytes = 0x4000000;
+constexpr std::size_t kMaxMerges = 100'000;
+constexpr std::uint32_t kMaxSharedStrings = 1'000'000;
+constexpr std::uint32_t kCellTextMax = 32767;
+
+constexpr std::string_view kDataOnlyNote =
+    "XLSB data-only import: formulas become their saved results and will not recalculate. Formatting, charts, "
+    "images, macros and other features are not imported; dates, currency and percentages may display as numbers. "
+    "Save a new .xlsx file; XLSB saving is not supported.";
+
+// Record types.
+enum : std::uint16_t {
+    kRowHdr = 0, kCellBlank = 1, kCellRk = 2, kCellError = 3, kCellBool = 4, kCellReal = 5, kCellSt = 6,
+    kCellIsst = 7, kFmlaString = 8, kFmlaNum = 9, kFmlaBool = 10, kFmlaError = 11, kSstItem = 19,
+    kCellRString = 62, kBeginSheet = 129, kEndSheet = 130, kBeginBook = 131, kEndBook = 132,
+    kBeginBundleShs = 143, kEndBundleShs = 144, kBeginSheetData = 145, kEndSheetData = 146, kWbProp = 153,
+    kBundleSh = 156, kBeginSst = 159, kEndSst = 160, kMergeCell = 176,
+};
+
+struct XlsbSheetEntry {
+    std::string name;
+    std::optional<std::string> relationship_id;
+    std::uint32_t visibility = 0;
+};
+
+struct ImportBudget {
+    std::uint64_t cells = 0;
+    std::uint64_t text_bytes = 0;
+    XlsbStatus charge_text(std::size_t bytes) {
+        text_bytes += bytes;
+        if (text_bytes > kMaxTextBytes) return xlsb_too_large("XLSB decoded text exceeds 64 MiB");
+        return {};
+    }
+};
+
+XlsbResult<std::string_view> read_binary_part(const x::ZipPackage& package, const std::string& name) {
+    auto bytes = package.read_part(name, kMaxBinaryPart);
+    if (!bytes) return bytes.error();
+    if (!*bytes) return xlsb_error("missing part " + name);
+    return **bytes;
+}
+
+// The first record must be the part's begin record with nothing in it.
+XlsbStatus expect_begin(XlsbRecordReader& reader, std::uint16_t type) {
+    auto first = reader.next();
+    if (!first) return first.error();
+    if (!*first || (*first)->type != type || !(*first)->payload.empty()) return xlsb_error("missing part begin record");
+    return {};
+}
+
+// The end record is empty and the last one.
+XlsbStatus expect_end(XlsbRecordReader& reader, const XlsbRecord& end) {
+    if (!end.payload.empty()) return xlsb_error("unexpected bytes after record payload");
+    auto after = reader.next();
+    if (!after) return after.error();
+    if (*after) return xlsb_error("records after part end");
+    return {};
+}
+
+XlsbStatus empty_payload(const XlsbRecord& record) {
+    if (!record.payload.empty()) return xlsb_error("unexpected bytes after record payload");
+    return {};
+}
+
+XlsbResult<std::vector<XlsbSheetEntry>> read_xlsb_workbook_part(std::string_view part, Workbook& workbook,
+                                                                x::ImportWarnings& warnings) {
+    XlsbRecordReader reader(part, warnings);
+    if (auto begun = expect_begin(reader, kBeginBook); !begun) return begun.error();
+    std::vector<XlsbSheetEntry> entries;
+    bool list_open = false, list_done = false;
+    for (;;) {
+        auto next = reader.next();
+        if (!next) return next.error();
+        if (!*next) return xlsb_error("missing workbook end record");
+        const XlsbRecord& record = **next;
+        switch (record.type) {
+        case kWbProp: {
+            XlsbFields f(record.payload);
+            auto flags = f.u32();
+            if (!flags) return flags.error();
+            if (auto theme = f.u32(); !theme) return theme.error();
+            if (auto code_name = f.wide_string(31); !code_name) return code_name.error();
+            if (auto done = f.finish(); !done) return done.error();
+            workbook.date_system = (*flags & 1) != 0 ? DateSystem::D1904 : DateSystem::D1900;
+            break;
+        }
+        case kBeginBundleShs:
+            if (auto e = empty_payload(record); !e) return e.error();
+            if (list_open || list_done) return xlsb_error("duplicate worksheet list");
+            list_open = true;
+            break;
+        case kEndBundleShs:
+            if (auto e = empty_payload(record); !e) return e.error();
+            if (!list_open) return xlsb_error("unexpected worksheet list end");
+            list_open = false;
+            list_done = true;
+            break;
+        case kBundleSh: {
+            if (!list_open) return xlsb_error("worksheet outside the worksheet list");
+            XlsbFields f(record.payload);
+            XlsbSheetEntry entry;
+            auto visibility = f.u32();
+            if (!visibility) return visibility.error();
+            if (*visibility > 2) return xlsb_error("invalid sheet visibility");
+            auto tab = f.u32();
+            if (!tab) return tab.error();
+            if (*tab < 1 || *tab > 65535) return xlsb_error("invalid worksheet ID");
+            auto rel = f.nullable_string(255);
+            if (!rel) return rel.error();
+            auto name = f.wide_string(31);
+            if (!name) return name.error();
+            if (auto done = f.finish(); !done) return done.error();
+            if (entries.size() >= kMaxSheets) return xlsb_too_large("XLSB exceeds 1024 sheets");
+            entry.visibility = *visibility;
+            entry.relationship_id = std::move(*rel);
+            entry.name = std::move(*name);
+            entries.push_back(std::move(entry));
+            break;
+        }
+        case kEndBook:
+            if (!list_done) return xlsb_error("incomplete worksheet list");
+            if (auto ended = expect_end(reader, record); !ended) return ended.error();
+            return entries;
+        default: break;
+        }
+    }
+}
+
+XlsbResult<std::vector<std::string>> read_xlsb_shared_strings(std::string_view part, ImportBudget& budget,
+                                                              x::ImportWarnings& warnings) {
+    XlsbRecordReader reader(part, warnings);
+    auto first = reader.next();
+    if (!first) return first.error();
+    if (!*first || (*first)->type != kBeginSst) return xlsb_error("missing shared-string begin record");
+    XlsbFields head((*first)->payload);
+    auto total = head.u32();
+    if (!total) return total.error();
+    auto unique = head.u32();
+    if (!unique) return unique.error();
+    if (auto done = head.finish(); !done) return done.error();
+    if (*total < *unique || *unique > kMaxSharedStrings) return xlsb_too_large("invalid or oversized shared-string count");
+    std::vector<std::string> strings;
+    strings.reserve(*unique);
+    for (;;) {
+        auto next = reader.next();
+        if (!next) return next.error();
+        if (!*next) return xlsb_error("missing shared-string end record");
+        const XlsbRecord& record = **next;
+        if (record.type == kSstItem) {
+            if (strings.size() >= *unique) return xlsb_error("too many shared-string items");
+            XlsbFields f(record.payload);
+            auto text = f.rich_string();
+            if (!text) return text.error();
+            if (auto charged = budget.charge_text(text->size()); !charged) return charged.error();
+            strings.push_back(std::move(*text));
+        } else if (record.type == kEndSst) {
+            if (auto ended = expect_end(reader, record); !ended) return ended.error();
+            if (strings.size() != *unique) return xlsb_error("shared-string count does not match records");
+            return strings;
+        } else {
+            return xlsb_error("unexpected shared-string record");
+        }
+    }
+}
+
+XlsbResult<Value> rk_value(std::uint32_t rk) {
+    double v = 0;
+    if ((rk & 2) != 0) {
+        v = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+    } else {
+        const std::uint64_t bits = std::uint64_t{rk & 0xFFFFFFFCu} << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    if ((rk & 1) != 0) v /= 100;
+    if (!std::isfinite(v)) return xlsb_error("nonfinite RK number");
+    return Value::number(v);
+}
+
+XlsbResult<Value> error_value(std::uint8_t code) {
+    switch (code) {
+    case 0x00: return Value::error(CellError::Null);
+    case 0x07: return Value::error(CellError::Div0);
+    case 0x0F: return Value::error(CellError::Value);
+    case 0x17: return Value::error(CellError::Ref);
+    case 0x1D: return Value::error(CellError::Name);
+    case 0x24: return Value::error(CellError::Num);
+    case 0x2A: return Value::error(CellError::NA);
+    case 0x2B: return Value::error(CellError::GettingData);
+    default: return xlsb_error("unknown cell error code");
+    }
+}
+
+// The value of a cell record after its column and style fields.
+XlsbResult<Value> cell_value(std::uint16_t type, XlsbFields& f, const std::vector<std::string>& shared,
+                             ImportBudget& budget) {
+    switch (type) {
+    case kCellBlank: return Value();
+    case kCellRk: {
+        auto rk = f.u32();
+        if (!rk) return rk.error();
+        return rk_value(*rk);
+    }
+    case kCellError:
+    case kFmlaError: {
+        auto code = f.u8();
+        if (!code) return code.error();
+        return error_value(*code);
+    }
+    case kCellBool:
+    case kFmlaBool: {
+        auto b = f.u8();
+        if (!b) return b.error();
+        if (*b > 1) return xlsb_error("invalid boolean value");
+        return Value::boolean(*b == 1);
+    }
+    case kCellReal:
+    case kFmlaNum: {
+        auto v = f.f64();
+        if (!v) return v.error();
+        if (!std::isfinite(*v)) return xlsb_error("nonfinite numeric value");
+        return Value::number(*v);
+    }
+    case kCellSt:
+    case kFmlaString: {
+        auto text = f.wide_string(kCellTextMax);
+        if (!text) return text.error();
+        if (auto charged = budget.charge_text(text->size()); !charged) return charged.error();
+        return Value::text(std::move(*text));
+    }
+    case kCellIsst: {
+        auto index = f.u32();
+        if (!index) return index.error();
+        if (*index >= shared.size()) return xlsb_error("shared-string index is out of bounds");
+        return Value::text(shared[*index]);
+    }
+    default: {  // kCellRString
+        auto text = f.rich_string();
+        if (!text) return text.error();
+        if (auto charged = budget.charge_text(text->size()); !charged) return charged.error();
+        return Value::text(std::move(*text));
+    }
+    }
+}
+
+bool is_cell_record(std::uint16_t type) { return (type >= kCellBlank && type <= kFmlaError) || type == kCellRString; }
+
+XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vector<std::string>& shared,
+                           ImportBudget& budget, x::ImportWarnings& warnings) {
+    XlsbRecordReader reader(part, warnings);
+    if (auto begun = expect_begin(reader, kBeginSheet); !begun) return begun;
+    bool data_open = false, data_done = false;
+    std::optional<std::uint32_t> row, column;
+    for (;;) {
+        auto next = reader.next();
+        if (!next) return next.error();
+        if (!*next) return xlsb_error("missing worksheet end record");
+        const XlsbRecord& record = **next;
+        if (record.type == kBeginSheetData) {
+            if (auto e = empty_payload(record); !e) return e;
+            if (data_open || data_done) return xlsb_error("duplicate worksheet data");
+            data_open = true;
+        } else if (record.type == kEndSheetData) {
+            if (auto e = empty_payload(record); !e) return e;
+            if (!data_open) return xlsb_error("unexpected worksheet data end");
+            data_open = false;
+            data_done = true;
+        } else if (record.type == kEndSheet) {
+            if (!data_done) return xlsb_error("incomplete worksheet data");
+            return expect_end(reader, record);
+        } else if (record.type == kRowHdr) {
+            if (!data_open) return xlsb_error("row outside worksheet data");
+            XlsbFields f(record.payload);
+            auto r = f.u32();
+            if (!r) return r.error();
+            if (*r > kLastRow || (row && *r <= *row)) return xlsb_error("row is out of bounds or unordered");
+            if (auto s = f.skip(9); !s) return s;
+            auto spans = f.u32();
+            if (!spans) return spans.error();
+            if (*spans > 16) return xlsb_error("too many row spans");
+            if (auto s = f.skip(std::uint64_t{*spans} * 8); !s) return s;
+            if (auto done = f.finish(); !done) return done;
+            row = *r;
+            column.reset();
+        } else if (is_cell_record(record.type)) {
+            if (!data_open) return xlsb_error("cell outside worksheet data");
+            if (!row) return xlsb_error("cell before row header");
+            XlsbFields f(record.payload);
+            auto c = f.u32();
+            if (!c) return c.error();
+            if (*c > kLastCol || (column && *c <= *column)) return xlsb_error("column is out of bounds or unordered");
+            column = *c;
+            if (auto style = f.u32(); !style) return style.error();
+            auto value = cell_value(record.type, f, shared, budget);
+            if (!value) return value.error();
+            if (record.type >= kFmlaString && record.type <= kFmlaError) {
+                if (auto flags = f.u16(); !flags) return flags.error();
+                auto tokens = f.u32();
+                if (!tokens) return tokens.error();
+                if (*tokens < 1 || *tokens > 16384) return xlsb_error("invalid formula token length");
+                if (auto s = f.skip(*tokens); !s) return s;
+                auto extra = f.u32();
+                if (!extra) return extra.error();
+                if (auto s = f.skip(*extra); !s) return s;
+            }
+            if (auto done = f.finish(); !done) return done;
+            if (!value->is_empty()) {
+                if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
+                set_cell_at(sheet, *row, *c, Cell{std::move(*value), nullptr, 0});
+            }
+        } else if (record.type == kMergeCell) {
+            if (data_open) return xlsb_error("merge inside worksheet data");
+            XlsbFields f(record.payload);
+            std::uint32_t v[4] = {};
+            for (std::uint32_t& field : v) {
+                auto read = f.u32();
+                if (!read) return read.error();
+                field = *read;
+            }
+            if (auto done = f.finish(); !done) return done;
+            const auto [first_row, last_row, first_col, last_col] = v;
+            if (last_col > kLastCol || last_row > kLastRow || last_row < first_row || last_col < first_col) {
+                x::push_import_warning(warnings, "Invalid XLSB merged ranges were skipped.");
+                continue;
+            }
+            if (sheet.merges.size() >= kMaxMerges) return xlsb_too_large("XLSB exceeds 100000 merges");
+            sheet.merges.push_back(RangeRef{{first_row, first_col}, {last_row, last_col}});
+        }
+    }
+}
+
+const x::PackageRelationship* relationship_by_id(const std::vector<x::PackageRelationship>& rels, std::string_view id) {
+    for (const auto& r : rels)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string_view bytes) {
+    auto opened = x::open_zip_package(bytes);
+    if (!opened) return opened.error();
+    const x::ZipPackage& package = *opened;
+    auto types = x::read_xlsb_content_types(package);
+    if (!types) return types.error();
+    auto root_rels = x::read_xlsb_relationships(package, "");
+    if (!root_rels) return root_rels.error();
+    const x::PackageRelationship* book = nullptr;
+    std::size_t books = 0;
+    for (const auto& r : *root_rels)
+        if (r.type == "officeDocument" && books++ == 0) book = &r;
+    if (books != 1) return xlsb_error("expected one workbook relationship");
+    if (book->external) return xlsb_error("external workbook relationship");
+    if (auto checked = x::check_xlsb_content_type(*types, book->target, x::kXlsbWorkbookType); !checked)
+        return checked.error();
+    auto book_part = read_binary_part(package, book->target);
+    if (!book_part) return book_part.error();
+
+    XlsxReadResult out;
+    out.workbook = new_workbook();
+    out.workbook.sheets.clear();
+    x::push_import_warning(out.warnings, kDataOnlyNote);
+    auto entries = read_xlsb_workbook_part(*book_part, out.workbook, out.warnings);
+    if (!entries) return entries.error();
+
+    auto book_rels = x::read_xlsb_relationships(package, book->target);
+    if (!book_rels) return book_rels.error();
+    ImportBudget budget;
+    std::vector<std::string> shared;
+    const x::PackageRelationship* strings = nullptr;
+    for (const auto& r : *book_rels) {
+        if (r.type != "sharedStrings") continue;
+        if (strings != nullptr) return xlsb_error("multiple shared-string relationships");
+        strings = &r;
+    }
+    if (strings != nullptr) {
+        if (strings->external) return xlsb_error("external shared-string relationship");
+        if (auto checked = x::check_xlsb_content_type(*types, strings->target, "application/vnd.ms-excel.sharedStrings");
+            !checked)
+            return checked.error();
+        auto part = read_binary_part(package, strings->target);
+        if (!part) return part.error();
+        auto read = read_xlsb_shared_strings(*part, budget, out.warnings);
+        if (!read) return read.error();
+        shared = std::move(*read);
+    }
+
+    for (const XlsbSheetEntry& entry : *entries) {
+        if (!entry.relationship_id) {
+            if (entry.visibility == 2) {
+                x::push_import_warning(out.warnings, "XLSB module sheets were skipped.");
+                continue;
+            }
+            return xlsb_error("worksheet relationship is null");
+        }
+        const x::PackageRelationship* rel = relationship_by_id(*book_rels, *entry.relationship_id);
+        if (rel == nullptr) return xlsb_error("worksheet relationship is missing");
+        if (rel->external) return xlsb_error("external sheet relationship");
+        if (rel->type == "chartsheet" || rel->type == "dialogsheet" || rel->type == "xlMacrosheet" ||
+            rel->type == "xlIntlMacrosheet") {
+            x::push_import_warning(out.warnings, "XLSB non-worksheet sheets were skipped.");
+            continue;
+        }
+        if (rel->type != "worksheet") return xlsb_error("unknown sheet relationship type");
+        if (auto checked = x::check_xlsb_content_type(*types, rel->target, "application/vnd.ms-excel.worksheet"); !checked)
+            return checked.error();
+        if (auto valid = validate_sheet_name(out.workbook, entry.name); !valid.ok())
+            return xlsb_error(valid.error().message);
+        auto part = read_binary_part(package, rel->target);
+        if (!part) return part.error();
+        Sheet sheet = new_sheet(entry.name);
+        if (auto cells = read_xlsb_cells(*part, sheet, shared, budget, out.warnings); !cells) return cells.error();
+        sheet.visibility = static_cast<SheetVisibility>(entry.visibility);
+        out.workbook.push_sheet(std::move(sheet));
+    }
+    if (out.workbook.sheet_count() == 0) return xlsb_error("no supported worksheets");
+    out.workbook.active_sheet = 0;
+    for (std::size_t i = 0; i < out.workbook.sheet_count(); ++i)
+        if (out.workbook.sheet(i).visibility == SheetVisibility::Visible) {
+            out.workbook.active_sheet = static_cast<std::uint32_t>(i);
+            break;
+        }
+    return out;
+}
+
+}  // namespace kg::sheet::io

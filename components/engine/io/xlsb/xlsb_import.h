@@ -1,0 +1,22 @@
+// Binary workbooks (.xlsb) imported as data only: sheet names and
+// visibility, the 1904 flag, every cell's value (a formula cell its saved
+// result), shared strings and merged ranges; never written. A damaged file
+// is refused with a precise message, never half-read.
+//
+// Bounds: 512 MiB a part, 5,000,000 records a part, 64 nested extension
+// blocks, 1,024 sheets, 100,000 merged ranges a sheet, and for the whole
+// import 1,000,000 cells and 64 MiB of decoded text.
+#pragma once
+
+#include <string_view>
+
+#include "base/result.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/xlsx/errors.h"
+
+namespace kg::sheet::io {
+
+// The workbook and the import warnings, the data-only note first.
+Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> import_xlsb_workbook(std::string_view bytes);
+
+}  // namespace kg::sheet::io

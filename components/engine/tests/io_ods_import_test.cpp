@@ -1,0 +1,364 @@
+// OpenDocument spreadsheets imported as data: a book made by Calc against the
+// values Calc reports, and small crafted documents for the text rules, the
+// value types, repeats, merges, the bounds and the refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "components/engine/display/cell_text.h"
+#include "components/engine/io/ods/ods_import.h"
+#include "components/engine/io/ods/ods_import_state.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "formats/opc/zip.h"
+#include "formats/xlsx/file_kind.h"
+
+namespace kg::sheet::io::ods_import_test {
+namespace {
+
+namespace x = formats::xlsx;
+
+constexpr std::string_view kMime = "application/vnd.oasis.opendocument.spreadsheet";
+constexpr std::string_view kDataOnlyNote =
+    "ODS data-only import: formulas become their saved results and will not recalculate. Source formatting, "
+    "charts, images and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
+
+std::string data_file(const std::string& name) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string zip_of(std::vector<formats::opc::ZipEntry> entries) { return *formats::opc::write_zip(entries); }
+
+// A package whose content holds `tables` inside office:spreadsheet.
+std::string ods_with(std::string_view tables, std::string_view mime = kMime) {
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
+        "<office:body><office:spreadsheet>" +
+        std::string(tables) + "</office:spreadsheet></office:body></office:document-content>";
+    return zip_of({{"mimetype", std::string(mime)}, {"content.xml", content}});
+}
+
+std::string one_row(std::string_view cells) {
+    return "<table:table table:name=\"S\"><table:table-row>" + std::string(cells) + "</table:table-row></table:table>";
+}
+
+Result<XlsxReadResult, x::SpreadsheetFileError> import_cells(std::string_view cells) {
+    return import_ods_workbook(ods_with(one_row(cells)));
+}
+
+// "A1=1 B1='x " for the first sheet.
+std::string cells_of(const Workbook& wb) {
+    std::string out;
+    wb.sheet(0).cells.for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}},
+                                        [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+                                            out += cell_ref_to_a1({r, c}) + "=" + (cell.value.is_text() ? "'" : "") +
+                                                   value_display_text(cell.value) + " ";
+                                            return true;
+                                        });
+    return out;
+}
+
+std::string first_cells(std::string_view cells) {
+    auto read = import_cells(cells);
+    if (!read.ok()) return "error: " + x::fmt_open_error(read.error());
+    return cells_of(read->workbook);
+}
+
+std::string error_of(std::string_view package) {
+    auto read = import_ods_workbook(package);
+    return read.ok() ? "ok" : x::fmt_open_error(read.error());
+}
+
+TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
+    const std::string bytes = data_file("ods/calc_book.ods");
+    EXPECT_EQ(x::sniff_file_kind(bytes), x::FileKind::Ods);
+    auto read = import_ods_workbook(bytes);
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    ASSERT_EQ(wb.sheet_count(), 3u);
+    EXPECT_EQ(read->warnings.texts.front(), kDataOnlyNote);
+    std::istringstream table(data_file("ods/calc_book.expected.tsv"));
+    std::string line;
+    int checked = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            f.push_back(line.substr(start, tab - start));
+        f.push_back(line.substr(start));
+        ASSERT_EQ(f.size(), 5u) << line;
+        const auto index = sheet_index_by_name(wb, f[0]);
+        ASSERT_TRUE(index) << f[0];
+        const auto ref = parse_cell_ref_a1(f[1]);
+        ASSERT_TRUE(ref) << f[1];
+        const Value v = cell_value_at(wb.sheet(*index), ref->row, ref->col);
+        const std::string where = f[0] + "!" + f[1];
+        std::string expected = f[3];
+        for (std::size_t p; (p = expected.find("\\n")) != std::string::npos;) expected.replace(p, 2, "\n");
+        if (f[2] == "n") {
+            ASSERT_TRUE(v.is_number()) << where;
+            // Calc saves values with 15 significant digits (1/3 as 0.333333333333333).
+            const double want = std::stod(expected);
+            EXPECT_NEAR(v.as_number(), want, std::abs(want) * 1e-14) << where;
+        } else if (f[2] == "b") {
+            ASSERT_TRUE(v.is_bool()) << where;
+            EXPECT_EQ(v.as_bool(), expected == "1") << where;
+        } else {  // texts, and errors kept as the text Calc shows
+            // Calc writes a paragraph's last space as a plain character, and
+            // the white-space rule drops it at the paragraph's end.
+            for (std::size_t p; (p = expected.find(" \n")) != std::string::npos;) expected.erase(p, 1);
+            while (expected.ends_with(' ')) expected.pop_back();
+            ASSERT_TRUE(v.is_text()) << where;
+            EXPECT_EQ(v.as_text(), expected) << where;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    // Number formats the value types imply.
+    const Sheet& values = wb.sheet(*sheet_index_by_name(wb, "Values"));
+    const auto code = [&](const char* a1) {
+        const auto r = *parse_cell_ref_a1(a1);
+        return std::string(wb.styles.get(values.cells.get(r.row, r.col)->style).number_format());
+    };
+    EXPECT_EQ(code("A4"), "0.00%");
+    EXPECT_EQ(code("A5"), "General");  // currency keeps the plain number
+    EXPECT_EQ(code("A6"), "yyyy-mm-dd");
+    EXPECT_EQ(code("A7"), "yyyy-mm-dd hh:mm:ss.000");
+    EXPECT_EQ(code("A8"), "[h]:mm:ss.000");
+    EXPECT_TRUE(cell_value_at(values, 11, 0).is_empty());  // the empty row keeps its place
+    // Merged areas.
+    std::istringstream merges(data_file("ods/calc_book.merges.tsv"));
+    while (std::getline(merges, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        const Sheet& s = wb.sheet(*sheet_index_by_name(wb, line.substr(0, tab)));
+        ASSERT_EQ(s.merges.size(), 1u);
+        EXPECT_EQ(s.merges[0], *parse_range_ref(line.substr(tab + 1)));
+    }
+    // Opening the file by name reaches the same import.
+    auto opened = open_workbook_file("book.ods", bytes, std::nullopt, false);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened->workbook.sheet_count(), 3u);
+    EXPECT_EQ(opened->warnings.front(), kDataOnlyNote);
+}
+
+TEST(OdsImport, CellTextRules) {
+    struct Case {
+        std::string_view cell;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"<table:table-cell><text:p>  a   b  </text:p></table:table-cell>", "a b"},
+        {"<table:table-cell><text:p>a<text:s text:c=\"3\"/>b</text:p></table:table-cell>", "a   b"},
+        {"<table:table-cell><text:p>a </text:p><text:p> b</text:p></table:table-cell>", "a\nb"},
+        {"<table:table-cell><text:p>a<text:note><text:p>n</text:p></text:note>b</text:p></table:table-cell>", "ab"},
+        {"<table:table-cell><text:p>x<text:span>y</text:span></text:p><office:annotation><text:p>z</text:p>"
+         "</office:annotation></table:table-cell>",
+         "xy"},
+        {"<table:table-cell><text:p><text:ruby><text:ruby-base>R</text:ruby-base><text:ruby-text>r</text:ruby-text>"
+         "</text:ruby></text:p></table:table-cell>",
+         "R"},
+        // A count of 0 adds nothing but writes the pending space.
+        {"<table:table-cell><text:p>a <text:s text:c=\"0\"/>b</text:p></table:table-cell>", "a b"},
+        // A no-break space is content, not white space.
+        {"<table:table-cell><text:p>&#160;a</text:p></table:table-cell>", "\xC2\xA0" "a"},
+        {"<table:table-cell><text:p>a<text:tab/>b<text:line-break/>c</text:p></table:table-cell>", "a\tb\nc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(first_cells(c.cell), "A1='" + std::string(c.text) + " ") << c.cell;
+}
+
+TEST(OdsImport, ValueTypes) {
+    struct Case {
+        std::string_view cell;
+        std::string_view cells;
+    };
+    const Case cases[] = {
+        {"<table:table-cell office:value-type=\"percentage\" office:value=\"0.125\"/>", "A1=0.125 "},
+        {"<table:table-cell office:value-type=\"currency\" office:value=\"19.5\"><text:p>$19.50</text:p></table:table-cell>",
+         "A1=19.5 "},
+        {"<table:table-cell office:value-type=\"float\" office:value=\"1e400\"><text:p>big</text:p></table:table-cell>",
+         "A1='big "},
+        {"<table:table-cell office:value-type=\"float\" office:value=\"1e400\"/>", "A1='1e400 "},
+        {"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"TRUE\"><text:p>T</text:p></table:table-cell>",
+         "A1='T "},
+        {"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"1\"/>", "A1=TRUE "},
+        {"<table:table-cell office:value-type=\"string\"/>", "A1=' "},
+        {"<table:table-cell office:value-type=\"string\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
+        {"<table:table-cell office:value-type=\"void\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
+        {"<table:table-cell office:value-type=\"void\"><text:p>dropped</text:p></table:table-cell>", ""},
+        {"<table:table-cell office:value-type=\"float\" calcext:value-type=\"error\" office:value=\"0\" "
+         "table:formula=\"of:=1/0\"><text:p>#DIV/0!</text:p></table:table-cell>",
+         "A1='#DIV/0! "},
+        {"<table:table-cell office:value-type=\"other\"/>", "A1='[Unsupported ODS value] "},
+        // A covered cell with a value is stored; its spans are ignored.
+        {"<table:covered-table-cell office:value-type=\"float\" office:value=\"3\" table:number-columns-spanned=\"2\"/>",
+         "A1=3 "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(first_cells(c.cell), c.cells) << c.cell;
+
+    // The fallback warning is listed once however many cells fall back.
+    auto read = import_cells(
+        "<table:table-cell office:value-type=\"x\"/><table:table-cell office:value-type=\"y\"/>");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->warnings.texts.size(), 2u);
+}
+
+TEST(OdsImport, DatesAndDurations) {
+    using ods::parse_ods_date;
+    using ods::parse_ods_duration;
+    const double mar_1_2024 = 45352;  // 2024-03-01 in the 1900 system
+    EXPECT_EQ(parse_ods_date("2024-03-01")->serial, mar_1_2024);
+    EXPECT_EQ(parse_ods_date("2024-03-01")->format, "yyyy-mm-dd");
+    EXPECT_EQ(parse_ods_date("2024-02-29")->serial, mar_1_2024 - 1);
+    EXPECT_DOUBLE_EQ(parse_ods_date("2024-03-01T07:30:15.25")->serial, mar_1_2024 + 27015.25 / 86400);
+    EXPECT_EQ(parse_ods_date("2024-03-01T07:30:15.25")->format, "yyyy-mm-dd hh:mm:ss.000");
+    for (const char* bad : {"2023-02-29", "1899-12-31", "2024-3-01", "2024-03-01T07:30:15Z", "2024-03-01T24:00:00",
+                            "2024-03-01T7:30:15"})
+        EXPECT_FALSE(parse_ods_date(bad)) << bad;
+    EXPECT_EQ(*parse_ods_duration("PT1H30M"), 0.0625);
+    EXPECT_EQ(*parse_ods_duration("-PT12H"), -0.5);
+    EXPECT_EQ(*parse_ods_duration("P2D"), 2);
+    EXPECT_DOUBLE_EQ(*parse_ods_duration("P1DT1.5S"), 1 + 1.5 / 86400);
+    for (const char* bad : {"P2DT", "PT", "PT1.5H", "P", "T1H", "PT1H2"}) EXPECT_FALSE(parse_ods_duration(bad)) << bad;
+}
+
+TEST(OdsImport, RepeatsAndMerges) {
+    // Padding to the full sheet costs nothing; the last row is clamped.
+    {
+        auto read = import_ods_workbook(ods_with(
+            "<table:table table:name=\"S\"><table:table-row>"
+            "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>"
+            "<table:table-cell office:value-type=\"float\" office:value=\"2\"/>"
+            "<table:table-cell table:number-columns-repeated=\"16382\"/></table:table-row>"
+            "<table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell/></table:table-row>"
+            "<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell/></table:table-row>"
+            "</table:table>"));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(cells_of(read->workbook), "A1=1 B1=2 ");
+    }
+    // A merge in a row repeated three times: three merges.
+    {
+        auto read = import_ods_workbook(ods_with(
+            "<table:table table:name=\"S\"><table:table-row table:number-rows-repeated=\"3\">"
+            "<table:table-cell table:number-columns-spanned=\"2\" office:value-type=\"float\" office:value=\"5\"/>"
+            "</table:table-row></table:table>"));
+        ASSERT_TRUE(read.ok());
+        const Sheet& s = read->workbook.sheet(0);
+        ASSERT_EQ(s.merges.size(), 3u);
+        EXPECT_EQ(s.merges[2], *parse_range_ref("A3:B3"));
+        EXPECT_EQ(cells_of(read->workbook), "A1=5 A2=5 A3=5 ");
+    }
+    // Exactly a million cells are accepted; one more is refused.
+    const std::string million =
+        "<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell table:number-columns-repeated=\"1000\" "
+        "office:value-type=\"float\" office:value=\"1\"/></table:table-row>";
+    EXPECT_EQ(error_of(ods_with("<table:table table:name=\"S\">" + million + "</table:table>")), "ok");
+    EXPECT_EQ(error_of(ods_with("<table:table table:name=\"S\">" + million +
+                                "<table:table-row><table:table-cell><text:p>x</text:p></table:table-cell>"
+                                "</table:table-row></table:table>")),
+              "the file is too large: ODS expands beyond the import limit (1 million cells, 100000 merges or 64 MiB "
+              "of text)");
+}
+
+TEST(OdsImport, Refusals) {
+    struct Case {
+        std::string cells;
+        std::string_view error;
+    };
+    const std::string wide = "<table:table-cell table:number-columns-repeated=\"16384\"/>";
+    const Case cases[] = {
+        {"<table:table-cell table:number-columns-spanned=\"2\" table:number-columns-repeated=\"2\" "
+         "office:value-type=\"float\" office:value=\"1\"/>",
+         "the file is not a valid spreadsheet: repeated ODS cells have overlapping merges"},
+        {"<table:table-cell table:number-columns-repeated=\"16383\"/><table:table-cell table:number-columns-spanned=\"2\" "
+         "office:value-type=\"float\" office:value=\"1\"/>",
+         "the file is too large: ODS merged cell exceeds worksheet bounds"},
+        {wide + "<table:table-cell><text:p>x</text:p></table:table-cell>",
+         "the file is too large: ODS row exceeds worksheet width"},
+        {"<table:table-cell table:number-columns-repeated=\"0\"/>",
+         "the file is too large: ODS repeat or span exceeds worksheet bounds"},
+        {"<table:table-cell table:number-columns-repeated=\"ab\"/>",
+         "the file is not a valid spreadsheet: invalid ODS repeat or span count"},
+        {"<table:table-cell table:number-columns-spanned=\"16385\"/>",
+         "the file is too large: ODS repeat or span exceeds worksheet bounds"},
+        {"<table:table-cell table:number-columns-spanned=\"16384\"/>", "ok"},
+        {"<table:table-cell><text:p><text:s text:c=\"1048577\"/></text:p></table:table-cell>",
+         "the file is too large: ODS repeated spaces exceed 1 MiB"},
+        {"<table:table-cell><text:p><text:s text:c=\"-1\"/></text:p></table:table-cell>",
+         "the file contains invalid XML: ODS: text:c: invalid digit found in string"},
+        {"<table:table-cell><text:p>a&nbsp;b</text:p></table:table-cell>",
+         "the file contains invalid XML: ODS: unsupported XML entity"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(error_of(ods_with(one_row(c.cells))), c.error) << c.cells;
+
+    EXPECT_EQ(error_of(ods_with("")), "the file is not a valid spreadsheet: ODS contains no worksheets");
+    EXPECT_EQ(error_of(ods_with(one_row(""), std::string(kMime) + "\n")),
+              "the file is not a valid spreadsheet: missing or invalid ODS mimetype");
+    EXPECT_EQ(error_of(zip_of({{"mimetype", std::string(kMime)}})),
+              "the file is not a valid spreadsheet: ODS content.xml is missing");
+    const std::string tables = "<table:table table:name=\"S\"/>";
+    EXPECT_EQ(error_of(ods_with("</office:spreadsheet><office:spreadsheet>" + tables)),
+              "the file contains invalid XML: ODS: multiple spreadsheets in one document");
+    // A table nested anywhere but directly in the spreadsheet is ignored with its content.
+    EXPECT_EQ(error_of(ods_with("<text:p><table:table table:name=\"In\"/></text:p>" + tables)), "ok");
+    const std::string no_spreadsheet = zip_of(
+        {{"mimetype", std::string(kMime)},
+         {"content.xml", "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">"
+                         "<office:body/></office:document-content>"}});
+    EXPECT_EQ(error_of(no_spreadsheet), "the file contains invalid XML: ODS: incomplete ODS document");
+    // The manifest: encryption refused, a missing one is fine.
+    const std::string encrypted = zip_of(
+        {{"mimetype", std::string(kMime)},
+         {"META-INF/manifest.xml",
+          "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+          "<manifest:file-entry><manifest:encryption-data/></manifest:file-entry></manifest:manifest>"},
+         {"content.xml", "<x/>"}});
+    EXPECT_EQ(error_of(encrypted), "the file is not a valid spreadsheet: encrypted ODS files are not supported");
+    // Nesting: 256 open elements are accepted, one more is refused.
+    const auto nested = [](int extra) {
+        std::string open, close;
+        for (int i = 0; i < extra; ++i) {
+            open += "<text:span>";
+            close += "</text:span>";
+        }
+        return "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>" + open + "x" + close +
+               "</text:p></table:table-cell></table:table-row></table:table>";
+    };
+    // document-content, body, spreadsheet, table, row, cell, p: 7 open before the spans.
+    EXPECT_EQ(error_of(ods_with(nested(249))), "ok");
+    EXPECT_EQ(error_of(ods_with(nested(250))), "the file contains invalid XML: ODS: XML nested too deeply");
+}
+
+TEST(OdsImport, SheetNames) {
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"'Data'\"/><table:table table:name=\"Sheet3\"/><table:table/>"
+        "<table:table table:name=\"'Q'\"/>"));
+    ASSERT_TRUE(read.ok());
+    const Workbook& wb = read->workbook;
+    ASSERT_EQ(wb.sheet_count(), 4u);
+    EXPECT_EQ(wb.sheet(0).name, "Data");
+    EXPECT_EQ(wb.sheet(2).name, "Sheet3 (2)");
+    EXPECT_EQ(wb.sheet(3).name, "Q");
+    const auto& w = read->warnings.texts;
+    EXPECT_EQ(std::count(w.begin(), w.end(),
+                         "Some ODS sheet names were shortened or renamed to valid, unique XLSX sheet names."),
+              1);
+    std::string many;
+    for (int i = 0; i < 1025; ++i) many += "<table:table/>";
+    EXPECT_EQ(error_of(ods_with(many)), "the file is too large: ODS contains more than 1024 sheets");
+}
+
+}  // namespace
+}  // namespace kg::sheet::io::ods_import_test

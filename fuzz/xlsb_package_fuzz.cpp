@@ -1,0 +1,32 @@
+// Binary workbooks from anyone. An import that succeeds gives at least one
+// sheet, the data-only note first among at most 1000 warnings, and every
+// cell and merged range inside the sheet; a failure names its cause. The
+// sniffing of the same bytes never fails either.
+#include <string_view>
+
+#include "components/engine/io/xlsb/xlsb_import.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "formats/xlsx/file_kind.h"
+#include "fuzz/fuzz_target.h"
+
+KG_FUZZ_TARGET(xlsb_package) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    (void)kg::formats::xlsx::sniff_file_kind(bytes);
+    auto read = kg::sheet::io::import_xlsb_workbook(bytes);
+    if (!read) {
+        KG_FUZZ_EXPECT(!read.error().cause.empty());
+        return 0;
+    }
+    const kg::sheet::Workbook& wb = read->workbook;
+    KG_FUZZ_EXPECT(wb.sheet_count() >= 1 && wb.sheet_count() <= 1024 && wb.active_sheet < wb.sheet_count());
+    KG_FUZZ_EXPECT(!read->warnings.texts.empty() && read->warnings.texts.size() <= kg::formats::xlsx::kMaxImportWarnings);
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const kg::sheet::Sheet& sheet = wb.sheet(i);
+        if (const auto used = kg::sheet::sheet_used_range(sheet)) {
+            KG_FUZZ_EXPECT(used->end.row <= kg::sheet::kLastRow && used->end.col <= kg::sheet::kLastCol);
+        }
+        for (const auto& merge : sheet.merges)
+            KG_FUZZ_EXPECT(merge.end.row <= kg::sheet::kLastRow && merge.end.col <= kg::sheet::kLastCol);
+    }
+    return 0;
+}
