@@ -44,8 +44,11 @@ bool same_anchor(const sr::RegionXEdge& bound, const sr::RegionXEdge& choice) {
     return false;
 }
 
-std::optional<std::size_t> bound_index_on(const std::vector<sr::CategoryAnchor>& choices, const sr::RegionXEdge& bound,
-                                          const std::optional<sr::CategoryBands>& bands) {
+}  // namespace
+
+std::optional<std::size_t> shaded_region_bound_index(const std::vector<sr::CategoryAnchor>& choices,
+                                                     const sr::RegionXEdge& bound,
+                                                     const std::optional<sr::CategoryBands>& bands) {
     for (std::size_t i = 0; i < choices.size(); ++i) {
         if (same_anchor(bound, choices[i].edge)) return i;
         const auto* v = std::get_if<sr::ValueEdge>(&bound);
@@ -57,6 +60,8 @@ std::optional<std::size_t> bound_index_on(const std::vector<sr::CategoryAnchor>&
     if (!pixel) return std::nullopt;
     return sr::nearest_item_by_value(choices, *pixel);
 }
+
+namespace {
 
 double key_delta(double lo, double hi, int steps, bool large_step) {
     const double s = sr::region_value_step(hi - lo).step;
@@ -119,8 +124,8 @@ std::optional<EditCommand> nudge_on(const Json& document, const sr::ShadedRegion
     if (steps.category != 0 && copy.x) {
         if (ctx.category_bands) {
             const auto choices = sr::category_anchor_choices(*ctx.category_bands, ctx.category_labels);
-            const auto i = bound_index_on(choices, copy.x->from, ctx.category_bands);
-            const auto j = bound_index_on(choices, copy.x->to, ctx.category_bands);
+            const auto i = shaded_region_bound_index(choices, copy.x->from, ctx.category_bands);
+            const auto j = shaded_region_bound_index(choices, copy.x->to, ctx.category_bands);
             if (i && j)
                 if (auto moved = sr::move_category_anchors(choices, *i, *j, 2.0 * steps.category)) {
                     copy.x->from = moved->first;
@@ -199,7 +204,7 @@ std::string shaded_region_bound_label(const sr::RegionXEdge& bound,
 std::optional<std::size_t> shaded_region_bound_index(const std::vector<sr::CategoryAnchor>& choices,
                                                      const sr::RegionXEdge& bound, const chart::ChartLayout& layout) {
     const auto ctx = sr::shaded_region_context(layout);
-    return bound_index_on(choices, bound, ctx ? ctx->category_bands : std::nullopt);
+    return shaded_region_bound_index(choices, bound, ctx ? ctx->category_bands : std::nullopt);
 }
 
 std::string value_bound_label(const std::vector<LevelLineLabelItem>& items, const sr::RegionYEdge& bound,

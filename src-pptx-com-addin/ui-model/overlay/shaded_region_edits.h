@@ -42,6 +42,10 @@ std::string shaded_region_bound_label(const sr::RegionXEdge& bound,
 // The bound's choice, else the choice nearest where it lies.
 std::optional<std::size_t> shaded_region_bound_index(const std::vector<sr::CategoryAnchor>& choices,
                                                      const sr::RegionXEdge& bound, const chart::ChartLayout& layout);
+// The same with the category bands already taken from the layout.
+std::optional<std::size_t> shaded_region_bound_index(const std::vector<sr::CategoryAnchor>& choices,
+                                                     const sr::RegionXEdge& bound,
+                                                     const std::optional<sr::CategoryBands>& bands);
 
 struct LevelLineLabelItem {
     std::string id;

@@ -8,7 +8,7 @@
 namespace kg::addin::overlay {
 namespace {
 
-Json doc_with_line(Json line) {
+Json level_line_doc(Json line) {
     Json doc = Json::object();
     doc["annotations"]["levelLines"]["7"] = std::move(line);
     return doc;
@@ -38,7 +38,7 @@ TEST(LevelLineEdits, LineDragWritesOnlyBeyondTheRelativeThreshold) {
 }
 
 TEST(LevelLineEdits, LabelDragWritesTheChangedPlace) {
-    auto drag = begin_level_line_drag(doc_with_line({{"value", 3}}), "7", true, {});
+    auto drag = begin_level_line_drag(level_line_doc({{"value", 3}}), "7", true, {});
     ASSERT_TRUE(drag);
     EXPECT_TRUE(drag->start.is_null());
     EXPECT_TRUE(level_line_drag_writes(*drag).empty());
@@ -48,12 +48,12 @@ TEST(LevelLineEdits, LabelDragWritesTheChangedPlace) {
     EXPECT_EQ(w[0].path, "annotations.levelLines.7.labelPositionIndex");
     EXPECT_EQ(w[0].value, Json(2));
     // Back where it started: nothing.
-    auto again = begin_level_line_drag(doc_with_line({{"labelPositionIndex", 1}}), "7", true, {});
+    auto again = begin_level_line_drag(level_line_doc({{"labelPositionIndex", 1}}), "7", true, {});
     ASSERT_TRUE(again);
     again->current = 1;
     EXPECT_TRUE(level_line_drag_writes(*again).empty());
-    EXPECT_FALSE(begin_level_line_drag(doc_with_line(5), "7", false, {})) << "not an object";
-    EXPECT_FALSE(begin_level_line_drag(doc_with_line({{"value", 1}}), "8", false, {}));
+    EXPECT_FALSE(begin_level_line_drag(level_line_doc(5), "7", false, {})) << "not an object";
+    EXPECT_FALSE(begin_level_line_drag(level_line_doc({{"value", 1}}), "8", false, {}));
 }
 
 TEST(LevelLineEdits, LabelPlacesPickTheNearestAndTheEndsTakeTheOutside) {
@@ -132,14 +132,14 @@ TEST(LevelLineEdits, LabelPlaceWritesAreChecked) {
         {"annotations.levelLines.7.value", 2, "not a level label place: 'annotations.levelLines.7.value'"},
     };
     for (const Case& c : cases) {
-        Json doc = doc_with_line({{"value", 3}});
+        Json doc = level_line_doc({{"value", 3}});
         const Json before = doc;
         EXPECT_EQ(apply_level_line_write(doc, c.path, c.value), c.error) << c.path << " " << c.value;
         if (c.error) EXPECT_EQ(doc, before);
         else EXPECT_EQ(doc["annotations"]["levelLines"]["7"]["labelPositionIndex"], c.value);
     }
     // The drag preview writes a label place that was missing through the guard.
-    Json doc = doc_with_line({{"value", 3}});
+    Json doc = level_line_doc({{"value", 3}});
     EXPECT_TRUE(write_with_guards(doc, path, 1));
     EXPECT_EQ(doc["annotations"]["levelLines"]["7"]["labelPositionIndex"], Json(1));
 }

@@ -16,7 +16,7 @@ struct RegionChart {
     std::shared_ptr<const chart::ChartLayout> layout;
 };
 
-RegionChart chart_with(Json regions, bool horizontal = false) {
+RegionChart region_chart(Json regions, bool horizontal = false) {
     Json doc = *chart::default_document_for_type("stackedBar");
     if (horizontal) apply_edit_command(doc, *orientation_command(doc, "horizontal"));
     doc["annotations"]["shadedRegions"] = std::move(regions);
@@ -26,7 +26,7 @@ RegionChart chart_with(Json regions, bool horizontal = false) {
 }
 
 // The region as the command leaves it.
-Json region_after(const RegionChart& c, const RegionNudge& nudge, const std::string& id) {
+Json region_after_nudge(const RegionChart& c, const RegionNudge& nudge, const std::string& id) {
     const auto* command = std::get_if<EditCommand>(&nudge);
     if (!command) return nullptr;
     Json doc = c.doc;
@@ -36,7 +36,7 @@ Json region_after(const RegionChart& c, const RegionNudge& nudge, const std::str
 
 TEST(ShadedRegionKeys, ArrowKeysMoveValueBoundsByAFifthOfTheNiceStep) {
     // 0..40: nice step 10, a key moves 2, a large step 10.
-    const RegionChart c = chart_with({{"r1", {{"y", {{"from", 10}, {"to", 20}}}}}});
+    const RegionChart c = region_chart({{"r1", {{"y", {{"from", 10}, {"to", 20}}}}}});
     ASSERT_TRUE(c.layout);
     struct Case {
         std::uint32_t key;
@@ -44,7 +44,7 @@ TEST(ShadedRegionKeys, ArrowKeysMoveValueBoundsByAFifthOfTheNiceStep) {
         double from, to;
     } cases[] = {{38, false, 12, 22}, {38, true, 20, 30}, {40, false, 8, 18}, {40, true, 0, 10}};
     for (const Case& k : cases) {
-        const Json r = region_after(c, nudge_shaded_regions_command(c.doc, *c.layout, {"r1"}, k.key, k.large), "r1");
+        const Json r = region_after_nudge(c, nudge_shaded_regions_command(c.doc, *c.layout, {"r1"}, k.key, k.large), "r1");
         ASSERT_TRUE(r.is_object()) << k.key;
         EXPECT_EQ(r["y"]["from"], Json(k.from)) << k.key << " " << k.large;
         EXPECT_EQ(r["y"]["to"], Json(k.to));
@@ -56,7 +56,7 @@ TEST(ShadedRegionKeys, ArrowKeysMoveValueBoundsByAFifthOfTheNiceStep) {
 }
 
 TEST(ShadedRegionKeys, RegionsAtTheAxisEndsDoNotMoveAndSeveralMoveAsOne) {
-    const RegionChart c = chart_with({{"full", {{"y", {{"from", {{"end", "start"}}}, {"to", {{"end", "end"}}}}}}},
+    const RegionChart c = region_chart({{"full", {{"y", {{"from", {{"end", "start"}}}, {"to", {{"end", "end"}}}}}}},
                                       {"top", {{"y", {{"from", 30}, {"to", 40}}}}},
                                       {"low", {{"y", {{"from", 0}, {"to", 10}}}}}});
     ASSERT_TRUE(c.layout);
@@ -64,30 +64,30 @@ TEST(ShadedRegionKeys, RegionsAtTheAxisEndsDoNotMoveAndSeveralMoveAsOne) {
         nudge_shaded_regions_command(c.doc, *c.layout, {"full", "top"}, 38, false)));
     const RegionNudge both = nudge_shaded_regions_command(c.doc, *c.layout, {"full", "top", "low"}, 40, false);
     ASSERT_TRUE(std::holds_alternative<EditCommand>(both)) << "top and low move down";
-    EXPECT_EQ(region_after(c, both, "top")["y"]["from"], Json(28.0));
-    EXPECT_EQ(region_after(c, both, "low")["y"]["from"], Json(0.0)) << "kept inside the axis";
-    EXPECT_EQ(region_after(c, both, "low")["y"]["to"], Json(10.0));
-    EXPECT_EQ(region_after(c, both, "top")["y"]["to"], Json(38.0));
+    EXPECT_EQ(region_after_nudge(c, both, "top")["y"]["from"], Json(28.0));
+    EXPECT_EQ(region_after_nudge(c, both, "low")["y"]["from"], Json(0.0)) << "kept inside the axis";
+    EXPECT_EQ(region_after_nudge(c, both, "low")["y"]["to"], Json(10.0));
+    EXPECT_EQ(region_after_nudge(c, both, "top")["y"]["to"], Json(38.0));
 }
 
 TEST(ShadedRegionKeys, CategoryBoundsMoveByWholeCategoriesAndFollowTheOrientation) {
     const Json region = {{"x", {{"from", {{"category", 1}, {"at", "before"}}}, {"to", {{"category", 1}, {"at", "after"}}}}}};
-    const RegionChart up = chart_with({{"r", region}});
+    const RegionChart up = region_chart({{"r", region}});
     ASSERT_TRUE(up.layout);
-    const Json right = region_after(up, nudge_shaded_regions_command(up.doc, *up.layout, {"r"}, 39, false), "r");
+    const Json right = region_after_nudge(up, nudge_shaded_regions_command(up.doc, *up.layout, {"r"}, 39, false), "r");
     EXPECT_EQ(right["x"]["from"]["category"], Json(2));
     EXPECT_EQ(right["x"]["to"]["category"], Json(2));
     // In a horizontal chart the categories run down the slide.
-    const RegionChart across = chart_with({{"r", region}}, true);
+    const RegionChart across = region_chart({{"r", region}}, true);
     ASSERT_TRUE(across.layout);
-    const Json down = region_after(across, nudge_shaded_regions_command(across.doc, *across.layout, {"r"}, 40, false), "r");
+    const Json down = region_after_nudge(across, nudge_shaded_regions_command(across.doc, *across.layout, {"r"}, 40, false), "r");
     EXPECT_EQ(down["x"]["from"]["category"], Json(2));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(
         nudge_shaded_regions_command(across.doc, *across.layout, {"r"}, 39, false)));
 }
 
 TEST(ShadedRegionKeys, BoundLabelsAndIndexes) {
-    const RegionChart c = chart_with(Json::object());
+    const RegionChart c = region_chart(Json::object());
     ASSERT_TRUE(c.layout);
     const auto ctx = sr::shaded_region_context(*c.layout);
     ASSERT_TRUE(ctx && ctx->category_bands);
@@ -119,7 +119,7 @@ TEST(ShadedRegionKeys, BoundLabelsAndIndexes) {
 }
 
 TEST(ShadedRegionKeys, EdgeHandlesOfAValueBand) {
-    const RegionChart c = chart_with(Json::object());
+    const RegionChart c = region_chart(Json::object());
     ASSERT_TRUE(c.layout);
     const auto region = sr::shaded_region_style(Json{{"y", {{"from", 10}, {"to", 20}}}});
     ASSERT_TRUE(region);
@@ -138,7 +138,7 @@ TEST(ShadedRegionKeys, EdgeHandlesOfAValueBand) {
     }
     EXPECT_NEAR((handles[0].band.top + handles[0].band.bottom) / 2, c.layout->value_scale.to_pixel(10), 1e-6);
     // A category band in a turned chart lies across: horizontal strips.
-    const RegionChart t = chart_with(Json::object(), true);
+    const RegionChart t = region_chart(Json::object(), true);
     const auto cat = sr::shaded_region_style(
         Json{{"x", {{"from", {{"category", 0}, {"at", "before"}}}, {"to", {{"category", 0}, {"at", "after"}}}}}});
     const auto turned = shaded_region_edge_handles(*t.layout, *cat);
