@@ -9,7 +9,9 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
@@ -71,13 +73,6 @@ ov::OverlayPoint chart_px(const ShownChart& shown, const ov::OverlayModel& model
 
 ov::OverlayPoint screen_of_chart_px(const ShownChart& shown, const ov::OverlayModel& model, double x, double y) {
     return view_of(shown).to_px(ov::chart_px_to_slide_pt(model, x, y));
-}
-
-EditCommand command_of(const std::vector<DocumentWrite>& writes) {
-    if (writes.size() == 1) return make_change_property_command(writes[0].path, writes[0].value);
-    std::vector<EditCommand> children;
-    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
-    return make_composite_command(std::move(children));
 }
 
 void clear_session() {
@@ -247,19 +242,22 @@ bool finish_overlay_drag(pw::Point p) {
     if (!drag) return true;  // a click on a handle: nothing to write
     OverlayDragReport report{std::string(ov::drag_handle_kind_name(*drag)), ov::drag_handle_start_value(*drag),
                              ov::drag_handle_current_value(*drag), false, {}};
-    const std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
+    std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
     if (!writes.empty() && application) {
-        const EditCommand command = command_of(writes);
-        auto outcome = run_guarded(GuardArea::overlay, "handle drag", [&] {
-            return set_native_chart_property(application.get(), chart_ref, command, false);
+        ComOverlayHost host(application.get());
+        std::optional<std::string> reshow;
+        auto commit = run_guarded(GuardArea::overlay, "handle drag", [&] {
+            return commit_drag_writes(host, chart_ref, reshow, ov::drag_handle_kind_name(*drag), std::move(writes),
+                                      report.start, report.end);
         });
-        if (outcome && *outcome) {
-            report.committed = true;
-            with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "drag_end"); });
-        } else if (outcome) {
-            report.error = (*outcome).error().message;
-            write_log("WARN", "handle drag on " + chart_ref + " failed: " + report.error + " (" +
-                                  (*outcome).error().code + ")");
+        if (commit) {
+            report.commit = commit_report_json(*commit);
+            if (!commit->error) {
+                report.committed = true;
+                with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
+            } else {
+                report.error = *commit->error;
+            }
         }
     }
     last_report = report;

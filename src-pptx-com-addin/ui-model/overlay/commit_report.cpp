@@ -39,9 +39,9 @@ void complete_commit_report(OverlayHost& host, std::optional<std::string>& pendi
 }
 
 CommitReport commit_shaded_region_drag(OverlayHost& host, const std::string& chart_ref,
-                                       std::optional<std::string>& pending_reshow, const RegionGeometry& geometry) {
+                                       std::optional<std::string>& pending_reshow, const EditCommand& region) {
     CommitReport r = start_report(host, chart_ref, "shaded_region", {}, kNone, kNone);
-    const auto answer = host.commit_shaded_region(chart_ref, geometry);
+    const auto answer = host.commit_shaded_region(chart_ref, region);
     complete_commit_report(host, pending_reshow, r, answer, "shaded region: the change was not written");
     return r;
 }

@@ -26,7 +26,7 @@ struct CommitReport {
 };
 
 CommitReport commit_shaded_region_drag(OverlayHost& host, const std::string& chart_ref,
-                                       std::optional<std::string>& pending_reshow, const RegionGeometry& geometry);
+                                       std::optional<std::string>& pending_reshow, const EditCommand& region);
 CommitReport commit_drag_writes(OverlayHost& host, const std::string& chart_ref,
                                 std::optional<std::string>& pending_reshow, std::string_view kind,
                                 std::vector<DocumentWrite> writes, double from, double to);

@@ -5,12 +5,10 @@
 // implements it over the object model, tests with a fake.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -34,9 +32,6 @@ struct ChartWriteAnswer {
     Json drawn;
 };
 
-// The six pairs of numbers a shaded-region drag records, passed through.
-using RegionGeometry = std::array<std::pair<double, double>, 6>;
-
 class OverlayHost {
 public:
     virtual ~OverlayHost() = default;
@@ -44,7 +39,8 @@ public:
     virtual std::optional<std::int64_t> selected_shape() = 0;
     virtual Result<ChartWriteAnswer> apply_chart_writes(const std::string& chart_ref,
                                                         const std::vector<DocumentWrite>& writes) = 0;
-    virtual Result<ChartWriteAnswer> commit_shaded_region(const std::string& chart_ref, const RegionGeometry& geometry) = 0;
+    // A shaded region's drag: the command that adds, moves or deletes it.
+    virtual Result<ChartWriteAnswer> commit_shaded_region(const std::string& chart_ref, const EditCommand& region) = 0;
     virtual Result<void> duplicate_charts_by(const std::vector<std::int64_t>& chart_keys, double dx_pt, double dy_pt) = 0;
     virtual double now_ms() = 0;
     virtual void log_warning(std::string_view line) = 0;

@@ -16,7 +16,7 @@ struct FakeOverlayHost : OverlayHost {
     Result<ChartWriteAnswer> answer = ChartWriteAnswer{"chart-2", Json{{"shapes", 3}}};
     std::vector<std::string> warnings;
     std::vector<DocumentWrite> written;
-    std::optional<RegionGeometry> region;
+    std::optional<EditCommand> region;
     std::vector<std::int64_t> duplicated;
     double dx = 0, dy = 0;
     double clock = 1000;
@@ -28,7 +28,7 @@ struct FakeOverlayHost : OverlayHost {
         clock += 25;
         return answer;
     }
-    Result<ChartWriteAnswer> commit_shaded_region(const std::string&, const RegionGeometry& g) override {
+    Result<ChartWriteAnswer> commit_shaded_region(const std::string&, const EditCommand& g) override {
         region = g;
         clock += 5;
         return answer;
@@ -119,8 +119,7 @@ TEST(ChartKeys, KeyResizesKeepTheCentreAndAFloor) {
 TEST(CommitReports, ASuccessfulRegionCommitAndTheReshowReference) {
     FakeOverlayHost host;
     std::optional<std::string> reshow;
-    RegionGeometry g{};
-    g[0] = {1, 2};
+    const EditCommand g = make_change_property_command("annotations.shadedRegions.r", Json{{"y", {{"from", 1}}}});
     const CommitReport r = commit_shaded_region_drag(host, "chart-1", reshow, g);
     EXPECT_TRUE(r.writes.empty());
     EXPECT_TRUE(std::isnan(r.from) && std::isnan(r.to));
@@ -128,7 +127,8 @@ TEST(CommitReports, ASuccessfulRegionCommitAndTheReshowReference) {
     EXPECT_EQ(r.kind, "shaded_region");
     EXPECT_EQ(r.chart_ref, "chart-2");
     EXPECT_EQ(r.write_ms, 5);
-    EXPECT_EQ(host.region, g);
+    ASSERT_TRUE(host.region);
+    EXPECT_EQ(host.region->writes, g.writes);
     EXPECT_FALSE(reshow) << "an empty reference stays empty";
     const Json j = commit_report_json(r);
     EXPECT_TRUE(j["from"].is_null());
