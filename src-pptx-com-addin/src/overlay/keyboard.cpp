@@ -343,10 +343,12 @@ void apply_delete_command() {
     if (!is_delete) record["action"] = pending->action;
     with_overlay_state([&](OverlayState& s) {
         (is_delete ? s.last_delete : s.last_key) = std::move(record);
-        s.selection.reset();
-        s.clicked_element.reset();
+        if (is_delete) {  // a moved region stays selected for the next key
+            s.selection.reset();
+            s.clicked_element.reset();
+        }
         s.painted_items.reset();
-        run_sync(s, "delete_command");
+        run_sync(s, is_delete ? "delete_command" : "key_command");
     });
 }
 

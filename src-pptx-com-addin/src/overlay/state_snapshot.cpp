@@ -132,7 +132,7 @@ Json last_drag_json() {
                 {"start_padding", gap ? overlay::snapshot_number(r->start) : Json(nullptr)},
                 {"end_padding", gap ? overlay::snapshot_number(r->end) : Json(nullptr)},
                 {"cancelled", !r->committed && r->error.empty()},
-                {"commit", r->commit}};
+                {"last_commit", r->commit}};
 }
 
 }  // namespace
