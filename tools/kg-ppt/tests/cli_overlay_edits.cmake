@@ -1,6 +1,6 @@
-# kg-ppt scripts of the overlay's keys and level-line drag on a default
-# stacked bar with a level line at 20 and a shaded region from 10 to 20
-# (the value axis runs 0 to 40 from y 368 pt up to 71 pt: 7.425 pt a unit).
+# kg-ppt scripts of the overlay's keys and drags on a default stacked bar
+# with a level line at 20 and a shaded region from 10 to 20 (the value axis
+# runs 0 to 40 from y 368 pt up to 71 pt: 7.425 pt a unit).
 include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
@@ -80,3 +80,4 @@ string(REGEX MATCH "\"state\".*" state_line "${drag_out}")
 if(NOT state_line MATCHES "\"kind\": ?\"level_line\"" OR NOT state_line MATCHES "annotations.levelLines.goal.value")
   message(FATAL_ERROR "the state has no commit report of the level-line drag:\n${drag_out}")
 endif()
+
