@@ -11,10 +11,13 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/chart_copies.h"
+#include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -23,7 +26,9 @@
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::addin {
 
@@ -83,6 +88,91 @@ ElementDelete delete_selected_elements() {
     return outcome;
 }
 
+// An arrow key on a selected shaded region moves it (Shift: by a whole
+// step); the command is written when +4 arrives. None: no region selected.
+std::optional<bool> nudge_selected_regions(std::uint32_t key, bool large_step) {
+    std::optional<bool> taken;
+    with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model || !s.selection || !s.visible || s.dragging) return;
+        if (s.selection->chart_ref != s.model->chart_ref) return;
+        const auto region = chart::shaded_regions::parse_shaded_region_element_id(s.selection->element);
+        const overlay::OverlayModel& m = *s.model->model;
+        if (!region || !m.layout) return;
+        const auto nudge = overlay::nudge_shaded_regions_command(m.document, *m.layout, {*region}, key, large_step);
+        if (std::holds_alternative<overlay::NotHandled>(nudge)) return;
+        taken = true;  // a region at the axis end keeps the key too
+        if (const auto* command = std::get_if<EditCommand>(&nudge)) {
+            s.pending_delete = PendingDelete{s.model->chart_ref, *command, {*region}, pw::message_clock_now_ms(),
+                                             "shaded_region_nudge"};
+            pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
+        }
+    });
+    return taken;
+}
+
+// The selected charts' frames and references, from the chart map.
+std::vector<RefitEntry> selected_chart_frames() {
+    std::vector<RefitEntry> out;
+    const std::vector<ChartKey> keys = selected_chart_keys();
+    for (const ChartMapEntry& e : chart_map().entries)
+        if (e.key && e.chart_ref && std::find(keys.begin(), keys.end(), *e.key) != keys.end())
+            out.push_back(RefitEntry{*e.chart_ref, FrameRect{e.rect.left, e.rect.top, e.rect.width, e.rect.height}});
+    return out;
+}
+
+// The slide grid: snapping on, the spacing and the slide's size (points).
+struct SlideGrid {
+    bool snap = false;
+    double spacing = 0, width = 960, height = 540;
+};
+SlideGrid slide_grid(IDispatch* app) {
+    SlideGrid g;
+    auto presentation = dispatch_get_path(app, "ActivePresentation");
+    if (!presentation) return g;
+    if (auto v = dispatch_get_f64(presentation->get(), "SnapToGrid")) g.snap = *v != 0;
+    if (auto v = dispatch_get_f64(presentation->get(), "GridDistance")) g.spacing = *v;
+    if (auto setup = dispatch_get_path(presentation->get(), "PageSetup")) {
+        if (auto v = dispatch_get_f64(setup->get(), "SlideWidth")) g.width = *v;
+        if (auto v = dispatch_get_f64(setup->get(), "SlideHeight")) g.height = *v;
+    }
+    return g;
+}
+
+// Arrow keys on whole charts: a nudge (Ctrl: one pixel, never snapped) or,
+// with Shift, a resize about the centre (Ctrl: fine).
+std::string move_or_resize_charts(IDispatch* app, std::uint32_t key, bool ctrl, bool resize, Json& record) {
+    const std::vector<RefitEntry> frames = selected_chart_frames();
+    if (frames.empty()) return {};
+    const bool horizontal = key == vk::left || key == vk::right;
+    std::vector<chart::Rect> rects;
+    for (const RefitEntry& f : frames) rects.push_back({f.frame.left, f.frame.top, f.frame.width, f.frame.height});
+    std::vector<std::string> refs;
+    for (const RefitEntry& f : frames) refs.push_back(f.chart_ref);
+    record["charts"] = refs;
+    if (!resize) {
+        const SlideGrid grid = slide_grid(app);
+        const ScreenMapping& m = chart_map().mapping;
+        const bool forward = key == vk::right || key == vk::down;
+        const double d = nudge_distance(rects, horizontal, forward, ctrl, grid.snap, grid.spacing, grid.width, grid.height,
+                                        m.scale_x, m.scale_y);
+        record["by_pt"] = Json::array({horizontal ? d : 0.0, horizontal ? 0.0 : d});
+        auto moved = move_native_charts(app, refs, horizontal ? d : 0, horizontal ? 0 : d);
+        return moved.ok() ? std::string() : moved.error().message + " (" + moved.error().code + ")";
+    }
+    const bool grow = key == vk::right || key == vk::up;
+    const std::vector<chart::Rect> sized = resize_by_key(rects, horizontal, grow, ctrl);
+    std::vector<RefitEntry> entries = frames;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].frame = FrameRect{sized[i].x, sized[i].y, sized[i].width, sized[i].height};
+    Json to = Json::array();
+    for (const RefitEntry& e : entries) to.push_back(Json::array({e.frame.left, e.frame.top, e.frame.width, e.frame.height}));
+    record["to_pt"] = std::move(to);
+    auto refit = refit_resized_native_charts(app, entries, true);
+    if (!refit.ok()) return refit.error().message + " (" + refit.error().code + ")";
+    renew_geometry_baseline(app);
+    return {};
+}
+
 // F2 or Enter on a selected chart text begins editing it.
 bool begin_edit_of_selection() {
     bool begun = false;
@@ -100,13 +190,6 @@ std::string chart_key_hex(std::uint32_t vk) {
     return text;
 }
 
-// The id of a slide shape from its Id property.
-std::optional<std::int64_t> slide_shape_id(IDispatch* shape) {
-    auto id = dispatch_get_f64(shape, "Id");
-    if (!id) return std::nullopt;
-    return om_id(*id);
-}
-
 }  // namespace
 
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
@@ -122,6 +205,8 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
         }
     }
     if ((key == VK_F2 || key == vk::enter) && !mods.ctrl && !mods.alt && begin_edit_of_selection()) return true;
+    if (is_arrow_key(key) && !mods.ctrl && !mods.alt)
+        if (auto taken = nudge_selected_regions(key, mods.shift)) return taken;
     return std::nullopt;
 }
 
@@ -151,6 +236,7 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
         (void)start_undo_entry(app.get());
     ks.last_key_undo_count = undo_entry_count_tls();
     std::string failure;
+    Json record = nullptr;
     switch (action) {
         case ChartKeyAction::delete_charts:
             for (const ComPtr<IDispatch>& shape : shapes)
@@ -179,13 +265,28 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
             if (shapes.size() > 1) empty_powerpoint_selection(app.get());
             break;
         }
+        case ChartKeyAction::nudge:
+        case ChartKeyAction::resize:
+            record = Json{{"action", chart_key_action_name(action)}, {"key", chart_key_hex(key)}};
+            failure = move_or_resize_charts(app.get(), key, ctrl, action == ChartKeyAction::resize, record);
+            break;
+        case ChartKeyAction::duplicate: {
+            ComOverlayHost host(app.get());
+            std::vector<std::int64_t> keys;
+            for (const ChartKey& k : selected_chart_keys()) keys.push_back(k.shape_id);
+            record = Json{{"action", chart_key_action_name(action)}, {"key", chart_key_hex(key)}, {"by_pt", {12, 12}}};
+            if (auto done = duplicate_charts(host, keys); !done.ok()) failure = done.error().message + " (" + done.error().code + ")";
+            invalidate_chart_map();
+            break;
+        }
         default:
-            // Nudges, key resizes, paste and duplicate come with the slide
-            // actions they need.
+            // Paste comes with the clipboard's slide actions.
             break;
     }
     if (!failure.empty()) write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + failure);
-    with_overlay_state([](OverlayState& s) {
+    if (record.is_object()) record["error"] = failure.empty() ? Json(nullptr) : Json(failure);
+    with_overlay_state([&](OverlayState& s) {
+        if (record.is_object()) s.last_key = record;
         s.painted_items.reset();
         run_sync(s, "key");
     });
@@ -195,42 +296,18 @@ void tab_to_next_object(bool backwards) {
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
     if (!app) return;
-    // The slide's shapes in the slide's order, each with its chart key
-    // when it is a native chart.
-    struct SlideObject {
-        std::int64_t shape_id = 0;
-        std::optional<ChartKey> chart;
-        ComPtr<IDispatch> shape;
-    };
-    std::vector<SlideObject> objects;
-    if (auto shapes = dispatch_get_path(app.get(), "ActiveWindow.View.Slide.Shapes")) {
-        const std::int32_t n = std::clamp(om_count(collection_count(shapes->get()).value_or(0)), 0, 100000);
-        for (std::int32_t i = 1; i <= n; ++i) {
-            auto shape = dispatch_call_object(shapes->get(), "Item", {com::make_i4(i)});
-            if (!shape) continue;
-            auto id = slide_shape_id(shape->get());
-            if (!id) continue;
-            std::optional<ChartKey> chart;
-            if (native_chart_id_of_shape(shape->get())) chart = shape_chart_key(shape->get());
-            objects.push_back(SlideObject{*id, std::move(chart), std::move(*shape)});
-        }
-    }
-    std::optional<std::int64_t> current;
-    if (const auto keys = selected_chart_keys(); !keys.empty()) current = keys.back().shape_id;
-    else if (const SelectionRead read = read_powerpoint_selection(app.get()); read.others.size() == 1)
-        current = read.others.front();
-    std::optional<std::size_t> at;
-    for (std::size_t i = 0; current && i < objects.size(); ++i)
-        if (objects[i].shape_id == *current) at = i;
-    if (const auto next = next_tab_position(objects.size(), at, backwards)) {
-        const SlideObject& target = objects[*next];
-        if (target.chart) {
-            select_chart(*target.chart);
+    ComOverlayHost host(app.get());
+    std::vector<std::int64_t> selected;
+    for (const ChartKey& k : selected_chart_keys()) selected.push_back(k.shape_id);
+    if (const auto target = tab_target(host, selected, backwards)) {
+        const auto chart = target->native_chart ? host.chart_key_of(target->shape_key) : std::nullopt;
+        if (chart) {
+            select_chart(*chart);
             empty_powerpoint_selection(app.get());
-        } else {
+        } else if (IDispatch* shape = host.shape_of(target->shape_key)) {
             clear_selected_charts();
             com::Variant replace(com::make_bool(true));
-            if (auto done = dispatch_invoke(target.shape.get(), "Select", com::DISPATCH_METHOD, {*replace}); !done)
+            if (auto done = dispatch_invoke(shape, "Select", com::DISPATCH_METHOD, {*replace}); !done)
                 write_log("WARN", "Tab failed: " + com_error_text(done.error()));
         }
     }
@@ -262,12 +339,16 @@ void apply_delete_command() {
         write_log("WARN", "delete of " + pending->chart_ref + " failed: " + written.error().message + " (" +
                               written.error().code + ")");
     }
+    const bool is_delete = pending->action == "delete";
+    if (!is_delete) record["action"] = pending->action;
     with_overlay_state([&](OverlayState& s) {
-        s.last_delete = std::move(record);
-        s.selection.reset();
-        s.clicked_element.reset();
+        (is_delete ? s.last_delete : s.last_key) = std::move(record);
+        if (is_delete) {  // a moved region stays selected for the next key
+            s.selection.reset();
+            s.clicked_element.reset();
+        }
         s.painted_items.reset();
-        run_sync(s, "delete_command");
+        run_sync(s, is_delete ? "delete_command" : "key_command");
     });
 }
 

@@ -9,12 +9,16 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
+#include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::addin {
 
@@ -41,6 +45,11 @@ struct DragSession {
     std::shared_ptr<const ov::OverlayModel> preview;  // the chart as the drag leaves it
     std::string chart_ref;
     double press_x = 0, press_y = 0;  // chart pixels
+    // A press on the selected shaded region (its id and the part pressed),
+    // and its drag once the pointer left the threshold.
+    std::optional<std::pair<std::string, ov::RegionPart>> region_pressed;
+    std::optional<ov::ShadedRegionDrag> region;
+    ov::OverlayPoint last_px;  // the pointer (screen pixels)
 };
 
 DragSession& session() {
@@ -71,13 +80,6 @@ ov::OverlayPoint chart_px(const ShownChart& shown, const ov::OverlayModel& model
 
 ov::OverlayPoint screen_of_chart_px(const ShownChart& shown, const ov::OverlayModel& model, double x, double y) {
     return view_of(shown).to_px(ov::chart_px_to_slide_pt(model, x, y));
-}
-
-EditCommand command_of(const std::vector<DocumentWrite>& writes) {
-    if (writes.size() == 1) return make_change_property_command(writes[0].path, writes[0].value);
-    std::vector<EditCommand> children;
-    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
-    return make_composite_command(std::move(children));
 }
 
 void clear_session() {
@@ -171,6 +173,78 @@ bool is_point_target(const ov::HandleTarget& t) {
            std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t);
 }
 
+ov::PointerModifiers modifiers_now() {
+    return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
+}
+
+// The part of the selected shaded region under the pointer: an edge's band,
+// else its body; none when no region is selected or the press misses it.
+std::optional<std::pair<std::string, ov::RegionPart>> region_part_at(const OverlayState& s, ov::OverlayPoint at) {
+    const std::vector<std::string> ids = selected_ids(s);
+    if (ids.empty()) return std::nullopt;
+    auto region_id = chart::shaded_regions::parse_shaded_region_element_id(ids.front());
+    const ov::OverlayModel& model = *s.model->model;
+    if (!region_id || !model.layout) return std::nullopt;
+    const auto context = chart::shaded_regions::shaded_region_context(*model.layout);
+    if (!context) return std::nullopt;
+    for (const auto& [id, region] : chart::shaded_regions::shaded_regions_list(model.document)) {
+        if (id != *region_id) continue;
+        for (const ov::EdgeHandle& h : ov::shaded_region_edge_handles(*context, region))
+            if (at.x >= h.band.left && at.x <= h.band.right && at.y >= h.band.top && at.y <= h.band.bottom)
+                return std::pair{id, static_cast<ov::RegionPart>(h.edge)};
+        const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
+        const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
+        if (e && chart::shaded_regions::parse_shaded_region_element_id(e->id) == id)
+            return std::pair{id, ov::RegionPart::body};
+    }
+    return std::nullopt;
+}
+
+// A press on the selected shaded region arms its drag.
+bool region_press(OverlayState& s, pw::Point p) {
+    const ShownChart& shown = *s.model;
+    const ov::OverlayPoint at = chart_px(shown, *shown.model, p);
+    auto part = region_part_at(s, at);
+    if (!part) return false;
+    DragSession& d = session();
+    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
+    d.region_pressed = std::move(part);
+    d.model = shown.model;
+    d.chart_ref = shown.chart_ref;
+    d.press_x = at.x;
+    d.press_y = at.y;
+    s.press_held = true;
+    pw::SetCapture(s.hwnd);
+    return true;
+}
+
+bool region_move(OverlayState& s, pw::Point p) {
+    DragSession& d = session();
+    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
+    if (ev == ov::GestureEvent::DragStart) {
+        const auto context = d.model->layout ? chart::shaded_regions::shaded_region_context(*d.model->layout) : std::nullopt;
+        if (context)
+            d.region = ov::begin_shaded_region_drag(d.model->document, d.region_pressed->first, d.region_pressed->second,
+                                                    *context, d.press_x, d.press_y);
+        if (!d.region) {
+            clear_session();
+            return false;
+        }
+        s.dragging = true;
+    }
+    if (!d.region) return true;  // still inside the threshold box
+    d.last_px = {double(p.x), double(p.y)};
+    const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
+    if (ov::shaded_region_drag_move(*d.region, at.x, at.y, pw::GetKeyState(pw::VK_CONTROL))) {
+        const Json preview = ov::shaded_region_preview_document(*d.region, d.model->document);
+        auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
+        if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
+    }
+    present_overlay(s);
+    place_module_toolbar(s);
+    return true;
+}
+
 }  // namespace
 
 bool overlay_drag_press(OverlayState& s, pw::Point p) {
@@ -180,11 +254,9 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     const ov::OverlayModel& model = *shown.model;
     const double scale = ui_scale(shown);
     auto hit = ov::first_target_hit(shown_targets(s), view_of(shown), scale, 2 * scale, p.x, p.y);
-    if (!hit) return false;
+    if (!hit) return region_press(s, p);
     DragSession& d = session();
-    const ov::PointerModifiers mods{pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT),
-                                    pw::GetKeyState(pw::VK_MENU)};
-    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), mods);
+    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
     d.pressed = std::move(hit);
     d.model = shown.model;
     d.chart_ref = shown.chart_ref;
@@ -208,6 +280,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
 
 bool overlay_drag_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
+    if (d.region_pressed && d.model && s.model) return region_move(s, p);
     if (!d.pressed || !d.model || !s.model) return false;
     const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
     if (ev == ov::GestureEvent::DragStart) {
@@ -233,9 +306,11 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
 
 bool finish_overlay_drag(pw::Point p) {
     DragSession& d = session();
-    if (!d.pressed) return false;
+    if (!d.pressed && !d.region_pressed) return false;
     ov::gesture_release(d.gesture, p.x, p.y, pw::message_clock_now_ms());
     std::optional<ov::HandleDrag> drag = std::move(d.drag);
+    std::optional<ov::ShadedRegionDrag> region = std::move(d.region);
+    const std::shared_ptr<const ov::OverlayModel> pressed_model = d.model;
     const std::string chart_ref = d.chart_ref;
     clear_session();
     ComPtr<IDispatch> application;
@@ -244,22 +319,47 @@ bool finish_overlay_drag(pw::Point p) {
         s.press_held = false;
         application = s.application;
     });
+    if (region && pressed_model) {
+        // The region as dragged: one command that adds, moves or deletes it.
+        const ov::RegionDragResult result = ov::shaded_region_command_for_ui(*region, pressed_model->document);
+        OverlayDragReport report{"shaded_region", std::nan(""), std::nan(""), false, {}};
+        if (result.command && application) {
+            ComOverlayHost host(application.get());
+            std::optional<std::string> reshow;
+            auto commit = run_guarded(GuardArea::overlay, "shaded region drag", [&] {
+                return commit_shaded_region_drag(host, chart_ref, reshow, *result.command);
+            });
+            if (commit) {
+                report.commit = commit_report_json(*commit);
+                report.committed = !commit->error;
+                if (commit->error) report.error = *commit->error;
+                else with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
+            }
+        }
+        last_report = report;
+        with_overlay_state([](OverlayState& s) { run_sync(s, "drag_end"); });
+        keep_overlay_awake();
+        return true;
+    }
     if (!drag) return true;  // a click on a handle: nothing to write
     OverlayDragReport report{std::string(ov::drag_handle_kind_name(*drag)), ov::drag_handle_start_value(*drag),
                              ov::drag_handle_current_value(*drag), false, {}};
-    const std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
+    std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
     if (!writes.empty() && application) {
-        const EditCommand command = command_of(writes);
-        auto outcome = run_guarded(GuardArea::overlay, "handle drag", [&] {
-            return set_native_chart_property(application.get(), chart_ref, command, false);
+        ComOverlayHost host(application.get());
+        std::optional<std::string> reshow;
+        auto commit = run_guarded(GuardArea::overlay, "handle drag", [&] {
+            return commit_drag_writes(host, chart_ref, reshow, ov::drag_handle_kind_name(*drag), std::move(writes),
+                                      report.start, report.end);
         });
-        if (outcome && *outcome) {
-            report.committed = true;
-            with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "drag_end"); });
-        } else if (outcome) {
-            report.error = (*outcome).error().message;
-            write_log("WARN", "handle drag on " + chart_ref + " failed: " + report.error + " (" +
-                                  (*outcome).error().code + ")");
+        if (commit) {
+            report.commit = commit_report_json(*commit);
+            if (!commit->error) {
+                report.committed = true;
+                with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
+            } else {
+                report.error = *commit->error;
+            }
         }
     }
     last_report = report;
@@ -276,6 +376,7 @@ void cancel_overlay_drag() {
     if (session().drag) last_report = OverlayDragReport{std::string(ov::drag_handle_kind_name(*session().drag)),
                                                         ov::drag_handle_start_value(*session().drag),
                                                         ov::drag_handle_start_value(*session().drag), false, "cancelled"};
+    if (session().region) last_report = OverlayDragReport{"shaded_region", std::nan(""), std::nan(""), false, "cancelled"};
     clear_session();
 }
 
@@ -296,7 +397,7 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
     return std::nullopt;
 }
 
-bool overlay_drag_running() { return session().drag.has_value(); }
+bool overlay_drag_running() { return session().drag.has_value() || session().region.has_value(); }
 
 std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }
 
@@ -306,6 +407,15 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
     const DragSession& d = session();
     const double scale = ui_scale(shown);
     const ov::OverlayView view = view_of(shown);
+    if (d.region) {
+        // A shaded region: its outline as dragged, the readout beside the pointer.
+        if (d.preview)
+            for (const ov::OverlayElement& e : d.preview->elements)
+                if (chart::shaded_regions::parse_shaded_region_element_id(e.id) == d.region->region_id)
+                    add_ghost(out, view, e, scale);
+        if (!d.region->readout.empty()) add_pill(out, d.last_px, d.region->readout, scale, kPillFill);
+        return;
+    }
     if (!d.drag) {
         // Knobs on the axis ends; level lines are grabbed along their own line.
         for (const ov::HandleTarget& t : ov::axis_bound_targets(*shown.model)) {

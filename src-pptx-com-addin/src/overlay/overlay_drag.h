@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/json.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -41,6 +42,7 @@ struct OverlayDragReport {
     double start = 0, end = 0;
     bool committed = false;
     std::string error;  // the edit road's message when the commit failed
+    Json commit = nullptr;  // the commit report (`commit_report_json`), null when nothing was written
 };
 std::optional<OverlayDragReport> last_overlay_drag();
 

@@ -76,12 +76,14 @@ struct ModuleToolbarRequest {
     platform::window::Rect anchor_px, frame_px;
 };
 
-// The element delete the Delete key prepared; written when +4 arrives.
+// The element edit a key prepared (the Delete key's delete, an arrow key's
+// move of shaded regions); written when +4 arrives.
 struct PendingDelete {
     std::string chart_ref;
     EditCommand command;
     std::vector<std::string> keys;
     double at_ms = 0;
+    std::string action = "delete";  // else recorded as the last key
 };
 
 struct OverlayState {

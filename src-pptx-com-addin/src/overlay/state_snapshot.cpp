@@ -131,7 +131,8 @@ Json last_drag_json() {
                 {"end", overlay::snapshot_number(r->end)},
                 {"start_padding", gap ? overlay::snapshot_number(r->start) : Json(nullptr)},
                 {"end_padding", gap ? overlay::snapshot_number(r->end) : Json(nullptr)},
-                {"cancelled", !r->committed && r->error.empty()}};
+                {"cancelled", !r->committed && r->error.empty()},
+                {"last_commit", r->commit}};
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
 
 namespace kg::addin {
 
@@ -52,5 +56,33 @@ bool continues_arrow_series(std::uint32_t key, std::uint64_t undo_count, std::ui
 // current one (none, or not among them: the first forwards, the last
 // backwards); wraps at both ends. None for an empty list.
 std::optional<std::size_t> next_tab_position(std::size_t count, std::optional<std::size_t> current, bool backwards);
+
+// Where Tab goes: a native chart the overlay selects itself, or another
+// shape the host selects.
+struct TabTarget {
+    bool native_chart = false;
+    std::int64_t slide_id = 0;  // native charts
+    std::int64_t shape_key = 0;
+    std::size_t index = 0;  // other shapes: the place in the slide's list
+    friend bool operator==(const TabTarget&, const TabTarget&) = default;
+};
+// From the last selected chart (else the host's single selected shape) to
+// the next shape of the slide (previous when backwards); none when the
+// slide's shapes cannot be listed or there are none.
+std::optional<TabTarget> tab_target(OverlayHost& host, const std::vector<std::int64_t>& selected_chart_keys,
+                                    bool backwards);
+
+// The signed distance in points an arrow key moves the selection: one
+// screen pixel, or to the next line of the slide's grid (lines through the
+// slide's centre every `grid` points) when snapping is on and the step is
+// not fine.
+double nudge_distance(const std::vector<chart::Rect>& rects, bool horizontal, bool forward, bool fine, bool snap_on,
+                      double grid, double slide_width, double slide_height, double px_per_pt_x, double px_per_pt_y);
+// Shift+arrow: each rectangle grown or shrunk along the axis by 10 % (1 %
+// when fine), never below 36 points, about its centre.
+std::vector<chart::Rect> resize_by_key(const std::vector<chart::Rect>& rects, bool horizontal, bool grow, bool fine);
+// Ctrl+D: the charts duplicated 12 points right and 12 points down.
+inline constexpr double kDuplicateOffsetPt = 12;
+Result<void> duplicate_charts(OverlayHost& host, const std::vector<std::int64_t>& chart_keys);
 
 }  // namespace kg::addin

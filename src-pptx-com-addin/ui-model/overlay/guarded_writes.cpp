@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 
+#include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -250,6 +252,8 @@ bool write_with_guards(Json& document, std::string_view path, Json value) {
     if (is_custom_bound_path(path)) return !write_custom_bound(document, path, std::move(value));
     if (is_annotation_drag_field(path)) return !write_annotation_drag_field(document, path, std::move(value));
     if (is_label_placement_path(path)) return !write_label_placement(document, path, std::move(value));
+    if (is_level_line_label_place_path(path)) return !apply_level_line_write(document, path, value);
+    if (path == "scatter.diameter") return !write_scatter_diameter(document, std::move(value));
     return false;
 }
 

@@ -148,11 +148,6 @@ std::optional<HandleDrag> begin_bar_gap_drag(const OverlayModel& model, const Ba
 
 bool move_value_drag(HandleDrag& drag, double cx, double cy);
 
-double snapped(double v, double step) {
-    if (!(step > 0) || !std::isfinite(v)) return v;
-    return handles::round_via_decimal_text(std::round(v / step) * step);
-}
-
 }  // namespace
 
 OverlayPoint chart_px_to_slide_pt(const OverlayModel& model, double x, double y) {
@@ -457,16 +452,12 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<LevelLineTarget>(&target)) {
-        auto path = level_line_value_path(model.document, t->line_id);
-        if (!path) return std::nullopt;
-        LevelLineDrag d;
-        d.line_id = t->line_id;
-        d.path = *path;
-        d.label = t->label;
-        d.start_value = d.current_value = *number_at(model.document, *path);
-        // A tenth of the axis' tick step: round values without a jumpy line.
-        d.snap = layout.value_scale.step / 10;
-        return HandleDrag{target, DragKind::LevelLine, std::move(d), model.layout, false, {}};
+        if (!level_line_value_path(model.document, t->line_id)) return std::nullopt;
+        auto context = level_line_drag_context(model.document, layout);
+        if (!context) return std::nullopt;
+        auto d = begin_level_line_drag(model.document, t->line_id, t->label, std::move(*context));
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::LevelLine, std::move(*d), model.layout, false, {}};
     }
     return std::nullopt;
 }
@@ -523,12 +514,9 @@ bool move_value_drag(HandleDrag& drag, double cx, double cy) {
         drag.moved = drag.moved || changed;
         return changed;
     }
-    auto& d = std::get<LevelLineDrag>(drag.state);
-    const double v = snapped(raw, d.snap);
-    if (!std::isfinite(v) || v == d.current_value) return false;
-    d.current_value = v;
-    drag.moved = true;
-    return true;
+    const bool changed = level_line_drag_move(std::get<LevelLineDrag>(drag.state), cx, cy);
+    drag.moved = drag.moved || changed;
+    return changed;
 }
 
 }  // namespace
@@ -566,7 +554,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
-        if (d->diameter != d->start_diameter) out.push_back(DocumentWrite{"scatter.diameter", d->diameter});
+        if (auto w = scatter_diameter_drag_write(d->start_diameter, d->diameter)) out.push_back(std::move(*w));
         return out;
     }
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
@@ -581,9 +569,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
         }
         return out;
     }
-    const auto& d = std::get<LevelLineDrag>(drag.state);
-    if (d.current_value != d.start_value) out.push_back(DocumentWrite{d.path, d.current_value});
-    return out;
+    return level_line_drag_writes(std::get<LevelLineDrag>(drag.state));
 }
 
 Json apply_drag_writes_to_document(const HandleDrag& drag, const Json& document) {
@@ -600,9 +586,11 @@ std::string_view drag_handle_kind_name(const HandleDrag& drag) {
 
 namespace {
 
+double json_number_or_nan(const Json& v) { return v.is_number() ? v.get<double>() : kNoDragValue; }
+
 struct StartValue {
     double operator()(const AxisBoundsDrag& d) const { return d.start_value; }
-    double operator()(const LevelLineDrag& d) const { return d.start_value; }
+    double operator()(const LevelLineDrag& d) const { return json_number_or_nan(d.start); }
     double operator()(const LegendDrag&) const { return kNoDragValue; }
     double operator()(const handles::BarGapDrag& d) const { return d.start_padding; }
     double operator()(const handles::CornerRadiusDrag& d) const { return d.start_radius; }
@@ -615,7 +603,7 @@ struct StartValue {
 
 struct CurrentValue {
     double operator()(const AxisBoundsDrag& d) const { return d.bound.result.value_or(kNoDragValue); }
-    double operator()(const LevelLineDrag& d) const { return d.current_value; }
+    double operator()(const LevelLineDrag& d) const { return json_number_or_nan(d.current); }
     double operator()(const LegendDrag&) const { return kNoDragValue; }
     double operator()(const handles::BarGapDrag& d) const { return d.padding; }
     double operator()(const handles::CornerRadiusDrag& d) const { return d.radius; }
@@ -662,7 +650,7 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     }
     const auto& d = std::get<LevelLineDrag>(drag.state);
     const chart::Rect plot = drag.layout->plot_frame();
-    const double along = scale.to_pixel(d.current_value);
+    const double along = scale.to_pixel(json_number_or_nan(d.current));
     return scale.horizontal ? OverlayPoint{along, plot.y + plot.height / 2} : OverlayPoint{plot.x + plot.width / 2, along};
 }
 

@@ -29,6 +29,7 @@
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
+#include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
 
@@ -74,14 +75,6 @@ struct AxisBoundsDrag {
 struct TickIntervalAxisDrag {
     handles::TickIntervalDrag tick;
     std::string labels;
-};
-
-struct LevelLineDrag {
-    std::string line_id;
-    std::string path;  // "annotations.levelLines.<key>.value"
-    bool label = false;
-    double start_value = 0, current_value = 0;
-    double snap = 0;  // values snap to multiples of this (0: no snapping)
 };
 
 // The legend dragged over the chart or onto one of its twelve docks; the

@@ -187,12 +187,12 @@ TEST_F(ValueHandles, ALevelLineFollowsThePointerOnTheValueAxis) {
     ASSERT_TRUE(drag);
     EXPECT_EQ(drag_handle_kind_name(*drag), "level_line");
     EXPECT_TRUE(drag_handle_move(*drag, mid.x, scale().to_pixel(12.34)));
-    // Snapped to a tenth of the tick step.
-    const double step = scale().step / 10;
-    EXPECT_NEAR(drag_handle_current_value(*drag), std::round(12.34 / step) * step, 1e-9);
+    EXPECT_NEAR(drag_handle_current_value(*drag), 12.34, 1e-9) << "the value under the pointer, unsnapped";
     const auto writes = drag_handle_writes(*drag);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].path, "annotations.levelLines.goal.value");
+    EXPECT_EQ(apply_drag_writes_to_document(*drag, model->document)["annotations"]["levelLines"]["goal"]["value"],
+              writes[0].value);
     // Back to where it started: nothing to write.
     EXPECT_TRUE(drag_handle_move(*drag, mid.x, scale().to_pixel(20)));
     EXPECT_TRUE(drag_handle_writes(*drag).empty());

@@ -1,0 +1,109 @@
+// Small records of the add-in's account code and its selection follower:
+// the JSON form of the sign-in state, the tokens still stored after a
+// sign-out, the check of a configured account-service address, the stored
+// session record kept in the credential store, and the follower's reading
+// of the presentation's selection.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kg::addin {
+
+// ---- sign-in state ---------------------------------------------------------
+
+struct SignedOut {};
+struct SignInWaiting {};  // a device sign-in is under way
+struct SignedIn {
+    std::string name, email;
+};
+using SignInState = std::variant<SignedOut, SignInWaiting, SignedIn>;
+
+// {"state": "signed_out" | "waiting" | "signed_in"} (signed in: with "name"
+// and "email").
+Json auth_state_object(const SignInState& state);
+
+// The stored tokens whose revocation failed, in order (kept for a later
+// attempt); `revoke` answers true once the service has revoked a token.
+std::vector<std::string> tokens_left_after_revoke(const std::function<bool(const std::string&)>& revoke,
+                                                  const std::vector<std::string>& tokens);
+
+// The account service's built-in base addresses (HTTPS).
+inline constexpr std::string_view kAccountServiceUrls[] = {
+    "https://accounts.korvagraph.com",
+    "https://accounts.eu.korvagraph.com",
+    "https://accounts.us.korvagraph.com",
+    "https://accounts-staging.korvagraph.com",
+};
+// Why a configured address was refused, for the settings' message.
+inline constexpr std::string_view kServiceUrlRefused =
+    "the account service address must be one of the built-in https addresses; the default is kept";
+// A configured service address: trimmed and without trailing slashes, one
+// of the built-in addresses, or (with `local_allowed`) an https address of
+// this machine ("localhost" or 127.0.0.1, an optional port of up to five
+// digits). None for anything else; plain http is never accepted.
+std::optional<std::string> accepted_service_url(std::string_view configured, bool local_allowed);
+// The address to use: the accepted configured one, else the default with
+// the refusal to show (kServiceUrlRefused); an empty setting is no refusal.
+struct ServiceUrlChoice {
+    std::string url;
+    std::optional<std::string> refusal;
+};
+ServiceUrlChoice service_url_or_default(std::string_view configured, bool local_allowed);
+
+// ---- stored session --------------------------------------------------------
+
+struct StoredSession {
+    std::string token, name, email;
+    friend bool operator==(const StoredSession&, const StoredSession&) = default;
+};
+// {"email":...,"name":...,"token":...}, compact.
+std::string session_to_json(const StoredSession& session);
+// None unless the text is a JSON object with a non-empty string `token`;
+// `name` and `email` are empty unless strings.
+std::optional<StoredSession> session_from_json(std::string_view text);
+
+// ---- the selection follower's reading --------------------------------------
+
+// A chart of the slide: its slide and shape words.
+using ReadChartKey = std::pair<std::uint64_t, std::uint64_t>;
+struct ChartsRead {  // native charts and nothing else
+    std::vector<ReadChartKey> keys;
+    friend bool operator==(const ChartsRead&, const ChartsRead&) = default;
+};
+struct NothingRead {
+    friend bool operator==(const NothingRead&, const NothingRead&) = default;
+};
+struct OtherShapesRead {
+    friend bool operator==(const OtherShapesRead&, const OtherShapesRead&) = default;
+};
+struct TextRead {
+    friend bool operator==(const TextRead&, const TextRead&) = default;
+};
+struct FullRead {  // the charts with the slides of the selection
+    std::vector<ReadChartKey> keys;
+    std::vector<std::uint64_t> slides;
+    friend bool operator==(const FullRead&, const FullRead&) = default;
+};
+using SelectionReading = std::variant<ChartsRead, NothingRead, OtherShapesRead, TextRead, FullRead>;
+
+// A chart-list reading with a chart not among `known`.
+bool reading_has_new_chart(const SelectionReading& reading, const std::vector<ReadChartKey>& known);
+// The reading the follower goes on with and its step: 1 take the charts
+// over (a chart list made full), 0 follow a full or other-shapes reading,
+// 255 nothing to do.
+std::pair<SelectionReading, std::uint8_t> reading_follow_step(const SelectionReading& reading, bool take_over);
+// The chart list's keys; none for nothing read; empty for the rest.
+std::optional<std::vector<ReadChartKey>> reading_chart_keys(const SelectionReading& reading);
+// Nothing read without keys, full with a second list, else a chart list.
+SelectionReading reading_from_lists(std::vector<ReadChartKey> keys, std::vector<std::uint64_t> slides);
+
+}  // namespace kg::addin

@@ -1,0 +1,83 @@
+# kg-ppt scripts of the overlay's keys and drags on a default stacked bar
+# with a level line at 20 and a shaded region from 10 to 20 (the value axis
+# runs 0 to 40 from y 368 pt up to 71 pt: 7.425 pt a unit).
+include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
+expect_run(ARGS new deck.pptx EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+string(JSON ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set deck.pptx ${ref} [=[annotations.levelLines.goal={"value":20}]=]
+           [=[annotations.shadedRegions.r1={"y":{"from":10,"to":20}}]=] EXIT 0)
+
+# Whole charts: Right nudges one screen pixel (a point at this zoom),
+# Shift+Right widens by a tenth about the centre, Ctrl+D duplicates 12 pt
+# right and down.
+file(WRITE keys.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Right"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Right", "shift": true}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "D", "ctrl": true}
+{"action": "wait", "ms": 50}
+]=])
+run_drag(deck.pptx keys.jsonl keys.pptx)
+execute_process(COMMAND ${KG_TOOL} charts keys.pptx OUTPUT_VARIABLE charts)
+string(JSON count LENGTH "${charts}" charts)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "Ctrl+D left ${count} charts, not 2")
+endif()
+foreach(i 0 1)
+  string(JSON x GET "${charts}" charts ${i} origin 0)
+  string(JSON y GET "${charts}" charts ${i} origin 1)
+  string(JSON w GET "${charts}" charts ${i} elements 0 width)
+  list(APPEND frames "${x},${y},${w}")
+endforeach()
+# 101 - (660 - 600) / 2 = 71; the copy at 83, 62.
+if(NOT frames STREQUAL "71.0,50.0,660.0;83.0,62.0,660.0")
+  message(FATAL_ERROR "the charts after the keys are ${frames}")
+endif()
+
+# The level line dragged from 20 up by 37.125 pt (five units, less the
+# pixel the pointer lands on), then the shaded region clicked and moved up
+# by a key (a fifth of the nice step 10) and by Shift and a key (a step).
+file(WRITE edits.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "mouse_down", "x": 450, "y": 219.5}
+{"action": "pointer", "x": 450, "y": 200}
+{"action": "pointer", "x": 450, "y": 182.375}
+{"action": "mouse_up", "x": 450, "y": 182.375}
+{"action": "wait", "ms": 600}
+{"action": "click", "x": 354, "y": 275}
+{"action": "wait", "ms": 600}
+{"action": "key", "key": "Up"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Up", "shift": true}
+{"action": "wait", "ms": 50}
+{"action": "state"}
+]=])
+run_drag(deck.pptx edits.jsonl edits.pptx)
+execute_process(COMMAND ${KG_TOOL} charts edits.pptx OUTPUT_VARIABLE charts)
+string(JSON level GET "${charts}" charts 0 document annotations levelLines goal value)
+if(level LESS 24.9 OR level GREATER 25.1)
+  message(FATAL_ERROR "the dragged level line is at ${level}, not about 25")
+endif()
+string(JSON region GET "${charts}" charts 0 document annotations shadedRegions r1 y)
+string(JSON from GET "${region}" from)
+string(JSON to GET "${region}" to)
+if(NOT from EQUAL 22 OR NOT to EQUAL 32)
+  message(FATAL_ERROR "the region after Up and Shift+Up spans ${from} to ${to}, not 22 to 32")
+endif()
+document_without(edits.pptx after annotations)
+document_without(deck.pptx before annotations)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "the level-line drag and the region keys changed more than the annotations")
+endif()
+# The drag's commit report: the write it asked for and the host's answer.
+string(REGEX MATCH "\"state\".*" state_line "${drag_out}")
+if(NOT state_line MATCHES "\"kind\": ?\"level_line\"" OR NOT state_line MATCHES "annotations.levelLines.goal.value")
+  message(FATAL_ERROR "the state has no commit report of the level-line drag:\n${drag_out}")
+endif()
+
