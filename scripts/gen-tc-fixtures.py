@@ -1,0 +1,344 @@
+#!/usr/bin/python3
+"""Writes the think-cell fixture decks that the conversion tests read (run by
+hand, never by the build) into src-pptx-com-addin/tc/tests/data/.
+
+The decks are written from the description of the format alone: a slide
+holds think-cell's data object (an OLE object of progId
+TCLayout.ActiveDocument.1 whose compound file carries the XML stream
+"think-cellXML") and the chart's shapes, each tagged
+THINKCELLSHAPEDONOTDELETE with its think-cell shape name.
+
+  tc_pie.pptx       a pie: absolute values, RGB, theme and scheme colours,
+                    a label text "45 (12%)", an exploded slice, a legend
+  tc_donut.pptx     a donut of shares (relative values only), no colours,
+                    start angle at 3 o'clock
+  tc_scatter.pptx   a scatter chart: two groups, a point without y, marker
+                    styles square and star, axes with bounds, a title and a
+                    break, a legend
+  tc_bubble.pptx    a bubble chart with a size legend and partition lines
+  tc_damaged.pptx   a data object whose sector chain loops
+
+The base deck (masters, layouts, theme) comes from `kg-ppt new`:
+  python3 scripts/gen-tc-fixtures.py [path/to/kg-ppt]
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "src-pptx-com-addin", "tc", "tests", "data")
+KG_PPT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "test", "tools", "kg-ppt", "kg-ppt")
+REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+EMU = 12700
+
+
+# ---- compound file: version 3, 512-byte sectors, 64-byte mini sectors ----
+
+def compound(streams, cutoff=4096):
+    """A compound file whose root holds the given (name, bytes) streams."""
+    sectors = []  # list of 512-byte blocks after the header
+    fat = {}
+
+    def place(data):
+        n = (len(data) + 511) // 512
+        if n == 0:
+            return 0xFFFFFFFE
+        start = 2 + len(sectors)  # sector 0 FAT, sector 1 directory
+        for i in range(n):
+            fat[start + i] = start + i + 1 if i + 1 < n else 0xFFFFFFFE
+            sectors.append(data[i * 512:(i + 1) * 512].ljust(512, b"\0"))
+        return start
+
+    mini = b""
+    mini_fat = []
+    placed = []
+    for name, data in streams:
+        if len(data) < cutoff:
+            start = len(mini) // 64
+            n = (len(data) + 63) // 64
+            for i in range(n):
+                mini_fat.append(start + i + 1 if i + 1 < n else 0xFFFFFFFE)
+            mini += data.ljust(n * 64, b"\0")
+            placed.append((start if n else 0xFFFFFFFE, len(data)))
+        else:
+            placed.append((place(data), len(data)))
+    mini_start = place(mini) if mini else 0xFFFFFFFE
+    mini_fat_start = place(b"".join(struct.pack("<I", v) for v in mini_fat)) if mini_fat else 0xFFFFFFFE
+    assert 2 + len(sectors) <= 128, "one FAT sector is enough for a fixture"
+
+    def entry(name, kind, left, right, child, start, size):
+        units = name.encode("utf-16-le")
+        return (units.ljust(64, b"\0") + struct.pack("<HBB", len(units) + 2, kind, 1) +
+                struct.pack("<III", left, right, child) + b"\0" * 36 + struct.pack("<III", start, size, 0))
+
+    NONE = 0xFFFFFFFF
+    d = entry("Root Entry", 5, NONE, NONE, 1 if streams else NONE, mini_start, len(mini))
+    for i, (name, _) in enumerate(streams):
+        d += entry(name, 2, NONE, i + 2 if i + 1 < len(streams) else NONE, NONE, *placed[i])
+    d = d.ljust(512 * ((len(d) + 511) // 512), b"\0")
+    assert len(d) == 512, "one directory sector is enough for a fixture"
+    fat_list = [0xFFFFFFFD, 0xFFFFFFFE] + [fat.get(i, NONE) for i in range(2, 128)]
+    header = (b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + b"\0" * 16 + struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6) +
+              b"\0" * 10 + struct.pack("<IIIIIIII", 1, 1, 0, cutoff, mini_fat_start, len(mini_fat) and 1, 0xFFFFFFFE, 0))
+    header += struct.pack("<I", 0) + struct.pack("<I", NONE) * 108
+    assert len(header) == 512
+    return header + b"".join(struct.pack("<I", v) for v in fat_list) + d + b"".join(sectors)
+
+
+# ---- think-cell description ----
+
+class Tc:
+    """Objects of a think-cell description, numbered from 2 (1 is the container)."""
+
+    def __init__(self):
+        self.objects = []
+        self.elements = []
+        self.next = 2
+
+    def add(self, cls, body):
+        n = self.next
+        self.next += 1
+        self.objects.append(f'<{cls} id="{n}">{body}</{cls}>')
+        return n
+
+    def xml(self):
+        cse = "".join(f'<elem idref="{e}"/>' for e in self.elements)
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n<root><version val="5"/>'
+                f'<CContainerSE id="1"><m_cse>{cse}</m_cse></CContainerSE>' + "".join(self.objects) + "</root>")
+
+
+def esc(t):
+    return t.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
+
+def num(field, v):
+    return f'<{field}><m_varval type="1" val="{v!r}"/></{field}>' if v is not None else ""
+
+
+def text(field, t):
+    return f'<{field}><m_varval type="5">{esc(t)}</m_varval></{field}>'
+
+
+def rgb(r, g, b):
+    return f'<m_fill><m_bVisible val="1"/><m_col><m_rgb r="{r}" g="{g}" b="{b}"/></m_col></m_fill>'
+
+
+def theme(i):
+    return f'<m_fill><m_col><m_msothmcolidx val="{i}"/></m_col></m_fill>'
+
+
+def shape_name(field, name):
+    return f"<{field}><m_bstrShapeName>{esc(name)}</m_bstrShapeName></{field}>"
+
+
+def scheme(field, indices):
+    return (f"<{field}><m_internalscheme>" +
+            "".join(f'<elem><m_col><m_msothmcolidx val="{i}"/></m_col></elem>' for i in indices) +
+            f"</m_internalscheme></{field}>")
+
+
+# ---- slide ----
+
+class Slide:
+    def __init__(self):
+        self.shapes = []
+        self.tags = []  # tag part bodies
+        self.next_id = 3
+
+    def tag(self, value):
+        self.tags.append(value)
+        return f"rIdT{len(self.tags)}"
+
+    def box(self, name, x, y, w, h, body="", fill=None, line="808080"):
+        """A rectangle carrying a think-cell shape name, with an optional text."""
+        sid = self.next_id
+        self.next_id += 1
+        rid = self.tag(name)
+        fill_xml = f'<a:solidFill><a:srgbClr val="{fill}"/></a:solidFill>' if fill else "<a:noFill/>"
+        paras = "".join(f"<a:p><a:r><a:rPr lang=\"en-US\" sz=\"1200\"/><a:t>{esc(p)}</a:t></a:r></a:p>"
+                        for p in body.split("\n")) if body else "<a:p/>"
+        self.shapes.append(
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{sid}" name="{esc(name)}"/><p:cNvSpPr/><p:nvPr><p:custDataLst>'
+            f'<p:tags r:id="{rid}"/></p:custDataLst></p:nvPr></p:nvSpPr><p:spPr><a:xfrm>'
+            f'<a:off x="{int(x * EMU)}" y="{int(y * EMU)}"/><a:ext cx="{int(w * EMU)}" cy="{int(h * EMU)}"/></a:xfrm>'
+            f'<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>{fill_xml}<a:ln><a:solidFill><a:srgbClr val="{line}"/>'
+            f'</a:solidFill></a:ln></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>{paras}</p:txBody></p:sp>')
+
+    def xml(self):
+        rid = self.tag("thinkcellActiveDocDoNotDelete")
+        ole = (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="think-cell data - do not delete" hidden="1"/>'
+               f'<p:cNvGraphicFramePr/><p:nvPr><p:custDataLst><p:tags r:id="{rid}"/></p:custDataLst></p:nvPr>'
+               '</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/></p:xfrm><a:graphic>'
+               '<a:graphicData uri="http://schemas.openxmlformats.org/presentationml/2006/ole">'
+               '<p:oleObj name="think-cell Slide" r:id="rIdOle" imgW="0" imgH="0" progId="TCLayout.ActiveDocument.1">'
+               '<p:embed/></p:oleObj></a:graphicData></a:graphic></p:graphicFrame>')
+        return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                '<p:sld xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+                'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
+                'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"><p:cSld><p:spTree>'
+                '<p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>' +
+                ole + "".join(self.shapes) + '</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>')
+
+
+def write_deck(base, name, slide, data_object):
+    with zipfile.ZipFile(base) as z:
+        parts = {n: z.read(n) for n in z.namelist()}
+    rels = parts["ppt/slides/_rels/slide1.xml.rels"].decode()
+    extra = "".join(f'<Relationship Id="rIdT{i + 1}" Type="{REL}tags" Target="../tags/tag{i + 1}.xml"/>'
+                    for i in range(len(slide.tags) + 1))
+    extra += f'<Relationship Id="rIdOle" Type="{REL}oleObject" Target="../embeddings/oleObject1.bin"/>'
+    body = slide.xml()
+    parts["ppt/slides/_rels/slide1.xml.rels"] = rels.replace("</Relationships>", extra + "</Relationships>").encode()
+    parts["ppt/slides/slide1.xml"] = body.encode()
+    for i, value in enumerate(slide.tags):
+        parts[f"ppt/tags/tag{i + 1}.xml"] = (
+            '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+            '<p:tagLst xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+            'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
+            'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main">'
+            f'<p:tag name="THINKCELLSHAPEDONOTDELETE" val="{esc(value)}"/></p:tagLst>').encode()
+    parts["ppt/embeddings/oleObject1.bin"] = data_object
+    types = parts["[Content_Types].xml"].decode()
+    add = '<Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.oleObject"/>'
+    add += "".join(f'<Override PartName="/ppt/tags/tag{i + 1}.xml" '
+                   'ContentType="application/vnd.openxmlformats-officedocument.presentationml.tags+xml"/>'
+                   for i in range(len(slide.tags)))
+    parts["[Content_Types].xml"] = types.replace("</Types>", add + "</Types>").encode()
+    with zipfile.ZipFile(os.path.join(OUT, name), "w", zipfile.ZIP_DEFLATED) as z:
+        for n in ["[Content_Types].xml"] + sorted(k for k in parts if k != "[Content_Types].xml"):
+            info = zipfile.ZipInfo(n, (1980, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, parts[n])
+
+
+def label_obj(tc, name):
+    return tc.add("CPieChartLabel", "<m_ppttb>" + f"<m_bstrShapeName>{esc(name)}</m_bstrShapeName>" +
+                  '<m_colFont><m_msothmcolidx val="2"/></m_colFont></m_ppttb>')
+
+
+def pie(base):
+    tc, s = Tc(), Slide()
+    labels = [label_obj(tc, "tc_pie_label_north"), label_obj(tc, "tc_pie_label_south"), None]
+    slices = [
+        ("North", 45, rgb("ff", "80", "00"), labels[0], 0),
+        ("South", 30, theme(5), labels[1], 1),
+        ("East", 25, "", None, 2),
+    ]
+    ids = []
+    for i, (name, v, fill, label, index) in enumerate(slices):
+        body = (text("m_varsrcSeries", name) + num("m_varsrcAbsolute", v) + fill +
+                f'<m_nIndexInDataSheet val="{index}"/>' +
+                (f'<m_piedlabel idref="{label}"/>' if label else "") + ('<m_bExploded val="1"/>' if i == 1 else ""))
+        ids.append(tc.add("CPieSlice", body))
+    series = tc.add("CPieSeries", shape_name("m_pptpiechart", "tc_pie_frame") + '<m_nHolePercent val="0"/>'
+                    '<m_fRotationAngle val="4.712389"/><ocol>' + "".join(f'<elem idref="{i}"/>' for i in ids) + "</ocol>")
+    table = tc.add("CPieDataTable", scheme("m_fillscheme", [5, 6, 7]) + f'<ocol><elem idref="{series}"/></ocol>')
+    chart = tc.add("CPieChartSE", '<m_font><m_nSize val="14"/><m_bstrNameAscii>+mn-lt</m_bstrNameAscii></m_font>'
+                   f'<m_dtable idref="{table}"/><m_precAbsoluteScalar><m_nDecimalDigits val="0"/>'
+                   "<m_strSuffix></m_strSuffix></m_precAbsoluteScalar>")
+    legend = tc.add("CPieChartLegendSE", f'<m_cse idref="{chart}"/>' + shape_name("m_ppttb", "tc_pie_legend"))
+    tc.elements += [chart, legend]
+    s.box("tc_pie_frame", 200, 80, 360, 360)
+    s.box("tc_pie_label_north", 420, 150, 90, 30, "45 (12%)")
+    s.box("tc_pie_label_south", 250, 330, 90, 30, "30 (8%)")
+    s.box("tc_pie_legend", 600, 200, 120, 80, "North\nSouth\nEast")
+    write_deck(base, "tc_pie.pptx", s, compound([("think-cellXML", tc.xml().encode())]))
+
+
+def donut(base):
+    tc, s = Tc(), Slide()
+    ids = [tc.add("CPieSlice", text("m_varsrcSeries", n) + num("m_varsrcRelative", v))
+           for n, v in (("Yes", 0.25), ("No", 0.75))]
+    series = tc.add("CPieSeries", shape_name("m_pptpiechart", "tc_donut_frame") + '<m_nHolePercent val="50"/>'
+                    '<ocol>' + "".join(f'<elem idref="{i}"/>' for i in ids) + "</ocol>")
+    table = tc.add("CPieDataTable", f'<ocol><elem idref="{series}"/></ocol>')
+    chart = tc.add("CPieChartSE", f'<m_font><m_nSize val="11.999"/></m_font><m_dtable idref="{table}"/>'
+                   '<m_precRelativeScalar><m_nDecimalDigits val="12"/><m_strSuffix>%</m_strSuffix>'
+                   '<m_nMagnitude val="-3"/></m_precRelativeScalar>')
+    tc.elements += [chart]
+    s.box("tc_donut_frame", 240, 100, 300, 300)
+    write_deck(base, "tc_donut.pptx", s, compound([("think-cellXML", tc.xml().encode())]))
+
+
+def axis(tc, title_name=None, lo=None, hi=None, breaks=()):
+    body = ('<m_linestyle><m_bVisible val="1"/></m_linestyle>' + (f'<m_fMinValue val="{lo}"/>' if lo is not None else "") +
+            (f'<m_fMaxValue val="{hi}"/>' if hi is not None else "") + '<m_fScaleUnit val="2"/>')
+    if title_name:
+        title = tc.add("CAxisTitle", '<m_ppttb><m_bPlaced val="1"/>' + f"<m_bstrShapeName>{title_name}</m_bstrShapeName>"
+                       '<m_font><m_nSize val="10"/></m_font></m_ppttb>')
+        body += f'<m_daxistitle idref="{title}"/>'
+    if breaks:
+        body += "<m_vecintvlOrdinal>" + "".join(f'<elem><begin val="{b}"/><end val="{e}"/></elem>' for b, e in breaks)
+        body += "</m_vecintvlOrdinal>"
+        brk = tc.add("CAxisBreak", '<m_nOrdinal val="0"/>')
+        body += f'<m_cdaxisbreak><elem idref="{brk}"/></m_cdaxisbreak>'
+    body += '<m_precUser><m_nDecimalDigits val="1"/><m_chDecimalSymbol>.</m_chDecimalSymbol></m_precUser>'
+    return tc.add("CValueAxis", body)
+
+
+def scatter_like(base, name, bubble):
+    tc, s = Tc(), Slide()
+    series = [tc.add("CScatterSeries", text("m_varsrc", g)) for g in ("Alpha", "Beta")]
+    pts = [
+        ("a1", 1, 2, 3 if bubble else None, "Alpha", rgb("c0", "00", "00"), True),
+        ("a2", 2, 3.5, 1 if bubble else None, "Alpha", rgb("c0", "00", "00"), False),
+        ("b1", 4, 1, None, "Beta", rgb("00", "80", "00"), True),
+        ("b2", 6, 5, 2 if bubble else None, "Beta", theme(6), True),
+        ("no-y", 7, None, None, "Beta", "", True),
+    ]
+    ids = []
+    for text_, x, y, size, group, fill, labelled in pts:
+        label = tc.add("CScatterLabel", "") if labelled else None
+        ids.append(tc.add("CScatterPoint", text("m_varsrcText", text_) + text("m_varsrcGroup", group) +
+                          num("m_varsrcX", x) + num("m_varsrcY", y) + num("m_varsrcSize", size) + fill +
+                          (f'<m_scatdveclblPrimary idref="{label}"/>' if label else "")))
+    poly = tc.add("CPolyline", shape_name("m_pptpolyline", f"tc_{name}_partition"))
+    part = tc.add("CScatterPartition", f'<m_pptpolyline idref="{poly}"/><m_linestyle><m_bVisible val="{1 if bubble else 0}"/>'
+                  "</m_linestyle>")
+    table = tc.add("CScatterDataTable", scheme("m_fillscheme", [5, 6]) +
+                   '<m_markerscheme><m_internalscheme><elem><m_emarkerstyle val="square"/></elem>'
+                   '<elem><m_emarkerstyle val="star"/></elem></m_internalscheme></m_markerscheme>' +
+                   "<m_cscatdseries>" + "".join(f'<elem idref="{i}"/>' for i in series) + "</m_cscatdseries>" +
+                   f'<m_cscatpartition><elem idref="{part}"/></m_cscatpartition>' +
+                   "<ocol>" + "".join(f'<elem idref="{i}"/>' for i in ids) + "</ocol>")
+    x = axis(tc, f"tc_{name}_xtitle", 0, 10)
+    y = axis(tc, None, None, None, breaks=((2, 3),) if not bubble else ())
+    chart = tc.add("CScatterChartSE", '<m_font><m_nSize val="12"/><m_bstrNameAscii>Arial</m_bstrNameAscii></m_font>' +
+                   shape_name("m_pptscatchart", f"tc_{name}_frame") +
+                   f'<m_scatdaxisX idref="{x}"/><m_scatdaxisY idref="{y}"/><m_dtable idref="{table}"/>')
+    tc.elements.append(chart)
+    legend_class = "CBubbleSizeLegendSE" if bubble else "CScatterChartLegendSE"
+    legend = tc.add(legend_class, f'<m_cse idref="{chart}"/>' + shape_name("m_ppttb", f"tc_{name}_legend"))
+    tc.elements.append(legend)
+    s.box(f"tc_{name}_frame", 120, 60, 480, 360)
+    s.box(f"tc_{name}_xtitle", 300, 430, 160, 24, "Revenue & cost\nin k€")
+    s.box(f"tc_{name}_legend", 620, 120, 120, 60, "Alpha\nBeta")
+    write_deck(base, f"tc_{name}.pptx", s, compound([("think-cellXML", tc.xml().encode())]))
+
+
+def damaged(base):
+    s = Slide()
+    s.box("tc_any_frame", 100, 100, 200, 200)
+    data = bytearray(compound([("think-cellXML", b"<root/>" * 800)]))
+    # The stream's second sector names its first as the next one.
+    struct.pack_into("<I", data, 512 + 3 * 4, 2)
+    write_deck(base, "tc_damaged.pptx", s, bytes(data))
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        base = os.path.join(tmp, "base.pptx")
+        subprocess.run([KG_PPT, "new", base], check=True, stdout=subprocess.DEVNULL)
+        pie(base)
+        donut(base)
+        scatter_like(base, "scatter", False)
+        scatter_like(base, "bubble", True)
+        damaged(base)
+
+
+if __name__ == "__main__":
+    main()
