@@ -216,7 +216,7 @@ def write_deck(base, name, slide, data_object):
 
 def label_obj(tc, name):
     return tc.add("CPieChartLabel", "<m_ppttb>" + f"<m_bstrShapeName>{esc(name)}</m_bstrShapeName>" +
-                  '<m_colFont><m_msothmcolidx val="2"/></m_colFont></m_ppttb>')
+                  '<m_colFont><m_msothmcolidx val="13"/></m_colFont></m_ppttb>')
 
 
 def pie(base):

@@ -41,7 +41,8 @@ const Case kCases[] = {
        R"({"mode":"custom","customFormat":{"decimalPlaces":0,"prefix":"","postfix":"","scaleDown":0}})"},
       {"/annotations/dataLabels/fontFamily", R"("Calibri")"},
       {"/annotations/dataLabels/fontSize", "14.0"},
-      {"/annotations/dataLabels/fontColor", R"("#FFFFFF")"},
+      // Theme colour 13 is tx1, which the master's colour map takes from dk1.
+      {"/annotations/dataLabels/fontColor", R"("#000000")"},
       {"/annotations/seriesLabels/visible", "false"},
       {"/annotations/seriesLabels/overrides", R"({"0":{"visible":false},"1":{"visible":false},"2":{"visible":false}})"},
       {"/legend/text/fontFamily", R"("Calibri")"},
