@@ -30,6 +30,7 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "src-pptx-com-addin", "tc", "tests", "data")
+SEEDS = os.path.join(HERE, "..", "fuzz", "tests", "data", "tc_document")
 KG_PPT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "test", "tools", "kg-ppt", "kg-ppt")
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
 EMU = 12700
@@ -183,6 +184,12 @@ class Slide:
                 ole + "".join(self.shapes) + '</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>')
 
 
+def write_seed(name, xml):
+    os.makedirs(SEEDS, exist_ok=True)
+    with open(os.path.join(SEEDS, name), "w", encoding="utf-8") as f:
+        f.write(xml)
+
+
 def write_deck(base, name, slide, data_object):
     with zipfile.ZipFile(base) as z:
         parts = {n: z.read(n) for n in z.namelist()}
@@ -245,6 +252,7 @@ def pie(base):
     s.box("tc_pie_label_north", 420, 150, 90, 30, "45 (12%)")
     s.box("tc_pie_label_south", 250, 330, 90, 30, "30 (8%)")
     s.box("tc_pie_legend", 600, 200, 120, 80, "North\nSouth\nEast")
+    write_seed("seed-pie.xml", tc.xml())
     write_deck(base, "tc_pie.pptx", s, compound([("think-cellXML", tc.xml().encode())]))
 
 
@@ -260,6 +268,7 @@ def donut(base):
                    '<m_nMagnitude val="-3"/></m_precRelativeScalar>')
     tc.elements += [chart]
     s.box("tc_donut_frame", 240, 100, 300, 300)
+    write_seed("seed-donut.xml", tc.xml())
     write_deck(base, "tc_donut.pptx", s, compound([("think-cellXML", tc.xml().encode())]))
 
 
@@ -316,6 +325,7 @@ def scatter_like(base, name, bubble):
     s.box(f"tc_{name}_frame", 120, 60, 480, 360)
     s.box(f"tc_{name}_xtitle", 300, 430, 160, 24, "Revenue & cost\nin k€")
     s.box(f"tc_{name}_legend", 620, 120, 120, 60, "Alpha\nBeta")
+    write_seed(f"seed-{name}.xml", tc.xml())
     write_deck(base, f"tc_{name}.pptx", s, compound([("think-cellXML", tc.xml().encode())]))
 
 
@@ -328,7 +338,22 @@ def damaged(base):
     write_deck(base, "tc_damaged.pptx", s, bytes(data))
 
 
+def hostile_seeds():
+    # Objects that reference each other in a ring, an element attached to
+    # itself, and one object shared by many elements.
+    ring = "".join(f'<CObj id="{i}"><m_next idref="{i % 50 + 2}"/><m_bstrShapeName>s{i}</m_bstrShapeName></CObj>'
+                   for i in range(2, 52))
+    write_seed("ring.xml", '<root><CContainerSE id="1"><m_cse><elem idref="2"/></m_cse></CContainerSE>'
+               f'<CPieChartSE id="2"><m_cse idref="2"/><m_dtable idref="3"/></CPieChartSE>{ring}</root>')
+    shared = "".join(f'<CLegendSE id="{i}"><m_cse idref="2"/><m_x idref="500"/></CLegendSE>' for i in range(3, 200))
+    elems = "".join(f'<elem idref="{i}"/>' for i in range(2, 200))
+    write_seed("shared.xml", f'<root><CContainerSE id="1"><m_cse>{elems}</m_cse></CContainerSE>'
+               f'<CScatterChartSE id="2"><m_pptscatchart><m_bstrShapeName>f</m_bstrShapeName></m_pptscatchart></CScatterChartSE>'
+               f'{shared}<CBig id="500">' + "<m_bstrShapeName>x</m_bstrShapeName>" * 2000 + "</CBig></root>")
+
+
 def main():
+    hostile_seeds()
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         base = os.path.join(tmp, "base.pptx")

@@ -273,7 +273,12 @@ std::vector<std::uint64_t> TcDocument::collect_idrefs(const XmlNode* node) const
     return out;
 }
 
-std::vector<ContainerEntry> TcDocument::container_elements() const {
+const std::vector<ContainerEntry>& TcDocument::container_elements() const {
+    if (!elements_) elements_ = gather_container_elements();
+    return *elements_;
+}
+
+std::vector<ContainerEntry> TcDocument::gather_container_elements() const {
     std::vector<ContainerEntry> out;
     const XmlNode* c = root_.child("CContainerSE");
     const auto objects = elem_refs(find_child(c, "m_cse"));
@@ -324,7 +329,7 @@ std::optional<std::uint64_t> TcDocument::owner_of(std::uint64_t id) const {
 }
 
 std::optional<TcElement> TcDocument::find_element_by_shape(std::string_view shape_name) const {
-    const auto entries = container_elements();
+    const auto& entries = container_elements();
     const ContainerEntry* hit = nullptr;
     for (const auto& e : entries)
         if (std::find(e.shape_names.begin(), e.shape_names.end(), shape_name) != e.shape_names.end()) {

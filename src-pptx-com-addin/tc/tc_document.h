@@ -97,16 +97,19 @@ public:
     std::optional<TcRect> read_rect_position(const XmlNode* node) const;
     TcValueAxis read_value_axis(const XmlNode* axis) const;
     std::vector<std::uint64_t> collect_idrefs(const XmlNode* node) const;
-    std::vector<ContainerEntry> container_elements() const;
+    // Gathered once and kept: the document never changes after opening.
+    const std::vector<ContainerEntry>& container_elements() const;
     std::optional<TcElement> find_element_by_shape(std::string_view shape_name) const;
     std::vector<const XmlNode*> legend_labels_of(std::uint64_t chart_id) const;
 
 private:
     std::optional<std::uint64_t> owner_of(std::uint64_t id) const;
+    std::vector<ContainerEntry> gather_container_elements() const;
 
     XmlNode root_;
     std::uint64_t version_ = 0;
     std::unordered_map<std::uint64_t, std::size_t> index_;
+    mutable std::optional<std::vector<ContainerEntry>> elements_;
 };
 
 // Readings of attribute texts: unsigned and signed decimal integers (an
