@@ -57,6 +57,10 @@ Result<TcChart, TcError> read_tc_chart(std::string_view deck, std::uint64_t slid
     chart.theme = read_deck_theme(*package, slide);
     chart.shape_texts = collect_shape_texts(*shapes);
     chart.minor_font = read_minor_font(*package, slide);
+    if (chart.chart_shape_name)
+        if (const SlideShape* frame = find_shape_by_tag(*shapes, *chart.chart_shape_name); frame && frame->chart_part)
+            if (auto xml = read_deck_xml(*package, *frame->chart_part))
+                if (auto part = read_chart_part(*xml, chart.theme)) chart.chart_part = std::move(*part);
     chart.version = doc->version();
     return chart;
 }

@@ -13,6 +13,7 @@
 
 #include "base/result.h"
 #include "src-pptx-com-addin/tc/chart_models.h"
+#include "src-pptx-com-addin/tc/chart_part.h"
 #include "src-pptx-com-addin/tc/deck_parts.h"
 
 namespace kg::tc {
@@ -34,6 +35,8 @@ struct TcChart {
     std::vector<std::string> shape_names;
     std::vector<std::string> attached_classes;
     std::optional<std::string> chart_shape_name;
+    // The native chart part of the chart's own frame, when it has one that reads.
+    std::optional<ChartPart> chart_part;
     std::optional<std::string> minor_font;
     DeckTheme theme;
     std::map<std::string, std::string> shape_texts;
