@@ -5,6 +5,7 @@
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/tc/map_pie.h"
 #include "src-pptx-com-addin/tc/map_scatter.h"
+#include "src-pptx-com-addin/tc/map_sequence.h"
 
 namespace kg::tc {
 
@@ -52,6 +53,13 @@ Result<TcConversion, TcError> map_tc_chart(const TcChart& chart, double width_pt
         context.font_family = font_family(chart.scatter->font_name, chart.minor_font);
         context.has_legend = has_class(chart, "CScatterChartLegendSE");
         mapped = map_scatter_chart(*chart.scatter, context, has_class(chart, "CBubbleSizeLegendSE"));
+    } else if (chart.sequence) {
+        context.font_size = chart.sequence->font_size;
+        context.font_family = font_family(chart.sequence->font_name, chart.minor_font);
+        context.has_legend = legend_attached;
+        if (chart.sequence->label_font_theme_colour)
+            context.font_colour = resolve_colour(TcTheme{*chart.sequence->label_font_theme_colour}, chart.theme);
+        mapped = map_sequence_chart(*chart.sequence, chart.chart_part, context);
     } else {
         const std::string& c = chart.class_name;
         if (c == "CScatterChartSE" || c == "CBubbleSizeLegendSE") return unsupported("scatter and bubble charts are not converted yet");

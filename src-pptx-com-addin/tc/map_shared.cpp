@@ -101,6 +101,42 @@ void map_axis(Json& axis, const TcValueAxis& a, const MapContext& context, const
     }
 }
 
+Json move_axis_to_side(Json& axes, std::string_view from, std::string_view to) {
+    Json axis;
+    if (axes.is_object())
+        if (auto it = axes.find(std::string(from)); it != axes.end()) {
+            axis = std::move(*it);
+            axes.erase(it);
+        }
+    axis["position"] = std::string(to);
+    if (auto title = axis.find("axisTitle"); title != axis.end() && title->is_object()) {
+        if (auto id = title->find("id"); id != title->end() && id->is_string()) {
+            std::string text = id->get<std::string>();
+            for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+            *id = text;
+        }
+        (*title)["rotation"] = to == "left" ? -90 : to == "right" ? 90 : 0;
+    }
+    if (axis.value("id", "") == "domain")
+        if (auto labels = axis.find("labels"); labels != axis.end() && labels->is_object()) (*labels)["position"] = std::string(to);
+    return axis;
+}
+
+Json& series_override_slot(Json& document, std::string_view chart_type, std::size_t series, std::size_t index) {
+    if (chart_type == "waterfall" || chart_type == "barMekko" || chart_type == "mekko")
+        return document[std::string(chart_type)]["overrides"][std::to_string(index)][std::to_string(series)];
+    Json& list = document["bar"]["series"];
+    if (!list.is_array()) list = Json::array();
+    while (list.size() <= series) list.push_back(Json::object());
+    return list[series]["overrides"][std::to_string(index)];
+}
+
+bool arrow_supported_on(std::string_view type, bool level) {
+    if (level) return type != "pie" && type != "donut" && type != "mekko" && type != "bubble" && type != "scatter";
+    return type == "combo" || type == "barMekko" || type == "waterfall" || type == "stackedBar" || type == "clusteredBar";
+}
+
 Json default_palette(const Json& document) {
     auto legend = document.find("legend");
     if (legend != document.end() && legend->is_object()) {

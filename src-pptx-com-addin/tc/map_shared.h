@@ -54,6 +54,14 @@ void map_axis(Json& axis, const TcValueAxis& tc_axis, const MapContext& context,
 // One JSON value per colour: the colour text, or the palette's entry at
 // (start + i) mod its length, or "#888888" with an empty palette.
 Json colours_with_default_palette(const std::vector<std::optional<std::string>>& colours, const Json& palette, std::size_t start);
+// Takes the axis stored under `from` out of `axes` and prepares it for the
+// side `to` (position, title id and rotation, the domain axis' label
+// position); the caller stores it.
+Json move_axis_to_side(Json& axes, std::string_view from, std::string_view to);
+// Where a style override of series `series` at point `index` goes.
+Json& series_override_slot(Json& document, std::string_view chart_type, std::size_t series, std::size_t index);
+// Whether an arrow of that kind can be carried over onto the chart type.
+bool arrow_supported_on(std::string_view chart_type, bool level_difference);
 // The default document's legend colours (an empty array when not an array).
 Json default_palette(const Json& document);
 

@@ -44,7 +44,10 @@ Result<TcChart, TcError> read_tc_chart(std::string_view deck, std::uint64_t slid
         return error("not_in_slide_data", "this shape is not part of a chart in the slide's add-in data");
 
     TcChart chart;
-    if (element->class_name == "CPieChartSE") {
+    if (element->class_name == "CSequenceChartSE") {
+        chart.sequence = read_sequence_chart(*doc, object);
+        chart.chart_shape_name = chart.sequence->shape_name;
+    } else if (element->class_name == "CPieChartSE") {
         chart.pie = read_pie_chart(*doc, object);
         chart.chart_shape_name = chart.pie->shape_name;
     } else if (element->class_name == "CScatterChartSE") {

@@ -14,6 +14,7 @@
 #include "base/result.h"
 #include "src-pptx-com-addin/tc/chart_models.h"
 #include "src-pptx-com-addin/tc/chart_part.h"
+#include "src-pptx-com-addin/tc/sequence_model.h"
 #include "src-pptx-com-addin/tc/deck_parts.h"
 
 namespace kg::tc {
@@ -29,6 +30,7 @@ struct TcError {
 inline constexpr std::string_view kDataObjectProgId = "TCLayout.ActiveDocument.1";
 
 struct TcChart {
+    std::optional<SequenceChartModel> sequence;
     std::optional<PieChartModel> pie;
     std::optional<ScatterChartModel> scatter;
     std::string class_name;

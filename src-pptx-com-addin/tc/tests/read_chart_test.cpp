@@ -73,6 +73,7 @@ TEST(MapTcChart, RefusesKindsThatAreNotConverted) {
         {"CTimeLineSE", {"gantt", "Gantt charts can't be converted yet; the chart is left as it is"}},
         {"CBubbleSizeLegendSE", {"unsupported_chart", "scatter and bubble charts are not converted yet; it is left as it is"}},
         {"CWaterfallChartSE", {"unsupported_chart", "this kind of chart is not converted yet; it is left as it is"}},
+        {"CSequenceChartSE", {"unsupported_chart", "this kind of chart is not converted yet; it is left as it is"}},
         {"CTextBoxSE", {"unsupported_chart", "this element is not a chart; it is left as it is"}},
         {"Chart", {"unsupported_chart", "this element is not a chart; it is left as it is"}},
     };
