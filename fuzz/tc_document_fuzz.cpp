@@ -26,6 +26,7 @@ KG_FUZZ_TARGET(tc_document) {
             chart.attached_classes = element->attached_classes;
             if (element->class_name == "CPieChartSE") chart.pie = read_pie_chart(*doc, object);
             if (element->class_name == "CScatterChartSE") chart.scatter = read_scatter_chart(*doc, object);
+            if (element->class_name == "CSequenceChartSE") chart.sequence = read_sequence_chart(*doc, object);
             auto mapped = map_tc_chart(chart, 300, 200);
             KG_FUZZ_EXPECT(mapped ? mapped->document.is_object() : !mapped.error().code.empty());
             (void)doc->legend_labels_of(element->id);

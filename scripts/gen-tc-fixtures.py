@@ -16,6 +16,15 @@ THINKCELLSHAPEDONOTDELETE with its think-cell shape name.
                     styles square and star, axes with bounds, a title and a
                     break, a legend
   tc_bubble.pptx    a bubble chart with a size legend and partition lines
+  tc_stacked.pptx   a stacked column chart (kind 0) with a stacked chart
+                    part, segment labels, sum labels, a legend
+  tc_stacked100.pptx  the same as a 100% chart (the part's grouping
+                    percentStacked), a level arrow and a difference arrow
+  tc_clustered.pptx a clustered bar chart (kind 1, horizontal) whose part
+                    lists the series in another order
+  tc_line.pptx      a line chart (kind 1 with a line plot): a smooth dashed
+                    series with markers, an unknown marker
+  tc_barmekko.pptx  a bar-Mekko chart (kind 12) with category widths
   tc_damaged.pptx   a data object whose sector chain loops
 
 The base deck (masters, layouts, theme) comes from `kg-ppt new`:
@@ -168,6 +177,19 @@ class Slide:
             f'<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>{fill_xml}<a:ln><a:solidFill><a:srgbClr val="{line}"/>'
             f'</a:solidFill></a:ln></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>{paras}</p:txBody></p:sp>')
 
+    def chart_frame(self, name, x, y, w, h):
+        """A graphic frame showing the chart part rIdChart, tagged with a think-cell shape name."""
+        sid = self.next_id
+        self.next_id += 1
+        rid = self.tag(name)
+        self.shapes.append(
+            f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{sid}" name="{esc(name)}"/><p:cNvGraphicFramePr/>'
+            f'<p:nvPr><p:custDataLst><p:tags r:id="{rid}"/></p:custDataLst></p:nvPr></p:nvGraphicFramePr>'
+            f'<p:xfrm><a:off x="{int(x * EMU)}" y="{int(y * EMU)}"/><a:ext cx="{int(w * EMU)}" cy="{int(h * EMU)}"/></p:xfrm>'
+            '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart">'
+            '<c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rIdChart"/>'
+            '</a:graphicData></a:graphic></p:graphicFrame>')
+
     def xml(self):
         rid = self.tag("thinkcellActiveDocDoNotDelete")
         ole = (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="think-cell data - do not delete" hidden="1"/>'
@@ -190,13 +212,16 @@ def write_seed(name, xml):
         f.write(xml)
 
 
-def write_deck(base, name, slide, data_object):
+def write_deck(base, name, slide, data_object, chart_part=None):
     with zipfile.ZipFile(base) as z:
         parts = {n: z.read(n) for n in z.namelist()}
     rels = parts["ppt/slides/_rels/slide1.xml.rels"].decode()
     extra = "".join(f'<Relationship Id="rIdT{i + 1}" Type="{REL}tags" Target="../tags/tag{i + 1}.xml"/>'
                     for i in range(len(slide.tags) + 1))
     extra += f'<Relationship Id="rIdOle" Type="{REL}oleObject" Target="../embeddings/oleObject1.bin"/>'
+    if chart_part:
+        extra += f'<Relationship Id="rIdChart" Type="{REL}chart" Target="../charts/chart1.xml"/>'
+        parts["ppt/charts/chart1.xml"] = chart_part.encode()
     body = slide.xml()
     parts["ppt/slides/_rels/slide1.xml.rels"] = rels.replace("</Relationships>", extra + "</Relationships>").encode()
     parts["ppt/slides/slide1.xml"] = body.encode()
@@ -213,6 +238,9 @@ def write_deck(base, name, slide, data_object):
     add += "".join(f'<Override PartName="/ppt/tags/tag{i + 1}.xml" '
                    'ContentType="application/vnd.openxmlformats-officedocument.presentationml.tags+xml"/>'
                    for i in range(len(slide.tags)))
+    if chart_part:
+        add += ('<Override PartName="/ppt/charts/chart1.xml" '
+                'ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>')
     parts["[Content_Types].xml"] = types.replace("</Types>", add + "</Types>").encode()
     with zipfile.ZipFile(os.path.join(OUT, name), "w", zipfile.ZIP_DEFLATED) as z:
         for n in ["[Content_Types].xml"] + sorted(k for k in parts if k != "[Content_Types].xml"):
@@ -329,6 +357,107 @@ def scatter_like(base, name, bubble):
     write_deck(base, f"tc_{name}.pptx", s, compound([("think-cellXML", tc.xml().encode())]))
 
 
+def chart_part_xml(plots, categories):
+    """A DrawingML chart part: plots of (element, grouping, bar direction, [(name, values, colour)])."""
+    body = ""
+    for kind, grouping, direction, series in plots:
+        ser = ""
+        for order, (name, values, colour) in enumerate(series):
+            fill = f'<c:spPr><a:solidFill><a:srgbClr val="{colour}"/></a:solidFill></c:spPr>' if colour else ""
+            cats = "".join(f'<c:pt idx="{i}"><c:v>{esc(c)}</c:v></c:pt>' for i, c in enumerate(categories))
+            vals = "".join(f'<c:pt idx="{i}"><c:v>{v}</c:v></c:pt>' for i, v in enumerate(values) if v is not None)
+            ser += (f'<c:ser><c:idx val="{order}"/><c:order val="{order}"/><c:tx><c:strRef><c:strCache><c:ptCount val="1"/>'
+                    f'<c:pt idx="0"><c:v>{esc(name)}</c:v></c:pt></c:strCache></c:strRef></c:tx>{fill}'
+                    f'<c:cat><c:strRef><c:strCache><c:ptCount val="{len(categories)}"/>{cats}</c:strCache></c:strRef></c:cat>'
+                    f'<c:val><c:numRef><c:numCache><c:ptCount val="{len(values)}"/>{vals}</c:numCache></c:numRef></c:val></c:ser>')
+        extra = (f'<c:barDir val="{direction}"/>' if direction else "") + (f'<c:grouping val="{grouping}"/>' if grouping else "")
+        body += f'<c:{kind}>{extra}{ser}<c:gapWidth val="50"/><c:axId val="1"/><c:axId val="2"/></c:{kind}>'
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+            '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+            'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+            'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+            f'<c:chart><c:plotArea><c:layout/>{body}</c:plotArea></c:chart></c:chartSpace>')
+
+
+def sequence(base, name, kind, series, categories, plots, horizontal=False, extents=None, arrows=False,
+             sum_labels=False, seg_labels=True, line=None):
+    """A think-cell sequence chart: series of (name, values, theme colour) over categories."""
+    tc, s = Tc(), Slide()
+    ser_ids = []
+    for sname, _, colour in series:
+        body = text("m_varsrc", sname) + (theme(colour) if colour else "")
+        if line and line.get("dash"):
+            body += f'<m_linestyle><m_msolinedashstyle val="{line["dash"]}"/></m_linestyle>'
+        ser_ids.append(tc.add("CSequenceChartSeries", body))
+    group = tc.add("CSequenceChartSeriesGroup", '<m_vecnIndex>' + "".join(f'<elem val="{i}"/>' for i in range(len(series))) +
+                   '</m_vecnIndex>' + ('<m_est val="1"/>' if line else "") +
+                   ('<m_bSmoothShape val="1"/>' if line and line.get("smooth") else ""))
+    anchors = {}
+    cat_ids = []
+    for k, cname in enumerate(categories):
+        cells = []
+        for i, (sname, values, _) in enumerate(series):
+            label = tc.add("CSequenceChartLabel", '<m_ppttb><m_colFont><m_msothmcolidx val="2"/></m_colFont></m_ppttb>'
+                           '<m_prec><m_nDecimalDigits val="1"/></m_prec>') if seg_labels else None
+            anchor = tc.add("CSequenceChartAnchor", "")
+            anchors[(k, i)] = anchor
+            marker = ""
+            if line and line.get("markers"):
+                marker = f'<m_markerprops><m_emarkerstyle val="{line["markers"][i]}"/></m_markerprops>'
+            cells.append(tc.add("CSequenceChartCell", num("m_varsrcAbsolute", values[k]) +
+                                (f'<m_scdlabel idref="{label}"/>' if label else "") +
+                                f'<m_anchorVectorConnector idref="{anchor}"/>' + marker))
+        grp = ""
+        if sum_labels:
+            sl = tc.add("CSequenceChartSumLabel", '<m_prec><m_nDecimalDigits val="0"/></m_prec>')
+            grp = tc.add("CSequenceChartStack", f'<m_scdsumlabel idref="{sl}"/>')
+        cat_ids.append(tc.add("CSequenceChartCategory", text("m_varsrcCategory", cname) +
+                              (num("m_varsrcAbsoluteExtent", extents[k]) if extents else "") +
+                              "<ocol>" + "".join(f'<elem idref="{c}"/>' for c in cells) + "</ocol>" +
+                              (f'<m_cscdscgrp><elem idref="{grp}"/></m_cscdscgrp>' if grp else "")))
+    vec = ""
+    if arrows:
+        lvl = tc.add("CSequenceChartDataVectorInterval", f'<m_anchorSource idref="{anchors[(0, 0)]}"/>'
+                     f'<m_anchorSink idref="{anchors[(1, 0)]}"/>')
+        dif = tc.add("CSequenceChartDataVectorGibbet", f'<m_anchorSource idref="{anchors[(0, 1)]}"/>'
+                     f'<m_anchorSink idref="{anchors[(2, 1)]}"/>')
+        vec = f'<m_cscdveccon><elem idref="{lvl}"/><elem idref="{dif}"/></m_cscdveccon>'
+    table = tc.add("CSequenceChartDataTable", scheme("m_fillscheme", [5, 6, 7]) +
+                   "<m_cscdser>" + "".join(f'<elem idref="{i}"/>' for i in ser_ids) + "</m_cscdser>" +
+                   f'<m_cscdsergrp><elem idref="{group}"/></m_cscdsergrp>' +
+                   "<ocol>" + "".join(f'<elem idref="{c}"/>' for c in cat_ids) + "</ocol>" + vec)
+    axis_id = axis(tc, None, 0, None)
+    frame = tc.add("CPptShape", f"<m_bstrShapeName>tc_{name}_frame</m_bstrShapeName>")
+    chart = tc.add("CSequenceChartSE", f'<m_ect val="{kind}"/><m_eorient val="{1 if horizontal else 0}"/>'
+                   '<m_font><m_nSize val="12"/><m_bstrNameAscii>+mn-lt</m_bstrNameAscii></m_font>'
+                   f'<m_pptseqchart idref="{frame}"/><m_daxisPrimaryValue idref="{axis_id}"/><m_dtable idref="{table}"/>')
+    legend = tc.add("CSequenceChartLegendSE", f'<m_cse idref="{chart}"/>' + shape_name("m_ppttb", f"tc_{name}_legend"))
+    tc.elements += [chart, legend]
+    s.chart_frame(f"tc_{name}_frame", 100, 60, 520, 380)
+    s.box(f"tc_{name}_legend", 640, 120, 110, 80, "\n".join(n for n, _, _ in series))
+    write_seed(f"seed-{name}.xml", tc.xml())
+    part = chart_part_xml(plots, categories) if plots else None
+    write_deck(base, f"tc_{name}.pptx", s, compound([("think-cellXML", tc.xml().encode())]), part)
+
+
+def sequences(base):
+    cats = ["2021", "2022", "2023"]
+    ser = [("North", [10, 12, 15], 5), ("South", [5, 6, 4], 6), ("West", [3, 4, 5], None)]
+    sequence(base, "stacked", 0, ser, cats,
+             [("barChart", "stacked", "col", [(n, v, None) for n, v, _ in ser])], sum_labels=True)
+    shares = [("North", [50, 60, 75], 5), ("South", [50, 40, 25], 6)]
+    sequence(base, "stacked100", 0, shares, cats,
+             [("barChart", "percentStacked", "col", [(n, v, None) for n, v, _ in shares])], arrows=True)
+    sequence(base, "clustered", 1, ser, cats,
+             [("barChart", "clustered", "bar", [(n, v, c) for (n, v, _), c in zip(reversed(ser), ("A5A5A5", "ED7D31", "4472C4"))])],
+             horizontal=True)
+    lines = [("Plan", [1, 2.5, 4], 5), ("Actual", [1.5, 2, 3.25], 6)]
+    sequence(base, "line", 1, lines, cats, [("lineChart", "standard", None, [(n, v, None) for n, v, _ in lines])],
+             seg_labels=False, line={"smooth": True, "dash": 4, "markers": ["square", "star"]})
+    mekko = [("Low", [20, 30, 10], 5), ("High", [10, 10, 30], 6)]
+    sequence(base, "barmekko", 12, mekko, ["A", "B", "C"], None, extents=[40, None, 25])
+
+
 def damaged(base):
     s = Slide()
     s.box("tc_any_frame", 100, 100, 200, 200)
@@ -362,6 +491,7 @@ def main():
         donut(base)
         scatter_like(base, "scatter", False)
         scatter_like(base, "bubble", True)
+        sequences(base)
         damaged(base)
 
 

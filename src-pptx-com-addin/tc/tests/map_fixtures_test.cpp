@@ -95,6 +95,68 @@ const Case kCases[] = {
                           ["b1",4.0,1.0,1.0,"Beta"],["b2",6.0,5.0,2.0,"Beta"]])"},
       {"/sizeKey/visible", "true"},
       {"/legend/visible", "false"}}},
+    // Sequence charts. The chart part lists the series in the model's order
+    // by name; the third series has no colour anywhere, and with a chart
+    // part the fill scheme is not asked, so the default palette fills in.
+    {"tc_stacked.pptx", "tc_stacked_legend", 520, 380, "stackedBar",
+     {"some series colours were not in the file and use the default palette"},
+     {{"/chartType", R"("stackedBar")"},
+      {"/orientation", R"("vertical")"},
+      {"/seriesData", R"([["","2021","2022","2023"],["North",10.0,12.0,15.0],["South",5.0,6.0,4.0],["West",3.0,4.0,5.0]])"},
+      {"/legend/colors/0", R"("#4472C4")"},
+      {"/legend/colors/1", R"("#ED7D31")"},
+      {"/legend/visible", "true"},
+      {"/legend/reverseOrder", "true"},
+      {"/annotations/dataLabels/visible", "[true,true,true]"},
+      {"/annotations/dataLabels/fontColor", R"("#FFFFFF")"},
+      {"/annotations/dataLabels/fontFamily", R"("Calibri")"},
+      {"/annotations/dataLabels/numberFormat",
+       R"({"mode":"custom","customFormat":{"decimalPlaces":1,"prefix":"","postfix":"","scaleDown":0}})"},
+      {"/annotations/totals/visible", "true"},
+      {"/annotations/totals/numberFormat",
+       R"({"mode":"custom","customFormat":{"decimalPlaces":0,"prefix":"","postfix":"","scaleDown":0}})"},
+      // The part's gap width 50: 50 / 150.
+      {"/bar/padding", "0.3333"},
+      {"/canvas", R"({"width":693,"height":507})"}}},
+    // percentStacked in the part makes a 100% chart; the level arrow is
+    // carried over, the difference arrow is not supported there.
+    {"tc_stacked100.pptx", "tc_stacked100_frame", 520, 380, "stackedBar100",
+     {"difference arrows (not supported on stackedBar100)"},
+     {{"/seriesData", R"([["","2021","2022","2023"],["North",50.0,60.0,75.0],["South",50.0,40.0,25.0]])"},
+      {"/annotations/dataLabels/labelParts", R"(["percentage"])"},
+      {"/annotations/dataLabels/numberFormatPercentage",
+       R"({"mode":"custom","customFormat":{"decimalPlaces":1,"prefix":"","postfix":"","scaleDown":0}})"},
+      {"/annotations/levelArrows",
+       R"({"tc0":{"anchorPoints":[{"columnIndex":0,"seriesIndex":0},{"columnIndex":1,"seriesIndex":0}],
+                  "fontSize":12.0,"labelParts":["absolute"],"labelShape":"circle"}})"},
+      {"/annotations/differenceArrows", "{}"}}},
+    // Horizontal: the axes turn, the value axis is at the bottom. The part
+    // lists the series in reverse with colours of its own, which win.
+    {"tc_clustered.pptx", "tc_clustered_frame", 520, 380, "clusteredBar", {},
+     {{"/orientation", R"("horizontal")"},
+      {"/seriesData", R"([["","2021","2022","2023"],["West",3.0,4.0,5.0],["South",5.0,6.0,4.0],["North",10.0,12.0,15.0]])"},
+      {"/legend/colors", R"(["#A5A5A5","#ED7D31","#4472C4"])"},
+      {"/legend/reverseOrder", "false"},
+      {"/axes/bottom/id", R"("primaryRange")"},
+      {"/axes/bottom/position", R"("bottom")"},
+      {"/axes/left/id", R"("domain")"},
+      {"/axes/bottom/labels/customMin", "0.0"}}},
+    {"tc_line.pptx", "tc_line_frame", 520, 380, "line", {"line markers of a shape Korvagraph does not draw"},
+     {{"/seriesData", R"([["","2021","2022","2023"],["Plan",1.0,2.5,4.0],["Actual",1.5,2.0,3.25]])"},
+      {"/line/overrides",
+       R"({"0":{"curveParameter":0.85,"curveType":"cardinal","drawPoints":true,"strokeDashArray":"6,3"},
+           "1":{"curveParameter":0.85,"curveType":"cardinal","drawPoints":false,"strokeDashArray":"6,3"}})"},
+      {"/line/pointMarker/series", R"({"0":{"radius":4.5,"shape":"square"}})"},
+      {"/annotations/dataLabels/visible", "[false,false]"},
+      // No label colour in the file: the theme's tx1.
+      {"/annotations/dataLabels/fontColor", R"("#000000")"}}},
+    // No chart part: the model's series in reverse; widths from the extents,
+    // else the category's sum.
+    {"tc_barmekko.pptx", "tc_barmekko_frame", 520, 380, "barMekko", {},
+     {{"/seriesData", R"([["","A","B","C"],["Width",40.0,40.0,25.0],["High",10.0,10.0,30.0],["Low",20.0,30.0,10.0]])"},
+      {"/legend/colors", R"(["#ED7D31","#ED7D31","#4472C4"])"},
+      {"/annotations/dataLabels/visible", "[false,true,true]"},
+      {"/barMekko/sort", R"("dataOrder")"}}},
 };
 
 TEST(MapFixtureDecks, ConvertToTheDocumentsTheMappingPredicts) {

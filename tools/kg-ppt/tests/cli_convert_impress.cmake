@@ -7,7 +7,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 set(_data "${CMAKE_CURRENT_LIST_DIR}/../../../src-pptx-com-addin/tc/tests/data")
 
-foreach(_case "pie;pie;#FF8000" "donut;donut;#8B0000" "scatter;scatter;#C00000" "bubble;bubble;#C00000")
+foreach(_case "pie;pie;#FF8000" "donut;donut;#8B0000" "scatter;scatter;#C00000" "bubble;bubble;#C00000"
+              "stacked;stackedBar;#4472C4" "barmekko;barMekko;#ED7D31")
   list(GET _case 0 _kind)
   list(GET _case 1 _type)
   list(GET _case 2 _colour)
@@ -30,17 +31,18 @@ foreach(_case "pie;pie;#FF8000" "donut;donut;#8B0000" "scatter;scatter;#C00000" 
   endif()
 endforeach()
 
-# One Impress run for the four decks: each gives a one-page PDF with ink.
+# One Impress run for the six decks: each gives a one-page PDF with ink.
 string(RANDOM LENGTH 12 _id)
 set(_profile "/tmp/kg-ppt-impress-${_id}")
 execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
                         --convert-to pdf --outdir . out_pie.pptx out_donut.pptx out_scatter.pptx out_bubble.pptx
+                        out_stacked.pptx out_barmekko.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
 file(REMOVE_RECURSE "${_profile}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "soffice could not convert the decks: exit ${rc}\n${out}\n${err}")
 endif()
-foreach(_kind pie donut scatter bubble)
+foreach(_kind pie donut scatter bubble stacked barmekko)
   impress_pages_inked(out_${_kind}.pdf ${_kind} 1)
 endforeach()
 
