@@ -662,7 +662,7 @@ Result<TcConversion, MapFailure> map_sequence_chart(const SequenceChartModel& m,
 
     // The engine's layout once, for the tick step the value axis will show.
     {
-        const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
+        thread_local const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
         chart::CartesianLayoutInputs inputs;
         inputs.reference_layout = oracle.reference_layout();
         inputs.measurements = &oracle.measurements;
