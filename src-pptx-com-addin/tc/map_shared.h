@@ -1,5 +1,5 @@
 // What the mappers of think-cell charts share: the context the map entry
-// hands them, their result, and the pieces of a chart document they all
+// hands them, their result, and the keys of a chart document they all
 // write (colours through the slide's theme, fonts, number formats, value
 // axes, the canvas). None of these fails or warns.
 #pragma once

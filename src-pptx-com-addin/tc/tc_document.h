@@ -2,7 +2,7 @@
 // of objects by number: fields looked up by name and format version,
 // numbers, references, lists, variants, colours, number formats, value axes,
 // and the element that owns a PowerPoint shape. Nothing here fails: missing
-// or malformed pieces read as absent.
+// or malformed fields read as absent.
 #pragma once
 
 #include <cstdint>
