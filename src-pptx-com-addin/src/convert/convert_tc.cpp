@@ -99,6 +99,37 @@ OpResult<std::vector<ComPtr<IDispatch>>> find_shapes_by_tc_names(IDispatch* slid
     return found;
 }
 
+std::uint64_t delete_tc_original_shapes(IDispatch* slide, const std::vector<std::string>& names) {
+    auto shapes = find_shapes_by_tc_names(slide, names);
+    if (!shapes) return 0;
+    for (const auto& s : *shapes)
+        if (auto d = dispatch_invoke(s.get(), "Delete", kCallFlags); !d)
+            write_log("WARN", "could not delete a shape of the original chart: " + com_error_text(std::move(d).error()));
+    return shapes->size();
+}
+
+bool tc_addin_connected(IDispatch* application) {
+    auto addins = dispatch_get_object(application, "COMAddIns");
+    if (!addins) return false;
+    auto count = dispatch_get_f64(addins->get(), "Count");
+    if (!count) return false;
+    for (std::int32_t i = 1; i <= saturating_cast<std::int32_t>(*count); ++i) {
+        platform::com::Variant index(platform::com::make_i4(i));
+        auto addin = dispatch_call_object(addins->get(), "Item", {*index});
+        if (!addin) return false;
+        auto prog_id = dispatch_get_string(addin->get(), "ProgId");
+        if (!prog_id) continue;
+        std::string lower = *prog_id;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (lower.size() <= 8 || lower.rfind("thinkcell", 0) != 0) continue;
+        auto connected = dispatch_invoke(addin->get(), "Connect", kCallFlags);
+        bool on = false;
+        if (connected && SUCCEEDED(platform::com::VariantToBoolean(*connected->get(), &on)) && on) return true;
+    }
+    return false;
+}
+
 OpResult<FrameRect> shapes_bounding_rect(const std::vector<ComPtr<IDispatch>>& shapes) {
     double left = std::numeric_limits<double>::max(), top = left;
     double right = -left, bottom = -left;
@@ -187,6 +218,10 @@ OpResult<TcConverted> convert_tc_chart(IDispatch* application) {
         if (auto d = dispatch_invoke(s.get(), "Delete", kCallFlags); !d) return powerpoint_error(std::move(d).error());
         ++deleted;
     }
+    // Shapes of the original that came back the moment they were deleted go again.
+    if (const std::uint64_t back = delete_tc_original_shapes(target.slide.get(), chart->shape_names); back > 0)
+        write_log("INFO", std::string("other add-in active: ") + (tc_addin_connected(application) ? "true" : "false") + "; " +
+                              std::to_string(back) + " shapes of the original came back at once; deleted again");
     std::string tail = mapped->warnings.empty() ? "" : "; " + join(mapped->warnings, "; ");
     write_log("INFO", "converted a chart from another add-in: " + chart->class_name + " (version " +
                           std::to_string(chart->version) + ") to " + mapped->chart_type + " " + record->chart_ref + ": " +

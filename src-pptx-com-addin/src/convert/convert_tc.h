@@ -35,6 +35,11 @@ std::vector<TcTarget> tc_targets_in_selection(IDispatch* application);
 // The slide's top-level shapes whose think-cell tag is one of the names, in
 // slide order. Errors: "powerpoint".
 OpResult<std::vector<ComPtr<IDispatch>>> find_shapes_by_tc_names(IDispatch* slide, const std::vector<std::string>& names);
+// Deletes the slide's shapes of those think-cell names (a failed Delete is
+// logged and the next one tried); the number found.
+std::uint64_t delete_tc_original_shapes(IDispatch* slide, const std::vector<std::string>& names);
+// Whether a think-cell COM add-in is connected ("thinkcell..." ProgId).
+bool tc_addin_connected(IDispatch* application);
 // The union of the shapes' boxes (NaN coordinates passed over).
 OpResult<FrameRect> shapes_bounding_rect(const std::vector<ComPtr<IDispatch>>& shapes);
 // Errors: "not_tc", "powerpoint", "slide_show", "read_only", "save_copy",
