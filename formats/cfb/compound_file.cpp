@@ -1,8 +1,7 @@
 #include "formats/cfb/compound_file.h"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <array>
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
@@ -11,41 +10,45 @@ namespace kg::formats::cfb {
 
 namespace {
 
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
 constexpr std::uint32_t kFirstSpecial = 0xFFFFFFFA;
-constexpr std::uint64_t kMaxStreamBytes = 0x40000000;  // 1 GiB
+constexpr std::uint64_t kMaxWorkbookStream = 0x40000000;  // 1 GiB
+constexpr std::size_t kMaxDifatSectors = 65536;
 constexpr std::string_view kSignature{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8};
 
-std::uint32_t u32(std::string_view b, std::size_t at) {
+std::uint32_t u32(std::string_view b, std::uint64_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
-std::uint16_t u16(std::string_view b, std::size_t at) {
+std::uint16_t u16(std::string_view b, std::uint64_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
                                       static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
-struct Entry {
-    std::string name;
-    std::uint64_t size = 0;
-    std::uint32_t left = kNoStream, right = kNoStream, child = kNoStream, start = 0;
-    std::uint8_t type = 0;
-};
+// (s + 1) × sector size, or none when that overflows 64 bits.
+std::optional<std::uint64_t> sector_position(std::uint32_t s, std::uint64_t sector_size) {
+    const std::uint64_t n = static_cast<std::uint64_t>(s) + 1;
+    if (n > UINT64_MAX / sector_size) return std::nullopt;
+    return n * sector_size;
+}
 
-std::string decode_name(std::string_view entry) {
-    std::size_t len = std::min<std::size_t>(u16(entry, 0x40), 64);
+std::string decode_name(std::string_view record) {
+    const std::size_t len = std::min<std::size_t>(u16(record, 64), 64);
     if (len < 2) return {};
     const std::size_t units = (len - 2) / 2;
-    std::u16string utf16;
-    for (std::size_t i = 0; i < units; ++i) utf16.push_back(static_cast<char16_t>(u16(entry, i * 2)));
     std::string out;
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        char32_t c = utf16[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    for (std::size_t i = 0; i < units; ++i) {
+        char32_t c = u16(record, i * 2);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
+            const char32_t low = u16(record, (i + 1) * 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            } else {
+                c = 0xFFFD;
+            }
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
@@ -54,228 +57,189 @@ std::string decode_name(std::string_view entry) {
     return out;
 }
 
-// What is wrong, as the error of the walks below.
-struct Message {
-    std::string text;
-};
-
-struct File {
-    std::string_view bytes;
-    std::uint64_t sector_size = 512;
-    std::uint32_t mini_cutoff = 4096;
-    std::uint16_t major = 3;
-    std::vector<std::uint32_t> fat, mini_fat;
-    std::vector<Entry> dir;
-
-    std::uint64_t sectors() const { return bytes.size() / sector_size > 0 ? bytes.size() / sector_size - 1 : 0; }
-
-    Result<std::string, Message> chain(std::uint32_t start, std::uint64_t limit) const {
-        limit = std::min(limit, kMaxStreamBytes);
-        std::vector<bool> visited(fat.size(), false);
-        std::string out;
-        bool short_sector = false;
-        for (std::uint32_t n = start;;) {
-            if (n == kEndOfChain || out.size() >= limit) return out;
-            if (short_sector) return Message{"damaged compound file: sector out of range (the file may be truncated)"};
-            if (n >= kFirstSpecial) return Message{"damaged compound file: broken sector chain"};
-            if (n >= fat.size()) return Message{"damaged compound file: sector missing from the FAT"};
-            if (visited[n]) return Message{"damaged compound file: sector chain loops"};
-            visited[n] = true;
-            const std::uint64_t offset = (static_cast<std::uint64_t>(n) + 1) * sector_size;
-            if (offset > bytes.size())
-                return Message{"damaged compound file: sector out of range (the file may be truncated)"};
-            const std::uint64_t end = std::min<std::uint64_t>(offset + sector_size, bytes.size());
-            out.append(bytes.substr(offset, end - offset));
-            short_sector = end - offset < sector_size;
-            n = fat[n];
-        }
-    }
-
-    Result<std::optional<std::string>, Message> root_stream(std::string_view name) const {
-        if (dir.empty()) return std::optional<std::string>();
-        std::vector<std::uint32_t> stack{dir[0].child};
-        std::size_t visits = 0;
-        const Entry* found = nullptr;
-        while (!stack.empty() && found == nullptr) {
-            const std::uint32_t i = stack.back();
-            stack.pop_back();
-            if (i == kNoStream) continue;
-            if (++visits > dir.size()) return Message{"damaged compound file: directory tree loops"};
-            if (i >= dir.size()) continue;
-            const Entry& e = dir[i];
-            if (e.type == 2 && kg::ascii_iequals(e.name, name)) {
-                found = &e;
-                break;
-            }
-            stack.push_back(e.left);
-            stack.push_back(e.right);
-        }
-        if (found == nullptr) return std::optional<std::string>();
-        if (found->size > kMaxStreamBytes) return Message{"the workbook stream is larger than 1 GiB"};
-        std::string data;
-        if (found->size < mini_cutoff) {
-            auto container = chain(dir[0].start, dir[0].size);
-            if (!container) return container.error();
-            std::vector<bool> visited(mini_fat.size(), false);
-            bool short_sector = false;
-            for (std::uint32_t n = found->start; n != kEndOfChain && data.size() < found->size;) {
-                const char* out_of_range = "damaged compound file: mini sector out of range";
-                if (short_sector) return Message{out_of_range};
-                if (n >= kFirstSpecial) return Message{"damaged compound file: broken mini sector chain"};
-                if (n >= mini_fat.size()) return Message{"damaged compound file: mini sector missing from the mini FAT"};
-                if (visited[n]) return Message{"damaged compound file: mini sector chain loops"};
-                visited[n] = true;
-                const std::uint64_t offset = static_cast<std::uint64_t>(n) * 64;
-                if (offset >= container->size()) return Message{out_of_range};
-                const std::uint64_t end = std::min<std::uint64_t>(offset + 64, container->size());
-                data.append(*container, offset, end - offset);
-                short_sector = end - offset < 64;
-                n = mini_fat[n];
-            }
-        } else {
-            auto read = chain(found->start, found->size);
-            if (!read) return read.error();
-            data = std::move(*read);
-        }
-        if (data.size() < found->size)
-            return Message{"damaged compound file: a stream is shorter than its declared size (the file may be truncated)"};
-        data.resize(found->size);
-        return std::optional<std::string>(std::move(data));
-    }
-};
-
-// The DIFAT: header slots, then the DIFAT chain (at most `max_sectors`
-// followed). Errors only when `strict`.
-Result<std::vector<std::uint32_t>, Message> read_difat(std::string_view b, std::uint64_t sector_size,
-                                                       std::uint64_t sectors, std::size_t max_sectors, bool strict) {
-    std::vector<std::uint32_t> difat;
-    for (std::size_t i = 0; i < 109; ++i) {
-        const std::size_t at = 0x4C + i * 4;
-        if (at + 4 > b.size()) break;
-        if (const std::uint32_t v = u32(b, at); v < kFirstSpecial) difat.push_back(v);
-    }
-    std::uint32_t next = u32(b, 0x44);
-    std::size_t followed = 0;
-    while (next < kFirstSpecial) {
-        if (++followed > max_sectors) {
-            if (strict) return Message{"damaged compound file: DIFAT chain loops"};
-            break;
-        }
-        const std::uint64_t offset = (static_cast<std::uint64_t>(next) + 1) * sector_size;
-        if (offset + sector_size > b.size()) {
-            if (strict) return Message{"damaged compound file: DIFAT sector out of range"};
-            break;
-        }
-        const std::size_t per = static_cast<std::size_t>(sector_size / 4);
-        for (std::size_t i = 0; i + 1 < per; ++i)
-            if (const std::uint32_t v = u32(b, offset + i * 4); v < kFirstSpecial) difat.push_back(v);
-        next = u32(b, offset + (per - 1) * 4);
-    }
-    (void)sectors;
-    return difat;
-}
-
-Result<File, Message> open(std::string_view b) {
-    if (b.size() < 8 || b.substr(0, 8) != kSignature) return Message{"damaged compound file: missing signature"};
-    if (b.size() < 0x4C) return Message{"damaged compound file: truncated header"};
-    File f;
-    f.bytes = b;
-    const std::uint16_t shift = u16(b, 0x1E);
-    if (shift != 9 && shift != 12) return Message{"damaged compound file: unsupported sector size"};
-    if (u16(b, 0x20) != 6) return Message{"damaged compound file: unsupported mini sector size"};
-    f.sector_size = std::uint64_t{1} << shift;
-    f.major = u16(b, 0x1A);
-    f.mini_cutoff = u32(b, 0x38);
-    const std::uint64_t sectors = f.sectors();
-    auto difat = read_difat(b, f.sector_size, sectors, static_cast<std::size_t>(std::min<std::uint64_t>(sectors, 65536)), true);
-    if (!difat) return difat.error();
-    if (difat->size() > sectors) return Message{"damaged compound file: more FAT sectors than the file holds"};
-    for (std::uint32_t s : *difat) {
-        const std::uint64_t offset = (static_cast<std::uint64_t>(s) + 1) * f.sector_size;
-        if (offset + f.sector_size > b.size()) return Message{"damaged compound file: FAT sector out of range"};
-        for (std::uint64_t i = 0; i < f.sector_size / 4; ++i) f.fat.push_back(u32(b, offset + i * 4));
-    }
-    auto dir = f.chain(u32(b, 0x30), kMaxStreamBytes);
-    if (!dir) return dir.error();
-    for (std::size_t at = 0; at + 128 <= dir->size(); at += 128) {
-        const std::string_view e = std::string_view(*dir).substr(at, 128);
-        Entry entry;
-        entry.name = decode_name(e);
-        entry.type = static_cast<std::uint8_t>(e[0x42]);
-        entry.left = u32(e, 0x44);
-        entry.right = u32(e, 0x48);
-        entry.child = u32(e, 0x4C);
-        entry.start = u32(e, 0x74);
-        entry.size = u32(e, 0x78);
-        if (f.major >= 4) entry.size |= static_cast<std::uint64_t>(u32(e, 0x7C)) << 32;
-        f.dir.push_back(std::move(entry));
-    }
-    if (f.dir.empty() || f.dir[0].type != 5) return Message{"damaged compound file: missing root entry"};
-    if (const std::uint32_t mini = u32(b, 0x3C); mini <= 0xFFFFFFF9) {
-        auto table = f.chain(mini, kMaxStreamBytes);
-        if (!table) return table.error();
-        for (std::size_t at = 0; at + 4 <= table->size(); at += 4) f.mini_fat.push_back(u32(*table, at));
-    }
-    return f;
-}
-
-std::string utf16le(std::string_view ascii) {
-    std::string out;
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
+CfbError fail(std::string text) { return CfbError{std::move(text)}; }
 
 }  // namespace
 
+Result<CompoundFile, CfbError> CompoundFile::open(std::string_view b) {
+    if (b.size() < 8 || b.substr(0, 8) != kSignature) return fail("not a compound file");
+    const std::uint16_t shift = b.size() < 32 ? 9 : u16(b, 30);
+    const std::uint16_t mini_shift = b.size() < 34 ? 6 : u16(b, 32);
+    if (shift < 7 || shift > 16 || mini_shift >= shift) return fail("damaged compound file header");
+    if (b.size() < 60) return fail("truncated compound file header");
+    CompoundFile f;
+    f.bytes_ = b;
+    f.sector_size_ = std::uint64_t{1} << shift;
+    f.mini_sector_size_ = std::uint64_t{1} << mini_shift;
+    f.mini_cutoff_ = u32(b, 56);
+    // No table may name more sectors than the file holds: a DIFAT that names
+    // one FAT sector many times would otherwise ask for far more memory than
+    // the file justifies.
+    const std::uint64_t file_sectors = b.size() / f.sector_size_;
+    std::vector<std::uint32_t> difat;
+    auto take = [&](std::uint32_t v) {
+        if (v < kFirstSpecial && difat.size() < file_sectors) difat.push_back(v);
+    };
+    for (std::uint64_t i = 0; i < 109 && 76 + 4 * i + 4 <= b.size(); ++i) take(u32(b, 76 + 4 * i));
+    if (b.size() < 72) return fail("truncated compound file header");
+    std::uint32_t next = u32(b, 68);
+    for (std::size_t read = 0; next < kFirstSpecial && read < kMaxDifatSectors; ++read) {
+        const auto p = sector_position(next, f.sector_size_);
+        if (!p || *p > b.size()) return fail("damaged DIFAT");
+        const std::uint64_t available = std::min<std::uint64_t>(f.sector_size_, b.size() - *p);
+        const std::uint64_t slots = f.sector_size_ / 4 - 1;
+        for (std::uint64_t i = 0; i < slots && 4 * i + 4 <= available; ++i) take(u32(b, *p + 4 * i));
+        if (available < f.sector_size_) break;
+        next = u32(b, *p + f.sector_size_ - 4);
+    }
+    if (difat.size() > u32(b, 44)) difat.resize(u32(b, 44));
+    for (std::uint32_t s : difat) {
+        const auto p = sector_position(s, f.sector_size_);
+        if (!p || *p > b.size()) return fail("damaged FAT");
+        const std::uint64_t end = std::min<std::uint64_t>(*p + f.sector_size_, b.size());
+        for (std::uint64_t at = *p; at + 4 <= end; at += 4) f.fat_.push_back(u32(b, at));
+    }
+    auto dir = f.read_chain(u32(b, 48), std::nullopt);
+    if (!dir) return std::move(dir).error();
+    for (std::size_t at = 0; at + 128 <= dir->size(); at += 128) {
+        const std::string_view r = std::string_view(*dir).substr(at, 128);
+        DirectoryEntry e;
+        e.name = decode_name(r);
+        e.type = static_cast<std::uint8_t>(r[66]);
+        e.left = u32(r, 68);
+        e.right = u32(r, 72);
+        e.child = u32(r, 76);
+        e.start = u32(r, 116);
+        e.size = u32(r, 120);
+        f.dir_.push_back(std::move(e));
+    }
+    if (f.dir_.empty() || f.dir_[0].type != 5) return fail("the compound file has no root entry");
+    auto mini_fat = f.read_chain(u32(b, 60), std::nullopt);
+    if (!mini_fat) return std::move(mini_fat).error();
+    for (std::size_t at = 0; at + 4 <= mini_fat->size(); at += 4) f.mini_fat_.push_back(u32(*mini_fat, at));
+    auto mini = f.read_chain(f.dir_[0].start, f.dir_[0].size);
+    if (!mini) return std::move(mini).error();
+    f.mini_stream_ = std::move(*mini);
+    return f;
+}
+
+Result<std::string, CfbError> CompoundFile::read_chain(std::uint32_t start, std::optional<std::uint64_t> limit) const {
+    // A chain that copies more sectors than the file has places (or the FAT
+    // has entries) must visit one twice.
+    const std::uint64_t guard = std::min<std::uint64_t>(fat_.size(), bytes_.size() / sector_size_) + 1;
+    std::string out;
+    std::uint64_t copied = 0;
+    for (std::uint32_t sector = start; sector < kFirstSpecial;) {
+        const auto p = sector_position(sector, sector_size_);
+        if (!p || *p > bytes_.size()) return fail("a sector chain points outside the file");
+        out.append(bytes_.substr(*p, std::min<std::uint64_t>(sector_size_, bytes_.size() - *p)));
+        if (sector >= fat_.size()) return fail("a sector chain is not in the FAT");
+        sector = fat_[sector];
+        if (++copied > guard) return fail("a sector chain loops");
+    }
+    if (limit && out.size() > *limit) out.resize(*limit);
+    return out;
+}
+
+Result<std::string, CfbError> CompoundFile::read_mini_chain(std::uint32_t start, std::uint64_t size) const {
+    const std::uint64_t guard = std::min<std::uint64_t>(mini_fat_.size(), mini_stream_.size() / mini_sector_size_) + 1;
+    std::string out;
+    std::uint64_t copied = 0;
+    for (std::uint32_t sector = start; sector < kFirstSpecial;) {
+        const std::uint64_t p = static_cast<std::uint64_t>(sector) * mini_sector_size_;
+        if (p + mini_sector_size_ > mini_stream_.size()) return fail("a mini sector is outside the mini stream");
+        out.append(mini_stream_, p, mini_sector_size_);
+        if (sector >= mini_fat_.size()) return fail("a mini chain is not in the mini FAT");
+        sector = mini_fat_[sector];
+        if (++copied > guard) return fail("a mini sector chain loops");
+    }
+    if (out.size() > size) out.resize(size);
+    return out;
+}
+
+std::vector<std::uint32_t> CompoundFile::list_children(std::uint32_t entry) const {
+    std::vector<std::uint32_t> list;
+    if (entry >= dir_.size()) return list;
+    std::vector<bool> listed(dir_.size(), false);
+    std::vector<std::uint32_t> stack{dir_[entry].child};
+    while (!stack.empty()) {
+        const std::uint32_t id = stack.back();
+        stack.pop_back();
+        if (id == kNoEntry || id >= dir_.size() || listed[id]) continue;
+        listed[id] = true;
+        list.push_back(id);
+        stack.push_back(dir_[id].left);
+        stack.push_back(dir_[id].right);
+    }
+    return list;
+}
+
+Result<std::optional<std::string>, CfbError> CompoundFile::read_stream(std::span<const std::string_view> path) const {
+    std::uint32_t current = 0;
+    for (std::string_view name : path) {
+        std::optional<std::uint32_t> found;
+        for (std::uint32_t id : list_children(current)) {
+            if (ascii_iequals(dir_[id].name, name)) {
+                found = id;
+                break;
+            }
+        }
+        if (!found) return std::optional<std::string>();
+        current = *found;
+    }
+    const DirectoryEntry& e = dir_[current];
+    if (e.type != 2) return std::optional<std::string>();
+    auto data = e.size < mini_cutoff_ ? read_mini_chain(e.start, e.size) : read_chain(e.start, e.size);
+    if (!data) return std::move(data).error();
+    return std::optional<std::string>(std::move(*data));
+}
+
 Result<EncryptedStreams, EncryptionError> read_compound_file(std::string_view bytes) {
     auto damaged = [](std::string text) { return EncryptionError{EncryptionError::Kind::Damaged, std::move(text)}; };
-    auto file = open(bytes);
-    if (!file) return damaged(file.error().text);
-    auto info = file->root_stream("EncryptionInfo");
-    if (!info) return damaged(info.error().text);
-    auto package = file->root_stream("EncryptedPackage");
-    if (!package) return damaged(package.error().text);
-    if (!package->has_value()) return damaged("no EncryptedPackage stream");
-    if (!info->has_value()) return EncryptionError{EncryptionError::Kind::Unsupported, "rights-management"};
-    return EncryptedStreams{std::move(**info), std::move(**package)};
+    auto file = CompoundFile::open(bytes);
+    if (!file) return damaged("damaged compound file: " + file.error().text);
+    // A workbook needs the whole of both streams: sizes are checked before
+    // anything is copied, and a short stream is damage here.
+    std::array<std::optional<std::string>, 2> streams;
+    const std::array<std::string_view, 2> names{"EncryptionInfo", "EncryptedPackage"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string_view path[] = {names[i]};
+        for (std::uint32_t id : file->list_children(0))
+            if (file->directory()[id].type == 2 && ascii_iequals(file->directory()[id].name, names[i]) &&
+                file->directory()[id].size > kMaxWorkbookStream)
+                return damaged("the workbook stream is larger than 1 GiB");
+        auto read = file->read_stream(path);
+        if (!read) return damaged("damaged compound file: " + read.error().text);
+        if (read->has_value()) {
+            for (std::uint32_t id : file->list_children(0))
+                if (ascii_iequals(file->directory()[id].name, names[i]) && (*read)->size() < file->directory()[id].size)
+                    return damaged("damaged compound file: a stream is shorter than its declared size (the file may be truncated)");
+        }
+        streams[i] = std::move(*read);
+    }
+    if (!streams[1]) return damaged("no EncryptedPackage stream");
+    if (!streams[0]) return EncryptionError{EncryptionError::Kind::Unsupported, "rights-management"};
+    return EncryptedStreams{std::move(*streams[0]), std::move(*streams[1])};
 }
 
 bool is_encrypted_compound_file(std::string_view b) {
+    auto utf16le = [](std::string_view ascii) {
+        std::string out;
+        for (char c : ascii) {
+            out += c;
+            out += '\0';
+        }
+        return out;
+    };
     auto by_bytes = [&] {
         return b.find(utf16le("EncryptedPackage")) != std::string_view::npos ||
                b.find(utf16le("EncryptionInfo")) != std::string_view::npos;
     };
-    if (b.size() < 72 || b.substr(0, 8) != kSignature) return by_bytes();
-    const std::uint16_t shift = u16(b, 0x1E);
-    if (shift != 9 && shift != 12) return by_bytes();
-    const std::uint64_t sector_size = std::uint64_t{1} << shift;
-    const std::uint64_t sectors = b.size() / sector_size > 0 ? b.size() / sector_size - 1 : 0;
-    auto difat = read_difat(b, sector_size, sectors, 1024, false);
-    if (!difat) return by_bytes();
-    const std::uint64_t per = sector_size / 4;
-    std::uint32_t n = u32(b, 0x30);
-    bool found = false;
-    for (std::size_t walked = 0; n != kEndOfChain; ++walked) {
-        if (walked >= 1024 || n >= kFirstSpecial) return by_bytes();
-        const std::uint64_t offset = (static_cast<std::uint64_t>(n) + 1) * sector_size;
-        if (offset + sector_size > b.size()) return by_bytes();
-        for (std::uint64_t at = offset; at + 128 <= offset + sector_size; at += 128) {
-            const std::string_view e = b.substr(at, 128);
-            const std::uint16_t len = u16(e, 0x40);
-            if (len < 2 || len > 64) continue;
-            const std::string name = decode_name(e);
-            if (kg::ascii_iequals(name, "EncryptedPackage") || kg::ascii_iequals(name, "EncryptionInfo")) found = true;
-        }
-        const std::uint64_t fat_index = n / per;
-        if (fat_index >= difat->size()) return by_bytes();
-        const std::uint64_t fat_offset = (static_cast<std::uint64_t>((*difat)[fat_index]) + 1) * sector_size;
-        if (fat_offset + sector_size > b.size()) return by_bytes();
-        n = u32(b, fat_offset + (n % per) * 4);
-    }
-    return found;
+    auto file = CompoundFile::open(b);
+    if (!file) return by_bytes();
+    return std::any_of(file->directory().begin(), file->directory().end(), [](const DirectoryEntry& e) {
+        return ascii_iequals(e.name, "EncryptedPackage") || ascii_iequals(e.name, "EncryptionInfo");
+    });
 }
 
 }  // namespace kg::formats::cfb

@@ -81,6 +81,7 @@ inline std::string compound(const std::vector<Stream>& streams, std::uint32_t mi
     put16(header, 0x1A, 3);
     put16(header, 0x1E, 9);
     put16(header, 0x20, 6);
+    put32(header, 0x2C, 1);  // one FAT sector
     put32(header, 0x30, 1);
     put32(header, 0x38, mini_cutoff);
     put32(header, 0x3C, mini_fat_start);

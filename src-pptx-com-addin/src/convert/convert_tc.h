@@ -1,0 +1,50 @@
+// Converting the selected think-cell chart into a native chart in its place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/src/native/draw_report.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
+#include "src-pptx-com-addin/src/native/refit.h"
+
+namespace kg::addin {
+
+// A think-cell shape chosen as conversion target.
+struct TcTarget {
+    std::string shape_name;  // its THINKCELLSHAPEDONOTDELETE tag
+    ComPtr<IDispatch> slide;
+    double left = 0, top = 0, width = 0, height = 0;
+    bool from_text_selection = false;
+};
+
+struct TcConverted {
+    NativeDrawReport record;
+    std::string chart_type;
+    std::vector<std::string> notes;  // what the mapping could not carry over
+    std::uint64_t deleted = 0;       // the think-cell chart's shapes deleted
+    std::uint64_t version = 0;
+    double read_ms = 0;
+};
+
+// The think-cell shapes of the selection (shapes or text), in range order;
+// object-model failures give none.
+std::vector<TcTarget> tc_targets_in_selection(IDispatch* application);
+// The slide's top-level shapes whose think-cell tag is one of the names, in
+// slide order. Errors: "powerpoint".
+OpResult<std::vector<ComPtr<IDispatch>>> find_shapes_by_tc_names(IDispatch* slide, const std::vector<std::string>& names);
+// Deletes the slide's shapes of those think-cell names (a failed Delete is
+// logged and the next one tried); the number found.
+std::uint64_t delete_tc_original_shapes(IDispatch* slide, const std::vector<std::string>& names);
+// Whether a think-cell COM add-in is connected ("thinkcell..." ProgId).
+bool tc_addin_connected(IDispatch* application);
+// The union of the shapes' boxes (NaN coordinates passed over).
+OpResult<FrameRect> shapes_bounding_rect(const std::vector<ComPtr<IDispatch>>& shapes);
+// Errors: "not_tc", "powerpoint", "slide_show", "read_only", "save_copy",
+// "no_frame", the reader's and mapper's codes, the native chart's refusals.
+OpResult<TcConverted> convert_tc_chart(IDispatch* application);
+Json tc_convert_reply_json(const OpResult<TcConverted>& outcome, double total_ms);
+
+}  // namespace kg::addin

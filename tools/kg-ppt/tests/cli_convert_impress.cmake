@@ -1,0 +1,51 @@
+# think-cell charts converted: each fixture deck (written by
+# scripts/gen-tc-fixtures.py) gets one native chart of the mapped type in
+# place of the think-cell chart's shapes, which are gone; the native chart
+# reads back with the mapped document; Impress renders every converted deck
+# with ink. A deck whose data object is damaged is saved unchanged and its
+# chart reported with the reader's code.
+include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+set(_data "${CMAKE_CURRENT_LIST_DIR}/../../../src-pptx-com-addin/tc/tests/data")
+
+foreach(_case "pie;pie;#FF8000" "donut;donut;#8B0000" "scatter;scatter;#C00000" "bubble;bubble;#C00000"
+              "stacked;stackedBar;#4472C4" "barmekko;barMekko;#ED7D31")
+  list(GET _case 0 _kind)
+  list(GET _case 1 _type)
+  list(GET _case 2 _colour)
+  file(REMOVE out_${_kind}.pptx out_${_kind}.pdf)
+  file(GLOB _old ${_kind}-*.pgm)
+  if(_old)
+    file(REMOVE ${_old})
+  endif()
+  expect_run(ARGS convert ${_data}/tc_${_kind}.pptx --out out_${_kind}.pptx EXIT 0
+             STDOUT "\"chart_type\": \"${_type}\"")
+  execute_process(COMMAND ${KG_TOOL} charts out_${_kind}.pptx OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
+  string(JSON n LENGTH "${charts}" charts)
+  string(JSON first GET "${charts}" charts 0 document legend colors 0)
+  if(NOT rc EQUAL 0 OR NOT n EQUAL 1 OR NOT first STREQUAL "${_colour}")
+    message(FATAL_ERROR "${_kind}: ${n} charts, first legend colour ${first} (exit ${rc})")
+  endif()
+  execute_process(COMMAND ${KG_TOOL} dump out_${_kind}.pptx OUTPUT_VARIABLE dump)
+  if(dump MATCHES "tc_${_kind}_frame")
+    message(FATAL_ERROR "${_kind}: the think-cell chart's frame is still on the slide")
+  endif()
+endforeach()
+
+# One Impress run for the six decks: each gives a one-page PDF with ink.
+string(RANDOM LENGTH 12 _id)
+set(_profile "/tmp/kg-ppt-impress-${_id}")
+execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
+                        --convert-to pdf --outdir . out_pie.pptx out_donut.pptx out_scatter.pptx out_bubble.pptx
+                        out_stacked.pptx out_barmekko.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+file(REMOVE_RECURSE "${_profile}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "soffice could not convert the decks: exit ${rc}\n${out}\n${err}")
+endif()
+foreach(_kind pie donut scatter bubble stacked barmekko)
+  impress_pages_inked(out_${_kind}.pdf ${_kind} 1)
+endforeach()
+
+expect_run(ARGS convert ${_data}/tc_damaged.pptx --out out_damaged.pptx EXIT 0
+           STDOUT "\"code\": \"damaged_slide_data\"" STDERR "a sector chain loops")
+expect_run(ARGS convert EXIT 2)
