@@ -43,6 +43,11 @@ struct WorksheetReadContext {
 Result<Sheet, formats::xlsx::SpreadsheetFileError> read_worksheet(const WorksheetReadContext& context,
                                                                   std::string_view part, std::string name);
 
+// One related XML part, or none after a warning ("missing part NAME",
+// "skipped NAME: ..."). Errors: TooLarge only, which ends the read.
+Result<std::optional<formats::opc::XmlNode>, formats::xlsx::SpreadsheetFileError> read_related_part_or_warn(
+    const formats::xlsx::ZipPackage& package, const std::string& name, formats::xlsx::ImportWarnings& warnings);
+
 // Shared strings of one save, numbered in order of first use.
 struct SharedStringTable {
     std::vector<std::string> strings;

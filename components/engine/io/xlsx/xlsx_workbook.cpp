@@ -10,6 +10,7 @@
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/notes_parts.h"
+#include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/xlsx/checkbox_formats.h"
@@ -36,20 +37,6 @@ std::string trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
     return std::string(s);
-}
-
-// Reads one related XML part, or warns and gives nothing; TooLarge ends the read.
-Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(const x::ZipPackage& package,
-                                                                               const std::string& name,
-                                                                               x::ImportWarnings& warnings) {
-    auto tree = x::read_xml_part(package, name);
-    if (!tree) {
-        if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
-        x::push_import_warning_owned(warnings, "skipped " + name + ": " + x::fmt_open_error(tree.error()));
-        return std::optional<XmlNode>();
-    }
-    if (!tree->has_value()) x::push_import_warning_owned(warnings, "missing part " + name);
-    return std::move(*tree);
 }
 
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
@@ -234,6 +221,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     std::vector<std::uint32_t> style_ids;
     std::vector<Style> differential_formats;
     std::vector<std::uint32_t> palette = default_indexed_palette();
+    std::map<std::uint32_t, std::string> number_formats;
     if (const auto* rel = x::find_relationship(*rels, "styles")) {
         auto styles = read_related_part_or_warn(package, target_of(*rel), warnings);
         if (!styles) return styles.error();
@@ -250,6 +238,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             wb.cell_styles = std::move(data.named_styles);
             differential_formats = std::move(data.differential_formats);
             palette = std::move(data.palette);
+            number_formats = std::move(data.number_formats);
         }
     }
     std::vector<SharedText> shared_strings;
@@ -292,6 +281,13 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     context.object_counter = &object_counter;
+    PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
+    PivotReadContext pivot_context;
+    pivot_context.package = &package;
+    pivot_context.warnings = &warnings;
+    pivot_context.index = &pivot_caches;
+    pivot_context.date1904 = context.date1904;
+    pivot_context.number_formats = &number_formats;
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
         for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
             const std::size_t p = positions.size();
@@ -320,6 +316,14 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 x::push_import_warning_owned(warnings, "sheet \"" + sheet_name + "\" could not be read: " +
                                                            x::fmt_open_error(read.error()));
             Sheet sheet = read ? std::move(*read) : new_sheet(sheet_name);
+            if (read) {
+                auto pivots = read_pivot_tables(pivot_context, target_of(*rel), sheet_name);
+                if (!pivots && pivots.error().kind == FileErrorKind::TooLarge) return pivots.error();
+                if (pivots) sheet.pivots = std::move(*pivots);
+                else
+                    x::push_import_warning_owned(warnings, "PivotTables on sheet \"" + sheet_name +
+                                                               "\" could not be read: " + x::fmt_open_error(pivots.error()));
+            }
             const std::string_view state = x::xml_attr(*entry, "state").value_or("");
             sheet.visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
                              : state == "hidden"     ? SheetVisibility::Hidden
@@ -400,7 +404,8 @@ std::uint32_t selected_sheet(const Workbook& wb) {
     return 0;
 }
 
-std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc) {
+std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc,
+                              const std::string& pivot_caches) {
     std::string out(x::kXmlDeclaration);
     out += "<workbook xmlns=\"";
     out += x::kMainNamespace;
@@ -487,6 +492,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     if (wb.calc.precision_as_displayed) out += " fullPrecision=\"0\"";
     if (full_recalc) out += " fullCalcOnLoad=\"1\"";
     out += "/>";
+    out += pivot_caches;
     const std::vector<std::string> exts = kept_fragment_texts(wb, "ext");
     if (!exts.empty()) {
         out += "<extLst>";
@@ -546,8 +552,10 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     WorksheetWriteState state;
     state.pictures = &pictures;
     const std::uint32_t selected = selected_sheet(wb);
+    PivotWriteState pivots;
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         write_worksheet(wb, i, i == selected, pw, state);
+        write_pivot_caches(pivots, wb, i, pw, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
         sheet_rel_ids.push_back(pw.add_relationship("xl/workbook.xml", "worksheet",
                                                     "worksheets/sheet" + std::to_string(i + 1) + ".xml"));
     }
@@ -558,9 +566,13 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     }
     const SharedStringTable& strings = state.strings;
     if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml", state.dynamic_arrays); !written) return written.error();
-    const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc);
+    const std::string pivot_caches = write_pivot_caches_list(pivots, pw, "xl/workbook.xml");
+    const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches);
+    std::map<std::string, std::uint32_t> pivot_format_ids;
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
-                write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats));
+                write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,
+                                  collect_pivot_number_formats(pivots, wb), &pivot_format_ids));
+    write_pivot_tables(pivots, wb, pw, pivot_format_ids);
     pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
     if (has_checkbox_style(wb.styles)) {
         pw.add_part("xl/featurePropertyBag/featurePropertyBag.xml", std::string(x::kFeaturePropertyBagContentType),
