@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -420,6 +422,45 @@ TEST(XlsxPivotWrite, SourcesResolveThroughTablesAndNames) {
     // The table's totals row is not data: four data rows but the last one
     // (row 6) is the totals row.
     EXPECT_NE(pivot_zip_part(*bytes, "xl/pivotCache/pivotCacheDefinition1.xml").find("recordCount=\"3\""), std::string::npos);
+}
+
+// The pivot tables Calc made (scripts/gen-calc-xlsx-pivot-fixtures.py) read
+// into the model as Calc reports them (calc_pivots.expected.json).
+TEST(XlsxPivotCalcFiles, OpenWithTheirFieldsAndValues) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/xlsx/calc_pivots.xlsx", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = read_xlsx_workbook(bytes);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty());
+    ASSERT_EQ(read->workbook.sheet_count(), 2u);
+    const auto& pivots = read->workbook.sheet(1).pivots;
+    ASSERT_EQ(pivots.size(), 2u);
+    const PivotTable& regions = pivots[0];
+    EXPECT_EQ(regions.name, "Regions");
+    EXPECT_EQ(regions.source, "Data!$A$1:$D$9");
+    EXPECT_EQ(regions.anchor, (CellRef{4, 0}));
+    ASSERT_EQ(regions.rows.size(), 1u);
+    EXPECT_EQ(regions.rows[0].source_col, "Region");
+    ASSERT_EQ(regions.columns.size(), 1u);
+    EXPECT_EQ(regions.columns[0].source_col, "Product");
+    ASSERT_EQ(regions.values.size(), 1u);
+    EXPECT_EQ(regions.values[0].source_col, "Sales");
+    EXPECT_EQ(regions.values[0].func, PivotFunc::Sum);
+    EXPECT_EQ(regions.values[0].name, "Sum - Sales");
+
+    const PivotTable& products = pivots[1];
+    EXPECT_EQ(products.name, "Products");
+    EXPECT_EQ(products.last_range, (RangeRef{{20, 0}, {27, 2}}));  // A21:C28, the page field above A23
+    ASSERT_EQ(products.filters.size(), 1u);
+    EXPECT_EQ(products.filters[0].source_col, "Region");
+    EXPECT_EQ(products.filters[0].selected, std::nullopt);
+    EXPECT_FALSE(products.values_on_rows);
+    ASSERT_EQ(products.values.size(), 2u);
+    EXPECT_EQ(products.values[0].source_col, "Units");
+    EXPECT_EQ(products.values[0].func, PivotFunc::Sum);
+    EXPECT_EQ(products.values[1].source_col, "Sales");
+    EXPECT_EQ(products.values[1].func, PivotFunc::Average);
+    EXPECT_EQ(products.values[1].name, "Average - Sales");
 }
 
 }  // namespace
