@@ -384,14 +384,16 @@ bool write_one_cache(PivotWriteState& state, const Workbook& wb, std::size_t she
     }
     const std::size_t source_count = fields.size();
     std::vector<std::uint32_t> data_rows;
-    for (std::uint32_t row = r.start.row + 1; row <= r.end.row && row > r.start.row; ++row) {
-        bool any = false;
-        for (std::uint32_t c = 0; c < cols && !any; ++c) any = !cell_value(sheet, row, r.start.col + c).is_empty();
-        if (!any) continue;
-        data_rows.push_back(row);
+    // Rows with a value in the range's columns, found through the stored
+    // cells only: an empty source area costs nothing.
+    if (r.end.row > r.start.row)
+        sheet.cells.for_each_in_range(RangeRef{{r.start.row + 1, r.start.col}, r.end},
+                                      [&](std::uint32_t row, std::uint32_t, const Cell& cell) {
+                                          if (!cell.value.is_empty() && (data_rows.empty() || data_rows.back() != row))
+                                              data_rows.push_back(row);
+                                      });
+    for (std::uint32_t row : data_rows)
         for (std::uint32_t c = 0; c < cols; ++c) fields[c].stats.add(cell_value(sheet, row, r.start.col + c));
-        if (row == kLastRow) break;
-    }
 
     // Date groups asked for by the axis fields.
     std::vector<const PivotField*> axis_fields;
@@ -663,7 +665,10 @@ std::string pivot_table_xml(const PendingPivotTable& pending, const PivotTable& 
     std::size_t first_data_col = 0;
     if (p.layout == PivotLayout::Compact) first_data_col = R + C > 0 ? 1 : 0;
     else first_data_col = R + C == 0 ? 0 : (R == 0 ? 1 : R);
-    out += "<location ref=\"" + range_ref_to_a1(loc) + "\" firstHeaderRow=\"1\" firstDataRow=\"" +
+    // Always the cell form: a report spanning whole rows is still a block of cells.
+    const std::string ref = loc.start == loc.end ? cell_ref_to_a1(loc.start)
+                                                 : cell_ref_to_a1(loc.start) + ":" + cell_ref_to_a1(loc.end);
+    out += "<location ref=\"" + ref + "\" firstHeaderRow=\"1\" firstDataRow=\"" +
            std::to_string(first_data_row) + "\" firstDataCol=\"" + std::to_string(first_data_col) + "\"";
     if (!page_fields.empty()) out += " rowPageCount=\"" + std::to_string(page_fields.size()) + "\" colPageCount=\"1\"";
     out += "/>";
