@@ -1,4 +1,6 @@
 #include "components/engine/io/xlsx/drawing_part.h"
+
+#include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/workbook/drawings.h"
 
 #include <charconv>
@@ -137,6 +139,53 @@ void warn_once(const WorksheetReadContext& ctx, std::string_view text) {
     if (ctx.warnings != nullptr) x::push_import_warning(*ctx.warnings, text);
 }
 
+// A graphic frame holding a chart: its part read into the sheet's charts.
+// Errors: TooLarge only.
+Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& ctx, std::string_view part,
+                                                    const x::RelationshipList& rels, const XmlNode& frame,
+                                                    const Anchor& anchor, Sheet& sheet) {
+    const XmlNode* graphic = x::xml_child(frame, "graphic");
+    const XmlNode* data = graphic != nullptr ? x::xml_child(*graphic, "graphicData") : nullptr;
+    if (data == nullptr) return {};
+    const std::string_view uri = x::xml_attr(*data, "uri").value_or("");
+    const XmlNode* chart_el = x::xml_child(*data, "chart");
+    if (chart_el == nullptr) return {};
+    const auto id = x::xml_attr(*chart_el, "id");
+    const x::Relationship* rel = id ? x::find_relationship_by_id(rels, *id) : nullptr;
+    const bool extended = uri.find("chartex") != std::string_view::npos;
+    if (rel == nullptr || rel->external) {
+        if (extended) warn_once(ctx, "a histogram, waterfall, treemap\u2026 chart without its chart part was skipped");
+        return {};
+    }
+    const std::string target = x::resolve_relationship_target(part, rel->target);
+    auto tree = x::read_xml_part(*ctx.package, target);
+    if (!tree) {
+        if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
+        if (ctx.warnings != nullptr)
+            x::push_import_warning_owned(*ctx.warnings, "skipped " + target + ": " + x::fmt_open_error(tree.error()));
+        return {};
+    }
+    if (!tree->has_value()) {
+        if (ctx.warnings != nullptr) x::push_import_warning_owned(*ctx.warnings, "missing part " + target);
+        return {};
+    }
+    // Extended charts have a reader of their own, not built yet: named like
+    // any chart whose plot is not read.
+    std::optional<Chart> chart = extended ? std::nullopt : read_chart_part(**tree);
+    if (!chart) {
+        if (ctx.warnings != nullptr)
+            x::push_import_warning_owned(*ctx.warnings, "chart " + target + " has no supported plot and was skipped");
+        return {};
+    }
+    std::uint32_t local = 1;
+    std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
+    chart->id = next;
+    if (next < 0xFFFFFFFFu) ++next;
+    chart->anchor = anchor;
+    sheet.charts.push_back(std::move(*chart));
+    return {};
+}
+
 }  // namespace
 
 Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& ctx, std::string_view part, Sheet& sheet) {
@@ -164,8 +213,13 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                 warn_once(ctx, "grouped shapes are not supported and were skipped");
                 continue;
             }
-            if (name == "sp" || name == "cxnSp" || name == "graphicFrame") {
-                warn_once(ctx, "charts and shapes in drawings were skipped");
+            if (name == "graphicFrame") {
+                auto read = read_chart_frame(ctx, part, *rels, *object, *anchor, sheet);
+                if (!read) return read.error();
+                continue;
+            }
+            if (name == "sp" || name == "cxnSp") {
+                warn_once(ctx, "shapes in drawings were skipped");
                 continue;
             }
             if (name != "pic") continue;
@@ -202,22 +256,21 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
     return {};
 }
 
-std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures) {
+std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures,
+                               const std::vector<DrawingChart>& charts) {
     std::string out(x::kXmlDeclaration);
     out += "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
            "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">";
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        const Image& image = *pictures[k].image;
-        const Anchor& a = image.anchor;
+    auto n = [](auto v) { return std::to_string(v); };
+    auto anchor_open = [&](const Anchor& a) {
         const std::uint32_t row = std::min(a.cell.row, kLastRow), col = std::min(a.cell.col, kLastCol);
         const double left = column_left_offset(sheet, col), top = row_top_offset(sheet, row);
         const double right = left + std::max(0.0f, a.dx) + std::max(0.0f, a.width);
         const double bottom = top + std::max(0.0f, a.dy) + std::max(0.0f, a.height);
         const std::uint32_t col2 = line_at_offset(right, sheet.default_col_width, sheet.cols, kSheetCols);
         const std::uint32_t row2 = line_at_offset(bottom, sheet.default_row_height, sheet.rows, kSheetRows);
-        auto n = [](auto v) { return std::to_string(v); };
         out += "<xdr:twoCellAnchor";
         if (a.mode == AnchorMode::MoveOnly) out += " editAs=\"oneCell\"";
         if (a.mode == AnchorMode::Absolute) out += " editAs=\"absolute\"";
@@ -227,14 +280,32 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
                n(pixels_to_emu(right - column_left_offset(sheet, col2))) + "</xdr:colOff><xdr:row>" + n(row2) +
                "</xdr:row><xdr:rowOff>" + n(pixels_to_emu(bottom - row_top_offset(sheet, row2))) +
                "</xdr:rowOff></xdr:to>";
+    };
+    auto xfrm = [&](const Anchor& a, std::string_view name) {
+        return "<" + std::string(name) + "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + n(pixels_to_emu(a.width)) +
+               "\" cy=\"" + n(pixels_to_emu(a.height)) + "\"/></" + std::string(name) + ">";
+    };
+    std::size_t k = 0;
+    for (const DrawingPicture& picture : pictures) {
+        const Image& image = *picture.image;
+        anchor_open(image.anchor);
         out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + n(k + 2) + "\" name=\"Picture " + n(k + 1) + "\" descr=\"" +
                x::escape_xml_attr(image.alt) +
                "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill>"
-               "<a:blip r:embed=\"" + pictures[k].relationship_id +
-               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
-               "<a:ext cx=\"" + n(pixels_to_emu(a.width)) + "\" cy=\"" + n(pixels_to_emu(a.height)) +
-               "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+               "<a:blip r:embed=\"" + picture.relationship_id +
+               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>" + xfrm(image.anchor, "a:xfrm") +
+               "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
                "<xdr:clientData/></xdr:twoCellAnchor>";
+        ++k;
+    }
+    for (const DrawingChart& chart : charts) {
+        anchor_open(chart.chart->anchor);
+        out += "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"" + n(k + 2) + "\" name=\"Chart " +
+               n(k + 1) + "\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>" + xfrm(chart.chart->anchor, "xdr:xfrm") +
+               "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"" +
+               chart.relationship_id + "\"/></a:graphicData></a:graphic></xdr:graphicFrame>"
+               "<xdr:clientData/></xdr:twoCellAnchor>";
+        ++k;
     }
     return out + "</xdr:wsDr>";
 }

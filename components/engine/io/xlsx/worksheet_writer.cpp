@@ -12,6 +12,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
+#include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/drawing_part.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
@@ -622,7 +623,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
     out += write_breaks("colBreaks", p.col_breaks, 1048575);
-    // 21. the drawing with its pictures
+    // 21. the drawing with its pictures and charts
     std::vector<DrawingPicture> pictures;
     const std::string drawing_part = "xl/drawings/drawing" + std::to_string(state.drawings + 1) + ".xml";
     for (const Image& image : sheet.images) {
@@ -637,9 +638,18 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         pictures.push_back(
             {&image, package.add_relationship(drawing_part, "image", "../media/image" + m + "." + ext)});
     }
-    if (!pictures.empty()) {
+    // Charts after the pictures; the extended kinds have no part here and
+    // are not written.
+    std::vector<DrawingChart> charts;
+    for (const Chart& chart : sheet.charts) {
+        if (is_extended_chart_kind(chart.kind)) continue;
+        const std::string k = std::to_string(++state.charts);
+        package.add_part("xl/charts/chart" + k + ".xml", kChartContentType, write_chart_part(workbook, index, chart));
+        charts.push_back({&chart, package.add_relationship(drawing_part, "chart", "../charts/chart" + k + ".xml")});
+    }
+    if (!pictures.empty() || !charts.empty()) {
         ++state.drawings;
-        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures));
+        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures, charts));
         out += "<drawing r:id=\"" +
                package.add_relationship(part, "drawing", "../drawings/drawing" + std::to_string(state.drawings) + ".xml") +
                "\"/>";
