@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/io/xlsx/chart_part.h"
+#include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/xml.h"
 #include "formats/opc/zip.h"
@@ -258,6 +259,40 @@ TEST(XlsxChartPackage, ChartsTravelThroughTheDrawing) {
     ASSERT_EQ(charts[0].series.size(), 1u);
     EXPECT_EQ(charts[0].series[0].values, "Sheet1!$A$1:$A$10");
     EXPECT_TRUE(charts[0].series[0].color.has_value());  // resolved to RGB on writing
+}
+
+TEST(XlsxTheme, ReadsColoursAndFontsAndWritesThemBack) {
+    auto parsed = formats::opc::parse_xml(
+        "<a:theme name=\"Office\"><a:themeElements><a:clrScheme>"
+        "<a:dk1><a:sysClr val=\"windowText\" lastClr=\"112233\"/></a:dk1><a:lt1><a:sysClr val=\"window\"/></a:lt1>"
+        "<a:dk2><a:srgbClr val=\"1f497d\"/></a:dk2><a:lt2><a:srgbClr val=\"GG0000\"/></a:lt2>"
+        "<a:accent1><a:schemeClr val=\"tx1\"/></a:accent1><a:hlink><a:srgbClr val=\" +FF00FF00 \"/></a:hlink>"
+        "</a:clrScheme><a:fontScheme><a:majorFont><a:latin typeface=\"Aptos Display\"/></a:majorFont></a:fontScheme>"
+        "</a:themeElements></a:theme>");
+    ASSERT_TRUE(parsed);
+    const Theme defaults = default_theme();
+    const Theme t = read_theme_part(*parsed);
+    EXPECT_EQ(t.name, "Office");
+    EXPECT_EQ(t.colors[1], 0x112233u);  // lastClr before val
+    EXPECT_EQ(t.colors[0], 0xFFFFFFu);  // val decides without lastClr
+    EXPECT_EQ(t.colors[3], 0x1F497Du);
+    EXPECT_EQ(t.colors[2], defaults.colors[2]);  // not hexadecimal
+    EXPECT_EQ(t.colors[4], defaults.colors[4]);  // scheme references are not followed
+    EXPECT_EQ(t.colors[10], 0x00FF00u);          // low 24 bits
+    EXPECT_EQ(t.major_font, "Aptos Display");
+    EXPECT_EQ(t.minor_font, "Calibri");
+
+    const std::string written = write_theme_part(t);
+    EXPECT_TRUE(has(written, "<a:clrScheme name=\"Office\"><a:dk1><a:srgbClr val=\"112233\"/></a:dk1><a:lt1>"
+                             "<a:srgbClr val=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"1F497D\"/></a:dk2>"));
+    auto again = formats::opc::parse_xml(written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(read_theme_part(*again), t);
+    Theme unnamed = t;
+    unnamed.name.clear();
+    const std::string forge = write_theme_part(unnamed);
+    EXPECT_TRUE(has(forge, "name=\"Forge\"><a:themeElements><a:clrScheme name=\"Forge\">"));
+    EXPECT_TRUE(has(forge, "<a:fontScheme name=\"Forge\">"));
 }
 
 }  // namespace

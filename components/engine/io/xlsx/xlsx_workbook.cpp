@@ -12,6 +12,7 @@
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
+#include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
@@ -240,6 +241,11 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             palette = std::move(data.palette);
             number_formats = std::move(data.number_formats);
         }
+    }
+    if (const auto* rel = x::find_relationship(*rels, "theme")) {
+        auto theme = read_related_part_or_warn(package, target_of(*rel), warnings);
+        if (!theme) return theme.error();
+        if (theme->has_value()) wb.theme = read_theme_part(**theme);
     }
     std::vector<SharedText> shared_strings;
     if (const auto* rel = x::find_relationship(*rels, "sharedStrings")) {
@@ -574,6 +580,8 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
                                   collect_pivot_number_formats(pivots, wb), &pivot_format_ids));
     write_pivot_tables(pivots, wb, pw, pivot_format_ids);
     pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
+    pw.add_part("xl/theme/theme1.xml", kThemeContentType, write_theme_part(wb.theme));
+    pw.add_relationship("xl/workbook.xml", "theme", "theme/theme1.xml");
     if (has_checkbox_style(wb.styles)) {
         pw.add_part("xl/featurePropertyBag/featurePropertyBag.xml", std::string(x::kFeaturePropertyBagContentType),
                     x::feature_property_bags_xml());
