@@ -1,6 +1,7 @@
 #include "components/engine/io/xlsx/drawing_part.h"
 
 #include "components/engine/io/xlsx/chart_part.h"
+#include "components/engine/io/xlsx/ink_shape.h"
 #include "components/engine/workbook/drawings.h"
 
 #include <charconv>
@@ -219,7 +220,16 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                 continue;
             }
             if (name == "sp" || name == "cxnSp") {
-                warn_once(ctx, "shapes in drawings were skipped");
+                std::optional<kg::sheet::Shape> ink = read_drawing_shape(*object, *anchor);
+                if (!ink) {
+                    warn_once(ctx, "shapes in drawings were skipped");
+                    continue;
+                }
+                std::uint32_t local = 1;
+                std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
+                ink->id = next;
+                if (next < 0xFFFFFFFFu) ++next;
+                sheet.shapes.push_back(std::move(*ink));
                 continue;
             }
             if (name != "pic") continue;
@@ -257,7 +267,7 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
 }
 
 std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures,
-                               const std::vector<DrawingChart>& charts) {
+                               const std::vector<DrawingChart>& charts, const Theme* theme) {
     std::string out(x::kXmlDeclaration);
     out += "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
@@ -307,6 +317,14 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
                "<xdr:clientData/></xdr:twoCellAnchor>";
         ++k;
     }
+    if (theme != nullptr)
+        for (const kg::sheet::Shape& shape : sheet.shapes) {
+            auto sp = write_drawing_shape(shape, *theme, static_cast<std::uint32_t>(k + 2));
+            if (!sp) continue;
+            anchor_open(shape.anchor);
+            out += *sp + "<xdr:clientData/></xdr:twoCellAnchor>";
+            ++k;
+        }
     return out + "</xdr:wsDr>";
 }
 

@@ -2,7 +2,7 @@
 // charts placed over the cells, read into the sheet's images and charts and
 // written from them with their media and chart parts. Shapes, groups and
 // extended (chartex) charts in a drawing are not read (a warning names
-// them) and not written.
+// them) and not written; ink strokes are the one kind of shape kept.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +33,11 @@ struct DrawingChart {
     const Chart* chart = nullptr;
     std::string relationship_id;
 };
-// Pictures first, then charts, each in a two-cell anchor; object ids from 2.
+// Pictures first, then charts, then the ink strokes among the sheet's shapes
+// (with the theme their colours resolve against; none writes no shapes),
+// each in a two-cell anchor; object ids from 2.
 std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures,
-                               const std::vector<DrawingChart>& charts = {});
+                               const std::vector<DrawingChart>& charts = {}, const Theme* theme = nullptr);
 
 // "png", "jpeg", ... for a media part: by content type, else by the bytes.
 std::string image_extension_for(std::string_view mime, std::span<const std::uint8_t> data);

@@ -16,6 +16,7 @@
 #include "components/engine/io/xlsx/drawing_part.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/ink_shape.h"
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/table_part.h"
@@ -623,7 +624,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
     out += write_breaks("colBreaks", p.col_breaks, 1048575);
-    // 21. the drawing with its pictures and charts
+    // 21. the drawing with its pictures, charts and ink strokes
     std::vector<DrawingPicture> pictures;
     const std::string drawing_part = "xl/drawings/drawing" + std::to_string(state.drawings + 1) + ".xml";
     for (const Image& image : sheet.images) {
@@ -647,9 +648,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         package.add_part("xl/charts/chart" + k + ".xml", kChartContentType, write_chart_part(workbook, index, chart));
         charts.push_back({&chart, package.add_relationship(drawing_part, "chart", "../charts/chart" + k + ".xml")});
     }
-    if (!pictures.empty() || !charts.empty()) {
+    const bool any_ink = std::any_of(sheet.shapes.begin(), sheet.shapes.end(), [&](const kg::sheet::Shape& shape) {
+        return write_drawing_shape(shape, workbook.theme, 0).has_value();
+    });
+    if (!pictures.empty() || !charts.empty() || any_ink) {
         ++state.drawings;
-        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures, charts));
+        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures, charts, &workbook.theme));
         out += "<drawing r:id=\"" +
                package.add_relationship(part, "drawing", "../drawings/drawing" + std::to_string(state.drawings) + ".xml") +
                "\"/>";
