@@ -11,6 +11,10 @@ using kg::formats::opc::XmlNode;
 
 namespace {
 
+// A chart holds at most 255 series (the file format's own limit); more in a
+// part are not read, which also bounds the caches a save evaluates.
+constexpr std::size_t kMaxChartSeries = 255;
+
 std::string trimmed_chart_text(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
@@ -253,6 +257,7 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
         const bool secondary = g > 0 && axis_ids(*groups[g].first) != first_axes;
         if (shows_values(*groups[g].first)) chart.data_labels = true;
         for (const XmlNode* ser : x::xml_children(*groups[g].first, "ser")) {
+            if (chart.series.size() == kMaxChartSeries) break;
             Series s = read_series(*ser);
             if (g > 0) {
                 s.kind = groups[g].second;
