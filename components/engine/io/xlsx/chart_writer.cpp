@@ -340,8 +340,8 @@ std::string write_chart_title(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t lf = text.find('\n', start);
-        const std::string_view piece = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-        out += "<a:p><a:pPr><a:defRPr/></a:pPr><a:r><a:t>" + x::escape_xml_text(piece) + "</a:t></a:r></a:p>";
+        const std::string_view segment = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        out += "<a:p><a:pPr><a:defRPr/></a:pPr><a:r><a:t>" + x::escape_xml_text(segment) + "</a:t></a:r></a:p>";
         if (lf == std::string_view::npos) break;
         start = lf + 1;
     }

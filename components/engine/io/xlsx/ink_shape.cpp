@@ -74,10 +74,10 @@ std::optional<std::string> write_drawing_shape(const kg::sheet::Shape& shape, co
     std::string_view text = shape.text;
     while (points.size() < kMaxPoints) {
         const std::size_t semi = text.find(';');
-        const std::string_view piece = text.substr(0, semi);
-        const std::size_t comma = piece.find(',');
+        const std::string_view segment = text.substr(0, semi);
+        const std::size_t comma = segment.find(',');
         if (comma == std::string_view::npos) break;
-        auto px = parse_decimal(piece.substr(0, comma)), py = parse_decimal(piece.substr(comma + 1));
+        auto px = parse_decimal(segment.substr(0, comma)), py = parse_decimal(segment.substr(comma + 1));
         if (!px || !py || std::fabs(*px) > kMaxCoordinate || std::fabs(*py) > kMaxCoordinate) break;
         points.emplace_back(to_emu(*px), to_emu(*py));
         if (semi == std::string_view::npos) break;
