@@ -243,6 +243,9 @@ TEST(XlsxChartPackage, ChartsTravelThroughTheDrawing) {
     c.series[0].color = Color::from_theme(5);
     Chart extended;
     extended.kind = ChartKind::Waterfall;
+    extended.series.push_back(series("Sheet1!$A$1:$A$4"));
+    extended.series[0].categories = "Sheet1!$B$1:$E$1";
+    extended.series[0].name = "Sheet1!$B$1";
     wb.sheet_mut(0)->charts = {c, extended};
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes);
@@ -250,8 +253,15 @@ TEST(XlsxChartPackage, ChartsTravelThroughTheDrawing) {
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     EXPECT_TRUE(read->warnings.texts.empty());
     const auto& charts = read->workbook.sheet(0).charts;
-    ASSERT_EQ(charts.size(), 1u);  // the extended kind is not written
+    ASSERT_EQ(charts.size(), 2u);
     EXPECT_EQ(charts[0].kind, ChartKind::LineMarkers);
+    // The extended chart's data come back through the hidden names.
+    EXPECT_EQ(charts[1].kind, ChartKind::Waterfall);
+    ASSERT_EQ(charts[1].series.size(), 1u);
+    EXPECT_EQ(charts[1].series[0].values, "Sheet1!$A$1:$A$4");
+    EXPECT_EQ(charts[1].series[0].categories, std::optional<std::string>("Sheet1!$B$1:$E$1"));
+    EXPECT_EQ(charts[1].series[0].name, std::optional<std::string>("Sheet1!$B$1"));
+    EXPECT_TRUE(read->workbook.names.empty());
     EXPECT_EQ(charts[0].title, std::optional<std::string>("Trend"));
     EXPECT_EQ(charts[0].anchor.cell, (CellRef{2, 3}));
     EXPECT_NEAR(charts[0].anchor.width, 480, 1);
@@ -259,6 +269,48 @@ TEST(XlsxChartPackage, ChartsTravelThroughTheDrawing) {
     ASSERT_EQ(charts[0].series.size(), 1u);
     EXPECT_EQ(charts[0].series[0].values, "Sheet1!$A$1:$A$10");
     EXPECT_TRUE(charts[0].series[0].color.has_value());  // resolved to RGB on writing
+}
+
+TEST(XlsxChartex, WritesDataThroughHiddenNamesAndReadsThePartBack) {
+    Workbook wb = chart_workbook();
+    wb.sheet_mut(0)->cells.set(1, 0, Cell{Value::number(-3), nullptr, 0});
+    wb.sheet_mut(0)->cells.set(3, 0, Cell{Value::number(-1), nullptr, 0});
+    Chart c;
+    c.id = 1;
+    c.kind = ChartKind::Waterfall;
+    c.series.push_back(series("Sheet1!$A$1:$A$4"));
+    c.series[0].categories = "Sheet1!$A$1:$D$1";
+    std::vector<std::string> refs = {"earlier"};
+    const std::string part = write_chartex_part(wb, 0, c, refs);
+    EXPECT_EQ(refs, (std::vector<std::string>{"earlier", "Sheet1!$A$1:$D$1", "Sheet1!$A$1:$A$4"}));
+    EXPECT_TRUE(has(part, "<cx:strDim type=\"cat\"><cx:f dir=\"row\">_xlchart.v1.1</cx:f></cx:strDim>"
+                          "<cx:numDim type=\"val\"><cx:f>_xlchart.v1.2</cx:f></cx:numDim>"));
+    EXPECT_TRUE(has(part, "uniqueId=\"{00000000-0000-0000-0000-000000010000}\""));
+    // Negative steps get the next accent.
+    EXPECT_TRUE(has(part, "<cx:dataPt idx=\"1\"><cx:spPr><a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill>"
+                          "</cx:spPr></cx:dataPt><cx:dataPt idx=\"3\">"));
+    EXPECT_TRUE(has(part, "<cx:axis id=\"0\"><cx:catScaling gapWidth=\"0.5\"/>"));
+    auto tree = formats::opc::parse_xml(part);
+    ASSERT_TRUE(tree);
+    auto back = read_chartex_part(*tree);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->kind, ChartKind::Waterfall);
+    EXPECT_EQ(back->series[0].values, "_xlchart.v1.2");
+    EXPECT_EQ(back->series[0].color, std::nullopt);  // the default accent is no colour
+
+    c.kind = ChartKind::Treemap;
+    c.series[0].color = Color::from_rgb(0x123456);
+    const std::string treemap = write_chartex_part(wb, 0, c, refs);
+    EXPECT_FALSE(has(treemap, "<cx:dataPt"));
+    EXPECT_FALSE(has(treemap, "<cx:axis"));
+    EXPECT_TRUE(has(treemap, "<cx:numDim type=\"size\">"));
+
+    auto unknown = formats::opc::parse_xml(
+        "<cx:chartSpace><cx:chart><cx:plotArea><cx:plotAreaRegion><cx:series layoutId=\"funnel\"/>"
+        "<cx:series layoutId=\"paretoLine\"/><cx:series layoutId=\"regionMap\"/></cx:plotAreaRegion></cx:plotArea>"
+        "</cx:chart></cx:chartSpace>");
+    ASSERT_TRUE(unknown);
+    EXPECT_FALSE(read_chartex_part(*unknown));
 }
 
 TEST(XlsxTheme, ReadsColoursAndFontsAndWritesThemBack) {

@@ -6,6 +6,7 @@
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/workbook/sheet_access.h"
+#include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {

@@ -170,9 +170,7 @@ Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& 
         if (ctx.warnings != nullptr) x::push_import_warning_owned(*ctx.warnings, "missing part " + target);
         return {};
     }
-    // Extended charts have a reader of their own, not built yet: named like
-    // any chart whose plot is not read.
-    std::optional<Chart> chart = extended ? std::nullopt : read_chart_part(**tree);
+    std::optional<Chart> chart = extended ? read_chartex_part(**tree) : read_chart_part(**tree);
     if (!chart) {
         if (ctx.warnings != nullptr)
             x::push_import_warning_owned(*ctx.warnings, "chart " + target + " has no supported plot and was skipped");
@@ -310,6 +308,31 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
     }
     for (const DrawingChart& chart : charts) {
         anchor_open(chart.chart->anchor);
+        if (is_extended_chart_kind(chart.chart->kind)) {
+            // The extended kinds in alternate content, with a notice for
+            // programs that cannot show them.
+            const bool funnel = chart.chart->kind == ChartKind::Funnel;
+            const std::string p = funnel ? "cx2" : "cx1";
+            const std::string u = funnel ? "http://schemas.microsoft.com/office/drawing/2015/10/21/chartex"
+                                         : "http://schemas.microsoft.com/office/drawing/2015/9/8/chartex";
+            out += "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                   "<mc:Choice xmlns:" + p + "=\"" + u + "\" Requires=\"" + p +
+                   "\"><xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"" + n(k + 2) +
+                   "\" name=\"Chart " + n(k + 1) + "\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>" +
+                   xfrm(chart.chart->anchor, "xdr:xfrm") +
+                   "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/drawing/2014/chartex\">"
+                   "<cx:chart xmlns:cx=\"http://schemas.microsoft.com/office/drawing/2014/chartex\" r:id=\"" +
+                   chart.relationship_id +
+                   "\"/></a:graphicData></a:graphic></xdr:graphicFrame></mc:Choice><mc:Fallback><xdr:sp macro=\"\" "
+                   "textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"0\" name=\"\"/><xdr:cNvSpPr><a:spLocks noTextEdit=\"1\"/>"
+                   "</xdr:cNvSpPr></xdr:nvSpPr><xdr:spPr>" + xfrm(chart.chart->anchor, "a:xfrm") +
+                   "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr><xdr:txBody><a:bodyPr/><a:lstStyle/>"
+                   "<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>This chart type can't be shown by this application.</a:t>"
+                   "</a:r></a:p></xdr:txBody></xdr:sp></mc:Fallback></mc:AlternateContent>"
+                   "<xdr:clientData/></xdr:twoCellAnchor>";
+            ++k;
+            continue;
+        }
         out += "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"" + n(k + 2) + "\" name=\"Chart " +
                n(k + 1) + "\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>" + xfrm(chart.chart->anchor, "xdr:xfrm") +
                "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"" +

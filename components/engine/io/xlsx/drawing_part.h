@@ -1,8 +1,8 @@
 // Drawing parts of a sheet ("xl/drawings/drawingN.xml"): the pictures and
 // charts placed over the cells, read into the sheet's images and charts and
-// written from them with their media and chart parts. Shapes, groups and
-// extended (chartex) charts in a drawing are not read (a warning names
-// them) and not written; ink strokes are the one kind of shape kept.
+// written from them with their media and chart parts (extended charts in
+// alternate content). Shapes and groups are not read (a warning names them)
+// and not written; ink strokes are the one kind of shape kept.
 #pragma once
 
 #include <cstdint>

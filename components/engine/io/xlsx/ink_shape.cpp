@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "base/numbers.h"
+#include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {

@@ -74,6 +74,7 @@ struct WorksheetWriteState {
     std::uint32_t images = 0;
     std::uint32_t drawings = 0;
     std::uint32_t charts = 0;
+    std::vector<std::string> chartex_references;  // written as the hidden names "_xlchart.v1.N"
     std::vector<std::string> media_extensions;  // declared as package defaults so far
     bool needs_full_recalc = false;  // a formula cell was written without a value
     bool dynamic_arrays = false;     // a cell was written with cm="1"

@@ -639,12 +639,23 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         pictures.push_back(
             {&image, package.add_relationship(drawing_part, "image", "../media/image" + m + "." + ext)});
     }
-    // Charts after the pictures; the extended kinds have no part here and
-    // are not written.
+    // Charts after the pictures; the extended kinds as chartex parts with
+    // their style and colour parts.
     std::vector<DrawingChart> charts;
     for (const Chart& chart : sheet.charts) {
-        if (is_extended_chart_kind(chart.kind)) continue;
         const std::string k = std::to_string(++state.charts);
+        if (is_extended_chart_kind(chart.kind)) {
+            const std::string ex = "xl/charts/chartEx" + k + ".xml";
+            package.add_part(ex, kChartexContentType,
+                             write_chartex_part(workbook, index, chart, state.chartex_references));
+            package.add_part("xl/charts/style" + k + ".xml", kChartStyleContentType, write_chart_style_part());
+            package.add_part("xl/charts/colors" + k + ".xml", kChartColorsContentType, write_chart_colors_part());
+            package.add_relationship(ex, kChartStyleRelationship, "style" + k + ".xml");
+            package.add_relationship(ex, kChartColorsRelationship, "colors" + k + ".xml");
+            charts.push_back({&chart, package.add_relationship(drawing_part, kChartexRelationship,
+                                                               "../charts/chartEx" + k + ".xml")});
+            continue;
+        }
         package.add_part("xl/charts/chart" + k + ".xml", kChartContentType, write_chart_part(workbook, index, chart));
         charts.push_back({&chart, package.add_relationship(drawing_part, "chart", "../charts/chart" + k + ".xml")});
     }

@@ -343,6 +343,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     }
     wb.active_sheet = active_tab < positions.size() && positions[active_tab] ? *positions[active_tab] : 0;
 
+    std::map<std::string, std::string> chart_names;  // hidden chart data names, lower-cased
     if (const XmlNode* names = x::xml_child(root, "definedNames")) {
         for (const XmlNode* dn : x::xml_children(*names, "definedName")) {
             auto name = x::xml_attr(*dn, "name");
@@ -357,7 +358,11 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             std::string lower(*name);
             for (char& c : lower)
                 if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (lower == "_xlnm._filterdatabase" || lower.starts_with("_xlchart.")) continue;
+            if (lower.starts_with("_xlchart.")) {
+                chart_names[lower] = formula_text_from_file(text);
+                continue;
+            }
+            if (lower == "_xlnm._filterdatabase") continue;
             if (lower == "_xlnm.print_area") {
                 if (scope)
                     wb.sheet_mut(*scope)->print.print_area = parse_range_ref(strip_sheet_and_dollars(split_commas(text)[0]));
@@ -376,6 +381,19 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             wb.names.push_back(std::move(d));
         }
     }
+    // Extended charts name their data through hidden names: the series take
+    // the references those names stand for.
+    if (!chart_names.empty())
+        for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+            for (Chart& chart : wb.sheet_mut(i)->charts)
+                for (Series& series : chart.series) {
+                    auto resolve = [&](std::string& text) {
+                        if (auto it = chart_names.find(ascii_lower(text)); it != chart_names.end()) text = it->second;
+                    };
+                    resolve(series.values);
+                    if (series.name) resolve(*series.name);
+                    if (series.categories) resolve(*series.categories);
+                }
     read_doc_props(package, *package_rels, wb.props);
     // Unmodelled content is kept only from a transitional package that
     // declares its content types.
@@ -411,7 +429,7 @@ std::uint32_t selected_sheet(const Workbook& wb) {
 }
 
 std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc,
-                              const std::string& pivot_caches) {
+                              const std::string& pivot_caches, const std::vector<std::string>& chartex_references) {
     std::string out(x::kXmlDeclaration);
     out += "<workbook xmlns=\"";
     out += x::kMainNamespace;
@@ -486,6 +504,9 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
             names += "<definedName name=\"_xlnm.Print_Titles\"" + local + x::escape_xml_text(t) + "</definedName>";
         }
     }
+    for (std::size_t i = 0; i < chartex_references.size(); ++i)
+        names += "<definedName name=\"_xlchart.v1." + std::to_string(i) + "\" hidden=\"1\">" +
+                 x::escape_xml_text(formula_text_for_file(chartex_references[i])) + "</definedName>";
     if (!names.empty()) out += "<definedNames>" + names + "</definedNames>";
     out += "<calcPr calcId=\"191029\"";
     if (wb.calc.mode == CalcMode::AutomaticExceptTables) out += " calcMode=\"autoNoTable\"";
@@ -573,7 +594,7 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     const SharedStringTable& strings = state.strings;
     if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml", state.dynamic_arrays); !written) return written.error();
     const std::string pivot_caches = write_pivot_caches_list(pivots, pw, "xl/workbook.xml");
-    const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches);
+    const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references);
     std::map<std::string, std::uint32_t> pivot_format_ids;
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,
