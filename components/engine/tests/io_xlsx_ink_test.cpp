@@ -1,5 +1,5 @@
-// Ink strokes as drawing shapes: the written form, the strict reading of it,
-// and strokes carried through a whole package.
+// Shapes of drawings: ink strokes in their written form and the strict
+// reading of it, and ink and preset shapes carried through a whole package.
 #include <gtest/gtest.h>
 
 #include "components/engine/io/xlsx/ink_shape.h"
@@ -87,18 +87,43 @@ TEST(XlsxInk, DeclinesWhatItCannotHold) {
 TEST(XlsxInk, StrokesTravelThroughAPackage) {
     Workbook wb = new_workbook();
     wb.sheet_mut(0)->shapes = {stroke("0,0;4,2;8,0", 3, 8, 2)};
-    Shape box = stroke("", 2, 10, 10);
-    box.kind = ShapeKind::Ellipse;
-    wb.sheet_mut(0)->shapes.push_back(box);  // not an ink stroke: not written
+    Shape box = stroke("Sales\n\nup", 2, 100, 40);
+    box.kind = ShapeKind::TextBox;
+    box.fill = Color::from_rgb(0xFFEE00);
+    box.format.bold = true;
+    box.format.font_size = 14;
+    box.format.align = TextAlign::Center;
+    box.format.text_color = Color::from_rgb(0x112233);
+    box.format.font = "Carlito";
+    Shape arrow = stroke("", 2, 50, 1);
+    arrow.kind = ShapeKind::Arrow;
+    arrow.line = Color{};
+    Shape unwritable = stroke("0,0", 2, 8, 2);  // one point: not written at all
+    wb.sheet_mut(0)->shapes = {stroke("0,0;4,2;8,0", 3, 8, 2), box, arrow, unwritable};
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes);
     auto read = read_xlsx_workbook(*bytes);
     ASSERT_TRUE(read);
+    EXPECT_TRUE(read->warnings.texts.empty());
     const auto& shapes = read->workbook.sheet(0).shapes;
-    ASSERT_EQ(shapes.size(), 1u);
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0].kind, ShapeKind::Ink);
     EXPECT_EQ(shapes[0].text, "0,0;4,2;8,0");
     EXPECT_EQ(shapes[0].anchor.cell, (CellRef{1, 1}));
     EXPECT_NE(shapes[0].id, 0u);
+    // Preset shapes keep their kind, colours, text and first-run format.
+    EXPECT_EQ(shapes[1].kind, ShapeKind::TextBox);
+    EXPECT_EQ(shapes[1].text, "Sales\n\nup");
+    EXPECT_EQ(shapes[1].fill, Color::from_rgb(0xFFEE00));
+    EXPECT_EQ(shapes[1].line, Color::from_rgb(0x2040A0));
+    EXPECT_TRUE(shapes[1].format.bold);
+    EXPECT_EQ(shapes[1].format.font_size, std::optional<float>(14));
+    EXPECT_EQ(shapes[1].format.align, std::optional<TextAlign>(TextAlign::Center));
+    EXPECT_EQ(shapes[1].format.anchor, std::optional<TextAnchor>(TextAnchor::Top));
+    EXPECT_EQ(shapes[1].format.text_color, std::optional<Color>(Color::from_rgb(0x112233)));
+    EXPECT_EQ(shapes[1].format.font, std::optional<std::string>("Carlito"));
+    EXPECT_EQ(shapes[2].kind, ShapeKind::Arrow);  // the arrow head comes back; the line is drawn black
+    EXPECT_EQ(shapes[2].line, Color::from_rgb(0));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "base/unicode_text.h"
 #include "components/engine/workbook/sheet_geometry.h"
@@ -185,6 +186,157 @@ Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& 
     return {};
 }
 
+
+// ---- preset shapes
+
+std::string shape_srgb(const Color& color, const Theme& theme) {
+    const auto rgb = resolve_color(color, theme);
+    if (!rgb) return {};
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X", rgb->r, rgb->g, rgb->b);
+    return "<a:srgbClr val=\"" + std::string(buf) + "\"/>";
+}
+
+// The preset form of a shape (every kind but ink strokes): geometry, fill,
+// outline and text with its first-run format.
+std::string preset_shape_xml(const kg::sheet::Shape& shape, const Theme& theme, std::size_t id, std::size_t number,
+                             const std::string& xfrm) {
+    const char* prst = "rect";
+    switch (shape.kind) {
+        case ShapeKind::RoundedRectangle: prst = "roundRect"; break;
+        case ShapeKind::Ellipse: prst = "ellipse"; break;
+        case ShapeKind::Triangle: prst = "triangle"; break;
+        case ShapeKind::Line:
+        case ShapeKind::Arrow: prst = "line"; break;
+        default: break;
+    }
+    const ShapeFormat& f = shape.format;
+    std::string out = "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + std::to_string(id) +
+                      "\" name=\"Shape " + std::to_string(number) + "\"/><xdr:cNvSpPr" +
+                      (shape.kind == ShapeKind::TextBox ? " txBox=\"1\"" : "") + "/></xdr:nvSpPr><xdr:spPr>" + xfrm +
+                      "<a:prstGeom prst=\"" + prst + "\"><a:avLst/></a:prstGeom>";
+    if (const std::string fill = shape_srgb(shape.fill, theme); !fill.empty()) out += "<a:solidFill>" + fill + "</a:solidFill>";
+    const std::string line = shape_srgb(shape.line, theme);
+    if (f.no_line) {
+        out += "<a:ln><a:noFill/></a:ln>";
+    } else if (!line.empty() || shape.kind == ShapeKind::Arrow) {
+        out += "<a:ln w=\"9525\"><a:solidFill>" + (line.empty() ? std::string("<a:srgbClr val=\"000000\"/>") : line) +
+               "</a:solidFill>" + (shape.kind == ShapeKind::Arrow ? "<a:tailEnd type=\"triangle\"/>" : "") + "</a:ln>";
+    }
+    out += "</xdr:spPr>";
+    if (!shape.text.empty()) {
+        std::string anchor;
+        if (f.anchor) anchor = *f.anchor == TextAnchor::Top ? " anchor=\"t\"" : *f.anchor == TextAnchor::Middle ? " anchor=\"ctr\"" : " anchor=\"b\"";
+        else if (shape.kind == ShapeKind::TextBox) anchor = " anchor=\"t\"";
+        out += "<xdr:txBody><a:bodyPr wrap=\"square\" rtlCol=\"0\"" + anchor + "/><a:lstStyle/>";
+        std::string ppr;
+        if (f.align || f.rtl) {
+            ppr = "<a:pPr";
+            if (f.align) ppr += *f.align == TextAlign::Left ? " algn=\"l\"" : *f.align == TextAlign::Center ? " algn=\"ctr\"" : " algn=\"r\"";
+            if (f.rtl) ppr += " rtl=\"1\"";
+            ppr += "/>";
+        }
+        std::string ra;
+        if (f.font_size && std::isfinite(*f.font_size))
+            ra += " sz=\"" + std::to_string(static_cast<std::uint32_t>(std::round(std::clamp<double>(*f.font_size, 1, 4000) * 100))) + "\"";
+        if (f.bold) ra += " b=\"1\"";
+        if (f.italic) ra += " i=\"1\"";
+        std::string rc;
+        if (f.text_outline)
+            if (const std::string c = shape_srgb(f.text_outline->color, theme); !c.empty())
+                rc += "<a:ln w=\"" +
+                      std::to_string(static_cast<std::uint32_t>(std::round(std::clamp<double>(f.text_outline->width, 0, 100) * 12700))) +
+                      "\"><a:solidFill>" + c + "</a:solidFill></a:ln>";
+        if (f.text_color)
+            if (const std::string c = shape_srgb(*f.text_color, theme); !c.empty()) rc += "<a:solidFill>" + c + "</a:solidFill>";
+        if (f.font) rc += "<a:latin typeface=\"" + x::escape_xml_attr(*f.font) + "\"/>";
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t lf = shape.text.find('\n', start);
+            const std::string_view text_line = std::string_view(shape.text).substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+            out += "<a:p>" + ppr;
+            if (text_line.empty()) out += "<a:endParaRPr lang=\"en-US\"" + ra + "/>";
+            else if (rc.empty()) out += "<a:r><a:rPr lang=\"en-US\"" + ra + "/><a:t>" + x::escape_xml_text(text_line) + "</a:t></a:r>";
+            else out += "<a:r><a:rPr lang=\"en-US\"" + ra + ">" + rc + "</a:rPr><a:t>" + x::escape_xml_text(text_line) + "</a:t></a:r>";
+            out += "</a:p>";
+            if (lf == std::string::npos) break;
+            start = lf + 1;
+        }
+        out += "</xdr:txBody>";
+    }
+    return out + "</xdr:sp>";
+}
+
+// A simple shape read by its preset.
+kg::sheet::Shape read_preset_shape(const XmlNode& object, const XmlNode& pr) {
+    kg::sheet::Shape shape;
+    const XmlNode* nv = x::xml_child(object, "nvSpPr");
+    const XmlNode* cnv = nv != nullptr ? x::xml_child(*nv, "cNvSpPr") : nullptr;
+    const bool text_box = cnv != nullptr && x::xml_attr_bool(*cnv, "txBox").value_or(false);
+    const XmlNode* geom = x::xml_child(pr, "prstGeom");
+    const std::string_view prst = geom != nullptr ? x::xml_attr(*geom, "prst").value_or("rect") : "rect";
+    const XmlNode* ln = x::xml_child(pr, "ln");
+    bool head = false;
+    if (ln != nullptr) {
+        const XmlNode* end = x::xml_child(*ln, "tailEnd");
+        if (end == nullptr) end = x::xml_child(*ln, "headEnd");
+        if (end != nullptr)
+            if (auto type = x::xml_attr(*end, "type"); type && *type != "none") head = true;
+    }
+    if (text_box) shape.kind = ShapeKind::TextBox;
+    else if (prst == "line" || prst == "straightConnector1") shape.kind = head ? ShapeKind::Arrow : ShapeKind::Line;
+    else if (prst == "rightArrow") shape.kind = ShapeKind::Arrow;
+    else if (prst == "roundRect") shape.kind = ShapeKind::RoundedRectangle;
+    else if (prst == "ellipse") shape.kind = ShapeKind::Ellipse;
+    else if (prst == "triangle") shape.kind = ShapeKind::Triangle;
+    else shape.kind = ShapeKind::Rectangle;
+    if (const XmlNode* fill = x::xml_child(pr, "solidFill")) shape.fill = read_drawing_color(*fill).value_or(Color{});
+    if (ln != nullptr) {
+        if (const XmlNode* fill = x::xml_child(*ln, "solidFill")) shape.line = read_drawing_color(*fill).value_or(Color{});
+        shape.format.no_line = x::xml_child(*ln, "noFill") != nullptr;
+    }
+    const XmlNode* body = x::xml_child(object, "txBody");
+    if (body == nullptr) return shape;
+    const auto paragraphs = x::xml_children(*body, "p");
+    bool first_line = true;
+    for (const XmlNode* p : paragraphs) {
+        if (!first_line) shape.text += '\n';
+        first_line = false;
+        for (const XmlNode* r : x::xml_children(*p, "r"))
+            if (const XmlNode* t = x::xml_child(*r, "t")) shape.text += x::xml_text(*t);
+    }
+    ShapeFormat& f = shape.format;
+    if (const XmlNode* bp = x::xml_child(*body, "bodyPr"))
+        if (auto a = x::xml_attr(*bp, "anchor"))
+            f.anchor = *a == "b" ? TextAnchor::Bottom : *a == "ctr" ? TextAnchor::Middle : TextAnchor::Top;
+    if (!paragraphs.empty())
+        if (const XmlNode* ppr = x::xml_child(*paragraphs.front(), "pPr")) {
+            if (auto a = x::xml_attr(*ppr, "algn")) f.align = *a == "r" ? TextAlign::Right : *a == "ctr" ? TextAlign::Center : TextAlign::Left;
+            f.rtl = x::xml_attr_bool(*ppr, "rtl").value_or(false);
+        }
+    const XmlNode* rpr = nullptr;
+    for (const XmlNode* p : paragraphs) {
+        for (const XmlNode* r : x::xml_children(*p, "r"))
+            if ((rpr = x::xml_child(*r, "rPr")) != nullptr) break;
+        if (rpr != nullptr) break;
+    }
+    if (rpr != nullptr) {
+        if (auto sz = x::xml_attr_f64(*rpr, "sz")) f.font_size = static_cast<float>(std::clamp(*sz / 100, 1.0, 4000.0));
+        f.bold = x::xml_attr_bool(*rpr, "b").value_or(false);
+        f.italic = x::xml_attr_bool(*rpr, "i").value_or(false);
+        if (const XmlNode* latin = x::xml_child(*rpr, "latin"))
+            if (auto face = x::xml_attr(*latin, "typeface"); face && !face->empty() && !face->starts_with('+')) f.font = std::string(*face);
+        if (const XmlNode* fill = x::xml_child(*rpr, "solidFill")) f.text_color = read_drawing_color(*fill);
+        if (const XmlNode* oln = x::xml_child(*rpr, "ln"))
+            if (const XmlNode* fill = x::xml_child(*oln, "solidFill"))
+                if (auto c = read_drawing_color(*fill)) {
+                    const auto w = x::xml_attr_f64(*oln, "w");
+                    f.text_outline = TextOutline{*c, w ? static_cast<float>(std::clamp(*w / 12700, 0.0, 100.0)) : 0.75f};
+                }
+    }
+    return shape;
+}
+
 }  // namespace
 
 Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& ctx, std::string_view part, Sheet& sheet) {
@@ -218,11 +370,11 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                 continue;
             }
             if (name == "sp" || name == "cxnSp") {
+                const XmlNode* pr = x::xml_child(*object, "spPr");
+                if (pr == nullptr) continue;
                 std::optional<kg::sheet::Shape> ink = read_drawing_shape(*object, *anchor);
-                if (!ink) {
-                    warn_once(ctx, "shapes in drawings were skipped");
-                    continue;
-                }
+                if (!ink) ink = read_preset_shape(*object, *pr);
+                ink->anchor = *anchor;
                 std::uint32_t local = 1;
                 std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
                 ink->id = next;
@@ -343,9 +495,11 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
     if (theme != nullptr)
         for (const kg::sheet::Shape& shape : sheet.shapes) {
             auto sp = write_drawing_shape(shape, *theme, static_cast<std::uint32_t>(k + 2));
-            if (!sp) continue;
+            // An ink stroke this form cannot hold is not written at all.
+            if (!sp && shape.kind == ShapeKind::Ink) continue;
             anchor_open(shape.anchor);
-            out += *sp + "<xdr:clientData/></xdr:twoCellAnchor>";
+            out += (sp ? *sp : preset_shape_xml(shape, *theme, k + 2, k + 1, xfrm(shape.anchor, "a:xfrm"))) +
+                   "<xdr:clientData/></xdr:twoCellAnchor>";
             ++k;
         }
     return out + "</xdr:wsDr>";

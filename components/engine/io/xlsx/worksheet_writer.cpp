@@ -659,10 +659,10 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         package.add_part("xl/charts/chart" + k + ".xml", kChartContentType, write_chart_part(workbook, index, chart));
         charts.push_back({&chart, package.add_relationship(drawing_part, "chart", "../charts/chart" + k + ".xml")});
     }
-    const bool any_ink = std::any_of(sheet.shapes.begin(), sheet.shapes.end(), [&](const kg::sheet::Shape& shape) {
-        return write_drawing_shape(shape, workbook.theme, 0).has_value();
+    const bool any_shape = std::any_of(sheet.shapes.begin(), sheet.shapes.end(), [&](const kg::sheet::Shape& shape) {
+        return shape.kind != ShapeKind::Ink || write_drawing_shape(shape, workbook.theme, 0).has_value();
     });
-    if (!pictures.empty() || !charts.empty() || any_ink) {
+    if (!pictures.empty() || !charts.empty() || any_shape) {
         ++state.drawings;
         package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures, charts, &workbook.theme));
         out += "<drawing r:id=\"" +
