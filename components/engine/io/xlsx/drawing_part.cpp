@@ -151,26 +151,21 @@ Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& 
     if (data == nullptr) return {};
     const std::string_view uri = x::xml_attr(*data, "uri").value_or("");
     const XmlNode* chart_el = x::xml_child(*data, "chart");
-    if (chart_el == nullptr) return {};
-    const auto id = x::xml_attr(*chart_el, "id");
-    const x::Relationship* rel = id ? x::find_relationship_by_id(rels, *id) : nullptr;
+    const auto id = chart_el != nullptr ? x::xml_attr(*chart_el, "id") : std::nullopt;
+    if (!id) {
+        const bool extended_uri = uri.find("chartex") != std::string_view::npos || uri.find("chartEx") != std::string_view::npos;
+        warn_once(ctx, extended_uri ? "a histogram, waterfall, treemap\u2026 chart without its chart part was skipped"
+                                    : "an embedded object (SmartArt, OLE\u2026) was skipped");
+        return {};
+    }
+    const x::Relationship* rel = x::find_relationship_by_id(rels, *id);
+    if (rel == nullptr) return {};
     const bool extended = uri.find("chartex") != std::string_view::npos;
-    if (rel == nullptr || rel->external) {
-        if (extended) warn_once(ctx, "a histogram, waterfall, treemap\u2026 chart without its chart part was skipped");
-        return {};
-    }
     const std::string target = x::resolve_relationship_target(part, rel->target);
-    auto tree = x::read_xml_part(*ctx.package, target);
-    if (!tree) {
-        if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
-        if (ctx.warnings != nullptr)
-            x::push_import_warning_owned(*ctx.warnings, "skipped " + target + ": " + x::fmt_open_error(tree.error()));
-        return {};
-    }
-    if (!tree->has_value()) {
-        if (ctx.warnings != nullptr) x::push_import_warning_owned(*ctx.warnings, "missing part " + target);
-        return {};
-    }
+    x::ImportWarnings ignored;
+    auto tree = read_related_part_or_warn(*ctx.package, target, ctx.warnings != nullptr ? *ctx.warnings : ignored);
+    if (!tree) return tree.error();
+    if (!tree->has_value()) return {};
     std::optional<Chart> chart = extended ? read_chartex_part(**tree) : read_chart_part(**tree);
     if (!chart) {
         if (ctx.warnings != nullptr)
