@@ -1,8 +1,12 @@
 #include "components/engine/io/xlsx/drawing_part.h"
+
+#include "components/engine/io/xlsx/chart_part.h"
+#include "components/engine/io/xlsx/ink_shape.h"
 #include "components/engine/workbook/drawings.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "base/unicode_text.h"
 #include "components/engine/workbook/sheet_geometry.h"
@@ -137,6 +141,197 @@ void warn_once(const WorksheetReadContext& ctx, std::string_view text) {
     if (ctx.warnings != nullptr) x::push_import_warning(*ctx.warnings, text);
 }
 
+// A graphic frame holding a chart: its part read into the sheet's charts.
+// Errors: TooLarge only.
+Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& ctx, std::string_view part,
+                                                    const x::RelationshipList& rels, const XmlNode& frame,
+                                                    const Anchor& anchor, Sheet& sheet) {
+    const XmlNode* graphic = x::xml_child(frame, "graphic");
+    const XmlNode* data = graphic != nullptr ? x::xml_child(*graphic, "graphicData") : nullptr;
+    if (data == nullptr) return {};
+    const std::string_view uri = x::xml_attr(*data, "uri").value_or("");
+    const XmlNode* chart_el = x::xml_child(*data, "chart");
+    const auto id = chart_el != nullptr ? x::xml_attr(*chart_el, "id") : std::nullopt;
+    if (!id) {
+        const bool extended_uri = uri.find("chartex") != std::string_view::npos || uri.find("chartEx") != std::string_view::npos;
+        warn_once(ctx, extended_uri ? "a histogram, waterfall, treemap\u2026 chart without its chart part was skipped"
+                                    : "an embedded object (SmartArt, OLE\u2026) was skipped");
+        return {};
+    }
+    const x::Relationship* rel = x::find_relationship_by_id(rels, *id);
+    if (rel == nullptr) return {};
+    const bool extended = uri.find("chartex") != std::string_view::npos;
+    const std::string target = x::resolve_relationship_target(part, rel->target);
+    x::ImportWarnings ignored;
+    auto tree = read_related_part_or_warn(*ctx.package, target, ctx.warnings != nullptr ? *ctx.warnings : ignored);
+    if (!tree) return tree.error();
+    if (!tree->has_value()) return {};
+    std::optional<Chart> chart = extended ? read_chartex_part(**tree) : read_chart_part(**tree);
+    if (!chart) {
+        if (ctx.warnings != nullptr)
+            x::push_import_warning_owned(*ctx.warnings, "chart " + target + " has no supported plot and was skipped");
+        return {};
+    }
+    std::uint32_t local = 1;
+    std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
+    chart->id = next;
+    if (next < 0xFFFFFFFFu) ++next;
+    chart->anchor = anchor;
+    sheet.charts.push_back(std::move(*chart));
+    return {};
+}
+
+
+// ---- preset shapes
+
+std::string shape_srgb(const Color& color, const Theme& theme) {
+    const auto rgb = resolve_color(color, theme);
+    if (!rgb) return {};
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X", rgb->r, rgb->g, rgb->b);
+    return "<a:srgbClr val=\"" + std::string(buf) + "\"/>";
+}
+
+// The preset form of a shape (every kind but ink strokes): geometry, fill,
+// outline and text with its first-run format.
+std::string preset_shape_xml(const kg::sheet::Shape& shape, const Theme& theme, std::size_t id, std::size_t number,
+                             const std::string& xfrm) {
+    const char* prst = "rect";
+    switch (shape.kind) {
+        case ShapeKind::RoundedRectangle: prst = "roundRect"; break;
+        case ShapeKind::Ellipse: prst = "ellipse"; break;
+        case ShapeKind::Triangle: prst = "triangle"; break;
+        case ShapeKind::Line:
+        case ShapeKind::Arrow: prst = "line"; break;
+        default: break;
+    }
+    const ShapeFormat& f = shape.format;
+    std::string out = "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + std::to_string(id) +
+                      "\" name=\"Shape " + std::to_string(number) + "\"/><xdr:cNvSpPr" +
+                      (shape.kind == ShapeKind::TextBox ? " txBox=\"1\"" : "") + "/></xdr:nvSpPr><xdr:spPr>" + xfrm +
+                      "<a:prstGeom prst=\"" + prst + "\"><a:avLst/></a:prstGeom>";
+    if (const std::string fill = shape_srgb(shape.fill, theme); !fill.empty()) out += "<a:solidFill>" + fill + "</a:solidFill>";
+    const std::string line = shape_srgb(shape.line, theme);
+    if (f.no_line) {
+        out += "<a:ln><a:noFill/></a:ln>";
+    } else if (!line.empty() || shape.kind == ShapeKind::Arrow) {
+        out += "<a:ln w=\"9525\"><a:solidFill>" + (line.empty() ? std::string("<a:srgbClr val=\"000000\"/>") : line) +
+               "</a:solidFill>" + (shape.kind == ShapeKind::Arrow ? "<a:tailEnd type=\"triangle\"/>" : "") + "</a:ln>";
+    }
+    out += "</xdr:spPr>";
+    if (!shape.text.empty()) {
+        std::string anchor;
+        if (f.anchor) anchor = *f.anchor == TextAnchor::Top ? " anchor=\"t\"" : *f.anchor == TextAnchor::Middle ? " anchor=\"ctr\"" : " anchor=\"b\"";
+        else if (shape.kind == ShapeKind::TextBox) anchor = " anchor=\"t\"";
+        out += "<xdr:txBody><a:bodyPr wrap=\"square\" rtlCol=\"0\"" + anchor + "/><a:lstStyle/>";
+        std::string ppr;
+        if (f.align || f.rtl) {
+            ppr = "<a:pPr";
+            if (f.align) ppr += *f.align == TextAlign::Left ? " algn=\"l\"" : *f.align == TextAlign::Center ? " algn=\"ctr\"" : " algn=\"r\"";
+            if (f.rtl) ppr += " rtl=\"1\"";
+            ppr += "/>";
+        }
+        std::string ra;
+        if (f.font_size && std::isfinite(*f.font_size))
+            ra += " sz=\"" + std::to_string(static_cast<std::uint32_t>(std::round(std::clamp<double>(*f.font_size, 1, 4000) * 100))) + "\"";
+        if (f.bold) ra += " b=\"1\"";
+        if (f.italic) ra += " i=\"1\"";
+        std::string rc;
+        if (f.text_outline)
+            if (const std::string c = shape_srgb(f.text_outline->color, theme); !c.empty())
+                rc += "<a:ln w=\"" +
+                      std::to_string(static_cast<std::uint32_t>(std::round(std::clamp<double>(f.text_outline->width, 0, 100) * 12700))) +
+                      "\"><a:solidFill>" + c + "</a:solidFill></a:ln>";
+        if (f.text_color)
+            if (const std::string c = shape_srgb(*f.text_color, theme); !c.empty()) rc += "<a:solidFill>" + c + "</a:solidFill>";
+        if (f.font) rc += "<a:latin typeface=\"" + x::escape_xml_attr(*f.font) + "\"/>";
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t lf = shape.text.find('\n', start);
+            const std::string_view text_line = std::string_view(shape.text).substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+            out += "<a:p>" + ppr;
+            if (text_line.empty()) out += "<a:endParaRPr lang=\"en-US\"" + ra + "/>";
+            else if (rc.empty()) out += "<a:r><a:rPr lang=\"en-US\"" + ra + "/><a:t>" + x::escape_xml_text(text_line) + "</a:t></a:r>";
+            else out += "<a:r><a:rPr lang=\"en-US\"" + ra + ">" + rc + "</a:rPr><a:t>" + x::escape_xml_text(text_line) + "</a:t></a:r>";
+            out += "</a:p>";
+            if (lf == std::string::npos) break;
+            start = lf + 1;
+        }
+        out += "</xdr:txBody>";
+    }
+    return out + "</xdr:sp>";
+}
+
+// A simple shape read by its preset.
+kg::sheet::Shape read_preset_shape(const XmlNode& object, const XmlNode& pr) {
+    kg::sheet::Shape shape;
+    const XmlNode* nv = x::xml_child(object, "nvSpPr");
+    const XmlNode* cnv = nv != nullptr ? x::xml_child(*nv, "cNvSpPr") : nullptr;
+    const bool text_box = cnv != nullptr && x::xml_attr_bool(*cnv, "txBox").value_or(false);
+    const XmlNode* geom = x::xml_child(pr, "prstGeom");
+    const std::string_view prst = geom != nullptr ? x::xml_attr(*geom, "prst").value_or("rect") : "rect";
+    const XmlNode* ln = x::xml_child(pr, "ln");
+    bool head = false;
+    if (ln != nullptr) {
+        const XmlNode* end = x::xml_child(*ln, "tailEnd");
+        if (end == nullptr) end = x::xml_child(*ln, "headEnd");
+        if (end != nullptr)
+            if (auto type = x::xml_attr(*end, "type"); type && *type != "none") head = true;
+    }
+    if (text_box) shape.kind = ShapeKind::TextBox;
+    else if (prst == "line" || prst == "straightConnector1") shape.kind = head ? ShapeKind::Arrow : ShapeKind::Line;
+    else if (prst == "rightArrow") shape.kind = ShapeKind::Arrow;
+    else if (prst == "roundRect") shape.kind = ShapeKind::RoundedRectangle;
+    else if (prst == "ellipse") shape.kind = ShapeKind::Ellipse;
+    else if (prst == "triangle") shape.kind = ShapeKind::Triangle;
+    else shape.kind = ShapeKind::Rectangle;
+    if (const XmlNode* fill = x::xml_child(pr, "solidFill")) shape.fill = read_drawing_color(*fill).value_or(Color{});
+    if (ln != nullptr) {
+        if (const XmlNode* fill = x::xml_child(*ln, "solidFill")) shape.line = read_drawing_color(*fill).value_or(Color{});
+        shape.format.no_line = x::xml_child(*ln, "noFill") != nullptr;
+    }
+    const XmlNode* body = x::xml_child(object, "txBody");
+    if (body == nullptr) return shape;
+    const auto paragraphs = x::xml_children(*body, "p");
+    bool first_line = true;
+    for (const XmlNode* p : paragraphs) {
+        if (!first_line) shape.text += '\n';
+        first_line = false;
+        for (const XmlNode* r : x::xml_children(*p, "r"))
+            if (const XmlNode* t = x::xml_child(*r, "t")) shape.text += x::xml_text(*t);
+    }
+    ShapeFormat& f = shape.format;
+    if (const XmlNode* bp = x::xml_child(*body, "bodyPr"))
+        if (auto a = x::xml_attr(*bp, "anchor"))
+            f.anchor = *a == "b" ? TextAnchor::Bottom : *a == "ctr" ? TextAnchor::Middle : TextAnchor::Top;
+    if (!paragraphs.empty())
+        if (const XmlNode* ppr = x::xml_child(*paragraphs.front(), "pPr")) {
+            if (auto a = x::xml_attr(*ppr, "algn")) f.align = *a == "r" ? TextAlign::Right : *a == "ctr" ? TextAlign::Center : TextAlign::Left;
+            f.rtl = x::xml_attr_bool(*ppr, "rtl").value_or(false);
+        }
+    const XmlNode* rpr = nullptr;
+    for (const XmlNode* p : paragraphs) {
+        for (const XmlNode* r : x::xml_children(*p, "r"))
+            if ((rpr = x::xml_child(*r, "rPr")) != nullptr) break;
+        if (rpr != nullptr) break;
+    }
+    if (rpr != nullptr) {
+        if (auto sz = x::xml_attr_f64(*rpr, "sz")) f.font_size = static_cast<float>(std::clamp(*sz / 100, 1.0, 4000.0));
+        f.bold = x::xml_attr_bool(*rpr, "b").value_or(false);
+        f.italic = x::xml_attr_bool(*rpr, "i").value_or(false);
+        if (const XmlNode* latin = x::xml_child(*rpr, "latin"))
+            if (auto face = x::xml_attr(*latin, "typeface"); face && !face->empty() && !face->starts_with('+')) f.font = std::string(*face);
+        if (const XmlNode* fill = x::xml_child(*rpr, "solidFill")) f.text_color = read_drawing_color(*fill);
+        if (const XmlNode* oln = x::xml_child(*rpr, "ln"))
+            if (const XmlNode* fill = x::xml_child(*oln, "solidFill"))
+                if (auto c = read_drawing_color(*fill)) {
+                    const auto w = x::xml_attr_f64(*oln, "w");
+                    f.text_outline = TextOutline{*c, w ? static_cast<float>(std::clamp(*w / 12700, 0.0, 100.0)) : 0.75f};
+                }
+    }
+    return shape;
+}
+
 }  // namespace
 
 Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& ctx, std::string_view part, Sheet& sheet) {
@@ -164,8 +359,22 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                 warn_once(ctx, "grouped shapes are not supported and were skipped");
                 continue;
             }
-            if (name == "sp" || name == "cxnSp" || name == "graphicFrame") {
-                warn_once(ctx, "charts and shapes in drawings were skipped");
+            if (name == "graphicFrame") {
+                auto read = read_chart_frame(ctx, part, *rels, *object, *anchor, sheet);
+                if (!read) return read.error();
+                continue;
+            }
+            if (name == "sp" || name == "cxnSp") {
+                const XmlNode* pr = x::xml_child(*object, "spPr");
+                if (pr == nullptr) continue;
+                std::optional<kg::sheet::Shape> ink = read_drawing_shape(*object, *anchor);
+                if (!ink) ink = read_preset_shape(*object, *pr);
+                ink->anchor = *anchor;
+                std::uint32_t local = 1;
+                std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
+                ink->id = next;
+                if (next < 0xFFFFFFFFu) ++next;
+                sheet.shapes.push_back(std::move(*ink));
                 continue;
             }
             if (name != "pic") continue;
@@ -202,22 +411,21 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
     return {};
 }
 
-std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures) {
+std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures,
+                               const std::vector<DrawingChart>& charts, const Theme* theme) {
     std::string out(x::kXmlDeclaration);
     out += "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
            "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">";
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        const Image& image = *pictures[k].image;
-        const Anchor& a = image.anchor;
+    auto n = [](auto v) { return std::to_string(v); };
+    auto anchor_open = [&](const Anchor& a) {
         const std::uint32_t row = std::min(a.cell.row, kLastRow), col = std::min(a.cell.col, kLastCol);
         const double left = column_left_offset(sheet, col), top = row_top_offset(sheet, row);
         const double right = left + std::max(0.0f, a.dx) + std::max(0.0f, a.width);
         const double bottom = top + std::max(0.0f, a.dy) + std::max(0.0f, a.height);
         const std::uint32_t col2 = line_at_offset(right, sheet.default_col_width, sheet.cols, kSheetCols);
         const std::uint32_t row2 = line_at_offset(bottom, sheet.default_row_height, sheet.rows, kSheetRows);
-        auto n = [](auto v) { return std::to_string(v); };
         out += "<xdr:twoCellAnchor";
         if (a.mode == AnchorMode::MoveOnly) out += " editAs=\"oneCell\"";
         if (a.mode == AnchorMode::Absolute) out += " editAs=\"absolute\"";
@@ -227,15 +435,68 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
                n(pixels_to_emu(right - column_left_offset(sheet, col2))) + "</xdr:colOff><xdr:row>" + n(row2) +
                "</xdr:row><xdr:rowOff>" + n(pixels_to_emu(bottom - row_top_offset(sheet, row2))) +
                "</xdr:rowOff></xdr:to>";
+    };
+    auto xfrm = [&](const Anchor& a, std::string_view name) {
+        return "<" + std::string(name) + "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + n(pixels_to_emu(a.width)) +
+               "\" cy=\"" + n(pixels_to_emu(a.height)) + "\"/></" + std::string(name) + ">";
+    };
+    std::size_t k = 0;
+    for (const DrawingPicture& picture : pictures) {
+        const Image& image = *picture.image;
+        anchor_open(image.anchor);
         out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + n(k + 2) + "\" name=\"Picture " + n(k + 1) + "\" descr=\"" +
                x::escape_xml_attr(image.alt) +
                "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill>"
-               "<a:blip r:embed=\"" + pictures[k].relationship_id +
-               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
-               "<a:ext cx=\"" + n(pixels_to_emu(a.width)) + "\" cy=\"" + n(pixels_to_emu(a.height)) +
-               "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+               "<a:blip r:embed=\"" + picture.relationship_id +
+               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>" + xfrm(image.anchor, "a:xfrm") +
+               "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
                "<xdr:clientData/></xdr:twoCellAnchor>";
+        ++k;
     }
+    for (const DrawingChart& chart : charts) {
+        anchor_open(chart.chart->anchor);
+        if (is_extended_chart_kind(chart.chart->kind)) {
+            // The extended kinds in alternate content, with a notice for
+            // programs that cannot show them.
+            const bool funnel = chart.chart->kind == ChartKind::Funnel;
+            const std::string p = funnel ? "cx2" : "cx1";
+            const std::string u = funnel ? "http://schemas.microsoft.com/office/drawing/2015/10/21/chartex"
+                                         : "http://schemas.microsoft.com/office/drawing/2015/9/8/chartex";
+            out += "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                   "<mc:Choice xmlns:" + p + "=\"" + u + "\" Requires=\"" + p +
+                   "\"><xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"" + n(k + 2) +
+                   "\" name=\"Chart " + n(k + 1) + "\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>" +
+                   xfrm(chart.chart->anchor, "xdr:xfrm") +
+                   "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/drawing/2014/chartex\">"
+                   "<cx:chart xmlns:cx=\"http://schemas.microsoft.com/office/drawing/2014/chartex\" r:id=\"" +
+                   chart.relationship_id +
+                   "\"/></a:graphicData></a:graphic></xdr:graphicFrame></mc:Choice><mc:Fallback><xdr:sp macro=\"\" "
+                   "textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"0\" name=\"\"/><xdr:cNvSpPr><a:spLocks noTextEdit=\"1\"/>"
+                   "</xdr:cNvSpPr></xdr:nvSpPr><xdr:spPr>" + xfrm(chart.chart->anchor, "a:xfrm") +
+                   "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr><xdr:txBody><a:bodyPr/><a:lstStyle/>"
+                   "<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>This chart type can't be shown by this application.</a:t>"
+                   "</a:r></a:p></xdr:txBody></xdr:sp></mc:Fallback></mc:AlternateContent>"
+                   "<xdr:clientData/></xdr:twoCellAnchor>";
+            ++k;
+            continue;
+        }
+        out += "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"" + n(k + 2) + "\" name=\"Chart " +
+               n(k + 1) + "\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>" + xfrm(chart.chart->anchor, "xdr:xfrm") +
+               "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"" +
+               chart.relationship_id + "\"/></a:graphicData></a:graphic></xdr:graphicFrame>"
+               "<xdr:clientData/></xdr:twoCellAnchor>";
+        ++k;
+    }
+    if (theme != nullptr)
+        for (const kg::sheet::Shape& shape : sheet.shapes) {
+            auto sp = write_drawing_shape(shape, *theme, static_cast<std::uint32_t>(k + 2));
+            // An ink stroke this form cannot hold is not written at all.
+            if (!sp && shape.kind == ShapeKind::Ink) continue;
+            anchor_open(shape.anchor);
+            out += (sp ? *sp : preset_shape_xml(shape, *theme, k + 2, k + 1, xfrm(shape.anchor, "a:xfrm"))) +
+                   "<xdr:clientData/></xdr:twoCellAnchor>";
+            ++k;
+        }
     return out + "</xdr:wsDr>";
 }
 

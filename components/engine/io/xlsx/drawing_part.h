@@ -1,7 +1,9 @@
-// Drawing parts of a sheet ("xl/drawings/drawingN.xml"): the pictures placed
-// over the cells, read into the sheet's images and written from them with
-// their media parts. Charts and shapes in a drawing are not read (a warning
-// names them) and not written.
+// Drawing parts of a sheet ("xl/drawings/drawingN.xml"): the pictures and
+// charts placed over the cells, read into the sheet's images and charts and
+// written from them with their media and chart parts (extended charts in
+// alternate content), and the shapes: ink strokes as one custom path, every
+// other kind by its preset with fill, outline and text. Groups are not read
+// (a warning names them).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,8 @@ namespace kg::sheet::io {
 
 inline constexpr const char* kDrawingContentType = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
-// Appends the drawing's pictures to `sheet.images`. Errors: TooLarge and
+// Appends the drawing's pictures to `sheet.images`, its charts to
+// `sheet.charts` and its shapes to `sheet.shapes`. Errors: TooLarge and
 // other read errors of the drawing or a picture part.
 Result<void, formats::xlsx::SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& context,
                                                                     std::string_view part, Sheet& sheet);
@@ -26,7 +29,17 @@ struct DrawingPicture {
     const Image* image = nullptr;
     std::string relationship_id;
 };
-std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures);
+// One chart of the drawing being written and its relationship id.
+struct DrawingChart {
+    const Chart* chart = nullptr;
+    std::string relationship_id;
+};
+// Pictures first, then charts, then the sheet's shapes (with the theme their
+// colours resolve against; none writes no shapes; an ink stroke the path
+// form cannot hold is left out),
+// each in a two-cell anchor; object ids from 2.
+std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures,
+                               const std::vector<DrawingChart>& charts = {}, const Theme* theme = nullptr);
 
 // "png", "jpeg", ... for a media part: by content type, else by the bytes.
 std::string image_extension_for(std::string_view mime, std::span<const std::uint8_t> data);

@@ -375,7 +375,9 @@ std::string write_dxf(const Style& s) {
 
 std::string write_styles_part(const StyleTable& table, const Theme& theme,
                               const std::vector<std::pair<std::string, Style>>& named_styles,
-                              const std::vector<Style>& differential_formats) {
+                              const std::vector<Style>& differential_formats,
+                              const std::vector<std::string>& extra_formats,
+                              std::map<std::string, std::uint32_t>* extra_format_ids) {
     std::vector<Style> styles = table.styles();
     if (styles.empty()) styles.push_back(default_style());
     Interned fonts, fills, borders;
@@ -437,6 +439,10 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
         cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(n) +
                        "\" customBuiltin=\"1\"/>";
         ++n;
+    }
+    for (const std::string& code : extra_formats) {
+        const std::uint32_t id = format_id(code);
+        if (extra_format_ids != nullptr) (*extra_format_ids)[code] = id;
     }
     std::string out(x::kXmlDeclaration);
     out += "<styleSheet xmlns=\"";

@@ -43,9 +43,13 @@ std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint
 // format 0 and the check-box extension; the named styles follow "Normal".
 // `differential_formats` become the dxf list (conditional formats, colour
 // filters), each holding only what differs from the default style.
+// `extra_formats` (codes used outside the cell formats, such as pivot value
+// fields) are numbered too; their ids go to `extra_format_ids`.
 std::string write_styles_part(const StyleTable& styles, const Theme& theme,
                               const std::vector<std::pair<std::string, Style>>& named_styles = {},
-                              const std::vector<Style>& differential_formats = {});
+                              const std::vector<Style>& differential_formats = {},
+                              const std::vector<std::string>& extra_formats = {},
+                              std::map<std::string, std::uint32_t>* extra_format_ids = nullptr);
 // Whether any style of the table is a check-box format.
 bool has_checkbox_style(const StyleTable& styles);
 

@@ -17,14 +17,14 @@ namespace kg::sheet::io {
 
 namespace x = kg::formats::xlsx;
 
-namespace {
-
 std::string unicode_lower(std::string_view text) {
     std::string out;
     std::size_t pos = 0;
     while (pos < text.size()) append_utf8(out, static_cast<char32_t>(u_tolower(static_cast<UChar32>(next_scalar(text, pos)))));
     return out;
 }
+
+namespace {
 
 // Letters and digits of ASCII, letters and numbers of Unicode from U+00AA
 // on, and "." stay; every other character becomes "_" (a backslash in front

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/engine/io/xlsx/worksheet_part.h"
@@ -9,6 +10,10 @@
 namespace kg::sheet::io {
 
 inline constexpr const char* kTableContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
+
+// Every code point by its simple lower-case mapping: names that differ only
+// in letter case (column names, pivot fields and items) compare equal.
+std::string unicode_lower(std::string_view text);
 
 // The part text of one table. Its name is cleaned to what the format holds
 // and made unique among `names_on_sheet` (the tables of the sheet written so

@@ -43,6 +43,11 @@ struct WorksheetReadContext {
 Result<Sheet, formats::xlsx::SpreadsheetFileError> read_worksheet(const WorksheetReadContext& context,
                                                                   std::string_view part, std::string name);
 
+// One related XML part, or none after a warning ("missing part NAME",
+// "skipped NAME: ..."). Errors: TooLarge only, which ends the read.
+Result<std::optional<formats::opc::XmlNode>, formats::xlsx::SpreadsheetFileError> read_related_part_or_warn(
+    const formats::xlsx::ZipPackage& package, const std::string& name, formats::xlsx::ImportWarnings& warnings);
+
 // Shared strings of one save, numbered in order of first use.
 struct SharedStringTable {
     std::vector<std::string> strings;
@@ -68,6 +73,8 @@ struct WorksheetWriteState {
     std::uint32_t notes_parts = 0;
     std::uint32_t images = 0;
     std::uint32_t drawings = 0;
+    std::uint32_t charts = 0;
+    std::vector<std::string> chartex_references;  // written as the hidden names "_xlchart.v1.N"
     std::vector<std::string> media_extensions;  // declared as package defaults so far
     bool needs_full_recalc = false;  // a formula cell was written without a value
     bool dynamic_arrays = false;     // a cell was written with cm="1"

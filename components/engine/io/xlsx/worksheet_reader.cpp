@@ -225,4 +225,17 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     return sheet;
 }
 
+Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(const x::ZipPackage& package,
+                                                                               const std::string& name,
+                                                                               x::ImportWarnings& warnings) {
+    auto tree = x::read_xml_part(package, name);
+    if (!tree) {
+        if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
+        x::push_import_warning_owned(warnings, "skipped " + name + ": " + x::fmt_open_error(tree.error()));
+        return std::optional<XmlNode>();
+    }
+    if (!tree->has_value()) x::push_import_warning_owned(warnings, "missing part " + name);
+    return std::move(*tree);
+}
+
 }  // namespace kg::sheet::io

@@ -12,9 +12,11 @@
 #include "base/unicode_text.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
+#include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/drawing_part.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/ink_shape.h"
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/table_part.h"
@@ -622,7 +624,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
     out += write_breaks("colBreaks", p.col_breaks, 1048575);
-    // 21. the drawing with its pictures
+    // 21. the drawing with its pictures, charts and ink strokes
     std::vector<DrawingPicture> pictures;
     const std::string drawing_part = "xl/drawings/drawing" + std::to_string(state.drawings + 1) + ".xml";
     for (const Image& image : sheet.images) {
@@ -637,9 +639,32 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         pictures.push_back(
             {&image, package.add_relationship(drawing_part, "image", "../media/image" + m + "." + ext)});
     }
-    if (!pictures.empty()) {
+    // Charts after the pictures; the extended kinds as chartex parts with
+    // their style and colour parts.
+    std::vector<DrawingChart> charts;
+    for (const Chart& chart : sheet.charts) {
+        const std::string k = std::to_string(++state.charts);
+        if (is_extended_chart_kind(chart.kind)) {
+            const std::string ex = "xl/charts/chartEx" + k + ".xml";
+            package.add_part(ex, kChartexContentType,
+                             write_chartex_part(workbook, index, chart, state.chartex_references));
+            package.add_part("xl/charts/style" + k + ".xml", kChartStyleContentType, write_chart_style_part());
+            package.add_part("xl/charts/colors" + k + ".xml", kChartColorsContentType, write_chart_colors_part());
+            package.add_relationship(ex, kChartStyleRelationship, "style" + k + ".xml");
+            package.add_relationship(ex, kChartColorsRelationship, "colors" + k + ".xml");
+            charts.push_back({&chart, package.add_relationship(drawing_part, kChartexRelationship,
+                                                               "../charts/chartEx" + k + ".xml")});
+            continue;
+        }
+        package.add_part("xl/charts/chart" + k + ".xml", kChartContentType, write_chart_part(workbook, index, chart));
+        charts.push_back({&chart, package.add_relationship(drawing_part, "chart", "../charts/chart" + k + ".xml")});
+    }
+    const bool any_shape = std::any_of(sheet.shapes.begin(), sheet.shapes.end(), [&](const kg::sheet::Shape& shape) {
+        return shape.kind != ShapeKind::Ink || write_drawing_shape(shape, workbook.theme, 0).has_value();
+    });
+    if (!pictures.empty() || !charts.empty() || any_shape) {
         ++state.drawings;
-        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures));
+        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures, charts, &workbook.theme));
         out += "<drawing r:id=\"" +
                package.add_relationship(part, "drawing", "../drawings/drawing" + std::to_string(state.drawings) + ".xml") +
                "\"/>";

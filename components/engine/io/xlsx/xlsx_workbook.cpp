@@ -10,7 +10,9 @@
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/notes_parts.h"
+#include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
+#include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
@@ -36,20 +38,6 @@ std::string trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
     return std::string(s);
-}
-
-// Reads one related XML part, or warns and gives nothing; TooLarge ends the read.
-Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(const x::ZipPackage& package,
-                                                                               const std::string& name,
-                                                                               x::ImportWarnings& warnings) {
-    auto tree = x::read_xml_part(package, name);
-    if (!tree) {
-        if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
-        x::push_import_warning_owned(warnings, "skipped " + name + ": " + x::fmt_open_error(tree.error()));
-        return std::optional<XmlNode>();
-    }
-    if (!tree->has_value()) x::push_import_warning_owned(warnings, "missing part " + name);
-    return std::move(*tree);
 }
 
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
@@ -234,6 +222,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     std::vector<std::uint32_t> style_ids;
     std::vector<Style> differential_formats;
     std::vector<std::uint32_t> palette = default_indexed_palette();
+    std::map<std::uint32_t, std::string> number_formats;
     if (const auto* rel = x::find_relationship(*rels, "styles")) {
         auto styles = read_related_part_or_warn(package, target_of(*rel), warnings);
         if (!styles) return styles.error();
@@ -250,7 +239,13 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             wb.cell_styles = std::move(data.named_styles);
             differential_formats = std::move(data.differential_formats);
             palette = std::move(data.palette);
+            number_formats = std::move(data.number_formats);
         }
+    }
+    if (const auto* rel = x::find_relationship(*rels, "theme")) {
+        auto theme = read_related_part_or_warn(package, target_of(*rel), warnings);
+        if (!theme) return theme.error();
+        if (theme->has_value()) wb.theme = read_theme_part(**theme);
     }
     std::vector<SharedText> shared_strings;
     if (const auto* rel = x::find_relationship(*rels, "sharedStrings")) {
@@ -292,6 +287,13 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     context.object_counter = &object_counter;
+    PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
+    PivotReadContext pivot_context;
+    pivot_context.package = &package;
+    pivot_context.warnings = &warnings;
+    pivot_context.index = &pivot_caches;
+    pivot_context.date1904 = context.date1904;
+    pivot_context.number_formats = &number_formats;
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
         for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
             const std::size_t p = positions.size();
@@ -320,6 +322,14 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 x::push_import_warning_owned(warnings, "sheet \"" + sheet_name + "\" could not be read: " +
                                                            x::fmt_open_error(read.error()));
             Sheet sheet = read ? std::move(*read) : new_sheet(sheet_name);
+            if (read) {
+                auto pivots = read_pivot_tables(pivot_context, target_of(*rel), sheet_name);
+                if (!pivots && pivots.error().kind == FileErrorKind::TooLarge) return pivots.error();
+                if (pivots) sheet.pivots = std::move(*pivots);
+                else
+                    x::push_import_warning_owned(warnings, "PivotTables on sheet \"" + sheet_name +
+                                                               "\" could not be read: " + x::fmt_open_error(pivots.error()));
+            }
             const std::string_view state = x::xml_attr(*entry, "state").value_or("");
             sheet.visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
                              : state == "hidden"     ? SheetVisibility::Hidden
@@ -333,6 +343,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     }
     wb.active_sheet = active_tab < positions.size() && positions[active_tab] ? *positions[active_tab] : 0;
 
+    std::map<std::string, std::string> chart_names;  // hidden chart data names, lower-cased
     if (const XmlNode* names = x::xml_child(root, "definedNames")) {
         for (const XmlNode* dn : x::xml_children(*names, "definedName")) {
             auto name = x::xml_attr(*dn, "name");
@@ -347,7 +358,11 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             std::string lower(*name);
             for (char& c : lower)
                 if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (lower == "_xlnm._filterdatabase" || lower.starts_with("_xlchart.")) continue;
+            if (lower.starts_with("_xlchart.")) {
+                chart_names[lower] = formula_text_from_file(text);
+                continue;
+            }
+            if (lower == "_xlnm._filterdatabase") continue;
             if (lower == "_xlnm.print_area") {
                 if (scope)
                     wb.sheet_mut(*scope)->print.print_area = parse_range_ref(strip_sheet_and_dollars(split_commas(text)[0]));
@@ -366,6 +381,19 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             wb.names.push_back(std::move(d));
         }
     }
+    // Extended charts name their data through hidden names: the series take
+    // the references those names stand for.
+    if (!chart_names.empty())
+        for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+            for (Chart& chart : wb.sheet_mut(i)->charts)
+                for (Series& series : chart.series) {
+                    auto resolve = [&](std::string& text) {
+                        if (auto it = chart_names.find(ascii_lower(text)); it != chart_names.end()) text = it->second;
+                    };
+                    resolve(series.values);
+                    if (series.name) resolve(*series.name);
+                    if (series.categories) resolve(*series.categories);
+                }
     read_doc_props(package, *package_rels, wb.props);
     // Unmodelled content is kept only from a transitional package that
     // declares its content types.
@@ -400,7 +428,8 @@ std::uint32_t selected_sheet(const Workbook& wb) {
     return 0;
 }
 
-std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc) {
+std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc,
+                              const std::string& pivot_caches, const std::vector<std::string>& chartex_references) {
     std::string out(x::kXmlDeclaration);
     out += "<workbook xmlns=\"";
     out += x::kMainNamespace;
@@ -475,6 +504,9 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
             names += "<definedName name=\"_xlnm.Print_Titles\"" + local + x::escape_xml_text(t) + "</definedName>";
         }
     }
+    for (std::size_t i = 0; i < chartex_references.size(); ++i)
+        names += "<definedName name=\"_xlchart.v1." + std::to_string(i) + "\" hidden=\"1\">" +
+                 x::escape_xml_text(formula_text_for_file(chartex_references[i])) + "</definedName>";
     if (!names.empty()) out += "<definedNames>" + names + "</definedNames>";
     out += "<calcPr calcId=\"191029\"";
     if (wb.calc.mode == CalcMode::AutomaticExceptTables) out += " calcMode=\"autoNoTable\"";
@@ -487,6 +519,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     if (wb.calc.precision_as_displayed) out += " fullPrecision=\"0\"";
     if (full_recalc) out += " fullCalcOnLoad=\"1\"";
     out += "/>";
+    out += pivot_caches;
     const std::vector<std::string> exts = kept_fragment_texts(wb, "ext");
     if (!exts.empty()) {
         out += "<extLst>";
@@ -546,8 +579,10 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     WorksheetWriteState state;
     state.pictures = &pictures;
     const std::uint32_t selected = selected_sheet(wb);
+    PivotWriteState pivots;
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         write_worksheet(wb, i, i == selected, pw, state);
+        write_pivot_caches(pivots, wb, i, pw, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
         sheet_rel_ids.push_back(pw.add_relationship("xl/workbook.xml", "worksheet",
                                                     "worksheets/sheet" + std::to_string(i + 1) + ".xml"));
     }
@@ -558,10 +593,16 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     }
     const SharedStringTable& strings = state.strings;
     if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml", state.dynamic_arrays); !written) return written.error();
-    const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc);
+    const std::string pivot_caches = write_pivot_caches_list(pivots, pw, "xl/workbook.xml");
+    const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references);
+    std::map<std::string, std::uint32_t> pivot_format_ids;
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
-                write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats));
+                write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,
+                                  collect_pivot_number_formats(pivots, wb), &pivot_format_ids));
+    write_pivot_tables(pivots, wb, pw, pivot_format_ids);
     pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
+    pw.add_part("xl/theme/theme1.xml", kThemeContentType, write_theme_part(wb.theme));
+    pw.add_relationship("xl/workbook.xml", "theme", "theme/theme1.xml");
     if (has_checkbox_style(wb.styles)) {
         pw.add_part("xl/featurePropertyBag/featurePropertyBag.xml", std::string(x::kFeaturePropertyBagContentType),
                     x::feature_property_bags_xml());

@@ -1,0 +1,307 @@
+// Reading a DrawingML chart part into what the model's chart holds.
+#include <cmath>
+
+#include "components/engine/io/xlsx/chart_part.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+
+namespace {
+
+// A chart holds at most 255 series (the file format's own limit); more in a
+// part are not read, which also bounds the caches a save evaluates.
+constexpr std::size_t kMaxChartSeries = 255;
+
+std::string trimmed_chart_text(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
+    return std::string(s);
+}
+
+const XmlNode* path(const XmlNode* node, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+        if (node == nullptr) return nullptr;
+        node = x::xml_child(*node, n);
+    }
+    return node;
+}
+
+// A boolean child: present and not one of the false values.
+bool child_on(const XmlNode& parent, std::string_view name) {
+    const XmlNode* c = x::xml_child(parent, name);
+    return c != nullptr && x::xml_attr_bool(*c, "val") != false;
+}
+
+std::optional<std::string_view> child_val(const XmlNode& parent, std::string_view name) {
+    const XmlNode* c = x::xml_child(parent, name);
+    return c != nullptr ? x::xml_attr(*c, "val") : std::nullopt;
+}
+
+std::string without_equals(std::string_view text) {
+    std::string t = trimmed_chart_text(text);
+    if (t.starts_with('=')) t.erase(0, 1);
+    return t;
+}
+
+std::optional<ChartKind> group_kind(const XmlNode& g) {
+    const std::string_view name = x::local_name(g.name);
+    const std::string_view grouping = child_val(g, "grouping").value_or("standard");
+    const bool stacked = grouping == "stacked", percent = grouping == "percentStacked";
+    const auto series = x::xml_children(g, "ser");
+    if (name == "barChart" || name == "bar3DChart") {
+        const bool bar = child_val(g, "barDir") == std::optional<std::string_view>("bar");
+        if (stacked) return bar ? ChartKind::BarStacked : ChartKind::ColumnStacked;
+        if (percent) return bar ? ChartKind::BarStacked100 : ChartKind::ColumnStacked100;
+        return bar ? ChartKind::BarClustered : ChartKind::ColumnClustered;
+    }
+    if (name == "lineChart" || name == "line3DChart") {
+        if (stacked || percent) return ChartKind::LineStacked;
+        const XmlNode* marker = x::xml_child(g, "marker");
+        const std::string_view v = marker != nullptr ? x::xml_attr(*marker, "val").value_or("") : "1";
+        const bool on = marker == nullptr || v == "1" || v == "true";
+        if (!on) return ChartKind::Line;
+        const bool none = !series.empty() && std::all_of(series.begin(), series.end(), [](const XmlNode* s) {
+            const XmlNode* symbol = path(s, {"marker", "symbol"});
+            return symbol != nullptr && x::xml_attr(*symbol, "val") == std::optional<std::string_view>("none");
+        });
+        return none ? ChartKind::Line : ChartKind::LineMarkers;
+    }
+    if (name == "areaChart" || name == "area3DChart") return stacked || percent ? ChartKind::AreaStacked : ChartKind::Area;
+    if (name == "pieChart" || name == "pie3DChart" || name == "ofPieChart") return ChartKind::Pie;
+    if (name == "doughnutChart") return ChartKind::Doughnut;
+    if (name == "scatterChart") {
+        if (child_val(g, "scatterStyle") == std::optional<std::string_view>("marker")) return ChartKind::Scatter;
+        const bool no_lines = !series.empty() && std::all_of(series.begin(), series.end(), [](const XmlNode* s) {
+            return path(s, {"spPr", "ln", "noFill"}) != nullptr;
+        });
+        return no_lines ? ChartKind::Scatter : ChartKind::ScatterLines;
+    }
+    if (name == "bubbleChart") return ChartKind::Bubble;
+    if (name == "radarChart") return ChartKind::Radar;
+    if (name == "stockChart") return ChartKind::Stock;
+    return std::nullopt;
+}
+
+std::optional<std::string> data_source(const XmlNode* element) {
+    if (element == nullptr) return std::nullopt;
+    for (std::string_view ref : {"numRef", "strRef", "multiLvlStrRef"})
+        if (const XmlNode* f = path(element, {ref, "f"})) return without_equals(x::xml_text(*f));
+    for (std::string_view lit : {"numLit", "strLit"}) {
+        const XmlNode* l = x::xml_child(*element, lit);
+        if (l == nullptr) continue;
+        std::string out = "{";
+        bool first = true;
+        for (const XmlNode* pt : x::xml_children(*l, "pt")) {
+            const XmlNode* v = x::xml_child(*pt, "v");
+            if (v == nullptr) continue;
+            if (!first) out += ",";
+            first = false;
+            std::string text = x::xml_text(*v);
+            if (lit == "numLit") {
+                out += trimmed_chart_text(text);
+            } else {
+                out += '"';
+                for (char c : text) {
+                    if (c == '"') out += '"';
+                    out += c;
+                }
+                out += '"';
+            }
+        }
+        return out + "}";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> title_text(const XmlNode* title) {
+    if (title == nullptr) return std::nullopt;
+    if (const XmlNode* rich = path(title, {"tx", "rich"})) {
+        std::string out;
+        bool first = true;
+        for (const XmlNode* p : x::xml_children(*rich, "p")) {
+            if (!first) out += '\n';
+            first = false;
+            for (const XmlNode* r : x::xml_children(*p, "r"))
+                if (const XmlNode* t = x::xml_child(*r, "t")) out += x::xml_text(*t);
+        }
+        if (!out.empty()) return out;
+        return std::nullopt;
+    }
+    if (const XmlNode* ref = path(title, {"tx", "strRef"})) {
+        if (const XmlNode* v = path(ref, {"strCache", "pt", "v"})) return x::xml_text(*v);
+        if (const XmlNode* f = x::xml_child(*ref, "f")) return trimmed_chart_text(x::xml_text(*f));
+    }
+    return std::nullopt;
+}
+
+std::optional<Trendline> read_chart_trendline(const XmlNode& e) {
+    Trendline t;
+    const std::string_view type = child_val(e, "trendlineType").value_or("linear");
+    if (type == "linear") t.kind = Trendline::Kind::Linear;
+    else if (type == "exp") t.kind = Trendline::Kind::Exponential;
+    else if (type == "log") t.kind = Trendline::Kind::Logarithmic;
+    else if (type == "power") t.kind = Trendline::Kind::Power;
+    else if (type == "poly") {
+        t.kind = Trendline::Kind::Polynomial;
+        const XmlNode* o = x::xml_child(e, "order");
+        const auto order = o != nullptr ? x::xml_attr_u32(*o, "val") : std::nullopt;
+        t.order = static_cast<std::uint8_t>(std::clamp<std::uint32_t>(order && *order <= 255 ? *order : 2, 2, 6));
+    } else if (type == "movingAvg") {
+        t.kind = Trendline::Kind::MovingAverage;
+        const XmlNode* p = x::xml_child(e, "period");
+        const auto period = p != nullptr ? x::xml_attr_u32(*p, "val") : std::nullopt;
+        t.period = std::clamp<std::uint32_t>(period.value_or(2), 2, 255);
+    } else {
+        return std::nullopt;
+    }
+    if (const XmlNode* n = x::xml_child(e, "name")) t.name = x::xml_text(*n);
+    auto float_of = [&](std::string_view name) -> std::optional<double> {
+        const XmlNode* c = x::xml_child(e, name);
+        return c != nullptr ? x::xml_attr_f64(*c, "val") : std::nullopt;
+    };
+    t.forward = std::fmax(float_of("forward").value_or(0), 0.0);
+    t.backward = std::fmax(float_of("backward").value_or(0), 0.0);
+    t.intercept = float_of("intercept");
+    t.display_equation = child_on(e, "dispEq");
+    t.display_r_squared = child_on(e, "dispRSqr");
+    if (const XmlNode* ln = path(&e, {"spPr", "ln"})) {
+        if (const XmlNode* fill = x::xml_child(*ln, "solidFill")) t.color = read_drawing_color(*fill);
+        if (auto w = x::xml_attr_f64(*ln, "w")) {
+            const float width = static_cast<float>(*w / 12700.0);
+            if (std::isfinite(width) && width >= 0) t.width = width;
+        }
+        if (auto dash = child_val(*ln, "prstDash"))
+            for (std::size_t i = 0; i < std::size(kChartDashNames); ++i)
+                if (kChartDashNames[i] == *dash) t.dash = static_cast<LineDash>(i);
+    }
+    return t;
+}
+
+Series read_series(const XmlNode& ser) {
+    Series s;
+    if (const XmlNode* tx = x::xml_child(ser, "tx")) {
+        if (const XmlNode* f = path(tx, {"strRef", "f"})) s.name = without_equals(x::xml_text(*f));
+        else if (const XmlNode* v = x::xml_child(*tx, "v")) s.name = x::xml_text(*v);
+    }
+    for (const XmlNode* fill : {path(&ser, {"spPr", "solidFill"}), path(&ser, {"spPr", "ln", "solidFill"}),
+                                path(&ser, {"marker", "spPr", "solidFill"})})
+        if (fill != nullptr)
+            if ((s.color = read_drawing_color(*fill))) break;
+    s.categories = data_source(x::xml_child(ser, "cat"));
+    if (!s.categories) s.categories = data_source(x::xml_child(ser, "xVal"));
+    auto values = data_source(x::xml_child(ser, "val"));
+    if (!values) values = data_source(x::xml_child(ser, "yVal"));
+    s.values = values.value_or("");
+    s.bubble_sizes = data_source(x::xml_child(ser, "bubbleSize"));
+    s.smooth = child_on(ser, "smooth");
+    for (const XmlNode* t : x::xml_children(ser, "trendline"))
+        if (auto line = read_chart_trendline(*t)) s.trendlines.push_back(std::move(*line));
+    return s;
+}
+
+bool shows_values(const XmlNode& element) {
+    const XmlNode* labels = x::xml_child(element, "dLbls");
+    return labels != nullptr && child_on(*labels, "showVal");
+}
+
+std::vector<std::string> axis_ids(const XmlNode& group) {
+    std::vector<std::string> out;
+    for (const XmlNode* a : x::xml_children(group, "axId")) out.emplace_back(x::xml_attr(*a, "val").value_or(""));
+    return out;
+}
+
+}  // namespace
+
+std::optional<Color> read_drawing_color(const XmlNode& element) {
+    auto rgb = [](std::string_view v) -> std::optional<Color> {
+        if (v.starts_with('#')) v.remove_prefix(1);
+        if (v.size() == 8) v.remove_prefix(2);
+        if (v.size() != 6) return std::nullopt;
+        std::uint32_t value = 0;
+        for (char c : v) {
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (d < 0) return std::nullopt;
+            value = value * 16 + static_cast<std::uint32_t>(d);
+        }
+        return Color::from_rgb(value);
+    };
+    if (const XmlNode* c = x::xml_child(element, "srgbClr")) return rgb(x::xml_attr(*c, "val").value_or(""));
+    if (const XmlNode* c = x::xml_child(element, "sysClr")) return rgb(x::xml_attr(*c, "lastClr").value_or(""));
+    if (const XmlNode* c = x::xml_child(element, "schemeClr")) {
+        const std::string_view v = x::xml_attr(*c, "val").value_or("");
+        static constexpr std::pair<std::string_view, std::uint8_t> kScheme[] = {
+            {"bg1", 0}, {"lt1", 0}, {"tx1", 1}, {"dk1", 1}, {"bg2", 2}, {"lt2", 2}, {"tx2", 3}, {"dk2", 3},
+            {"accent1", 4}, {"accent2", 5}, {"accent3", 6}, {"accent4", 7}, {"accent5", 8}, {"accent6", 9},
+            {"hlink", 10}, {"folHlink", 11}};
+        for (const auto& [name, index] : kScheme)
+            if (name == v) return Color::from_theme(index);
+    }
+    return std::nullopt;
+}
+
+std::optional<Chart> read_chart_part(const XmlNode& root) {
+    const XmlNode* chart_el = x::xml_child(root, "chart");
+    const XmlNode* plot = chart_el != nullptr ? x::xml_child(*chart_el, "plotArea") : nullptr;
+    if (plot == nullptr) return std::nullopt;
+    std::vector<std::pair<const XmlNode*, ChartKind>> groups;
+    for (const XmlNode* child : plot->elements())
+        if (auto kind = group_kind(*child)) groups.emplace_back(child, *kind);
+    if (groups.empty()) return std::nullopt;
+    Chart chart;
+    chart.kind = groups.size() == 1 ? groups.front().second : ChartKind::Combo;
+    const std::vector<std::string> first_axes = axis_ids(*groups.front().first);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const bool secondary = g > 0 && axis_ids(*groups[g].first) != first_axes;
+        if (shows_values(*groups[g].first)) chart.data_labels = true;
+        for (const XmlNode* ser : x::xml_children(*groups[g].first, "ser")) {
+            if (chart.series.size() == kMaxChartSeries) break;
+            Series s = read_series(*ser);
+            if (g > 0) {
+                s.kind = groups[g].second;
+                s.secondary = secondary;
+            }
+            if (shows_values(*ser)) chart.data_labels = true;
+            chart.series.push_back(std::move(s));
+        }
+    }
+    const auto val_axes = x::xml_children(*plot, "valAx");
+    const XmlNode* cat_axis = x::xml_child(*plot, "catAx");
+    if (cat_axis == nullptr) cat_axis = x::xml_child(*plot, "dateAx");
+    const XmlNode* x_axis = nullptr;
+    const XmlNode* y_axis = nullptr;
+    const ChartKind first = groups.front().second;
+    if (first == ChartKind::Scatter || first == ChartKind::ScatterLines || first == ChartKind::Bubble) {
+        for (const XmlNode* a : val_axes) {
+            const std::string_view pos = child_val(*a, "axPos").value_or("");
+            if (x_axis == nullptr && (pos == "b" || pos == "t")) x_axis = a;
+            if (y_axis == nullptr && (pos == "l" || pos == "r")) y_axis = a;
+        }
+    } else {
+        x_axis = cat_axis;
+        y_axis = val_axes.empty() ? nullptr : val_axes.front();
+    }
+    if (const XmlNode* legend = x::xml_child(*chart_el, "legend")) {
+        const std::string_view pos = child_val(*legend, "legendPos").value_or("");
+        chart.legend = pos == "b" ? LegendPosition::Bottom : pos == "t" ? LegendPosition::Top
+                     : pos == "l" ? LegendPosition::Left : LegendPosition::Right;
+    } else {
+        chart.legend = LegendPosition::None;
+    }
+    chart.title = title_text(x::xml_child(*chart_el, "title"));
+    if (x_axis != nullptr) chart.x_title = title_text(x::xml_child(*x_axis, "title"));
+    if (y_axis != nullptr) chart.y_title = title_text(x::xml_child(*y_axis, "title"));
+    chart.gridlines = std::any_of(val_axes.begin(), val_axes.end(),
+                                  [](const XmlNode* a) { return x::xml_child(*a, "majorGridlines") != nullptr; });
+    const XmlNode* style = x::xml_child(root, "style");
+    chart.style = style != nullptr ? x::xml_attr_u32(*style, "val").value_or(2) : 2;
+    if (const XmlNode* name = path(&root, {"pivotSource", "name"})) {
+        std::string p = trimmed_chart_text(x::xml_text(*name));
+        if (!p.empty()) chart.pivot = std::move(p);
+    }
+    return chart;
+}
+
+}  // namespace kg::sheet::io

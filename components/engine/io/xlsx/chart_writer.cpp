@@ -1,0 +1,457 @@
+// Writing one model chart as a DrawingML chart part.
+#include <algorithm>
+#include <cmath>
+
+#include "components/engine/formula/parser.h"
+#include "components/engine/io/xlsx/chart_part.h"
+#include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "formats/xlsx/names.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+
+namespace {
+
+constexpr std::uint64_t kMaxCacheCells = 100000;
+
+enum class Group : std::uint8_t { Bar, Line, Pie, Doughnut, Area, Scatter, Bubble, Radar, Stock };
+
+struct PlotGroup {
+    Group group = Group::Bar;
+    const char* bar_dir = "col";
+    const char* grouping = "clustered";
+    bool markers = false;       // line groups
+    bool scatter_lines = false;  // scatter groups
+};
+
+PlotGroup chart_plot_group(ChartKind kind) {
+    switch (kind) {
+        case ChartKind::ColumnStacked: return {Group::Bar, "col", "stacked"};
+        case ChartKind::ColumnStacked100: return {Group::Bar, "col", "percentStacked"};
+        case ChartKind::BarClustered: return {Group::Bar, "bar", "clustered"};
+        case ChartKind::BarStacked: return {Group::Bar, "bar", "stacked"};
+        case ChartKind::BarStacked100: return {Group::Bar, "bar", "percentStacked"};
+        case ChartKind::Line: return {Group::Line, "", "standard", false};
+        case ChartKind::LineMarkers: return {Group::Line, "", "standard", true};
+        case ChartKind::LineStacked: return {Group::Line, "", "stacked", false};
+        case ChartKind::Pie: return {Group::Pie, "", ""};
+        case ChartKind::Doughnut: return {Group::Doughnut, "", ""};
+        case ChartKind::Area: return {Group::Area, "", "standard"};
+        case ChartKind::AreaStacked: return {Group::Area, "", "stacked"};
+        case ChartKind::Scatter: return {Group::Scatter, "", "", false, false};
+        case ChartKind::ScatterLines: return {Group::Scatter, "", "", false, true};
+        case ChartKind::Bubble: return {Group::Bubble, "", ""};
+        case ChartKind::Radar: return {Group::Radar, "", ""};
+        case ChartKind::Stock: return {Group::Stock, "", ""};
+        default: return {Group::Bar, "col", "clustered"};
+    }
+}
+
+std::string num(std::uint64_t v) { return std::to_string(v); }
+
+std::string color_xml(const std::optional<Color>& color, const Theme& theme) {
+    if (!color) return {};
+    const auto rgb = resolve_color(*color, theme);
+    if (!rgb) return {};
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (std::uint8_t c : {rgb->r, rgb->g, rgb->b}) {
+        hex += kHex[c >> 4];
+        hex += kHex[c & 15];
+    }
+    return "<a:srgbClr val=\"" + hex + "\"/>";
+}
+
+std::string_view trim_view(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
+    return s;
+}
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view strip_braces(std::string_view t) {
+    while (!t.empty() && t.front() == '{') t.remove_prefix(1);
+    while (!t.empty() && t.back() == '}') t.remove_suffix(1);
+    return t;
+}
+
+// Items of a string array literal: "," and ";" split outside double quotes.
+std::vector<std::string> string_items(std::string_view body) {
+    std::vector<std::string> out;
+    std::string item;
+    bool quoted_run = false, in_quotes = false, closed = false;
+    auto finish = [&] {
+        if (!quoted_run) {
+            out.emplace_back(trim_view(item));
+        } else {
+            while (closed && !item.empty() && is_space(item.back())) item.pop_back();
+            out.push_back(item);
+        }
+        item.clear();
+        quoted_run = in_quotes = closed = false;
+    };
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (in_quotes) {
+            if (c == '"') {
+                if (i + 1 < body.size() && body[i + 1] == '"') {
+                    item += '"';
+                    ++i;
+                } else {
+                    in_quotes = false;
+                    closed = true;
+                }
+            } else {
+                item += c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            // Text before the opening quote goes when it is only white space.
+            if (!quoted_run && trim_view(item).empty()) item.clear();
+            quoted_run = in_quotes = true;
+            closed = false;
+            continue;
+        }
+        if (c == ',' || c == ';') {
+            finish();
+            continue;
+        }
+        if (closed && is_space(c)) continue;  // white space after a closing quote
+        closed = false;
+        item += c;
+    }
+    finish();
+    return out;
+}
+
+std::string str_source(const Workbook& wb, std::size_t sheet, std::string_view element, std::string_view text) {
+    const std::string n(element);
+    const std::string_view t = trim_view(text);
+    if (t.starts_with('{')) {
+        const auto items = string_items(strip_braces(t));
+        std::string out = "<c:" + n + "><c:strLit><c:ptCount val=\"" + num(items.size()) + "\"/>";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::escape_xml_text(items[i]) + "</c:v></c:pt>";
+        return out + "</c:strLit></c:" + n + ">";
+    }
+    std::string out = "<c:" + n + "><c:strRef><c:f>" + x::escape_xml_text(formula_text_for_file(text)) + "</c:f>";
+    if (auto values = evaluate_chart_reference(wb, sheet, text)) {
+        out += "<c:strCache><c:ptCount val=\"" + num(values->size()) + "\"/>";
+        for (std::size_t i = 0; i < values->size(); ++i)
+            if (!(*values)[i].is_empty())
+                out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::escape_xml_text(value_display_text((*values)[i])) +
+                       "</c:v></c:pt>";
+        out += "</c:strCache>";
+    }
+    return out + "</c:strRef></c:" + n + ">";
+}
+
+std::string num_source(const Workbook& wb, std::size_t sheet, std::string_view element, std::string_view text) {
+    const std::string n(element);
+    const std::string_view t = trim_view(text);
+    if (t.empty()) return "<c:" + n + "><c:numLit><c:ptCount val=\"0\"/></c:numLit></c:" + n + ">";
+    if (t.starts_with('{')) {
+        std::vector<std::string_view> items;
+        const std::string_view body = strip_braces(t);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= body.size(); ++i)
+            if (i == body.size() || body[i] == ',' || body[i] == ';') {
+                items.push_back(body.substr(start, i - start));
+                start = i + 1;
+            }
+        std::string out = "<c:" + n + "><c:numLit><c:formatCode>General</c:formatCode><c:ptCount val=\"" +
+                          num(items.size()) + "\"/>";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (auto v = x::parse_xml_f64(trim_view(items[i])))
+                out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::format_xml_number(*v) + "</c:v></c:pt>";
+        return out + "</c:numLit></c:" + n + ">";
+    }
+    std::string out = "<c:" + n + "><c:numRef><c:f>" + x::escape_xml_text(formula_text_for_file(text)) + "</c:f>";
+    if (auto values = evaluate_chart_reference(wb, sheet, text)) {
+        out += "<c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=\"" + num(values->size()) + "\"/>";
+        for (std::size_t i = 0; i < values->size(); ++i)
+            if ((*values)[i].is_number())
+                out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::format_xml_number((*values)[i].as_number()) +
+                       "</c:v></c:pt>";
+        out += "</c:numCache>";
+    }
+    return out + "</c:numRef></c:" + n + ">";
+}
+
+std::string series_name(const Workbook& wb, std::size_t sheet, const std::string& name) {
+    auto parsed = parse_formula(name, false);
+    if (parsed && parsed->is<Reference>()) return str_source(wb, sheet, "tx", name);
+    const std::string_view t = trim_view(name);
+    std::string text = t.size() >= 2 && t.front() == '"' && t.back() == '"' ? std::string(t.substr(1, t.size() - 2)) : name;
+    return "<c:tx><c:v>" + x::escape_xml_text(text) + "</c:v></c:tx>";
+}
+
+std::string trendline_xml(const Trendline& t, const Theme& theme) {
+    std::string out = "<c:trendline>";
+    if (t.name) out += "<c:name>" + x::escape_xml_text(*t.name) + "</c:name>";
+    const std::string color = color_xml(t.color, theme);
+    if (t.width || !color.empty() || t.dash) {
+        out += "<c:spPr><a:ln";
+        if (t.width && std::isfinite(*t.width)) {
+            const double emu = std::clamp(std::round(static_cast<double>(*t.width) * 12700.0), 0.0, 20116800.0);
+            out += " w=\"" + num(static_cast<std::uint64_t>(emu)) + "\"";
+        }
+        out += " cap=\"rnd\">";
+        if (!color.empty()) out += "<a:solidFill>" + color + "</a:solidFill>";
+        if (t.dash) out += "<a:prstDash val=\"" + std::string(kChartDashNames[static_cast<int>(*t.dash)]) + "\"/>";
+        out += "</a:ln></c:spPr>";
+    }
+    static constexpr const char* kTypes[] = {"linear", "exp", "log", "poly", "power", "movingAvg"};
+    out += "<c:trendlineType val=\"" + std::string(kTypes[static_cast<int>(t.kind)]) + "\"/>";
+    if (t.kind == Trendline::Kind::Polynomial) out += "<c:order val=\"" + num(std::clamp<int>(t.order, 2, 6)) + "\"/>";
+    if (t.kind == Trendline::Kind::MovingAverage)
+        out += "<c:period val=\"" + num(std::clamp<std::uint32_t>(t.period, 2, 255)) + "\"/>";
+    if (t.forward > 0 && std::isfinite(t.forward)) out += "<c:forward val=\"" + x::format_xml_number(t.forward) + "\"/>";
+    if (t.backward > 0 && std::isfinite(t.backward)) out += "<c:backward val=\"" + x::format_xml_number(t.backward) + "\"/>";
+    if (t.intercept && std::isfinite(*t.intercept)) out += "<c:intercept val=\"" + x::format_xml_number(*t.intercept) + "\"/>";
+    out += std::string("<c:dispRSqr val=\"") + (t.display_r_squared ? "1" : "0") + "\"/><c:dispEq val=\"" +
+           (t.display_equation ? "1" : "0") + "\"/>";
+    if (t.display_equation || t.display_r_squared)
+        out += "<c:trendlineLbl><c:numFmt formatCode=\"General\" sourceLinked=\"0\"/></c:trendlineLbl>";
+    return out + "</c:trendline>";
+}
+
+std::string series_xml(const Workbook& wb, std::size_t sheet, const Series& s, std::size_t i, const PlotGroup& g) {
+    std::string out = "<c:ser><c:idx val=\"" + num(i) + "\"/><c:order val=\"" + num(i) + "\"/>";
+    if (s.name) out += series_name(wb, sheet, *s.name);
+    const std::string c = color_xml(s.color, wb.theme);
+    const bool lines = g.group == Group::Line || g.group == Group::Radar || (g.group == Group::Scatter && g.scatter_lines);
+    if (g.group == Group::Scatter && !g.scatter_lines) {
+        out += "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
+        if (!c.empty())
+            out += "<c:marker><c:symbol val=\"circle\"/><c:size val=\"5\"/><c:spPr><a:solidFill>" + c +
+                   "</a:solidFill></c:spPr></c:marker>";
+    } else if (lines) {
+        if (!c.empty()) out += "<c:spPr><a:ln w=\"28575\" cap=\"rnd\"><a:solidFill>" + c + "</a:solidFill><a:round/></a:ln></c:spPr>";
+    } else if (!c.empty()) {
+        out += "<c:spPr><a:solidFill>" + c + "</a:solidFill></c:spPr>";
+    } else if (g.group == Group::Stock) {
+        out += "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
+    }
+    if (g.group == Group::Bar || g.group == Group::Bubble) out += "<c:invertIfNegative val=\"0\"/>";
+    if ((g.group == Group::Line && !g.markers) || (g.group == Group::Scatter && g.scatter_lines) || g.group == Group::Stock)
+        out += "<c:marker><c:symbol val=\"none\"/></c:marker>";
+    if (g.group != Group::Pie && g.group != Group::Doughnut && g.group != Group::Radar)
+        for (const Trendline& t : s.trendlines) out += trendline_xml(t, wb.theme);
+    if (g.group == Group::Scatter || g.group == Group::Bubble) {
+        if (s.categories) out += num_source(wb, sheet, "xVal", *s.categories);
+        out += num_source(wb, sheet, "yVal", s.values);
+        if (g.group == Group::Bubble) {
+            out += num_source(wb, sheet, "bubbleSize", s.bubble_sizes ? *s.bubble_sizes : s.values);
+            out += "<c:bubble3D val=\"0\"/>";
+        } else {
+            out += std::string("<c:smooth val=\"") + (s.smooth ? "1" : "0") + "\"/>";
+        }
+    } else {
+        if (s.categories) out += str_source(wb, sheet, "cat", *s.categories);
+        out += num_source(wb, sheet, "val", s.values);
+        if (g.group == Group::Line) out += std::string("<c:smooth val=\"") + (s.smooth ? "1" : "0") + "\"/>";
+    }
+    return out + "</c:ser>";
+}
+
+std::string plot_group_xml(const Workbook& wb, std::size_t sheet, const Chart& chart, const PlotGroup& g,
+                           const std::vector<std::size_t>& indexes, int a, int b) {
+    std::string series;
+    for (std::size_t i : indexes) series += series_xml(wb, sheet, chart.series[i], i, g);
+    const std::string labels = std::string("<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"") +
+                               (chart.data_labels ? "1" : "0") +
+                               "\"/><c:showCatName val=\"0\"/><c:showSerName val=\"0\"/><c:showPercent val=\"0\"/>"
+                               "<c:showBubbleSize val=\"0\"/></c:dLbls>";
+    const std::string ax = "<c:axId val=\"" + std::to_string(a) + "\"/><c:axId val=\"" + std::to_string(b) + "\"/>";
+    switch (g.group) {
+        case Group::Bar: {
+            const std::string grouping = g.grouping;
+            return "<c:barChart><c:barDir val=\"" + std::string(g.bar_dir) + "\"/><c:grouping val=\"" + grouping +
+                   "\"/><c:varyColors val=\"0\"/>" + series + labels + "<c:gapWidth val=\"150\"/>" +
+                   (grouping == "clustered" ? "" : "<c:overlap val=\"100\"/>") + ax + "</c:barChart>";
+        }
+        case Group::Line:
+            return "<c:lineChart><c:grouping val=\"" + std::string(g.grouping) + "\"/><c:varyColors val=\"0\"/>" + series +
+                   labels + "<c:marker val=\"1\"/>" + ax + "</c:lineChart>";
+        case Group::Pie:
+            return "<c:pieChart><c:varyColors val=\"1\"/>" + series + labels + "<c:firstSliceAng val=\"0\"/></c:pieChart>";
+        case Group::Doughnut:
+            return "<c:doughnutChart><c:varyColors val=\"1\"/>" + series + labels +
+                   "<c:firstSliceAng val=\"0\"/><c:holeSize val=\"50\"/></c:doughnutChart>";
+        case Group::Area:
+            return "<c:areaChart><c:grouping val=\"" + std::string(g.grouping) + "\"/><c:varyColors val=\"0\"/>" + series +
+                   labels + ax + "</c:areaChart>";
+        case Group::Scatter:
+            return "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/><c:varyColors val=\"0\"/>" + series + labels + ax +
+                   "</c:scatterChart>";
+        case Group::Bubble:
+            return "<c:bubbleChart><c:varyColors val=\"0\"/>" + series + labels +
+                   "<c:bubbleScale val=\"100\"/><c:showNegBubbles val=\"0\"/>" + ax + "</c:bubbleChart>";
+        case Group::Radar:
+            return "<c:radarChart><c:radarStyle val=\"marker\"/><c:varyColors val=\"0\"/>" + series + labels + ax +
+                   "</c:radarChart>";
+        case Group::Stock: return "<c:stockChart>" + series + labels + "<c:hiLowLines/>" + ax + "</c:stockChart>";
+    }
+    return {};
+}
+
+struct Axis {
+    bool category = true;
+    int id = 1, cross = 2;
+    const char* pos = "b";
+    bool deleted = false, gridlines = false, crosses_max = false;
+    const std::optional<std::string>* title = nullptr;
+};
+
+std::string axis_xml(const Axis& a) {
+    std::string out = std::string("<c:") + (a.category ? "catAx" : "valAx") + "><c:axId val=\"" + std::to_string(a.id) +
+                      "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"" +
+                      (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" + a.pos + "\"/>";
+    if (a.gridlines) out += "<c:majorGridlines/>";
+    if (a.title != nullptr && a.title->has_value()) out += write_chart_title(**a.title);
+    out += "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:majorTickMark val=\"out\"/><c:minorTickMark "
+           "val=\"none\"/><c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"" +
+           std::to_string(a.cross) + "\"/><c:crosses val=\"" + (a.crosses_max ? "max" : "autoZero") + "\"/>";
+    if (a.category) return out + "<c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/><c:lblOffset val=\"100\"/><c:noMultiLvlLbl val=\"0\"/></c:catAx>";
+    return out + "<c:crossBetween val=\"between\"/></c:valAx>";
+}
+
+}  // namespace
+
+bool is_extended_chart_kind(ChartKind kind) {
+    switch (kind) {
+        case ChartKind::Histogram:
+        case ChartKind::Waterfall:
+        case ChartKind::Funnel:
+        case ChartKind::Treemap:
+        case ChartKind::Sunburst:
+        case ChartKind::BoxWhisker: return true;
+        default: return false;
+    }
+}
+
+std::string write_chart_title(std::string_view text) {
+    std::string out = "<c:title><c:tx><c:rich><a:bodyPr/><a:lstStyle/>";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t lf = text.find('\n', start);
+        const std::string_view segment = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        out += "<a:p><a:pPr><a:defRPr/></a:pPr><a:r><a:t>" + x::escape_xml_text(segment) + "</a:t></a:r></a:p>";
+        if (lf == std::string_view::npos) break;
+        start = lf + 1;
+    }
+    return out + "</c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+}
+
+std::optional<std::vector<Value>> evaluate_chart_reference(const Workbook& wb, std::size_t sheet, std::string_view text) {
+    auto parsed = parse_formula(text, false);
+    if (!parsed || !parsed->is<Reference>()) return std::nullopt;
+    const Reference& ref = parsed->as<Reference>();
+    std::size_t index = sheet;
+    if (const auto* single = std::get_if<SheetSingle>(&ref.sheet)) {
+        auto found = sheet_index_by_name(wb, single->name);
+        if (!found) return std::nullopt;
+        index = *found;
+    } else if (!std::holds_alternative<SheetLocal>(ref.sheet)) {
+        return std::nullopt;
+    }
+    if (index >= wb.sheet_count()) return std::nullopt;
+    const Sheet& s = wb.sheet(index);
+    RangeRef rect = reference_rect(ref);
+    if (auto used = sheet_used_range(s)) {
+        auto cut = range_intersection(rect, *used);
+        if (!cut) return std::nullopt;
+        rect = *cut;
+    }
+    const std::uint64_t rows = static_cast<std::uint64_t>(rect.end.row) - rect.start.row + 1;
+    const std::uint64_t cols = static_cast<std::uint64_t>(rect.end.col) - rect.start.col + 1;
+    if (rows * cols > kMaxCacheCells) return std::nullopt;
+    std::vector<Value> out;
+    out.reserve(static_cast<std::size_t>(rows * cols));
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            const Cell* cell = s.cells.get(static_cast<std::uint32_t>(rect.start.row + r),
+                                           static_cast<std::uint32_t>(rect.start.col + c));
+            out.push_back(cell != nullptr ? value_to_scalar(cell->value) : Value());
+        }
+    return out;
+}
+
+std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart& chart) {
+    std::string out(x::kXmlDeclaration);
+    out += "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><c:roundedCorners val=\"0\"/>";
+    if (chart.style >= 1 && chart.style <= 48) out += "<c:style val=\"" + num(chart.style) + "\"/>";
+    if (chart.pivot && !trim_view(*chart.pivot).empty())
+        out += "<c:pivotSource><c:name>" + x::escape_xml_text(trim_view(*chart.pivot)) +
+               "</c:name><c:fmtId val=\"0\"/></c:pivotSource>";
+    out += "<c:chart>";
+    if (chart.title && !chart.title->empty()) out += write_chart_title(*chart.title) + "<c:autoTitleDeleted val=\"0\"/>";
+    else out += "<c:autoTitleDeleted val=\"1\"/>";
+    out += "<c:plotArea><c:layout/>";
+    Axis cat{true, 1, 2, "b", false, false, false, &chart.x_title};
+    Axis val{false, 2, 1, "l", false, chart.gridlines, false, &chart.y_title};
+    if (chart.kind == ChartKind::Combo) {
+        std::vector<std::size_t> a, b, c;
+        for (std::size_t i = 0; i < chart.series.size(); ++i) {
+            const Series& s = chart.series[i];
+            const ChartKind own = s.kind && *s.kind != ChartKind::Combo ? *s.kind : i == 0 ? ChartKind::ColumnClustered
+                                                                                           : ChartKind::Line;
+            const Group g = chart_plot_group(own).group;
+            if (s.secondary) c.push_back(i);
+            else if (g == Group::Bar || g == Group::Pie || g == Group::Doughnut || g == Group::Bubble || g == Group::Stock)
+                a.push_back(i);
+            else b.push_back(i);
+        }
+        const PlotGroup bars{Group::Bar, "col", "clustered"};
+        const PlotGroup lines{Group::Line, "", "standard", false};
+        if (!a.empty() || (b.empty() && c.empty())) out += plot_group_xml(wb, sheet, chart, bars, a, 1, 2);
+        if (!b.empty()) out += plot_group_xml(wb, sheet, chart, lines, b, 1, 2);
+        if (!c.empty()) {
+            const Series& first = chart.series[c.front()];
+            PlotGroup g = lines;
+            if (first.kind && chart_plot_group(*first.kind).group == Group::Bar) g = chart_plot_group(*first.kind);
+            out += plot_group_xml(wb, sheet, chart, g, c, 3, 4);
+        }
+        out += axis_xml(cat) + axis_xml(val);
+        if (!c.empty()) {
+            out += axis_xml(Axis{true, 3, 4, "b", true, false, false, nullptr});
+            out += axis_xml(Axis{false, 4, 3, "r", false, false, true, nullptr});
+        }
+    } else {
+        PlotGroup g = chart_plot_group(chart.kind);
+        if (chart.kind == ChartKind::Stock && chart.series.size() != 3 && chart.series.size() != 4)
+            g = PlotGroup{Group::Line, "", "standard", false};
+        std::vector<std::size_t> all(chart.series.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+        out += plot_group_xml(wb, sheet, chart, g, all, 1, 2);
+        if (g.group == Group::Scatter || g.group == Group::Bubble) {
+            out += axis_xml(Axis{false, 1, 2, "b", false, false, false, &chart.x_title});
+            out += axis_xml(Axis{false, 2, 1, "l", false, chart.gridlines, false, &chart.y_title});
+        } else if (g.group == Group::Bar && std::string_view(g.bar_dir) == "bar") {
+            cat.pos = "l";
+            val.pos = "b";
+            out += axis_xml(cat) + axis_xml(val);
+        } else if (g.group != Group::Pie && g.group != Group::Doughnut) {
+            out += axis_xml(cat) + axis_xml(val);
+        }
+    }
+    out += "</c:plotArea>";
+    if (chart.legend != LegendPosition::None) {
+        const char* p = chart.legend == LegendPosition::Bottom ? "b"
+                      : chart.legend == LegendPosition::Top    ? "t"
+                      : chart.legend == LegendPosition::Left   ? "l"
+                                                               : "r";
+        out += std::string("<c:legend><c:legendPos val=\"") + p + "\"/><c:overlay val=\"0\"/></c:legend>";
+    }
+    return out + "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart></c:chartSpace>";
+}
+
+}  // namespace kg::sheet::io

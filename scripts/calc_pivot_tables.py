@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""What LibreOffice Calc finds of the pivot tables (DataPilot tables) in a
+spreadsheet package, as JSON: per sheet, each pivot table by name with its
+source range, its row, column, page and data fields (data fields with their
+function), and the texts of the cells of its output range.
+
+    /usr/bin/python3 scripts/calc_pivot_tables.py BOOK.xlsx OUT.json [PORT]
+
+The CTest kg-sheet_cli_xlsx_calc_pivot compares this for a Calc-made book
+and for the same book written by kg-sheet (scripts/gen-calc-xlsx-pivot-fixtures.py
+writes the book and Calc's answer for it)."""
+import importlib.util
+import json
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(bridge_module)
+bridge_module.loader.exec_module(bridge)
+prop = bridge.prop
+
+
+def col_row(c, r):
+    s = ""
+    c += 1
+    while c:
+        c, k = divmod(c - 1, 26)
+        s = chr(65 + k) + s
+    return "%s%d" % (s, r + 1)
+
+
+def range_text(doc, a):
+    sheet = doc.Sheets.getByIndex(a.Sheet).Name
+    return "%s!%s:%s" % (sheet, col_row(a.StartColumn, a.StartRow), col_row(a.EndColumn, a.EndRow))
+
+
+def names(fields):
+    return [fields.getByIndex(i).Name for i in range(fields.Count)]
+
+
+def pivot_of(doc, sheet, table):
+    data = []
+    fields = table.getDataFields()
+    for i in range(fields.Count):
+        f = fields.getByIndex(i)
+        data.append([f.Name, f.Function.value])
+    out = table.getOutputRange()
+    cells = {}
+    for r in range(out.StartRow, out.EndRow + 1):
+        for c in range(out.StartColumn, out.EndColumn + 1):
+            text = sheet.getCellByPosition(c, r).String
+            if text:
+                cells[col_row(c, r)] = text
+    return {
+        "source": range_text(doc, table.getSourceRange()),
+        "rows": names(table.getRowFields()),
+        "columns": names(table.getColumnFields()),
+        "pages": names(table.getPageFields()),
+        "data": data,
+        "cells": cells,
+    }
+
+
+def features(doc):
+    out = {}
+    for i in range(doc.Sheets.Count):
+        sheet = doc.Sheets.getByIndex(i)
+        tables = sheet.getDataPilotTables()
+        found = {}
+        for name in tables.getElementNames():
+            found[name] = pivot_of(doc, sheet, tables.getByName(name))
+        if found:
+            out[sheet.Name] = found
+    return out
+
+
+def dump(desktop, book, out_path):
+    import uno
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(book)), "_blank", 0,
+                                       (prop("Hidden", True),))
+    try:
+        result = features(doc)
+    finally:
+        doc.close(True)
+    with open(out_path, "w", encoding="utf-8") as f:
+        json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    book, out_path = sys.argv[1], sys.argv[2]
+    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
+    office, ctx = bridge.connect(port)
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        dump(desktop, book, out_path)
+    finally:
+        office.terminate()
+        office.wait()
+        for arg in office.args:
+            if arg.startswith("-env:UserInstallation=file://"):
+                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""What LibreOffice Calc finds of the charts in a spreadsheet package, as
+JSON: per sheet, each chart in order with its title, whether it shows a
+legend, its category range, and per chart type (Calc's chart type name) its data series with
+the role and source range of each data sequence and the series label.
+
+    /usr/bin/python3 scripts/calc_sheet_charts.py BOOK.xlsx OUT.json [PORT]
+
+The CTest kg-sheet_cli_xlsx_calc_chart compares this for a Calc-made book
+and for the same book written by kg-sheet (scripts/gen-calc-xlsx-chart-fixtures.py
+writes the book and Calc's answer for it)."""
+import importlib.util
+import json
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(bridge_module)
+bridge_module.loader.exec_module(bridge)
+prop = bridge.prop
+
+
+def chart_of(embedded):
+    out = {}
+    title = embedded.getTitleObject()
+    out["title"] = "".join(t.String for t in title.getText()) if title is not None else None
+    diagram = embedded.getFirstDiagram()
+    legend = diagram.getLegend()
+    out["legend"] = bool(legend is not None and legend.Show)
+    types = []
+    for cs in diagram.getCoordinateSystems():
+        try:
+            categories = cs.getAxisByDimension(0, 0).getScaleData().Categories
+            if categories is not None and categories.getValues() is not None:
+                out["categories"] = categories.getValues().getSourceRangeRepresentation()
+        except Exception:
+            pass
+        for ct in cs.getChartTypes():
+            series = []
+            for ds in ct.getDataSeries():
+                entry = {}
+                for seq in ds.getDataSequences():
+                    values = seq.getValues()
+                    if values is not None:
+                        entry[values.Role] = values.getSourceRangeRepresentation()
+                    label = seq.getLabel()
+                    if label is not None and label.getSourceRangeRepresentation():
+                        entry["label"] = label.getSourceRangeRepresentation()
+                series.append(entry)
+            types.append({"type": ct.getChartType(), "series": series})
+    out["types"] = types
+    return out
+
+
+def features(doc):
+    out = {}
+    for i in range(doc.Sheets.Count):
+        sheet = doc.Sheets.getByIndex(i)
+        charts = sheet.getCharts()
+        found = [chart_of(charts.getByIndex(k).getEmbeddedObject()) for k in range(charts.Count)]
+        if found:
+            out[sheet.Name] = found
+    return out
+
+
+def dump(desktop, book, out_path):
+    import uno
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(book)), "_blank", 0,
+                                       (prop("Hidden", True),))
+    try:
+        result = features(doc)
+    finally:
+        doc.close(True)
+    with open(out_path, "w", encoding="utf-8") as f:
+        json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    book, out_path = sys.argv[1], sys.argv[2]
+    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
+    office, ctx = bridge.connect(port)
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        dump(desktop, book, out_path)
+    finally:
+        office.terminate()
+        office.wait()
+        for arg in office.args:
+            if arg.startswith("-env:UserInstallation=file://"):
+                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,36 @@
+# LibreOffice Calc reads the charts kg-sheet writes: a book Calc made with a
+# column chart with a title, a line chart and a pie chart without legend is
+# read and written by kg-sheet, then opened in Calc through its Python
+# bridge; Calc finds the same charts with the same chart types, series,
+# categories, titles and legends (calc_charts.expected.json, written by
+# scripts/gen-calc-xlsx-chart-fixtures.py). Skipped when soffice or the
+# Python bridge is not installed.
+find_program(SOFFICE soffice)
+if(NOT SOFFICE OR NOT EXISTS /usr/bin/python3)
+  message(STATUS "soffice is not installed: the Calc check of charts is skipped")
+  return()
+endif()
+execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
+if(NOT _uno EQUAL 0)
+  message(STATUS "python3-uno is not installed: the Calc check of charts is skipped")
+  return()
+endif()
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+set(_data "${_root}/components/engine/tests/data/xlsx")
+file(REMOVE ours.xlsx ours.json)
+
+expect_run(ARGS convert "${_data}/calc_charts.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
+string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
+math(EXPR _port "22000 + ${_port}")
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_charts.py" ours.xlsx ours.json ${_port}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
+  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
+endif()
+file(READ "${_data}/calc_charts.expected.json" _expected)
+file(READ ours.json _ours)
+if(NOT _expected STREQUAL _ours)
+  execute_process(COMMAND diff "${_data}/calc_charts.expected.json" ours.json OUTPUT_VARIABLE _diff)
+  message(FATAL_ERROR "Calc finds other charts in the book kg-sheet wrote:\n${_diff}")
+endif()
