@@ -35,7 +35,7 @@ std::optional<Json> break_target(const Json& document, const DrawElement& e) {
     return t;
 }
 
-std::optional<Json> describe(const Json& document, const chart::ChartDrawing& drawing, const DrawElement& e) {
+std::optional<Json> describe_target(const Json& document, const chart::ChartDrawing& drawing, const DrawElement& e) {
     const std::string_view type = chart_type_of(document);
     const std::uint32_t s = e.series.value_or(0), c = e.category.value_or(0);
     switch (e.kind) {
@@ -195,7 +195,7 @@ std::vector<Json> selection_targets_for_element(const Json& document, const char
     if (!id) return {};
     const DrawElement* e = find_drawing_element(drawing.elements, *id);
     if (!e) return {};
-    auto t = describe(document, drawing, *e);
+    auto t = describe_target(document, drawing, *e);
     if (!t) return {};
     return {std::move(*t)};
 }
