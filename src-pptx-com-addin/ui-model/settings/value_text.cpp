@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "base/number_text.h"
@@ -28,7 +30,17 @@ std::string_view trim_whitespace_and_bom(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-std::string format_number_text(double x) { return plain_decimal(x); }
+std::string format_number_text(double x) {
+    // A whole number below 10^21 is written with all its exact digits (2^60
+    // as 1152921504606846976); others with the shortest round-trip digits.
+    if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 1e21) {
+        if (x == 0) return "0";
+        char buf[32];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0);
+        if (ec == std::errc()) return std::string(buf, end);
+    }
+    return plain_decimal(x);
+}
 
 double parse_number_text(std::string_view text) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -15,9 +15,9 @@ namespace kg::addin {
 // the text).
 std::string_view trim_whitespace_and_bom(std::string_view text);
 
-// "NaN", "Infinity", "-Infinity"; otherwise the shortest decimal that reads
-// back as the same double, never with an exponent (a whole number as an
-// integer).
+// "NaN", "Infinity", "-Infinity"; a whole number below 10^21 with all its
+// exact digits; otherwise the shortest decimal that reads back as the same
+// double, never with an exponent.
 std::string format_number_text(double x);
 
 // The longest number at the text's start after Unicode white space (an
