@@ -4,14 +4,6 @@
 
 namespace kg::addin::menu {
 
-namespace {
-
-std::pair<bool, double> tally(const std::optional<SideTally>& part) {
-    return part ? std::pair{part->mostly_hidden, part->count} : std::pair{false, 0.0};
-}
-
-}  // namespace
-
 const Json* menu_ctx_get_path(const MenuBuildContext& ctx, std::string_view path) {
     const Json* node = &ctx.document;
     for (std::string_view step : split_at(path, '.')) {
@@ -30,14 +22,16 @@ std::string_view ctx_chart_type(const MenuBuildContext& ctx) {
                                                        : std::string_view();
 }
 
-std::pair<bool, double> side_gridlines_hidden(const MenuViewState& view, std::string_view side) {
-    const auto it = view.sides.find(side);
-    return it == view.sides.end() ? std::pair{false, 0.0} : tally(it->second.gridlines);
+std::pair<bool, double> side_gridlines_hidden(const ChartMenuState& view, std::string_view side) {
+    const auto it = view.axes.find(std::string(side));
+    if (it == view.axes.end()) return {false, 0.0};
+    return {it->second.gridlines_mostly_hidden, double(it->second.gridline_count)};
 }
 
-std::pair<bool, double> side_axis_labels_hidden(const MenuViewState& view, std::string_view side) {
-    const auto it = view.sides.find(side);
-    return it == view.sides.end() ? std::pair{false, 0.0} : tally(it->second.labels);
+std::pair<bool, double> side_axis_labels_hidden(const ChartMenuState& view, std::string_view side) {
+    const auto it = view.axes.find(std::string(side));
+    if (it == view.axes.end()) return {false, 0.0};
+    return {it->second.labels_mostly_hidden, double(it->second.label_count)};
 }
 
 }  // namespace kg::addin::menu

@@ -65,9 +65,10 @@ TEST(ToolbarRecords, BuildContextLookups) {
     const Json doc = J(R"({"chartType": 3, "legend": [{"visible": true}], "seriesData": [[1]], "annotations": {}})");
     menu::HitElement hit;
     hit.attributes["data-series-index"] = "2";
-    menu::MenuViewState view;
-    view.sides["left"] = menu::AxisSideSummary{menu::SideTally{4, true}, std::nullopt};
-    const menu::MenuBuildContext ctx{doc, hit, {}, view};
+    menu::ChartMenuState view;
+    view.axes["left"] = menu::AxisTally{4, true, 0, false};
+    const std::vector<Json> selection;
+    const menu::MenuBuildContext ctx{doc, hit, selection, view};
     EXPECT_EQ(menu::menu_ctx_get_path(ctx, "legend.0.visible"), nullptr);
     EXPECT_EQ(menu::menu_ctx_get_path(ctx, "legend.visible"), nullptr);
     ASSERT_NE(menu::menu_ctx_get_path(ctx, "seriesData"), nullptr);
