@@ -295,4 +295,20 @@ std::optional<std::string_view> document_chart_type(const Json& document) {
     return std::string_view(it->get_ref<const std::string&>());
 }
 
+std::vector<SettingViolation> check_settings_change(CommandHistory& history, EditCommand command, Json& document) {
+    std::vector<SettingViolation> violations;
+    if (!command.writes.empty()) {
+        const auto chart_type = document_chart_type(document);
+        for (const DocumentWrite& write : command.writes) {
+            auto found = settings_violations_for_write(write, chart_type, SettingsSurface::Ui);
+            violations.insert(violations.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        }
+        if (!violations.empty()) return violations;
+    }
+    execute_edit_command(command, document);
+    history.undo.push_back(std::move(command));
+    history.redo.clear();
+    return violations;
+}
+
 }  // namespace kg::addin
