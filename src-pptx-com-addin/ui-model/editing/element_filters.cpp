@@ -122,9 +122,9 @@ std::vector<IndexPair> index_pair_texts(const std::vector<std::string>& texts) {
 
 std::vector<std::string> split_trimmed_list(std::string_view text, char separator) {
     std::vector<std::string> out;
-    for (std::string_view piece : split_at(text, separator)) {
-        piece = trim_unicode_space(piece);
-        if (!piece.empty()) out.emplace_back(piece);
+    for (std::string_view chunk : split_at(text, separator)) {
+        chunk = trim_unicode_space(chunk);
+        if (!chunk.empty()) out.emplace_back(chunk);
     }
     return out;
 }

@@ -41,7 +41,7 @@ std::vector<std::pair<std::string, std::string>> data_label_id_parts(const std::
 std::optional<IndexPair> index_pair_from_texts(std::string_view first, std::string_view second);
 std::vector<IndexPair> line_point_id_indices(const std::vector<std::string>& ids);
 std::vector<IndexPair> index_pair_texts(const std::vector<std::string>& texts);
-// The pieces between separators, trimmed, empty ones dropped.
+// The chunks between separators, trimmed, empty ones dropped.
 std::vector<std::string> split_trimmed_list(std::string_view text, char separator);
 
 // The names whose state (by position) is on.

@@ -65,14 +65,14 @@ std::optional<LabelIdIndices> label_id_indices(const std::vector<std::string>& i
     const std::string_view prefix = kind == LabelIdKind::data_label ? "dataLabel-" : "totalLabel-";
     for (const std::string& id : ids) {
         if (!std::string_view(id).starts_with(prefix)) continue;
-        const std::vector<std::string_view> pieces = split_at(std::string_view(id).substr(prefix.size()), '-');
-        auto number = [](std::string_view piece) -> std::uint64_t {
-            if (piece == "total") return kTotalLabelIndex;
-            return read_id_decimal<std::uint64_t>(piece, false).value_or(0);
+        const std::vector<std::string_view> chunks = split_at(std::string_view(id).substr(prefix.size()), '-');
+        auto number = [](std::string_view chunk) -> std::uint64_t {
+            if (chunk == "total") return kTotalLabelIndex;
+            return read_id_decimal<std::uint64_t>(chunk, false).value_or(0);
         };
         LabelIdIndices out;
-        out.first = number(pieces[0]);
-        if (pieces.size() >= 2) out.second = number(pieces[1]);
+        out.first = number(chunks[0]);
+        if (chunks.size() >= 2) out.second = number(chunks[1]);
         else if (second_defaults_to_zero) out.second = 0;
         return out;
     }
@@ -94,9 +94,9 @@ std::vector<std::int64_t> id_number_suffixes(const std::vector<std::string>& ids
 std::optional<std::pair<std::string, std::string>> id_part_pair(
     const std::vector<std::string>& ids, const std::function<bool(std::string_view, std::string_view)>& accept) {
     for (const std::string& id : ids) {
-        const std::vector<std::string_view> pieces = split_path_segments(id, '-');
-        if (pieces.size() < 3) continue;
-        if (accept(pieces[1], pieces[2])) return std::pair{std::string(pieces[1]), std::string(pieces[2])};
+        const std::vector<std::string_view> chunks = split_path_segments(id, '-');
+        if (chunks.size() < 3) continue;
+        if (accept(chunks[1], chunks[2])) return std::pair{std::string(chunks[1]), std::string(chunks[2])};
     }
     return std::nullopt;
 }
@@ -113,22 +113,22 @@ std::vector<std::int64_t> integer_values(const std::vector<Json>& values) {
 
 std::vector<RgbComponent> rgb_component_values(std::string_view inner) {
     std::vector<RgbComponent> out;
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> chunks;
     std::string_view rest = inner;
-    while (pieces.size() < 3) {
+    while (chunks.size() < 3) {
         const std::size_t comma = rest.find(',');
-        pieces.push_back(rest.substr(0, comma));
+        chunks.push_back(rest.substr(0, comma));
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
     }
-    for (std::string_view piece : pieces) {
-        piece = trim_unicode_space(piece);
-        while (!piece.empty() && piece.back() == ')') piece.remove_suffix(1);
-        if (piece.empty()) {
+    for (std::string_view chunk : chunks) {
+        chunk = trim_unicode_space(chunk);
+        while (!chunk.empty() && chunk.back() == ')') chunk.remove_suffix(1);
+        if (chunk.empty()) {
             out.emplace_back(ComponentError::empty);
             continue;
         }
-        std::string_view digits = piece;
+        std::string_view digits = chunk;
         if (digits.front() == '+') digits.remove_prefix(1);
         bool plain = !digits.empty();
         for (char c : digits) plain = plain && c >= '0' && c <= '9';
@@ -136,7 +136,7 @@ std::vector<RgbComponent> rgb_component_values(std::string_view inner) {
             out.emplace_back(ComponentError::invalid_digit);
             continue;
         }
-        const auto n = read_id_decimal<std::uint32_t>(piece, false);
+        const auto n = read_id_decimal<std::uint32_t>(chunk, false);
         if (n) out.emplace_back(*n);
         else out.emplace_back(ComponentError::overflow);
     }

@@ -32,8 +32,8 @@ struct LabelIdIndices {
     std::optional<std::uint64_t> second;
     friend bool operator==(const LabelIdIndices&, const LabelIdIndices&) = default;
 };
-// The first "dataLabel-" (or "totalLabel-") id's pieces as numbers: "total"
-// is kTotalLabelIndex, an unreadable piece 0; without a second piece the
+// The first "dataLabel-" (or "totalLabel-") id's chunks as numbers: "total"
+// is kTotalLabelIndex, an unreadable chunk 0; without a second chunk the
 // second index is 0 with `second_defaults_to_zero`, else none.
 std::optional<LabelIdIndices> label_id_indices(const std::vector<std::string>& ids, LabelIdKind kind,
                                                bool second_defaults_to_zero);
@@ -42,7 +42,7 @@ std::optional<LabelIdIndices> label_id_indices(const std::vector<std::string>& i
 // unreadable texts skipped, and 0 too with `positive_only`.
 std::vector<std::int64_t> id_number_suffixes(const std::vector<std::string>& ids, bool positive_only);
 
-// The second and third "-" pieces of the first id (of at least three pieces)
+// The second and third "-" chunks of the first id (of at least three chunks)
 // that the predicate accepts.
 std::optional<std::pair<std::string, std::string>> id_part_pair(
     const std::vector<std::string>& ids, const std::function<bool(std::string_view, std::string_view)>& accept);
@@ -53,7 +53,7 @@ std::vector<std::int64_t> integer_values(const std::vector<Json>& values);
 // One component of an "rgb(" colour: the number or why it is not one.
 enum class ComponentError : std::uint8_t { empty, invalid_digit, overflow };
 using RgbComponent = std::variant<std::uint32_t, ComponentError>;
-// The first three comma-separated pieces of the text inside "rgb(" or
+// The first three comma-separated chunks of the text inside "rgb(" or
 // "rgba(": trimmed, trailing ")" removed, read as unsigned 32-bit decimals.
 std::vector<RgbComponent> rgb_component_values(std::string_view inner);
 

@@ -1,6 +1,6 @@
 // Whether a part of a chart is visible now, read from the chart document
 // alone: axis labels, data labels, total labels and point markers. Each
-// walks its chain of overrides from the most specific entry down to the
+// walks its chain of overrides from the narrowest entry down to the
 // document-wide default; none changes the document. Element keys are texts
 // used unchanged as path steps.
 #pragma once

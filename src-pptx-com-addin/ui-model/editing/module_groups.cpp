@@ -55,19 +55,19 @@ std::vector<ModuleGroup> module_groups_of_control(const Json& control, const Con
     return {ModuleGroup{string_member(control, "label"), key_order_items(control)}};
 }
 
-std::vector<ModuleItem> option_items_from_specs(std::vector<OptionSpec> specs, std::optional<std::size_t> current,
+std::vector<ModuleItem> option_items_from_specs(std::vector<OptionSpec> options, std::optional<std::size_t> current,
                                                 std::string_view path, std::string_view action_id,
                                                 const ItemAction& action) {
     std::vector<ModuleItem> items;
-    items.reserve(specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    items.reserve(options.size());
+    for (std::size_t i = 0; i < options.size(); ++i) {
         ModuleItem item;
-        item.id = std::string(action_id) + "." + specs[i].key;
-        item.label = std::move(specs[i].label);
+        item.id = std::string(action_id) + "." + options[i].key;
+        item.label = std::move(options[i].label);
         item.action_id = std::string(action_id);
         item.action = action;
         item.checked = current == i;
-        if (!item.checked) item.value = ItemWrite{std::string(path), std::move(specs[i].value)};
+        if (!item.checked) item.value = ItemWrite{std::string(path), std::move(options[i].value)};
         items.push_back(std::move(item));
     }
     return items;

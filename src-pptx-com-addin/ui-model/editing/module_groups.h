@@ -75,9 +75,9 @@ struct OptionSpec {
     std::string label;
     Json value;
 };
-// One choice item per spec; the current one is checked and writes nothing,
+// One choice item per option; the current one is checked and writes nothing,
 // the others write their value at `path`.
-std::vector<ModuleItem> option_items_from_specs(std::vector<OptionSpec> specs, std::optional<std::size_t> current,
+std::vector<ModuleItem> option_items_from_specs(std::vector<OptionSpec> options, std::optional<std::size_t> current,
                                                 std::string_view path, std::string_view action_id,
                                                 const ItemAction& action);
 // One choice item per option row: checked when its `value` equals the

@@ -43,7 +43,7 @@ TEST(EditingJson, ArrayStepsAreUnsignedDecimalsOnly) {
     EXPECT_EQ(*json_child_by_path(&object, "a.b"), 1);
 }
 
-TEST(EditingJson, SplitKeepsEmptyPieces) {
+TEST(EditingJson, SplitKeepsEmptySteps) {
     using V = std::vector<std::string_view>;
     EXPECT_EQ(split_path_segments("a.b", '.'), (V{"a", "b"}));
     EXPECT_EQ(split_path_segments("a..b", '.'), (V{"a", "", "b"}));
