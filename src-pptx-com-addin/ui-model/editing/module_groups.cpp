@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/ui-model/editing/module_groups.h"
 
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
+#include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 
 namespace kg::addin {
 
@@ -17,15 +18,6 @@ std::string string_member(const Json& object, std::string_view key) {
     return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
-std::string_view key_label(std::string_view key) {
-    if (key == "labelText") return "Label";
-    if (key == "quickStyle") return "Quick style";
-    if (key == "displayType") return "Show";
-    if (key == "formatInput") return "Format";
-    if (key == "seriesVisibility") return "Manage series";
-    return key;
-}
-
 }  // namespace
 
 std::vector<ModuleItem> key_order_items(const Json& control) {
@@ -40,7 +32,7 @@ std::vector<ModuleItem> key_order_items(const Json& control) {
         const std::string& k = key.get_ref<const std::string&>();
         ModuleItem item;
         item.id = type + "." + k;
-        item.label = std::string(key_label(k));
+        item.label = std::string(toolbar::control_key_label(k));
         items.push_back(std::move(item));
     }
     return items;

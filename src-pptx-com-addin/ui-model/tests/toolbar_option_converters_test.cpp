@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+#include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"
 
 namespace kg::addin::toolbar {
@@ -57,6 +58,34 @@ TEST(OptionConverters, RowsOfEachControl) {
     const Json doc = J(R"({"bar": {"series": [{}, {"color": "#fff"}]}})");
     EXPECT_EQ(value_at_indexed_path(doc, "bar.series", 1, "color"), Json("#fff"));
     EXPECT_FALSE(value_at_indexed_path(doc, "bar.series", 0, "color"));
+}
+
+}  // namespace
+}  // namespace kg::addin::toolbar
+
+namespace kg::addin::toolbar {
+namespace {
+
+TEST(ControlHelpers, ColoursKeysAndArrowIdentities) {
+    std::vector<ToolbarOption> options{{"Black", Json("#000000")}};
+    EXPECT_EQ(add_current_colour_option(options, false, std::nullopt, " #12aBcF "), (std::pair{true, std::optional<std::size_t>(1)}));
+    EXPECT_EQ(options.back().label, "#12aBcF");
+    EXPECT_EQ(add_current_colour_option(options, false, std::nullopt, "#12345"), (std::pair{false, std::optional<std::size_t>()}));
+    EXPECT_EQ(add_current_colour_option(options, false, std::nullopt, "red"), (std::pair{false, std::optional<std::size_t>()}));
+    EXPECT_EQ(add_current_colour_option(options, true, 0, "rgb(1,2,3)"), (std::pair{true, std::optional<std::size_t>(0)}));
+    EXPECT_EQ(options.size(), 2u);
+    EXPECT_EQ(remove_spaces("rgba(0, 0,\t0, 1)"), "rgba(0,0,\t0,1)");
+    EXPECT_EQ(control_key_label("formatInput"), "Format");
+    EXPECT_EQ(json_object_with_key_set(addin::testing::J("[1]"), "a", Json(1)), addin::testing::J(R"({"a": 1})"));
+    EXPECT_EQ(json_object_with_key_set(addin::testing::J(R"({"a": 1, "b": 2})"), "a", Json(3)), addin::testing::J(R"({"a": 3, "b": 2})"));
+
+    const Json doc = addin::testing::J(R"({"annotations": {"differenceArrows": {"d1": []},
+        "levelArrows": {"d1": {}}, "cagrs": {"c-absolute-format": {}}}})");
+    EXPECT_EQ(arrow_path_for_identity(doc, "arrowLabelPart-d1-percentage-format"), "annotations.levelArrows.d1");
+    EXPECT_EQ(arrow_path_for_identity(doc, "arrowLabelPart-d1"), "annotations.levelArrows.d1");
+    EXPECT_EQ(arrow_path_for_identity(doc, "arrowLabelPart-c-absolute-format-absolute-format"), "annotations.cagrs.c-absolute-format");
+    EXPECT_EQ(arrow_path_for_identity(doc, "arrow-d1"), std::nullopt);
+    EXPECT_EQ(arrow_path_for_identity(doc, "arrowLabelPart-x"), std::nullopt);
 }
 
 }  // namespace
