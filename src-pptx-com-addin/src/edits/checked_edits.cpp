@@ -6,18 +6,17 @@
 namespace kg::addin {
 
 OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& document) {
-    if (!command.writes.empty()) {
-        const auto chart_type = document_chart_type(document);
-        std::string pieces;
-        for (const DocumentWrite& write : command.writes)
-            for (const SettingViolation& v : settings_violations_for_write(write, chart_type, SettingsSurface::Ui)) {
-                if (!pieces.empty()) pieces += "; ";
-                pieces += v.path + ": " + v.message;
-            }
-        if (!pieces.empty()) return op_error_new("invalid_value", "the settings check refused the change: " + pieces);
+    // Each change gets a history of its own; the presentation's undo entry
+    // around the change is what the user undoes.
+    CommandHistory history;
+    const std::vector<SettingViolation> refused = check_settings_change(history, command, document);
+    if (refused.empty()) return {};
+    std::string pieces;
+    for (const SettingViolation& v : refused) {
+        if (!pieces.empty()) pieces += "; ";
+        pieces += v.path + ": " + v.message;
     }
-    apply_edit_command(document, command);
-    return {};
+    return op_error_new("invalid_value", "the settings check refused the change: " + pieces);
 }
 
 OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std::string_view chart_ref,

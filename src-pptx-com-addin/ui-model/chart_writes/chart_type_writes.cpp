@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
@@ -92,14 +93,6 @@ void shift_barmekko_tables(Json& copy, bool entering) {
 
 }  // namespace
 
-bool is_truthy(const Json* value) {
-    if (!value || value->is_null()) return false;
-    if (value->is_boolean()) return value->get<bool>();
-    if (value->is_number()) return value->get<double>() != 0;
-    if (value->is_string()) return !value->get_ref<const std::string&>().empty();
-    return true;
-}
-
 std::optional<std::string> shift_series_key(std::string_view key, bool entering) {
     std::string_view digits = key;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
@@ -150,11 +143,11 @@ std::optional<EditCommand> chart_type_writes(const Json& document, std::string_v
     Json& annotations = copy["annotations"];
     annotations["cagrs"] = Json::object();
     annotations["differenceArrows"] = Json::object();
-    if (is_truthy(annotations.contains("levelArrows") ? &annotations["levelArrows"] : nullptr))
+    if (json_is_truthy(annotations.contains("levelArrows") ? &annotations["levelArrows"] : nullptr))
         annotations["levelArrows"] = Json::object();
     for (const char* side : {"bottom", "top", "left", "right"}) {
         Json* axis = get_path_value(copy, std::string("axes.") + side);
-        if (is_truthy(axis) && axis->is_object()) (*axis)["gridlines"] = reset_gridlines(std::string_view(side) == "right");
+        if (json_is_truthy(axis) && axis->is_object()) (*axis)["gridlines"] = reset_gridlines(std::string_view(side) == "right");
     }
 
     const bool was = current && current->is_string() && *current == "barMekko";

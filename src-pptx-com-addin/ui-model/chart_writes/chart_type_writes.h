@@ -27,7 +27,5 @@ std::optional<std::string> shift_series_key(std::string_view key, bool entering)
 // none when the path is absent.
 std::optional<EditCommand> set_property_command_from_document(const Json& document, std::string_view path);
 
-// Truthiness of document values: all but absent, null, false, 0 and "".
-bool is_truthy(const Json* value);
 
 }  // namespace kg::addin

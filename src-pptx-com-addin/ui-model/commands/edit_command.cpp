@@ -51,6 +51,14 @@ EditCommand make_create_object_property_command(std::string path, Json value) {
     return c;
 }
 
+EditCommand make_stack_order_command(std::string path, Json value) {
+    EditCommand c;
+    c.kind = CommandKind::ChangeStackOrder;
+    c.ops.push_back(PathOp::set(std::move(path), std::move(value)));
+    c.marker = true;
+    return c;
+}
+
 EditCommand make_composite_command(std::vector<EditCommand> children) {
     EditCommand c;
     c.kind = CommandKind::Composite;
@@ -59,7 +67,14 @@ EditCommand make_composite_command(std::vector<EditCommand> children) {
     return c;
 }
 
-void apply_path_op(Json& document, const PathOp& op) {
+PathOp inverse_op_for_path(const Json& document, std::string_view path) {
+    if (const Json* present = get_path_value(document, path)) return PathOp::set(std::string(path), *present);
+    return PathOp::remove(std::string(path));
+}
+
+PathOp apply_path_op(Json& document, const PathOp& op) {
+    PathOp inverse = op.kind == PathOp::Kind::Replace ? PathOp{PathOp::Kind::Replace, {}, document, {}}
+                                                      : inverse_op_for_path(document, op.path);
     switch (op.kind) {
         case PathOp::Kind::Set: set_path_value(document, op.path, op.value); break;
         case PathOp::Kind::Remove: remove_path_value(document, op.path); break;
@@ -81,6 +96,7 @@ void apply_path_op(Json& document, const PathOp& op) {
             break;
         case PathOp::Kind::Replace: document = op.value; break;
     }
+    return inverse;
 }
 
 void apply_edit_command(Json& document, const EditCommand& command) {
@@ -89,6 +105,30 @@ void apply_edit_command(Json& document, const EditCommand& command) {
         return;
     }
     for (const PathOp& op : command.ops) apply_path_op(document, op);
+}
+
+void execute_edit_command(EditCommand& command, Json& document) {
+    if (command.kind == CommandKind::Composite) {
+        for (EditCommand& child : command.children) execute_edit_command(child, document);
+        return;
+    }
+    std::vector<PathOp> inverses;
+    inverses.reserve(command.ops.size());
+    for (const PathOp& op : command.ops) inverses.push_back(apply_path_op(document, op));
+    command.undo_ops.assign(std::make_move_iterator(inverses.rbegin()), std::make_move_iterator(inverses.rend()));
+}
+
+std::string_view command_kind_name(CommandKind kind) {
+    static constexpr std::string_view kNames[] = {
+        "ApplyMcpChartDataCommand", "ChangeFrameCommand", "ChangePropertyCommand", "ChangeStackOrderCommand",
+        "CompositeCommand", "CreateObjectPropertyCommand", "DelegateToManagerCommand", "DeleteCommand",
+        "DragStateCommand", "PushToArrayCommand", "ScopeAwareChangeAxisLabelPropertyCommand",
+        "ScopeAwareChangeDataLabelPropertyCommand", "ScopeAwareChangeGridlinePropertyCommand",
+        "ScopeAwareChangeLinePointPropertyCommand", "ScopeAwareChangePropertyCommand",
+        "ScopeAwareChangeTotalLabelPropertyCommand", "ScopeAwareDataLabelCommand", "SetDockedSpacingCommand",
+        "SetPropertyCommand",
+    };
+    return kNames[static_cast<std::size_t>(kind)];
 }
 
 const Json* multiline_with_id(const Json& document, std::string_view id, bool deletable_only) {

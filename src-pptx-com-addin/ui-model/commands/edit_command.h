@@ -48,14 +48,31 @@ struct PathOp {
     }
 };
 
-enum class CommandKind {
-    ChangeProperty,
-    SetProperty,
-    CreateObjectProperty,
-    Delete,
-    Composite,
-    DelegateToManager,
+// The nineteen command kinds, numbered as the add-in reports them; the kind
+// names a command, execution depends on its operations alone.
+enum class CommandKind : std::uint8_t {
+    ApplyMcpChartData = 0,
+    ChangeFrame = 1,
+    ChangeProperty = 2,
+    ChangeStackOrder = 3,
+    Composite = 4,
+    CreateObjectProperty = 5,
+    DelegateToManager = 6,
+    Delete = 7,
+    DragState = 8,
+    PushToArray = 9,
+    ScopeAwareChangeAxisLabelProperty = 10,
+    ScopeAwareChangeDataLabelProperty = 11,
+    ScopeAwareChangeGridlineProperty = 12,
+    ScopeAwareChangeLinePointProperty = 13,
+    ScopeAwareChangeProperty = 14,
+    ScopeAwareChangeTotalLabelProperty = 15,
+    ScopeAwareDataLabel = 16,
+    SetDockedSpacing = 17,
+    SetProperty = 18,
 };
+// "ChangePropertyCommand", "CompositeCommand", ...
+std::string_view command_kind_name(CommandKind kind);
 
 struct EditCommand {
     CommandKind kind = CommandKind::ChangeProperty;
@@ -65,18 +82,38 @@ struct EditCommand {
     std::vector<PathOp> ops;
     std::vector<EditCommand> children;  // a composite's commands
     std::array<std::uint8_t, 3> flags{};
+    // Filled by execute_edit_command: the inverses of `ops`, last first, so
+    // that applying them in order undoes the command.
+    std::vector<PathOp> undo_ops;
+    // Set on stack-order and waterfall-column commands; copied, never read.
+    bool marker = false;
+};
+
+// The commands executed (undo) and undone (redo) while one change runs.
+struct CommandHistory {
+    std::vector<EditCommand> undo;
+    std::vector<EditCommand> redo;
 };
 
 EditCommand make_change_property_command(std::string path, Json value);
 EditCommand make_set_property_command(std::string path, Json value);
 EditCommand make_create_object_property_command(std::string path, Json value);
+// A ChangeStackOrderCommand: the operation without a claimed write (so the
+// settings check passes it), marked.
+EditCommand make_stack_order_command(std::string path, Json value);
 // Holds the commands in order; its writes are theirs concatenated.
 EditCommand make_composite_command(std::vector<EditCommand> children);
 
-// Applies one operation (an unreachable path changes nothing).
-void apply_path_op(Json& document, const PathOp& op);
+// Applies one operation (an unreachable path changes nothing) and returns
+// the operation that undoes it.
+PathOp apply_path_op(Json& document, const PathOp& op);
+// What restores the path as it is now: a set of a copy of its value, or a
+// remove when it holds none.
+PathOp inverse_op_for_path(const Json& document, std::string_view path);
 // Applies a command's operations in order (a composite: its children's).
 void apply_edit_command(Json& document, const EditCommand& command);
+// The same, keeping each command's undo operations.
+void execute_edit_command(EditCommand& command, Json& document);
 
 // The operation that deletes or hides the document part named by a part id
 // ("multiline-title", an arrow's key, "level-line-<key>", ...), or none.

@@ -57,7 +57,7 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 }  // namespace
 
-std::string plain_label_text(std::string_view text) {
+std::string markup_label_plain_text(std::string_view text) {
     if (text.find('<') == std::string_view::npos && text.find('&') == std::string_view::npos) return std::string(text);
     std::string out;
     bool in_tag = false;
@@ -88,7 +88,7 @@ std::vector<Json> popup_items_from_menu(const std::vector<MenuEntry>& entries, s
     for (const MenuEntry& e : entries) {
         switch (e.kind) {
             case MenuEntry::Kind::item: {
-                Json row{{"id", next_id()}, {"label", plain_label_text(e.label)}, {"enabled", e.enabled}};
+                Json row{{"id", next_id()}, {"label", markup_label_plain_text(e.label)}, {"enabled", e.enabled}};
                 if (e.checked) {
                     row["kind"] = "check";
                     row["checked"] = *e.checked;
@@ -104,7 +104,7 @@ std::vector<Json> popup_items_from_menu(const std::vector<MenuEntry>& entries, s
                 break;
             case MenuEntry::Kind::header:
                 append_separator(rows);
-                rows.push_back(Json{{"kind", "item"}, {"id", next_id()}, {"label", plain_label_text(e.label)}, {"enabled", false}});
+                rows.push_back(Json{{"kind", "item"}, {"id", next_id()}, {"label", markup_label_plain_text(e.label)}, {"enabled", false}});
                 break;
         }
     }

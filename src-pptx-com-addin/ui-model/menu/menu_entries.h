@@ -37,7 +37,7 @@ struct MenuEntry {
 std::vector<Json> popup_items_from_menu(const std::vector<MenuEntry>& entries, std::uint32_t menu_token);
 // A label's plain text: tags dropped, the five entities replaced, trimmed
 // (a text without "<" and "&" unchanged).
-std::string plain_label_text(std::string_view text);
+std::string markup_label_plain_text(std::string_view text);
 
 // The context-menu kinds, numbered as the add-in logs them.
 enum class ContextMenuKind : std::uint8_t {

@@ -35,7 +35,7 @@ bool is_hex_color(std::string_view text) {
 
 // A number typed as text, read the way the script side reads it.
 std::optional<double> number_from_text(std::string_view raw) {
-    if (js_trim_text(raw).empty()) return std::nullopt;
+    if (trim_whitespace_and_bom(raw).empty()) return std::nullopt;
     const std::string_view text = trim_unicode_space(raw);
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         std::string_view digits = text.substr(2);
@@ -108,7 +108,7 @@ SettingCheck check_string(const SettingDef& s, const Json& value) {
     if (!value.is_string()) return rejected(s, "must be text.", ViolationKind::WrongType);
     std::string_view text = value.get_ref<const std::string&>();
     if (!s.allow_empty) {
-        text = js_trim_text(text);
+        text = trim_whitespace_and_bom(text);
         if (text.empty()) return rejected(s, "cannot be empty.", ViolationKind::Empty);
     }
     if (s.format && *s.format == "color") return check_color_value(s, text);
@@ -146,7 +146,7 @@ SettingCheck check_color_list(const SettingDef& s, const Json& value, bool item_
     if (!value.is_array()) return rejected(s, "must be a list of colors.", ViolationKind::WrongType);
     for (const Json& item : value) {
         const bool ok = item.is_string() && [&] {
-            const std::string_view t = js_trim_text(item.get_ref<const std::string&>());
+            const std::string_view t = trim_whitespace_and_bom(item.get_ref<const std::string&>());
             return is_hex_color(t) || t == "spreadsheet";
         }();
         if (!ok)
@@ -293,6 +293,22 @@ std::optional<std::string_view> document_chart_type(const Json& document) {
     auto it = document.find("chartType");
     if (it == document.end() || !it->is_string()) return std::nullopt;
     return std::string_view(it->get_ref<const std::string&>());
+}
+
+std::vector<SettingViolation> check_settings_change(CommandHistory& history, EditCommand command, Json& document) {
+    std::vector<SettingViolation> violations;
+    if (!command.writes.empty()) {
+        const auto chart_type = document_chart_type(document);
+        for (const DocumentWrite& write : command.writes) {
+            auto found = settings_violations_for_write(write, chart_type, SettingsSurface::Ui);
+            violations.insert(violations.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        }
+        if (!violations.empty()) return violations;
+    }
+    execute_edit_command(command, document);
+    history.undo.push_back(std::move(command));
+    history.redo.clear();
+    return violations;
 }
 
 }  // namespace kg::addin

@@ -1,6 +1,11 @@
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 #include "base/number_text.h"
+#include "base/utf8.h"
 #include "base/unicode_text.h"
 
 namespace kg::addin {
@@ -11,7 +16,7 @@ bool is_js_space(char32_t c) { return c == 0xFEFF || is_unicode_white_space(c); 
 
 }  // namespace
 
-std::string_view js_trim_text(std::string_view text) {
+std::string_view trim_whitespace_and_bom(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t pos = begin;
@@ -25,14 +30,68 @@ std::string_view js_trim_text(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-std::string format_number_text(double x) { return plain_decimal(x); }
+std::string format_number_text(double x) {
+    // A whole number below 10^21 is written with all its exact digits (2^60
+    // as 1152921504606846976); others with the shortest round-trip digits.
+    if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 1e21) {
+        if (x == 0) return "0";
+        char buf[32];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0);
+        if (ec == std::errc()) return std::string(buf, end);
+    }
+    return plain_decimal(x);
+}
+
+double parse_number_text(std::string_view text) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    while (!text.empty()) {
+        std::size_t pos = 0;
+        if (!is_unicode_white_space(next_scalar(text, pos))) break;
+        text.remove_prefix(pos);
+    }
+    if (text.empty()) return kNaN;
+    const bool negative = text.front() == '-';
+    const std::size_t start = text.front() == '+' || text.front() == '-' ? 1 : 0;
+    if (start == text.size()) return kNaN;
+    if (text.substr(start).starts_with("Infinity"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    bool digit = false;
+    bool point = false;
+    bool exponent = false;
+    std::size_t end = start;  // end of the accepted text
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            end = i + 1;
+        } else if (c == '.' && !point && !exponent) {
+            point = true;
+            if (digit) end = i + 1;
+        } else if ((c == 'e' || c == 'E') && !exponent) {
+            if (!digit) return kNaN;
+            exponent = true;
+            if (i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-')) ++i;
+        } else {
+            break;
+        }
+    }
+    if (!digit) return kNaN;
+    std::string accepted(text.substr(0, end));
+    while (!accepted.empty() && accepted.back() == '.') accepted.pop_back();
+    // A sign alone before the point (".5" accepted as "-.5") reads as "-0.5".
+    if (accepted.size() > start && accepted[start] == '.') accepted.insert(start, "0");
+    if (accepted.front() == '+') accepted.erase(0, 1);
+    return parse_double(accepted).value_or(kNaN);
+}
 
 std::string json_value_to_text(const Json& value) {
     switch (value.type()) {
         case Json::value_t::null: return "null";
         case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-        case Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
-        case Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
+        // Integers too are written as the float they round to (the largest
+        // unsigned 64-bit integer reads 2^64), as the toolbars show them.
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
         case Json::value_t::number_float: return format_number_text(value.get<double>());
         case Json::value_t::string: return value.get<std::string>();
         case Json::value_t::array: {
@@ -53,7 +112,7 @@ std::vector<Json> normalize_color_entries(const std::vector<Json>& entries) {
     std::vector<Json> out;
     out.reserve(entries.size());
     for (const Json& entry : entries) {
-        const std::string_view text = entry.is_string() ? js_trim_text(entry.get_ref<const std::string&>()) : "";
+        const std::string_view text = entry.is_string() ? trim_whitespace_and_bom(entry.get_ref<const std::string&>()) : "";
         if (text.empty() || (text.front() != '#' && text != "spreadsheet")) out.emplace_back("#" + std::string(text));
         else out.emplace_back(std::string(text));
     }

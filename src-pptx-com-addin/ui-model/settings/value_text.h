@@ -13,12 +13,17 @@ namespace kg::addin {
 
 // The text without Unicode white space and U+FEFF at either end (a view into
 // the text).
-std::string_view js_trim_text(std::string_view text);
+std::string_view trim_whitespace_and_bom(std::string_view text);
 
-// "NaN", "Infinity", "-Infinity"; otherwise the shortest decimal that reads
-// back as the same double, never with an exponent (a whole number as an
-// integer).
+// "NaN", "Infinity", "-Infinity"; a whole number below 10^21 with all its
+// exact digits; otherwise the shortest decimal that reads back as the same
+// double, never with an exponent.
 std::string format_number_text(double x);
+
+// The longest number at the text's start after Unicode white space (an
+// optional sign, digits with one point, an exponent with digits; "Infinity"
+// after the sign), NaN when there is none: "12px" 12, ".5" 0.5, "1e" 1.
+double parse_number_text(std::string_view text);
 
 // null "null", booleans "false"/"true", numbers by format_number_text, a
 // string itself, an array its elements' texts joined with "," (null gives an

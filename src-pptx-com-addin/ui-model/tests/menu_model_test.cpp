@@ -217,8 +217,8 @@ TEST(MenuRows, PopupRowsFromEntries) {
     check.checked = true;
     EXPECT_EQ(popup_items_from_menu({check}, 3)[0], J(R"({"kind": "check", "id": "kgctx-3-0", "label": "C", "enabled": true, "checked": true})"));
     EXPECT_TRUE(popup_items_from_menu({MenuEntry::separator()}, 1).empty());
-    EXPECT_EQ(plain_label_text("  spaced  "), "  spaced  ");
-    EXPECT_EQ(plain_label_text("&amp;lt;"), "&lt;");
+    EXPECT_EQ(markup_label_plain_text("  spaced  "), "  spaced  ");
+    EXPECT_EQ(markup_label_plain_text("&amp;lt;"), "&lt;");
 }
 
 TEST(MenuRows, ContextMenuKindsByClass) {

@@ -8,7 +8,7 @@
 namespace kg::addin::overlay {
 namespace {
 
-SnapSettings slide(double threshold = 7) {
+SnapSettings snap_slide(double threshold = 7) {
     SnapSettings s;
     s.threshold = threshold;
     s.area_width = 960;
@@ -19,7 +19,7 @@ SnapSettings slide(double threshold = 7) {
 TEST(SnapGuides, AMoveSnapsTheCentreToTheSlidesCentreWithAGuide) {
     // A 100-wide box whose centre lies 3 points left of 480.
     const chart::Rect box{427, 600, 100, 50};
-    const MoveSnap m = snap_move(box, slide(), {}, true, false);
+    const MoveSnap m = snap_move(box, snap_slide(), {}, true, false);
     EXPECT_EQ(m.dx, 3);
     EXPECT_EQ(m.dy, 0);
     ASSERT_EQ(m.guides.size(), 1u);
@@ -28,7 +28,7 @@ TEST(SnapGuides, AMoveSnapsTheCentreToTheSlidesCentreWithAGuide) {
 
 TEST(SnapGuides, AStartMatchBeatsACentreMatchAtTheSameDistance) {
     // Start 3 from 0 and centre 3 from 480 at once: pass 1 keeps the start.
-    const MoveSnap m = snap_move({3, 0, 948, 20}, slide(), {}, true, false);
+    const MoveSnap m = snap_move({3, 0, 948, 20}, snap_slide(), {}, true, false);
     EXPECT_EQ(m.dx, -3);
     EXPECT_EQ(m.guides[0].position, 0);
 }
@@ -39,7 +39,7 @@ TEST(SnapGuides, EqualGapsBetweenNeighbours) {
     EXPECT_NE(std::find(c.begin(), c.end(), SnapCandidate{1, 1, 240, 0}), c.end()) << "after the pair";
     EXPECT_NE(std::find(c.begin(), c.end(), SnapCandidate{1, 0, 50, 0}), c.end()) << "before the pair";
     EXPECT_NE(std::find(c.begin(), c.end(), SnapCandidate{1, 1, 160, 1}), c.end()) << "centred in the gap";
-    SnapSettings s = slide();
+    SnapSettings s = snap_slide();
     const MoveSnap m = snap_move({244, 110, 30, 30}, s, others, true, false);
     EXPECT_EQ(m.dx, -4);
     // Touching (gap 0.5) or not overlapping across: no spacing candidates.
@@ -48,7 +48,7 @@ TEST(SnapGuides, EqualGapsBetweenNeighbours) {
 }
 
 TEST(SnapGuides, TheGridRunsThroughTheSlidesCentre) {
-    SnapSettings s = slide();
+    SnapSettings s = snap_slide();
     s.guides_enabled = false;
     s.grid_enabled = true;
     s.grid_size = 10;
@@ -59,7 +59,7 @@ TEST(SnapGuides, TheGridRunsThroughTheSlidesCentre) {
 }
 
 TEST(SnapGuides, Resizes) {
-    SnapSettings s = slide();
+    SnapSettings s = snap_slide();
     // The top grip never changes the width.
     const ResizeSnap top = snap_resize({100, 100, 200, 100}, 4, false, false, {100, 97, 203, 103}, s, {});
     EXPECT_EQ(top.rect.width, 203);
@@ -68,7 +68,7 @@ TEST(SnapGuides, Resizes) {
     EXPECT_EQ(corner.rect.height, 150);
     EXPECT_DOUBLE_EQ(corner.rect.width, 300.0 * 150 / 147);
     // Never below 36 points; from the left grip the right edge stays.
-    SnapSettings grid = slide();
+    SnapSettings grid = snap_slide();
     grid.guides_enabled = false;
     grid.grid_enabled = true;
     grid.grid_size = 1;

@@ -1,0 +1,74 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
+#include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+
+namespace kg::addin {
+namespace {
+
+using testing::J;
+
+TEST(CommandExecution, UndoOperationsRestoreTheDocument) {
+    EditCommand hide = make_set_property_command("legend.visible", false);
+    EXPECT_EQ(command_kind_name(hide.kind), "SetPropertyCommand");
+    EXPECT_EQ(static_cast<int>(hide.kind), 18);
+    Json doc = J(R"({"chartType": "line"})");
+    execute_edit_command(hide, doc);
+    EXPECT_EQ(doc, J(R"({"chartType": "line", "legend": {"visible": false}})"));
+    EXPECT_EQ(hide.undo_ops, (std::vector<PathOp>{PathOp::remove("legend.visible")}));
+
+    // Three operations: the inverses come back last first and undo all.
+    EditCommand three = make_change_property_command("a", 1);
+    three.ops.push_back(PathOp::set("a", 2));
+    three.ops.push_back(PathOp{PathOp::Kind::Append, "list", 9, {}});
+    Json before = J(R"({"a": 3, "list": [1]})");
+    Json after = before;
+    execute_edit_command(three, after);
+    EXPECT_EQ(after, J(R"({"a": 2, "list": [1, 9]})"));
+    EXPECT_EQ(three.undo_ops, (std::vector<PathOp>{PathOp::set("list", J("[1]")), PathOp::set("a", 1), PathOp::set("a", 3)}));
+    for (const PathOp& op : three.undo_ops) apply_path_op(after, op);
+    EXPECT_EQ(after, before);
+
+    // A push onto what is no array changes nothing; replacing the document
+    // returns the whole old one.
+    Json plain = J(R"({"list": {"x": 1}})");
+    apply_path_op(plain, PathOp{PathOp::Kind::Append, "list", 2, {}});
+    EXPECT_EQ(plain, J(R"({"list": {"x": 1}})"));
+    const PathOp back = apply_path_op(plain, PathOp{PathOp::Kind::Replace, {}, J("{}"), {}});
+    EXPECT_EQ(back.value, J(R"({"list": {"x": 1}})"));
+
+    const EditCommand order = make_stack_order_command("stackOrder", J("[1, 0]"));
+    EXPECT_TRUE(order.writes.empty());
+    EXPECT_TRUE(order.marker);
+    EXPECT_EQ(command_kind_name(order.kind), "ChangeStackOrderCommand");
+}
+
+TEST(CommandExecution, SettingsCheckRefusesWholeCommands) {
+    CommandHistory history;
+    history.redo.push_back(make_change_property_command("x", 1));
+    Json doc = J(R"({"chartType": "stackedBar", "title": {"text": "a"}})");
+
+    std::vector<EditCommand> children{make_change_property_command("title.text", "b"),
+                                      make_change_property_command("annotations.dataLabels.numberFormat.customFormat.decimalPlaces", 99)};
+    const auto refused = check_settings_change(history, make_composite_command(children), doc);
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(doc["title"]["text"], "a");  // the first child is not applied either
+    EXPECT_TRUE(history.undo.empty());
+    EXPECT_EQ(history.redo.size(), 1u);
+
+    EXPECT_TRUE(check_settings_change(history, make_change_property_command("title.text", "b"), doc).empty());
+    EXPECT_EQ(doc["title"]["text"], "b");
+    ASSERT_EQ(history.undo.size(), 1u);
+    EXPECT_EQ(history.undo[0].undo_ops, (std::vector<PathOp>{PathOp::set("title.text", "a")}));
+    EXPECT_TRUE(history.redo.empty());
+
+    // Without claimed writes nothing is checked.
+    EXPECT_TRUE(check_settings_change(history, make_stack_order_command("stackOrder", 99), doc).empty());
+    EXPECT_EQ(doc["stackOrder"], 99);
+}
+
+}  // namespace
+}  // namespace kg::addin

@@ -1,0 +1,73 @@
+#include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+
+#include "base/unicode_text.h"
+
+namespace kg::addin::toolbar {
+
+namespace {
+
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool is_offered_colour(std::string_view text) {
+    if (text.starts_with("rgb")) return true;
+    if (text.size() != 4 && text.size() != 7) return false;
+    if (text.front() != '#') return false;
+    for (char c : text.substr(1))
+        if (!is_hex_digit(c)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string_view control_key_label(std::string_view key) {
+    if (key == "labelText") return "Label";
+    if (key == "quickStyle") return "Quick style";
+    if (key == "displayType") return "Show";
+    if (key == "formatInput") return "Format";
+    if (key == "seriesVisibility") return "Manage series";
+    return key;
+}
+
+std::string remove_spaces(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
+std::pair<bool, std::optional<std::size_t>> add_current_colour_option(std::vector<ToolbarOption>& options, bool found,
+                                                                      std::optional<std::size_t> index,
+                                                                      std::string_view colour) {
+    const std::string_view trimmed = trim_unicode_space(colour);
+    if (trimmed.empty() || !is_offered_colour(trimmed)) return {found, index};
+    if (found) return {true, index};
+    options.push_back(ToolbarOption{std::string(trimmed), Json(std::string(trimmed))});
+    return {true, options.size() - 1};
+}
+
+Json json_object_with_key_set(const Json& object, std::string_view key, Json value) {
+    Json out = object.is_object() && !object.empty() ? object : Json::object();
+    out[std::string(key)] = std::move(value);
+    return out;
+}
+
+std::optional<std::string> arrow_path_for_identity(const Json& document, std::string_view identity) {
+    constexpr std::string_view kPrefix = "arrowLabelPart-";
+    if (!identity.starts_with(kPrefix)) return std::nullopt;
+    std::string_view id = identity.substr(kPrefix.size());
+    constexpr std::string_view kAbsolute = "-absolute-format";
+    constexpr std::string_view kPercentage = "-percentage-format";
+    if (id.size() > 15 && id.ends_with(kAbsolute)) id.remove_suffix(kAbsolute.size());
+    else if (id.size() > 17 && id.ends_with(kPercentage)) id.remove_suffix(kPercentage.size());
+    const auto annotations = document.is_object() ? document.find("annotations") : document.end();
+    if (annotations == document.end() || !annotations->is_object()) return std::nullopt;
+    for (const char* collection : {"differenceArrows", "levelArrows", "cagrs"}) {
+        const auto c = annotations->find(collection);
+        if (c == annotations->end() || !c->is_object()) continue;
+        const auto arrow = c->find(id);
+        if (arrow != c->end() && arrow->is_object()) return "annotations." + std::string(collection) + "." + std::string(id);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kg::addin::toolbar
