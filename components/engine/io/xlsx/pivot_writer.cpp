@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/utf8.h"
 #include "components/core/date_serial.h"
 #include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/table_part.h"
@@ -43,7 +44,7 @@ struct ValueStats {
             }
             case ValueKind::Text:
                 text = true;
-                if (count_scalars(v.as_text()) >= 256) long_text = true;
+                if (kg::count_scalars(v.as_text()) >= 256) long_text = true;
                 break;
             case ValueKind::Bool: boolean = true; break;
             case ValueKind::Error: error = true; break;
@@ -207,7 +208,7 @@ std::string ref_fragment(const Workbook& wb, std::size_t sheet, const RangeRef& 
     std::string name = wb.sheet(sheet).name;
     std::size_t pos = 0, n = 0;
     while (pos < name.size() && n < 31) {
-        next_scalar(name, pos);
+        kg::next_scalar(name, pos);
         ++n;
     }
     name.resize(pos);
