@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
@@ -79,8 +80,9 @@ std::string cell_css_style(const Workbook& workbook, const Sheet& sheet, std::ui
 // Output that gives up as a whole once it would pass the cap.
 class CappedText {
 public:
+    explicit CappedText(std::size_t cap) : cap_(cap) {}
     bool write(std::string_view piece) {
-        if (failed_ || text_.size() + piece.size() > kMaxClipboardHtmlBytes) {
+        if (failed_ || text_.size() + piece.size() > cap_) {
             failed_ = true;
             return false;
         }
@@ -91,9 +93,73 @@ public:
     std::string take() { return std::move(text_); }
 
 private:
+    std::size_t cap_;
     std::string text_;
     bool failed_ = false;
 };
+
+enum class HtmlFlavour : std::uint8_t { Page, Clipboard };
+
+// The rows of `range` as table rows: hidden rows left out, hidden columns
+// kept, each merge drawn once at its first visible row and first column,
+// its spans clipped to the range and counting visible rows only.
+void write_table_rows(CappedText& out, const Workbook& workbook, std::uint32_t sheet_index, const RangeRef& range,
+                      HtmlFlavour flavour) {
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    for (std::uint32_t row = range.start.row; row <= range.end.row && !out.failed(); ++row) {
+        if (line_hidden(sheet.rows, row)) continue;
+        out.write("<tr>");
+        for (std::uint32_t col = range.start.col; col <= range.end.col; ++col) {
+            std::string spans;
+            if (const std::optional<RangeRef> merge = find_merge_at(sheet, row, col)) {
+                const std::optional<RangeRef> clipped = range_intersection(*merge, range);
+                if (clipped) {
+                    std::optional<std::uint32_t> anchor_row;
+                    std::uint32_t visible_rows = 0;
+                    for (std::uint32_t r = clipped->start.row; r <= clipped->end.row; ++r) {
+                        if (line_hidden(sheet.rows, r)) continue;
+                        if (!anchor_row) anchor_row = r;
+                        ++visible_rows;
+                    }
+                    if (anchor_row != row || col != clipped->start.col) continue;
+                    spans = " rowspan=\"" + std::to_string(visible_rows) + "\" colspan=\"" +
+                            std::to_string(clipped->col_count()) + "\"";
+                }
+            }
+            const Value value = cell_value_at(sheet, row, col);
+            const std::string shown = cell_display_text(workbook, sheet_index, row, col);
+            const Direction direction = cell_direction(value, shown, sheet.right_to_left);
+            out.write(flavour == HtmlFlavour::Page
+                          ? "<td style=\""
+                          : "<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;");
+            out.write(cell_css_style(workbook, sheet, row, col, value, direction));
+            out.write("\"");
+            out.write(direction_attribute(direction));
+            out.write(spans);
+            out.write(">");
+            if (flavour == HtmlFlavour::Page) {
+                out.write(html_escape(shown));
+            } else {
+                std::string body;
+                for (std::size_t i = 0; i < shown.size(); ++i) {
+                    const char c = shown[i];
+                    if (c == '\r') {
+                        if (i + 1 < shown.size() && shown[i + 1] == '\n') ++i;
+                        body += "<br>";
+                    } else if (c == '\n') {
+                        body += "<br>";
+                    } else {
+                        body += html_escape(std::string_view(&shown[i], 1));
+                    }
+                }
+                out.write(body);
+            }
+            out.write("</td>");
+        }
+        out.write("</tr>");
+        if (row == kLastRow) break;
+    }
+}
 
 bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -252,59 +318,35 @@ std::optional<std::string> range_to_clipboard_html(const Workbook& workbook, std
         return std::nullopt;
     }
     const Sheet& sheet = workbook.sheet(sheet_index);
-    CappedText out;
+    CappedText out(kMaxClipboardHtmlBytes);
     out.write("<table");
     if (sheet.right_to_left) out.write(" dir=\"rtl\"");
     out.write(" style=\"border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;font-size:11pt\">");
-    for (std::uint32_t row = range.start.row; row <= range.end.row && !out.failed(); ++row) {
-        if (line_hidden(sheet.rows, row)) continue;
-        out.write("<tr>");
-        for (std::uint32_t col = range.start.col; col <= range.end.col; ++col) {
-            std::string spans;
-            if (const std::optional<RangeRef> merge = find_merge_at(sheet, row, col)) {
-                const std::optional<RangeRef> clipped = range_intersection(*merge, range);
-                if (clipped) {
-                    std::optional<std::uint32_t> anchor_row;
-                    std::uint32_t visible_rows = 0;
-                    for (std::uint32_t r = clipped->start.row; r <= clipped->end.row; ++r) {
-                        if (line_hidden(sheet.rows, r)) continue;
-                        if (!anchor_row) anchor_row = r;
-                        ++visible_rows;
-                    }
-                    if (anchor_row != row || col != clipped->start.col) continue;
-                    spans = " rowspan=\"" + std::to_string(visible_rows) + "\" colspan=\"" +
-                            std::to_string(clipped->col_count()) + "\"";
-                }
-            }
-            const Value value = cell_value_at(sheet, row, col);
-            const std::string shown = cell_display_text(workbook, sheet_index, row, col);
-            const Direction direction = cell_direction(value, shown, sheet.right_to_left);
-            out.write("<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;");
-            out.write(cell_css_style(workbook, sheet, row, col, value, direction));
-            out.write("\"");
-            out.write(direction_attribute(direction));
-            out.write(spans);
-            out.write(">");
-            std::string body;
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                const char c = shown[i];
-                if (c == '\r') {
-                    if (i + 1 < shown.size() && shown[i + 1] == '\n') ++i;
-                    body += "<br>";
-                } else if (c == '\n') {
-                    body += "<br>";
-                } else {
-                    body += html_escape(std::string_view(&shown[i], 1));
-                }
-            }
-            out.write(body);
-            out.write("</td>");
-        }
-        out.write("</tr>");
-        if (row == kLastRow) break;
-    }
+    write_table_rows(out, workbook, sheet_index, range, HtmlFlavour::Clipboard);
     out.write("</table>");
     if (out.failed()) return std::nullopt;
+    return out.take();
+}
+
+kg::Result<std::string> sheet_to_html_page(const Workbook& workbook, std::uint32_t sheet_index) {
+    if (sheet_index >= workbook.sheet_count()) return std::string();
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    const std::optional<RangeRef> used = sheet_used_range(sheet);
+    if (used && used->row_count() > kMaxHtmlPageRows) {
+        return kg::Error{"too_large", "the sheet is too tall for a web page (" + std::to_string(used->row_count()) +
+                                          " rows, at most " + std::to_string(kMaxHtmlPageRows) +
+                                          "). Save as .xlsx or CSV instead."};
+    }
+    CappedText out(std::numeric_limits<std::size_t>::max());
+    out.write("<!doctype html><html><head><meta charset=\"utf-8\"><title>");
+    out.write(html_escape(sheet.name));
+    out.write("</title><style>table{border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;"
+              "font-size:11pt}td{border:1px solid #d4d4d4;padding:2px 4px;white-space:nowrap}</style></head>"
+              "<body><table");
+    if (sheet.right_to_left) out.write(" dir=\"rtl\"");
+    out.write(">");
+    if (used) write_table_rows(out, workbook, sheet_index, *used, HtmlFlavour::Page);
+    out.write("</table></body></html>");
     return out.take();
 }
 
