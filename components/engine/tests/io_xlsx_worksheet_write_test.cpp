@@ -7,6 +7,14 @@
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/pivots.h"
+#include "components/engine/workbook/print_settings.h"
+#include "components/engine/workbook/protection.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 #include "formats/opc/zip.h"
 
 namespace kg::sheet::io {
