@@ -47,34 +47,67 @@ std::string_view direction_attribute(Direction d) {
     return "";
 }
 
-std::string cell_css_style(const Workbook& workbook, const Sheet& sheet, std::uint32_t row, std::uint32_t col,
-                           const Value& value, Direction direction) {
+// What the writers show of a cell's style: bold, italic, font and fill
+// colours and horizontal alignment.
+struct CellLook {
+    bool bold = false;
+    bool italic = false;
+    std::optional<std::string> color;       // "#RRGGBB"
+    std::optional<std::string> background;  // "#RRGGBB"
+    std::string_view align;                 // "left", "center", "right" or nothing
+};
+
+CellLook cell_look(const Workbook& workbook, const Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                   const Value& value, Direction direction) {
     const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
-    std::string css;
-    if (style.font.bold) css += "font-weight:bold;";
-    if (style.font.italic) css += "font-style:italic;";
-    if (style.font.color.kind != Color::Kind::Auto) {
-        if (auto hex = color_to_hex(style.font.color, workbook.theme)) css += "color:" + *hex + ";";
-    }
-    if (style.fill.pattern != FillPattern::None && style.fill.fg.kind != Color::Kind::Auto) {
-        if (auto hex = color_to_hex(style.fill.fg, workbook.theme)) css += "background:" + *hex + ";";
-    }
+    CellLook look;
+    look.bold = style.font.bold;
+    look.italic = style.font.italic;
+    if (style.font.color.kind != Color::Kind::Auto) look.color = color_to_hex(style.font.color, workbook.theme);
+    if (style.fill.pattern != FillPattern::None && style.fill.fg.kind != Color::Kind::Auto)
+        look.background = color_to_hex(style.fill.fg, workbook.theme);
     switch (style.align.h) {
         case HAlign::Left:
-            css += "text-align:left;";
+            look.align = "left";
             break;
         case HAlign::Center:
-            css += "text-align:center;";
+            look.align = "center";
             break;
         case HAlign::Right:
-            css += "text-align:right;";
+            look.align = "right";
             break;
         default:
-            if (value.is_number()) css += sheet.right_to_left ? "text-align:left;" : "text-align:right;";
-            else if (direction != Direction::Auto) css += "text-align:left;";
+            if (value.is_number()) look.align = sheet.right_to_left ? "left" : "right";
+            else if (direction != Direction::Auto) look.align = "left";
             break;
     }
+    return look;
+}
+
+std::string cell_css_style(const CellLook& look) {
+    std::string css;
+    if (look.bold) css += "font-weight:bold;";
+    if (look.italic) css += "font-style:italic;";
+    if (look.color) css += "color:" + *look.color + ";";
+    if (look.background) css += "background:" + *look.background + ";";
+    if (!look.align.empty()) css += "text-align:" + std::string(look.align) + ";";
     return css;
+}
+
+// The same look in the attributes and tags that readers without CSS take
+// (spreadsheet programs importing a page read these, not inline styles).
+std::string cell_presentational_attributes(const CellLook& look) {
+    std::string out;
+    if (look.background) out += " bgcolor=\"" + *look.background + "\"";
+    if (!look.align.empty()) out += " align=\"" + std::string(look.align) + "\"";
+    return out;
+}
+
+std::string wrap_in_presentational_tags(const CellLook& look, std::string body) {
+    if (look.color) body = "<font color=\"" + *look.color + "\">" + body + "</font>";
+    if (look.italic) body = "<i>" + body + "</i>";
+    if (look.bold) body = "<b>" + body + "</b>";
+    return body;
 }
 
 // Output that gives up as a whole once it would pass the cap.
@@ -132,13 +165,15 @@ void write_table_rows(CappedText& out, const Workbook& workbook, std::uint32_t s
             out.write(flavour == HtmlFlavour::Page
                           ? "<td style=\""
                           : "<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;");
-            out.write(cell_css_style(workbook, sheet, row, col, value, direction));
+            const CellLook look = cell_look(workbook, sheet, row, col, value, direction);
+            out.write(cell_css_style(look));
             out.write("\"");
+            if (flavour == HtmlFlavour::Page) out.write(cell_presentational_attributes(look));
             out.write(direction_attribute(direction));
             out.write(spans);
             out.write(">");
             if (flavour == HtmlFlavour::Page) {
-                out.write(html_escape(shown));
+                out.write(shown.empty() ? std::string() : wrap_in_presentational_tags(look, html_escape(shown)));
             } else {
                 std::string body;
                 for (std::size_t i = 0; i < shown.size(); ++i) {

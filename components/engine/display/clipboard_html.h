@@ -31,7 +31,9 @@ inline constexpr std::uint64_t kMaxHtmlPageRows = 100'001;
 
 // A whole HTML document holding the sheet's used range as one table, each
 // cell's shown text escaped, with its bold, italic, colours and alignment
-// inline; hidden rows left out. A sheet past the end gives empty text.
+// inline and again as the attributes and tags (bgcolor, align, b, i, font)
+// that spreadsheet programs read when importing a page; hidden rows left
+// out, merges spanning their visible rows inside the used range. A sheet past the end gives empty text.
 // Error "too_large" when the used range has more than kMaxHtmlPageRows rows.
 kg::Result<std::string> sheet_to_html_page(const Workbook& workbook, std::uint32_t sheet);
 

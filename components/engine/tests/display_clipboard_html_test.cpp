@@ -45,8 +45,9 @@ TEST(HtmlPage, WholeDocumentWithEscapedTextsAndInlineStyles) {
               "table{border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;font-size:11pt}"
               "td{border:1px solid #d4d4d4;padding:2px 4px;white-space:nowrap}</style></head><body><table>"
               "<tr><td style=\"font-weight:bold;font-style:italic;color:#FF0000;background:#00FF00;"
-              "text-align:center;\">a&lt;b &amp; &quot;c&quot;</td><td style=\"text-align:right;\">2.5</td></tr>"
-              "<tr><td style=\"text-align:left;\">x\ny</td><td style=\"\" dir=\"auto\">"
+              "text-align:center;\" bgcolor=\"#00FF00\" align=\"center\"><b><i><font color=\"#FF0000\">"
+              "a&lt;b &amp; &quot;c&quot;</font></i></b></td><td style=\"text-align:right;\" align=\"right\">2.5</td></tr>"
+              "<tr><td style=\"text-align:left;\" align=\"left\">x\ny</td><td style=\"\" dir=\"auto\">"
               "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D</td></tr></table></body></html>");
 }
 
@@ -59,7 +60,7 @@ TEST(HtmlPage, RightToLeftMergesHiddenRowsAndLimits) {
     s.merges.push_back(*parse_range_ref("A2:B3"));
     s.rows[1].hidden = true;  // the merge's first row
     const std::string page = page_of(wb);
-    EXPECT_NE(page.find("<body><table dir=\"rtl\"><tr><td style=\"text-align:left;\" dir=\"ltr\">7</td>"),
+    EXPECT_NE(page.find("<body><table dir=\"rtl\"><tr><td style=\"text-align:left;\" align=\"left\" dir=\"ltr\">7</td>"),
               std::string::npos)
         << page;
     // The merge is drawn at its first visible row, spanning its visible rows.
