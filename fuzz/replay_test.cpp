@@ -72,7 +72,7 @@ constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_mark
                                      "chart_text_edit", "scenario_store", "print_texts",
                                      "xlsx_package", "compound_file", "update_feed", "mcp_config",
                                      "sheet_chart", "toolbar_options",
-                                     "automation_request"};
+                                     "automation_request", "workbook_open"};
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(kReplayed));
 
