@@ -13,6 +13,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/pivots.h"
 #include "components/engine/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -98,5 +99,18 @@ CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_layout(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_grand_totals(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_subtotals(Engine& engine, kg::Json args);
+
+// One selected item of pivot.filter as an item label: null "(blank)", a
+// string its text, anything else its compact JSON text (12 gives "12").
+std::string filter_item_label(const kg::Json& item);
+// "year(s)", "quarter(s)", "month(s)", "day(s)", "none" and "ungroup",
+// ASCII case ignored; none for any other text.
+std::optional<PivotDateGroup> parse_date_group(std::string_view text);
+// The item commands: order, date grouping, item filter and collapsed items
+// of one row or column field.
+CmdResult cmd_pivot_sort(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_group(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_filter(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_collapse(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet
