@@ -93,6 +93,7 @@ CmdResult cmd_pivot_refresh(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_add_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_remove_field(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_move_field(Engine& engine, kg::Json args);
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 // pivot.layout, pivot.reportLayout and pivot.style.
@@ -103,9 +104,6 @@ CmdResult cmd_pivot_subtotals(Engine& engine, kg::Json args);
 // One selected item of pivot.filter as an item label: null "(blank)", a
 // string its text, anything else its compact JSON text (12 gives "12").
 std::string filter_item_label(const kg::Json& item);
-// "year(s)", "quarter(s)", "month(s)", "day(s)", "none" and "ungroup",
-// ASCII case ignored; none for any other text.
-std::optional<PivotDateGroup> parse_date_group(std::string_view text);
 // The item commands: order, date grouping, item filter and collapsed items
 // of one row or column field.
 CmdResult cmd_pivot_sort(Engine& engine, kg::Json args);

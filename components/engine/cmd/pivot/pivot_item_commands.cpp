@@ -10,6 +10,7 @@
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/pivot/pivot_commands.h"
+#include "components/engine/cmd/pivot/pivot_fields.h"
 #include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
 #include "components/engine/lib/args.h"
@@ -82,16 +83,6 @@ std::string filter_item_label(const kg::Json& item) {
     return item.dump();
 }
 
-std::optional<PivotDateGroup> parse_date_group(std::string_view text) {
-    const std::string word = ascii_lower(text);
-    if (word == "year" || word == "years") return PivotDateGroup::Years;
-    if (word == "quarter" || word == "quarters") return PivotDateGroup::Quarters;
-    if (word == "month" || word == "months") return PivotDateGroup::Months;
-    if (word == "day" || word == "days") return PivotDateGroup::Days;
-    if (word == "none" || word == "ungroup") return PivotDateGroup::None;
-    return std::nullopt;
-}
-
 CmdResult cmd_pivot_sort(Engine& engine, kg::Json args) {
     const auto field = field_arg("pivot.sort", args);
     if (!field) return field.error();
@@ -116,7 +107,7 @@ CmdResult cmd_pivot_group(Engine& engine, kg::Json args) {
     const auto field = field_arg("pivot.group", args);
     if (!field) return field.error();
     const std::string by(arg_str(args, "by").value_or("months"));
-    const std::optional<PivotDateGroup> group = parse_date_group(by);
+    const std::optional<PivotDateGroup> group = date_group_from_name(by);
     if (!group)
         return CmdError::invalid_params_owned("pivot.group",
                                               "unknown grouping `" + by + "` (years|quarters|months|days|none)");

@@ -1,5 +1,7 @@
-// The item commands of a row or column field: order, date grouping, item
-// filter and collapsed items, each rewriting the report in one edit.
+// Commands that edit the fields of an existing PivotTable, each rewriting
+// the report in one edit: the item commands of a row or column field
+// (order, date grouping, item filter, collapsed items) and moving a field
+// or the values pseudo-field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +174,78 @@ TEST(PivotItemCommands, ArgumentAndFieldErrors) {
     EXPECT_EQ(pivot_of(engine).filters.size(), before.filters.size());
     EXPECT_EQ(pivot_of(engine).rows[0].sort, before.rows[0].sort);
     EXPECT_EQ(filter_item_label(args_of("12.5")), "12.5");
+}
+
+TEST(PivotMoveField, BetweenAreasKeepingAxisSettings) {
+    Engine engine = item_engine();
+    ASSERT_TRUE(run(engine, "pivot.sort", R"({"field": "Region", "order": "desc"})").ok());
+    ASSERT_TRUE(run(engine, "pivot.filter", R"({"field": "Region", "selected": ["East", "West"]})").ok());
+    CmdResult r = run(engine, "pivot.moveField", R"({"field": "region", "from": "rows", "to": "cols"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["field"], "Region");
+    EXPECT_EQ((*r)["to"], "columns");
+    ASSERT_EQ(pivot_of(engine).columns.size(), 1u);
+    EXPECT_TRUE(pivot_of(engine).rows.empty());
+    EXPECT_EQ(pivot_of(engine).columns[0].sort, PivotSort::Desc);  // sort and selection travel with it
+    ASSERT_EQ(pivot_of(engine).filters.size(), 2u);
+    EXPECT_EQ(pivot_of(engine).filters[1].selected, (std::vector<std::string>{"East", "West"}));
+
+    // To Filters it loses them; a value field moved to Rows becomes a plain row field.
+    ASSERT_TRUE(run(engine, "pivot.moveField", R"({"field": "Region", "from": "columns", "to": "filters"})").ok());
+    EXPECT_TRUE(pivot_of(engine).columns.empty());
+    ASSERT_TRUE(run(engine, "pivot.moveField", R"({"field": "Sum of Sales", "from": "values", "to": "rows"})").ok());
+    EXPECT_TRUE(pivot_of(engine).values.empty());
+    ASSERT_EQ(pivot_of(engine).rows.size(), 1u);
+    EXPECT_EQ(pivot_of(engine).rows[0].source_col, "Sales");
+    EXPECT_EQ(pivot_of(engine).rows[0].sort, PivotSort::Asc);
+    // And back to Values with the default caption.
+    ASSERT_TRUE(run(engine, "pivot.moveField", R"({"field": "Sales", "from": "rows", "to": "values"})").ok());
+    ASSERT_EQ(pivot_of(engine).values.size(), 1u);
+    EXPECT_EQ(pivot_of(engine).values[0].name, "Sum of Sales");
+}
+
+TEST(PivotMoveField, WithinAnAreaAndTheValuesPseudoField) {
+    Engine engine = item_engine();
+    for (const char* add : {R"({"field": "Day", "area": "rows"})", R"({"field": "Sales", "area": "rows"})",
+                            R"({"field": "Sales", "area": "values", "func": "count"})"}) {
+        ASSERT_TRUE(run(engine, "pivot.addField", add).ok()) << add;
+    }
+    // Rows: Region, Day, Sales; values: Sum of Sales, Count of Sales (on columns).
+    CmdResult r = run(engine, "pivot.moveField", R"({"field": "Σ Values", "from": "columns", "to": "rows", "position": 1})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["field"], "Σ Values");
+    EXPECT_TRUE(pivot_of(engine).values_on_rows);
+    EXPECT_EQ(pivot_of(engine).values_position, 1u);
+    // Moving the third row field first leaves the pseudo-field before the same field (Day).
+    ASSERT_TRUE(run(engine, "pivot.moveField", R"({"field": "Sales", "from": "rows", "to": "rows", "position": 0})").ok());
+    EXPECT_EQ(pivot_of(engine).rows[0].source_col, "Sales");
+    EXPECT_EQ(pivot_of(engine).rows[2].source_col, "Day");
+    EXPECT_EQ(pivot_of(engine).values_position, 2u);
+    ASSERT_TRUE(run(engine, "pivot.moveField", R"({"field": "Count of Sales", "from": "values", "to": "values", "position": 0})").ok());
+    EXPECT_EQ(pivot_of(engine).values[0].name, "Count of Sales");
+    // "values" names the pseudo-field when the source has no such field; in columns it stands last.
+    ASSERT_TRUE(run(engine, "pivot.moveField", R"({"field": " values ", "from": "rows", "to": "columns", "position": 0})").ok());
+    EXPECT_FALSE(pivot_of(engine).values_on_rows);
+    EXPECT_FALSE(pivot_of(engine).values_position);
+
+    const struct {
+        const char* args;
+        const char* error;
+    } errors[] = {
+        {R"({"field": "Σ Values", "from": "rows", "to": "columns"})",
+         "invalid parameters for `pivot.moveField`: `Σ Values` isn't in the rows area"},
+        {R"({"field": "Σ Values", "from": "columns", "to": "filters"})",
+         "The field you are moving cannot be placed in that PivotTable area."},
+        {R"({"field": "Region", "from": "columns", "to": "rows"})",
+         "invalid parameters for `pivot.moveField`: `Region` isn't in the columns area"},
+        {R"({"field": "Nope", "from": "values", "to": "values"})",
+         "invalid parameters for `pivot.moveField`: `Nope` isn't in the values area"},
+        {R"({"field": "Region", "to": "rows"})",
+         "invalid parameters for `pivot.moveField`: missing `area` (rows|columns|values|filters)"},
+        {R"({"field": "Region", "from": "rows", "to": "Side"})",
+         "invalid parameters for `pivot.moveField`: unknown area `side` (rows|columns|values|filters)"},
+    };
+    for (const auto& e : errors) EXPECT_EQ(error_text(run(engine, "pivot.moveField", e.args)), e.error) << e.args;
 }
 
 }  // namespace
