@@ -94,6 +94,7 @@ CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_add_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_remove_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_move_field(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_value_settings(Engine& engine, kg::Json args);
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 // pivot.layout, pivot.reportLayout and pivot.style.

@@ -262,4 +262,105 @@ CmdResult cmd_pivot_move_field(Engine& engine, kg::Json args) {
     });
 }
 
+namespace {
+
+std::optional<PivotShowAs> parse_show_as(std::string_view text) {
+    const std::string word = ascii_lower(text);
+    if (word == "normal" || word == "none") return PivotShowAs::Normal;
+    if (word == "percentofgrandtotal") return PivotShowAs::PercentOfGrandTotal;
+    if (word == "percentofcolumntotal") return PivotShowAs::PercentOfColumnTotal;
+    if (word == "percentofrowtotal") return PivotShowAs::PercentOfRowTotal;
+    if (word == "runningtotal") return PivotShowAs::RunningTotal;
+    if (word == "rank") return PivotShowAs::Rank;
+    return std::nullopt;
+}
+
+// Whether a caption is the default one of `func` for the field, or that
+// caption numbered to keep it unique ("Sum of Sales2").
+bool is_default_caption(const std::string& caption, PivotFunc func, std::string_view field) {
+    const std::string base = default_value_caption(func, field);
+    if (ascii_iequals(caption, base)) return true;
+    if (caption.size() <= base.size() || caption.compare(0, base.size(), base) != 0) return false;
+    return std::all_of(caption.begin() + static_cast<std::ptrdiff_t>(base.size()), caption.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+CmdResult cmd_pivot_value_settings(Engine& engine, kg::Json args) {
+    constexpr std::string_view kCommand = "pivot.valueSettings";
+    const std::optional<std::string> field = arg_str(args, "field") ? std::optional(std::string(*arg_str(args, "field")))
+                                                                    : std::nullopt;
+    const std::optional<std::uint32_t> index = arg_u32(args, "index");
+    std::optional<PivotFunc> func;
+    if (const auto text = arg_str(args, "func")) {
+        func = parse_pivot_func(*text);
+        if (!func) return CmdError::invalid_params_owned(kCommand, "unknown function `" + std::string(*text) + "`");
+    }
+    std::optional<PivotShowAs> show_as;
+    if (const auto text = arg_str(args, "showAs")) {
+        show_as = parse_show_as(*text);
+        if (!show_as) return CmdError::invalid_params_owned(kCommand, "unknown showAs `" + std::string(*text) + "`");
+    }
+    const std::optional<std::string> name = arg_str(args, "name") ? std::optional(std::string(*arg_str(args, "name")))
+                                                                  : std::nullopt;
+    std::optional<kg::Json> number_format;
+    if (args.is_object() && args.contains("numberFormat")) number_format = args["numberFormat"];
+    const auto at = resolve_pivot_arg(engine, args);
+    if (!at) return at.error();
+    const bool replace = pivot_replace_arg(args);
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        std::string caption;
+        const auto done = rewrite_pivot_in_edit(ctx, *at, replace, [&](PivotTable& pivot, const PivotSource& source) {
+            using R = kg::Result<bool, CmdError>;
+            std::size_t i = 0;
+            if (index) {
+                i = *index;
+            } else if (!field) {
+                if (pivot.values.size() != 1) return R(CmdError::invalid_params(kCommand, "pass `field` or `index`"));
+            } else {
+                auto it = std::find_if(pivot.values.begin(), pivot.values.end(),
+                                       [&](const PivotValue& v) { return ascii_iequals(v.name, *field); });
+                if (it == pivot.values.end())
+                    it = std::find_if(pivot.values.begin(), pivot.values.end(),
+                                      [&](const PivotValue& v) { return ascii_iequals(v.source_col, *field); });
+                if (it == pivot.values.end())
+                    return R(CmdError::invalid_params_owned(kCommand, "`" + *field + "` isn't in the values area"));
+                i = static_cast<std::size_t>(it - pivot.values.begin());
+            }
+            if (i >= pivot.values.size()) return R(CmdError::invalid_params(kCommand, "no value field at that index"));
+            PivotValue value = pivot.values[i];
+            if (func) {
+                if (is_default_caption(value.name, value.func, value.source_col))
+                    value.name = unique_value_caption(pivot, default_value_caption(*func, value.source_col), i);
+                value.func = *func;
+            }
+            if (name) {
+                const std::string trimmed(trim_unicode_space(*name));
+                if (trimmed.empty()) return R(CmdError::msg("The name isn't valid."));
+                bool taken = position_ci_pivot(source.names, trimmed).has_value();
+                for (std::size_t k = 0; k < pivot.values.size() && !taken; ++k)
+                    taken = k != i && ascii_iequals(pivot.values[k].name, trimmed);
+                if (taken) return R(CmdError::msg("PivotTable field name already exists."));
+                value.name = trimmed;
+            }
+            if (show_as) value.show_as = *show_as;
+            if (number_format) {
+                if (number_format->is_null() || (number_format->is_string() && number_format->get_ref<const std::string&>().empty())) {
+                    value.number_format.reset();
+                } else if (number_format->is_string() && number_format->get_ref<const std::string&>().size() <= 255) {
+                    value.number_format = number_format->get<std::string>();
+                } else {
+                    return R(CmdError::invalid_params(kCommand, "`numberFormat` is a format code or null"));
+                }
+            }
+            caption = value.name;
+            pivot.values[i] = std::move(value);
+            return R(true);
+        });
+        if (!done) return done.error();
+        return kg::Json{{"name", caption}, {"range", range_ref_to_a1(done->range)}};
+    });
+}
+
 }  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // Commands that edit the fields of an existing PivotTable, each rewriting
 // the report in one edit: the item commands of a row or column field
 // (order, date grouping, item filter, collapsed items) and moving a field
-// or the values pseudo-field.
+// or the values pseudo-field, and the settings of a value field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -246,6 +246,52 @@ TEST(PivotMoveField, WithinAnAreaAndTheValuesPseudoField) {
          "invalid parameters for `pivot.moveField`: unknown area `side` (rows|columns|values|filters)"},
     };
     for (const auto& e : errors) EXPECT_EQ(error_text(run(engine, "pivot.moveField", e.args)), e.error) << e.args;
+}
+
+TEST(PivotValueSettings, FunctionsCaptionsAndFormats) {
+    Engine engine = item_engine();
+    // One value field: chosen without `field`; the default caption follows the function.
+    CmdResult r = run(engine, "pivot.valueSettings", R"({"func": "avg"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["name"], "Average of Sales");
+    EXPECT_EQ(pivot_of(engine).values[0].func, PivotFunc::Average);
+    ASSERT_TRUE(run(engine, "pivot.addField", R"({"field": "Sales", "area": "values", "func": "sum"})").ok());
+    ASSERT_TRUE(run(engine, "pivot.addField", R"({"field": "Sales", "area": "values", "func": "sum"})").ok());
+    ASSERT_EQ(pivot_of(engine).values[2].name, "Sum of Sales2");
+    // A numbered default caption is renamed too, kept unique.
+    r = run(engine, "pivot.valueSettings", R"({"index": 2, "field": "Average of Sales", "func": "average"})");
+    EXPECT_EQ((*r)["name"], "Average of Sales2");
+    r = run(engine, "pivot.valueSettings", R"({"field": "Sum of Sales", "name": " Revenue ", "func": "max"})");
+    EXPECT_EQ((*r)["name"], "Revenue");  // a given name wins
+    r = run(engine, "pivot.valueSettings", R"({"field": "Revenue", "func": "min", "showAs": "PercentOfRowTotal", "numberFormat": "0.00%"})");
+    EXPECT_EQ((*r)["name"], "Revenue");  // a custom caption stays
+    EXPECT_EQ(pivot_of(engine).values[1].show_as, PivotShowAs::PercentOfRowTotal);
+    EXPECT_EQ(pivot_of(engine).values[1].number_format, "0.00%");
+    ASSERT_TRUE(run(engine, "pivot.valueSettings", R"({"field": "Revenue", "name": "revenue", "numberFormat": null})").ok());
+    EXPECT_FALSE(pivot_of(engine).values[1].number_format);
+    // Found through its source field when no caption matches.
+    r = run(engine, "pivot.valueSettings", R"({"field": "sales", "showAs": "none"})");
+    EXPECT_EQ((*r)["name"], "Average of Sales");
+
+    const struct {
+        const char* args;
+        const char* error;
+    } errors[] = {
+        {R"({"func": "sum"})", "invalid parameters for `pivot.valueSettings`: pass `field` or `index`"},
+        {R"({"index": 5})", "invalid parameters for `pivot.valueSettings`: no value field at that index"},
+        {R"({"field": "Nope"})", "invalid parameters for `pivot.valueSettings`: `Nope` isn't in the values area"},
+        {R"({"index": 0, "func": "median"})", "invalid parameters for `pivot.valueSettings`: unknown function `median`"},
+        {R"({"index": 0, "showAs": "percent of row total"})",
+         "invalid parameters for `pivot.valueSettings`: unknown showAs `percent of row total`"},
+        {R"({"index": 0, "name": "  "})", "The name isn't valid."},
+        {R"({"index": 0, "name": "region"})", "PivotTable field name already exists."},
+        {R"({"index": 0, "name": "Revenue"})", "PivotTable field name already exists."},
+        {R"({"index": 0, "numberFormat": 2})", "invalid parameters for `pivot.valueSettings`: `numberFormat` is a format code or null"},
+    };
+    for (const auto& e : errors) EXPECT_EQ(error_text(run(engine, "pivot.valueSettings", e.args)), e.error) << e.args;
+    const std::string long_code(256, '0');
+    EXPECT_FALSE(run(engine, "pivot.valueSettings", R"({"index": 0, "numberFormat": ")" + long_code + "\"}").ok());
+    EXPECT_TRUE(run(engine, "pivot.valueSettings", R"({"index": 0, "numberFormat": ")" + long_code.substr(1) + "\"}").ok());
 }
 
 }  // namespace
