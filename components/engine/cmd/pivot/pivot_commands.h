@@ -95,6 +95,16 @@ CmdResult cmd_pivot_add_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_remove_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_move_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_value_settings(Engine& engine, kg::Json args);
+
+// One more than the largest PivotTable id of the workbook (1 for none,
+// saturating), but never below the next drawing object's id.
+std::uint32_t next_pivot_table_id(const Workbook& workbook);
+// Whether a PivotTable on any sheet has the name (ASCII case-insensitive).
+bool pivot_name_taken(const Workbook& workbook, std::string_view name);
+// The first of PivotTable1, PivotTable2, ... that no PivotTable has.
+std::string unused_pivot_table_name(const Workbook& workbook);
+CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args);
+CmdResult cmd_table_summarize_pivot(Engine& engine, kg::Json args);
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 // pivot.layout, pivot.reportLayout and pivot.style.
