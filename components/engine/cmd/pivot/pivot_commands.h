@@ -105,6 +105,10 @@ bool pivot_name_taken(const Workbook& workbook, std::string_view name);
 std::string unused_pivot_table_name(const Workbook& workbook);
 CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args);
 CmdResult cmd_table_summarize_pivot(Engine& engine, kg::Json args);
+// At most five suggested layouts of a source, by fixed rules over its
+// category, measure and date fields.
+kg::Json recommend_pivot_tables(const Workbook& workbook, const PivotSource& source);
+CmdResult cmd_insert_recommended_pivot_tables(Engine& engine, kg::Json args);
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 // pivot.layout, pivot.reportLayout and pivot.style.

@@ -1,8 +1,11 @@
 // Creating PivotTables: insert.pivotTable (from a source range or table, on
-// a new sheet or at a cell, with its fields placed in the same edit) and
-// table.summarizePivot (the same with a table as the source).
+// a new sheet or at a cell, with its fields placed in the same edit),
+// table.summarizePivot (the same with a table as the source) and the
+// recommended layouts of insert.recommendedPivotTables.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/pivot/pivot_commands.h"
@@ -157,6 +160,96 @@ CmdResult cmd_table_summarize_pivot(Engine& engine, kg::Json args) {
     kg::Json forwarded = args_with_key(args, "source", *table);
     forwarded.erase("table");
     return cmd_insert_pivot_table(engine, std::move(forwarded));
+}
+
+namespace {
+
+constexpr std::size_t kMaxSuggestions = 5;
+
+void push_suggestion(kg::Json& list, std::string title, kg::Json rows, kg::Json columns, kg::Json values) {
+    if (list.size() >= kMaxSuggestions) return;
+    list.push_back(kg::Json{{"index", list.size()},
+                            {"title", std::move(title)},
+                            {"rows", std::move(rows)},
+                            {"columns", std::move(columns)},
+                            {"values", std::move(values)}});
+}
+
+kg::Json value_spec(const std::string& field, const char* func) { return kg::Json{{"field", field}, {"func", func}}; }
+
+}  // namespace
+
+kg::Json recommend_pivot_tables(const Workbook& workbook, const PivotSource& source) {
+    std::vector<std::string> categories, measures, dates;
+    for (std::size_t i = 0; i < source.names.size(); ++i) {
+        const bool numeric = i < source.numeric.size() && source.numeric[i];
+        const bool date = i < source.dates.size() && source.dates[i];
+        if (!numeric && is_row_field_candidate(workbook, source, i, {})) categories.push_back(source.names[i]);
+        if (numeric && !date) measures.push_back(source.names[i]);
+        if (date) dates.push_back(source.names[i]);
+    }
+    const auto list_of = [](std::initializer_list<kg::Json> items) {
+        kg::Json list = kg::Json::array();
+        for (const kg::Json& item : items) list.push_back(item);
+        return list;
+    };
+    kg::Json out = kg::Json::array();
+    const std::size_t c = categories.size(), n = measures.size();
+    if (c >= 1 && n >= 1)
+        push_suggestion(out, "Sum of " + measures[0] + " by " + categories[0], list_of({categories[0]}), list_of({}),
+                        list_of({value_spec(measures[0], "sum")}));
+    if (c >= 2 && n >= 1)
+        push_suggestion(out, "Sum of " + measures[0] + " by " + categories[0] + " and " + categories[1],
+                        list_of({categories[0]}), list_of({categories[1]}), list_of({value_spec(measures[0], "sum")}));
+    if (!dates.empty() && n >= 1)
+        push_suggestion(out, "Sum of " + measures[0] + " by " + dates[0] + " (quarters)",
+                        list_of({kg::Json{{"field", dates[0]}, {"group", "quarters"}}}), list_of({}),
+                        list_of({value_spec(measures[0], "sum")}));
+    if (c >= 1 && n >= 2)
+        push_suggestion(out, "Sum of " + measures[0] + " and " + measures[1] + " by " + categories[0],
+                        list_of({categories[0]}), list_of({}),
+                        list_of({value_spec(measures[0], "sum"), value_spec(measures[1], "sum")}));
+    if (c >= 1)
+        push_suggestion(out, "Count of " + categories[0] + " by " + categories[0], list_of({categories[0]}), list_of({}),
+                        list_of({value_spec(categories[0], "count")}));
+    if (c >= 2 && n >= 1)
+        push_suggestion(out, "Average of " + measures[0] + " by " + categories[1], list_of({categories[1]}), list_of({}),
+                        list_of({value_spec(measures[0], "average")}));
+    if (c == 0 && dates.empty() && n >= 1)
+        push_suggestion(out, "Sum of " + measures[0], list_of({}), list_of({}), list_of({value_spec(measures[0], "sum")}));
+    return out;
+}
+
+CmdResult cmd_insert_recommended_pivot_tables(Engine& engine, kg::Json args) {
+    const auto source_text = resolve_pivot_source(engine, args);
+    if (!source_text) return source_text.error();
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& wb = *doc->workbook;
+    const auto source = read_pivot_source(wb, *source_text, wb.active_sheet);
+    if (!source) return CmdError::msg(source.error());
+    kg::Json suggestions = recommend_pivot_tables(wb, *source);
+    const kg::Json* apply = nullptr;
+    if (args.is_object()) {
+        if (const auto it = args.find("apply"); it != args.end() && it->is_number_integer() && *it >= 0) apply = &*it;
+    }
+    if (apply == nullptr) return kg::Json{{"source", *source_text}, {"suggestions", std::move(suggestions)}};
+    const auto chosen = apply->get<std::uint64_t>();
+    if (chosen >= suggestions.size())
+        return CmdError::invalid_params("insert.recommendedPivotTables", "no suggestion with that index");
+    const kg::Json& suggestion = suggestions[static_cast<std::size_t>(chosen)];
+    kg::Json forwarded{{"source", *source_text},
+                       {"rows", suggestion["rows"]},
+                       {"columns", suggestion["columns"]},
+                       {"values", suggestion["values"]}};
+    for (const char* key : {"destination", "replace"}) {
+        if (const auto it = args.find(key); it != args.end()) forwarded[key] = *it;
+    }
+    CmdResult created = cmd_insert_pivot_table(engine, std::move(forwarded));
+    if (!created) return created;
+    kg::Json result = std::move(*created);
+    result["suggestion"] = suggestion;
+    return result;
 }
 
 }  // namespace kg::sheet

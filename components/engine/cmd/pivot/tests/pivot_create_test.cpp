@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "components/engine/cmd/pivot/pivot_commands.h"
 #include "components/engine/tests/command_test_support.h"
@@ -105,6 +106,58 @@ TEST(PivotCreate, RefusedOnAProtectedStructureOrAnEmptyCell) {
     EXPECT_EQ(error_text(run(engine, "insert.pivotTable", R"({"source": "A1:B5"})")),
               "The workbook is protected and cannot be changed.");
     EXPECT_TRUE(run(engine, "insert.pivotTable", R"({"source": "A1:B5", "destination": "D2"})").ok());
+}
+
+// Sheet1 A1:E41: Region (4 texts), Product (12 texts), Date, Units, Revenue.
+Engine suggestion_engine() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const std::uint32_t date = wb.styles.with_number_format(0, "m/d/yyyy");
+    const char* headers[] = {"Region", "Product", "Date", "Units", "Revenue"};
+    for (std::uint32_t c = 0; c < 5; ++c) set_cell_at(s, 0, c, Cell{Value::text(headers[c]), nullptr, 0});
+    const char* regions[] = {"East", "West", "North", "South"};
+    for (std::uint32_t r = 1; r <= 40; ++r) {
+        set_cell_at(s, r, 0, Cell{Value::text(regions[r % 4]), nullptr, 0});
+        set_cell_at(s, r, 1, Cell{Value::text("P" + std::to_string(r % 12)), nullptr, 0});
+        set_cell_at(s, r, 2, Cell{Value::number(45000 + 9.0 * r), nullptr, date});
+        set_cell_at(s, r, 3, Cell{Value::number(r), nullptr, 0});
+        set_cell_at(s, r, 4, Cell{Value::number(2.5 * r), nullptr, 0});
+    }
+    return cmdtest::engine_with(std::move(wb));
+}
+
+TEST(PivotRecommend, SuggestionsInTheirFixedOrder) {
+    Engine engine = suggestion_engine();
+    CmdResult r = run(engine, "insert.recommendedPivotTables", R"({"source": "A1:E41", "apply": 1.0})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["source"], "Sheet1!$A$1:$E$41");
+    std::vector<std::string> titles;
+    for (const kg::Json& s : (*r)["suggestions"]) titles.push_back(s["title"].get<std::string>());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Sum of Units by Region", "Sum of Units by Region and Product",
+                                                "Sum of Units by Date (quarters)", "Sum of Units and Revenue by Region",
+                                                "Count of Region by Region"}));
+    EXPECT_EQ((*r)["suggestions"][2]["rows"], args_of(R"([{"field": "Date", "group": "quarters"}])"));
+    EXPECT_EQ((*r)["suggestions"][4]["index"], 4);
+
+    EXPECT_EQ(error_text(run(engine, "insert.recommendedPivotTables", R"({"source": "A1:E41", "apply": 5})")),
+              "invalid parameters for `insert.recommendedPivotTables`: no suggestion with that index");
+    r = run(engine, "insert.recommendedPivotTables",
+            R"({"source": "A1:E41", "apply": 3, "destination": "H2", "name": "Ignored"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["name"], "PivotTable1");
+    EXPECT_EQ((*r)["anchor"], "H2");
+    EXPECT_EQ((*r)["suggestion"]["title"], "Sum of Units and Revenue by Region");
+    const PivotTable& p = engine.active_document()->workbook->sheet(0).pivots.at(0);
+    ASSERT_EQ(p.values.size(), 2u);
+    EXPECT_EQ(p.values[1].name, "Sum of Revenue");
+
+    // Numbers alone: one suggestion; numbers and a date: only the quarters one.
+    r = run(engine, "insert.recommendedPivotTables", R"({"source": "D1:E41"})");
+    EXPECT_EQ((*r)["suggestions"].size(), 1u);
+    EXPECT_EQ((*r)["suggestions"][0]["title"], "Sum of Units");
+    r = run(engine, "insert.recommendedPivotTables", R"({"source": "C1:D41"})");
+    ASSERT_EQ((*r)["suggestions"].size(), 1u);
+    EXPECT_EQ((*r)["suggestions"][0]["title"], "Sum of Units by Date (quarters)");
 }
 
 }  // namespace
