@@ -38,12 +38,22 @@ kg::Result<PivotAddress, CmdError> resolve_pivot_arg(const Engine& engine, const
 // counts.
 bool pivot_replace_arg(const kg::Json& args);
 
+// The JSON lists of a PivotTable's fields: rows and columns as {field,
+// sort, group, collapsed}; values as {field, func, name, showAs,
+// numberFormat (null without one)}; filters as {field, selected (null
+// without a selection), report (false for an item filter of a row or
+// column field)}; calculated fields as {name, formula}.
+kg::Json pivot_row_fields_json(const std::vector<PivotField>& rows);
+kg::Json pivot_column_fields_json(const std::vector<PivotField>& columns);
+kg::Json pivot_value_fields_json(const std::vector<PivotValue>& values);
+kg::Json pivot_filter_fields_json(const PivotTable& pivot);
+kg::Json pivot_calc_fields_json(const std::vector<PivotCalcField>& fields);
 // The JSON description of one PivotTable for the listing commands; a sheet
 // index past the sheets gives an empty sheet name.
 kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, const PivotTable& pivot);
 // One entry per source field: name, numeric, date, up to five samples and
 // the areas that use it.
-std::vector<kg::Json> pivot_source_field_entries(const Workbook& workbook, const PivotSource& source,
+std::vector<kg::Json> pivot_source_field_json(const Workbook& workbook, const PivotSource& source,
                                                  const PivotTable& pivot);
 
 struct EditContext;

@@ -294,5 +294,31 @@ TEST(PivotValueSettings, FunctionsCaptionsAndFormats) {
     EXPECT_TRUE(run(engine, "pivot.valueSettings", R"({"index": 0, "numberFormat": ")" + long_code.substr(1) + "\"}").ok());
 }
 
+TEST(PivotFieldLists, JsonFormsOfEachArea) {
+    PivotTable p = new_pivot_table();
+    p.rows.push_back(PivotField{"Region", PivotSort::Desc, PivotDateGroup::None, {"East"}});
+    p.columns.push_back(PivotField{"Day", PivotSort::None, PivotDateGroup::Quarters, {}});
+    p.values.push_back(PivotValue{"Sales", PivotFunc::CountNumbers, "N", PivotShowAs::Rank, std::nullopt});
+    p.values.push_back(PivotValue{"Sales", PivotFunc::VarP, "V", PivotShowAs::PercentOfRowTotal, "0.0%"});
+    PivotFilter item_filter;  // an item filter of the row field REGION
+    item_filter.source_col = "REGION";
+    item_filter.selected = std::vector<std::string>{"East"};
+    PivotFilter report_filter;
+    report_filter.source_col = "Product";
+    p.filters = {item_filter, report_filter};
+    p.calculated_fields.push_back(PivotCalcField{"Bonus", "=Sales*0.1"});
+    EXPECT_EQ(pivot_row_fields_json(p.rows),
+              args_of(R"([{"collapsed": ["East"], "field": "Region", "group": "none", "sort": "desc"}])"));
+    EXPECT_EQ(pivot_column_fields_json(p.columns),
+              args_of(R"([{"collapsed": [], "field": "Day", "group": "quarters", "sort": "none"}])"));
+    EXPECT_EQ(pivot_value_fields_json(p.values),
+              args_of(R"([{"field": "Sales", "func": "countNumbers", "name": "N", "numberFormat": null, "showAs": "rank"},
+                          {"field": "Sales", "func": "varP", "name": "V", "numberFormat": "0.0%", "showAs": "percentOfRowTotal"}])"));
+    EXPECT_EQ(pivot_filter_fields_json(p),
+              args_of(R"([{"field": "REGION", "report": false, "selected": ["East"]},
+                          {"field": "Product", "report": true, "selected": null}])"));
+    EXPECT_EQ(pivot_calc_fields_json(p.calculated_fields), args_of(R"([{"formula": "=Sales*0.1", "name": "Bonus"}])"));
+}
+
 }  // namespace
 }  // namespace kg::sheet
