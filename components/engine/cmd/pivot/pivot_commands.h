@@ -119,6 +119,8 @@ CmdResult cmd_table_summarize_pivot(Engine& engine, kg::Json args);
 // category, measure and date fields.
 kg::Json recommend_pivot_tables(const Workbook& workbook, const PivotSource& source);
 CmdResult cmd_insert_recommended_pivot_tables(Engine& engine, kg::Json args);
+// A chart bound to a PivotTable's report (its series follow every report write).
+CmdResult cmd_insert_pivot_chart(Engine& engine, kg::Json args);
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 // pivot.layout, pivot.reportLayout and pivot.style.

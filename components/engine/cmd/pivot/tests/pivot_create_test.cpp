@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/engine/cmd/pivot/pivot_commands.h"
+#include "components/engine/workbook/charts.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
@@ -158,6 +159,38 @@ TEST(PivotRecommend, SuggestionsInTheirFixedOrder) {
     r = run(engine, "insert.recommendedPivotTables", R"({"source": "C1:D41"})");
     ASSERT_EQ((*r)["suggestions"].size(), 1u);
     EXPECT_EQ((*r)["suggestions"][0]["title"], "Sum of Units by Date (quarters)");
+}
+
+TEST(PivotChart, BoundToTheReport) {
+    Engine engine = create_engine();
+    ASSERT_TRUE(run(engine, "insert.pivotTable", R"({"source": "A1:B5", "destination": "D2", "rows": "Region"})").ok());
+    // No value field yet: nothing to chart.
+    EXPECT_EQ(error_text(run(engine, "insert.pivotChart", R"({"pivot": "D2"})")),
+              "Add a field to the Values area and one to Rows or Columns before creating a PivotChart.");
+    ASSERT_TRUE(run(engine, "pivot.addField", R"({"field": "Sales", "area": "values"})").ok());
+    CmdResult r = run(engine, "insert.pivotChart", R"({"pivot": "Data!$E$4", "type": "pie", "width": 5, "height": 50000})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["pivot"], "PivotTable1");
+    EXPECT_EQ((*r)["series"], 1);
+    const Chart& chart = engine.active_document()->workbook->sheet(0).charts.at(0);
+    EXPECT_EQ(chart.kind, ChartKind::Pie);
+    EXPECT_EQ(chart.legend, LegendPosition::Right);
+    EXPECT_FALSE(chart.gridlines);
+    EXPECT_EQ(chart.title, "Total");
+    EXPECT_EQ(chart.anchor.width, 10.0f);
+    EXPECT_EQ(chart.anchor.height, 10000.0f);
+    EXPECT_EQ(chart.anchor.cell, (CellRef{1, 6}));  // two columns right of the report D2:E6
+    EXPECT_EQ(chart.pivot, "Data!PivotTable1");
+    ASSERT_EQ(chart.series.size(), 1u);
+
+    r = run(engine, "insert.pivotChart", R"({"pivot": "PivotTable1", "type": "Pie", "title": null, "at": "J2"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    const Chart& second = engine.active_document()->workbook->sheet(0).charts.at(1);
+    EXPECT_EQ(second.kind, ChartKind::ColumnClustered);
+    EXPECT_FALSE(second.title);
+    EXPECT_EQ(second.anchor.cell, (CellRef{1, 9}));
+    EXPECT_EQ(error_text(run(engine, "insert.pivotChart", R"({"pivot": "Data!A9"})")),
+              "invalid parameters for `insert.pivotChart`: Data!A9 is not in a PivotTable");
 }
 
 }  // namespace
