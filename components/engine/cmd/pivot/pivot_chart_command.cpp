@@ -28,10 +28,10 @@ std::optional<kg::Result<PivotAddress, CmdError>> pivot_at_cell(const Workbook& 
     std::optional<std::size_t> sheet = active;
     std::string address = text;
     if (bang != std::string::npos) {
-        std::string part(trim_unicode_space(std::string_view(text).substr(0, bang)));
-        if (part.size() >= 2 && part.front() == '\'' && part.back() == '\'')
-            part = unquote_doubled_apostrophes(std::string_view(part).substr(1, part.size() - 2));
-        sheet = sheet_index_by_name(wb, part);
+        std::string sheet_text(trim_unicode_space(std::string_view(text).substr(0, bang)));
+        if (sheet_text.size() >= 2 && sheet_text.front() == '\'' && sheet_text.back() == '\'')
+            sheet_text = unquote_doubled_apostrophes(std::string_view(sheet_text).substr(1, sheet_text.size() - 2));
+        sheet = sheet_index_by_name(wb, sheet_text);
         address = text.substr(bang + 1);
     }
     address = std::string(trim_unicode_space(address));

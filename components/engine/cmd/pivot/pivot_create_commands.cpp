@@ -175,7 +175,7 @@ void push_suggestion(kg::Json& list, std::string title, kg::Json rows, kg::Json 
                             {"values", std::move(values)}});
 }
 
-kg::Json value_spec(const std::string& field, const char* func) { return kg::Json{{"field", field}, {"func", func}}; }
+kg::Json value_field_entry(const std::string& field, const char* func) { return kg::Json{{"field", field}, {"func", func}}; }
 
 }  // namespace
 
@@ -197,26 +197,26 @@ kg::Json recommend_pivot_tables(const Workbook& workbook, const PivotSource& sou
     const std::size_t c = categories.size(), n = measures.size();
     if (c >= 1 && n >= 1)
         push_suggestion(out, "Sum of " + measures[0] + " by " + categories[0], list_of({categories[0]}), list_of({}),
-                        list_of({value_spec(measures[0], "sum")}));
+                        list_of({value_field_entry(measures[0], "sum")}));
     if (c >= 2 && n >= 1)
         push_suggestion(out, "Sum of " + measures[0] + " by " + categories[0] + " and " + categories[1],
-                        list_of({categories[0]}), list_of({categories[1]}), list_of({value_spec(measures[0], "sum")}));
+                        list_of({categories[0]}), list_of({categories[1]}), list_of({value_field_entry(measures[0], "sum")}));
     if (!dates.empty() && n >= 1)
         push_suggestion(out, "Sum of " + measures[0] + " by " + dates[0] + " (quarters)",
                         list_of({kg::Json{{"field", dates[0]}, {"group", "quarters"}}}), list_of({}),
-                        list_of({value_spec(measures[0], "sum")}));
+                        list_of({value_field_entry(measures[0], "sum")}));
     if (c >= 1 && n >= 2)
         push_suggestion(out, "Sum of " + measures[0] + " and " + measures[1] + " by " + categories[0],
                         list_of({categories[0]}), list_of({}),
-                        list_of({value_spec(measures[0], "sum"), value_spec(measures[1], "sum")}));
+                        list_of({value_field_entry(measures[0], "sum"), value_field_entry(measures[1], "sum")}));
     if (c >= 1)
         push_suggestion(out, "Count of " + categories[0] + " by " + categories[0], list_of({categories[0]}), list_of({}),
-                        list_of({value_spec(categories[0], "count")}));
+                        list_of({value_field_entry(categories[0], "count")}));
     if (c >= 2 && n >= 1)
         push_suggestion(out, "Average of " + measures[0] + " by " + categories[1], list_of({categories[1]}), list_of({}),
-                        list_of({value_spec(measures[0], "average")}));
+                        list_of({value_field_entry(measures[0], "average")}));
     if (c == 0 && dates.empty() && n >= 1)
-        push_suggestion(out, "Sum of " + measures[0], list_of({}), list_of({}), list_of({value_spec(measures[0], "sum")}));
+        push_suggestion(out, "Sum of " + measures[0], list_of({}), list_of({}), list_of({value_field_entry(measures[0], "sum")}));
     return out;
 }
 
