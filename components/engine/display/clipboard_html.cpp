@@ -114,12 +114,12 @@ std::string wrap_in_presentational_tags(const CellLook& look, std::string body) 
 class CappedText {
 public:
     explicit CappedText(std::size_t cap) : cap_(cap) {}
-    bool write(std::string_view piece) {
-        if (failed_ || text_.size() + piece.size() > cap_) {
+    bool write(std::string_view chunk) {
+        if (failed_ || text_.size() + chunk.size() > cap_) {
             failed_ = true;
             return false;
         }
-        text_.append(piece);
+        text_.append(chunk);
         return true;
     }
     bool failed() const { return failed_; }
