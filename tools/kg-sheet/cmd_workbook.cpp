@@ -8,10 +8,12 @@
 //
 // kg-sheet convert IN OUT [--password PASSWORD]: reads a workbook (a
 // password-protected one with its password) and writes it in the format of
-// OUT's extension (.json, or .xlsx/.xlsm/.xltx/.xltm), never with a password;
-// the warnings of the read are not repeated.
+// OUT's extension (.json, .xlsx/.xlsm/.xltx/.xltm, or the active sheet as
+// .csv, .tsv or .html), never with a password; the warnings of the read are
+// not repeated.
 //
-// Every command reads .json and spreadsheet packages alike (by extension).
+// Every command reads any workbook file the spreadsheet opens: by content
+// first (packages), then by extension (JSON, delimited text).
 //
 // A damaged file fails with the reader's message and its line and column, and
 // nothing is written.
@@ -137,4 +139,4 @@ KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE]",
                 "recalculate a JSON workbook; write it to FILE or print the changed cells", kg::cli::cmd_calc)
 KG_TOOL_COMMAND("cells", "BOOK.json SHEET!RANGE", "values and display texts of a range of a JSON workbook",
                 kg::cli::cmd_cells)
-KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD]", "convert a workbook between .json and .xlsx (by extension); .csv, .tsv, .xlsb and .ods are read too", kg::cli::cmd_convert)
+KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD]", "convert a workbook between file formats (by extension); .csv, .tsv, .xlsb and .ods are read too", kg::cli::cmd_convert)

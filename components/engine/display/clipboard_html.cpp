@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
@@ -46,54 +47,154 @@ std::string_view direction_attribute(Direction d) {
     return "";
 }
 
-std::string cell_css_style(const Workbook& workbook, const Sheet& sheet, std::uint32_t row, std::uint32_t col,
-                           const Value& value, Direction direction) {
+// What the writers show of a cell's style: bold, italic, font and fill
+// colours and horizontal alignment.
+struct CellLook {
+    bool bold = false;
+    bool italic = false;
+    std::optional<std::string> color;       // "#RRGGBB"
+    std::optional<std::string> background;  // "#RRGGBB"
+    std::string_view align;                 // "left", "center", "right" or nothing
+};
+
+CellLook cell_look(const Workbook& workbook, const Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                   const Value& value, Direction direction) {
     const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
-    std::string css;
-    if (style.font.bold) css += "font-weight:bold;";
-    if (style.font.italic) css += "font-style:italic;";
-    if (style.font.color.kind != Color::Kind::Auto) {
-        if (auto hex = color_to_hex(style.font.color, workbook.theme)) css += "color:" + *hex + ";";
-    }
-    if (style.fill.pattern != FillPattern::None && style.fill.fg.kind != Color::Kind::Auto) {
-        if (auto hex = color_to_hex(style.fill.fg, workbook.theme)) css += "background:" + *hex + ";";
-    }
+    CellLook look;
+    look.bold = style.font.bold;
+    look.italic = style.font.italic;
+    if (style.font.color.kind != Color::Kind::Auto) look.color = color_to_hex(style.font.color, workbook.theme);
+    if (style.fill.pattern != FillPattern::None && style.fill.fg.kind != Color::Kind::Auto)
+        look.background = color_to_hex(style.fill.fg, workbook.theme);
     switch (style.align.h) {
         case HAlign::Left:
-            css += "text-align:left;";
+            look.align = "left";
             break;
         case HAlign::Center:
-            css += "text-align:center;";
+            look.align = "center";
             break;
         case HAlign::Right:
-            css += "text-align:right;";
+            look.align = "right";
             break;
         default:
-            if (value.is_number()) css += sheet.right_to_left ? "text-align:left;" : "text-align:right;";
-            else if (direction != Direction::Auto) css += "text-align:left;";
+            if (value.is_number()) look.align = sheet.right_to_left ? "left" : "right";
+            else if (direction != Direction::Auto) look.align = "left";
             break;
     }
+    return look;
+}
+
+std::string cell_css_style(const CellLook& look) {
+    std::string css;
+    if (look.bold) css += "font-weight:bold;";
+    if (look.italic) css += "font-style:italic;";
+    if (look.color) css += "color:" + *look.color + ";";
+    if (look.background) css += "background:" + *look.background + ";";
+    if (!look.align.empty()) css += "text-align:" + std::string(look.align) + ";";
     return css;
+}
+
+// The same look in the attributes and tags that readers without CSS take
+// (spreadsheet programs importing a page read these, not inline styles).
+std::string cell_presentational_attributes(const CellLook& look) {
+    std::string out;
+    if (look.background) out += " bgcolor=\"" + *look.background + "\"";
+    if (!look.align.empty()) out += " align=\"" + std::string(look.align) + "\"";
+    return out;
+}
+
+std::string wrap_in_presentational_tags(const CellLook& look, std::string body) {
+    if (look.color) body = "<font color=\"" + *look.color + "\">" + body + "</font>";
+    if (look.italic) body = "<i>" + body + "</i>";
+    if (look.bold) body = "<b>" + body + "</b>";
+    return body;
 }
 
 // Output that gives up as a whole once it would pass the cap.
 class CappedText {
 public:
-    bool write(std::string_view piece) {
-        if (failed_ || text_.size() + piece.size() > kMaxClipboardHtmlBytes) {
+    explicit CappedText(std::size_t cap) : cap_(cap) {}
+    bool write(std::string_view chunk) {
+        if (failed_ || text_.size() + chunk.size() > cap_) {
             failed_ = true;
             return false;
         }
-        text_.append(piece);
+        text_.append(chunk);
         return true;
     }
     bool failed() const { return failed_; }
     std::string take() { return std::move(text_); }
 
 private:
+    std::size_t cap_;
     std::string text_;
     bool failed_ = false;
 };
+
+enum class HtmlFlavour : std::uint8_t { Page, Clipboard };
+
+// The rows of `range` as table rows: hidden rows left out, hidden columns
+// kept, each merge drawn once at its first visible row and first column,
+// its spans clipped to the range and counting visible rows only.
+void write_table_rows(CappedText& out, const Workbook& workbook, std::uint32_t sheet_index, const RangeRef& range,
+                      HtmlFlavour flavour) {
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    for (std::uint32_t row = range.start.row; row <= range.end.row && !out.failed(); ++row) {
+        if (line_hidden(sheet.rows, row)) continue;
+        out.write("<tr>");
+        for (std::uint32_t col = range.start.col; col <= range.end.col; ++col) {
+            std::string spans;
+            if (const std::optional<RangeRef> merge = find_merge_at(sheet, row, col)) {
+                const std::optional<RangeRef> clipped = range_intersection(*merge, range);
+                if (clipped) {
+                    std::optional<std::uint32_t> anchor_row;
+                    std::uint32_t visible_rows = 0;
+                    for (std::uint32_t r = clipped->start.row; r <= clipped->end.row; ++r) {
+                        if (line_hidden(sheet.rows, r)) continue;
+                        if (!anchor_row) anchor_row = r;
+                        ++visible_rows;
+                    }
+                    if (anchor_row != row || col != clipped->start.col) continue;
+                    spans = " rowspan=\"" + std::to_string(visible_rows) + "\" colspan=\"" +
+                            std::to_string(clipped->col_count()) + "\"";
+                }
+            }
+            const Value value = cell_value_at(sheet, row, col);
+            const std::string shown = cell_display_text(workbook, sheet_index, row, col);
+            const Direction direction = cell_direction(value, shown, sheet.right_to_left);
+            out.write(flavour == HtmlFlavour::Page
+                          ? "<td style=\""
+                          : "<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;");
+            const CellLook look = cell_look(workbook, sheet, row, col, value, direction);
+            out.write(cell_css_style(look));
+            out.write("\"");
+            if (flavour == HtmlFlavour::Page) out.write(cell_presentational_attributes(look));
+            out.write(direction_attribute(direction));
+            out.write(spans);
+            out.write(">");
+            if (flavour == HtmlFlavour::Page) {
+                out.write(shown.empty() ? std::string() : wrap_in_presentational_tags(look, html_escape(shown)));
+            } else {
+                std::string body;
+                for (std::size_t i = 0; i < shown.size(); ++i) {
+                    const char c = shown[i];
+                    if (c == '\r') {
+                        if (i + 1 < shown.size() && shown[i + 1] == '\n') ++i;
+                        body += "<br>";
+                    } else if (c == '\n') {
+                        body += "<br>";
+                    } else {
+                        body += html_escape(std::string_view(&shown[i], 1));
+                    }
+                }
+                out.write(body);
+            }
+            out.write("</td>");
+        }
+        out.write("</tr>");
+        if (row == kLastRow) break;
+    }
+}
 
 bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -252,59 +353,35 @@ std::optional<std::string> range_to_clipboard_html(const Workbook& workbook, std
         return std::nullopt;
     }
     const Sheet& sheet = workbook.sheet(sheet_index);
-    CappedText out;
+    CappedText out(kMaxClipboardHtmlBytes);
     out.write("<table");
     if (sheet.right_to_left) out.write(" dir=\"rtl\"");
     out.write(" style=\"border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;font-size:11pt\">");
-    for (std::uint32_t row = range.start.row; row <= range.end.row && !out.failed(); ++row) {
-        if (line_hidden(sheet.rows, row)) continue;
-        out.write("<tr>");
-        for (std::uint32_t col = range.start.col; col <= range.end.col; ++col) {
-            std::string spans;
-            if (const std::optional<RangeRef> merge = find_merge_at(sheet, row, col)) {
-                const std::optional<RangeRef> clipped = range_intersection(*merge, range);
-                if (clipped) {
-                    std::optional<std::uint32_t> anchor_row;
-                    std::uint32_t visible_rows = 0;
-                    for (std::uint32_t r = clipped->start.row; r <= clipped->end.row; ++r) {
-                        if (line_hidden(sheet.rows, r)) continue;
-                        if (!anchor_row) anchor_row = r;
-                        ++visible_rows;
-                    }
-                    if (anchor_row != row || col != clipped->start.col) continue;
-                    spans = " rowspan=\"" + std::to_string(visible_rows) + "\" colspan=\"" +
-                            std::to_string(clipped->col_count()) + "\"";
-                }
-            }
-            const Value value = cell_value_at(sheet, row, col);
-            const std::string shown = cell_display_text(workbook, sheet_index, row, col);
-            const Direction direction = cell_direction(value, shown, sheet.right_to_left);
-            out.write("<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;");
-            out.write(cell_css_style(workbook, sheet, row, col, value, direction));
-            out.write("\"");
-            out.write(direction_attribute(direction));
-            out.write(spans);
-            out.write(">");
-            std::string body;
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                const char c = shown[i];
-                if (c == '\r') {
-                    if (i + 1 < shown.size() && shown[i + 1] == '\n') ++i;
-                    body += "<br>";
-                } else if (c == '\n') {
-                    body += "<br>";
-                } else {
-                    body += html_escape(std::string_view(&shown[i], 1));
-                }
-            }
-            out.write(body);
-            out.write("</td>");
-        }
-        out.write("</tr>");
-        if (row == kLastRow) break;
-    }
+    write_table_rows(out, workbook, sheet_index, range, HtmlFlavour::Clipboard);
     out.write("</table>");
     if (out.failed()) return std::nullopt;
+    return out.take();
+}
+
+kg::Result<std::string> sheet_to_html_page(const Workbook& workbook, std::uint32_t sheet_index) {
+    if (sheet_index >= workbook.sheet_count()) return std::string();
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    const std::optional<RangeRef> used = sheet_used_range(sheet);
+    if (used && used->row_count() > kMaxHtmlPageRows) {
+        return kg::Error{"too_large", "the sheet is too tall for a web page (" + std::to_string(used->row_count()) +
+                                          " rows, at most " + std::to_string(kMaxHtmlPageRows) +
+                                          "). Save as .xlsx or CSV instead."};
+    }
+    CappedText out(std::numeric_limits<std::size_t>::max());
+    out.write("<!doctype html><html><head><meta charset=\"utf-8\"><title>");
+    out.write(html_escape(sheet.name));
+    out.write("</title><style>table{border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;"
+              "font-size:11pt}td{border:1px solid #d4d4d4;padding:2px 4px;white-space:nowrap}</style></head>"
+              "<body><table");
+    if (sheet.right_to_left) out.write(" dir=\"rtl\"");
+    out.write(">");
+    if (used) write_table_rows(out, workbook, sheet_index, *used, HtmlFlavour::Page);
+    out.write("</table></body></html>");
     return out.take();
 }
 

@@ -1,4 +1,4 @@
-// The HTML flavour of copied cells (a styled table for other programs) and
+// A sheet as a web page, the HTML flavour of copied cells (a styled table for other programs) and
 // the reading of a table pasted from another program: its cell texts and
 // the numbers the source recorded beside them, and the number format that
 // a pasted cell's shown text implies.
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -25,6 +26,16 @@ inline constexpr std::size_t kMaxPastedHtmlRowCells = 16'384;
 // pass 4 MiB. Hidden rows are left out; merges become spans clipped to the range.
 std::optional<std::string> range_to_clipboard_html(const Workbook& workbook, std::uint32_t sheet, RangeRef range,
                                                    std::size_t plain_text_length);
+
+inline constexpr std::uint64_t kMaxHtmlPageRows = 100'001;
+
+// A whole HTML document holding the sheet's used range as one table, each
+// cell's shown text escaped, with its bold, italic, colours and alignment
+// inline and again as the attributes and tags (bgcolor, align, b, i, font)
+// that spreadsheet programs read when importing a page; hidden rows left
+// out, merges spanning their visible rows inside the used range. A sheet past the end gives empty text.
+// Error "too_large" when the used range has more than kMaxHtmlPageRows rows.
+kg::Result<std::string> sheet_to_html_page(const Workbook& workbook, std::uint32_t sheet);
 
 // "&", "<", ">" and the double quote as entities.
 std::string html_escape(std::string_view text);

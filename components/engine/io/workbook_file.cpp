@@ -20,7 +20,10 @@
 #include "components/engine/io/ods/ods_import.h"
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/lib/post_edit_checks.h"
 #include "components/engine/workbook/sheet_access.h"
+#include "base/utf8.h"
+#include "base/unicode_text.h"
 
 namespace kg::sheet::io {
 namespace {
@@ -125,80 +128,200 @@ kg::Error encryption_error(const formats::cfb::EncryptionError& e, const std::st
     return kg::Error{"invalid_workbook_file", "We can't open '" + name + "': the encrypted file is damaged (" + e.text + ")."};
 }
 
-}  // namespace
+using formats::xlsx::FileKind;
 
-namespace {
-
-// A package (password-protected or not) by its bytes, or a JSON workbook.
-kg::Result<OpenedWorkbookFile> open_package_or_json(const std::string& path, std::string bytes,
-                                                    const std::optional<std::string>& password) {
-    OpenedWorkbookFile opened;
-    auto kind = formats::xlsx::sniff_file_kind(bytes);
-    if (kind == formats::xlsx::FileKind::Encrypted) {
-        const std::string name = file_name_of(path);
-        if (!password) {
-            if (auto info = formats::xlsx::read_encryption_info(bytes); !info.ok())
-                return encryption_error(info.error(), name);
-            return kg::Error{"password_protected", "'" + name + "' is password-protected. Enter its password to open it."};
-        }
-        auto plain = formats::xlsx::decrypt_encrypted_package(bytes, *password);
-        if (!plain.ok()) return encryption_error(plain.error(), name);
-        if (formats::xlsx::sniff_file_kind(*plain) == formats::xlsx::FileKind::Encrypted)
-            return kg::Error{"invalid_workbook_file",
-                             "We can't open '" + name + "': the encrypted file is damaged (it holds another encrypted file)."};
-        bytes = std::move(*plain);
-        kind = formats::xlsx::sniff_file_kind(bytes);
-        opened.encrypted = true;
-        opened.warnings.emplace_back(kPasswordRemovedNotice);
-    }
-    if (kind == formats::xlsx::FileKind::LegacyBinary)
-        return kg::Error{"unsupported_format", "'" + file_name_of(path) +
-                                                   "' is an Excel 97-2003 (.xls) workbook or another legacy binary "
-                                                   "file. Spreadsheet editor doesn't open these yet; save it as .xlsx "
-                                                   "in Excel and try again."};
-    if (kind == formats::xlsx::FileKind::Xlsb) {
-        auto read = import_xlsb_workbook(bytes);
-        if (!read.ok())
-            return kg::Error{"invalid_workbook_file",
-                             "We can't import '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
-        opened.workbook = std::move(read->workbook);
-        opened.imported = true;
-        for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
-        return opened;
-    }
-    // An OpenDocument spreadsheet by its bytes, or bytes of no known workbook
-    // kind under the .ods extension (the import then says what is wrong).
-    if (kind == formats::xlsx::FileKind::Ods ||
-        (kind != formats::xlsx::FileKind::Xlsx && lower_extension(path) == "ods")) {
-        auto read = import_ods_workbook(bytes);
-        if (!read.ok())
-            return kg::Error{"invalid_workbook_file",
-                             "We can't import '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
-        opened.workbook = std::move(read->workbook);
-        opened.imported = true;
-        for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
-        return opened;
-    }
-    if (kind != formats::xlsx::FileKind::Xlsx && !is_package_extension(path)) {
-        auto wb = workbook_from_json_text(bytes);
-        if (!wb.ok()) return wb.error();
-        opened.workbook = std::move(*wb);
-        return opened;
-    }
+kg::Result<OpenedWorkbook> read_package(const std::string& name, std::string_view bytes, bool) {
     auto read = read_xlsx_workbook(bytes);
     if (!read.ok())
         return kg::Error{"invalid_workbook_file",
-                         "We can't open '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
+                         "We can't open '" + name + "': " + formats::xlsx::fmt_open_error(read.error())};
+    OpenedWorkbook opened;
     opened.workbook = std::move(read->workbook);
     opened.package = true;
     for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
     return opened;
 }
 
+// Binary workbooks and OpenDocument spreadsheets are imported as data: the
+// workbook is marked so that saving never writes a package over the file.
+kg::Result<OpenedWorkbook> imported_workbook(const std::string& name,
+                                             Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> read) {
+    if (!read.ok())
+        return kg::Error{"invalid_workbook_file",
+                         "We can't import '" + name + "': " + formats::xlsx::fmt_open_error(read.error())};
+    OpenedWorkbook opened;
+    opened.workbook = std::move(read->workbook);
+    opened.imported = true;
+    for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
+    return opened;
+}
+
+kg::Result<OpenedWorkbook> read_xlsb(const std::string& name, std::string_view bytes, bool) {
+    return imported_workbook(name, import_xlsb_workbook(bytes));
+}
+
+kg::Result<OpenedWorkbook> read_ods(const std::string& name, std::string_view bytes, bool) {
+    return imported_workbook(name, import_ods_workbook(bytes));
+}
+
+kg::Result<OpenedWorkbook> refuse_legacy(const std::string& name, std::string_view, bool) {
+    return kg::Error{"unsupported_format", "'" + name +
+                                               "' is an Excel 97-2003 (.xls) workbook or another legacy binary "
+                                               "file. Spreadsheet editor doesn't open these yet; save it as .xlsx "
+                                               "in Excel and try again."};
+}
+
+kg::Result<OpenedWorkbook> read_json(const std::string&, std::string_view bytes, bool) {
+    auto wb = workbook_from_json_text(bytes);
+    if (!wb.ok()) return kg::Error{wb.error().code, "not a Spreadsheet editor JSON workbook: " + wb.error().message};
+    OpenedWorkbook opened;
+    opened.workbook = std::move(*wb);
+    return opened;
+}
+
+kg::Result<OpenedWorkbook> read_delimited(const std::string& name, std::string_view bytes, bool keep_text,
+                                          std::uint8_t delimiter) {
+    DelimitedImportOptions options;
+    options.delimiter = delimiter;
+    options.convert_values = !keep_text;
+    auto wb = import_delimited_text(bytes, options);
+    if (!wb.ok())
+        return kg::Error{"invalid_workbook_file", "We can't open '" + name + "': " + formats::xlsx::fmt_open_error(wb.error())};
+    OpenedWorkbook opened;
+    opened.workbook = std::move(*wb);
+    name_sheet_from_file_stem(opened.workbook, name);
+    return opened;
+}
+
+kg::Result<OpenedWorkbook> read_tab_separated(const std::string& name, std::string_view bytes, bool keep_text) {
+    return read_delimited(name, bytes, keep_text, '\t');
+}
+
+kg::Result<OpenedWorkbook> read_detected_delimiter(const std::string& name, std::string_view bytes, bool keep_text) {
+    return read_delimited(name, bytes, keep_text, 0);
+}
+
+using BytesReader = kg::Result<OpenedWorkbook> (*)(const std::string& name, std::string_view bytes, bool keep_text);
+
+// One reader for each WorkbookReader, in its order.
+constexpr BytesReader kBytesReaders[] = {
+    read_package, read_xlsb, read_ods, read_json, read_tab_separated, read_detected_delimiter,
+    refuse_legacy,
+};
+
+constexpr std::uint8_t content_bit(FileKind k) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(k)); }
+constexpr std::uint16_t kind_bit(std::optional<WorkbookFileKind> k) {
+    return static_cast<std::uint16_t>(1u << (k ? static_cast<unsigned>(*k) : 8u));
+}
+
+constexpr std::uint8_t kAnyContent = 0xFF;
+constexpr std::uint16_t kAnyExtension = 0x1FF;
+constexpr std::uint8_t kUndecided =
+    content_bit(FileKind::Text) | content_bit(FileKind::Encrypted) | content_bit(FileKind::Unknown);
+
+struct ReaderRow {
+    std::uint8_t contents;     // content kinds (bits by FileKind)
+    std::uint16_t extensions;  // extension kinds (bits by WorkbookFileKind; bit 8: no known extension)
+    WorkbookReader reader;
+};
+
+// The first row matching both the content and the extension decides.
+constexpr ReaderRow kReaderTable[] = {
+    {content_bit(FileKind::Xlsx), kAnyExtension, WorkbookReader::Xlsx},
+    {content_bit(FileKind::Xlsb), kAnyExtension, WorkbookReader::Xlsb},
+    {content_bit(FileKind::Ods), kAnyExtension, WorkbookReader::Ods},
+    {content_bit(FileKind::LegacyBinary), kAnyExtension, WorkbookReader::Legacy},
+    {kUndecided, kind_bit(WorkbookFileKind::Xlsb), WorkbookReader::Xlsb},
+    {kUndecided, kind_bit(WorkbookFileKind::Ods), WorkbookReader::Ods},
+    {kUndecided, kind_bit(WorkbookFileKind::Json), WorkbookReader::Json},
+    {kUndecided, kind_bit(WorkbookFileKind::Tsv), WorkbookReader::DelimitedTab},
+    {content_bit(FileKind::Encrypted) | content_bit(FileKind::Unknown), kind_bit(WorkbookFileKind::Xlsx),
+     WorkbookReader::Xlsx},
+    {kAnyContent, kAnyExtension, WorkbookReader::DelimitedDetect},
+};
+
 }  // namespace
 
+WorkbookReader choose_workbook_reader(FileKind content, std::optional<WorkbookFileKind> extension) {
+    for (const ReaderRow& row : kReaderTable) {
+        if ((row.contents & content_bit(content)) != 0 && (row.extensions & kind_bit(extension)) != 0) return row.reader;
+    }
+    return WorkbookReader::DelimitedDetect;
+}
+
+kg::Result<OpenedWorkbook> read_workbook_bytes(const std::string& name, std::string_view bytes, bool keep_text) {
+    const WorkbookReader reader =
+        choose_workbook_reader(formats::xlsx::sniff_file_kind(bytes), file_kind_from_extension(name));
+    return kBytesReaders[static_cast<std::size_t>(reader)](file_name_of(name), bytes, keep_text);
+}
+
+kg::Result<OpenedWorkbook> open_workbook_file(const std::string& name, std::string_view bytes,
+                                              const std::optional<std::string>& password, bool keep_text) {
+    if (formats::xlsx::sniff_file_kind(bytes) != FileKind::Encrypted) {
+        auto opened = read_workbook_bytes(name, bytes, keep_text);
+        if (opened.ok()) refit_rows_after_open(opened->workbook);
+        return opened;
+    }
+    const std::string file = file_name_of(name);
+    if (!password) {
+        if (auto info = formats::xlsx::read_encryption_info(bytes); !info.ok()) return encryption_error(info.error(), file);
+        return kg::Error{"password_protected", "'" + file + "' is password-protected. Enter its password to open it."};
+    }
+    auto plain = formats::xlsx::decrypt_encrypted_package(bytes, *password);
+    if (!plain.ok()) return encryption_error(plain.error(), file);
+    if (formats::xlsx::sniff_file_kind(*plain) == FileKind::Encrypted)
+        return kg::Error{"invalid_workbook_file",
+                         "We can't open '" + file + "': the encrypted file is damaged (it holds another encrypted file)."};
+    auto opened = read_workbook_bytes(name, *plain, keep_text);
+    if (!opened.ok()) return opened;
+    refit_rows_after_open(opened->workbook);
+    opened->encrypted = true;
+    opened->warnings.insert(opened->warnings.begin(), std::string(kPasswordRemovedNotice));
+    return opened;
+}
+
+void refit_rows_after_open(Workbook& workbook) {
+    for (std::uint32_t s = 0; s < workbook.sheet_count(); ++s) {
+        std::vector<std::uint32_t> rows;
+        workbook.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t, const Cell&) {
+            if (rows.empty() || rows.back() != row) rows.push_back(row);
+        });
+        for (const std::uint32_t row : rows) {
+            std::optional<float> before;
+            if (auto it = workbook.sheet(s).rows.find(row); it != workbook.sheet(s).rows.end()) before = it->second.size;
+            autofit_row_height(workbook, s, row);
+            if (!before) continue;
+            const Sheet& sheet = workbook.sheet(s);
+            const auto after = sheet.rows.find(row);
+            if (after == sheet.rows.end() || !after->second.size || *before > *after->second.size + 0.5f)
+                workbook.sheet_mut(s)->rows[row].size = before;
+        }
+    }
+}
+
+void name_sheet_from_file_stem(Workbook& workbook, std::string_view name) {
+    if (workbook.sheet_count() == 0) return;
+    const std::string stem = path_file_stem(name);
+    std::string cleaned;
+    std::size_t kept = 0;
+    if (kg::is_valid_utf8(stem)) {
+        std::size_t pos = 0;
+        while (pos < stem.size() && kept < 31) {
+            const std::size_t from = pos;
+            const char32_t c = kg::next_scalar(stem, pos);
+            if (c == U'*' || c == U'/' || c == U':' || c == U'?' || c == U'[' || c == U'\\' || c == U']') continue;
+            cleaned.append(stem, from, pos - from);
+            ++kept;
+        }
+    }
+    const std::size_t first = cleaned.find_first_not_of('\'');
+    if (first == std::string::npos) return;
+    cleaned = cleaned.substr(first, cleaned.find_last_not_of('\'') - first + 1);
+    if (kg::ascii_iequals(cleaned, "History")) return;
+    workbook.sheet_mut(0)->name = std::move(cleaned);
+}
+
 kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
-    if (lower_extension(path) == "json") return load_workbook_json_file(path);
     auto bytes = read_file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
     auto opened = open_workbook_file(path, *bytes, password, false);
@@ -242,33 +365,23 @@ std::optional<std::string> absolute_parent_dir(std::string_view path) {
     return full.parent_path().string();
 }
 
-kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::string_view bytes,
-                                                  const std::optional<std::string>& password, bool csv_as_text) {
-    const std::optional<WorkbookFileKind> kind = file_kind_from_extension(name);
-    if (kind == WorkbookFileKind::Csv || kind == WorkbookFileKind::Tsv) {
-        DelimitedImportOptions options;
-        options.delimiter = kind == WorkbookFileKind::Csv ? 0 : '\t';
-        options.convert_values = !csv_as_text;
-        auto wb = import_delimited_text(bytes, options);
-        if (!wb.ok())
-            return kg::Error{"invalid_workbook_file",
-                             "We can't open '" + file_name_of(name) + "': " + formats::xlsx::fmt_open_error(wb.error())};
-        OpenedWorkbookFile opened;
-        opened.workbook = std::move(*wb);
-        return opened;
-    }
-    if (kind == WorkbookFileKind::Json) {
-        auto wb = workbook_from_json_text(bytes);
-        if (!wb.ok()) return wb.error();
-        OpenedWorkbookFile opened;
-        opened.workbook = std::move(*wb);
-        return opened;
-    }
-    return open_package_or_json(name, std::string(bytes), password);
+std::optional<std::string> canonical_path_text(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::canonical(std::filesystem::path(path), ec);
+    if (ec) return std::nullopt;
+    std::string text = full.string();
+    if (!kg::is_valid_utf8(text)) return std::nullopt;
+    return text;
 }
 
-kg::Result<std::string> save_workbook(const Workbook& workbook, WorkbookFileKind kind) {
+kg::Result<std::string> sheet_to_delimited_bytes(const Workbook& workbook, std::uint32_t sheet, std::uint8_t delimiter) {
+    return sheet_to_delimited_text(workbook, sheet, delimiter, kMaxDelimitedExportBytes);
+}
+
+kg::Result<std::string> save_workbook(const Workbook& workbook, const std::string& path, WorkbookFileKind kind) {
     using K = WorkbookFileKind;
+    const bool active_exists = workbook.active_sheet < workbook.sheet_count();
     switch (kind) {
     case K::Xls:
         return kg::Error{"unsupported_format", "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or "
@@ -281,59 +394,45 @@ kg::Result<std::string> save_workbook(const Workbook& workbook, WorkbookFileKind
                          "ODS is supported for data import only. Save as .xlsx or another supported export format."};
     case K::Json: return write_workbook_json(workbook);
     case K::Csv:
+        if (!active_exists) return std::string();
+        return sheet_to_delimited_bytes(workbook, workbook.active_sheet, workbook.csv_delimiter.value_or(','));
     case K::Tsv:
-        return sheet_to_delimited_text(workbook, workbook.active_sheet, kind == K::Csv ? ',' : '\t',
-                                       kMaxWorkbookFileBytes);
-    case K::Html: {
-        if (workbook.active_sheet >= workbook.sheet_count()) return kg::Error{"invalid_workbook", "no active sheet"};
-        const RangeRef range = sheet_used_range(workbook.sheet(workbook.active_sheet)).value_or(RangeRef::cell(CellRef{0, 0}));
-        auto table = range_to_clipboard_html(workbook, workbook.active_sheet, range, 0);
-        if (!table) return kg::Error{"too_large", "the sheet is too large to save as a web page (at most 10,000 cells)"};
-        const std::string title = html_escape(workbook.sheet(workbook.active_sheet).name);
-        return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>\n" +
-               *table + "\n</body></html>\n";
-    }
+        if (!active_exists) return std::string();
+        return sheet_to_delimited_bytes(workbook, workbook.active_sheet, '\t');
+    case K::Html:
+        if (!active_exists) return std::string();
+        return sheet_to_html_page(workbook, workbook.active_sheet);
     case K::Xlsx: break;
     }
-    auto bytes = write_xlsx_workbook(workbook, formats::xlsx::WorkbookKind::Workbook);
+    auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path));
     if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
     return std::move(*bytes);
 }
 
 kg::Result<std::string> save_workbook_as(const Workbook& workbook, const std::string& path) {
     const std::optional<WorkbookFileKind> kind = file_kind_from_extension(path);
-    if (!kind)
-        return kg::Error{"unsupported_format",
-                         file_name_of(path) + ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html."};
-    if (*kind == WorkbookFileKind::Xlsx) {
-        auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path));
-        if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
-        return std::move(*bytes);
+    if (!kind) {
+        std::string name = file_name_of(path);
+        if (name.empty() || !kg::is_valid_utf8(name)) name = path;
+        return kg::Error{"unsupported_format", name + ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html."};
     }
-    return save_workbook(workbook, *kind);
+    return save_workbook(workbook, path, *kind);
+}
+
+kg::Result<void> write_file_replacing(const std::string& path, std::string_view bytes) {
+    return kg::replace_file(path, bytes);
 }
 
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path) {
-    const std::string ext = lower_extension(path);
-    if (ext == "xls")
-        return kg::Error{"unsupported_format", "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or "
-                                               "another supported export format."};
-    if (ext == "xlsb")
-        return kg::Error{"unsupported_format",
-                         "XLSB is supported for data import only. Save as .xlsx or another supported export format."};
-    if (ext == "ods")
-        return kg::Error{"unsupported_format",
-                         "ODS is supported for data import only. Save as .xlsx or another supported export format."};
-    if (!is_package_extension(path)) return save_workbook_json_file(workbook, path);
-    auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path));
-    if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
-    return kg::replace_file(path, *bytes);
+    auto bytes = save_workbook_as(workbook, path);
+    if (!bytes.ok()) return bytes.error();
+    return write_file_replacing(path, *bytes);
 }
 
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path) {
     auto text = write_workbook_json(workbook);
     if (!text.ok()) return text.error();
-    return kg::replace_file(path, *text);
+    return write_file_replacing(path, *text);
 }
 
 }  // namespace kg::sheet::io

@@ -1,4 +1,5 @@
-// Loading and saving native JSON workbook files.
+// Opening and saving workbook files of every kind, and the native JSON
+// workbook file on its own.
 //
 // Saving never loses the previous file: the text goes to a fresh temporary
 // file in the same folder, is flushed to the disk, and only then renamed over
@@ -14,6 +15,7 @@
 
 #include "base/result.h"
 #include "components/engine/workbook/workbook.h"
+#include "formats/xlsx/file_kind.h"
 
 namespace kg::sheet::io {
 
@@ -35,17 +37,12 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 // "not_regular_file", "link_loop".
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path);
 
-// As open_workbook_file reads the file's bytes (delimited text by its
-// extension, JSON, spreadsheet packages, binary workbooks and OpenDocument
-// spreadsheets), without the warnings.
-// Errors: those above, and "invalid_workbook_file" ("We can't open 'NAME':
-// " and the package reader's text).
-// A password-protected workbook needs `password`: without one the error is
-// "password_protected"; a wrong one "wrong_password"; an encryption this
-// system cannot open "unsupported_format"; a damaged one "invalid_workbook_file".
+// Loading reads the file (read_file_bytes_limited) and opens its bytes as
+// open_workbook_file does, by content first and extension second; the
+// password, when given, opens a password-protected package.
 kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password = {});
-// Packages for those extensions; ".xls", ".xlsb" and ".ods" refused
-// ("unsupported_format"); JSON otherwise.
+// The bytes save_workbook_as makes for the path's extension, written with
+// write_file_replacing.
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path);
 bool is_package_extension(const std::string& path);
 
@@ -70,7 +67,12 @@ std::string path_file_stem(std::string_view path);
 // "/a/b/c.xlsx" gives "/a/b", "/c.xlsx" "/", "/a/b/" "/a".
 std::optional<std::string> absolute_parent_dir(std::string_view path);
 
-struct OpenedWorkbookFile {
+// The absolute form of an existing path with its links and "." and ".."
+// resolved; none for an empty path, one that cannot be resolved, or a
+// resolved form that is not valid UTF-8.
+std::optional<std::string> canonical_path_text(std::string_view path);
+
+struct OpenedWorkbook {
     Workbook workbook;
     std::vector<std::string> warnings;  // the password notice first, when there is one
     bool encrypted = false;             // the bytes were a password-protected package
@@ -82,24 +84,66 @@ struct OpenedWorkbookFile {
 inline constexpr std::string_view kPasswordRemovedNotice =
     "This workbook was password-protected. Spreadsheet editor saves it without the password.";
 
-// A workbook read from a file's bytes; `name` (a path or a file name) picks
-// the reader by its extension: CSV and TSV (TXT too) as delimited text, every
-// field kept as text when `csv_as_text`; JSON; otherwise by the bytes (a
-// package, a password-protected package, a binary workbook, an OpenDocument
-// spreadsheet, else JSON). Errors as load_workbook_file's, "unsupported_format"
-// for .xls, and "invalid_workbook_file" ("We can't import 'NAME': ...") for a
-// binary workbook or an OpenDocument spreadsheet that does not import.
-kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::string_view bytes,
-                                                  const std::optional<std::string>& password, bool csv_as_text);
+// The readers a file's bytes can go to. Which one reads a file is decided
+// by its content first and by its extension only where the content does
+// not decide (choose_workbook_reader).
+enum class WorkbookReader : std::uint8_t {
+    Xlsx,             // a spreadsheet package
+    Xlsb,             // a binary spreadsheet package (data import)
+    Ods,              // an OpenDocument spreadsheet (data import)
+    Json,             // the native JSON workbook
+    DelimitedTab,     // delimited text split at tabs
+    DelimitedDetect,  // delimited text with a detected delimiter
+    Legacy,           // an Excel 97-2003 or other legacy binary file: refused
+};
+WorkbookReader choose_workbook_reader(formats::xlsx::FileKind content, std::optional<WorkbookFileKind> extension);
 
-// The bytes of the workbook in `kind`: CSV, TSV and HTML hold its active
-// sheet. Errors: "unsupported_format" for the import-only kinds, "too_large"
-// when the sheet's text would pass kMaxWorkbookFileBytes (HTML: 10,000
-// cells), and the writers' errors.
-kg::Result<std::string> save_workbook(const Workbook& workbook, WorkbookFileKind kind);
+// A workbook read from a file's bytes; `name` (a path or a file name)
+// gives the extension, the sheet name of a text import and the name in
+// messages. `keep_text` imports delimited text without converting fields.
+// A password-protected package needs `password` (an empty one counts):
+// without one the error is "password_protected"; a wrong one
+// "wrong_password"; an encryption this system cannot open
+// "unsupported_format"; a damaged one "invalid_workbook_file". The other
+// errors are read_workbook_bytes's. Rows are refitted to their content.
+kg::Result<OpenedWorkbook> open_workbook_file(const std::string& name, std::string_view bytes,
+                                              const std::optional<std::string>& password, bool keep_text);
+// The same for bytes that are no password-protected package (or already
+// decrypted), without the row refit. Errors: "invalid_workbook_file" ("We
+// can't open 'NAME': ..." from the package reader), "invalid_workbook_json"
+// ("not a Spreadsheet editor JSON workbook: ..."), "unsupported_format"
+// (legacy binary files), "invalid_workbook_file" ("We can't import 'NAME':
+// ...") for a binary workbook or an OpenDocument spreadsheet that does not
+// import, and "invalid_workbook_file" for delimited text the import refuses.
+kg::Result<OpenedWorkbook> read_workbook_bytes(const std::string& name, std::string_view bytes, bool keep_text);
+
+// Rows that hold cells grow to fit their content; a stored height more than
+// half a pixel taller than the fitted one is kept.
+void refit_rows_after_open(Workbook& workbook);
+// The first sheet named after the file stem of `name` (characters a sheet
+// name cannot hold dropped, at most 31 characters, apostrophes trimmed);
+// left alone when that leaves nothing or "History".
+void name_sheet_from_file_stem(Workbook& workbook, std::string_view name);
+
+// Files over this are not exported as CSV or TSV.
+inline constexpr std::uint64_t kMaxDelimitedExportBytes = std::uint64_t{512} << 20;  // 512 MiB
+
+// The bytes of the workbook in `kind`; `path` gives the package kind
+// (macro-enabled, template) for xlsx. CSV (the recorded delimiter, else a
+// comma), TSV and HTML hold the active sheet; an active sheet past the end
+// gives empty bytes. Errors: "unsupported_format" for the import-only
+// kinds, "too_large" past kMaxDelimitedExportBytes or the web page's row
+// limit, and the writers' errors.
+kg::Result<std::string> save_workbook(const Workbook& workbook, const std::string& path, WorkbookFileKind kind);
 // The same with the kind taken from `path`'s extension; an unknown one is
 // "unsupported_format": "NAME: unknown file format. Save as .xlsx, .csv,
 // .tsv, .json or .html."
 kg::Result<std::string> save_workbook_as(const Workbook& workbook, const std::string& path);
+// One sheet as delimited text (rows ended by CR LF), at most
+// kMaxDelimitedExportBytes.
+kg::Result<std::string> sheet_to_delimited_bytes(const Workbook& workbook, std::uint32_t sheet, std::uint8_t delimiter);
+// The bytes written whole as kg::replace_file writes them (a fresh
+// temporary file beside the target renamed over it; removed on failure).
+kg::Result<void> write_file_replacing(const std::string& path, std::string_view bytes);
 
 }  // namespace kg::sheet::io

@@ -39,6 +39,30 @@ void OpenWorkbook::set_active_sheet(std::uint32_t index) {
     selection = sheet_selections[index];
 }
 
+void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> positions) {
+    const Workbook& current = *document.workbook;
+    const auto top_left_differs = [&](const ViewPosition& p) {
+        return p.sheet < current.sheet_count() &&
+               current.sheet(static_cast<std::size_t>(p.sheet)).view_top_left != CellRef{p.top_row, p.left_col};
+    };
+    const bool any_top_left = std::any_of(positions.begin(), positions.end(), top_left_differs);
+    const bool active_differs = current.active_sheet < current.sheet_count() &&
+                                current.sheet(current.active_sheet).view_active != document.selection.active_cell;
+    if (!any_top_left && !active_differs) return;
+
+    const bool was_saved = document.workbook == document.saved;
+    auto next = std::make_shared<Workbook>(current);
+    for (const ViewPosition& p : positions) {
+        if (p.sheet >= next->sheet_count()) continue;
+        const CellRef corner{p.top_row, p.left_col};
+        if (next->sheet(static_cast<std::size_t>(p.sheet)).view_top_left == corner) continue;
+        next->sheet_mut(static_cast<std::size_t>(p.sheet))->view_top_left = corner;
+    }
+    if (active_differs) next->sheet_mut(next->active_sheet)->view_active = document.selection.active_cell;
+    document.workbook = std::move(next);
+    if (was_saved) document.saved = document.workbook;
+}
+
 Engine::Engine(std::span<const CommandSpec> commands) : commands(commands), prefs(default_edit_options()) {}
 
 std::size_t Engine::push_workbook(OpenWorkbook document) {

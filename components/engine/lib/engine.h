@@ -135,6 +135,21 @@ public:
 
 inline constexpr std::size_t kMaxUndoEntries = 100;
 
+// Where the grid of one sheet shows its top-left cell.
+struct ViewPosition {
+    std::uint64_t sheet = 0;
+    std::uint32_t top_row = 0;
+    std::uint32_t left_col = 0;
+};
+
+// Stores each sheet's top-left cell (positions for sheets past the end
+// ignored; a later position for a sheet wins) and the active sheet's
+// active cell in the document's workbook before a save. Not an edit: no
+// undo entry, and a document without unsaved changes keeps having none.
+// Records others hold (the saved version, undo entries) are copied before
+// they change; when nothing differs nothing is copied.
+void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> positions);
+
 // Places inside an edit transaction where tests inject a fault.
 enum class EditStep : std::uint8_t { Copied, Body, HeaderSync, LockedCheck, ArrayCheck, Recalc, RowFit };
 

@@ -1,4 +1,4 @@
-// The clipboard's HTML table: writing (escapes, line breaks, merges clipped
+// A sheet as a web page, and the clipboard's HTML table: writing (escapes, line breaks, merges clipped
 // to the copy, limits) and reading a table pasted from another program.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,70 @@ Workbook book_with_merge() {
     c.value = Value::text("m");
     s.cells.set(1, 1, c);
     return wb;
+}
+
+std::string page_of(const Workbook& wb, std::uint32_t sheet = 0) {
+    auto page = sheet_to_html_page(wb, sheet);
+    EXPECT_TRUE(page.ok());
+    return page.ok() ? *page : std::string();
+}
+
+TEST(HtmlPage, WholeDocumentWithEscapedTextsAndInlineStyles) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.name = "Q<1>&\"x\"";
+    Style bold_red;
+    bold_red.font.bold = true;
+    bold_red.font.italic = true;
+    bold_red.font.color = Color::from_rgb(0xFF0000);
+    bold_red.fill.pattern = FillPattern::Solid;
+    bold_red.fill.fg = Color::from_rgb(0x00FF00);
+    bold_red.align.h = HAlign::Center;
+    const std::uint32_t styled = wb.styles.intern(bold_red);
+    set_cell_at(s, 0, 0, Cell{Value::text("a<b & \"c\""), nullptr, styled});
+    set_cell_at(s, 0, 1, Cell{Value::number(2.5), nullptr, 0});
+    set_cell_at(s, 1, 0, Cell{Value::text("x\ny"), nullptr, 0});
+    set_cell_at(s, 1, 1, Cell{Value::text("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), nullptr, 0});  // Hebrew
+    EXPECT_EQ(page_of(wb),
+              "<!doctype html><html><head><meta charset=\"utf-8\"><title>Q&lt;1&gt;&amp;&quot;x&quot;</title><style>"
+              "table{border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;font-size:11pt}"
+              "td{border:1px solid #d4d4d4;padding:2px 4px;white-space:nowrap}</style></head><body><table>"
+              "<tr><td style=\"font-weight:bold;font-style:italic;color:#FF0000;background:#00FF00;"
+              "text-align:center;\" bgcolor=\"#00FF00\" align=\"center\"><b><i><font color=\"#FF0000\">"
+              "a&lt;b &amp; &quot;c&quot;</font></i></b></td><td style=\"text-align:right;\" align=\"right\">2.5</td></tr>"
+              "<tr><td style=\"text-align:left;\" align=\"left\">x\ny</td><td style=\"\" dir=\"auto\">"
+              "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D</td></tr></table></body></html>");
+}
+
+TEST(HtmlPage, RightToLeftMergesHiddenRowsAndLimits) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.right_to_left = true;
+    set_cell_at(s, 0, 0, Cell{Value::number(7), nullptr, 0});
+    set_cell_at(s, 2, 2, Cell{Value::text("end"), nullptr, 0});
+    s.merges.push_back(*parse_range_ref("A2:B3"));
+    s.rows[1].hidden = true;  // the merge's first row
+    const std::string page = page_of(wb);
+    EXPECT_NE(page.find("<body><table dir=\"rtl\"><tr><td style=\"text-align:left;\" align=\"left\" dir=\"ltr\">7</td>"),
+              std::string::npos)
+        << page;
+    // The merge is drawn at its first visible row, spanning its visible rows.
+    EXPECT_NE(page.find("<tr><td style=\"\" dir=\"auto\" rowspan=\"1\" colspan=\"2\"></td><td style=\"\" dir=\"auto\">end"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("<tr>", page.find("<tr>", page.find("<tr>") + 1) + 1), std::string::npos);  // two rows
+
+    EXPECT_EQ(page_of(wb, 1), "");  // no such sheet
+    Workbook empty = new_workbook();
+    EXPECT_NE(page_of(empty).find("<body><table></table></body></html>"), std::string::npos);
+
+    set_cell_at(s, 100'000, 0, Cell{Value::number(1), nullptr, 0});  // 100,001 rows: still a page
+    EXPECT_TRUE(sheet_to_html_page(wb, 0).ok());
+    set_cell_at(s, 100'001, 0, Cell{Value::number(1), nullptr, 0});
+    auto tall = sheet_to_html_page(wb, 0);
+    ASSERT_FALSE(tall.ok());
+    EXPECT_EQ(tall.error().message,
+              "the sheet is too tall for a web page (100002 rows, at most 100001). Save as .xlsx or CSV instead.");
 }
 
 TEST(ClipboardHtml, MergesAreClippedToTheCopyAndItsVisibleRows) {

@@ -23,6 +23,51 @@ TEST(EngineDocuments, UntitledTitlesSkipThoseInUseWithoutAPath) {
     EXPECT_EQ(engine.workbooks[0].edit_count, 1u);
 }
 
+OpenWorkbook three_sheet_document() {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Two"));
+    wb.push_sheet(new_sheet("Three"));
+    return OpenWorkbook(std::move(wb), std::nullopt, "Book1");
+}
+
+TEST(ViewState, RecordedWithoutAnEditAndOnlyWhenItDiffers) {
+    OpenWorkbook doc = three_sheet_document();
+    const SharedWorkbook before = doc.workbook;
+    // Nothing differs: no record is copied.
+    record_view_state(doc, std::vector<ViewPosition>{{0, 0, 0}, {7, 5, 5}});
+    EXPECT_EQ(doc.workbook, before);
+
+    // A document without unsaved changes keeps having none.
+    doc.selection = Selection::one_cell({4, 2});
+    const std::vector<ViewPosition> scrolled{{1, 10, 3}, {7, 9, 9}, {1, 20, 4}};  // sheet 7 ignored; the last wins
+    record_view_state(doc, scrolled);
+    EXPECT_NE(doc.workbook, before);
+    EXPECT_FALSE(doc.modified());
+    EXPECT_TRUE(doc.undo.empty());
+    EXPECT_EQ(doc.workbook->sheet(1).view_top_left, (CellRef{20, 4}));
+    EXPECT_EQ(doc.workbook->sheet(0).view_active, (CellRef{4, 2}));
+    EXPECT_EQ(before->sheet(1).view_top_left, (CellRef{0, 0}));  // the old record is untouched
+    EXPECT_EQ(doc.workbook->sheets[2], before->sheets[2]);        // sheets that did not change stay shared
+    const SharedWorkbook recorded = doc.workbook;
+    record_view_state(doc, std::vector<ViewPosition>{{1, 20, 4}});  // a second save without scrolling
+    EXPECT_EQ(doc.workbook, recorded);
+
+    // A document with unsaved changes keeps them.
+    doc.saved = before;
+    record_view_state(doc, std::vector<ViewPosition>{{2, 1, 1}});
+    EXPECT_TRUE(doc.modified());
+    EXPECT_EQ(doc.saved, before);
+
+    // An active sheet out of range: its active cell is not recorded.
+    Workbook odd = *doc.workbook;
+    odd.active_sheet = 9;
+    doc.workbook = std::make_shared<const Workbook>(std::move(odd));
+    const SharedWorkbook kept = doc.workbook;
+    doc.selection = Selection::one_cell({8, 8});
+    record_view_state(doc, std::vector<ViewPosition>{});
+    EXPECT_EQ(doc.workbook, kept);
+}
+
 TEST(RangeArgs, SheetsWholeColumnsAndErrors) {
     Engine engine({});
     engine.new_untitled_workbook();

@@ -18,7 +18,7 @@ expect_run(ARGS calc copy.json EXIT 0 STDOUT "\"changed\": \\[\\]")
 
 # A damaged file: the reader's message with its place, and nothing written.
 expect_run(ARGS calc ${DAMAGED} --out out.json EXIT 1
-           STDERR "invalid_workbook_json: invalid number at line 3 column 103")
+           STDERR "invalid_workbook_json: not a Spreadsheet editor JSON workbook: invalid number at line 3 column 103")
 file(GLOB _left out.json .out.json.*)
 if(_left)
   message(FATAL_ERROR "calc wrote a file for a damaged workbook: ${_left}")

@@ -1,6 +1,6 @@
 // Opening, saving, encoding, closing and exporting whole documents. Paths
 // come from the caller: they are only ever read whole as regular files
-// (read_file_bytes_limited) and written through kg::replace_file; no path
+// (read_file_bytes_limited) and written through io::write_file_replacing; no path
 // reaches a shell.
 #include <cstddef>
 #include <optional>
@@ -88,7 +88,7 @@ bool is_pdf_path(std::string_view path) {
 }
 
 CmdResult write_bytes(const std::string& path, const std::string& bytes) {
-    if (auto written = kg::replace_file(path, bytes); !written.ok()) return CmdError::msg(written.error().message);
+    if (auto written = io::write_file_replacing(path, bytes); !written.ok()) return CmdError::msg(written.error().message);
     return kg::Json(nullptr);
 }
 
@@ -175,7 +175,7 @@ CmdResult cmd_file_save(Engine& engine, kg::Json args) {
     // same files from the target's folder; the document itself is unchanged.
     const std::optional<Workbook> rebased = io::rebase_external_link_paths(*workbook, *target);
     const Workbook& written = rebased ? *rebased : *workbook;
-    auto bytes = kind ? io::save_workbook(written, *kind) : io::save_workbook_as(written, *target);
+    auto bytes = kind ? io::save_workbook(written, *target, *kind) : io::save_workbook_as(written, *target);
     if (!bytes.ok()) return CmdError::msg(bytes.error().message);
     if (auto written = write_bytes(*target, *bytes); !written.ok()) return written;
     if (*kind == WorkbookFileKind::Xlsx || *kind == WorkbookFileKind::Json) {

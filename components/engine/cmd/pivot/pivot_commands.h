@@ -13,6 +13,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/pivots.h"
 #include "components/engine/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -37,12 +38,22 @@ kg::Result<PivotAddress, CmdError> resolve_pivot_arg(const Engine& engine, const
 // counts.
 bool pivot_replace_arg(const kg::Json& args);
 
+// The JSON lists of a PivotTable's fields: rows and columns as {field,
+// sort, group, collapsed}; values as {field, func, name, showAs,
+// numberFormat (null without one)}; filters as {field, selected (null
+// without a selection), report (false for an item filter of a row or
+// column field)}; calculated fields as {name, formula}.
+kg::Json pivot_row_fields_json(const std::vector<PivotField>& rows);
+kg::Json pivot_column_fields_json(const std::vector<PivotField>& columns);
+kg::Json pivot_value_fields_json(const std::vector<PivotValue>& values);
+kg::Json pivot_filter_fields_json(const PivotTable& pivot);
+kg::Json pivot_calc_fields_json(const std::vector<PivotCalcField>& fields);
 // The JSON description of one PivotTable for the listing commands; a sheet
 // index past the sheets gives an empty sheet name.
 kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, const PivotTable& pivot);
 // One entry per source field: name, numeric, date, up to five samples and
 // the areas that use it.
-std::vector<kg::Json> pivot_source_field_entries(const Workbook& workbook, const PivotSource& source,
+std::vector<kg::Json> pivot_source_field_json(const Workbook& workbook, const PivotSource& source,
                                                  const PivotTable& pivot);
 
 struct EditContext;
@@ -92,11 +103,39 @@ CmdResult cmd_pivot_refresh(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_add_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_remove_field(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_move_field(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_value_settings(Engine& engine, kg::Json args);
+
+// One more than the largest PivotTable id of the workbook (1 for none,
+// saturating), but never below the next drawing object's id.
+std::uint32_t next_pivot_table_id(const Workbook& workbook);
+// Whether a PivotTable on any sheet has the name (ASCII case-insensitive).
+bool pivot_name_taken(const Workbook& workbook, std::string_view name);
+// The first of PivotTable1, PivotTable2, ... that no PivotTable has.
+std::string unused_pivot_table_name(const Workbook& workbook);
+CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args);
+CmdResult cmd_table_summarize_pivot(Engine& engine, kg::Json args);
+// At most five suggested layouts of a source, by fixed rules over its
+// category, measure and date fields.
+kg::Json recommend_pivot_tables(const Workbook& workbook, const PivotSource& source);
+CmdResult cmd_insert_recommended_pivot_tables(Engine& engine, kg::Json args);
+// A chart bound to a PivotTable's report (its series follow every report write).
+CmdResult cmd_insert_pivot_chart(Engine& engine, kg::Json args);
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 // pivot.layout, pivot.reportLayout and pivot.style.
 CmdResult cmd_pivot_layout(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_grand_totals(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_subtotals(Engine& engine, kg::Json args);
+
+// One selected item of pivot.filter as an item label: null "(blank)", a
+// string its text, anything else its compact JSON text (12 gives "12").
+std::string filter_item_label(const kg::Json& item);
+// The item commands: order, date grouping, item filter and collapsed items
+// of one row or column field.
+CmdResult cmd_pivot_sort(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_group(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_filter(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_collapse(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet

@@ -253,13 +253,18 @@ kg::Result<bool, CmdError> parse_pivot_table_args(PivotTable& pivot, const Pivot
     return true;
 }
 
+void insert_axis_entry(PivotTable& pivot, std::vector<PivotField>& list, PivotField field,
+                       std::optional<std::uint32_t> position) {
+    insert_axis_field(pivot, list, std::move(field), position);
+}
+
 void remove_axis_entry(PivotTable& pivot, std::vector<PivotField>& list, std::size_t at) {
     if (at >= list.size()) return;
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
     after_axis_removal(pivot, list, at);
 }
 
-kg::Result<bool, CmdError> take_area_field(std::string_view command, PivotTable& pivot, std::string_view name,
+kg::Result<std::string, CmdError> take_area_field(std::string_view command, PivotTable& pivot, std::string_view name,
                                            PivotArea area) {
     const auto missing = [&](std::string_view area_text) {
         return CmdError::invalid_params_owned(command,
@@ -274,7 +279,7 @@ kg::Result<bool, CmdError> take_area_field(std::string_view command, PivotTable&
                 const std::string field = list[i].source_col;
                 remove_axis_entry(pivot, list, i);
                 std::erase_if(pivot.filters, [&](const PivotFilter& f) { return kg::ascii_iequals(f.source_col, field); });
-                return true;
+                return field;
             }
             return missing(area == PivotArea::Rows ? "rows" : "columns");
         }
@@ -286,16 +291,18 @@ kg::Result<bool, CmdError> take_area_field(std::string_view command, PivotTable&
                                   [&](const PivotValue& v) { return kg::ascii_iequals(v.source_col, name); });
             }
             if (it == pivot.values.end()) return missing("values");
+            std::string field = it->source_col;
             pivot.values.erase(it);
-            return true;
+            return field;
         }
         case PivotArea::Filters: {
             const auto it = std::find_if(pivot.filters.begin(), pivot.filters.end(), [&](const PivotFilter& f) {
                 return kg::ascii_iequals(f.source_col, name) && !in_axis(pivot, f.source_col);
             });
             if (it == pivot.filters.end()) return missing("filters");
+            std::string field = it->source_col;
             pivot.filters.erase(it);
-            return true;
+            return field;
         }
     }
     return missing("filters");

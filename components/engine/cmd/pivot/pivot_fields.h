@@ -61,13 +61,19 @@ kg::Result<bool, CmdError> add_pivot_field(std::string_view command, PivotTable&
 kg::Result<bool, CmdError> parse_pivot_table_args(PivotTable& pivot, const PivotSourceFields& source,
                                                   std::string_view area, const kg::Json& list);
 
+// Inserts into a rows or columns list at the position (appended when there
+// is none or it is past the end), keeping the values pseudo-field where it
+// stood relative to the other fields.
+void insert_axis_entry(PivotTable& pivot, std::vector<PivotField>& list, PivotField field,
+                       std::optional<std::uint32_t> position);
 // Removes list[at] (a rows or columns list of the PivotTable), keeping the
 // values pseudo-field's position in that list where it stood.
 void remove_axis_entry(PivotTable& pivot, std::vector<PivotField>& list, std::size_t at);
 // Takes the field out of one area: rows and columns by field (with its item
 // selections), values by caption else by field, filters by field when it is
 // on neither axis. "`x` isn't in the rows area" otherwise.
-kg::Result<bool, CmdError> take_area_field(std::string_view command, PivotTable& pivot, std::string_view name,
-                                           PivotArea area);
+// Gives back the removed entry's source field name.
+kg::Result<std::string, CmdError> take_area_field(std::string_view command, PivotTable& pivot, std::string_view name,
+                                                  PivotArea area);
 
 }  // namespace kg::sheet

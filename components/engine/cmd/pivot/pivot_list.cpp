@@ -27,7 +27,7 @@ const char* enum_name(const std::array<const char*, N>& names, E value) {
     return i < N ? names[i] : names[0];
 }
 
-kg::Json axis_json(const std::vector<PivotField>& fields) {
+kg::Json axis_fields_json(const std::vector<PivotField>& fields) {
     kg::Json list = kg::Json::array();
     for (const PivotField& f : fields) {
         kg::Json collapsed = kg::Json::array();
@@ -72,30 +72,44 @@ const char* subtotals_name(const PivotTable& pivot) {
 
 }  // namespace
 
-kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, const PivotTable& pivot) {
-    kg::Json values = kg::Json::array();
-    for (const PivotValue& v : pivot.values) {
-        values.push_back(kg::Json{{"field", v.source_col},
-                                  {"func", enum_name(kFuncNames, v.func)},
-                                  {"name", v.name},
-                                  {"showAs", enum_name(kShowAsNames, v.show_as)},
-                                  {"numberFormat", v.number_format ? kg::Json(*v.number_format) : kg::Json(nullptr)}});
+kg::Json pivot_row_fields_json(const std::vector<PivotField>& rows) { return axis_fields_json(rows); }
+
+kg::Json pivot_column_fields_json(const std::vector<PivotField>& columns) { return axis_fields_json(columns); }
+
+kg::Json pivot_value_fields_json(const std::vector<PivotValue>& values) {
+    kg::Json list = kg::Json::array();
+    for (const PivotValue& v : values) {
+        list.push_back(kg::Json{{"field", v.source_col},
+                                {"func", enum_name(kFuncNames, v.func)},
+                                {"name", v.name},
+                                {"showAs", enum_name(kShowAsNames, v.show_as)},
+                                {"numberFormat", v.number_format ? kg::Json(*v.number_format) : kg::Json(nullptr)}});
     }
-    kg::Json filters = kg::Json::array();
+    return list;
+}
+
+kg::Json pivot_filter_fields_json(const PivotTable& pivot) {
+    kg::Json list = kg::Json::array();
     for (const PivotFilter& f : pivot.filters) {
         kg::Json selected = nullptr;
         if (f.selected) {
             selected = kg::Json::array();
             for (const std::string& label : *f.selected) selected.push_back(label);
         }
-        filters.push_back(kg::Json{{"field", f.source_col},
-                                   {"selected", std::move(selected)},
-                                   {"report", !row_or_column_field(pivot, f.source_col)}});
+        list.push_back(kg::Json{{"field", f.source_col},
+                                {"selected", std::move(selected)},
+                                {"report", !row_or_column_field(pivot, f.source_col)}});
     }
-    kg::Json calculated = kg::Json::array();
-    for (const PivotCalcField& c : pivot.calculated_fields) {
-        calculated.push_back(kg::Json{{"name", c.name}, {"formula", c.formula}});
-    }
+    return list;
+}
+
+kg::Json pivot_calc_fields_json(const std::vector<PivotCalcField>& fields) {
+    kg::Json list = kg::Json::array();
+    for (const PivotCalcField& c : fields) list.push_back(kg::Json{{"name", c.name}, {"formula", c.formula}});
+    return list;
+}
+
+kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, const PivotTable& pivot) {
     return kg::Json{
         {"id", pivot.id},
         {"name", pivot.name},
@@ -103,23 +117,23 @@ kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, con
         {"anchor", cell_ref_to_a1(pivot.anchor)},
         {"range", pivot.last_range ? kg::Json(range_ref_to_a1(*pivot.last_range)) : kg::Json(nullptr)},
         {"source", pivot.source},
-        {"rows", axis_json(pivot.rows)},
-        {"columns", axis_json(pivot.columns)},
-        {"values", std::move(values)},
-        {"filters", std::move(filters)},
+        {"rows", pivot_row_fields_json(pivot.rows)},
+        {"columns", pivot_column_fields_json(pivot.columns)},
+        {"values", pivot_value_fields_json(pivot.values)},
+        {"filters", pivot_filter_fields_json(pivot)},
         {"layout", enum_name(kLayoutNames, pivot.layout)},
         {"grandTotalsRows", pivot.grand_totals_rows},
         {"grandTotalsCols", pivot.grand_totals_cols},
         {"subtotals", subtotals_name(pivot)},
         {"style", pivot.style},
         {"showHeaders", pivot.show_headers},
-        {"calculatedFields", std::move(calculated)},
+        {"calculatedFields", pivot_calc_fields_json(pivot.calculated_fields)},
         {"valuesOnRows", pivot.values_on_rows},
         {"valuesPosition", pivot.values_position ? kg::Json(*pivot.values_position) : kg::Json(nullptr)},
     };
 }
 
-std::vector<kg::Json> pivot_source_field_entries(const Workbook& workbook, const PivotSource& source,
+std::vector<kg::Json> pivot_source_field_json(const Workbook& workbook, const PivotSource& source,
                                                  const PivotTable& pivot) {
     constexpr std::size_t kSamples = 5;
     std::vector<kg::Json> entries;
@@ -172,7 +186,7 @@ CmdResult cmd_pivot_fields(Engine& engine, kg::Json args) {
     kg::Json fields = kg::Json::array();
     const auto source = read_pivot_source(wb, pivot.source, at.sheet);
     if (source) {
-        for (kg::Json& entry : pivot_source_field_entries(wb, *source, pivot)) fields.push_back(std::move(entry));
+        for (kg::Json& entry : pivot_source_field_json(wb, *source, pivot)) fields.push_back(std::move(entry));
     }
     for (const PivotCalcField& c : pivot.calculated_fields) {
         kg::Json areas = kg::Json::array();

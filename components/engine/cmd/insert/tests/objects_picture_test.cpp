@@ -191,6 +191,8 @@ TEST(PictureBytes, DataUrlBase64) {
     EXPECT_EQ(decode_data_url_base64(" aG\nk= "), bytes_of("hi"));
     EXPECT_EQ(decode_data_url_base64("aG!k"), std::nullopt);
     EXPECT_EQ(decode_data_url_base64("data:no comma"), std::nullopt);
+    EXPECT_EQ(decode_data_url_base64("YWI"), bytes_of("ab"));  // missing padding
+    EXPECT_EQ(decode_data_url_base64("abc,def"), std::nullopt);  // a comma outside a data URL
 }
 
 }  // namespace

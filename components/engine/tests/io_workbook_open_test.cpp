@@ -1,0 +1,263 @@
+// Opening a file's bytes picks the reader by content first and extension
+// second; saving picks the format by the path's extension.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "formats/cfb/tests/compound_fixture.h"
+#include "formats/opc/zip.h"
+#include "formats/xlsx/tests/encryption_fixture.h"
+
+namespace kg::sheet::io {
+namespace {
+
+using formats::xlsx::FileKind;
+using R = WorkbookReader;
+
+Workbook book_with(const std::string& a1) {
+    Workbook wb = new_workbook();
+    set_cell_at(*wb.sheet_mut(0), 0, 0, Cell{Value::text(a1), nullptr, 0});
+    return wb;
+}
+
+std::string xlsx_bytes(const std::string& a1) {
+    return *write_xlsx_workbook(book_with(a1), formats::xlsx::WorkbookKind::Workbook);
+}
+
+std::string json_bytes(const std::string& a1) { return *write_workbook_json(book_with(a1)); }
+
+std::string shown(const Workbook& wb, std::uint32_t row, std::uint32_t col) {
+    const Value v = cell_value_at(wb.sheet(0), row, col);
+    if (v.is_number()) return "#" + std::to_string(v.as_number());
+    return v.is_text() ? std::string(v.as_text()) : std::string();
+}
+
+TEST(IoWorkbookOpen, ReaderByContentThenExtension) {
+    const auto K = [](const char* name) { return file_kind_from_extension(name); };
+    const struct {
+        FileKind content;
+        const char* name;
+        R reader;
+    } cases[] = {
+        {FileKind::Xlsx, "data.json", R::Xlsx},      {FileKind::Xlsx, "data.csv", R::Xlsx},
+        {FileKind::Xlsb, "a.xlsx", R::Xlsb},         {FileKind::Ods, "a.csv", R::Ods},
+        {FileKind::LegacyBinary, "a.json", R::Legacy}, {FileKind::Text, "a.xlsb", R::Xlsb},
+        {FileKind::Unknown, "a.ods", R::Ods},        {FileKind::Text, "a.json", R::Json},
+        {FileKind::Encrypted, "a.zrjson", R::Json},  {FileKind::Text, "a.tsv", R::DelimitedTab},
+        {FileKind::Text, "a.TXT", R::DelimitedTab},  {FileKind::Unknown, "a.tab", R::DelimitedTab},
+        {FileKind::Unknown, "a.xlsx", R::Xlsx},      {FileKind::Encrypted, "a.xlsm", R::Xlsx},
+        {FileKind::Text, "a.xlsx", R::DelimitedDetect}, {FileKind::Text, "a.xls", R::DelimitedDetect},
+        {FileKind::Text, "a.csv", R::DelimitedDetect},  {FileKind::Unknown, "a.html", R::DelimitedDetect},
+        {FileKind::Text, "noext", R::DelimitedDetect},  {FileKind::Encrypted, "a.pdf", R::DelimitedDetect},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(choose_workbook_reader(c.content, K(c.name)), c.reader);
+    }
+}
+
+TEST(IoWorkbookOpen, SmallFilesOfEachKind) {
+    const std::string legacy = formats::cfb::testing::compound({{"Workbook", std::string(600, 'x')}});
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string a1;     // the first cell, when it opens
+        std::string b1;     // the second cell of the first row
+        std::string sheet;  // the first sheet's name
+        std::string error;  // the message, when it does not open
+    } cases[] = {
+        {"book.xlsx", xlsx_bytes("pkg"), "pkg", "", "Sheet1", ""},
+        {"data.json", xlsx_bytes("pkg"), "pkg", "", "Sheet1", ""},  // a package under any name
+        {"book.json", json_bytes("js"), "js", "", "Sheet1", ""},
+        {"book.zrjson", json_bytes("js"), "js", "", "Sheet1", ""},
+        {"data.xlsx", "a,b\r\n1,2\r\n", "a", "b", "data", ""},  // text saved as .xlsx
+        {"semi.csv", "a;b;c\n", "a", "b", "semi", ""},
+        {"report.tsv", "x,y\tz\n", "x,y", "z", "report", ""},  // split only at tabs
+        {"report.txt", "x,y\tz\n", "x,y", "z", "report", ""},
+        {"empty.csv", "", "", "", "empty", ""},
+        {"x.json", "", "", "", "", "not a Spreadsheet editor JSON workbook: EOF while parsing a value at line 1 column 0"},
+        {"old.xls", legacy, "", "", "",
+         "'old.xls' is an Excel 97-2003 (.xls) workbook or another legacy binary file. Spreadsheet editor doesn't "
+         "open these yet; save it as .xlsx in Excel and try again."},
+        {"/some/dir/bad.xlsx", "PK\x03\x04 broken", "", "", "", "We can't open 'bad.xlsx': "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto opened = open_workbook_file(c.name, c.bytes, std::nullopt, false);
+        if (!c.error.empty()) {
+            ASSERT_FALSE(opened.ok());
+            EXPECT_EQ(opened.error().message.substr(0, c.error.size()), c.error);
+            continue;
+        }
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        EXPECT_TRUE(opened->warnings.empty());
+        EXPECT_EQ(shown(opened->workbook, 0, 0), c.a1);
+        EXPECT_EQ(shown(opened->workbook, 0, 1), c.b1);
+        EXPECT_EQ(opened->workbook.sheet(0).name, c.sheet);
+    }
+}
+
+TEST(IoWorkbookOpen, TextKeptAsTextOnRequestAndEmptyJsonSheetListGivesANewBook) {
+    auto numbers = open_workbook_file("n.csv", "1,2\n", std::nullopt, false);
+    auto texts = open_workbook_file("n.csv", "1,2\n", std::nullopt, true);
+    ASSERT_TRUE(numbers.ok() && texts.ok());
+    EXPECT_EQ(shown(numbers->workbook, 0, 0), "#1.000000");
+    EXPECT_EQ(shown(texts->workbook, 0, 0), "1");
+
+    Workbook none = new_workbook();
+    none.sheets.clear();
+    auto opened = open_workbook_file("e.json", *write_workbook_json(none), std::nullopt, false);
+    ASSERT_TRUE(opened.ok());
+    ASSERT_EQ(opened->workbook.sheet_count(), 1u);
+    EXPECT_EQ(opened->workbook.sheet(0).name, "Sheet1");
+}
+
+TEST(IoWorkbookOpen, PasswordProtectedPackage) {
+    const std::string locked = formats::xlsx::testing::agile_file(xlsx_bytes("secret"), "pw");
+    auto without = open_workbook_file("dir/book.xlsx", locked, std::nullopt, false);
+    ASSERT_FALSE(without.ok());
+    EXPECT_EQ(without.error().code, "password_protected");
+    EXPECT_EQ(without.error().message, "'book.xlsx' is password-protected. Enter its password to open it.");
+
+    auto wrong = open_workbook_file("book.xlsx", locked, std::string(""), false);  // empty counts as given
+    ASSERT_FALSE(wrong.ok());
+    EXPECT_EQ(wrong.error().message, "The password is incorrect. Check that Caps Lock is off and try again.");
+
+    auto right = open_workbook_file("book.xlsx", locked, std::string("pw"), false);
+    ASSERT_TRUE(right.ok()) << right.error().message;
+    EXPECT_TRUE(right->encrypted);
+    ASSERT_FALSE(right->warnings.empty());
+    EXPECT_EQ(right->warnings.front(), kPasswordRemovedNotice);
+    EXPECT_EQ(shown(right->workbook, 0, 0), "secret");
+
+    const std::string nested = formats::xlsx::testing::agile_file(locked, "pw");
+    auto twice = open_workbook_file("book.xlsx", nested, std::string("pw"), false);
+    ASSERT_FALSE(twice.ok());
+    EXPECT_EQ(twice.error().message,
+              "We can't open 'book.xlsx': the encrypted file is damaged (it holds another encrypted file).");
+}
+
+TEST(IoWorkbookOpen, SheetNamedAfterTheFileStem) {
+    const struct {
+        const char* name;
+        const char* sheet;
+    } cases[] = {
+        {"Sales [Q1].csv", "Sales Q1"},
+        {"/tmp/a:b*c?.csv", "abc"},
+        {"History.csv", "Sheet1"},
+        {"hISTORY.tsv", "Sheet1"},
+        {"'''.csv", "Sheet1"},
+        {"'quoted'.csv", "quoted"},
+        {"0123456789012345678901234567890123456789.csv", "0123456789012345678901234567890"},
+        {"ééééééééééééééééééééééééééééééééééé.csv", "ééééééééééééééééééééééééééééééé"},  // 31 characters, not bytes
+        {"\xff\xfe.csv", "Sheet1"},
+        {".csv", "Sheet1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook wb = new_workbook();
+        name_sheet_from_file_stem(wb, c.name);
+        EXPECT_EQ(wb.sheet(0).name, c.sheet);
+    }
+}
+
+TEST(IoWorkbookOpen, RowsRefittedButTallerStoredHeightsKept) {
+    Workbook wb = new_workbook();
+    Style wrapped;
+    wrapped.align.wrap = true;
+    const std::uint32_t wrap_id = wb.styles.intern(wrapped);
+    Sheet& sheet = *wb.sheet_mut(0);
+    set_cell_at(sheet, 0, 0, Cell{Value::text("short"), nullptr, 0});
+    sheet.rows[0].size = 30.0f;  // taller than its content needs: kept
+    set_cell_at(sheet, 1, 0, Cell{Value::text("one\ntwo\nthree\nfour"), nullptr, wrap_id});
+    sheet.rows[1].size = 15.0f;  // too short for four wrapped lines: grows
+    sheet.rows[5].size = 12.0f;  // no cells: left alone
+    refit_rows_after_open(wb);
+    EXPECT_EQ(wb.sheet(0).rows.at(0).size, 30.0f);
+    ASSERT_TRUE(wb.sheet(0).rows.at(1).size.has_value());
+    EXPECT_GT(*wb.sheet(0).rows.at(1).size, 45.0f);
+    EXPECT_EQ(wb.sheet(0).rows.at(5).size, 12.0f);
+}
+
+TEST(IoWorkbookSave, FormatByExtension) {
+    Workbook wb = new_workbook();
+    set_cell_at(*wb.sheet_mut(0), 0, 0, Cell{Value::text("a<b"), nullptr, 0});
+    set_cell_at(*wb.sheet_mut(0), 0, 1, Cell{Value::number(2), nullptr, 0});
+    const struct {
+        const char* path;
+        std::string starts;  // the bytes' beginning, or the error message
+        bool ok;
+    } cases[] = {
+        {"out/book.csv", "a<b,2\r\n", true},
+        {"book.tsv", "a<b\t2\r\n", true},
+        {"book.TXT", "a<b\t2\r\n", true},
+        {"book.html", "<!doctype html><html><head><meta charset=\"utf-8\"><title>Sheet1</title>", true},
+        {"book.json", "{", true},
+        {"book.xlsx", "PK\x03\x04", true},
+        {"book.ods", "ODS is supported for data import only. Save as .xlsx or another supported export format.", false},
+        {"book.xlsb", "XLSB is supported for data import only. Save as .xlsx or another supported export format.", false},
+        {"book.xls",
+         "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or another supported export format.", false},
+        {"dir/book.pdf", "book.pdf: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.", false},
+        {"dir/", "dir/: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto bytes = save_workbook_as(wb, c.path);
+        ASSERT_EQ(bytes.ok(), c.ok);
+        const std::string got = c.ok ? *bytes : bytes.error().message;
+        EXPECT_EQ(got.substr(0, c.starts.size()), c.starts);
+    }
+    // What is written opens again as the same cells.
+    for (const char* path : {"r.json", "r.xlsx", "r.xlsm", "r.csv"}) {
+        SCOPED_TRACE(path);
+        auto back = open_workbook_file(path, *save_workbook_as(wb, path), std::nullopt, false);
+        ASSERT_TRUE(back.ok()) << back.error().message;
+        EXPECT_EQ(shown(back->workbook, 0, 0), "a<b");
+        EXPECT_EQ(shown(back->workbook, 0, 1), "#2.000000");
+    }
+    // The package kind follows the extension.
+    auto entries = formats::opc::read_zip(*save_workbook_as(wb, "m.xlsm"));
+    ASSERT_TRUE(entries.ok());
+    const auto types = std::find_if(entries->begin(), entries->end(),
+                                    [](const auto& e) { return e.name == "[Content_Types].xml"; });
+    ASSERT_NE(types, entries->end());
+    EXPECT_NE(types->data.find("application/vnd.ms-excel.sheet.macroEnabled.main+xml"), std::string::npos);
+}
+
+TEST(IoWorkbookSave, CsvUsesTheRecordedDelimiterAndAMissingActiveSheetGivesNothing) {
+    Workbook wb = new_workbook();
+    set_cell_at(*wb.sheet_mut(0), 0, 0, Cell{Value::text("x"), nullptr, 0});
+    set_cell_at(*wb.sheet_mut(0), 0, 1, Cell{Value::text("y"), nullptr, 0});
+    wb.csv_delimiter = ';';
+    EXPECT_EQ(*save_workbook_as(wb, "a.csv"), "x;y\r\n");
+    EXPECT_EQ(*save_workbook_as(wb, "a.tsv"), "x\ty\r\n");
+    wb.active_sheet = 7;
+    for (const char* path : {"a.csv", "a.tsv", "a.html"}) EXPECT_EQ(*save_workbook_as(wb, path), "") << path;
+    // A caller may name the kind itself, whatever the path says.
+    EXPECT_EQ(save_workbook(wb, "doc", WorkbookFileKind::Json)->substr(0, 1), "{");
+}
+
+TEST(IoWorkbookFile, CanonicalPathText) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kg_io_canon_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "f.csv") << "1";
+    fs::create_directory_symlink(dir / "real", dir / "link");
+    const std::string real = fs::canonical(dir / "real" / "f.csv").string();
+    EXPECT_EQ(canonical_path_text((dir / "link" / ".." / "link" / "f.csv").string()), real);
+    EXPECT_EQ(canonical_path_text((dir / "missing.csv").string()), std::nullopt);
+    EXPECT_EQ(canonical_path_text(""), std::nullopt);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kg::sheet::io

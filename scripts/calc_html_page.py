@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""What LibreOffice Calc finds in a web page that holds a table, as JSON:
+for each cell of the first sheet's used area, its text, its number (when
+Calc took the cell as one), bold and italic, font and background colours
+("#RRGGBB", none when automatic), horizontal alignment and, at the first
+cell of a merged area, that area's size.
+
+    /usr/bin/python3 scripts/calc_html_page.py PAGE.html OUT.json [PORT]
+
+The CTest kg-sheet_cli_html_calc checks it for a page kg-sheet writes."""
+import importlib.util
+import json
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(bridge_module)
+bridge_module.loader.exec_module(bridge)
+prop = bridge.prop
+
+def colour(value):
+    return None if value < 0 else "#%06X" % (value & 0xFFFFFF)
+
+
+def cells_of(sheet):
+    from com.sun.star.table.CellContentType import VALUE
+    from com.sun.star.awt.FontSlant import NONE
+    cursor = sheet.createCursor()
+    cursor.gotoEndOfUsedArea(False)
+    last = cursor.getRangeAddress()
+    rows = []
+    for r in range(last.EndRow + 1):
+        row = []
+        for c in range(last.EndColumn + 1):
+            cell = sheet.getCellByPosition(c, r)
+            entry = {
+                "text": cell.getString(),
+                "bold": cell.CharWeight > 100.0,
+                "italic": cell.CharPosture != NONE,
+                "color": colour(cell.CharColor),
+                "back": colour(cell.CellBackColor),
+                "align": cell.HoriJustify.value.lower(),
+            }
+            if cell.getType() == VALUE:
+                entry["number"] = cell.getValue()
+            area = sheet.createCursorByRange(cell)
+            area.collapseToMergedArea()
+            a = area.getRangeAddress()
+            if a.EndRow > a.StartRow or a.EndColumn > a.StartColumn:
+                entry["merged"] = [a.EndRow - a.StartRow + 1, a.EndColumn - a.StartColumn + 1]
+            row.append(entry)
+        rows.append(row)
+    return rows
+
+
+def dump(desktop, page, out_path):
+    import uno
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(page)), "_blank", 0,
+                                       (prop("Hidden", True), prop("FilterName", "HTML (StarCalc)")))
+    try:
+        result = cells_of(doc.Sheets.getByIndex(0))
+    finally:
+        doc.close(True)
+    with open(out_path, "w", encoding="utf-8") as f:
+        json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    page, out_path = sys.argv[1], sys.argv[2]
+    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
+    office, ctx = bridge.connect(port)
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        dump(desktop, page, out_path)
+    finally:
+        office.terminate()
+        office.wait()
+        # The private profile the bridge made for this office.
+        for arg in office.args:
+            if arg.startswith("-env:UserInstallation=file://"):
+                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,44 @@
+# LibreOffice Calc imports the web page kg-sheet writes: a sheet with a
+# bold coloured text holding markup characters, a filled cell, an italic
+# number, a centred text, a formatted number and a merged range is saved as
+# .html and opened in Calc through its Python bridge; the values, the text
+# and the basic formats (bold, italic, colours, alignment, the merge) come
+# back as Calc read them once (data/html_page.calc.json). Skipped when
+# soffice or the Python bridge is not installed.
+find_program(SOFFICE soffice)
+if(NOT SOFFICE OR NOT EXISTS /usr/bin/python3)
+  message(STATUS "soffice is not installed: the Calc import of a web page is skipped")
+  return()
+endif()
+execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
+if(NOT _uno EQUAL 0)
+  message(STATUS "python3-uno is not installed: the Calc import of a web page is skipped")
+  return()
+endif()
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+set(_data "${CMAKE_CURRENT_LIST_DIR}/data")
+file(REMOVE page.json page.html ours.json)
+file(COPY_FILE "${_data}/book.json" "${CMAKE_CURRENT_BINARY_DIR}/page.json")
+
+expect_run(ARGS exec page.json --script "${_data}/html_page_steps.jsonl" EXIT 0 STDOUT "{\"saved\":true}")
+expect_run(ARGS convert page.json page.html EXIT 0 STDOUT "\"written\": \"page.html\"")
+file(READ page.html _page)
+string(FIND "${_page}" "a&lt;b &amp; &quot;c&quot;" _at)
+if(_at EQUAL -1)
+  message(FATAL_ERROR "the page does not escape the cell text:\n${_page}")
+endif()
+
+string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
+math(EXPR _port "20000 + ${_port}")
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_html_page.py" page.html ours.json ${_port}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
+  message(FATAL_ERROR "Calc could not import the page kg-sheet wrote: exit ${rc}\n${out}\n${err}")
+endif()
+file(READ "${_data}/html_page.calc.json" _expected)
+file(READ ours.json _ours)
+if(NOT _expected STREQUAL _ours)
+  execute_process(COMMAND diff "${_data}/html_page.calc.json" ours.json OUTPUT_VARIABLE _diff)
+  message(FATAL_ERROR "Calc reads the page kg-sheet wrote otherwise:\n${_diff}")
+endif()
