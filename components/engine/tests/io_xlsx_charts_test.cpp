@@ -13,7 +13,7 @@ namespace {
 
 namespace x = kg::formats::xlsx;
 
-bool has(const std::string& text, std::string_view piece) { return text.find(piece) != std::string::npos; }
+bool has(const std::string& text, std::string_view needle) { return text.find(needle) != std::string::npos; }
 
 // Sheet "Sheet1" with B1 "East" and A1:A10 holding 1..10.
 Workbook chart_workbook() {

@@ -11,12 +11,12 @@ OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& docu
     CommandHistory history;
     const std::vector<SettingViolation> refused = check_settings_change(history, command, document);
     if (refused.empty()) return {};
-    std::string pieces;
+    std::string reasons;
     for (const SettingViolation& v : refused) {
-        if (!pieces.empty()) pieces += "; ";
-        pieces += v.path + ": " + v.message;
+        if (!reasons.empty()) reasons += "; ";
+        reasons += v.path + ": " + v.message;
     }
-    return op_error_new("invalid_value", "the settings check refused the change: " + pieces);
+    return op_error_new("invalid_value", "the settings check refused the change: " + reasons);
 }
 
 OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std::string_view chart_ref,

@@ -44,7 +44,7 @@ VersionsState read_versions_state(const RegistryStore& store) {
     state.last_good_version = store.read_string(key, "LastGoodVersion");
     state.start_attempts = store.read_number(key, "StartAttempts").value_or(0);
     if (auto skipped = store.read_string(key, "Skipped"))
-        for (std::string_view piece : split_at(*skipped, ';')) state.skipped.emplace_back(piece);
+        for (std::string_view version : split_at(*skipped, ';')) state.skipped.emplace_back(version);
     return state;
 }
 
