@@ -34,3 +34,34 @@ def connect(port, tries=150):
             time.sleep(0.2)
     office.kill()
     sys.exit("soffice did not answer")
+
+
+def dump_document_json(read, extra_load_props=()):
+    """The main of a script that reports what Calc finds in a file:
+    `script FILE OUT.json [PORT]` opens FILE hidden in a private office,
+    writes `read(doc)` to OUT.json (sorted keys, one-space indent), and ends
+    the office and its profile."""
+    import json
+    import os
+    import shutil
+    path, out_path = sys.argv[1], sys.argv[2]
+    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
+    office, ctx = connect(port)
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
+                                           (prop("Hidden", True),) + tuple(extra_load_props))
+        try:
+            result = read(doc)
+        finally:
+            doc.close(True)
+        with open(out_path, "w", encoding="utf-8") as f:
+            json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
+            f.write("\n")
+    finally:
+        office.terminate()
+        office.wait()
+        # The private profile this office was started with.
+        for arg in office.args:
+            if arg.startswith("-env:UserInstallation=file://"):
+                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)

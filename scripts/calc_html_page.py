@@ -9,10 +9,7 @@ cell of a merged area, that area's size.
 
 The CTest kg-sheet_cli_html_calc checks it for a page kg-sheet writes."""
 import importlib.util
-import json
 import os
-import shutil
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
@@ -55,33 +52,9 @@ def cells_of(sheet):
     return rows
 
 
-def dump(desktop, page, out_path):
-    import uno
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(page)), "_blank", 0,
-                                       (prop("Hidden", True), prop("FilterName", "HTML (StarCalc)")))
-    try:
-        result = cells_of(doc.Sheets.getByIndex(0))
-    finally:
-        doc.close(True)
-    with open(out_path, "w", encoding="utf-8") as f:
-        json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
-        f.write("\n")
-
-
 def main():
-    page, out_path = sys.argv[1], sys.argv[2]
-    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
-    office, ctx = bridge.connect(port)
-    try:
-        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        dump(desktop, page, out_path)
-    finally:
-        office.terminate()
-        office.wait()
-        # The private profile the bridge made for this office.
-        for arg in office.args:
-            if arg.startswith("-env:UserInstallation=file://"):
-                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+    bridge.dump_document_json(lambda doc: cells_of(doc.Sheets.getByIndex(0)),
+                              (prop("FilterName", "HTML (StarCalc)"),))
 
 
 if __name__ == "__main__":

@@ -10,10 +10,7 @@ The CTest kg-sheet_cli_xlsx_calc_chart compares this for a Calc-made book
 and for the same book written by kg-sheet (scripts/gen-calc-xlsx-chart-fixtures.py
 writes the book and Calc's answer for it)."""
 import importlib.util
-import json
 import os
-import shutil
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
@@ -65,32 +62,8 @@ def features(doc):
     return out
 
 
-def dump(desktop, book, out_path):
-    import uno
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(book)), "_blank", 0,
-                                       (prop("Hidden", True),))
-    try:
-        result = features(doc)
-    finally:
-        doc.close(True)
-    with open(out_path, "w", encoding="utf-8") as f:
-        json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
-        f.write("\n")
-
-
 def main():
-    book, out_path = sys.argv[1], sys.argv[2]
-    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
-    office, ctx = bridge.connect(port)
-    try:
-        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        dump(desktop, book, out_path)
-    finally:
-        office.terminate()
-        office.wait()
-        for arg in office.args:
-            if arg.startswith("-env:UserInstallation=file://"):
-                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+    bridge.dump_document_json(features)
 
 
 if __name__ == "__main__":

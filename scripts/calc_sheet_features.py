@@ -14,10 +14,7 @@ writes the book and Calc's answer for it). Lengths are in 1/100 mm as Calc
 reports them, rounded to 0.5 mm, so that a conversion to characters and
 points and back compares equal."""
 import importlib.util
-import json
 import os
-import shutil
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
@@ -207,33 +204,8 @@ def features(doc):
     return [sheet_features(doc, i, controller) for i in range(doc.Sheets.Count)]
 
 
-def dump(desktop, book, out_path):
-    import uno
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(book)), "_blank", 0,
-                                       (prop("Hidden", True),))
-    try:
-        result = features(doc)
-    finally:
-        doc.close(True)
-    with open(out_path, "w", encoding="utf-8") as f:
-        json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
-        f.write("\n")
-
-
 def main():
-    book, out_path = sys.argv[1], sys.argv[2]
-    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
-    office, ctx = bridge.connect(port)
-    try:
-        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        dump(desktop, book, out_path)
-    finally:
-        office.terminate()
-        office.wait()
-        # The private profile the bridge made for this office.
-        for arg in office.args:
-            if arg.startswith("-env:UserInstallation=file://"):
-                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+    bridge.dump_document_json(features)
 
 
 if __name__ == "__main__":
