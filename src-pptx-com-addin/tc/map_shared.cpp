@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/xml_escape.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 
 namespace kg::tc {
@@ -55,16 +56,14 @@ Json custom_number_format_object(const TcNumberFormat& f) {
 
 std::string escape_title_text(std::string_view text) {
     std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\n': out += "<br>"; break;
-            default: out += c;
-        }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        kg::append_xml_escaped(out, text.substr(start, end == std::string_view::npos ? end : end - start),
+                               kg::kXmlEscapeMarkup);
+        if (end == std::string_view::npos) return out;
+        out += "<br>";
+        start = end + 1;
     }
-    return out;
 }
 
 namespace {

@@ -47,6 +47,9 @@ std::optional<Chart> read_chart_part(const formats::opc::XmlNode& root);
 // A DrawingML colour (srgbClr, sysClr's lastClr, schemeClr) under an
 // element such as solidFill; modifiers are not read.
 std::optional<Color> read_drawing_color(const formats::opc::XmlNode& element);
+// The text of a rich-text element (`rich`): its paragraphs' runs, one line a
+// paragraph; none when that is empty.
+std::optional<std::string> rich_text_lines(const formats::opc::XmlNode& rich);
 
 }  // namespace kg::sheet::io
 

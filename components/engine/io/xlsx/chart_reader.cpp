@@ -119,16 +119,7 @@ std::optional<std::string> data_source(const XmlNode* element) {
 std::optional<std::string> title_text(const XmlNode* title) {
     if (title == nullptr) return std::nullopt;
     if (const XmlNode* rich = path(title, {"tx", "rich"})) {
-        std::string out;
-        bool first = true;
-        for (const XmlNode* p : x::xml_children(*rich, "p")) {
-            if (!first) out += '\n';
-            first = false;
-            for (const XmlNode* r : x::xml_children(*p, "r"))
-                if (const XmlNode* t = x::xml_child(*r, "t")) out += x::xml_text(*t);
-        }
-        if (!out.empty()) return out;
-        return std::nullopt;
+        return rich_text_lines(*rich);
     }
     if (const XmlNode* ref = path(title, {"tx", "strRef"})) {
         if (const XmlNode* v = path(ref, {"strCache", "pt", "v"})) return x::xml_text(*v);
@@ -214,6 +205,19 @@ std::vector<std::string> axis_ids(const XmlNode& group) {
 }
 
 }  // namespace
+
+std::optional<std::string> rich_text_lines(const XmlNode& rich) {
+    std::string out;
+    bool first = true;
+    for (const XmlNode* p : x::xml_children(rich, "p")) {
+        if (!first) out += '\n';
+        first = false;
+        for (const XmlNode* r : x::xml_children(*p, "r"))
+            if (const XmlNode* t = x::xml_child(*r, "t")) out += x::xml_text(*t);
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
 
 std::optional<Color> read_drawing_color(const XmlNode& element) {
     auto rgb = [](std::string_view v) -> std::optional<Color> {

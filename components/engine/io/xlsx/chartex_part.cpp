@@ -99,15 +99,7 @@ std::optional<std::string> cx_text(const XmlNode* tx) {
         return std::nullopt;
     }
     if (const XmlNode* rich = x::xml_child(*tx, "rich")) {
-        std::string out;
-        bool first = true;
-        for (const XmlNode* p : x::xml_children(*rich, "p")) {
-            if (!first) out += '\n';
-            first = false;
-            for (const XmlNode* r : x::xml_children(*p, "r"))
-                if (const XmlNode* t = x::xml_child(*r, "t")) out += x::xml_text(*t);
-        }
-        if (!out.empty()) return out;
+        if (auto text = rich_text_lines(*rich)) return text;
     }
     return std::nullopt;
 }
