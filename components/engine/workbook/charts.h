@@ -86,4 +86,17 @@ struct Chart {
     std::optional<std::string> pivot;
 };
 
+// The look a new chart starts with, whichever command makes it: pies and
+// doughnuts keep their legend on the right and go without gridlines (as do
+// funnels, treemaps and sunbursts), the others show the legend below; no
+// data labels; the first style.
+inline void apply_new_chart_look(Chart& chart) {
+    const bool round = chart.kind == ChartKind::Pie || chart.kind == ChartKind::Doughnut;
+    chart.legend = round ? LegendPosition::Right : LegendPosition::Bottom;
+    chart.data_labels = false;
+    chart.gridlines = !(round || chart.kind == ChartKind::Funnel || chart.kind == ChartKind::Treemap ||
+                        chart.kind == ChartKind::Sunburst);
+    chart.style = 1;
+}
+
 }  // namespace kg::sheet

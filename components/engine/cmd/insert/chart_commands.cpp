@@ -191,12 +191,7 @@ kg::Result<std::pair<std::uint32_t, Chart>, CmdError> read_insert_chart_args(con
     chart.anchor.height = static_cast<float>(arg_f64(args, "height").value_or(288));
     chart.anchor.mode = arg_anchor_mode(args).value_or(AnchorMode::MoveAndSize);
     chart.source = quote_sheet_name(sheet.name) + "!" + range_ref_to_a1(*range);
-    const bool round = chart.kind == ChartKind::Pie || chart.kind == ChartKind::Doughnut;
-    chart.legend = round ? LegendPosition::Right : LegendPosition::Bottom;
-    chart.data_labels = false;
-    chart.gridlines = !(round || chart.kind == ChartKind::Funnel || chart.kind == ChartKind::Treemap ||
-                        chart.kind == ChartKind::Sunburst);
-    chart.style = 1;
+    apply_new_chart_look(chart);
     chart.by_rows = by_rows;
     return std::pair{*sheet_index, std::move(chart)};
 }

@@ -92,12 +92,7 @@ CmdResult cmd_insert_pivot_chart(Engine& engine, kg::Json args) {
     } else if (!(args.is_object() && args.contains("title") && args["title"].is_null())) {
         chart.title = chart.series.size() == 1 ? "Total" : "Chart Title";
     }
-    const bool round = chart.kind == ChartKind::Pie || chart.kind == ChartKind::Doughnut;
-    chart.legend = round ? LegendPosition::Right : LegendPosition::Bottom;
-    chart.data_labels = false;
-    chart.gridlines = !(round || chart.kind == ChartKind::Funnel || chart.kind == ChartKind::Treemap ||
-                        chart.kind == ChartKind::Sunburst);
-    chart.style = 1;
+    apply_new_chart_look(chart);
     chart.by_rows = false;
     chart.pivot = pivot_source_ref_text(sheet.name, pivot.name);
     chart.id = next_drawing_object_id(wb);
