@@ -11,26 +11,7 @@ namespace kg::setup {
 namespace fs = std::filesystem;
 
 VersionsState read_versions_state(const RegistryStore& store) {
-    const std::string key = product_key_path();
-    VersionsState state;
-    state.current = store.read_string(key, "Current");
-    state.previous = store.read_string(key, "Previous");
-    state.last_good = store.read_string(key, "LastGoodVersion");
-    state.start_attempts = store.read_number(key, "StartAttempts").value_or(0);
-    if (auto skipped = store.read_string(key, "Skipped")) {
-        std::size_t start = 0;
-        while (true) {
-            const auto semi = skipped->find(';', start);
-            state.skipped.push_back(skipped->substr(start, semi == std::string::npos ? semi : semi - start));
-            if (semi == std::string::npos) break;
-            start = semi + 1;
-        }
-    }
-    return state;
-}
-
-std::string version_base(std::string_view build_tag) {
-    return std::string(build_tag.substr(0, build_tag.find('-')));
+    return platform::read_versions_state(store, product_key_path());
 }
 
 Result<void> check_build_folder(const std::string& build_folder, bool with_data_program) {
@@ -74,7 +55,7 @@ Result<std::optional<std::string>> activate_build(RegistryStore& store, const st
 std::optional<std::string> pick_rollback_target(const VersionsState& state, const std::string& install_folder,
                                                 bool forced) {
     if (!state.current) return std::nullopt;
-    if (state.last_good && ascii_iequals(*state.last_good, *state.current)) return std::nullopt;
+    if (state.last_good_version && ascii_iequals(*state.last_good_version, *state.current)) return std::nullopt;
     if (!forced && state.start_attempts <= 1) return std::nullopt;
     if (!state.previous) return std::nullopt;
     if (!is_file(install_folder + "/versions/" + *state.previous + "/kg_ppt_addin.dll")) return std::nullopt;

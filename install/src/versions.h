@@ -13,16 +13,11 @@
 
 namespace kg::setup {
 
-struct VersionsState {
-    std::optional<std::string> current;
-    std::optional<std::string> previous;
-    std::optional<std::string> last_good;
-    std::uint32_t start_attempts = 0;
-    std::vector<std::string> skipped;
-};
-
+// The builds recorded under the product's key (the record and its reader
+// are the platform's, shared with the add-in).
+using platform::VersionsState;
+using platform::version_base;
 VersionsState read_versions_state(const RegistryStore& store);
-std::string version_base(std::string_view build_tag);
 Result<void> check_build_folder(const std::string& build_folder, bool with_data_program);
 std::optional<std::string> registered_server_path(const RegistryStore& store);
 std::optional<std::string> version_of_build_path(const std::string& path);

@@ -63,9 +63,9 @@ TEST(RollbackState, PicksATargetOnlyForABuildThatKeepsFailing) {
     EXPECT_EQ(pick_rollback_target(state, home.folder(), true), "1.9.16-22222222");
     state.start_attempts = 2;
     EXPECT_EQ(pick_rollback_target(state, home.folder(), false), "1.9.16-22222222");
-    state.last_good = "2.0.0-33333333";
+    state.last_good_version = "2.0.0-33333333";
     EXPECT_FALSE(pick_rollback_target(state, home.folder(), true));
-    state.last_good.reset();
+    state.last_good_version.reset();
     state.previous = "1.9.15-11111111";  // its folder has no add-in file
     EXPECT_FALSE(pick_rollback_target(state, home.folder(), true));
 

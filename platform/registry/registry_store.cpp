@@ -98,4 +98,23 @@ bool update_check_due(const std::optional<std::string>& last_check, std::uint64_
     return now - last >= 14400;
 }
 
+VersionsState read_versions_state(const RegistryStore& store, std::string_view key) {
+    VersionsState state;
+    state.current = store.read_string(key, "Current");
+    state.previous = store.read_string(key, "Previous");
+    state.last_good_version = store.read_string(key, "LastGoodVersion");
+    state.start_attempts = store.read_number(key, "StartAttempts").value_or(0);
+    if (auto skipped = store.read_string(key, "Skipped")) {
+        for (std::size_t start = 0;;) {
+            const std::size_t semi = skipped->find(';', start);
+            state.skipped.push_back(skipped->substr(start, semi == std::string::npos ? semi : semi - start));
+            if (semi == std::string::npos) break;
+            start = semi + 1;
+        }
+    }
+    return state;
+}
+
+std::string version_base(std::string_view version) { return std::string(version.substr(0, version.find('-'))); }
+
 }  // namespace kg::platform

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "platform/registry/registry.h"
@@ -54,5 +55,21 @@ inline RegistryStore machine_store(Registry& registry) { return {registry, Hive:
 // since 1970): due when it is missing, empty, not a number (one leading "+"
 // allowed), later than `now`, or at least 14,400 seconds old.
 bool update_check_due(const std::optional<std::string>& last_check, std::uint64_t now);
+
+// The builds the add-in and its setup program record under the product's
+// key: the active build tag, the one before it, the last build that started
+// cleanly, the count of starts not yet known to be good, and the versions
+// an update must skip ("Skipped", separated by semicolons).
+struct VersionsState {
+    std::optional<std::string> current;
+    std::optional<std::string> previous;
+    std::optional<std::string> last_good_version;
+    std::uint32_t start_attempts = 0;
+    std::vector<std::string> skipped;
+};
+VersionsState read_versions_state(const RegistryStore& store, std::string_view key);
+// The part of a build tag or version before the first "-" ("2.0.1-beta"
+// gives "2.0.1").
+std::string version_base(std::string_view version);
 
 }  // namespace kg::platform

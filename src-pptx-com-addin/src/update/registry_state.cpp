@@ -34,18 +34,8 @@ std::optional<std::string> version_from_dll_path(std::string_view dll_path) {
     return std::string(parts[parts.size() - 2]);
 }
 
-std::string version_base(std::string_view version) { return std::string(version.substr(0, version.find('-'))); }
-
 VersionsState read_versions_state(const RegistryStore& store) {
-    const std::string key = add_in_key_path();
-    VersionsState state;
-    state.current = store.read_string(key, "Current");
-    state.previous = store.read_string(key, "Previous");
-    state.last_good_version = store.read_string(key, "LastGoodVersion");
-    state.start_attempts = store.read_number(key, "StartAttempts").value_or(0);
-    if (auto skipped = store.read_string(key, "Skipped"))
-        for (std::string_view version : split_at(*skipped, ';')) state.skipped.emplace_back(version);
-    return state;
+    return platform::read_versions_state(store, add_in_key_path());
 }
 
 Result<void> note_start_attempt(RegistryStore& store, std::string_view version) {

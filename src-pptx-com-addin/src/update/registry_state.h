@@ -21,19 +21,14 @@ using platform::RegistryStore;
 std::string add_in_key_path();
 inline constexpr std::string_view kPolicyKeyPath = "Software\\Policies\\Korvagraph\\PowerPoint add-in";
 
-struct VersionsState {
-    std::vector<std::string> skipped;
-    std::optional<std::string> current;
-    std::optional<std::string> previous;
-    std::optional<std::string> last_good_version;
-    std::uint32_t start_attempts = 0;
-};
+// The builds recorded under the product's key: the record and its reader
+// are the platform's, shared with the setup program.
+using platform::VersionsState;
+using platform::version_base;
 
 // The name of the folder holding the DLL when the folder above it is named
 // "versions" (any letter case); none for a build run from elsewhere.
 std::optional<std::string> version_from_dll_path(std::string_view dll_path);
-// The part before the first "-" ("2.0.1-beta" gives "2.0.1").
-std::string version_base(std::string_view version);
 
 VersionsState read_versions_state(const RegistryStore& store);
 // Counts a start of a version not yet marked good.
