@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/ui-model/overlay/box_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/click_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
@@ -34,11 +35,10 @@ const std::uint8_t kAllGrips[] = {0, 1, 2, 3, 4, 5, 6, 7};
 // ---- Grips and boxes ----
 
 ChartGrips chart_grips(const OverlayView& view, std::string key, const chart::Rect& box) {
-    const PixelBox p = px_box(view, box);
-    const double cx = (p.left + p.right) / 2, cy = (p.top + p.bottom) / 2;
-    return {std::move(key), box,
-            {{{p.left, p.top}, {p.right, p.top}, {p.left, p.bottom}, {p.right, p.bottom}, {cx, p.top},
-              {cx, p.bottom}, {p.left, cy}, {p.right, cy}}}};
+    ChartGrips out{std::move(key), box, {}};
+    const std::array<BoxHandle, 8> handles = box_handles(kFrameHandleCodes, box, out.chart_key, box, view);
+    for (std::size_t i = 0; i < handles.size(); ++i) out.grips[i] = {handles[i].x, handles[i].y};
+    return out;
 }
 
 std::vector<ChartGrips> selected_chart_frames(const OverlayController& c) {
