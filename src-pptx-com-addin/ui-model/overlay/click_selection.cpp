@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
+
 namespace kg::addin::overlay {
 
 namespace {
@@ -41,10 +43,7 @@ std::vector<ElementSelection> series_pick(std::string_view icon_id, const std::v
         for (const OverlayElement& e : elements)
             if (e.id == id) return {ElementSelection::element(id)};
     }
-    std::vector<ElementSelection> markers;
-    for (const OverlayElement& e : elements)
-        if (e.kind == 15 && e.series_index == *f) markers.push_back(ElementSelection::element(e.id));
-    if (!markers.empty()) return markers;
+    if (std::vector<ElementSelection> markers = series_point_selections(elements, *f); !markers.empty()) return markers;
     return {ElementSelection::of_series(*f)};
 }
 
@@ -145,12 +144,11 @@ SelectionChange extend_selection(const ElementSelection* current, const ElementS
         const auto [ps, pc] = element_series_and_column(*p);
         const auto [es, ec] = element_series_and_column(*e);
         std::vector<ElementSelection> entries;
-        for (const OverlayElement& x : elements) {
-            if (!family_matches_with_totals(family, total, x)) continue;
-            const auto [xs, xc] = element_series_and_column(x);
+        for (const OverlayElement* x : elements_in_selection_group(elements, family, total)) {
+            const auto [xs, xc] = element_series_and_column(*x);
             if ((ps || es) && !index_between(xs, ps, es)) continue;
             if ((pc || ec) && !index_between(xc, pc, ec)) continue;
-            entries.push_back(ElementSelection::element(x.id));
+            entries.push_back(ElementSelection::element(x->id));
         }
         std::optional<ElementSelection> out = selection_from_list(std::move(entries));
         return {out ? std::move(out) : std::optional<ElementSelection>(clicked), false};
@@ -216,9 +214,7 @@ ElementSelection expand_selection(const ElementSelection& selection, const std::
         return selection;
     }
     if (family.starts_with("element:")) {
-        std::vector<const OverlayElement*> f;
-        for (const OverlayElement& e : elements)
-            if (family_matches(family, e)) f.push_back(&e);
+        const std::vector<const OverlayElement*> f = elements_of_selection_group(elements, family);
         const std::vector<std::string> t = selected_overlay_elements(selection, elements);
         auto in_t = [&](const OverlayElement* e) { return std::find(t.begin(), t.end(), e->id) != t.end(); };
         std::vector<const OverlayElement*> h;
