@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src-pptx-com-addin/ui-model/overlay/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
 
 namespace kg::addin::overlay {
@@ -156,12 +157,8 @@ SelectionChange extend_selection(const ElementSelection* current, const ElementS
     const std::vector<std::uint32_t> a = selection_series_indices(*current);
     const std::vector<std::uint32_t> b = selection_series_indices(clicked);
     if (a.empty() || b.empty()) return {clicked, false};
-    std::vector<ElementSelection> entries;
-    for (std::uint32_t i = std::min(a.front(), b.front()); i <= std::max(a.front(), b.front()); ++i) {
-        entries.push_back(ElementSelection::of_series(i));
-        if (i == std::max(a.front(), b.front())) break;  // no wrap at the largest index
-    }
-    return {selection_from_list(std::move(entries)), false};
+    return {selection_from_list(series_selections_of_range(std::min(a.front(), b.front()), std::max(a.front(), b.front()))),
+            false};
 }
 
 std::optional<ElementSelection> add_legend_series_selection(const ElementSelection* current,
@@ -183,8 +180,7 @@ ElementSelection expand_selection(const ElementSelection& selection, const std::
     const std::string family = selection_family_key(selection);
     const std::vector<ElementSelection> entries = entries_of(selection);
     if (family == "series") {
-        std::vector<ElementSelection> s1;
-        for (std::uint32_t i : selection_series_indices(selection)) s1.push_back(ElementSelection::of_series(i));
+        std::vector<ElementSelection> s1 = series_selections_of_indices(selection_series_indices(selection));
         const bool totals = std::any_of(entries.begin(), entries.end(), [](const ElementSelection& e) {
             return e.form == Form::Totals ||
                    (e.form == Form::Element && e.text.starts_with("segment-") && id_ends_with_total(e.text));
