@@ -1,9 +1,10 @@
 // The account service's answers and the records kept in the credential
 // store, as a hostile service or a damaged store gives them: the start
-// answer, an exchange answer, the stored session and the revoke queue, and
-// the settings file's service address. A start answer that is taken must
-// send the user only to an https page of the service's own host; a session
-// read back must carry a token; the queue must hold no blank line.
+// answer, an exchange answer, the revoke queue, and the settings file's
+// service address (the stored session record has its own target). A start
+// answer that is taken must send the user only to an https page of the
+// service's own host; an exchanged session must carry a token; the queue
+// must hold no blank line.
 #include <string>
 
 #include "base/unicode_text.h"
@@ -47,7 +48,6 @@ KG_FUZZ_TARGET(account_answers) {
     AnswerPlatform exchanged(200, text);
     const ExchangeRound round = exchange_sign_in(exchanged, StartAnswer{});
     if (const auto* session = std::get_if<Session>(&round)) KG_FUZZ_EXPECT(!session->token.empty());
-    if (auto session = session_from_json(text)) KG_FUZZ_EXPECT(!session->token.empty());
     for (const std::string& line : split_text_lines(text)) KG_FUZZ_EXPECT(!line.empty());
     (void)backend_base_url_from_settings(text);
     return 0;

@@ -11,6 +11,7 @@
 #include "base/unicode_text.h"
 #include "platform/download/http_request.h"
 #include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin::account {
 
@@ -79,27 +80,23 @@ bool is_service_page(const std::string& page, const std::string& base_url) {
 }  // namespace
 
 const std::vector<std::string>& builtin_service_urls() {
-    static const std::vector<std::string> urls = {
-        "https://account.korvagraph.com",
-        "https://account-acceptance.korvagraph.com",
-        "https://account.ovrane.com",
-        "https://account-acceptance.ovrane.com",
-    };
+    static const std::vector<std::string> urls(std::begin(kAccountServiceUrls), std::end(kAccountServiceUrls));
     return urls;
 }
 
-std::string backend_base_url_from_settings(const std::optional<std::string>& settings_text) {
-    const std::string production = builtin_service_urls()[0];
+ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text) {
+    const ServiceUrlChoice production{std::string(kAccountServiceUrls[0]), std::nullopt};
     if (!settings_text) return production;
     auto parsed = parse_json(*settings_text, JsonLimits{1u << 20, 64});
     if (!parsed.ok() || !parsed->is_object() || !parsed->contains("backend") || !(*parsed)["backend"].is_string())
         return production;
-    std::string value(kg::trim_unicode_space((*parsed)["backend"].get<std::string>()));
-    if (value == "acceptance") return builtin_service_urls()[1];
-    while (value.ends_with('/')) value.pop_back();
-    for (const std::string& url : builtin_service_urls())
-        if (url == value) return url;
-    return production;
+    const std::string value = (*parsed)["backend"].get<std::string>();
+    if (kg::trim_unicode_space(value) == "acceptance") return {std::string(kAccountServiceUrls[1]), std::nullopt};
+    return service_url_or_default(value, false);
+}
+
+std::string backend_base_url_from_settings(const std::optional<std::string>& settings_text) {
+    return backend_choice_from_settings(settings_text).url;
 }
 
 std::string read_backend_base_url() {
@@ -109,7 +106,9 @@ std::string read_backend_base_url() {
     if (!in) return backend_base_url_from_settings(std::nullopt);
     std::ostringstream text;
     text << in.rdbuf();
-    return backend_base_url_from_settings(text.str());
+    ServiceUrlChoice choice = backend_choice_from_settings(text.str());
+    if (choice.refusal) write_log("WARN", "settings \"backend\": " + *choice.refusal);
+    return std::move(choice.url);
 }
 
 HttpHeaders account_request_headers(AuthPlatform& platform, const std::optional<std::string>& bearer) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "src-pptx-com-addin/ui-model/account/account_state.h"
 
 namespace kg::addin::account {
 
@@ -42,12 +43,7 @@ struct StartAnswer {
     std::uint64_t expires_in = 300;
 };
 
-struct Session {
-    std::string token;
-    std::string name;
-    std::string email;
-    friend bool operator==(const Session&, const Session&) = default;
-};
+using kg::addin::Session;
 
 struct Pending {};
 struct Failure {
@@ -66,10 +62,12 @@ inline constexpr std::string_view kExpired = "The sign-in took too long and expi
 // The base URL in force: the settings file's "backend" in the add-in's home
 // folder, one of the four built-in services, else the production service.
 std::string read_backend_base_url();
-// The same rule on the settings file's text (none: no file).
+// The same rule on the settings file's text (none: no file), with the
+// refusal of a configured address that is not a built-in one (plain http
+// included) for the log; "acceptance" names the product's acceptance service.
+ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text);
 std::string backend_base_url_from_settings(const std::optional<std::string>& settings_text);
-// The four built-in services: the product's production and acceptance
-// services, then the sister brand's.
+// The four built-in services (`kAccountServiceUrls`) as a list.
 const std::vector<std::string>& builtin_service_urls();
 
 Result<StartAnswer, std::string> request_sign_in_start(AuthPlatform& platform, bool force_login);

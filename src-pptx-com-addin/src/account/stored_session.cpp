@@ -41,22 +41,6 @@ std::string revoke_target_name() {
     return target;
 }
 
-std::string session_to_json(const Session& session) {
-    return dump_compact(Json{{"email", session.email}, {"name", session.name}, {"token", session.token}});
-}
-
-std::optional<Session> session_from_json(std::string_view text) {
-    auto parsed = parse_json(text, JsonLimits{1u << 20, 32});
-    if (!parsed.ok() || !parsed->is_object()) return std::nullopt;
-    const Json& json = *parsed;
-    if (!json.contains("token") || !json["token"].is_string() || json["token"].get<std::string>().empty())
-        return std::nullopt;
-    auto text_at = [&](const char* key) {
-        return json.contains(key) && json[key].is_string() ? json[key].get<std::string>() : std::string();
-    };
-    return Session{json["token"].get<std::string>(), text_at("name"), text_at("email")};
-}
-
 Result<void> write_stored_session(platform::CredentialStore& store, const Session& session) {
     return store.write(session_target_name(), platform::Credential{session.email, session_to_json(session)});
 }

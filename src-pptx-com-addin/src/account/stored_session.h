@@ -28,7 +28,8 @@ void write_revoke_queue(platform::CredentialStore& store, const std::vector<std:
 std::string queue_token_for_revoke(const std::vector<std::string>& queue, const std::string& token);
 
 std::vector<std::string> split_text_lines(std::string_view text);
-std::string session_to_json(const Session& session);
-std::optional<Session> session_from_json(std::string_view text);
+// The credential's payload is the stored session record.
+using kg::addin::session_from_json;
+using kg::addin::session_to_json;
 
 }  // namespace kg::addin::account

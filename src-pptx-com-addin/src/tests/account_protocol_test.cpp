@@ -127,6 +127,11 @@ TEST(AccountProtocol, BackendUrlAndEncodings) {
         {"{not json", urls[0]},
     };
     for (const auto& c : cases) EXPECT_EQ(backend_base_url_from_settings(c.settings), c.url) << c.settings.value_or("-");
+    // A plain-http address, even of a built-in host, keeps the default and says why.
+    const ServiceUrlChoice plain = backend_choice_from_settings(R"({"backend":"http://account.korvagraph.com"})");
+    EXPECT_EQ(plain.url, urls[0]);
+    EXPECT_EQ(plain.refusal, std::string(kServiceUrlRefused));
+    EXPECT_FALSE(backend_choice_from_settings(R"({"backend":"acceptance"})").refusal);
     EXPECT_EQ(base64url_encode("abc"), "YWJj");
     EXPECT_EQ(base64url_encode(std::string("\xfb\xff", 2)), "-_8");
     EXPECT_EQ(base64url_encode(std::string(32, '\x01')).size(), 43u);

@@ -65,11 +65,11 @@ ServiceUrlChoice service_url_or_default(std::string_view configured, bool local_
     return {std::string(kAccountServiceUrls[0]), empty ? std::nullopt : std::optional<std::string>(kServiceUrlRefused)};
 }
 
-std::string session_to_json(const StoredSession& session) {
+std::string session_to_json(const Session& session) {
     return dump_compact(Json{{"email", session.email}, {"name", session.name}, {"token", session.token}});
 }
 
-std::optional<StoredSession> session_from_json(std::string_view text) {
+std::optional<Session> session_from_json(std::string_view text) {
     auto parsed = parse_json(text, kSessionLimits);
     if (!parsed.ok() || !parsed->is_object()) return std::nullopt;
     const Json& o = *parsed;
@@ -77,7 +77,7 @@ std::optional<StoredSession> session_from_json(std::string_view text) {
         const auto it = o.find(key);
         return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    StoredSession s{text_of("token"), text_of("name"), text_of("email")};
+    Session s{text_of("token"), text_of("name"), text_of("email")};
     if (s.token.empty()) return std::nullopt;
     return s;
 }

@@ -36,12 +36,15 @@ Json auth_state_object(const SignInState& state);
 std::vector<std::string> tokens_left_after_revoke(const std::function<bool(const std::string&)>& revoke,
                                                   const std::vector<std::string>& tokens);
 
-// The account service's built-in base addresses (HTTPS).
+// The account service's four built-in base addresses (HTTPS, no port, path
+// or trailing slash): the product's production service (the default) and
+// its acceptance service, then the sister brand's two. No other address can
+// be configured.
 inline constexpr std::string_view kAccountServiceUrls[] = {
-    "https://accounts.korvagraph.com",
-    "https://accounts.eu.korvagraph.com",
-    "https://accounts.us.korvagraph.com",
-    "https://accounts-staging.korvagraph.com",
+    "https://account.korvagraph.com",
+    "https://account-acceptance.korvagraph.com",
+    "https://account.ovrane.com",
+    "https://account-acceptance.ovrane.com",
 };
 // Why a configured address was refused, for the settings' message.
 inline constexpr std::string_view kServiceUrlRefused =
@@ -61,15 +64,20 @@ ServiceUrlChoice service_url_or_default(std::string_view configured, bool local_
 
 // ---- stored session --------------------------------------------------------
 
-struct StoredSession {
-    std::string token, name, email;
-    friend bool operator==(const StoredSession&, const StoredSession&) = default;
+// The signed-in session as the account service issued it: the session token
+// and the user's display name and e-mail address (either may be empty). The
+// account protocol answers it and the credential store keeps it.
+struct Session {
+    std::string token;
+    std::string name;
+    std::string email;
+    friend bool operator==(const Session&, const Session&) = default;
 };
 // {"email":...,"name":...,"token":...}, compact.
-std::string session_to_json(const StoredSession& session);
+std::string session_to_json(const Session& session);
 // None unless the text is a JSON object with a non-empty string `token`;
 // `name` and `email` are empty unless strings.
-std::optional<StoredSession> session_from_json(std::string_view text);
+std::optional<Session> session_from_json(std::string_view text);
 
 // ---- the selection follower's reading --------------------------------------
 

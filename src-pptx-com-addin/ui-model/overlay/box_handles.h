@@ -7,21 +7,16 @@
 #include <cstdint>
 #include <string>
 
-namespace kg::addin::overlay {
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
 
-struct BoxRect {
-    double x = 0, y = 0, width = 0, height = 0;  // y grows downwards
-    friend bool operator==(const BoxRect&, const BoxRect&) = default;
-};
-struct BoxView {
-    double sx = 1, sy = 1, ox = 0, oy = 0;  // screen = box × scale + offset
-};
+namespace kg::addin::overlay {
 
 // Codes: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right, 4 top
 // middle, 5 bottom middle, 6 left middle, 7 right middle.
 struct BoxHandle {
     std::string element_id;
-    BoxRect element_box;  // the chart's own box, as the caller gives it
+    chart::Rect element_box;  // the chart's own box, as the caller gives it
     double x = 0, y = 0;  // the handle's centre on the screen
     bool active = false;
     std::uint8_t code = 0;
@@ -32,8 +27,9 @@ struct BoxHandle {
 inline constexpr std::uint64_t kFrameHandleCodes = 0x0706050403020100ull;
 
 // One handle per code byte, lowest first, placed on `box`; a code above 7
-// sits at the bottom-right corner.
-std::array<BoxHandle, 8> box_handles(std::uint64_t codes, const BoxRect& box, const std::string& element_id,
-                                     const BoxRect& element_box, const BoxView& view);
+// sits at the bottom-right corner. Boxes are slide points (y grows
+// downwards); the view carries them to overlay pixels.
+std::array<BoxHandle, 8> box_handles(std::uint64_t codes, const chart::Rect& box, const std::string& element_id,
+                                     const chart::Rect& element_box, const OverlayView& view);
 
 }  // namespace kg::addin::overlay

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "src-pptx-com-addin/ui-model/overlay/selection_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
+
 namespace kg::addin::overlay {
 
 namespace {
@@ -41,10 +44,7 @@ std::vector<ElementSelection> series_pick(std::string_view icon_id, const std::v
         for (const OverlayElement& e : elements)
             if (e.id == id) return {ElementSelection::element(id)};
     }
-    std::vector<ElementSelection> markers;
-    for (const OverlayElement& e : elements)
-        if (e.kind == 15 && e.series_index == *f) markers.push_back(ElementSelection::element(e.id));
-    if (!markers.empty()) return markers;
+    if (std::vector<ElementSelection> markers = series_point_selections(elements, *f); !markers.empty()) return markers;
     return {ElementSelection::of_series(*f)};
 }
 
@@ -145,12 +145,11 @@ SelectionChange extend_selection(const ElementSelection* current, const ElementS
         const auto [ps, pc] = element_series_and_column(*p);
         const auto [es, ec] = element_series_and_column(*e);
         std::vector<ElementSelection> entries;
-        for (const OverlayElement& x : elements) {
-            if (!family_matches_with_totals(family, total, x)) continue;
-            const auto [xs, xc] = element_series_and_column(x);
+        for (const OverlayElement* x : elements_in_selection_group(elements, family, total)) {
+            const auto [xs, xc] = element_series_and_column(*x);
             if ((ps || es) && !index_between(xs, ps, es)) continue;
             if ((pc || ec) && !index_between(xc, pc, ec)) continue;
-            entries.push_back(ElementSelection::element(x.id));
+            entries.push_back(ElementSelection::element(x->id));
         }
         std::optional<ElementSelection> out = selection_from_list(std::move(entries));
         return {out ? std::move(out) : std::optional<ElementSelection>(clicked), false};
@@ -158,12 +157,8 @@ SelectionChange extend_selection(const ElementSelection* current, const ElementS
     const std::vector<std::uint32_t> a = selection_series_indices(*current);
     const std::vector<std::uint32_t> b = selection_series_indices(clicked);
     if (a.empty() || b.empty()) return {clicked, false};
-    std::vector<ElementSelection> entries;
-    for (std::uint32_t i = std::min(a.front(), b.front()); i <= std::max(a.front(), b.front()); ++i) {
-        entries.push_back(ElementSelection::of_series(i));
-        if (i == std::max(a.front(), b.front())) break;  // no wrap at the largest index
-    }
-    return {selection_from_list(std::move(entries)), false};
+    return {selection_from_list(series_selections_of_range(std::min(a.front(), b.front()), std::max(a.front(), b.front()))),
+            false};
 }
 
 std::optional<ElementSelection> add_legend_series_selection(const ElementSelection* current,
@@ -185,8 +180,7 @@ ElementSelection expand_selection(const ElementSelection& selection, const std::
     const std::string family = selection_family_key(selection);
     const std::vector<ElementSelection> entries = entries_of(selection);
     if (family == "series") {
-        std::vector<ElementSelection> s1;
-        for (std::uint32_t i : selection_series_indices(selection)) s1.push_back(ElementSelection::of_series(i));
+        std::vector<ElementSelection> s1 = series_selections_of_indices(selection_series_indices(selection));
         const bool totals = std::any_of(entries.begin(), entries.end(), [](const ElementSelection& e) {
             return e.form == Form::Totals ||
                    (e.form == Form::Element && e.text.starts_with("segment-") && id_ends_with_total(e.text));
@@ -216,9 +210,7 @@ ElementSelection expand_selection(const ElementSelection& selection, const std::
         return selection;
     }
     if (family.starts_with("element:")) {
-        std::vector<const OverlayElement*> f;
-        for (const OverlayElement& e : elements)
-            if (family_matches(family, e)) f.push_back(&e);
+        const std::vector<const OverlayElement*> f = elements_of_selection_group(elements, family);
         const std::vector<std::string> t = selected_overlay_elements(selection, elements);
         auto in_t = [&](const OverlayElement* e) { return std::find(t.begin(), t.end(), e->id) != t.end(); };
         std::vector<const OverlayElement*> h;

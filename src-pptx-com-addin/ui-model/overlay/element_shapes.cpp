@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_geometry.h"
 
 namespace kg::addin::overlay {
 
@@ -105,12 +106,7 @@ std::optional<HitLine> element_hit_line(const DrawElement& e, double dx, double 
     } else if (e.kind == chart::ElementKind::Annotation && e.path && stroke_only(e)) {
         hit.points = *flatten_element_path(e, dx, dy);
         // A separator where each later sub-path begins.
-        std::vector<std::size_t> starts;
-        std::size_t count = 0;
-        for (const chart::PathCommand& c : *e.path) {
-            if (c.verb == PathVerb::MoveTo && count > 0) starts.push_back(count);
-            count += c.verb == PathVerb::QuadTo ? 8 : c.verb == PathVerb::Close ? 0 : 1;
-        }
+        const std::vector<std::size_t> starts = subpath_start_indices(*e.path);
         for (auto it = starts.rbegin(); it != starts.rend(); ++it)
             if (*it <= hit.points.size())
                 hit.points.insert(hit.points.begin() + static_cast<std::ptrdiff_t>(*it), OverlayPoint{kNaN, kNaN});

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 #include "src-pptx-com-addin/plan/label_cap.h"
+#include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
 
 namespace kg::addin::overlay {
 
@@ -46,23 +48,14 @@ bool ends_with_total(std::string_view id) { return id.size() >= 6 && id.ends_wit
 
 void select_into(const ElementSelection& sel, const std::vector<OverlayElement>& elements,
                  std::vector<std::string>& out) {
+    const auto append = [&](std::vector<std::string> ids) {
+        out.insert(out.end(), std::make_move_iterator(ids.begin()), std::make_move_iterator(ids.end()));
+    };
     switch (sel.form) {
-        case Form::Series:
-            for (const OverlayElement& e : elements)
-                if (e.kind == 1 && e.series_index == sel.series) out.push_back(e.id);
-            break;
-        case Form::Totals:
-            for (const OverlayElement& e : elements)
-                if (e.kind == 1 && !e.series_index && ends_with_total(e.id)) out.push_back(e.id);
-            break;
-        case Form::Element:
-            for (const OverlayElement& e : elements)
-                if (selection_id_matches(sel.text, e.id)) out.push_back(e.id);
-            break;
-        case Form::Axis:
-            for (const OverlayElement& e : elements)
-                if (axis_key_of_id(e.id) == sel.text) out.push_back(e.id);
-            break;
+        case Form::Series: append(series_element_ids(elements, sel.series)); break;
+        case Form::Totals: append(total_element_ids(elements)); break;
+        case Form::Element: append(selected_element_ids(elements, sel.text)); break;
+        case Form::Axis: append(axis_element_ids(elements, sel.text)); break;
         case Form::List:
             for (const ElementSelection& entry : sel.entries) select_into(entry, elements, out);
             break;

@@ -74,7 +74,7 @@ Json rect_json(const chart::Rect& box) {
                 {"height", finite_or_null(box.height)}};
 }
 
-Json guide_lines_json(const std::vector<GuideLine>& lines) {
+Json guides_to_json(const std::vector<GuideLine>& lines) {
     Json out = Json::array();
     for (const GuideLine& g : lines)
         out.push_back(Json{{"vertical", g.orientation != 1},

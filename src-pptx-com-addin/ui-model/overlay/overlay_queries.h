@@ -44,7 +44,7 @@ std::pair<bool, int> parse_axis_side(std::string_view side);
 
 Json rect_json(const chart::Rect& box);  // {left, top, width, height}
 // [{vertical, at, from, to}, ...]; a non-finite number is written as null.
-Json guide_lines_json(const std::vector<GuideLine>& lines);
+Json guides_to_json(const std::vector<GuideLine>& lines);
 // The first entry of report[key] (an empty object when there is none) with
 // `key` set to the whole report[key] and `by_pt` to report.by_pt (each null
 // when missing).

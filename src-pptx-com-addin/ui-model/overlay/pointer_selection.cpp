@@ -33,24 +33,16 @@ const std::uint8_t kAllGrips[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // ---- Grips and boxes ----
 
-ChartGrips chart_grips(const OverlayView& view, std::string key, const chart::Rect& box) {
-    const PixelBox p = px_box(view, box);
-    const double cx = (p.left + p.right) / 2, cy = (p.top + p.bottom) / 2;
-    return {std::move(key), box,
-            {{{p.left, p.top}, {p.right, p.top}, {p.left, p.bottom}, {p.right, p.bottom}, {cx, p.top},
-              {cx, p.bottom}, {p.left, cy}, {p.right, cy}}}};
-}
-
-std::vector<ChartGrips> selected_chart_frames(const OverlayController& c) {
-    std::vector<ChartGrips> out;
-    if (!c.model || !c.enabled) return out;
+std::vector<ChartFrame> selected_chart_frames(const OverlayController& c) {
+    if (!c.model || !c.enabled) return {};
     const bool editing = c.mode_text == "editing";
-    if (!editing && !c.placement.view.engaged) return out;
-    if (!editing && c.selection) return out;
+    if (!editing && !c.placement.view.engaged) return {};
+    if (!editing && c.selection) return {};
+    std::vector<SelectedChart> charts;
     if (const std::optional<chart::Rect> frame = selected_chart_frame(*c.model))
-        out.push_back(chart_grips(c.placement.view, c.model->chart_id, *frame));
-    for (const Companion& other : c.companions) out.push_back(chart_grips(c.placement.view, other.key, other.box));
-    return out;
+        charts.push_back({c.model->chart_id, *frame});
+    for (const Companion& other : c.companions) charts.push_back({other.key, other.box});
+    return chart_frames_of(chart_frame_handles(charts, c.model.get(), c.placement.view));
 }
 
 bool plot_area_selected(const OverlayController& c) {
@@ -80,9 +72,8 @@ std::optional<PlotAreaBox> plot_area_box(const OverlayController& c) {
 std::vector<std::uint8_t> plot_area_grips(const OverlayController& c, const PixelBox& plot_px) {
     if (!c.model) return {};
     const double threshold = 11 * controller_dpi_scale(c);
-    for (const ChartGrips& g : selected_chart_frames(c)) {
-        if (g.chart_key != c.model->chart_id) continue;
-        const PixelBox grip_box{g.top_left().x, g.top_left().y, g.bottom_right().x, g.bottom_right().y};
+    if (const std::optional<ChartFrame> g = current_chart_frame(selected_chart_frames(c), c.model->chart_id)) {
+        const PixelBox grip_box{g->top_left().x, g->top_left().y, g->bottom_right().x, g->bottom_right().y};
         return handles::filter_side_grips(plot_px, grip_box, threshold);
     }
     return {kAllGrips, kAllGrips + 8};
@@ -106,11 +97,8 @@ std::optional<FrameGrips> chart_frame_grips(const OverlayController& c) {
 std::optional<ResizeGrip> frame_grip_at(const OverlayController& c, std::int32_t x, std::int32_t y) {
     if (!c.model) return std::nullopt;
     const double s = controller_dpi_scale(c);
-    for (const ChartGrips& g : selected_chart_frames(c)) {
-        const PixelBox box{g.top_left().x, g.top_left().y, g.bottom_right().x, g.bottom_right().y};
-        const std::uint8_t hit = handles::hit_frame_handle(box, kAllGrips, x, y, 13 * s, 16 * s, 5 * s);
-        if (hit != handles::kNoFrameHandle) return ResizeGrip{g.chart_key, g.box, g.grips[hit], ResizeGrip::Box::Frame, hit};
-    }
+    if (const std::optional<BoxHandle> h = frame_handle_at_point(selected_chart_frames(c), x, y, s))
+        return ResizeGrip{h->element_id, h->element_box, {h->x, h->y}, ResizeGrip::Box::Frame, h->code};
     const std::optional<FrameGrips> own = chart_frame_grips(c);
     if (!own) return std::nullopt;
     const std::uint8_t g = handles::hit_frame_handle(own->frame_px, own->codes, x, y, 13 * s, 16 * s, 5 * s);
@@ -157,10 +145,9 @@ std::optional<OrientationKnob> orientation_knob(const OverlayController& c) {
     if (c.handle_drag || c.corner_resize || !chart_move_idle_or_pressed(c) || !c.companions.empty() || !c.model)
         return std::nullopt;
     if (!chart_type_can_switch_orientation(document_text(c.model->document, "chartType"))) return std::nullopt;
-    for (const ChartGrips& g : selected_chart_frames(c))
-        if (g.chart_key == c.model->chart_id)
-            return OrientationKnob{g.grips[1], controller_dpi_scale(c),
-                                   document_text(c.model->document, "orientation") == "horizontal"};
+    if (const std::optional<ChartFrame> g = current_chart_frame(selected_chart_frames(c), c.model->chart_id))
+        return OrientationKnob{g->point(1), controller_dpi_scale(c),
+                               document_text(c.model->document, "orientation") == "horizontal"};
     return std::nullopt;
 }
 

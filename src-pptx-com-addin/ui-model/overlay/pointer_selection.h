@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/handles/frame_handles.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
 namespace kg::addin::overlay {
@@ -23,20 +24,10 @@ inline constexpr std::uint32_t kAlt = 1u << 16;
 
 // ---- Grips and boxes (window pixels unless said) ----
 
-// The eight grips of one chart, in grip-code order, with the pixel points
-// of grip 0 (top-left) and grip 3 (bottom-right).
-struct ChartGrips {
-    std::string chart_key;
-    chart::Rect box;  // slide points
-    std::array<OverlayPoint, 8> grips;
-    OverlayPoint top_left() const { return grips[0]; }
-    OverlayPoint bottom_right() const { return grips[3]; }
-};
-ChartGrips chart_grips(const OverlayView& view, std::string key, const chart::Rect& box);
 // The charts selected as a whole: the model's chart and its companions,
 // while the chart is engaged (or text is edited in it) and, outside
 // editing, no element is selected.
-std::vector<ChartGrips> selected_chart_frames(const OverlayController& c);
+std::vector<ChartFrame> selected_chart_frames(const OverlayController& c);
 
 struct PlotAreaBox {
     chart::Rect frame;  // points

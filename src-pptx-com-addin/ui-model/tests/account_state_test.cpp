@@ -34,7 +34,7 @@ TEST(AccountState, OnlyHttpsServiceAddressesAreAccepted) {
         {"https://localhost:123456", true, std::nullopt},
         {"https://localhost:80/api", true, std::nullopt},
         {"http://localhost:8080", true, std::nullopt},  // plain http: never
-        {"http://accounts.korvagraph.com", false, std::nullopt},
+        {"http://account.korvagraph.com", false, std::nullopt},
         {"https://localhost.evil.com", true, std::nullopt},
         {"  / ", false, std::nullopt},
     };
@@ -47,12 +47,12 @@ TEST(AccountState, OnlyHttpsServiceAddressesAreAccepted) {
 }
 
 TEST(AccountState, StoredSessionRecord) {
-    const StoredSession s{"t0k\"en", "Ann", "ann@example.com"};
+    const Session s{"t0k\"en", "Ann", "ann@example.com"};
     EXPECT_EQ(session_to_json(s), R"({"email":"ann@example.com","name":"Ann","token":"t0k\"en"})");
     EXPECT_EQ(session_from_json(session_to_json(s)), s);
     EXPECT_EQ(session_to_json({"", "", ""}), R"({"email":"","name":"","token":""})");
     EXPECT_FALSE(session_from_json(session_to_json({"", "Ann", ""}))) << "an empty token is no session";
-    EXPECT_EQ(session_from_json(R"({"token":"x","name":5,"extra":[1]})"), (StoredSession{"x", "", ""}));
+    EXPECT_EQ(session_from_json(R"({"token":"x","name":5,"extra":[1]})"), (Session{"x", "", ""}));
     for (std::string_view bad : {"not json", "[1,2]", R"({"token":7})", R"({"name":"Ann"})", ""})
         EXPECT_FALSE(session_from_json(bad)) << bad;
 }

@@ -7,8 +7,8 @@ namespace kg::addin::overlay {
 namespace {
 
 TEST(BoxHandles, PlacedOnTheBoxThroughTheView) {
-    const BoxRect own{1, 2, 3, 4};
-    const auto h = box_handles(kFrameHandleCodes, {10, 20, 100, 50}, "c1", own, {2, 2, 5, 7});
+    const chart::Rect own{1, 2, 3, 4};
+    const auto h = box_handles(kFrameHandleCodes, {10, 20, 100, 50}, "c1", own, OverlayView{5, 7, 2, 2});
     const double expected[8][2] = {{25, 47}, {225, 47}, {25, 147}, {225, 147},
                                    {125, 47}, {125, 147}, {25, 97}, {225, 97}};
     for (std::size_t i = 0; i < 8; ++i) {
