@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
@@ -841,6 +842,84 @@ TEST(XlsxCalcFiles, OpenWithEveryValueFormulaAndFormat) {
     EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(3, 0)->style).fill.fg, Color::from_rgb(0xFFCC00));
     EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(1, 1)->style).align.h, HAlign::Center);
     EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(2, 1)->style).align.wrap);
+}
+
+TEST(XlsxCalcFiles, PasswordProtectedBookOpensOnlyWithItsPassword) {
+    // Calc encrypted this book (Standard encryption) with the password
+    // "Kg-open 1"; the table holds what Calc reads back from it.
+    const std::string locked = xlsx_data_file("xlsx/calc_locked.xlsx");
+    auto without = open_workbook_file("calc_locked.xlsx", locked, std::nullopt, false);
+    ASSERT_FALSE(without.ok());
+    EXPECT_EQ(without.error().code, "password_protected");
+    for (const char* wrong : {"", "kg-open 1", "Kg-open 1 "}) {
+        auto refused = open_workbook_file("calc_locked.xlsx", locked, std::string(wrong), false);
+        ASSERT_FALSE(refused.ok()) << wrong;
+        EXPECT_EQ(refused.error().code, "wrong_password") << wrong;
+    }
+    auto opened = open_workbook_file("calc_locked.xlsx", locked, std::string("Kg-open 1"), false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    EXPECT_TRUE(opened->encrypted);
+    const Workbook& wb = opened->workbook;
+    std::istringstream table(xlsx_data_file("xlsx/calc_locked.expected.tsv"));
+    std::string line;
+    int rows = 0;
+    while (std::getline(table, line)) {
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            f.push_back(line.substr(start, tab - start));
+        f.push_back(line.substr(start));
+        ASSERT_EQ(f.size(), 4u) << line;
+        SCOPED_TRACE(line);
+        ++rows;
+        const auto sheet = sheet_index_by_name(wb, f[0]);
+        ASSERT_TRUE(sheet);
+        const CellRef at = *parse_cell_ref(f[1]);
+        const Cell* cell = wb.sheet(*sheet).cells.get(at.row, at.col);
+        ASSERT_NE(cell, nullptr);
+        if (cell->value.is_number()) EXPECT_EQ(cell->value.as_number(), std::stod(f[2]));
+        else EXPECT_EQ(cell->value.is_text() ? std::string(cell->value.as_text()) : "?", f[2]);
+        EXPECT_EQ(cell->formula ? "=" + cell->formula->text : "", f[3]);
+    }
+    EXPECT_EQ(rows, 9);
+}
+
+TEST(XlsxCalcFiles, KeptPartsComeBackUnchanged) {
+    // A Calc book with a chart sheet, a sheet's printer settings and its
+    // background picture added: saved by us, each kept part is byte for
+    // byte what the file held, and the chart sheet keeps its place.
+    const std::string original = xlsx_data_file("xlsx/calc_kept.xlsx");
+    auto read = read_xlsx_workbook(original);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty()) << read->warnings.texts.front();
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    const struct {
+        const char* before;
+        const char* after;
+    } parts[] = {
+        {"xl/printerSettings/printerSettings1.bin", "xl/printerSettings/printerSettings1.bin"},
+        {"xl/media/background1.png", "xl/media/kept1.png"},
+        {"xl/chartsheets/sheet1.xml", "xl/chartsheets/kept2.xml"},
+        {"xl/drawings/drawing9.xml", "xl/drawings/kept3.xml"},
+        {"xl/charts/chart9.xml", "xl/charts/kept4.xml"},
+    };
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.before);
+        const std::string kept = zip_entry(*bytes, p.after);
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(kept, zip_entry(original, p.before));
+    }
+    // Calc lists the sheets of the book in this order; so does the saved book.
+    std::istringstream names(xlsx_data_file("xlsx/calc_kept.expected.tsv"));
+    const std::string book = zip_entry(*bytes, "xl/workbook.xml");
+    std::size_t at = 0;
+    for (std::string name; std::getline(names, name);) {
+        const auto found = book.find("name=\"" + name + "\"", at);
+        ASSERT_NE(found, std::string::npos) << name << " in " << book;
+        at = found;
+    }
+    EXPECT_NE(zip_entry(*bytes, "xl/worksheets/sheet1.xml").find("<picture "), std::string::npos);
 }
 
 TEST(XlsxCalcFiles, OpenWithTheirNotesShownOrHidden) {
