@@ -10,9 +10,11 @@ Python bridge), written to components/engine/tests/data/xlsx/:
   this script adds what Calc does not write itself: a chart sheet "Plot"
   (hidden, between the two worksheets) with its drawing and chart naming
   Data!A1:A3, a printer settings part behind the first sheet's page setup
-  and a background picture of that sheet. calc_kept.expected.tsv lists the
-  sheet names Calc finds in the finished book (it opens the chart sheet as
-  a sheet of its own).
+  and a background picture of that sheet. calc_kept.expected.tsv is what
+  scripts/calc_sheet_list.py reports of the finished book (Calc opens the
+  chart sheet as a hidden sheet holding the chart), which the CTest
+  kg-sheet_cli_xlsx_calc_kept compares with its report of the same book
+  after kg-sheet read and wrote it.
 
 Run by hand with the Debian python (python3-uno, libreoffice-calc):
     /usr/bin/python3 scripts/gen-calc-xlsx-kept-fixtures.py
@@ -39,6 +41,7 @@ def load(name):
 
 
 bridge = load("calc_bridge")
+sheet_list = load("calc_sheet_list")
 prop = bridge.prop
 import uno  # noqa: E402  (the bridge module has set up the path)
 
@@ -226,10 +229,8 @@ def main():
         doc.storeToURL(uno.systemPathToFileUrl(kept), (prop("FilterName", "Calc MS Excel 2007 XML"),))
         doc.close(True)
         add_kept_parts(kept)
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(kept), "_blank", 0, (prop("Hidden", True),))
         with open(os.path.join(tmp, "calc_kept.expected.tsv"), "w") as f:
-            f.write("\n".join(doc.Sheets.getByIndex(i).Name for i in range(doc.Sheets.Count)) + "\n")
-        doc.close(True)
+            f.write(sheet_list.sheet_lines(desktop, kept))
 
         for name in ("calc_locked.xlsx", "calc_locked.expected.tsv", "calc_kept.xlsx", "calc_kept.expected.tsv"):
             shutil.copy(os.path.join(tmp, name), os.path.join(OUT, name))

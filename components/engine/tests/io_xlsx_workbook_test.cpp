@@ -914,7 +914,8 @@ TEST(XlsxCalcFiles, KeptPartsComeBackUnchanged) {
     std::istringstream names(xlsx_data_file("xlsx/calc_kept.expected.tsv"));
     const std::string book = zip_entry(*bytes, "xl/workbook.xml");
     std::size_t at = 0;
-    for (std::string name; std::getline(names, name);) {
+    for (std::string line; std::getline(names, line);) {
+        const std::string name = line.substr(0, line.find('\t'));
         const auto found = book.find("name=\"" + name + "\"", at);
         ASSERT_NE(found, std::string::npos) << name << " in " << book;
         at = found;
