@@ -67,14 +67,15 @@ void on_start(void* data, const XML_Char* name, const XML_Char** attrs) {
         return st->stop("more than " + std::to_string(st->limits->max_elements) + " elements");
     if (st->open.size() >= st->limits->max_depth)
         return st->stop("elements nested deeper than " + std::to_string(st->limits->max_depth));
-    XmlNode node = XmlNode::element(name);
     std::size_t count = 0;
-    for (const XML_Char** a = attrs; *a; a += 2) {
+    for (const XML_Char** a = attrs; *a; a += 2)
         if (++count > st->limits->max_attributes)
             return st->stop("an element with more than " + std::to_string(st->limits->max_attributes) +
                             " attributes");
-        node.attributes.emplace_back(a[0], a[1]);
-    }
+    XmlNode node = XmlNode::element(name);
+    // One allocation for the attributes: a million-cell sheet has millions.
+    node.attributes.reserve(count);
+    for (const XML_Char** a = attrs; *a; a += 2) node.attributes.emplace_back(a[0], a[1]);
     if (st->open.empty()) {
         st->root = std::move(node);
         st->have_root = true;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
@@ -239,7 +240,7 @@ TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
                                             {"xl/s.xml", "<worksheet/>"}}));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     ASSERT_TRUE(read->workbook.package_parts);
-    EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{"chart sheet \"Chart\" was skipped and is not kept on save",
+    EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{"chart sheet \"Chart\" was dropped: xl/c.xml is missing",
                                                               "links to external workbooks were removed"}));
     // A copy shares the kept parts; the writer puts them where they belong.
     const Workbook copy = read->workbook;
@@ -417,6 +418,169 @@ TEST(XlsxWorkbook, RebasesKeptRelativeFileLinksForAnotherFolder) {
     EXPECT_EQ(rels[1].target, "y.xlsx");
     EXPECT_EQ(rels[2].target, "z.xlsx");
     EXPECT_EQ(wb.sheet(0).package_parts->owner_relationships[0].target, "x.xlsx");
+}
+
+// A book with a chart sheet between two worksheets, and on the first
+// worksheet printer settings and a background picture.
+std::string book_with_chart_sheet(std::string_view chart_formula) {
+    const std::string types =
+        "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+        "<Default Extension=\"bin\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.printerSettings\"/>"
+        "<Override PartName=\"/xl/chartsheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml\"/>"
+        "<Override PartName=\"/xl/drawings/drawing1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>"
+        "<Override PartName=\"/xl/charts/chart1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawingml.chart+xml\"/>"
+        "</Types>";
+    const char* rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"x/worksheet\" Target=\"worksheets/sheet2.xml\"/></Relationships>";
+    const char* book =
+        "<workbook xmlns=\"M\" xmlns:r=\"R\"><bookViews><workbookView activeTab=\"2\"/></bookViews><sheets>"
+        "<sheet name=\"Data\" r:id=\"rId1\"/><sheet name=\"Plot\" state=\"hidden\" r:id=\"rId2\"/>"
+        "<sheet name=\"More\" r:id=\"rId3\"/></sheets></workbook>";
+    const char* sheet1 =
+        "<worksheet xmlns=\"M\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\"><v>4</v></c></row></sheetData>"
+        "<pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" footer=\"0\"/>"
+        "<pageSetup paperSize=\"9\" r:id=\"rId7\"/><picture r:id=\"rId8\"/></worksheet>";
+    const char* sheet1_rels =
+        "<Relationships><Relationship Id=\"rId7\" Type=\"x/printerSettings\" Target=\"../printerSettings/printerSettings1.bin\"/>"
+        "<Relationship Id=\"rId8\" Type=\"x/image\" Target=\"../media/image1.png\"/></Relationships>";
+    const char* chartsheet_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
+    const char* drawing_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/chart\" Target=\"../charts/chart1.xml\"/></Relationships>";
+    const std::string chart = "<c:chartSpace xmlns:c=\"C\"><c:val><c:f>" + std::string(chart_formula) +
+                              "</c:f></c:val></c:chartSpace>";
+    return package({{"[Content_Types].xml", types},
+                    {"_rels/.rels", kRootRels},
+                    {"xl/workbook.xml", book},
+                    {"xl/_rels/workbook.xml.rels", rels},
+                    {"xl/worksheets/sheet1.xml", sheet1},
+                    {"xl/worksheets/_rels/sheet1.xml.rels", sheet1_rels},
+                    {"xl/worksheets/sheet2.xml", "<worksheet xmlns=\"M\"/>"},
+                    {"xl/printerSettings/printerSettings1.bin", std::string("\x01\x00\xffprinter", 10)},
+                    {"xl/media/image1.png", "PNGBYTES"},
+                    {"xl/chartsheets/sheet1.xml", "<chartsheet xmlns=\"M\"><drawing r:id=\"rId1\"/></chartsheet>"},
+                    {"xl/chartsheets/_rels/sheet1.xml.rels", chartsheet_rels},
+                    {"xl/drawings/drawing1.xml", "<xdr:wsDr xmlns:xdr=\"D\"/>"},
+                    {"xl/drawings/_rels/drawing1.xml.rels", drawing_rels},
+                    {"xl/charts/chart1.xml", chart}});
+}
+
+TEST(XlsxWorkbook, KeepsChartSheetsPrinterSettingsAndBackgroundPictures) {
+    auto read = read_xlsx_workbook(book_with_chart_sheet("'Data'!$A$1:$A$3"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty()) << read->warnings.texts.front();
+    ASSERT_EQ(read->workbook.sheet_count(), 2u);
+    EXPECT_EQ(read->workbook.active_sheet, 1u);
+    ASSERT_TRUE(read->workbook.package_parts);
+    ASSERT_EQ(read->workbook.package_parts->chart_sheets.size(), 1u);
+    const KeptChartSheet& chart = read->workbook.package_parts->chart_sheets[0];
+    EXPECT_EQ(chart.name, "Plot");
+    EXPECT_EQ(chart.position, 1u);
+    EXPECT_EQ(chart.state, 1);
+    ASSERT_TRUE(read->workbook.sheet(0).package_parts);
+    EXPECT_FALSE(read->workbook.sheet(1).package_parts) << "a sheet without such relationships keeps nothing";
+
+    // Saved: the chart sheet returns at its place with its parts renamed,
+    // the sheet's printer settings keep their name and bytes, the picture
+    // points at its image again.
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    const std::string book = zip_entry(*bytes, "xl/workbook.xml");
+    EXPECT_NE(book.find("activeTab=\"2\""), std::string::npos) << book;
+    const auto data = book.find("name=\"Data\""), plot = book.find("name=\"Plot\" sheetId=\"3\" state=\"hidden\"");
+    const auto more = book.find("name=\"More\"");
+    ASSERT_NE(plot, std::string::npos) << book;
+    EXPECT_LT(data, plot);
+    EXPECT_LT(plot, more);
+    // The sheets' parts are named first; the count goes on through the package.
+    EXPECT_EQ(zip_entry(*bytes, "xl/media/kept1.png"), "PNGBYTES");
+    EXPECT_EQ(zip_entry(*bytes, "xl/chartsheets/kept2.xml"), "<chartsheet xmlns=\"M\"><drawing r:id=\"rId1\"/></chartsheet>");
+    EXPECT_NE(zip_entry(*bytes, "xl/chartsheets/_rels/kept2.xml.rels").find("Target=\"/xl/drawings/kept3.xml\""),
+              std::string::npos);
+    EXPECT_NE(zip_entry(*bytes, "xl/charts/kept4.xml").find("'Data'!$A$1:$A$3"), std::string::npos);
+    EXPECT_EQ(zip_entry(*bytes, "xl/printerSettings/printerSettings1.bin"), std::string("\x01\x00\xffprinter", 10));
+    const std::string sheet = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
+    const std::string sheet_rels = zip_entry(*bytes, "xl/worksheets/_rels/sheet1.xml.rels");
+    const auto id_of = [&](std::string_view target) {
+        const auto at = sheet_rels.find(target);
+        if (at == std::string::npos) return std::string("?");
+        const auto id = sheet_rels.rfind("Id=\"", at);
+        return sheet_rels.substr(id + 4, sheet_rels.find('"', id + 4) - id - 4);
+    };
+    EXPECT_NE(sheet.find("r:id=\"" + id_of("/xl/printerSettings/printerSettings1.bin") + "\"/>"), std::string::npos)
+        << sheet << sheet_rels;
+    EXPECT_NE(sheet.find("<picture xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:id=\"" +
+                         id_of("/xl/media/") + "\"/>"),
+              std::string::npos)
+        << sheet << sheet_rels;
+
+    // Read back, everything is kept again; saving twice names parts alike.
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->warnings.texts.empty()) << again->warnings.texts.front();
+    ASSERT_TRUE(again->workbook.package_parts);
+    EXPECT_EQ(again->workbook.package_parts->chart_sheets.size(), 1u);
+    ASSERT_TRUE(again->workbook.sheet(0).package_parts);
+    EXPECT_EQ(again->workbook.sheet(0).package_parts->fragments.size(), 2u);
+    EXPECT_EQ(write_xlsx_workbook(read->workbook).value(), *bytes);
+}
+
+TEST(XlsxWorkbook, DropsChartSheetsThatNoLongerFit) {
+    // A worksheet took the chart sheet's name, or its chart names a sheet
+    // that is gone: the chart sheet and the parts only it used are left out.
+    struct Case {
+        const char* formula;
+        const char* rename;
+    };
+    for (const Case c : {Case{"Data!$A$1", "PLOT"}, Case{"'Gone sheet'!$A$1", nullptr}, Case{"Gone!A1", nullptr}}) {
+        SCOPED_TRACE(c.formula);
+        auto read = read_xlsx_workbook(book_with_chart_sheet(c.formula));
+        ASSERT_TRUE(read);
+        Workbook wb = read->workbook;
+        if (c.rename != nullptr) wb.sheet_mut(1)->name = c.rename;
+        auto bytes = write_xlsx_workbook(wb);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(zip_entry(*bytes, "xl/workbook.xml").find("name=\"Plot\""), std::string::npos);
+        auto entries = formats::opc::read_zip(*bytes);
+        ASSERT_TRUE(entries);
+        for (const auto& e : *entries)
+            EXPECT_TRUE(e.name.find("chart") == std::string::npos && e.name.find("drawing") == std::string::npos)
+                << e.name;
+        EXPECT_NE(zip_entry(*bytes, "xl/printerSettings/printerSettings1.bin"), "") << "the sheet's parts stay";
+    }
+    // A chart naming another workbook's sheet, or only its own, stays.
+    auto read = read_xlsx_workbook(book_with_chart_sheet("[1]Gone!A1+'Data'!B2"));
+    ASSERT_TRUE(read);
+    EXPECT_NE(zip_entry(write_xlsx_workbook(read->workbook).value(), "xl/workbook.xml").find("name=\"Plot\""),
+              std::string::npos);
+}
+
+TEST(XlsxWorkbook, ReportsSheetContentItCannotKeep) {
+    // A picture naming a relationship the sheet does not have, and printer
+    // settings that are missing, are dropped with warnings.
+    const char* sheet =
+        "<worksheet xmlns=\"M\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheetData/><pageSetup r:id=\"rId1\"/><picture r:id=\"rId9\"/></worksheet>";
+    const char* sheet_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/printerSettings\" Target=\"../p.bin\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/image\" Target=\"../i.png\"/></Relationships>";
+    auto read = read_xlsx_workbook(package(
+        {{"[Content_Types].xml", "<Types><Default Extension=\"bin\" ContentType=\"a/b\"/></Types>"},
+         {"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
+         {"xl/s.xml", sheet},
+         {"xl/_rels/s.xml.rels", sheet_rels}}));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->warnings.texts,
+              (std::vector<std::string>{"sheet \"S\": printer settings were dropped: p.bin is missing",
+                                        "sheet \"S\": picture were dropped: it refers to a missing relationship"}));
+    EXPECT_FALSE(read->workbook.sheet(0).package_parts);
 }
 
 TEST(XlsxWorkbook, WritesNotesWithTheirLegacyDrawingAndReadsThemBack) {
@@ -678,6 +842,85 @@ TEST(XlsxCalcFiles, OpenWithEveryValueFormulaAndFormat) {
     EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(3, 0)->style).fill.fg, Color::from_rgb(0xFFCC00));
     EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(1, 1)->style).align.h, HAlign::Center);
     EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(2, 1)->style).align.wrap);
+}
+
+TEST(XlsxCalcFiles, PasswordProtectedBookOpensOnlyWithItsPassword) {
+    // Calc encrypted this book (Standard encryption) with the password
+    // "Kg-open 1"; the table holds what Calc reads back from it.
+    const std::string locked = xlsx_data_file("xlsx/calc_locked.xlsx");
+    auto without = open_workbook_file("calc_locked.xlsx", locked, std::nullopt, false);
+    ASSERT_FALSE(without.ok());
+    EXPECT_EQ(without.error().code, "password_protected");
+    for (const char* wrong : {"", "kg-open 1", "Kg-open 1 "}) {
+        auto refused = open_workbook_file("calc_locked.xlsx", locked, std::string(wrong), false);
+        ASSERT_FALSE(refused.ok()) << wrong;
+        EXPECT_EQ(refused.error().code, "wrong_password") << wrong;
+    }
+    auto opened = open_workbook_file("calc_locked.xlsx", locked, std::string("Kg-open 1"), false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    EXPECT_TRUE(opened->encrypted);
+    const Workbook& wb = opened->workbook;
+    std::istringstream table(xlsx_data_file("xlsx/calc_locked.expected.tsv"));
+    std::string line;
+    int rows = 0;
+    while (std::getline(table, line)) {
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            f.push_back(line.substr(start, tab - start));
+        f.push_back(line.substr(start));
+        ASSERT_EQ(f.size(), 4u) << line;
+        SCOPED_TRACE(line);
+        ++rows;
+        const auto sheet = sheet_index_by_name(wb, f[0]);
+        ASSERT_TRUE(sheet);
+        const CellRef at = *parse_cell_ref(f[1]);
+        const Cell* cell = wb.sheet(*sheet).cells.get(at.row, at.col);
+        ASSERT_NE(cell, nullptr);
+        if (cell->value.is_number()) EXPECT_EQ(cell->value.as_number(), std::stod(f[2]));
+        else EXPECT_EQ(cell->value.is_text() ? std::string(cell->value.as_text()) : "?", f[2]);
+        EXPECT_EQ(cell->formula ? "=" + cell->formula->text : "", f[3]);
+    }
+    EXPECT_EQ(rows, 9);
+}
+
+TEST(XlsxCalcFiles, KeptPartsComeBackUnchanged) {
+    // A Calc book with a chart sheet, a sheet's printer settings and its
+    // background picture added: saved by us, each kept part is byte for
+    // byte what the file held, and the chart sheet keeps its place.
+    const std::string original = xlsx_data_file("xlsx/calc_kept.xlsx");
+    auto read = read_xlsx_workbook(original);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty()) << read->warnings.texts.front();
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    const struct {
+        const char* before;
+        const char* after;
+    } parts[] = {
+        {"xl/printerSettings/printerSettings1.bin", "xl/printerSettings/printerSettings1.bin"},
+        {"xl/media/background1.png", "xl/media/kept1.png"},
+        {"xl/chartsheets/sheet1.xml", "xl/chartsheets/kept2.xml"},
+        {"xl/drawings/drawing9.xml", "xl/drawings/kept3.xml"},
+        {"xl/charts/chart9.xml", "xl/charts/kept4.xml"},
+    };
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.before);
+        const std::string kept = zip_entry(*bytes, p.after);
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(kept, zip_entry(original, p.before));
+    }
+    // Calc lists the sheets of the book in this order; so does the saved book.
+    std::istringstream names(xlsx_data_file("xlsx/calc_kept.expected.tsv"));
+    const std::string book = zip_entry(*bytes, "xl/workbook.xml");
+    std::size_t at = 0;
+    for (std::string line; std::getline(names, line);) {
+        const std::string name = line.substr(0, line.find('\t'));
+        const auto found = book.find("name=\"" + name + "\"", at);
+        ASSERT_NE(found, std::string::npos) << name << " in " << book;
+        at = found;
+    }
+    EXPECT_NE(zip_entry(*bytes, "xl/worksheets/sheet1.xml").find("<picture "), std::string::npos);
 }
 
 TEST(XlsxCalcFiles, OpenWithTheirNotesShownOrHidden) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/unicode_text.h"
+#include "base/utf8.h"
 #include "components/engine/io/workbook_file.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -85,93 +86,284 @@ bool can_hold_code(std::string_view content_type) {
                        [&](std::string_view m) { return lower.find(m) != std::string::npos; });
 }
 
-// The state of one file's collection: budgets shared by all collections.
-struct KeptCollector {
-    const x::ZipPackage& package;
-    const x::ContentTypes& types;
-    std::size_t bytes_left = kMaxKeptBytes;
-    std::size_t parts_left = kMaxKeptParts;
-    std::set<std::string> kept_names;  // normalized
+using AllowedTypes = std::initializer_list<std::string_view>;
 
-    // Collects the parts `start` reaches into `into`; the failure's reason,
-    // in which case nothing of this walk is kept.
-    std::optional<std::string> collect(const x::Relationship& start, std::string_view source_part,
-                                       KeptPackageParts& into, x::RelationshipList& owner) {
-        if (start.external) return "it points outside the file";
-        if (is_modelled(start.type)) return "it refers to " + std::string(x::relationship_type_name(start.type));
-        std::vector<KeptPart> found;
-        std::set<std::string> visited;
-        std::size_t total = 0;
-        std::deque<std::pair<std::string, std::size_t>> queue;
-        queue.emplace_back(x::resolve_relationship_target(source_part, start.target), 0);
-        while (!queue.empty()) {
-            auto [name, depth] = queue.front();
-            queue.pop_front();
-            const std::string normal = x::normalize_part_name(name);
-            if (kept_names.contains(normal) || !visited.insert(normal).second) continue;
-            if (depth > kMaxKeptDepth) return "its relationships are nested too deeply";
-            if (found.size() >= parts_left) return "it has too many parts";
-            auto type = types.type_of(name);
-            if (!type) return name + " has no content type";
-            if (can_hold_code(*type)) return name + " can hold code";
-            auto bytes = package.read_part(name, kMaxKeptPartBytes);
-            if (!bytes) return x::fmt_open_error(bytes.error());
-            if (!bytes->has_value()) return name + " is missing";
-            total = (**bytes).size() > SIZE_MAX - total ? SIZE_MAX : total + (**bytes).size();
-            if (total > bytes_left) return "it is too large";
-            auto rels = x::read_part_relationships(package, name);
-            if (!rels) return x::fmt_open_error(rels.error());
-            for (const x::Relationship& r : *rels)
-                if (r.external) return "it points outside the file";
-            KeptPart part{name, *type, {}, std::make_shared<const std::string>(**bytes)};
-            for (const x::Relationship& r : *rels) {
-                if (is_modelled(r.type)) return "it refers to " + std::string(x::relationship_type_name(r.type));
-                x::Relationship resolved = r;
-                resolved.target = x::resolve_relationship_target(name, r.target);
-                queue.emplace_back(resolved.target, depth + 1);
-                part.relationships.push_back(std::move(resolved));
-            }
-            found.push_back(std::move(part));
+bool allowed(std::string_view type, AllowedTypes allow) {
+    const std::string_view last = x::relationship_type_name(type);
+    return std::any_of(allow.begin(), allow.end(), [&](std::string_view a) { return kg::ascii_iequals(a, last); });
+}
+
+// Collects the parts `start` reaches into `into` (skipping those in
+// `kept_names`, the parts this store already holds) and adds `start` to
+// `owner`; the failure's reason, in which case nothing of this walk is kept
+// and the budgets stay as they were.
+std::optional<std::string> collect(KeptPartsReader& reader, const x::Relationship& start,
+                                   std::string_view source_part, KeptPackageParts& into,
+                                   x::RelationshipList& owner, std::set<std::string>& kept_names,
+                                   AllowedTypes allow = {}) {
+    if (start.external) return "it points outside the file";
+    if (is_modelled(start.type) && !allowed(start.type, allow))
+        return "it refers to " + std::string(x::relationship_type_name(start.type));
+    std::vector<KeptPart> found;
+    std::set<std::string> visited;
+    std::size_t total = 0;
+    std::deque<std::pair<std::string, std::size_t>> queue;
+    queue.emplace_back(x::resolve_relationship_target(source_part, start.target), 0);
+    while (!queue.empty()) {
+        auto [name, depth] = queue.front();
+        queue.pop_front();
+        const std::string normal = x::normalize_part_name(name);
+        if (kept_names.contains(normal) || !visited.insert(normal).second) continue;
+        if (depth > kMaxKeptDepth) return "its relationships are nested too deeply";
+        if (found.size() >= reader.parts_left) return "it has too many parts";
+        auto type = reader.types.type_of(name);
+        if (!type) return name + " has no content type";
+        if (can_hold_code(*type)) return name + " can hold code";
+        auto bytes = reader.package.read_part(name, kMaxKeptPartBytes);
+        if (!bytes) return x::fmt_open_error(bytes.error());
+        if (!bytes->has_value()) return name + " is missing";
+        total = (**bytes).size() > SIZE_MAX - total ? SIZE_MAX : total + (**bytes).size();
+        if (total > reader.bytes_left) return "it is too large";
+        auto rels = x::read_part_relationships(reader.package, name);
+        if (!rels) return x::fmt_open_error(rels.error());
+        for (const x::Relationship& r : *rels)
+            if (r.external) return "it points outside the file";
+        KeptPart part{name, *type, {}, std::make_shared<const std::string>(**bytes)};
+        for (const x::Relationship& r : *rels) {
+            if (is_modelled(r.type) && !allowed(r.type, allow))
+                return "it refers to " + std::string(x::relationship_type_name(r.type));
+            x::Relationship resolved = r;
+            resolved.target = x::resolve_relationship_target(name, r.target);
+            queue.emplace_back(resolved.target, depth + 1);
+            part.relationships.push_back(std::move(resolved));
         }
-        bytes_left -= total;
-        parts_left -= found.size();
-        for (KeptPart& part : found) {
-            kept_names.insert(x::normalize_part_name(part.name));
-            into.parts.push_back(std::move(part));
-        }
-        if (!x::find_relationship_by_id(owner, start.id)) {
-            x::Relationship r = start;
-            r.target = x::resolve_relationship_target(source_part, start.target);
-            owner.push_back(std::move(r));
-        }
-        return std::nullopt;
+        found.push_back(std::move(part));
     }
-};
+    reader.bytes_left -= total;
+    reader.parts_left -= found.size();
+    for (KeptPart& part : found) {
+        kept_names.insert(x::normalize_part_name(part.name));
+        into.parts.push_back(std::move(part));
+    }
+    if (!x::find_relationship_by_id(owner, start.id)) {
+        x::Relationship r = start;
+        r.target = x::resolve_relationship_target(source_part, start.target);
+        owner.push_back(std::move(r));
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view kKeptStrictRelsNamespace = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+constexpr std::size_t kMaxKeptPictureBytes = 0x400000;
+
+std::string_view kept_local_name(std::string_view qualified) {
+    const auto colon = qualified.find(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+// The element without the XML declaration write_xml puts in front.
+std::string kept_element_text(const XmlNode& element) {
+    std::string text = formats::opc::write_xml(element);
+    const auto end = text.find("?>");
+    if (end != std::string::npos) text.erase(0, text.find('<', end));
+    return text;
+}
+
+// Calls `visit` with every attribute of `element` and its descendants whose
+// prefix is bound, in scope, to a relationships namespace.
+template <typename Visit>
+void for_each_relationship_attr(XmlNode& element, std::set<std::string> prefixes, Visit&& visit) {
+    for (const auto& [name, value] : element.attributes) {
+        if (!name.starts_with("xmlns:")) continue;
+        const std::string prefix = name.substr(6);
+        if (value == x::kRelationshipsNamespace || value == kKeptStrictRelsNamespace) prefixes.insert(prefix);
+        else prefixes.erase(prefix);
+    }
+    for (auto& [name, value] : element.attributes) {
+        const auto colon = name.find(':');
+        if (colon == std::string::npos || name.starts_with("xmlns:")) continue;
+        if (prefixes.contains(name.substr(0, colon))) visit(value);
+    }
+    for (XmlNode& child : element.children)
+        if (child.is_element()) for_each_relationship_attr(child, prefixes, visit);
+}
+
+std::optional<XmlNode> parse_kept_fragment(std::string_view text) {
+    formats::opc::XmlLimits limits;
+    limits.max_depth = 256;
+    auto parsed = formats::opc::parse_xml(text, limits);
+    if (!parsed) return std::nullopt;
+    return std::move(*parsed);
+}
+
+// The `picture` element (or an `AlternateContent` whose first choice starts
+// with one) to keep.
+bool is_kept_picture(const XmlNode& element) {
+    const std::string_view name = kept_local_name(element.name);
+    if (name == "picture") return true;
+    if (name != "AlternateContent") return false;
+    const std::vector<const XmlNode*> children = element.elements();
+    if (children.empty() || kept_local_name(children.front()->name) != "Choice") return false;
+    const std::vector<const XmlNode*> choice = children.front()->elements();
+    return !choice.empty() && kept_local_name(choice.front()->name) == "picture";
+}
 
 }  // namespace
 
-SharedPackageParts read_kept_workbook_parts(const x::ZipPackage& package, const x::ContentTypes& content_types,
-                                            std::string_view workbook_part, const XmlNode& workbook_root,
-                                            bool keep_unmodelled, x::ImportWarnings& warnings) {
-    if (!keep_unmodelled) return nullptr;
+SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_view sheet_part,
+                                         std::string_view sheet_name, x::ImportWarnings& warnings) {
+    if (!reader.keep_unmodelled) return nullptr;
+    const std::string sheet = "sheet \"" + std::string(sheet_name) + "\": ";
+    auto rels = x::read_part_relationships(reader.package, sheet_part);
+    if (!rels) {
+        x::push_import_warning_owned(warnings, sheet + "relationships could not be read (" +
+                                                   x::fmt_open_error(rels.error()) + "); unmodelled content was dropped");
+        return nullptr;
+    }
+    const bool wanted = std::any_of(rels->begin(), rels->end(), [](const x::Relationship& r) {
+        const std::string_view type = x::relationship_type_name(r.type);
+        return kg::ascii_iequals(type, "image") || kg::ascii_iequals(type, "printerSettings");
+    });
+    if (!wanted) return nullptr;
+
+    // The root's direct children are streamed and dropped: only `pageSetup`
+    // and the first background picture are looked at.
+    std::optional<std::string> page_setup_id;
+    std::optional<XmlNode> picture;
+    formats::opc::XmlStream stream;
+    stream.split_depth = 1;
+    stream.on_subtree = [&](XmlNode& element) -> std::string {
+        if (kept_local_name(element.name) == "pageSetup") {
+            for (const auto& [name, value] : element.attributes)
+                if (kept_local_name(name) == "id" && name.find(':') != std::string::npos) page_setup_id = value;
+        } else if (!picture && is_kept_picture(element)) {
+            picture = std::move(element);
+        }
+        return {};
+    };
+    std::optional<XmlNode> root;
+    if (auto bytes = reader.package.read_part(sheet_part, 0x20000000); bytes && bytes->has_value()) {
+        formats::opc::XmlLimits limits;
+        limits.max_bytes = 0x20000000;
+        limits.max_elements = SIZE_MAX;
+        if (auto parsed = formats::opc::parse_xml_stream(**bytes, limits, stream)) root = std::move(*parsed);
+    }
+    if (!root) {
+        x::push_import_warning_owned(warnings, sheet + "controls and embedded objects could not be read and were dropped");
+        return nullptr;
+    }
+
     auto kept = std::make_shared<KeptPackageParts>();
-    KeptCollector collector{package, content_types, kMaxKeptBytes, kMaxKeptParts, {}};
-    if (auto rels = x::read_part_relationships(package, "")) {
+    std::set<std::string> kept_names;
+    if (page_setup_id) {
+        const x::Relationship* r = x::find_relationship_by_id(*rels, *page_setup_id);
+        if (r != nullptr && x::relationship_type_name(r->type) == "printerSettings") {
+            if (auto reason = collect(reader, *r, sheet_part, *kept, kept->owner_relationships, kept_names))
+                x::push_import_warning_owned(warnings, sheet + "printer settings were dropped: " + *reason);
+            else
+                kept->fragments.push_back({"pageSetup", *page_setup_id});
+        }
+    }
+    if (picture) {
+        // The picture keeps the root's prefixes it may use.
+        for (const auto& [name, value] : root->attributes)
+            if (name.starts_with("xmlns:") && value.find('"') == std::string::npos && !picture->attribute(name))
+                picture->attributes.insert(picture->attributes.begin(), {name, value});
+        std::string text = kept_element_text(*picture);
+        std::optional<std::string> reason;
+        std::vector<const x::Relationship*> named;
+        if (text.size() > kMaxKeptPictureBytes) {
+            reason = "it is too large";
+        } else if (auto parsed = parse_kept_fragment(text); !parsed) {
+            reason = "its XML is damaged";
+        } else {
+            for_each_relationship_attr(*parsed, {}, [&](std::string& id) {
+                const x::Relationship* r = x::find_relationship_by_id(*rels, id);
+                if (r == nullptr) reason = "it refers to a missing relationship";
+                else named.push_back(r);
+            });
+        }
+        // All of the picture's relationships or none.
+        if (!reason) {
+            KeptPackageParts trial = *kept;
+            std::set<std::string> trial_names = kept_names;
+            const KeptPartsReader before = reader;
+            for (const x::Relationship* r : named) {
+                reason = collect(reader, *r, sheet_part, trial, trial.owner_relationships, trial_names);
+                if (reason) break;
+            }
+            if (reason) {
+                reader.bytes_left = before.bytes_left;
+                reader.parts_left = before.parts_left;
+            } else {
+                *kept = std::move(trial);
+                kept_names = std::move(trial_names);
+                kept->fragments.push_back({"picture", std::move(text)});
+            }
+        }
+        if (reason) x::push_import_warning_owned(warnings, sheet + "picture were dropped: " + *reason);
+    }
+    if (kept->fragments.empty() && kept->parts.empty()) return nullptr;
+    return kept;
+}
+
+SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string_view workbook_part,
+                                            const XmlNode& workbook_root, x::ImportWarnings& warnings) {
+    auto workbook_rels = x::read_part_relationships(reader.package, workbook_part);
+    // Chart sheets: `sheet` entries whose relationship is a chart sheet.
+    struct ChartEntry {
+        const x::Relationship* rel;
+        KeptChartSheet sheet;
+    };
+    std::vector<ChartEntry> chart_entries;
+    if (const XmlNode* sheets = x::xml_child(workbook_root, "sheets"); sheets != nullptr && workbook_rels) {
+        std::size_t worksheets = 0;
+        for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
+            const x::Relationship* r =
+                x::find_relationship_by_id(*workbook_rels, x::xml_attr(*entry, "id").value_or(""));
+            if (r == nullptr) continue;
+            const std::string_view type = x::relationship_type_name(r->type);
+            if (type == "worksheet") ++worksheets;
+            if (type != "chartsheet") continue;
+            const std::string_view state = x::xml_attr(*entry, "state").value_or("");
+            chart_entries.push_back({r, KeptChartSheet{std::string(x::xml_attr(*entry, "name").value_or("")), r->id,
+                                                       worksheets, std::uint8_t(state == "hidden"       ? 1
+                                                                                : state == "veryHidden" ? 2
+                                                                                                        : 0)}});
+        }
+    }
+    if (!reader.keep_unmodelled) {
+        for (const ChartEntry& c : chart_entries)
+            x::push_import_warning_owned(warnings,
+                                         "chart sheet \"" + c.sheet.name + "\" was skipped and is not kept on save");
+        return nullptr;
+    }
+    auto kept = std::make_shared<KeptPackageParts>();
+    std::set<std::string> kept_names;
+    if (auto rels = x::read_part_relationships(reader.package, "")) {
         for (const x::Relationship& r : *rels) {
             if (!kg::ascii_iequals(x::relationship_type_name(r.type), "custom-properties")) continue;
-            if (auto reason = collector.collect(r, "", *kept, kept->package_relationships))
+            if (auto reason = collect(reader, r, "", *kept, kept->package_relationships, kept_names))
                 x::push_import_warning_owned(warnings, std::string(x::relationship_type_name(r.type)) +
                                                            " was dropped: " + *reason);
         }
     }
-    if (auto rels = x::read_part_relationships(package, workbook_part)) {
-        for (const x::Relationship& r : *rels) {
+    if (workbook_rels) {
+        for (const x::Relationship& r : *workbook_rels) {
             if (x::relationship_type_name(r.type) != "customXml") continue;
-            if (auto reason = collector.collect(r, workbook_part, *kept, kept->owner_relationships))
+            if (auto reason = collect(reader, r, workbook_part, *kept, kept->owner_relationships, kept_names))
                 x::push_import_warning_owned(warnings, "customXml part " +
                                                            x::resolve_relationship_target(workbook_part, r.target) +
                                                            " was dropped: " + *reason);
         }
+    }
+    for (ChartEntry& c : chart_entries) {
+        if (auto reason = collect(reader, *c.rel, workbook_part, *kept, kept->owner_relationships, kept_names,
+                                  {"chartsheet", "drawing", "chart", "chartex", "chartstyle", "chartcolorstyle",
+                                   "chartusershapes"}))
+            x::push_import_warning_owned(warnings, "chart sheet \"" + c.sheet.name + "\" was dropped: " + *reason);
+        else
+            kept->chart_sheets.push_back(std::move(c.sheet));
     }
     if (const XmlNode* links = x::xml_child(workbook_root, "externalReferences");
         links != nullptr && x::xml_child(*links, "externalReference") != nullptr)
@@ -184,21 +376,89 @@ SharedPackageParts read_kept_workbook_parts(const x::ZipPackage& package, const 
     return kept;
 }
 
-void write_kept_workbook_parts(const Workbook& workbook, std::string_view workbook_part, x::PackageWriter& writer) {
-    if (!workbook.package_parts) return;
-    const KeptPackageParts& kept = *workbook.package_parts;
-    // New names: a kept prefix keeps its name while it is free; anything
-    // else gets "kept{N}" (or "{stem}_{N}" under a kept prefix) in its folder.
+namespace {
+
+// The sheet names a formula refers to ('Q''s'!A1, Data!B2); names of other
+// workbooks ([1]Sheet!A1) are not among them.
+std::vector<std::string> formula_sheet_names(std::string_view f) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < f.size()) {
+        std::string name;
+        std::size_t next;
+        if (f[i] == '\'') {
+            std::size_t j = i + 1;
+            bool closed = false;
+            while (j < f.size()) {
+                if (f[j] == '\'') {
+                    if (j + 1 < f.size() && f[j + 1] == '\'') {
+                        name += '\'';
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                name += f[j++];
+            }
+            if (!closed) break;
+            next = j + 1;
+        } else {
+            std::size_t j = i;
+            while (j < f.size() && std::string_view(" !'(),").find(f[j]) == std::string_view::npos) ++j;
+            if (j == f.size()) break;
+            name = std::string(f.substr(i, j - i));
+            next = std::max(j, i + 1);
+        }
+        if (next < f.size() && f[next] == '!') {
+            if (!name.empty() && name.front() != '[') out.push_back(std::move(name));
+            ++next;
+        }
+        i = next;
+    }
+    return out;
+}
+
+void collect_chart_formulas(const XmlNode& node, std::vector<std::string>& out) {
+    for (const XmlNode& child : node.children) {
+        if (!child.is_element()) continue;
+        if (kept_local_name(child.name) == "f") {
+            std::string text;
+            for (const XmlNode& t : child.children)
+                if (!t.is_element()) text += t.text;
+            const std::string trimmed(kg::trim_unicode_space(text));
+            if (!trimmed.empty()) out.push_back(trimmed);
+        }
+        collect_chart_formulas(child, out);
+    }
+}
+
+// Sheet names as the file holds them: the first 31 characters, ASCII case
+// ignored.
+bool same_kept_sheet_name(std::string_view a, std::string_view b) {
+    auto head = [](std::string_view text) {
+        std::size_t pos = 0;
+        for (int k = 0; k < 31 && pos < text.size(); ++k) kg::next_scalar(text, pos);
+        return text.substr(0, pos);
+    };
+    return kg::ascii_iequals(head(a), head(b));
+}
+
+// Writes `parts` (those whose normalized names `keep` accepts) under new
+// names, with their relationships; the owner's relationships whose targets
+// were written are added from `owner_part` and their old -> new ids returned.
+template <typename Keep>
+KeptIdMap write_kept_store(const KeptPackageParts& kept, Keep&& keep, std::string_view owner_part,
+                           x::PackageWriter& writer, KeptPartNames& names,
+                           x::RelationshipList* package_relationships = nullptr) {
     std::map<std::string, std::string> new_names;  // normalized old -> new
-    std::set<std::string> chosen;                 // lower-case new names
-    std::uint64_t counter = 0;
     for (const KeptPart& part : kept.parts) {
         const std::string normal = x::normalize_part_name(part.name);
-        if (new_names.contains(normal)) continue;
+        if (new_names.contains(normal) || !keep(normal)) continue;
         const std::string lower = kg::ascii_lower(part.name);
         const bool prefixed = std::any_of(kKeptPrefixes.begin(), kKeptPrefixes.end(),
                                           [&](std::string_view p) { return lower.starts_with(p); });
-        if (prefixed && chosen.insert(lower).second) {
+        if (prefixed && names.chosen.insert(lower).second) {
             new_names[normal] = part.name;
             continue;
         }
@@ -210,8 +470,8 @@ void write_kept_workbook_parts(const Workbook& workbook, std::string_view workbo
         const std::string base = prefixed ? file.substr(0, dot) + "_" : "kept";
         std::string name;
         do {
-            name = (dir.empty() ? "" : dir + "/") + base + std::to_string(++counter) + ext;
-        } while (!chosen.insert(kg::ascii_lower(name)).second);
+            name = (dir.empty() ? "" : dir + "/") + base + std::to_string(++names.counter) + ext;
+        } while (!names.chosen.insert(kg::ascii_lower(name)).second);
         new_names[normal] = name;
     }
     auto mapped = [&](const std::string& target) -> const std::string* {
@@ -220,18 +480,127 @@ void write_kept_workbook_parts(const Workbook& workbook, std::string_view workbo
     };
     std::set<std::string> written;
     for (const KeptPart& part : kept.parts) {
-        const std::string& name = *mapped(part.name);
-        if (!written.insert(name).second) continue;
-        writer.add_part(name, part.content_type, *part.bytes);
+        const std::string* name = mapped(part.name);
+        if (name == nullptr || !written.insert(*name).second) continue;
+        writer.add_part(*name, part.content_type, *part.bytes);
         x::RelationshipList rels;
         for (const x::Relationship& r : part.relationships)
             if (const std::string* target = mapped(r.target)) rels.push_back({r.id, r.type, "/" + *target, false});
-        if (!rels.empty()) writer.add_part(x::relationships_part_for(name), "", x::write_relationships_xml(rels));
+        if (!rels.empty()) writer.add_part(x::relationships_part_for(*name), "", x::write_relationships_xml(rels));
     }
+    KeptIdMap ids;
     for (const x::Relationship& r : kept.owner_relationships)
-        if (const std::string* target = mapped(r.target)) writer.add_relationship(workbook_part, r.type, "/" + *target);
-    for (const x::Relationship& r : kept.package_relationships)
-        if (const std::string* target = mapped(r.target)) writer.add_relationship("", r.type, "/" + *target);
+        if (const std::string* target = mapped(r.target))
+            ids[r.id] = writer.add_relationship(owner_part, r.type, "/" + *target);
+    if (package_relationships != nullptr)
+        for (const x::Relationship& r : kept.package_relationships)
+            if (const std::string* target = mapped(r.target))
+                package_relationships->push_back({r.id, r.type, "/" + *target, false});
+    return ids;
+}
+
+// The normalized names of the parts reachable from `start`.
+std::set<std::string> reachable_parts(const KeptPackageParts& kept, const std::string& start) {
+    std::map<std::string, const KeptPart*> by_name;
+    for (const KeptPart& part : kept.parts) by_name.emplace(x::normalize_part_name(part.name), &part);
+    std::set<std::string> seen;
+    std::deque<std::string> queue{x::normalize_part_name(start)};
+    while (!queue.empty()) {
+        std::string name = std::move(queue.front());
+        queue.pop_front();
+        auto it = by_name.find(name);
+        if (it == by_name.end() || !seen.insert(name).second) continue;
+        for (const x::Relationship& r : it->second->relationships)
+            if (!r.external) queue.push_back(x::normalize_part_name(r.target));
+    }
+    return seen;
+}
+
+}  // namespace
+
+KeptIdMap write_kept_sheet_parts(const Sheet& sheet, std::string_view sheet_part, x::PackageWriter& writer,
+                                 KeptPartNames& names) {
+    if (!sheet.package_parts) return {};
+    return write_kept_store(*sheet.package_parts, [](const std::string&) { return true; }, sheet_part, writer, names);
+}
+
+std::optional<std::string> kept_page_setup_id(const Sheet& sheet, const KeptIdMap& ids) {
+    if (!sheet.package_parts) return std::nullopt;
+    for (const KeptFragment& f : sheet.package_parts->fragments)
+        if (f.name == "pageSetup")
+            if (auto it = ids.find(f.text); it != ids.end()) return it->second;
+    return std::nullopt;
+}
+
+std::string write_kept_pictures(const Sheet& sheet, const KeptIdMap& ids) {
+    std::string out;
+    if (!sheet.package_parts) return out;
+    for (const KeptFragment& f : sheet.package_parts->fragments) {
+        if (f.name != "picture") continue;
+        auto parsed = parse_kept_fragment(f.text);
+        if (!parsed) continue;
+        bool unmapped = false;
+        for_each_relationship_attr(*parsed, {}, [&](std::string& id) {
+            if (auto it = ids.find(id); it != ids.end()) id = it->second;
+            else unmapped = true;
+        });
+        if (!unmapped) out += kept_element_text(*parsed);
+    }
+    return out;
+}
+
+std::vector<WrittenChartSheet> write_kept_workbook_parts(const Workbook& workbook, std::string_view workbook_part,
+                                                         x::PackageWriter& writer, KeptPartNames& names,
+                                                         x::RelationshipList& package_relationships) {
+    std::vector<WrittenChartSheet> out;
+    if (!workbook.package_parts) return out;
+    const KeptPackageParts& kept = *workbook.package_parts;
+    auto is_worksheet = [&](std::string_view name) {
+        for (std::size_t i = 0; i < workbook.sheet_count(); ++i)
+            if (same_kept_sheet_name(workbook.sheet(i).name, name)) return true;
+        return false;
+    };
+    // A chart sheet stays while its name is its own and its charts' formulas
+    // name only sheets the workbook has.
+    std::set<std::string> dropped_ids;
+    std::set<std::string> needed, dropped_parts;
+    for (const KeptChartSheet& c : kept.chart_sheets) {
+        const x::Relationship* rel = x::find_relationship_by_id(kept.owner_relationships, c.relationship_id);
+        if (rel == nullptr) continue;
+        const std::set<std::string> reach = reachable_parts(kept, rel->target);
+        bool drop = is_worksheet(c.name);
+        for (const KeptPart& part : kept.parts) {
+            if (drop) break;
+            if (part.content_type.find("chart") == std::string::npos ||
+                !reach.contains(x::normalize_part_name(part.name)))
+                continue;
+            auto tree = parse_kept_fragment(*part.bytes);
+            if (!tree) continue;
+            std::vector<std::string> formulas;
+            collect_chart_formulas(*tree, formulas);
+            for (const std::string& f : formulas)
+                for (const std::string& sheet : formula_sheet_names(f))
+                    if (!is_worksheet(sheet)) drop = true;
+        }
+        (drop ? dropped_parts : needed).insert(reach.begin(), reach.end());
+        if (drop) dropped_ids.insert(c.relationship_id);
+    }
+    // Parts used by a surviving chart sheet or by nothing chart-related stay.
+    auto keep = [&](const std::string& normal) { return needed.contains(normal) || !dropped_parts.contains(normal); };
+    KeptPackageParts store = kept;
+    std::erase_if(store.owner_relationships,
+                  [&](const x::Relationship& r) { return dropped_ids.contains(r.id); });
+    const KeptIdMap ids = write_kept_store(store, keep, workbook_part, writer, names, &package_relationships);
+    for (const KeptChartSheet& c : kept.chart_sheets) {
+        if (dropped_ids.contains(c.relationship_id)) continue;
+        if (auto it = ids.find(c.relationship_id); it != ids.end())
+            out.push_back({c.name, std::min(c.position, workbook.sheet_count()), c.state, it->second});
+    }
+    return out;
+}
+
+void add_kept_package_relationships(const x::RelationshipList& package_relationships, x::PackageWriter& writer) {
+    for (const x::Relationship& r : package_relationships) writer.add_relationship("", r.type, r.target);
 }
 
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name) {

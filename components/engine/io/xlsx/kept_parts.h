@@ -2,13 +2,18 @@
 // model when a spreadsheet package is read and written back on saving: the
 // custom document properties, custom XML parts (each with the parts it
 // reaches), the workbook part's `fileVersion` element (rebuilt from its known
-// attributes) and its calculation-features extension. Nothing that can hold
+// attributes), its calculation-features extension, chart sheets with their
+// drawings and charts, and per worksheet its printer settings and background
+// picture. Nothing that can hold
 // code, nothing that points outside the file and nothing the model reads
 // itself is kept; what is dropped is named in an import warning.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +26,8 @@
 namespace kg::sheet {
 
 // A fragment of a part's XML kept as text: "fileVersion" and "ext" of the
-// workbook part.
+// workbook part; "pageSetup" (the old relationship id of the sheet's
+// `pageSetup`) and "picture" (the sheet's `picture` element) of a worksheet.
 struct KeptFragment {
     std::string name;
     std::string text;
@@ -37,32 +43,90 @@ struct KeptPart {
     std::shared_ptr<const std::string> bytes;
 };
 
+// A chart sheet of the workbook: its tab name, the old id of its workbook
+// relationship, how many worksheets stood before it and its state (0
+// visible, 1 hidden, 2 very hidden).
+struct KeptChartSheet {
+    std::string name;
+    std::string relationship_id;
+    std::size_t position = 0;
+    std::uint8_t state = 0;
+};
+
 struct KeptPackageParts {
     formats::xlsx::RelationshipList package_relationships;  // added to "_rels/.rels"
-    formats::xlsx::RelationshipList owner_relationships;    // added to the workbook part
+    formats::xlsx::RelationshipList owner_relationships;    // added to the workbook or worksheet part
     std::vector<KeptPart> parts;
     std::vector<KeptFragment> fragments;
+    std::vector<KeptChartSheet> chart_sheets;  // workbook only, in tab order
 };
 
 }  // namespace kg::sheet
 
 namespace kg::sheet::io {
 
-// What the workbook keeps; none when nothing is. `keep_unmodelled` is false
-// for a package without content types or a Strict Open XML one.
-SharedPackageParts read_kept_workbook_parts(const formats::xlsx::ZipPackage& package,
-                                            const formats::xlsx::ContentTypes& content_types,
-                                            std::string_view workbook_part,
-                                            const formats::opc::XmlNode& workbook_root, bool keep_unmodelled,
+// One file read: its content types and the byte and part budgets that all
+// sheets and the workbook draw from. `keep_unmodelled` is false for a
+// package without content types or a Strict Open XML one.
+struct KeptPartsReader {
+    const formats::xlsx::ZipPackage& package;
+    formats::xlsx::ContentTypes types;
+    bool keep_unmodelled = false;
+    std::size_t bytes_left = 0x10000000;
+    std::size_t parts_left = 4096;
+};
+
+// What a worksheet keeps (its printer settings and background picture);
+// none when nothing is.
+SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_view sheet_part,
+                                         std::string_view sheet_name, formats::xlsx::ImportWarnings& warnings);
+
+// What the workbook keeps; none when nothing is. Call after the sheets.
+SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string_view workbook_part,
+                                            const formats::opc::XmlNode& workbook_root,
                                             formats::xlsx::ImportWarnings& warnings);
+
+// The names chosen for kept parts during one save: a name is never given
+// twice, and "kept{N}" counts through the whole package.
+struct KeptPartNames {
+    std::set<std::string> chosen;  // lower-case
+    std::uint64_t counter = 0;
+};
+
+// Old relationship id -> new id of a part's kept relationships.
+using KeptIdMap = std::map<std::string, std::string>;
+
+// Adds a sheet's kept parts and their relationships from `sheet_part`.
+KeptIdMap write_kept_sheet_parts(const Sheet& sheet, std::string_view sheet_part,
+                                 formats::xlsx::PackageWriter& writer, KeptPartNames& names);
+// The new id for the sheet's `pageSetup` `r:id`, or none.
+std::optional<std::string> kept_page_setup_id(const Sheet& sheet, const KeptIdMap& ids);
+// The sheet's kept `picture` element(s) with their ids renumbered.
+std::string write_kept_pictures(const Sheet& sheet, const KeptIdMap& ids);
+
+// A chart sheet as saved: its `sheet` element goes before the worksheet at
+// `position` (after the last one when `position` is the sheet count).
+struct WrittenChartSheet {
+    std::string name;
+    std::size_t position = 0;
+    std::uint8_t state = 0;
+    std::string relationship_id;
+};
 
 // Adds the workbook's kept parts to a package being written, each under its
 // own name where that is free ("customXml/item1.xml") or a fresh one
 // ("xl/kept1.xml"), with its relationships; the workbook part's kept
-// relationships go to `workbook_part`, the package's to "_rels/.rels" (call
-// after the standard package relationships).
-void write_kept_workbook_parts(const Workbook& workbook, std::string_view workbook_part,
-                               formats::xlsx::PackageWriter& writer);
+// relationships go to `workbook_part`. A chart sheet whose name a worksheet
+// took, or whose charts name a sheet the workbook no longer has, is left
+// out with the parts only it used. The package's kept relationships are
+// returned in `package_relationships` for `add_kept_package_relationships`.
+std::vector<WrittenChartSheet> write_kept_workbook_parts(const Workbook& workbook, std::string_view workbook_part,
+                                                         formats::xlsx::PackageWriter& writer, KeptPartNames& names,
+                                                         formats::xlsx::RelationshipList& package_relationships);
+
+// Adds them to "_rels/.rels": call after the standard package relationships.
+void add_kept_package_relationships(const formats::xlsx::RelationshipList& package_relationships,
+                                    formats::xlsx::PackageWriter& writer);
 
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);

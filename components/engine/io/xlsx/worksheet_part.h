@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"
@@ -78,6 +79,7 @@ struct WorksheetWriteState {
     std::vector<std::string> media_extensions;  // declared as package defaults so far
     bool needs_full_recalc = false;  // a formula cell was written without a value
     bool dynamic_arrays = false;     // a cell was written with cm="1"
+    KeptPartNames kept_names;        // of the kept parts, through the whole package
 
     // The dxf id of a differential format, added when new.
     std::uint32_t add_differential_format(const Style& style);

@@ -317,7 +317,7 @@ bool row_has_settings(const LineInfo& line) {
     return line.size || line.style || line.hidden || line.collapsed || line.custom || line.outline > 0;
 }
 
-std::string write_page_setup(const PrintSettings& p) {
+std::string write_page_setup(const PrintSettings& p, const std::optional<std::string>& printer_settings_id) {
     std::string out = "<pageSetup";
     const std::string_view paper = trim_unicode_space(p.paper);
     for (const PaperCode& code : kPaperCodes)
@@ -326,6 +326,7 @@ std::string write_page_setup(const PrintSettings& p) {
     if (p.fit_to)
         out += " fitToWidth=\"" + std::to_string(p.fit_to->first) + "\" fitToHeight=\"" + std::to_string(p.fit_to->second) + "\"";
     out += p.orientation == PageOrientation::Landscape ? " orientation=\"landscape\"" : " orientation=\"portrait\"";
+    if (printer_settings_id) out += " r:id=\"" + *printer_settings_id + "\"";
     return out + "/>";
 }
 
@@ -620,7 +621,10 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     out += "<pageMargins left=\"" + margin(p.margins.left) + "\" right=\"" + margin(p.margins.right) + "\" top=\"" +
            margin(p.margins.top) + "\" bottom=\"" + margin(p.margins.bottom) + "\" header=\"" + margin(p.margins.header) +
            "\" footer=\"" + margin(p.margins.footer) + "\"/>";
-    out += write_page_setup(p);
+    // The kept printer settings and background picture come back with new
+    // relationship ids.
+    const KeptIdMap kept_ids = write_kept_sheet_parts(sheet, part, package, state.kept_names);
+    out += write_page_setup(p, kept_page_setup_id(sheet, kept_ids));
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
     out += write_breaks("colBreaks", p.col_breaks, 1048575);
@@ -685,6 +689,8 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         out += "<legacyDrawing r:id=\"" +
                package.add_relationship(part, "vmlDrawing", "../drawings/vmlDrawing" + k + ".vml") + "\"/>";
     }
+    // 23. background picture
+    out += write_kept_pictures(sheet, kept_ids);
     // 24. tables
     std::string table_refs;
     std::vector<std::string> names_on_sheet;

@@ -294,6 +294,15 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     pivot_context.index = &pivot_caches;
     pivot_context.date1904 = context.date1904;
     pivot_context.number_formats = &number_formats;
+    // Unmodelled content is kept only from a transitional package that
+    // declares its content types.
+    x::ContentTypes content_types = x::read_content_types(package);
+    const bool strict = root.attribute("xmlns").value_or("") == "http://purl.oclc.org/ooxml/spreadsheetml/main";
+    const bool keep_unmodelled = !strict && (!content_types.defaults.empty() || !content_types.overrides.empty());
+    KeptPartsReader kept_reader{package, std::move(content_types), keep_unmodelled};
+    if (strict)
+        x::push_import_warning(warnings, "unmodelled content of a Strict Open XML workbook (custom XML, links, "
+                                         "controls\u2026) is not kept on save");
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
         for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
             const std::size_t p = positions.size();
@@ -306,10 +315,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 continue;
             }
             const std::string_view type = x::relationship_type_name(rel->type);
-            if (type == "chartsheet") {  // chart sheets are neither modelled nor kept
-                x::push_import_warning_owned(warnings, "chart sheet \"" + name + "\" was skipped and is not kept on save");
-                continue;
-            }
+            if (type == "chartsheet") continue;  // kept or reported with the workbook's kept parts
             if (type != "worksheet") {
                 x::push_import_warning_owned(warnings, "sheet \"" + name + "\" is a " + std::string(type) +
                                                            " and was skipped");
@@ -329,6 +335,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 else
                     x::push_import_warning_owned(warnings, "PivotTables on sheet \"" + sheet_name +
                                                                "\" could not be read: " + x::fmt_open_error(pivots.error()));
+                sheet.package_parts = read_kept_sheet_parts(kept_reader, target_of(*rel), sheet_name, warnings);
             }
             const std::string_view state = x::xml_attr(*entry, "state").value_or("");
             sheet.visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
@@ -395,12 +402,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                     if (series.categories) resolve(*series.categories);
                 }
     read_doc_props(package, *package_rels, wb.props);
-    // Unmodelled content is kept only from a transitional package that
-    // declares its content types.
-    const x::ContentTypes content_types = x::read_content_types(package);
-    const bool strict = root.attribute("xmlns").value_or("") == "http://purl.oclc.org/ooxml/spreadsheetml/main";
-    const bool keep_unmodelled = !strict && (!content_types.defaults.empty() || !content_types.overrides.empty());
-    wb.package_parts = read_kept_workbook_parts(package, content_types, workbook_part, root, keep_unmodelled, warnings);
+    wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings);
     if (x::find_relationship(*rels, "vbaProject") != nullptr)
         x::push_import_warning(warnings, "macros (VBA project) were removed");
     return result;
@@ -429,7 +431,15 @@ std::uint32_t selected_sheet(const Workbook& wb) {
 }
 
 std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc,
-                              const std::string& pivot_caches, const std::vector<std::string>& chartex_references) {
+                              const std::string& pivot_caches, const std::vector<std::string>& chartex_references,
+                              const std::vector<WrittenChartSheet>& chart_sheets) {
+    // Tab positions count the kept chart sheets standing before a worksheet.
+    auto tab = [&](std::size_t i) {
+        std::size_t before = 0;
+        for (const WrittenChartSheet& c : chart_sheets)
+            if (c.position <= i) ++before;
+        return std::to_string(i + before);
+    };
     std::string out(x::kXmlDeclaration);
     out += "<workbook xmlns=\"";
     out += x::kMainNamespace;
@@ -448,8 +458,20 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
         }
     if (wb.active_sheet < wb.sheet_count() && wb.sheet(wb.active_sheet).visibility == SheetVisibility::Visible)
         active = wb.active_sheet;
-    out += "<bookViews><workbookView activeTab=\"" + std::to_string(active) + "\"/></bookViews><sheets>";
+    out += "<bookViews><workbookView activeTab=\"" + tab(active) + "\"/></bookViews><sheets>";
+    std::size_t next_chart = 0;
+    auto chart_sheets_before = [&](std::size_t position) {
+        for (; next_chart < chart_sheets.size() && chart_sheets[next_chart].position <= position; ++next_chart) {
+            const WrittenChartSheet& c = chart_sheets[next_chart];
+            out += "<sheet name=\"" + x::escape_xml_attr(first_scalars(c.name, 31)) + "\" sheetId=\"" +
+                   std::to_string(wb.sheet_count() + next_chart + 1) + "\"";
+            if (c.state == 1) out += " state=\"hidden\"";
+            if (c.state == 2) out += " state=\"veryHidden\"";
+            out += " r:id=\"" + c.relationship_id + "\"/>";
+        }
+    };
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        chart_sheets_before(i);
         const Sheet& s = wb.sheet(i);
         out += "<sheet name=\"" + x::escape_xml_attr(first_scalars(s.name, 31)) + "\" sheetId=\"" +
                std::to_string(i + 1) + "\"";
@@ -458,6 +480,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
         if (!shown_anyway && s.visibility == SheetVisibility::VeryHidden) out += " state=\"veryHidden\"";
         out += " r:id=\"" + sheet_rel_ids[i] + "\"/>";
     }
+    chart_sheets_before(SIZE_MAX);
     out += "</sheets>";
     std::string names;
     std::vector<std::pair<std::optional<std::uint32_t>, std::string>> written;
@@ -469,7 +492,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
         if (repeated) continue;
         written.emplace_back(n.scope, n.name);
         names += "<definedName name=\"" + x::escape_xml_attr(n.name) + "\"";
-        if (n.scope) names += " localSheetId=\"" + std::to_string(*n.scope) + "\"";
+        if (n.scope) names += " localSheetId=\"" + tab(*n.scope) + "\"";
         if (n.hidden) names += " hidden=\"1\"";
         if (!n.comment.empty()) names += " comment=\"" + x::escape_xml_attr(n.comment) + "\"";
         names += ">" + x::escape_xml_text(formula_text_for_file(n.formula)) + "</definedName>";
@@ -477,7 +500,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         const PrintSettings& p = wb.sheet(i).print;
         const std::string q = quote_sheet_name(wb.sheet(i).name);
-        const std::string local = " localSheetId=\"" + std::to_string(i) + "\">";
+        const std::string local = " localSheetId=\"" + tab(i) + "\">";
         if (p.print_area)
             names += "<definedName name=\"_xlnm.Print_Area\"" + local + x::escape_xml_text(q + "!" + format_range_a1(*p.print_area)) +
                      "</definedName>";
@@ -489,7 +512,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
                 return range_intersection(t.range, filter->range).has_value();
             });
             if (!in_table)
-                names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(i) +
+                names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + tab(i) +
                          "\" hidden=\"1\">" + x::escape_xml_text(q + "!" + format_range_a1(filter->range)) +
                          "</definedName>";
         }
@@ -594,7 +617,11 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     const SharedStringTable& strings = state.strings;
     if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml", state.dynamic_arrays); !written) return written.error();
     const std::string pivot_caches = write_pivot_caches_list(pivots, pw, "xl/workbook.xml");
-    const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references);
+    x::RelationshipList kept_package_rels;
+    const std::vector<WrittenChartSheet> chart_sheets =
+        write_kept_workbook_parts(wb, "xl/workbook.xml", pw, state.kept_names, kept_package_rels);
+    const std::string workbook_xml =
+        workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references, chart_sheets);
     std::map<std::string, std::uint32_t> pivot_format_ids;
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,
@@ -623,7 +650,7 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     pw.add_relationship("", "officeDocument", "xl/workbook.xml");
     pw.add_relationship("", "core-properties", "docProps/core.xml");
     pw.add_relationship("", "extended-properties", "docProps/app.xml");
-    write_kept_workbook_parts(wb, "xl/workbook.xml", pw);
+    add_kept_package_relationships(kept_package_rels, pw);
     return pw.finish();
 }
 

@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+"""What LibreOffice Calc finds of a book's sheets: one line per sheet in
+tab order, "NAME<TAB>shown|hidden<TAB>CHARTS" (the number of charts on it;
+Calc opens a chart sheet as a sheet holding its chart).
+
+    /usr/bin/python3 scripts/calc_sheet_list.py BOOK OUT [PORT]
+"""
+import importlib.util
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_found = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(bridge)
+import uno  # noqa: E402
+
+
+def sheet_lines(desktop, book):
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(book)), "_blank", 0,
+                                       (bridge.prop("Hidden", True),))
+    try:
+        lines = []
+        for i in range(doc.Sheets.Count):
+            sheet = doc.Sheets.getByIndex(i)
+            lines.append("%s\t%s\t%d" % (sheet.Name, "shown" if sheet.IsVisible else "hidden",
+                                         len(sheet.getCharts().getElementNames())))
+        return "\n".join(lines) + "\n"
+    finally:
+        doc.close(True)
+
+
+def main():
+    book, out_path = sys.argv[1], sys.argv[2]
+    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
+    office, ctx = bridge.connect(port)
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        text = sheet_lines(desktop, book)
+        with open(out_path, "w", encoding="utf-8") as f:
+            f.write(text)
+    finally:
+        office.terminate()
+        office.wait()
+        for arg in office.args:
+            if arg.startswith("-env:UserInstallation=file://"):
+                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
