@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/convert/convert_tc.h"
 
 #include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 
@@ -254,9 +255,11 @@ OpResult<TcConverted> convert_tc_chart(IDispatch* application) {
         ++deleted;
     }
     // Shapes of the original that came back the moment they were deleted go again.
-    if (const std::uint64_t back = delete_tc_original_shapes(target.slide.get(), chart->shape_names); back > 0)
+    const std::uint64_t back = delete_tc_original_shapes(target.slide.get(), chart->shape_names);
+    if (back > 0)
         write_log("INFO", std::string("other add-in active: ") + (tc_addin_connected(application) ? "true" : "false") + "; " +
                               std::to_string(back) + " shapes of the original came back at once; deleted again");
+    start_original_watch(application, target.slide.get(), chart->shape_names, record->chart_ref, back);
     std::string tail = mapped->warnings.empty() ? "" : "; " + join(mapped->warnings, "; ");
     write_log("INFO", "converted a chart from another add-in: " + chart->class_name + " (version " +
                           std::to_string(chart->version) + ") to " + mapped->chart_type + " " + record->chart_ref + ": " +
