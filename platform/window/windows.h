@@ -91,6 +91,7 @@ inline constexpr std::uint32_t EVENT_OBJECT_LOCATIONCHANGE = 0x800B;
 
 // System cursors.
 inline constexpr std::uint32_t IDC_ARROW = 32512;
+inline constexpr std::uint32_t IDC_WAIT = 32514;
 inline constexpr std::uint32_t IDC_SIZENWSE = 32642;
 inline constexpr std::uint32_t IDC_SIZENESW = 32643;
 inline constexpr std::uint32_t IDC_SIZEWE = 32644;

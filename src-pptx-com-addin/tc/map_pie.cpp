@@ -102,7 +102,9 @@ Result<TcConversion, MapFailure> map_pie_chart(const PieChartModel& model, const
     }
     series_labels["visible"] = any_outer;
     set_font(series_labels, family, model.font_size, colour);
-    set_font(doc["legend"]["text"], family, model.font_size, colour);
+    // The legend sits beside the pie, on the slide: the label colour (often
+    // white, for labels inside the slices) would hide it there.
+    set_font(doc["legend"]["text"], family, model.font_size, std::nullopt);
     doc["annotations"]["title"]["visible"] = false;
 
     constexpr double kTwoPi = 2 * std::numbers::pi;

@@ -49,9 +49,15 @@ Json shift_series_keys(const Json& object) {
 void insert_width_row(Json& d, const std::vector<std::optional<double>>& widths) {
     if (Json* rows = member(d, "seriesData"); rows && rows->is_array())
         rows->insert(rows->begin() + (rows->empty() ? 0 : 1), width_row_cells(widths));
-    if (Json* legend = member(d, "legend"))
+    if (Json* legend = member(d, "legend")) {
         if (Json* colors = member(*legend, "colors"); colors && colors->is_array())
             colors->insert(colors->begin(), colors->empty() ? Json(nullptr) : Json((*colors)[0]));
+        // The width row is never drawn, so the legend does not name it.
+        Json* shown = member(*legend, "itemVisibility");
+        Json items = shown && shown->is_object() ? shift_series_keys(*shown) : Json::object();
+        items["0"] = false;
+        (*legend)["itemVisibility"] = std::move(items);
+    }
     Json* annotations = member(d, "annotations");
     if (annotations != nullptr) {
         if (Json* labels = member(*annotations, "dataLabels"))

@@ -17,7 +17,8 @@ Json width_row_cells(const std::vector<std::optional<double>>& widths);
 // (digits, one leading "+" allowed, at most 2^64 - 1) raised by one.
 Json shift_series_keys(const Json& object);
 // Puts the width row into `seriesData` at index 1 and renumbers the legend
-// colours, the data-label flags, the arrows' series and the overrides.
+// colours and item visibility (the width row hidden from the legend), the
+// data-label flags, the arrows' series and the overrides.
 void insert_width_row(Json& document, const std::vector<std::optional<double>>& widths);
 
 }  // namespace kg::tc

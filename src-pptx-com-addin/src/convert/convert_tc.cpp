@@ -1,5 +1,10 @@
 #include "src-pptx-com-addin/src/convert/convert_tc.h"
 
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/convert/original_watch.h"
+#include "src-pptx-com-addin/src/convert/tc_detect.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +20,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/tc/map_chart.h"
 #include "src-pptx-com-addin/tc/read_chart.h"
 
@@ -55,7 +61,13 @@ std::vector<TcTarget> tc_targets_in_selection(IDispatch* application) {
     auto sel = dispatch_get_path(application, "ActiveWindow.Selection");
     if (!sel) return {};
     auto type = dispatch_get_f64(sel->get(), "Type");
-    if (!type || (*type != 2 && *type != 3)) return {};
+    if (!type) return {};
+    if (*type == 0) {
+        // Nothing selected: the think-cell shape under the last press.
+        if (auto pressed = tc_target_under_press(application)) targets.push_back(std::move(*pressed));
+        return targets;
+    }
+    if (*type != 2 && *type != 3) return {};
     auto range = dispatch_get_object(sel->get(), "ShapeRange");
     if (!range) return {};
     auto n = dispatch_get_f64(range->get(), "Count");
@@ -149,6 +161,24 @@ OpResult<FrameRect> shapes_bounding_rect(const std::vector<ComPtr<IDispatch>>& s
     return FrameRect{left, top, right - left, bottom - top};
 }
 
+OpResult<void> fit_canvas_to_frame(Json& document, double drawing_width, double drawing_height, double frame_width,
+                                   double frame_height) {
+    if (!(drawing_width > 0) || !(drawing_height > 0) || !std::isfinite(drawing_width) || !std::isfinite(drawing_height))
+        return op_error_new("unsupported_chart", "the chart was drawn without a size, so it cannot be fitted to the frame");
+    double cw = 800.0, ch = 450.0;
+    if (document.is_object() && document.contains("canvas") && document["canvas"].is_object()) {
+        const Json& canvas = document["canvas"];
+        if (canvas.contains("width") && canvas["width"].is_number()) cw = canvas["width"].get<double>();
+        if (canvas.contains("height") && canvas["height"].is_number()) ch = canvas["height"].get<double>();
+    }
+    // Hundredths of a point, at least 40 points.
+    const auto fit = [](double c, double frame, double drawn) {
+        return std::max(std::round(c * frame / drawn * 100.0), 4000.0) / 100.0;
+    };
+    document["canvas"] = Json{{"width", fit(cw, frame_width, drawing_width)}, {"height", fit(ch, frame_height, drawing_height)}};
+    return {};
+}
+
 OpResult<TcConverted> convert_tc_chart(IDispatch* application) {
     auto targets = tc_targets_in_selection(application);
     if (targets.empty()) return op_error_new("not_tc", "select a chart from another add-in, or one of its labels");
@@ -206,6 +236,12 @@ OpResult<TcConverted> convert_tc_chart(IDispatch* application) {
     auto mapped = tc::map_tc_chart(*chart, frame->width, frame->height);
     if (!mapped) return op_error_new(mapped.error().code, mapped.error().message);
 
+    auto drawing = build_native_chart_drawing(mapped->document);
+    if (!drawing) return std::move(drawing).error();
+    if (auto fitted = fit_canvas_to_frame(mapped->document, drawing->width, drawing->height, frame->width, frame->height);
+        !fitted)
+        return std::move(fitted).error();
+
     InsertOptions options;
     options.position = std::pair{frame->left, frame->top};
     options.slide_index = slide_number;
@@ -219,9 +255,11 @@ OpResult<TcConverted> convert_tc_chart(IDispatch* application) {
         ++deleted;
     }
     // Shapes of the original that came back the moment they were deleted go again.
-    if (const std::uint64_t back = delete_tc_original_shapes(target.slide.get(), chart->shape_names); back > 0)
+    const std::uint64_t back = delete_tc_original_shapes(target.slide.get(), chart->shape_names);
+    if (back > 0)
         write_log("INFO", std::string("other add-in active: ") + (tc_addin_connected(application) ? "true" : "false") + "; " +
                               std::to_string(back) + " shapes of the original came back at once; deleted again");
+    start_original_watch(application, target.slide.get(), chart->shape_names, record->chart_ref, back);
     std::string tail = mapped->warnings.empty() ? "" : "; " + join(mapped->warnings, "; ");
     write_log("INFO", "converted a chart from another add-in: " + chart->class_name + " (version " +
                           std::to_string(chart->version) + ") to " + mapped->chart_type + " " + record->chart_ref + ": " +
@@ -236,6 +274,20 @@ Json tc_convert_reply_json(const OpResult<TcConverted>& outcome, double total_ms
     return Json{{"chart_ref", c.record.chart_ref}, {"chart_type", c.chart_type}, {"deleted", c.deleted},
                 {"kept", false}, {"notes", c.notes}, {"version", c.version}, {"read_ms", c.read_ms},
                 {"ms", total_ms}, {"error", nullptr}};
+}
+
+Json convert_with_wait_cursor(IDispatch* application) {
+    const std::uint32_t before = platform::window::GetCursor();
+    platform::window::SetCursor(platform::window::IDC_WAIT);
+    const double t0 = host_clock().now_ms();
+    auto outcome = convert_tc_chart(application);
+    const double total_ms = host_clock().now_ms() - t0;
+    platform::window::SetCursor(before);
+    if (!outcome)
+        write_log("WARN", "convert chart refused: " + outcome.error().message + " (" + outcome.error().code + ")");
+    else if (!outcome->notes.empty())
+        write_log("INFO", "converted chart without: " + join(outcome->notes, "; "));
+    return tc_convert_reply_json(outcome, total_ms);
 }
 
 }  // namespace kg::addin

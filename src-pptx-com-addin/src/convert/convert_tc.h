@@ -42,9 +42,18 @@ std::uint64_t delete_tc_original_shapes(IDispatch* slide, const std::vector<std:
 bool tc_addin_connected(IDispatch* application);
 // The union of the shapes' boxes (NaN coordinates passed over).
 OpResult<FrameRect> shapes_bounding_rect(const std::vector<ComPtr<IDispatch>>& shapes);
+// Replaces the document's `canvas` by the size that makes the drawing (built
+// at the current canvas, 800 x 450 without one) fill the frame: two decimals,
+// at least 40 points each way. A drawing without a size is refused
+// ("unsupported_chart").
+OpResult<void> fit_canvas_to_frame(Json& document, double drawing_width, double drawing_height, double frame_width,
+                                   double frame_height);
 // Errors: "not_tc", "powerpoint", "slide_show", "read_only", "save_copy",
 // "no_frame", the reader's and mapper's codes, the native chart's refusals.
 OpResult<TcConverted> convert_tc_chart(IDispatch* application);
 Json tc_convert_reply_json(const OpResult<TcConverted>& outcome, double total_ms);
+// The command under the wait cursor, its refusal or warnings logged; the
+// reply (which the ribbon keeps as the last conversion).
+Json convert_with_wait_cursor(IDispatch* application);
 
 }  // namespace kg::addin

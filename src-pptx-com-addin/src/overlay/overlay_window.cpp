@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -214,9 +215,12 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK) {
             // A press on the slide beside the overlay: the overlay's selection
             // ends and the host's own selection follows the press.
-            if (screen_to_slide_point(info->hwnd, info->pt)) {
+            if (const auto at = screen_to_slide_point(info->hwnd, info->pt)) {
                 with_overlay_state([](OverlayState& s) { s.press_held = true; });
                 clear_selected_charts();
+                // With nothing selected, a chart of the other add-in under
+                // this press is the one to convert.
+                if (msg == pw::WM_LBUTTONDOWN) note_slide_press(at->first, at->second);
             }
         }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONUP || msg == pw::WM_LBUTTONDBLCLK ||

@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/convert/original_watch.h"
+#include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
@@ -135,6 +137,20 @@ Json last_drag_json() {
                 {"last_commit", r->commit}};
 }
 
+// The Convert suggestion beside a selected chart of the other add-in: shown
+// for a shape selection (not text being edited) while the setting is on.
+Json convert_suggestion_json(IDispatch* application) {
+    auto found = find_tc_shapes_on_slide(application);
+    if (!found || found->from_text_selection || !suggest_convert_enabled()) return nullptr;
+    return Json{{"slide_id", found->slide_id},
+                {"frame",
+                 {{"left", overlay::snapshot_number(found->frame.left)},
+                  {"top", overlay::snapshot_number(found->frame.top)},
+                  {"width", overlay::snapshot_number(found->frame.width)},
+                  {"height", overlay::snapshot_number(found->frame.height)}}},
+                {"actions", {"Convert to Korvagraph chart", "Don't suggest again"}}};
+}
+
 }  // namespace
 
 void overlay_state_snapshot(const OverlayState& s, Json& out) {
@@ -156,6 +172,9 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["overlay"]["resize_sides_px"] = resize_handle_records(s, true);
     out["overlay"]["last_drag"] = last_drag_json();
     out["overlay"]["chart_map"] = chart_map_json();
+    std::optional<std::string> note;
+    if (s.selection && s.model) note = original_note_for_chart(s.model->chart_ref);
+    out["overlay"]["original_note"] = optional_text(note);
 }
 
 Json overlay_state_reply(IDispatch* application) {
@@ -169,6 +188,9 @@ Json overlay_state_reply(IDispatch* application) {
         reply["korvagraph_selection"] = nullptr;
         reply["overlay"] = Json{{"installed", overlay_hwnd() != 0}, {"off", guard_area_off(GuardArea::overlay)}};
     }
+    reply["convert_suggestion"] = application && reply["korvagraph_selection"].is_null()
+                                      ? convert_suggestion_json(application)
+                                      : Json(nullptr);
     return reply;
 }
 

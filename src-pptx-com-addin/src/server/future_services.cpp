@@ -39,8 +39,6 @@ Result<ConvertedChart> convert_office_chart_picture(platform::com::IDispatch*) {
     return not_available("Converting a chart picture");
 }
 bool selection_has_chart_picture(platform::com::IDispatch*) { return false; }
-bool selection_has_tc_chart(platform::com::IDispatch*) { return false; }
-Result<Json> convert_tc_chart(platform::com::IDispatch*) { return not_available("Converting charts of other add-ins"); }
 
 ExcelLinkSelection selected_chart_excel_link() { return {}; }
 Result<void> excel_ribbon_action(platform::com::IDispatch*, std::string_view) {

@@ -51,11 +51,6 @@ struct ConvertedChart {
 Result<ConvertedChart> convert_office_chart_picture(platform::com::IDispatch* application);
 // The window's selection is one shape that is a chart picture.
 bool selection_has_chart_picture(platform::com::IDispatch* application);
-// The selection holds a chart of the other charting add-in.
-bool selection_has_tc_chart(platform::com::IDispatch* application);
-// Converts the selected chart of the other add-in; its outcome as the
-// ribbon state keeps it.
-Result<Json> convert_tc_chart(platform::com::IDispatch* application);
 
 // The Excel link of the chart selected in the overlay.
 struct ExcelLinkSelection {

@@ -6,6 +6,7 @@
 #include "platform/window/message_box.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -99,7 +100,7 @@ CallbackAnswer on_convert_chart(AddinCell& cell, const DISPPARAMS*) {
 CallbackAnswer get_tc_enabled(AddinCell& cell, const DISPPARAMS*) {
     if (!is_signed_in()) return answer(false);
     ComPtr<com::IDispatch> app = cell.application();
-    const bool enabled = run_timed_step("ribbon.tc_enabled", [&] { return app && selection_has_tc_chart(app.get()); });
+    const bool enabled = run_timed_step("ribbon.tc_enabled", [&] { return app && tc_target_present(app.get()); });
     ribbon_state().tc_enabled = enabled;
     return answer(enabled);
 }
@@ -107,16 +108,7 @@ CallbackAnswer get_tc_enabled(AddinCell& cell, const DISPPARAMS*) {
 CallbackAnswer on_convert_tc(AddinCell& cell, const DISPPARAMS*) {
     ComPtr<com::IDispatch> app = cell.application();
     if (!app) return nothing();
-    const double t0 = host_clock().now_ms();
-    auto outcome = convert_tc_chart(app.get());
-    if (outcome) {
-        set_last_tc(*outcome);
-        return nothing();
-    }
-    set_last_tc(Json{{"chart_ref", nullptr},
-                     {"ms", host_clock().now_ms() - t0},
-                     {"error", outcome.error().message + " (" + outcome.error().code + ")"}});
-    tell_action_failed("OnConvertTc", outcome.error());
+    set_last_tc(convert_with_wait_cursor(app.get()));
     return nothing();
 }
 
@@ -409,7 +401,7 @@ bool refresh_ribbon_state(bool own_chart_selected, com::IDispatch* application) 
     if (!own_chart_selected) {
         convert_visible = run_timed_step("ribbon.office_chart",
                                          [&] { return application && selection_has_chart_picture(application); });
-        found = run_timed_step("ribbon.tc", [&] { return application && selection_has_tc_chart(application); });
+        found = run_timed_step("ribbon.tc", [&] { return application && find_tc_shapes_on_slide(application).has_value(); });
     }
     RibbonState& s = ribbon_state();
     const bool was_enabled = s.tc_enabled;

@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/paint_regions.h"
+#include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
@@ -362,6 +363,59 @@ TEST(RepaintRegions, OnlyWhatAppearedOrWentIsRepainted) {
     std::get<toolkit::RectShape>(odd.shape).rect.width = nan;
     EXPECT_EQ(changed_region({odd}, {odd}, window), (RepaintRegion{3, 3, 6, 6}));
     EXPECT_EQ(rects_region({{1, 2, 3, 4}}, {{5, 6, 7, 8}}, pw::Rect{1, 1, 11, 11}), (RepaintRegion{0, 1, 6, 7}));
+}
+
+TEST_F(Overlay, APressBetweenAChartsPartsSelectsWhatTheUserMeant) {
+    // Below the chart (earlier in slide order): a text box, a small square,
+    // one that reaches out of the drag below, and an invisible one.
+    auto text_box = app->add_shape(*slide1, sim::ppt::msoTextBox, 150, 100, 50, 30);
+    auto square = app->add_shape(*slide1, sim::ppt::msoAutoShape, 210, 120, 20, 20);
+    auto wide = app->add_shape(*slide1, sim::ppt::msoAutoShape, 250, 150, 40, 40);
+    auto hidden = app->add_shape(*slide1, sim::ppt::msoAutoShape, 300, 250, 40, 40);
+    hidden->visible = false;
+    auto chart = insert_chart();
+    // The chart's one part: a bar at 400, 200 pt.
+    ChartMap map;
+    map.built = true;
+    ChartMapEntry entry;
+    entry.shape_id = chart->id;
+    entry.key = ChartKey{"", slide1->slide_id, chart->id};
+    entry.parts = {{400, 200, 50, 50}};
+    map.entries.push_back(entry);
+    set_chart_map(map);
+
+    const struct {
+        PendingPress press;
+        std::vector<sim::ppt::ShapePtr> selected;
+        bool chart_taken;
+    } cases[] = {
+        {{false, 420, 220, 420, 220}, {}, true},           // on the bar: the chart, through the overlay
+        {{false, 160, 110, 160, 110}, {text_box}, false},  // beside the bars, over the text box
+        {{false, 650, 370, 650, 370}, {}, false},          // nothing underneath
+        {{false, 320, 270, 320, 270}, {}, false},          // only the invisible shape underneath
+        {{true, 140, 90, 260, 170}, {text_box, square}, false},  // the wide one sticks out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.press.x << "," << c.press.y << (c.press.drag ? " drag" : ""));
+        clear_selected_charts();
+        app->user_select(*pres, {wide});
+        store_pending_press(c.press);
+        press_between_parts(app_obj.get());
+        EXPECT_EQ(pres->selection, c.selected);
+        EXPECT_EQ(selected_chart_keys().size(), c.chart_taken ? 1u : 0u);
+    }
+    // Taken: a second run has nothing to do.
+    app->user_select(*pres, {wide});
+    press_between_parts(app_obj.get());
+    EXPECT_EQ(pres->selection, std::vector<sim::ppt::ShapePtr>{wide});
+}
+
+TEST(PressBetweenParts, PointsInBoxesCountTheirEdges) {
+    const std::vector<RectPt> boxes = {{0, 0, 10, 10}, {20, 0, 5, 5}};
+    EXPECT_TRUE(point_in_any_rect(boxes, 10, 10));
+    EXPECT_TRUE(point_in_any_rect(boxes, 25, 0));
+    EXPECT_FALSE(point_in_any_rect(boxes, 15, 5));
+    EXPECT_FALSE(point_in_any_rect({}, 0, 0));
 }
 
 }  // namespace

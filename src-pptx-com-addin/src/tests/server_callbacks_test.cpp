@@ -177,7 +177,6 @@ TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
         {u"OnConnectAi", "", "Connecting an AI assistant is not available in this version."},
         {u"OnSignIn", "", "Signing in is not available in this version."},
         {u"OnExcel", "link", "The Excel link is not available in this version."},
-        {u"OnConvertTc", "", "Converting charts of other add-ins is not available in this version."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(com::utf16_to_utf8(c.callback));
@@ -190,8 +189,15 @@ TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
         EXPECT_EQ(boxes[0].text, "Korvagraph: " + c.message);
         EXPECT_EQ(boxes[0].flags, window::MB_ICONINFORMATION);
     }
-    EXPECT_EQ(ribbon_state_json()["last_tc"]["error"],
-              "Converting charts of other add-ins is not available in this version. (not_available)");
+    // Converting with nothing of the other add-in selected is refused in the
+    // log and in the kept reply, without a message box.
+    mark = log_lines().size();
+    call(ppt.get(), u"OnConvertTc");
+    EXPECT_EQ(new_lines(), std::vector<std::string>{
+                               "WARN convert chart refused: select a chart from another add-in, or one of its labels (not_tc)"});
+    EXPECT_TRUE(window::take_message_boxes().empty());
+    EXPECT_EQ(ribbon_state_json()["last_tc"]["code"], "not_tc");
+    EXPECT_TRUE(ribbon_state_json()["last_tc"]["chart_ref"].is_null());
     // Signed in, the sign-in button has nothing to do.
     publish_sign_in_state({});
     mark = log_lines().size();

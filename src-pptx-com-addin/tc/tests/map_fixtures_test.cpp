@@ -46,6 +46,9 @@ const Case kCases[] = {
       {"/annotations/seriesLabels/visible", "false"},
       {"/annotations/seriesLabels/overrides", R"({"0":{"visible":false},"1":{"visible":false},"2":{"visible":false}})"},
       {"/legend/text/fontFamily", R"("Calibri")"},
+      // The legend keeps its own colour: the labels' colour is meant for
+      // the slices and may be white.
+      {"/legend/text/fontColor", R"("black")"},
       {"/annotations/title/visible", "false"},
       {"/canvas", R"({"width":480,"height":480})"}}},
     {"tc_donut.pptx", "tc_donut_frame", 300, 300.4, "donut",

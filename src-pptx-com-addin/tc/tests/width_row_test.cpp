@@ -24,6 +24,7 @@ TEST(WidthRow, RenumbersEverySeriesReferenceOfABarMekkoDocument) {
     Json d = *chart::default_document_for_type("barMekko");
     d["seriesData"] = Json::parse(R"([["","A","B"],["Height",1,2]])");
     d["legend"]["colors"] = Json::parse(R"(["#8B0000","#FF4500"])");
+    d["legend"]["itemVisibility"] = Json::parse(R"({"1":false})");
     d["annotations"]["levelArrows"] = Json::parse(
         R"({"tc0":{"anchorPoints":[{"columnIndex":2,"seriesIndex":0},{"columnIndex":2},{"columnIndex":1,"seriesIndex":1.0},
                                    {"columnIndex":1,"seriesIndex":-1}]},"tc1":true})");
@@ -32,6 +33,7 @@ TEST(WidthRow, RenumbersEverySeriesReferenceOfABarMekkoDocument) {
     insert_width_row(d, {3.0, std::nullopt});
     EXPECT_EQ(d["seriesData"].dump(), R"([["","A","B"],["Width",3.0,""],["Height",1,2]])");
     EXPECT_EQ(d["legend"]["colors"].dump(), R"(["#8B0000","#8B0000","#FF4500"])");
+    EXPECT_EQ(d["legend"]["itemVisibility"].dump(), R"({"0":false,"2":false})");
     ASSERT_TRUE(d["annotations"]["dataLabels"]["visible"].is_array());
     EXPECT_EQ(d["annotations"]["dataLabels"]["visible"][0], false);
     EXPECT_EQ(d["annotations"]["levelArrows"].dump(),
@@ -42,7 +44,7 @@ TEST(WidthRow, RenumbersEverySeriesReferenceOfABarMekkoDocument) {
     EXPECT_EQ(d["barMekko"]["overrides"].dump(), R"({"2":{"1":{"color":"#111111"},"x":{}},"3":true})");
     Json empty = Json::parse(R"({"seriesData":[[""]],"legend":{"colors":[]},"annotations":{"dataLabels":{"visible":true}}})");
     insert_width_row(empty, {});
-    EXPECT_EQ(empty.dump(), R"({"annotations":{"dataLabels":{"visible":true}},"legend":{"colors":[null]},"seriesData":[[""],["Width"]]})");
+    EXPECT_EQ(empty.dump(), R"({"annotations":{"dataLabels":{"visible":true}},"legend":{"colors":[null],"itemVisibility":{"0":false}},"seriesData":[[""],["Width"]]})");
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "src-pptx-com-addin/src/overlay/press_between_parts.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "base/numbers.h"
+#include "base/try.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+
+namespace kg::addin {
+
+namespace {
+
+constexpr int kMsoGroup = 6;
+constexpr int kMsoShapeOval = 9;
+
+std::optional<PendingPress>& pending_press_cell() {
+    thread_local std::optional<PendingPress> press;
+    return press;
+}
+
+ComResult<RectPt> shape_box_pt(IDispatch* shape) {
+    RectPt r;
+    double* out[] = {&r.left, &r.top, &r.width, &r.height};
+    const char* names[] = {"Left", "Top", "Width", "Height"};
+    for (int k = 0; k < 4; ++k) {
+        auto v = dispatch_get_f64(shape, names[k]);
+        if (!v) return std::move(v).error();
+        *out[k] = *v;
+    }
+    return r;
+}
+
+// The walk over the slide's shapes; an object-model failure ends it.
+ComResult<void> select_for_press(IDispatch* application, const PendingPress& press) {
+    KG_TRY_ASSIGN(auto window, dispatch_get_object(application, "ActiveWindow"));
+    KG_TRY_ASSIGN(auto slide, dispatch_get_path(window.get(), "View.Slide"));
+    KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide.get(), "Shapes"));
+    KG_TRY_ASSIGN(const double count, dispatch_get_f64(shapes.get(), "Count"));
+    const double left = std::min(press.x, press.to_x), right = std::max(press.x, press.to_x);
+    const double top = std::min(press.y, press.to_y), bottom = std::max(press.y, press.to_y);
+
+    std::vector<ComPtr<IDispatch>> collected;
+    bool chart_taken = false;
+    for (std::int32_t i = saturating_cast<std::int32_t>(count); i >= 1; --i) {
+        platform::com::Variant index(platform::com::make_i4(i));
+        KG_TRY_ASSIGN(auto shape, dispatch_call_object(shapes.get(), "Item", {*index}));
+        auto visible = dispatch_get_f64(shape.get(), "Visible");
+        if (visible && *visible == 0) continue;
+        auto box = shape_box_pt(shape.get());
+        if (!box) continue;
+        if (press.drag) {
+            if (left <= box->left && top <= box->top && box->left + box->width <= right &&
+                box->top + box->height <= bottom)
+                collected.push_back(std::move(shape));
+            continue;
+        }
+        KG_TRY_ASSIGN(const double id, dispatch_get_f64(shape.get(), "Id"));
+        const bool chart = dispatch_get_f64(shape.get(), "Type").value_or(0) == kMsoGroup &&
+                           native_chart_id_of_shape(shape.get()).has_value();
+        const auto parts = chart ? chart_parts_of_shape(saturating_cast<std::int64_t>(id)) : std::nullopt;
+        const bool hit = parts ? point_in_any_rect(*parts, press.x, press.y) : point_in_shape(shape.get(), *box, press.x, press.y);
+        if (!hit) continue;
+        if (chart) {
+            empty_powerpoint_selection(application);
+            if (auto key = shape_chart_key(shape.get())) select_chart(*key);
+            chart_taken = true;
+        } else {
+            collected.push_back(std::move(shape));
+        }
+        break;
+    }
+    // Selected last to first, the first call replacing the selection.
+    for (std::size_t k = collected.size(); k-- > 0;) {
+        platform::com::Variant replace(platform::com::make_i4(k + 1 == collected.size() ? -1 : 0));
+        KG_TRY(dispatch_invoke(collected[k].get(), "Select", kCallFlags, {*replace}));
+    }
+    if (collected.empty() && !chart_taken) {
+        KG_TRY_ASSIGN(auto selection, dispatch_get_object(window.get(), "Selection"));
+        KG_TRY(dispatch_invoke(selection.get(), "Unselect", kCallFlags));
+    }
+    return {};
+}
+
+}  // namespace
+
+void store_pending_press(const PendingPress& press) { pending_press_cell() = press; }
+
+void press_between_parts(IDispatch* application) {
+    std::optional<PendingPress> press = std::exchange(pending_press_cell(), std::nullopt);
+    if (!press) return;
+    if (auto done = select_for_press(application, *press); !done)
+        write_log("WARN", "a press between a chart's parts did nothing: " + com_error_text(std::move(done).error()));
+}
+
+bool point_in_any_rect(const std::vector<RectPt>& boxes, double x, double y) {
+    for (const RectPt& r : boxes)
+        if (r.left <= x && x <= r.left + r.width && r.top <= y && y <= r.top + r.height) return true;
+    return false;
+}
+
+bool point_in_shape(IDispatch* shape, const RectPt& box, double x, double y) {
+    if (!(box.width > 0) || !(box.height > 0)) return false;
+    auto rotation = dispatch_get_f64(shape, "Rotation");
+    if (!rotation) return false;
+    // The point turned back by the shape's rotation about the box's centre.
+    const double cx = box.left + box.width / 2, cy = box.top + box.height / 2;
+    const double a = -*rotation * std::numbers::pi / 180;
+    const double dx = x - cx, dy = y - cy;
+    const double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
+    const double hw = box.width / 2, hh = box.height / 2;
+    const bool round = dispatch_get_f64(shape, "Type").value_or(0) == 1 &&
+                       dispatch_get_f64(shape, "AutoShapeType").value_or(0) == kMsoShapeOval;
+    if (round) return (u * u) / (hw * hw) + (v * v) / (hh * hh) <= 1.0;
+    return std::abs(u) <= hw && std::abs(v) <= hh;
+}
+
+}  // namespace kg::addin
