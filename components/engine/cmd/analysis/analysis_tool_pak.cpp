@@ -11,6 +11,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -80,9 +81,10 @@ CmdResult edit_txn_analysis_tool(EditContext& ctx, const AnalysisToolOutput& out
         return CellRef{output.origin.row + at.first, output.origin.col + at.second};
     };
     std::map<CellRef, std::uint32_t> percent_styles;
+    const SharedText percent_code = make_format_code(std::string(kPercentFormat));
     for (const auto& at : output.percent_cells) {
         const CellRef c = place(at);
-        percent_styles[c] = wb.styles.with_number_format(effective_style_id(sheet, c.row, c.col), kPercentFormat);
+        percent_styles[c] = derive_style_forecast(wb.styles, effective_style_id(sheet, c.row, c.col), percent_code);
     }
     std::set<CellRef> changed;
     for (const CellRef& c : output.clear_cells) {

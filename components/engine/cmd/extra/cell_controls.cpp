@@ -8,6 +8,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/cell_controls_commands.h"
 #include "components/engine/cmd/support/cells/cell_scans.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -23,10 +24,7 @@ kg::Json object_copy(const kg::Json& args) { return args.is_object() ? args : kg
 
 // The cell's effective style with the "checkbox" format, centred.
 std::uint32_t checkbox_style(Workbook& wb, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
-    Style s = wb.styles.get(effective_style_id(wb.sheet(sheet), row, col));
-    s.num_fmt = make_format_code("checkbox");
-    s.align.h = HAlign::Center;
-    return wb.styles.intern(s);
+    return derive_style_checkbox(wb.styles, effective_style_id(wb.sheet(sheet), row, col));
 }
 
 std::string hex_color(std::uint32_t rgb) {

@@ -57,11 +57,4 @@ LinkTarget check_link_target(std::string_view link) {
             "Links of type \"" + scheme + ":\" aren't opened. Only http, https and mailto links are allowed."};
 }
 
-std::uint32_t derive_style_hyperlink(StyleTable& styles, std::uint32_t style_id) {
-    return styles.derive_style(style_id, [](Style& s) {
-        s.font.color = Color::from_theme(10, 0);
-        s.font.underline = Underline::Single;
-    });
-}
-
 }  // namespace kg::sheet

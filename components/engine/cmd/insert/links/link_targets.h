@@ -28,8 +28,4 @@ struct LinkTarget {
 // interface to open an outside address, or refuse.
 LinkTarget check_link_target(std::string_view link);
 
-// The id of the style `style_id` shown as a link: font colour theme colour 10
-// (the hyperlink colour), underlined once.
-std::uint32_t derive_style_hyperlink(StyleTable& styles, std::uint32_t style_id);
-
 }  // namespace kg::sheet
