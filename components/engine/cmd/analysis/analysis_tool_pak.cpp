@@ -20,7 +20,8 @@ namespace {
 
 constexpr std::string_view kPercentFormat = "0.00%";
 
-kg::Json tool_list() {
+// {tools: [{id, label}, ...]}, in the order of the tool table.
+kg::Json analysis_tools_json() {
     kg::Json tools = kg::Json::array();
     for (const ToolSpec& t : kToolSpecs) {
         kg::Json row = kg::Json::object();
@@ -114,7 +115,7 @@ CmdResult cmd_data_analysis_tool_pak(Engine& engine, kg::Json args) {
     const std::optional<std::string> tool_text = tool_arg_text(args, {"tool"});
     if (!tool_text) {
         queue_dialog(engine, "analysisToolPak", kg::Json::object());
-        return tool_list();
+        return analysis_tools_json();
     }
     const ToolSpec* tool = find_tool_spec(*tool_text);
     if (tool == nullptr)
