@@ -28,4 +28,8 @@ struct LinkTarget {
 // interface to open an outside address, or refuse.
 LinkTarget check_link_target(std::string_view link);
 
+// Every character an ASCII letter, digit, "+", "-" or "." (a URI scheme's
+// characters); true for the empty text.
+bool is_uri_scheme_text(std::string_view text);
+
 }  // namespace kg::sheet
