@@ -17,6 +17,16 @@ Prefs default_edit_options() { return Prefs{}; }
 OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std::string title_in)
     : title(std::move(title_in)), path(std::move(path_in)) {
     recalc_full(calc, wb);
+    publish(std::move(wb));
+}
+
+OpenWorkbook::OpenWorkbook(Workbook wb, CalcEngine calc_state, std::optional<std::string> path_in,
+                           std::string title_in)
+    : calc(std::move(calc_state)), title(std::move(title_in)), path(std::move(path_in)) {
+    publish(std::move(wb));
+}
+
+void OpenWorkbook::publish(Workbook wb) {
     CellRef at{0, 0};
     if (wb.active_sheet < wb.sheet_count()) at = wb.sheet(wb.active_sheet).view_active;
     selection = Selection::one_cell(at);

@@ -111,6 +111,10 @@ public:
     // makes it both the current and the saved version; the document gets
     // the next process-wide number.
     OpenWorkbook(Workbook workbook, std::optional<std::string> path, std::string title);
+    // Takes the workbook with the calculation state that goes with it, as
+    // they are (a second window on a document): nothing is recalculated, so
+    // the copy shows what the document shows, in Manual mode as well.
+    OpenWorkbook(Workbook workbook, CalcEngine calc_state, std::optional<std::string> path, std::string title);
 
     // Makes sheet i active, remembering the selection of the sheet left;
     // switching sheets never marks the document modified. Nothing happens
@@ -131,6 +135,11 @@ public:
     std::uint64_t edit_count = 1;
     std::uint64_t doc_id = 0;
     std::optional<std::uint8_t> source_kind;
+
+private:
+    // The selection from the active sheet's active cell; the workbook as the
+    // current and saved version; the next process-wide number.
+    void publish(Workbook wb);
 };
 
 inline constexpr std::size_t kMaxUndoEntries = 100;

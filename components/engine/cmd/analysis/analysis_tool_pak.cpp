@@ -11,6 +11,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -19,7 +20,8 @@ namespace {
 
 constexpr std::string_view kPercentFormat = "0.00%";
 
-kg::Json tool_list() {
+// {tools: [{id, label}, ...]}, in the order of the tool table.
+kg::Json analysis_tools_json() {
     kg::Json tools = kg::Json::array();
     for (const ToolSpec& t : kToolSpecs) {
         kg::Json row = kg::Json::object();
@@ -80,9 +82,10 @@ CmdResult edit_txn_analysis_tool(EditContext& ctx, const AnalysisToolOutput& out
         return CellRef{output.origin.row + at.first, output.origin.col + at.second};
     };
     std::map<CellRef, std::uint32_t> percent_styles;
+    const SharedText percent_code = make_format_code(std::string(kPercentFormat));
     for (const auto& at : output.percent_cells) {
         const CellRef c = place(at);
-        percent_styles[c] = wb.styles.with_number_format(effective_style_id(sheet, c.row, c.col), kPercentFormat);
+        percent_styles[c] = derive_style_forecast(wb.styles, effective_style_id(sheet, c.row, c.col), percent_code);
     }
     std::set<CellRef> changed;
     for (const CellRef& c : output.clear_cells) {
@@ -112,7 +115,7 @@ CmdResult cmd_data_analysis_tool_pak(Engine& engine, kg::Json args) {
     const std::optional<std::string> tool_text = tool_arg_text(args, {"tool"});
     if (!tool_text) {
         queue_dialog(engine, "analysisToolPak", kg::Json::object());
-        return tool_list();
+        return analysis_tools_json();
     }
     const ToolSpec* tool = find_tool_spec(*tool_text);
     if (tool == nullptr)

@@ -9,6 +9,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -67,7 +68,7 @@ CmdResult clear_ranges(Engine& engine, const kg::Json& args, ClearKind kind) {
                             cell.value = Value::boolean(false);
                         } else {
                             cell.value = Value();
-                            cell.style = ctx.workbook.styles.with_number_format(cell.style, "General");
+                            cell.style = derive_style_for_clear(ctx.workbook.styles, cell.style);
                         }
                     } else {
                         cell.value = Value();

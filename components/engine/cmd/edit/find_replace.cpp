@@ -6,6 +6,7 @@
 #include "components/engine/cmd/support/cells/cell_content.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/support/find/find_match.h"
+#include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -74,13 +75,10 @@ CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
     if (found.empty()) return CmdError::msg("We couldn't find what you were looking for: " + *what);
 
     if (list_all) {
-        kg::Json results = kg::Json::array();
-        for (const SheetMatch& m : found) {
-            results.push_back(kg::Json{{"sheet", workbook.sheet(m.sheet).name},
-                                       {"cell", cell_ref_to_a1(m.match.at)},
-                                       {"value", m.match.text}});
-        }
-        return kg::Json{{"count", found.size()}, {"results", std::move(results)}};
+        std::vector<FoundCell> cells;
+        cells.reserve(found.size());
+        for (const SheetMatch& m : found) cells.push_back(FoundCell{m.sheet, m.match.at, m.match.text});
+        return kg::Json{{"count", found.size()}, {"results", find_results_json(workbook, cells)}};
     }
     const std::uint32_t active_sheet = workbook.active_sheet;
     const CellRef active = doc->selection.active_cell;

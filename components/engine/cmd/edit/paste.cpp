@@ -10,6 +10,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -124,7 +125,7 @@ CmdResult cmd_edit_paste(Engine& engine, kg::Json args) {
                         content->value = std::isfinite(x) ? Value::number(x) : Value::error(CellError::Num);
                         if (format == "General") {
                             if (auto code = number_format_from_display_text(field, x, ctx.workbook.date_system))
-                                content->style = ctx.workbook.styles.with_number_format(content->style, *code);
+                                content->style = derive_style_pasted_format(ctx.workbook.styles, content->style, *code);
                         }
                     }
                 }

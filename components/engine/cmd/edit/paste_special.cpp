@@ -14,6 +14,7 @@
 #include "components/engine/lib/engine.h"
 #include "components/engine/rewrite/map_expr_refs.h"
 #include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -338,21 +339,20 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                             if (pc.what == PasteWhat::All || pc.what == PasteWhat::AllExceptBorders) {
                                 made.style = remap_style(src.style);
                                 if (pc.what == PasteWhat::AllExceptBorders) {
-                                    Style kept = ctx.workbook.styles.get(made.style);
-                                    kept.borders = ctx.workbook.styles.get(before.style).borders;
-                                    made.style = ctx.workbook.styles.intern(kept);
+                                    const Borders kept = ctx.workbook.styles.get(before.style).borders;
+                                    made.style = derive_style_paste(ctx.workbook.styles, made.style, kept);
                                 }
                             } else if (pc.what == PasteWhat::FormulasAndNumberFormats) {
-                                made.style = ctx.workbook.styles.with_number_format(
-                                    made.style, source_book.styles.get(src.style).number_format());
+                                made.style = derive_style_number_format_handed(ctx.workbook.styles, made.style,
+                                                                              SharedText(source_book.styles.get(src.style).num_fmt));
                             }
                         } else if (copies_values) {
                             made.formula.reset();
                             made.value = cell_value_at(source_sheet, from.row, from.col);
                             made_picture = src.picture;
                             if (pc.what == PasteWhat::ValuesAndNumberFormats) {
-                                made.style = ctx.workbook.styles.with_number_format(
-                                    made.style, source_book.styles.get(src.style).number_format());
+                                made.style = derive_style_number_format_handed(ctx.workbook.styles, made.style,
+                                                                              SharedText(source_book.styles.get(src.style).num_fmt));
                             }
                         } else if (pc.what == PasteWhat::Formats) {
                             made.style = remap_style(src.style);

@@ -8,6 +8,8 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/cell_controls_commands.h"
 #include "components/engine/cmd/support/cells/cell_scans.h"
+#include "components/engine/cmd/support/records/command_records.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -23,16 +25,7 @@ kg::Json object_copy(const kg::Json& args) { return args.is_object() ? args : kg
 
 // The cell's effective style with the "checkbox" format, centred.
 std::uint32_t checkbox_style(Workbook& wb, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
-    Style s = wb.styles.get(effective_style_id(wb.sheet(sheet), row, col));
-    s.num_fmt = make_format_code("checkbox");
-    s.align.h = HAlign::Center;
-    return wb.styles.intern(s);
-}
-
-std::string hex_color(std::uint32_t rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
-    return text;
+    return derive_style_checkbox(wb.styles, effective_style_id(wb.sheet(sheet), row, col));
 }
 
 }  // namespace
@@ -116,8 +109,7 @@ CmdResult cmd_page_layout_theme_fonts(Engine& engine, kg::Json args) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
     const Theme& theme = doc->workbook->theme;
-    kg::Json colors = kg::Json::array();
-    for (std::uint32_t c : theme.colors) colors.push_back(hex_color(c));
+    kg::Json colors = theme_color_texts(theme);
     const auto font = [&](const char* key) {
         return args.is_object() && args.contains(key) ? args[key] : kg::Json(nullptr);
     };

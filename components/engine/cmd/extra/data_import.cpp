@@ -10,6 +10,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/extra_commands.h"
 #include "components/engine/cmd/support/cells/region.h"
+#include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/display/clipboard_text.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/io/workbook_file.h"
@@ -43,15 +44,6 @@ std::uint8_t detected_delimiter(std::string_view text) {
     return line.find('\t') != std::string_view::npos ? '\t' : ',';
 }
 
-kg::Json cell_json(const Value& v) {
-    switch (v.kind()) {
-        case ValueKind::Empty: return nullptr;
-        case ValueKind::Number: return std::isfinite(v.as_number()) ? kg::Json(v.as_number()) : kg::Json(nullptr);
-        case ValueKind::Bool: return v.as_bool();
-        default: return value_display_text(v);
-    }
-}
-
 using Rows = std::vector<std::vector<kg::Json>>;
 
 kg::Result<Rows, CmdError> rows_from_json(std::string_view text) {
@@ -66,12 +58,8 @@ kg::Result<Rows, CmdError> rows_from_json(std::string_view text) {
         }
     }
     Rows rows;
-    rows.emplace_back(keys.begin(), keys.end());
-    for (const kg::Json& item : *parsed) {
-        std::vector<kg::Json> row;
-        for (const std::string& key : keys) row.push_back(item.is_object() && item.contains(key) ? item.at(key) : kg::Json(nullptr));
-        rows.push_back(std::move(row));
-    }
+    rows.push_back(getdata_header_json(keys));
+    for (const kg::Json& item : *parsed) rows.push_back(getdata_row_values(item, keys));
     return rows;
 }
 
@@ -92,7 +80,7 @@ kg::Result<Rows, CmdError> rows_from_delimited(std::string_view bytes, std::stri
     for (std::uint32_t r = used->start.row;; ++r) {
         std::vector<kg::Json> row;
         for (std::uint32_t c = used->start.col;; ++c) {
-            row.push_back(cell_json(cell_value_at(sheet, r, c)));
+            row.push_back(cell_preview_json(cell_value_at(sheet, r, c)));
             if (c == used->end.col) break;
         }
         rows.push_back(std::move(row));

@@ -132,7 +132,9 @@ CmdResult cmd_view_split(Engine& engine, kg::Json) {
 CmdResult cmd_view_new_window(Engine& engine, kg::Json) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    OpenWorkbook window(clone_workbook(*doc->workbook), doc->path, document_title(*doc) + ":2");
+    // The copy takes the document's calculation state as it is, so it shows
+    // the same values without recalculating (volatile functions keep theirs).
+    OpenWorkbook window(clone_workbook(*doc->workbook), doc->calc, doc->path, document_title(*doc) + ":2");
     window.selection = doc->selection;
     return kg::Json{{"index", engine.push_workbook(std::move(window))}};
 }

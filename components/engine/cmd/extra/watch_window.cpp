@@ -8,6 +8,7 @@
 
 #include "components/engine/cmd/extra/formulas_extra_commands.h"
 #include "components/engine/cmd/support/names/hidden_stores.h"
+#include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/workbook/sheet_access.h"
@@ -23,26 +24,6 @@ std::vector<std::string> watched_texts(const Workbook& workbook) {
         if (item.is_string()) list.push_back(item.get<std::string>());
     }
     return list;
-}
-
-// The sheet named before the last "!" (else the active sheet) and the one
-// cell after it (else A1).
-kg::Json watched_cell_json(const Workbook& wb, const std::string& text) {
-    const auto [name, address] = split_sheet_qualified_ref(text);
-    std::size_t sheet = wb.active_sheet;
-    if (name) sheet = sheet_index_by_name(wb, *name).value_or(wb.active_sheet);
-    const auto parsed = parse_cell_ref_a1(address);
-    const CellRef at = parsed && parsed->rest.empty() ? CellRef{parsed->row, parsed->col} : CellRef{0, 0};
-    kg::Json value(nullptr);
-    kg::Json formula(nullptr);
-    if (sheet < wb.sheet_count()) {
-        const Sheet& s = wb.sheet(sheet);
-        value = value_display_text(cell_value_at(s, at.row, at.col));
-        if (const Cell* cell = s.cells.get(at.row, at.col); cell != nullptr && cell->formula) {
-            formula = "=" + cell->formula->text;
-        }
-    }
-    return kg::Json{{"cell", text}, {"value", std::move(value)}, {"formula", std::move(formula)}};
 }
 
 }  // namespace
@@ -62,9 +43,7 @@ CmdResult cmd_formulas_watch_window(Engine& engine, kg::Json args) {
         write_hidden_json_store(*copy, kWatchStore, kg::Json(list));
         doc->workbook = std::move(copy);
     }
-    kg::Json out = kg::Json::array();
-    for (const std::string& text : list) out.push_back(watched_cell_json(*doc->workbook, text));
-    return out;
+    return watch_entries_json(*doc->workbook, list);
 }
 
 }  // namespace kg::sheet

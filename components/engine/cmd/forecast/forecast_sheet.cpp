@@ -16,6 +16,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/functions/forecast/timeline.h"
 
@@ -294,9 +295,9 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
     std::size_t new_index = 0;
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
-        const std::uint32_t t_style = w.styles.with_number_format(0, *t_format);
-        const std::uint32_t v_style = w.styles.with_number_format(0, *v_format);
-        const std::uint32_t bold = w.styles.derive_style(0, [](Style& s) { s.font.bold = true; });
+        const std::uint32_t t_style = derive_style_forecast(w.styles, 0, t_format);
+        const std::uint32_t v_style = derive_style_forecast(w.styles, 0, v_format);
+        const std::uint32_t bold = derive_style_report(w.styles, 0);
         Sheet s = new_sheet(name);
         const auto put = [&](std::uint64_t row1, std::uint32_t col, Value value, std::uint32_t style) {
             Cell cell;

@@ -11,6 +11,7 @@
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/style_derivations.h"
 
 namespace kg::sheet {
 namespace {
@@ -37,76 +38,6 @@ BorderStyle line_style_from_text(std::string_view text) {
     return BorderStyle::Thin;
 }
 
-struct Edges {
-    bool top = false, bottom = false, left = false, right = false;
-};
-
-// The lines of one cell for a preset; unknown presets change nothing.
-void set_border_lines(Borders& b, std::string_view preset, BorderLine line, Color color, Edges e) {
-    const BorderLine thick{BorderStyle::Thick, color};
-    const BorderLine dbl{BorderStyle::Double, color};
-    if (preset == "bottom") {
-        if (e.bottom) b.bottom = line;
-    } else if (preset == "top") {
-        if (e.top) b.top = line;
-    } else if (preset == "left") {
-        if (e.left) b.left = line;
-    } else if (preset == "right") {
-        if (e.right) b.right = line;
-    } else if (preset == "none") {
-        b = Borders{};
-    } else if (preset == "all") {
-        b.left = b.right = b.top = b.bottom = line;
-    } else if (preset == "outside" || preset == "thickOutside") {
-        const BorderLine l = preset == "outside" ? line : thick;
-        if (e.top) b.top = l;
-        if (e.bottom) b.bottom = l;
-        if (e.left) b.left = l;
-        if (e.right) b.right = l;
-    } else if (preset == "thickBottom") {
-        if (e.bottom) b.bottom = thick;
-    } else if (preset == "doubleBottom") {
-        if (e.bottom) b.bottom = dbl;
-    } else if (preset == "topBottom") {
-        if (e.top) b.top = line;
-        if (e.bottom) b.bottom = line;
-    } else if (preset == "topThickBottom") {
-        if (e.top) b.top = line;
-        if (e.bottom) b.bottom = thick;
-    } else if (preset == "topDoubleBottom") {
-        if (e.top) b.top = line;
-        if (e.bottom) b.bottom = dbl;
-    } else if (preset == "insideHorizontal" || preset == "inside") {
-        if (!e.top) b.top = line;
-        if (!e.bottom) b.bottom = line;
-        if (preset == "inside") {
-            if (!e.left) b.left = line;
-            if (!e.right) b.right = line;
-        }
-    } else if (preset == "insideVertical") {
-        if (!e.left) b.left = line;
-        if (!e.right) b.right = line;
-    } else if (preset == "diagonalDown") {
-        b.diag_down = line;
-    } else if (preset == "diagonalUp") {
-        b.diag_up = line;
-    }
-}
-
-// The line of a neighbour that faces the range: its bottom when it lies
-// above (row step -1), its top below, its right to the left, else its left.
-void clear_facing_line(Borders& b, int drow, int dcol) {
-    if (drow == -1) {
-        b.bottom = BorderLine{};
-    } else if (drow == 1) {
-        b.top = BorderLine{};
-    } else if (dcol == -1) {
-        b.right = BorderLine{};
-    } else {
-        b.left = BorderLine{};
-    }
-}
-
 CmdResult apply_borders(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t s, Color color,
                         const std::string& preset, BorderStyle line_style) {
     const BorderLine line{line_style, color};
@@ -121,12 +52,10 @@ CmdResult apply_borders(Engine& engine, const std::vector<RangeRef>& ranges, std
             Sheet& sheet = **writable;
             for (std::uint32_t row = range.start.row; row <= range.end.row; ++row) {
                 for (std::uint32_t col = range.start.col; col <= range.end.col; ++col) {
-                    const Edges e{row == range.start.row, row == range.end.row, col == range.start.col,
+                    const CellEdges e{row == range.start.row, row == range.end.row, col == range.start.col,
                                   col == range.end.col};
                     const std::uint32_t old_id = have_sheet ? effective_style_id(sheet, row, col) : 0;
-                    set_cell_style_at(sheet, row, col, styles.derive_style(old_id, [&](Style& st) {
-                        set_border_lines(st.borders, preset, line, color, e);
-                    }));
+                    set_cell_style_at(sheet, row, col, derive_style_borders(styles, old_id, preset, line, e));
                     if (preset != "none") continue;
                     struct Side {
                         bool edge;
@@ -141,8 +70,7 @@ CmdResult apply_borders(Engine& engine, const std::vector<RangeRef>& ranges, std
                         const auto r = static_cast<std::uint32_t>(nrow);
                         const auto c = static_cast<std::uint32_t>(ncol);
                         const std::uint32_t nold = effective_style_id(sheet, r, c);
-                        const std::uint32_t nnew = styles.derive_style(
-                            nold, [&](Style& st) { clear_facing_line(st.borders, side.drow, side.dcol); });
+                        const std::uint32_t nnew = derive_style_border_line(styles, nold, side.drow, side.dcol);
                         if (nnew != nold) set_cell_style_at(sheet, r, c, nnew);
                     }
                 }

@@ -11,6 +11,7 @@
 #include "components/engine/cmd/format/style_application.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 
 namespace kg::sheet {
 namespace {
@@ -155,14 +156,8 @@ CmdResult cmd_home_cell_style(Engine& engine, kg::Json args) {
     if (!named) return CmdError::invalid_params_owned("home.cellStyle", "unknown cell style `" + name + "`");
     const bool format_only = is_number_format_only(name);
     const Style found = std::move(*named);
-    return format_selection(engine, args, [&found, format_only](Style& s) {
-        if (format_only) {
-            s.num_fmt = found.num_fmt;
-            return;
-        }
-        const SharedText own = s.num_fmt;
-        s = found;
-        if (found.number_format() == "General") s.num_fmt = own;
+    return format_selection(engine, args, [&found, format_only](StyleTable& t, std::uint32_t id) {
+        return derive_style_cell_style(t, id, found, format_only);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "components/engine/io/style_from_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 
 namespace kg::sheet {
 namespace {
@@ -24,9 +25,8 @@ std::optional<bool> on_arg(const kg::Json& args) { return arg_bool(args, "on"); 
 // ---------------------------------------------------------------- toggles
 
 using FlagRead = bool (*)(const Style&);
-using FlagWrite = void (*)(Style&, bool);
 
-CmdResult toggle_style_flag(Engine& engine, const kg::Json& args, FlagRead read, FlagWrite write) {
+CmdResult toggle_style_flag(Engine& engine, const kg::Json& args, FlagRead read, StyleFlagSetter write) {
     std::optional<bool> on = on_arg(args);
     if (!on) {
         auto active = active_cell_style(engine);
@@ -34,7 +34,9 @@ CmdResult toggle_style_flag(Engine& engine, const kg::Json& args, FlagRead read,
         on = !read(*active);
     }
     const bool value = *on;
-    auto r = format_selection(engine, args, [&](Style& s) { write(s, value); });
+    auto r = format_selection(engine, args, [write, value](StyleTable& t, std::uint32_t id) {
+        return derive_style_toggle(t, id, write, value);
+    });
     if (!r.ok()) return r;
     return kg::Json{{"on", value}};
 }
@@ -73,7 +75,8 @@ CmdResult step_font_size(Engine& engine, const kg::Json& args, bool up) {
             }
         }
     }
-    auto r = format_selection(engine, args, [size](Style& s) { s.font.size = size; });
+    auto r = format_selection(engine, args,
+                              [size](StyleTable& t, std::uint32_t id) { return derive_style_font_size(t, id, size); });
     if (!r.ok()) return r;
     return kg::Json{{"size", static_cast<double>(size)}};
 }
@@ -85,32 +88,12 @@ CmdResult set_horizontal_alignment(Engine& engine, const kg::Json& args, HAlign 
     if (!active.ok()) return std::move(active).error();
     HAlign h = value;
     if (active->align.h == value && !(args.is_object() && args.contains("on"))) h = HAlign::General;
-    return format_selection(engine, args, [h](Style& s) { s.align.h = h; });
+    return format_selection(engine, args, [h](StyleTable& t, std::uint32_t id) { return derive_style_h_align(t, id, h); });
 }
 
 CmdResult set_vertical_alignment(Engine& engine, const kg::Json& args, VAlign value) {
-    return format_selection(engine, args, [value](Style& s) { s.align.v = value; });
-}
-
-// Indent: below 1 clears it and keeps the alignment; otherwise (at most
-// 250) the centred, filled and justified alignments become Left.
-void indent_step(Style& s, int step) {
-    const int t = int{s.align.indent} + step;
-    if (t < 1) {
-        s.align.indent = 0;
-        return;
-    }
-    s.align.indent = static_cast<std::uint8_t>(std::min(t, 250));
-    switch (s.align.h) {
-        case HAlign::General:
-        case HAlign::Center:
-        case HAlign::Fill:
-        case HAlign::Justify:
-        case HAlign::CenterAcross: s.align.h = HAlign::Left; break;
-        case HAlign::Left:
-        case HAlign::Right:
-        case HAlign::Distributed: break;
-    }
+    return format_selection(engine, args,
+                            [value](StyleTable& t, std::uint32_t id) { return derive_style_v_align(t, id, value); });
 }
 
 std::int16_t orientation_angle(const kg::Json& args) {
@@ -139,35 +122,35 @@ std::int16_t orientation_angle(const kg::Json& args) {
 
 CmdResult cmd_home_bold(Engine& engine, kg::Json args) {
     return toggle_style_flag(engine, args, [](const Style& s) { return s.font.bold; },
-                             [](Style& s, bool on) { s.font.bold = on; });
+                             set_style_bold);
 }
 CmdResult cmd_home_italic(Engine& engine, kg::Json args) {
     return toggle_style_flag(engine, args, [](const Style& s) { return s.font.italic; },
-                             [](Style& s, bool on) { s.font.italic = on; });
+                             set_style_italic);
 }
 CmdResult cmd_home_strikethrough(Engine& engine, kg::Json args) {
     return toggle_style_flag(engine, args, [](const Style& s) { return s.font.strike; },
-                             [](Style& s, bool on) { s.font.strike = on; });
+                             set_style_strike);
 }
 CmdResult cmd_home_superscript(Engine& engine, kg::Json args) {
     return toggle_style_flag(engine, args, [](const Style& s) { return s.font.vert == VertAlign::Superscript; },
-                             [](Style& s, bool on) { s.font.vert = on ? VertAlign::Superscript : VertAlign::Baseline; });
+                             set_style_superscript);
 }
 CmdResult cmd_home_subscript(Engine& engine, kg::Json args) {
     return toggle_style_flag(engine, args, [](const Style& s) { return s.font.vert == VertAlign::Subscript; },
-                             [](Style& s, bool on) { s.font.vert = on ? VertAlign::Subscript : VertAlign::Baseline; });
+                             set_style_subscript);
 }
 CmdResult cmd_home_wrap_text(Engine& engine, kg::Json args) {
     return toggle_style_flag(engine, args, [](const Style& s) { return s.align.wrap; },
-                             [](Style& s, bool on) { s.align.wrap = on; });
+                             set_style_wrap);
 }
 CmdResult cmd_home_shrink_to_fit(Engine& engine, kg::Json args) {
     return toggle_style_flag(engine, args, [](const Style& s) { return s.align.shrink; },
-                             [](Style& s, bool on) { s.align.shrink = on; });
+                             set_style_shrink);
 }
 CmdResult cmd_home_lock_cell(Engine& engine, kg::Json args) {
     return toggle_style_flag(engine, args, [](const Style& s) { return s.protection.locked; },
-                             [](Style& s, bool on) { s.protection.locked = on; });
+                             set_style_locked);
 }
 
 CmdResult cmd_home_underline(Engine& engine, kg::Json args) {
@@ -177,7 +160,9 @@ CmdResult cmd_home_underline(Engine& engine, kg::Json args) {
     if (!active.ok()) return std::move(active).error();
     if (!on) on = active->font.underline != kind;
     const Underline written = *on ? kind : Underline::None;
-    auto r = format_selection(engine, args, [written](Style& s) { s.font.underline = written; });
+    auto r = format_selection(engine, args, [written](StyleTable& t, std::uint32_t id) {
+        return derive_style_underline(t, id, written);
+    });
     if (!r.ok()) return r;
     return kg::Json{{"on", *on}};
 }
@@ -192,7 +177,8 @@ CmdResult cmd_home_font_name(Engine& engine, kg::Json args) {
     const auto name = arg_str(args, "name");
     if (!name) return CmdError::invalid_params("home.fontName", "missing `name`");
     std::string text(*name);
-    return format_selection(engine, args, [&text](Style& s) { s.font.name = text; });
+    return format_selection(engine, args,
+                            [&text](StyleTable& t, std::uint32_t id) { return derive_style_font_name(t, id, text); });
 }
 
 CmdResult cmd_home_font_size(Engine& engine, kg::Json args) {
@@ -200,7 +186,9 @@ CmdResult cmd_home_font_size(Engine& engine, kg::Json args) {
     if (!size) return CmdError::invalid_params("home.fontSize", "missing `size`");
     if (!(*size >= 1.0 && *size <= 409.0)) return CmdError::msg("The number must be between 1 and 409.");
     const float applied = static_cast<float>(std::round(*size * 2.0) / 2.0);
-    return format_selection(engine, args, [applied](Style& s) { s.font.size = applied; });
+    return format_selection(engine, args, [applied](StyleTable& t, std::uint32_t id) {
+        return derive_style_font_size(t, id, applied);
+    });
 }
 
 CmdResult cmd_home_increase_font_size(Engine& engine, kg::Json args) { return step_font_size(engine, args, true); }
@@ -210,16 +198,14 @@ CmdResult cmd_home_font_color(Engine& engine, kg::Json args) {
     const auto color = arg_color_value(args.is_object() && args.contains("color") ? &args["color"] : nullptr);
     if (!color) return CmdError::invalid_params("home.fontColor", "missing or invalid `color`");
     const Color c = *color;
-    return format_selection(engine, args, [c](Style& s) { s.font.color = c; });
+    return format_selection(engine, args, [c](StyleTable& t, std::uint32_t id) { return derive_style_font_color(t, id, c); });
 }
 
 CmdResult cmd_home_fill_color(Engine& engine, kg::Json args) {
     const auto color = arg_color_value(args.is_object() && args.contains("color") ? &args["color"] : nullptr);
     if (!color) return CmdError::invalid_params("home.fillColor", "missing or invalid `color`");
     const Color c = *color;
-    return format_selection(engine, args, [c](Style& s) {
-        s.fill = c.kind == Color::Kind::Auto ? Fill{} : Fill{FillPattern::Solid, c, Color::automatic()};
-    });
+    return format_selection(engine, args, [c](StyleTable& t, std::uint32_t id) { return derive_style_fill_color(t, id, c); });
 }
 
 CmdResult cmd_home_align_left(Engine& engine, kg::Json args) { return set_horizontal_alignment(engine, args, HAlign::Left); }
@@ -231,15 +217,17 @@ CmdResult cmd_home_align_middle(Engine& engine, kg::Json args) { return set_vert
 CmdResult cmd_home_align_bottom(Engine& engine, kg::Json args) { return set_vertical_alignment(engine, args, VAlign::Bottom); }
 
 CmdResult cmd_home_increase_indent(Engine& engine, kg::Json args) {
-    return format_selection(engine, args, [](Style& s) { indent_step(s, 1); });
+    return format_selection(engine, args, [](StyleTable& t, std::uint32_t id) { return derive_style_indent(t, id, 1); });
 }
 CmdResult cmd_home_decrease_indent(Engine& engine, kg::Json args) {
-    return format_selection(engine, args, [](Style& s) { indent_step(s, -1); });
+    return format_selection(engine, args, [](StyleTable& t, std::uint32_t id) { return derive_style_indent(t, id, -1); });
 }
 
 CmdResult cmd_home_orientation(Engine& engine, kg::Json args) {
     const std::int16_t angle = orientation_angle(args);
-    return format_selection(engine, args, [angle](Style& s) { s.align.rotation = angle; });
+    return format_selection(engine, args, [angle](StyleTable& t, std::uint32_t id) {
+        return derive_style_orientation(t, id, angle);
+    });
 }
 
 CmdResult cmd_home_format_cells(Engine& engine, kg::Json args) {
@@ -252,7 +240,9 @@ CmdResult cmd_home_format_cells(Engine& engine, kg::Json args) {
     if (!active.ok()) return std::move(active).error();
     auto checked = io::style_from_json_value(json_deep_merge(io::style_to_json(*active), patch));
     if (!checked.ok()) return CmdError::invalid_params_owned("home.formatCells", checked.error().message);
-    return format_selection(engine, args, [&patch](Style& s) { apply_style_patch(patch, s); });
+    return format_selection(engine, args, [&patch](StyleTable& t, std::uint32_t id) {
+        return derive_style_format_cells(t, id, patch);
+    });
 }
 
 }  // namespace kg::sheet

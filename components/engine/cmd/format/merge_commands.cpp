@@ -11,6 +11,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -129,7 +130,7 @@ CmdResult cmd_home_merge(Engine& engine, const kg::Json& args, MergeMode mode) {
     }
     auto merged = merge_ranges(engine, *ranges, *sheet, mode);
     if (!merged.ok() || mode != MergeMode::Center) return merged;
-    return format_selection(engine, args, [](Style& s) { s.align.h = HAlign::Center; });
+    return format_selection(engine, args, [](StyleTable& t, std::uint32_t id) { return derive_style_merge(t, id); });
 }
 
 }  // namespace

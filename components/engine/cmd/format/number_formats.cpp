@@ -11,6 +11,7 @@
 #include "components/engine/cmd/format/style_application.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -21,7 +22,9 @@ constexpr std::string_view kCommaCode = R"(_(* #,##0.00_);_(* \(#,##0.00\);_(* "
 
 CmdResult apply_number_format_code(Engine& engine, const kg::Json& args, std::string code) {
     const SharedText shared = make_format_code(std::move(code));
-    return format_selection(engine, args, [&shared](Style& s) { s.num_fmt = shared; });
+    return format_selection(engine, args, [&shared](StyleTable& t, std::uint32_t id) {
+        return derive_style_number_format(t, id, shared);
+    });
 }
 
 // One section of a code with a decimal place more or fewer. Quoted and

@@ -18,16 +18,16 @@ constexpr const char* kProtectedSheetText = "The cell or chart you're trying to 
 // Old style id -> new style id for one run.
 class StyleRemap {
 public:
-    StyleRemap(StyleTable& table, const StyleChange& change) : table_(table), change_(change) {}
+    StyleRemap(StyleTable& table, const StyleDerivation& derive) : table_(table), derive_(derive) {}
     std::uint32_t operator()(std::uint32_t old_id) {
         auto [it, inserted] = map_.try_emplace(old_id, 0);
-        if (inserted) it->second = table_.derive_style(old_id, change_);
+        if (inserted) it->second = derive_(table_, old_id);
         return it->second;
     }
 
 private:
     StyleTable& table_;
-    const StyleChange& change_;
+    const StyleDerivation& derive_;
     std::unordered_map<std::uint32_t, std::uint32_t> map_;
 };
 
@@ -83,9 +83,9 @@ std::optional<CmdError> format_whole_lines(EditContext& ctx, std::uint32_t s, co
 }  // namespace
 
 CmdResult apply_style_per_cell(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
-                               const StyleChange& change) {
+                               const StyleDerivation& derive) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        StyleRemap remap(ctx.workbook.styles, change);
+        StyleRemap remap(ctx.workbook.styles, derive);
         for (const RangeRef& range : ranges) {
             std::optional<CmdError> failed;
             if (range.is_whole_columns()) {
@@ -123,10 +123,10 @@ kg::Result<FormatTarget, CmdError> format_target(const Engine& engine, const kg:
     return FormatTarget{*sheet, std::move(*ranges)};
 }
 
-CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleChange& change) {
+CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleDerivation& derive) {
     auto target = format_target(engine, args);
     if (!target.ok()) return std::move(target).error();
-    return apply_style_per_cell(engine, target->ranges, target->sheet, change);
+    return apply_style_per_cell(engine, target->ranges, target->sheet, derive);
 }
 
 kg::Result<Style, CmdError> active_cell_style(const Engine& engine) {
@@ -138,9 +138,11 @@ kg::Result<Style, CmdError> active_cell_style(const Engine& engine) {
     return wb.styles.get(effective_style_id(wb.sheet(wb.active_sheet), at.row, at.col));
 }
 
-void apply_style_patch(const kg::Json& patch, Style& style) {
-    auto merged = io::style_from_json_value(json_deep_merge(io::style_to_json(style), patch));
-    if (merged.ok()) style = std::move(*merged);
+std::uint32_t derive_style_format_cells(StyleTable& table, std::uint32_t id, const kg::Json& patch) {
+    return table.derive_style(id, [&patch](Style& style) {
+        auto merged = io::style_from_json_value(json_deep_merge(io::style_to_json(style), patch));
+        if (merged.ok()) style = std::move(*merged);
+    });
 }
 
 }  // namespace kg::sheet

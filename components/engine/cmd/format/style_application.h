@@ -17,8 +17,9 @@ namespace kg::sheet {
 
 class Engine;
 
-// One style change: what a command does to a copy of each old style.
-using StyleChange = std::function<void(Style&)>;
+// One style derivation: the id of the style a command makes of an old one
+// (one of the named derivations of style_derivations.h, with its argument).
+using StyleDerivation = std::function<std::uint32_t(StyleTable&, std::uint32_t)>;
 
 // Ordinary ranges above this many cells are refused.
 inline constexpr std::uint64_t kMaxCellsFormattedOneByOne = 4'000'000;
@@ -26,11 +27,11 @@ inline constexpr std::uint64_t kMaxCellsFormattedOneByOne = 4'000'000;
 inline constexpr std::uint64_t kMaxRowsRefitted = 100'000;
 
 // Gives every cell, row record and column record of the ranges on sheet `sheet`
-// the style the change makes of its old one, in one edit transaction. Each
-// distinct old style is changed and interned once per run, so a large
+// the style the derivation makes of its old one, in one edit transaction. Each
+// distinct old style is derived once per run, so a large
 // uniformly styled selection adds at most one style to the table.
 CmdResult apply_style_per_cell(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
-                               const StyleChange& change);
+                               const StyleDerivation& derive);
 
 // "no workbook open", or the protected-sheet message when sheet `sheet`
 // is protected without the permission to format cells; none otherwise.
@@ -43,14 +44,14 @@ struct FormatTarget {
 };
 kg::Result<FormatTarget, CmdError> format_target(const Engine& engine, const kg::Json& args);
 
-// format_target, then apply_style_per_cell with the change.
-CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleChange& change);
+// format_target, then apply_style_per_cell with the derivation.
+CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleDerivation& derive);
 
 // The effective style of the active cell of the active sheet.
 kg::Result<Style, CmdError> active_cell_style(const Engine& engine);
 
-// A partial style in the JSON form of styles merged into `style`: the style
-// is left as it was when the merged result is not a valid style.
-void apply_style_patch(const kg::Json& patch, Style& style);
+// The style with a partial style in the JSON form of styles merged into it;
+// the old id when the merged result is not a valid style.
+std::uint32_t derive_style_format_cells(StyleTable& table, std::uint32_t id, const kg::Json& patch);
 
 }  // namespace kg::sheet

@@ -9,6 +9,7 @@
 #include "components/calc/recalc/dependency_graph.h"
 #include "components/engine/cmd/formulas/formulas_commands.h"
 #include "components/engine/cmd/support/cells/cell_value_json.h"
+#include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/formula/parser.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/lib/args.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr std::size_t kMaxEvaluationSteps = 200;
 constexpr std::size_t kMaxErrorEntries = 10'000;
-
-kg::Json sheet_name_or_null(const Workbook& wb, std::uint64_t sheet) {
-    return sheet < wb.sheet_count() ? kg::Json(wb.sheet(sheet).name) : kg::Json(nullptr);
-}
 
 // The active sheet and the `cell` argument or the active cell.
 kg::Result<CellKey, CmdError> audited_cell(Engine& engine, const kg::Json& args) {
@@ -40,11 +37,7 @@ CmdResult cmd_formulas_trace_precedents(Engine& engine, kg::Json args) {
     auto key = audited_cell(engine, args);
     if (!key.ok()) return std::move(key).error();
     const OpenWorkbook* doc = engine.active_document();
-    kg::Json out = kg::Json::array();
-    for (const Area& a : precedents_of_cell(doc->calc.graph, *key)) {
-        out.push_back(kg::Json{{"sheet", sheet_name_or_null(*doc->workbook, a.sheet)}, {"range", range_ref_to_a1(a.rect())}});
-    }
-    return out;
+    return precedent_ranges_json(*doc->workbook, precedents_of_cell(doc->calc.graph, *key));
 }
 
 CmdResult cmd_formulas_trace_dependents(Engine& engine, kg::Json args) {
@@ -54,11 +47,7 @@ CmdResult cmd_formulas_trace_dependents(Engine& engine, kg::Json args) {
     std::vector<CellKey> readers = dependents_of_cell(doc->calc.graph, *key);
     std::sort(readers.begin(), readers.end());
     readers.erase(std::unique(readers.begin(), readers.end()), readers.end());
-    kg::Json out = kg::Json::array();
-    for (const CellKey& k : readers) {
-        out.push_back(kg::Json{{"sheet", sheet_name_or_null(*doc->workbook, k.sheet)}, {"cell", cell_ref_to_a1({k.row, k.col})}});
-    }
-    return out;
+    return dependent_cells_json(*doc->workbook, readers);
 }
 
 CmdResult cmd_formulas_remove_arrows(Engine&, kg::Json) { return kg::Json(nullptr); }
@@ -94,11 +83,7 @@ CmdResult cmd_formulas_error_checking(Engine& engine, kg::Json) {
             return true;
         });
     }
-    kg::Json circular = kg::Json::array();
-    for (const CellKey& k : doc->calc.circular_cells) {
-        const std::string sheet = k.sheet < wb.sheet_count() ? wb.sheet(k.sheet).name : std::string();
-        circular.push_back(sheet + "!" + cell_ref_to_a1({k.row, k.col}));
-    }
+    kg::Json circular = error_cell_texts(wb, doc->calc.circular_cells);
     return kg::Json{{"errors", std::move(errors)}, {"circular", std::move(circular)}};
 }
 

@@ -6,6 +6,7 @@
 #include "components/engine/cmd/overview/overview_commands.h"
 #include "components/engine/cmd/overview/overview_json.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
+#include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/display/cell_text.h"
@@ -179,12 +180,7 @@ CmdResult cmd_selection_stats(Engine& engine, kg::Json) {
     const Workbook& wb = *doc->workbook;
     if (wb.active_sheet >= wb.sheet_count()) return CmdError::no_workbook();
     const SelectionStats stats = selection_statistics(wb.sheet(wb.active_sheet), doc->selection.ranges);
-    return kg::Json{{"count", stats.count},
-                    {"numeric", stats.numeric_count},
-                    {"sum", stats.sum},
-                    {"min", stats.min},
-                    {"max", stats.max},
-                    {"average", stats.average ? kg::Json(*stats.average) : kg::Json(nullptr)}};
+    return serialize_selection_stats(stats);
 }
 
 }  // namespace kg::sheet

@@ -110,7 +110,7 @@ CmdResult cmd_pivot_value_settings(Engine& engine, kg::Json args);
 // saturating), but never below the next drawing object's id.
 std::uint32_t next_pivot_table_id(const Workbook& workbook);
 // Whether a PivotTable on any sheet has the name (ASCII case-insensitive).
-bool pivot_name_taken(const Workbook& workbook, std::string_view name);
+bool pivot_name_in_use(const Workbook& workbook, std::string_view name);
 // The first of PivotTable1, PivotTable2, ... that no PivotTable has.
 std::string unused_pivot_table_name(const Workbook& workbook);
 CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args);

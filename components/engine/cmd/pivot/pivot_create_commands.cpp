@@ -46,7 +46,7 @@ std::uint32_t next_pivot_table_id(const Workbook& workbook) {
     return std::max(candidate, next_drawing_object_id(workbook));
 }
 
-bool pivot_name_taken(const Workbook& workbook, std::string_view name) {
+bool pivot_name_in_use(const Workbook& workbook, std::string_view name) {
     for (const SharedSheet& sheet : workbook.sheets) {
         for (const PivotTable& p : sheet->pivots) {
             if (ascii_iequals(p.name, name)) return true;
@@ -58,7 +58,7 @@ bool pivot_name_taken(const Workbook& workbook, std::string_view name) {
 std::string unused_pivot_table_name(const Workbook& workbook) {
     for (std::uint64_t n = 1;; ++n) {
         std::string name = "PivotTable" + std::to_string(n);
-        if (!pivot_name_taken(workbook, name)) return name;
+        if (!pivot_name_in_use(workbook, name)) return name;
     }
 }
 
@@ -78,7 +78,7 @@ CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args) {
     std::string name;
     if (const auto given = arg_str(args, "name"); given && !trim_unicode_space(*given).empty()) {
         name = std::string(trim_unicode_space(*given));
-        if (pivot_name_taken(wb, name)) return CmdError::msg("A PivotTable with that name already exists.");
+        if (pivot_name_in_use(wb, name)) return CmdError::msg("A PivotTable with that name already exists.");
     } else {
         name = unused_pivot_table_name(wb);
     }

@@ -285,20 +285,7 @@ private:
     }
 
     std::optional<std::string> value_format(std::size_t vi) const {
-        const ValueField& f = values_[vi];
-        switch (f.value.show_as) {
-            case PivotShowAs::PercentOfGrandTotal:
-            case PivotShowAs::PercentOfColumnTotal:
-            case PivotShowAs::PercentOfRowTotal: return f.value.number_format.value_or("0.00%");
-            case PivotShowAs::Rank: return f.value.number_format;
-            default: break;
-        }
-        if (f.value.number_format) return f.value.number_format;
-        if (f.value.func == PivotFunc::Count || f.value.func == PivotFunc::CountNumbers) return std::nullopt;
-        if (!f.source) return std::nullopt;
-        const std::string& code = source_.formats[*f.source];
-        if (code == "General") return std::nullopt;
-        return code;
+        return value_field_format(values_[vi].value, values_[vi].source, source_.formats);
     }
 
     const std::string& caption(std::size_t vi) const {
@@ -544,6 +531,23 @@ private:
 std::string pivot_item_label(const Workbook& workbook, const Value& value, PivotDateGroup group,
                              std::string_view number_format) {
     return make_pivot_item(workbook, value, group, number_format, 0).second.label_text;
+}
+
+std::optional<std::string> value_field_format(const PivotValue& value, std::optional<std::size_t> source_column,
+                                              std::span<const std::string> source_formats) {
+    switch (value.show_as) {
+        case PivotShowAs::PercentOfGrandTotal:
+        case PivotShowAs::PercentOfColumnTotal:
+        case PivotShowAs::PercentOfRowTotal: return value.number_format.value_or("0.00%");
+        case PivotShowAs::Rank: return value.number_format;
+        default: break;
+    }
+    if (value.number_format) return value.number_format;
+    if (value.func == PivotFunc::Count || value.func == PivotFunc::CountNumbers) return std::nullopt;
+    if (!source_column || *source_column >= source_formats.size()) return std::nullopt;
+    const std::string& code = source_formats[*source_column];
+    if (code.empty() || code == "General") return std::nullopt;
+    return code;
 }
 
 Value pivot_divide(const Value& value, const Value& divisor) {

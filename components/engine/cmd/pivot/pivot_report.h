@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,5 +55,13 @@ kg::Result<PivotReport, std::string> build_pivot_report(const Workbook& workbook
 std::string pivot_item_label(const Workbook& workbook, const Value& value, PivotDateGroup group,
                              std::string_view number_format);
 Value pivot_divide(const Value& value, const Value& divisor);
+
+// The number format of one value field's report cells: a percentage show-as
+// takes the field's own format or "0.00%"; rank the field's own or none;
+// otherwise the field's own, else (not for count and countNumbers) the
+// format of its source column unless that is "General", the field is
+// calculated (no column) or the column is past the list.
+std::optional<std::string> value_field_format(const PivotValue& value, std::optional<std::size_t> source_column,
+                                              std::span<const std::string> source_formats);
 
 }  // namespace kg::sheet

@@ -5,6 +5,7 @@
 
 #include "components/engine/cmd/solver/solver_saved.h"
 #include "components/engine/lib/args.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -30,7 +31,7 @@ CmdResult edit_txn_solver(EditContext& ctx, const SolverWriteBack& write) {
 CmdResult edit_txn_solver_report(EditContext& ctx, const std::vector<SolverReportSheet>& sheets,
                                  std::uint32_t insertion) {
     Workbook& w = ctx.workbook;
-    const std::uint32_t bold = w.styles.derive_style(0, [](Style& s) { s.font.bold = true; });
+    const std::uint32_t bold = derive_style_report(w.styles, 0);
     static constexpr float kWidths[] = {14, 110, 140, 120, 120, 120, 120, 120};
     const auto count = static_cast<std::uint32_t>(sheets.size());
     const std::uint32_t at = std::min<std::uint32_t>(insertion, static_cast<std::uint32_t>(w.sheet_count()));

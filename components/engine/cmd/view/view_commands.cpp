@@ -79,18 +79,25 @@ constexpr ThemePreset kThemes[] = {
     {"Graphite", {0xFFFFFF, 0x111111, 0xEDEDED, 0x333333, 0x595959, 0x7F7F7F, 0xA5A5A5, 0x3C78D8, 0xCC4125, 0x6AA84F, 0x3C78D8, 0x8E7CC3}},
 };
 
-// A colour from hexadecimal digits (leading "#" dropped, at most eight digits).
-std::optional<std::uint32_t> hex_color(std::string_view text) {
+}  // namespace
+
+std::optional<std::uint32_t> parse_hex_colors(const kg::Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    std::string_view text = value.get_ref<const std::string&>();
     while (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.empty() || text.size() > 8) return std::nullopt;
-    std::uint32_t value = 0;
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t number = 0;
     for (const char c : text) {
         const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
         if (digit < 0) return std::nullopt;
-        value = value * 16 + static_cast<std::uint32_t>(digit);
+        number = number * 16 + static_cast<std::uint64_t>(digit);
+        if (number > 0xFFFFFFFFull) return std::nullopt;  // more than 32 bits
     }
-    return value;
+    return static_cast<std::uint32_t>(number);
 }
+
+namespace {
 
 // Stores the zoom in the open workbook itself (its record copied, its sheets
 // shared), keeping an unchanged document unchanged.
@@ -298,8 +305,7 @@ CmdResult cmd_page_layout_theme(Engine& engine, kg::Json args) {
     std::vector<std::uint32_t> colors;
     if (args.is_object() && args.contains("colors") && args.at("colors").is_array()) {
         for (const kg::Json& item : args.at("colors")) {
-            if (!item.is_string()) continue;
-            if (const auto c = hex_color(item.get_ref<const std::string&>())) colors.push_back(*c);
+            if (const auto c = parse_hex_colors(item)) colors.push_back(*c);
         }
     }
     std::array<std::uint32_t, 12> chosen{};

@@ -27,6 +27,10 @@ struct ThemePreset {
 
 // The first preset whose name equals `name` ignoring ASCII case.
 std::optional<ThemePreset> find_theme_preset(std::span<const ThemePreset> presets, std::string_view name);
+// A theme colour given as text: leading "#" characters dropped, then an
+// optional "+" and hexadecimal digits of at most 32 bits; none for anything
+// else (numbers and other JSON values included).
+std::optional<std::uint32_t> parse_hex_colors(const kg::Json& value);
 
 CmdResult cmd_view_freeze_panes(Engine& engine, kg::Json args);
 CmdResult cmd_view_freeze_top_row(Engine& engine, kg::Json args);

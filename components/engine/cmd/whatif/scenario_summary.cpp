@@ -12,6 +12,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -88,7 +89,7 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
     for (int k = 2; sheet_index_by_name(wb, name); ++k) name = "Scenario Summary " + std::to_string(k);
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
-        const std::uint32_t bold = w.styles.derive_style(0, [](Style& s) { s.font.bold = true; });
+        const std::uint32_t bold = derive_style_report(w.styles, 0);
         Sheet report = new_sheet(name);
         const auto put = [&](std::uint32_t row, std::uint32_t col, Value value, std::uint32_t style) {
             Cell cell;
@@ -97,7 +98,8 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
             set_cell_at(report, row, col, std::move(cell));
         };
         const auto value_style = [&](CellRef c) {
-            return w.styles.with_number_format(0, w.styles.get(effective_style_id(sheet, c.row, c.col)).number_format());
+            return derive_style_number_format_handed(w.styles, 0,
+                                                    SharedText(w.styles.get(effective_style_id(sheet, c.row, c.col)).num_fmt));
         };
         put(1, 1, Value::text("Scenario Summary"), bold);
         put(2, 2, Value::text("Current Values:"), bold);

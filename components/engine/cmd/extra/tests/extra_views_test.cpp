@@ -59,6 +59,29 @@ TEST(CustomViews, SaveShowAndDelete) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(ok_json(run(engine, "view.customViews", R"({"delete":"Q1"})")), kg::Json::object());
 }
 
+// A second window takes the document's calculation state as it is: in
+// Manual mode it shows the same stale value rather than recalculating, and
+// its dependency tables are its own afterwards.
+TEST(Windows, NewWindowCopiesTheCalculationStateWithoutRecalculating) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"1"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":"=A1*10"})").ok());
+    ASSERT_TRUE(run(engine, "formulas.calculationOptions", R"({"mode":"manual"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"2"})").ok());
+    ASSERT_EQ(engine.workbooks[0].workbook->sheet(0).cells.get(0, 1)->value.as_number(), 10.0);
+
+    ASSERT_TRUE(run(engine, "view.newWindow").ok());
+    EXPECT_EQ(engine.workbooks[1].workbook->sheet(0).cells.get(0, 1)->value.as_number(), 10.0);
+    const auto first_precedents = engine.workbooks[0].calc.graph.precedents.size();
+
+    ASSERT_TRUE(run(engine, "formulas.calculationOptions", R"({"mode":"automatic"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"=A1+B1"})").ok());
+    EXPECT_EQ(engine.workbooks[1].workbook->sheet(0).cells.get(0, 2)->value.as_number(), 22.0);
+    EXPECT_EQ(engine.workbooks[1].calc.graph.precedents.size(), first_precedents + 1);
+    EXPECT_EQ(engine.workbooks[0].calc.graph.precedents.size(), first_precedents);
+    EXPECT_EQ(engine.workbooks[0].workbook->sheet(0).cells.get(0, 2), nullptr);
+}
+
 TEST(Windows, NewHideUnhideSwitchAndRuler) {
     Engine engine = engine_with_new_book();
     EXPECT_EQ(ok_json(run(engine, "view.newWindow")), kg::Json({{"index", 1}}));

@@ -11,6 +11,7 @@
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/style_derivations.h"
 
 namespace kg::sheet {
 namespace {

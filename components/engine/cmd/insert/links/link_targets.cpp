@@ -36,6 +36,12 @@ bool link_target_is_external(const Workbook& workbook, std::uint32_t sheet, std:
     return !parse_range_ref(address);
 }
 
+bool is_uri_scheme_text(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return ascii_letter(c) || ascii_digit(c) || c == '+' || c == '-' || c == '.';
+    });
+}
+
 LinkTarget check_link_target(std::string_view link) {
     const std::string_view t = trim_unicode_space(link);
     if (has_control_character(t)) return {LinkTarget::Kind::Refused, "The link contains control characters."};
@@ -46,22 +52,12 @@ LinkTarget check_link_target(std::string_view link) {
     const std::size_t colon = t.find(':');
     if (colon == std::string_view::npos || colon == 0 || !ascii_letter(t[0])) return place;
     const std::string_view scheme_text = t.substr(0, colon);
-    const bool scheme_chars = std::all_of(scheme_text.begin(), scheme_text.end(), [](char c) {
-        return ascii_letter(c) || ascii_digit(c) || c == '+' || c == '-' || c == '.';
-    });
-    if (!scheme_chars) return place;
+    if (!is_uri_scheme_text(scheme_text)) return place;
     const std::string scheme = ascii_lower(scheme_text);
     const bool allowed = scheme == "http" || scheme == "https" || scheme == "mailto";
     if (allowed && !trim_unicode_space(t.substr(colon + 1)).empty()) return {LinkTarget::Kind::Outside, std::string(t)};
     return {LinkTarget::Kind::Refused,
             "Links of type \"" + scheme + ":\" aren't opened. Only http, https and mailto links are allowed."};
-}
-
-std::uint32_t derive_style_hyperlink(StyleTable& styles, std::uint32_t style_id) {
-    return styles.derive_style(style_id, [](Style& s) {
-        s.font.color = Color::from_theme(10, 0);
-        s.font.underline = Underline::Single;
-    });
 }
 
 }  // namespace kg::sheet

@@ -28,8 +28,8 @@ struct LinkTarget {
 // interface to open an outside address, or refuse.
 LinkTarget check_link_target(std::string_view link);
 
-// The id of the style `style_id` shown as a link: font colour theme colour 10
-// (the hyperlink colour), underlined once.
-std::uint32_t derive_style_hyperlink(StyleTable& styles, std::uint32_t style_id);
+// Every character an ASCII letter, digit, "+", "-" or "." (a URI scheme's
+// characters); true for the empty text.
+bool is_uri_scheme_text(std::string_view text);
 
 }  // namespace kg::sheet

@@ -67,7 +67,7 @@ TEST(PivotCreate, AtACellFromATableAndNamesAndIds) {
     EXPECT_EQ((*r)["name"], "PivotTable1");
     EXPECT_EQ((*r)["id"], first_id + 1);
     EXPECT_EQ(next_pivot_table_id(*engine.active_document()->workbook), first_id + 2);
-    EXPECT_TRUE(pivot_name_taken(*engine.active_document()->workbook, "MINE"));
+    EXPECT_TRUE(pivot_name_in_use(*engine.active_document()->workbook, "MINE"));
 
     const struct {
         const char* id;

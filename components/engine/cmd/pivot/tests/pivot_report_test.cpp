@@ -84,6 +84,38 @@ std::vector<std::string> built(const PivotTable& p) {
 
 using Grid = std::vector<std::string>;
 
+
+TEST(PivotValueFieldFormat, PercentRankCountAndSourceColumnRules) {
+    const std::vector<std::string> formats = {"General", "#,##0.00", ""};
+    const auto field = [](PivotFunc func, PivotShowAs show_as, std::optional<std::string> own) {
+        PivotValue v;
+        v.func = func;
+        v.show_as = show_as;
+        v.number_format = std::move(own);
+        return v;
+    };
+    struct Case {
+        PivotValue value;
+        std::optional<std::size_t> column;
+        std::optional<std::string> want;
+    };
+    const Case cases[] = {
+        {field(PivotFunc::Sum, PivotShowAs::PercentOfRowTotal, std::nullopt), 1, "0.00%"},
+        {field(PivotFunc::Sum, PivotShowAs::PercentOfGrandTotal, "0%"), 1, "0%"},
+        {field(PivotFunc::Sum, PivotShowAs::Rank, std::nullopt), 1, std::nullopt},
+        {field(PivotFunc::Count, PivotShowAs::Normal, std::nullopt), 1, std::nullopt},
+        {field(PivotFunc::Sum, PivotShowAs::Normal, std::nullopt), 1, "#,##0.00"},
+        {field(PivotFunc::Average, PivotShowAs::Normal, "0.0"), 1, "0.0"},
+        {field(PivotFunc::Sum, PivotShowAs::Normal, std::nullopt), 0, std::nullopt},             // General
+        {field(PivotFunc::Sum, PivotShowAs::Normal, std::nullopt), 2, std::nullopt},             // no format
+        {field(PivotFunc::Sum, PivotShowAs::Normal, std::nullopt), std::nullopt, std::nullopt},  // calculated
+        {field(PivotFunc::Sum, PivotShowAs::Normal, std::nullopt), 7, std::nullopt},             // past the list
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(value_field_format(cases[i].value, cases[i].column, formats), cases[i].want) << "case " << i;
+    }
+}
+
 TEST(PivotReport, PlaceholderAndLoneValue) {
     PivotTable p = definition();
     EXPECT_EQ(built(p), (Grid{"8:PivotTable1 \u2014 choose fields"}));

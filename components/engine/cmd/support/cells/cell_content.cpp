@@ -4,6 +4,7 @@
 #include "components/engine/cmd/support/cells/formula_arity.h"
 #include "components/engine/formula/parser.h"
 #include "components/engine/lib/edit_transaction.h"
+#include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -64,19 +65,16 @@ kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_vi
         if (auto refused = formula_argument_check(*parsed)) return CmdError::msg(std::move(*refused));
         Formula formula = formula_from_expr(normalize_lambda_calls(wb, std::move(*parsed)));
         if (style.number_format() == "General") {
-            if (auto code = format_for_formula(formula.text)) cell.style = wb.styles.with_number_format(style_id, *code);
+            if (auto code = format_for_formula(formula.text)) cell.style = derive_style_detected_format(wb.styles, style_id, *code);
         }
         cell.formula = std::make_shared<const Formula>(std::move(formula));
         return std::optional<Cell>(std::move(cell));
     }
     CellInput typed = parse_cell_input(input, wb.date_system);
     cell.value = std::move(typed.value);
-    if (typed.format && style.number_format() == "General") cell.style = wb.styles.with_number_format(style_id, *typed.format);
-    if (input.find('\n') != std::string_view::npos && !wb.styles.get(cell.style).align.wrap) {
-        Style wrapped = wb.styles.get(cell.style);
-        wrapped.align.wrap = true;
-        cell.style = wb.styles.intern(wrapped);
-    }
+    if (typed.format && style.number_format() == "General") cell.style = derive_style_detected_format(wb.styles, style_id, *typed.format);
+    if (input.find('\n') != std::string_view::npos && !wb.styles.get(cell.style).align.wrap)
+        cell.style = derive_style_wrap_on(wb.styles, cell.style);
     return std::optional<Cell>(std::move(cell));
 }
 

@@ -13,6 +13,14 @@ using cmdtest::run;
 
 const Sheet& active(const Engine& engine) { return engine.active_document()->workbook->sheet(0); }
 
+TEST(ViewCommands, ThemeColourTexts) {
+    std::vector<std::uint32_t> read;
+    for (const kg::Json& item : kg::Json::parse(R"(["#1F4E79", "##ff0000", "+ABC", "xyz", 5, "", "#", "1FFFFFFFF"])")) {
+        if (const auto c = parse_hex_colors(item)) read.push_back(*c);
+    }
+    EXPECT_EQ(read, (std::vector<std::uint32_t>{0x1F4E79, 0xFF0000, 0xABC}));
+}
+
 TEST(ViewCommands, FrozenPanes) {
     Engine engine = cmdtest::engine_with_new_book();
     ASSERT_TRUE(run(engine, "selection.set", R"({"range": "B3"})").ok());
