@@ -1,11 +1,10 @@
 #include "src-pptx-com-addin/excel-link/file_link.h"
 
-#include <filesystem>
-
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/workbook/workbook.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"
 #include "src-pptx-com-addin/excel-link/link_names.h"
+#include "src-pptx-com-addin/excel-link/link_source.h"
 #include "src-pptx-com-addin/excel-link/linked_file.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
@@ -75,30 +74,6 @@ Result<FileLinkOutcome> store_mapped(platform::com::IDispatch* application, std:
     return outcome;
 }
 
-// Where the workbook is: the stored path, the relative path against the
-// presentation's folder, a file of the same name in that folder.
-std::optional<std::string> locate_workbook(const ExcelLink& link, const std::optional<std::string>& folder) {
-    std::vector<std::string> candidates;
-    if (!link.path.empty()) candidates.push_back(link.path);
-    if (folder && link.relativePath && !link.relativePath->empty()) {
-        const std::string resolved = resolve_relative_path(*folder, *link.relativePath);
-        if (!same_file_path(resolved, link.path)) candidates.push_back(resolved);
-    }
-    if (folder && !file_name_of_path(link.path).empty())
-        candidates.push_back(resolve_relative_path(*folder, file_name_of_path(link.path)));
-    for (const auto& candidate : candidates) {
-        if (!is_probe_safe_path(candidate)) {
-            write_log("INFO", "excel link: skipped the network or device path " + candidate);
-            continue;
-        }
-        if (file_holds_link(candidate, link.linkId)) return candidate;
-    }
-    // No file holds the link: the first existing candidate gives the reason.
-    for (const auto& candidate : candidates)
-        if (is_probe_safe_path(candidate) && std::filesystem::is_regular_file(candidate)) return candidate;
-    return std::nullopt;
-}
-
 }  // namespace
 
 bool is_probe_safe_path(std::string_view path) {
@@ -158,11 +133,15 @@ Result<FileLinkOutcome> refresh_chart_from_workbook_file(platform::com::IDispatc
     if (!document) return document.error();
     const auto stored = read_excel_link(*document);
     if (!stored) return link_error("This chart is not linked to Excel.");
-    const auto path = locate_workbook(*stored, presentation_folder);
-    if (!path)
+    // No spreadsheet application here: the workbook files alone are the sources.
+    const LinkSource source = resolve_link_source(*stored, presentation_folder, {}, file_system_probe());
+    if (source.kind != LinkSource::Kind::File)
         return link_error("Korvagraph can't find " + excel_link_label(*stored) +
                           ". The chart keeps its last data. Open the workbook in Excel, select the range and click "
                           "Relink.");
+    const std::string* path = &source.name;
+    if (source.found != FoundBy::Stored)
+        write_log("INFO", "excel link: " + stored->linkId + " found at " + *path + " (" + std::string(found_by_word(source.found)) + ")");
     const std::string book_name = file_name_of_path(*path);
     auto file = open_link_workbook_file(*path);
     if (!file) return link_error(link_source_error_text(file.error(), book_name));
