@@ -5,6 +5,7 @@
 #include "platform/sim/excel/model.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/excel_link_ops.h"
+#include "src-pptx-com-addin/excel-link/excel_watch.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
@@ -134,6 +135,67 @@ TEST_F(ExcelLinkOps, LinksTheSelectionAndFollowsEditsAndRenames) {
     auto wb = workbook_object();
     xl->close_workbook(book);
     EXPECT_FALSE(refresh_chart_from_open_workbook(app_obj.get(), wb.get(), ref, "t6"));
+}
+
+// The spreadsheet's events reach the watch on the host's clock: a typed
+// value marks the chart for an update after the next round, a renamed sheet
+// keeps the link, a workbook closed and gone marks it missing, a refresh
+// clears the mark.
+TEST_F(ExcelLinkOps, TheWatchMarksChartsFromTheApplicationsEvents) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel_selection(app_obj.get(), xl_app.get(), ref, LinkOrientation::Columns, "t", std::nullopt));
+    ASSERT_TRUE(xl->save_workbook(*book));
+    auto items = [&] { return std::vector<WatchItem>{{ref, *read_excel_link(document()), document()}}; };
+    ExcelWatch watch(clock_);
+    EXPECT_FALSE(watch.tick(xl_app.get(), items(), std::nullopt));  // first round: up to date
+    EXPECT_FALSE(watch.get_excel_mark(ref));
+
+    xl->type_number(*book, 0, 2, 2, 7);
+    clock_.advance_ms(kWatchIntervalMs - 1);
+    EXPECT_FALSE(watch.tick(xl_app.get(), items(), std::nullopt));  // not due yet
+    clock_.advance_ms(1);
+    EXPECT_TRUE(watch.tick(xl_app.get(), items(), std::nullopt));
+    EXPECT_EQ(watch.excel_watch_lookup(ref), (std::pair<std::string, bool>{"Update", false}));
+
+    xl->rename_sheet(*book, 0, "Renamed");
+    clock_.advance_ms(kWatchIntervalMs);
+    EXPECT_FALSE(watch.tick(xl_app.get(), items(), std::nullopt));  // still the same mark
+    EXPECT_EQ(watch.excel_marks_state_json()["rounds"], 3);
+
+    // Refreshed: up to date again after the next round.
+    ASSERT_TRUE(refresh_chart_from_open_workbook(app_obj.get(), workbook_object().get(), ref, "t2"));
+    clock_.advance_ms(kWatchIntervalMs);
+    EXPECT_TRUE(watch.tick(xl_app.get(), items(), std::nullopt));
+    EXPECT_FALSE(watch.get_excel_mark(ref));
+
+    // Closed and its file gone: missing.
+    xl->close_workbook(book);
+    fs::remove(path_);
+    clock_.advance_ms(kWatchIntervalMs);
+    EXPECT_TRUE(watch.tick(xl_app.get(), items(), std::nullopt));
+    EXPECT_EQ(watch.excel_watch_lookup(ref), (std::pair<std::string, bool>{"Can't find book.xlsx \u00b7 Relink\u2026", true}));
+    EXPECT_EQ(xl->events.back(), "close book.xlsx");
+
+    // No longer linked: the mark goes.
+    clock_.advance_ms(kWatchIntervalMs);
+    EXPECT_TRUE(watch.tick(xl_app.get(), {}, std::nullopt));
+    EXPECT_EQ(watch.excel_marks_state_json()["marks"], Json::object());
+}
+
+TEST_F(ExcelLinkOps, AnOpenCopyOfTheSourceIsOffered) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel_selection(app_obj.get(), xl_app.get(), ref, LinkOrientation::Columns, "t", std::nullopt));
+    ASSERT_TRUE(xl->save_workbook(*book));
+    const std::string copy = (dir_ / "copy.xlsx").string();
+    ASSERT_TRUE(xl->save_workbook(*book, copy));  // saved as: the open workbook is now the copy
+    ExcelWatch watch(clock_);
+    const std::vector<WatchItem> items{{ref, *read_excel_link(document()), document()}};
+    EXPECT_TRUE(watch.run_round(xl_app.get(), items, std::nullopt));
+    EXPECT_EQ(watch.get_excel_mark(ref), (LinkStatus{LinkStatus::Kind::CopyOpen, copy}));
+    EXPECT_EQ(watch.copy_marked_charts(copy), std::vector<std::string>{ref});
+    watch.decline_copy(copy);
+    EXPECT_TRUE(watch.run_round(xl_app.get(), items, std::nullopt));  // declined: the stored file decides
+    EXPECT_FALSE(watch.get_excel_mark(ref));
 }
 
 }  // namespace
