@@ -72,6 +72,7 @@ def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("make", "set") or (sys.argv[1] == "set" and len(sys.argv) != 6):
         sys.exit(__doc__)
     office, ctx = bridge.connect(int(os.environ.get("KG_CALC_PORT", "2117")))
+    desktop = None
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         if sys.argv[1] == "make":
@@ -79,8 +80,17 @@ def main():
         else:
             set_cell(desktop, sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     finally:
+        # The office is asked to quit, then stopped; it never outlives the run.
+        try:
+            if desktop is not None:
+                desktop.terminate()
+        except Exception:
+            pass
         office.terminate()
-        office.wait()
+        try:
+            office.wait(timeout=30)
+        except Exception:
+            office.kill()
 
 
 if __name__ == "__main__":

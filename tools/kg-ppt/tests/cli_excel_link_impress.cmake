@@ -32,7 +32,7 @@ function(calc)
   math(EXPR _port "23000 + ${_port}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env KG_CALC_PORT=${_port}
                           /usr/bin/python3 "${_root}/scripts/calc_linked_book.py" ${ARGN}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "Calc failed (${ARGN}): exit ${rc}\n${out}\n${err}")
   endif()
