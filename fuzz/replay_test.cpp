@@ -73,7 +73,8 @@ constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_mark
                                      "xlsx_package", "compound_file", "update_feed", "mcp_config",
                                      "sheet_chart", "toolbar_options",
                                      "automation_request", "account_answers", "ods_package", "xlsb_package",
-                                     "stored_session", "tc_document", "typed_number_format", "workbook_open"};
+                                     "stored_session", "tc_document", "typed_number_format", "workbook_open",
+                                     "excel_link_record"};
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(kReplayed));
 

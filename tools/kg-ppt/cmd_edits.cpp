@@ -11,7 +11,8 @@
 // kg-ppt duplicate DECK REF: duplicated in the host; the copy gets its own id when seen;
 //   with --by DX,DY the add-in's duplicate at an offset.
 // kg-ppt move DECK REF... --by DX,DY: charts moved; an outside legend stays on the slide.
-// kg-ppt link DECK REF REF...; kg-ppt unlink DECK REF: a shared value scale.
+// kg-ppt link DECK REF REF...; kg-ppt unlink DECK REF: a shared value scale
+// (link with a workbook and a range is the Excel link, cmd_excel.cpp).
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -19,6 +20,7 @@
 #include "base/number_text.h"
 #include "tools/cli/cli.h"
 #include "tools/kg-ppt/deck_file.h"
+#include "tools/kg-ppt/excel_link_cmds.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
@@ -280,6 +282,7 @@ int cmd_duplicate(Args args) {
 }
 
 int cmd_link(Args args) {
+    if (is_excel_link_request(args)) return cmd_excel_link(std::move(args));
     if (args.size() < 3) return usage_error("link needs DECK.pptx and two or more chart refs");
     auto deck = open_deck(args[0]);
     if (!deck) return fail(deck.error());
@@ -323,5 +326,7 @@ KG_TOOL_COMMAND("duplicate", "DECK.pptx REF [REF... --by DX,DY]",
 KG_TOOL_COMMAND("move", "DECK.pptx REF... --by DX,DY",
                 "move charts by an offset; a legend placed outside a chart stays where it is on the slide",
                 kg::cli::cmd_move)
-KG_TOOL_COMMAND("link", "DECK.pptx REF REF...", "give charts of one slide one shared value scale", kg::cli::cmd_link)
+KG_TOOL_COMMAND("link", "DECK.pptx REF REF... | DECK.pptx REF BOOK.xlsx SHEET!RANGE [--orientation rows|columns]",
+                "give charts of one slide one shared value scale, or feed a chart from a workbook range",
+                kg::cli::cmd_link)
 KG_TOOL_COMMAND("unlink", "DECK.pptx REF", "take a chart out of its shared value scale", kg::cli::cmd_unlink)

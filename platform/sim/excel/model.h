@@ -1,0 +1,71 @@
+// The simulated spreadsheet application's model: open workbooks (the
+// spreadsheet's own Workbook), the active workbook, the selection, and an
+// event log. The add-in reaches it only through application().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+#include "components/engine/workbook/workbook.h"
+#include "platform/clock/clock.h"
+#include "platform/com/unknown.h"
+
+namespace kg::sim::excel {
+
+struct SimWorkbook {
+    std::string full_name;  // a path once saved; the bare name ("Book1") before
+    sheet::Workbook book;
+    bool open = true;
+    std::string name() const;
+};
+using WorkbookPtr = std::shared_ptr<SimWorkbook>;
+
+// A block of cells on one sheet, zero-based.
+struct CellBlock {
+    std::size_t sheet = 0;
+    std::uint32_t first_row = 0, first_column = 0, last_row = 0, last_column = 0;
+};
+
+class SimExcel : public std::enable_shared_from_this<SimExcel> {
+public:
+    static std::shared_ptr<SimExcel> create(platform::Clock& clock = platform::system_clock());
+
+    // The Application object (one new reference).
+    platform::com::ComPtr<platform::com::IDispatch> application();
+
+    // Model.
+    std::vector<WorkbookPtr> workbooks;  // open ones, in opening order
+    std::size_t active = 0;
+    std::vector<CellBlock> selection;    // its areas; the first holds the active cell
+    bool busy = false;                   // every call rejected (RPC_E_CALL_REJECTED)
+    std::vector<std::string> events;     // "edit Book!Sheet!B2", "rename ...", "save ...", "close ..."
+
+    WorkbookPtr active_workbook() const;
+    // A new unsaved workbook "BookN" with one sheet "Sheet1", made active.
+    WorkbookPtr add_workbook();
+    // Opens an .xlsx file (a workbook already open under that name is made
+    // active); errors "not_a_workbook" for other extensions and the
+    // reader's errors.
+    Result<WorkbookPtr> open_workbook(const std::string& path);
+    Result<void> save_workbook(SimWorkbook& workbook, const std::optional<std::string>& path = std::nullopt);
+    void close_workbook(const WorkbookPtr& workbook);
+    // A user's edits.
+    void select(std::size_t sheet, std::uint32_t first_row, std::uint32_t first_column, std::uint32_t last_row,
+                std::uint32_t last_column);
+    void type_number(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, double value);
+    void type_text(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, std::string text);
+    void rename_sheet(SimWorkbook& workbook, std::size_t sheet, std::string name);
+
+    platform::Clock& clock() const { return *clock_; }
+
+private:
+    explicit SimExcel(platform::Clock& clock) : clock_(&clock) {}
+    platform::Clock* clock_;
+    int next_book_ = 1;
+};
+
+}  // namespace kg::sim::excel

@@ -1,0 +1,99 @@
+#include "src-pptx-com-addin/excel-link/excel_link_ops.h"
+
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_edits.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+
+namespace kg::addin::excel {
+namespace {
+
+
+ExcelResult<Json> chart_document(IDispatch* powerpoint, std::string_view chart_ref) {
+    auto record = read_native_chart_record(powerpoint, chart_ref);
+    if (!record) return ExcelFailure{record.error().message};
+    return record->contains("document") ? (*record)["document"] : Json(nullptr);
+}
+
+ExcelResult<void> store(IDispatch* powerpoint, std::string_view chart_ref, Json document) {
+    auto drawn = set_native_chart_document(powerpoint, chart_ref, std::move(document));
+    if (!drawn) return ExcelFailure{drawn.error().message};
+    return {};
+}
+
+}  // namespace
+
+ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint, IDispatch* excel,
+                                                          std::string_view chart_ref, LinkOrientation orientation,
+                                                          const std::string& time_text,
+                                                          const std::optional<std::string>& presentation_folder) {
+    if (!excel)
+        return ExcelFailure{"Open the workbook in Excel and select the cells the chart should show, then click Link to "
+                           "Excel again."};
+    auto selection = read_excel_selection(excel);
+    if (!selection) return selection.error();
+    auto grid = read_range_cells(selection->selection.get());
+    if (!grid) return grid.error();
+    if (auto shape = check_range_shape(*grid)) return ExcelFailure{*shape};
+    auto document = chart_document(powerpoint, chart_ref);
+    if (!document) return document.error();
+    const auto old = read_excel_link(*document);
+    auto workbook_id = ensure_workbook_id(selection->workbook.get());
+    if (!workbook_id) return workbook_id.error();
+    const std::string link_id = old ? old->linkId : new_link_id();
+    (void)delete_link_name(selection->workbook.get(), link_id);
+    if (auto written = write_link_name(selection->workbook.get(), link_id, selection->range); !written) return written.error();
+    (void)write_link_orientation_name(selection->workbook.get(), link_id, orientation);
+
+    FileLinkOutcome outcome;
+    outcome.link = new_excel_link(link_id, *workbook_id, selection->full_name, selection->range.sheet,
+                                  absolute_a1_range(selection->range), orientation);
+    if (presentation_folder)
+        if (auto rel = relative_path_between(*presentation_folder, selection->full_name)) outcome.link.relativePath = *rel;
+    outcome.mapping = apply_range_to_document(*document, *grid, outcome.link, time_text);
+    if (auto stored = store(powerpoint, chart_ref, std::move(*document)); !stored) return stored.error();
+    outcome.written = true;
+    write_log("INFO", "excel link: " + std::string(chart_ref) + " linked to " + excel_link_label(outcome.link) + " (" +
+                          link_result_notes(outcome.mapping) + ")");
+    return outcome;
+}
+
+ExcelResult<FileLinkOutcome> refresh_chart_from_open_workbook(IDispatch* powerpoint, IDispatch* workbook,
+                                                             std::string_view chart_ref, const std::string& time_text) {
+    auto document = chart_document(powerpoint, chart_ref);
+    if (!document) return document.error();
+    const auto stored = read_excel_link(*document);
+    if (!stored) return ExcelFailure{"This chart is not linked to Excel."};
+    auto names = list_workbook_names(workbook);
+    if (!names) return names.error();
+    auto full_name = dispatch_get_string(workbook, "FullName");
+    if (!full_name) return excel_failure(full_name.error());
+    const std::string book_name = file_name_of_path(*full_name);
+    auto range = find_link_range_in_file(*names, stored->linkId);
+    if (!range) return ExcelFailure{link_source_error_text(range.error(), book_name)};
+    ExcelLink link = *stored;
+    if (auto o = file_link_orientation(*names, link.linkId)) link.orientation = *o;
+    // The range through the sheet's object model, as the link name now holds it.
+    const platform::com::Variant sheet_name(platform::com::make_bstr(range->sheet));
+    auto sheet = dispatch_call_object(workbook, "Worksheets", {*sheet_name.get()});
+    if (!sheet) return ExcelFailure{link_source_error_text({LinkSourceError::Kind::NotARange, {}}, book_name)};
+    const platform::com::Variant address(platform::com::make_bstr(absolute_a1_range(*range)));
+    auto cells = dispatch_call_object(sheet->get(), "Range", {*address.get()});
+    if (!cells) return excel_failure(cells.error());
+    auto grid = read_range_cells(cells->get());
+    if (!grid) return grid.error();
+    link.sheet = range->sheet;
+    link.a1 = absolute_a1_range(*range);
+    link.path = *full_name;
+    if (auto shape = check_range_shape(*grid)) return ExcelFailure{*shape};
+    FileLinkOutcome outcome;
+    outcome.mapping = apply_range_to_document(*document, *grid, link, time_text);
+    outcome.link = link;
+    const bool moved = link.path != stored->path || link.sheet != stored->sheet || link.a1 != stored->a1;
+    if (!outcome.mapping.changed && !moved) return outcome;
+    if (auto written = store(powerpoint, chart_ref, std::move(*document)); !written) return written.error();
+    outcome.written = true;
+    write_log("INFO", "excel link: " + std::string(chart_ref) + " updated from " + excel_link_label(link));
+    return outcome;
+}
+
+}  // namespace kg::addin::excel

@@ -1,0 +1,28 @@
+// Linking a chart to the cells selected in a running spreadsheet
+// application and refreshing it from a workbook open there, on
+// PowerPoint's UI thread. The application is handed in (found by the
+// caller); failures are the texts the user sees.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src-pptx-com-addin/excel-link/excel_ranges.h"
+#include "src-pptx-com-addin/excel-link/file_link.h"
+
+namespace kg::addin::excel {
+
+// The chart takes the selected range (its series in rows or columns); the
+// workbook gets its id and the link's names (not saved: the user saves).
+ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint, IDispatch* excel,
+                                                          std::string_view chart_ref, LinkOrientation orientation,
+                                                          const std::string& time_text,
+                                                          const std::optional<std::string>& presentation_folder);
+
+// The linked range read again from the open workbook whose full name is
+// given (its link name decides the range and orientation).
+ExcelResult<FileLinkOutcome> refresh_chart_from_open_workbook(IDispatch* powerpoint, IDispatch* workbook,
+                                                             std::string_view chart_ref, const std::string& time_text);
+
+}  // namespace kg::addin::excel

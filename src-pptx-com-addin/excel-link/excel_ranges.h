@@ -1,0 +1,56 @@
+// The spreadsheet application reached through its object model by member
+// name: the user's selection, a range's reference, values, number formats
+// and fills read into a RangeGrid, and the workbook's link names read and
+// written. Failures are the texts the user sees; a call the application
+// rejects as busy always gives the busy text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/result.h"
+#include "src-pptx-com-addin/excel-link/a1_refs.h"
+#include "src-pptx-com-addin/excel-link/link_names.h"
+#include "src-pptx-com-addin/excel-link/link_record.h"
+#include "src-pptx-com-addin/excel-link/range_grid.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+
+namespace kg::addin::excel {
+
+inline constexpr std::string_view kExcelBusyText =
+    "Excel is busy. Finish editing the cell or close Excel's dialog, then try again.";
+
+// Errors of this part are texts for the user.
+struct ExcelFailure {
+    std::string text;
+};
+template <class T>
+using ExcelResult = Result<T, ExcelFailure>;
+
+struct ExcelSelection {
+    std::string full_name;
+    SheetRange range;
+    ComPtr<IDispatch> selection;
+    ComPtr<IDispatch> workbook;
+};
+
+std::string excel_error_text(const ComError& error);
+ExcelFailure excel_failure(const ComError& error);
+
+ExcelResult<ExcelSelection> read_excel_selection(IDispatch* excel);
+ExcelResult<SheetRange> range_reference_of(IDispatch* range);
+ExcelResult<std::vector<std::vector<GridCell>>> read_range_values(IDispatch* range);
+// Formats and fills of every cell; of a range over 2500 cells only those of
+// its first two rows and columns.
+ExcelResult<RangeGrid> read_range_cells(IDispatch* range);
+
+// The workbook's defined names (name, refers-to) in its order.
+ExcelResult<DefinedNames> list_workbook_names(IDispatch* workbook);
+std::optional<std::string> find_workbook_id(IDispatch* workbook);
+// The workbook's id, given a new one when it has none.
+ExcelResult<std::string> ensure_workbook_id(IDispatch* workbook);
+ExcelResult<void> write_link_name(IDispatch* workbook, std::string_view link_id, const SheetRange& range);
+ExcelResult<void> write_link_orientation_name(IDispatch* workbook, std::string_view link_id, LinkOrientation orientation);
+ExcelResult<void> delete_link_name(IDispatch* workbook, std::string_view link_id);
+
+}  // namespace kg::addin::excel

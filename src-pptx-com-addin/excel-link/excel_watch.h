@@ -1,0 +1,71 @@
+// The Excel watch: every 3 s on the host's clock, the linked charts of the
+// presentation are checked against their sources (workbooks open in the
+// spreadsheet application, else their files) and each gets a mark: Update,
+// Can't find, a problem, or a copy of the source open. The overlay shows
+// the marks; a refreshed or rewritten chart loses its mark.
+//
+// The rounds run on the caller's thread when tick() finds one due: the
+// simulated applications are single-threaded, so the watch thread and its
+// posted messages are folded into the tick.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "platform/clock/clock.h"
+#include "src-pptx-com-addin/excel-link/link_source.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+
+namespace kg::addin::excel {
+
+inline constexpr double kWatchIntervalMs = 3000;
+
+struct WatchItem {
+    std::string chart_ref;
+    ExcelLink link;
+    Json document;
+};
+
+// The workbooks open in the application (none for a null application),
+// each with its link ids and workbook id; the objects alongside.
+struct OpenWorkbooks {
+    std::vector<OpenWorkbookInfo> info;
+    std::vector<ComPtr<IDispatch>> objects;
+};
+OpenWorkbooks list_open_workbooks(IDispatch* excel);
+
+class ExcelWatch {
+public:
+    explicit ExcelWatch(platform::Clock& clock) : clock_(&clock) {}
+
+    // Runs a round when 3 s have passed since the last one; true when the
+    // marks changed.
+    bool tick(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
+    // One round now: every item's status, merged into the marks.
+    bool run_round(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
+    // Merges one round's statuses: UpToDate removes a mark, NoStatus keeps
+    // it, the others set it. True when the marks changed.
+    bool merge_excel_marks(const std::vector<std::pair<std::string, LinkStatus>>& results);
+    std::optional<LinkStatus> get_excel_mark(const std::string& chart_ref) const;
+    // The marker's label and whether it asks for a relink.
+    std::optional<std::pair<std::string, bool>> excel_watch_lookup(const std::string& chart_ref) const;
+    // A chart written or refreshed: its mark goes.
+    bool remove_excel_mark(const std::string& chart_ref) { return marks_.erase(chart_ref) > 0; }
+    void decline_copy(const std::string& workbook) { declined_.insert(workbook); }
+    std::vector<std::string> copy_marked_charts(const std::string& workbook) const;
+    // {"marks": {chart_ref: label}, "rounds": n, "started": true}
+    Json excel_marks_state_json() const;
+
+private:
+    platform::Clock* clock_;
+    std::optional<double> last_round_ms_;
+    std::uint64_t rounds_ = 0;
+    std::map<std::string, LinkStatus> marks_;
+    std::set<std::string> declined_;
+};
+
+}  // namespace kg::addin::excel
