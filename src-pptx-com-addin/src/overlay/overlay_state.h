@@ -26,6 +26,7 @@
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "toolkit/paint/paint_list.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 
 namespace kg::toolkit {
 class Renderer;
@@ -74,6 +75,9 @@ struct ModuleToolbarRequest {
     std::string chart_ref;              // show
     std::optional<std::string> element; // none: the whole chart
     platform::window::Rect anchor_px, frame_px;
+    // The toolbar built for the selected element; empty: the chart-level
+    // toolbar (also for elements whose toolbar is not built yet).
+    std::vector<toolbar::ToolbarControlGroup> groups;
 };
 
 // The element edit a key prepared (the Delete key's delete, an arrow key's

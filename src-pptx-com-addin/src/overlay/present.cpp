@@ -13,6 +13,8 @@
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
@@ -27,6 +29,28 @@ namespace {
 const tk::Color kOutline = tk::Color::rgb(0x1A73E8);
 const tk::Color kElement = tk::Color::rgb(0xF28B00);
 const tk::Color kHandleFill = tk::Color::rgb(0xFFFFFF);
+
+// The groups of the selected element's own toolbar, kept while the model
+// and the element stay (a sync re-places the toolbar often). Empty when
+// the element's toolbar is the chart-level one, closed, or not built yet.
+std::vector<toolbar::ToolbarControlGroup> element_toolbar_groups(
+    const std::shared_ptr<const overlay::OverlayModel>& model, const std::string& element) {
+    struct Kept {
+        std::weak_ptr<const overlay::OverlayModel> model;
+        std::string element;
+        std::vector<toolbar::ToolbarControlGroup> groups;
+    };
+    thread_local Kept kept;
+    if (kept.model.lock() == model && kept.element == element) return kept.groups;
+    std::vector<toolbar::ToolbarControlGroup> groups;
+    if (auto drawing = overlay::drawing_from_document_value(model->document); drawing.ok()) {
+        toolbar::ElementToolbar built = toolbar::element_module_toolbar(model->document, drawing.value(), element);
+        const auto general = built.reply.is_object() ? built.reply.find("general") : built.reply.end();
+        if (built.reply.is_object() && general != built.reply.end() && *general == false) groups = std::move(built.groups);
+    }
+    kept = Kept{model, element, groups};
+    return groups;
+}
 
 double overlay_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
 
@@ -226,6 +250,7 @@ void place_module_toolbar(OverlayState& state) {
     if (!state.selection || state.selection->chart_ref != shown.chart_ref || state.selection->element == "plotArea") return;
     r.element = state.selection->element;
     if (!shown.model) return;
+    r.groups = element_toolbar_groups(shown.model, *r.element);
     std::optional<pw::Rect> anchor;
     for (const auto& e : shown.model->elements)
         if (e.id == state.selection->element) grow_paint_bounds(anchor, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}));

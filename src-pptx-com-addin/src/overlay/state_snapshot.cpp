@@ -49,6 +49,22 @@ Json selection_json(const OverlayState& s) {
                 {"elements_px", overlay::element_boxes(elements, element_keys, pixel_mapping(*s.model))}};
 }
 
+// What the module toolbar was asked to show: the selected element's own
+// toolbar ("element", its groups and controls) or the chart-level one.
+Json module_toolbar_json(const ModuleToolbarRequest& r) {
+    Json groups = Json::array();
+    for (const toolbar::ToolbarControlGroup& g : r.groups) {
+        Json controls = Json::array();
+        for (const toolbar::ToolbarControl& c : g.controls)
+            controls.push_back(Json{{"id", c.id}, {"label", c.label}, {"pressed", c.pressed}});
+        groups.push_back(Json{{"title", g.name}, {"controls", std::move(controls)}});
+    }
+    return Json{{"show", r.show},
+                {"element", optional_text(r.element)},
+                {"level", r.groups.empty() ? "chart" : "element"},
+                {"groups", std::move(groups)}};
+}
+
 Json overlay_json(const OverlayState& s) {
     Json o{{"installed", true},
            {"visible", s.visible},
@@ -72,6 +88,7 @@ Json overlay_json(const OverlayState& s) {
            {"last_commit", last_text_edit_commit()},
            {"context_menu", chart_menu_report()},
            {"last_menu_choice", last_chart_menu_choice()},
+           {"module_toolbar", module_toolbar_json(s.toolbar)},
            {"chart_outline_px", nullptr},
            {"slide_pane_px", nullptr},
            {"dpi", nullptr},

@@ -22,6 +22,7 @@ constexpr const char* kToolbarClass = "KorvagraphToolbar";
 // What was shown last: the window repaints only when it changes.
 struct Shown {
     std::string chart_type;
+    std::optional<std::string> element;
     double scale = 0;
     pw::Rect anchor;
     friend bool operator==(const Shown&, const Shown&) = default;
@@ -61,9 +62,9 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     // frame together, its body's left edge on the anchor's.
     const pw::Rect clear{request.anchor_px.left, std::min(request.anchor_px.top, request.frame_px.top),
                          request.anchor_px.right, std::max(request.anchor_px.bottom, request.frame_px.bottom)};
-    const Shown now{chart_type_of(model.get()), scale, clear};
+    const Shown now{chart_type_of(model.get()), request.element, scale, clear};
     if (w.shown == now) return;
-    auto frame = w.painter->paint(now.chart_type, scale);
+    auto frame = w.painter->paint(request.groups, now.chart_type, scale);
     if (!frame) {
         write_log("WARN", "module toolbar: the toolbar could not be painted");
         return hide(w);

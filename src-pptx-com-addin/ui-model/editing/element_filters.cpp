@@ -4,6 +4,7 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/model/series_rows.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
 namespace kg::addin {
@@ -117,6 +118,69 @@ std::vector<IndexPair> index_pair_texts(const std::vector<std::string>& texts) {
     for (const std::string& t : texts)
         if (const auto parts = parts_after(t, ""))
             if (const auto pair = index_pair_from_texts(parts->first, parts->second)) out.push_back(*pair);
+    return out;
+}
+
+namespace {
+
+// An index member as text: a whole non-negative number or a text.
+std::optional<std::string> index_member_text(const Json& item, std::string_view key) {
+    if (!item.is_object()) return std::nullopt;
+    const auto it = item.find(key);
+    if (it == item.end()) return std::nullopt;
+    if (it->is_number_unsigned()) return std::to_string(it->get<std::uint64_t>());
+    if (it->is_number_integer()) return it->get<std::int64_t>() >= 0 ? std::optional(std::to_string(it->get<std::int64_t>())) : std::nullopt;
+    if (it->is_string()) return it->get<std::string>();
+    return std::nullopt;
+}
+
+bool item_of_type(const Json& item, std::string_view type) {
+    if (!item.is_object()) return false;
+    const auto it = item.find("type");
+    return it != item.end() && it->is_string() && it->get_ref<const std::string&>() == type;
+}
+
+}  // namespace
+
+std::optional<IndexPair> element_index_pair(const Json& item) {
+    const auto column = index_member_text(item, "columnIndex");
+    const auto series = index_member_text(item, "seriesIndex");
+    if (!column || !series) return std::nullopt;
+    return index_pair_from_texts(*column, *series);
+}
+
+std::optional<std::pair<std::string, std::string>> element_index_pair_b(const Json& item) {
+    const auto series = index_member_text(item, "seriesIndex");
+    const auto column = index_member_text(item, "columnIndex");
+    if (!series || !column) return std::nullopt;
+    const auto pair = index_pair_from_texts(*series, *column);
+    if (!pair) return std::nullopt;
+    return std::pair{std::to_string(pair->first), std::to_string(pair->second)};
+}
+
+std::vector<std::pair<std::string, std::string>> data_label_elements(const std::vector<Json>& items) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Json& item : items)
+        if (item_of_type(item, "dataLabel"))
+            if (auto pair = element_index_pair_b(item)) out.push_back(std::move(*pair));
+    return out;
+}
+
+std::vector<IndexPair> bar_elements(const std::vector<Json>& items) {
+    std::vector<IndexPair> out;
+    for (const Json& item : items)
+        if (item_of_type(item, "bar"))
+            if (const auto pair = element_index_pair(item)) out.push_back(*pair);
+    return out;
+}
+
+std::vector<std::uint64_t> other_non_line_series(const Json& document, std::uint64_t begin, std::uint64_t end,
+                                                 std::uint64_t changed) {
+    std::vector<std::uint64_t> out;
+    if (end <= begin || end > 100000) return out;
+    const std::vector<bool> lines = chart::combo_line_series(document, std::size_t(end));
+    for (std::uint64_t i = begin; i < end; ++i)
+        if (i != changed && !lines[std::size_t(i)]) out.push_back(i);
     return out;
 }
 

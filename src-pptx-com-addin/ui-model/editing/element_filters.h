@@ -41,6 +41,19 @@ std::vector<std::pair<std::string, std::string>> data_label_id_parts(const std::
 std::optional<IndexPair> index_pair_from_texts(std::string_view first, std::string_view second);
 std::vector<IndexPair> line_point_id_indices(const std::vector<std::string>& ids);
 std::vector<IndexPair> index_pair_texts(const std::vector<std::string>& texts);
+// An item's ("columnIndex", "seriesIndex") as indices (whole numbers or
+// index texts), or none.
+std::optional<IndexPair> element_index_pair(const Json& item);
+// Its ("seriesIndex", "columnIndex") as decimal texts, or none.
+std::optional<std::pair<std::string, std::string>> element_index_pair_b(const Json& item);
+// The readable index pairs of the selected data labels (series, column)
+// and bars (column, series).
+std::vector<std::pair<std::string, std::string>> data_label_elements(const std::vector<Json>& items);
+std::vector<IndexPair> bar_elements(const std::vector<Json>& items);
+// The series of [begin, end), ascending, other than `changed`, that a
+// combo chart does not draw as lines.
+std::vector<std::uint64_t> other_non_line_series(const Json& document, std::uint64_t begin, std::uint64_t end,
+                                                 std::uint64_t changed);
 // The chunks between separators, trimmed, empty ones dropped.
 std::vector<std::string> split_trimmed_list(std::string_view text, char separator);
 

@@ -54,15 +54,6 @@ std::vector<std::string> gridline_keys(const Json& document, std::string_view si
 
 }  // namespace
 
-bool total_label_visible_at(const Json& document, std::string_view column, const std::optional<std::string>& series) {
-    const Json* totals = json_at_pointer(document, "/annotations/totals");
-    const Json* own = json_member(json_member(json_member(totals, "overrides"), column), series ? *series : std::string_view("visible"));
-    if (series) own = json_member(own, "visible");
-    if (own && own->is_boolean()) return own->get<bool>();
-    const Json* shown = json_member(totals, "visible");
-    return shown && shown->is_boolean() && shown->get<bool>();
-}
-
 std::string utc_date_text(std::int64_t seconds) {
     std::int64_t days = seconds < 0 ? 0 : seconds / 86'400;
     // Civil date from a day count (proleptic Gregorian calendar).

@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
 
 namespace kg::addin::menu {
@@ -49,9 +50,9 @@ struct ChartMenuState {
 
 ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing& drawing);
 
-// Whether the total label of a column (and series, for clustered bars) is
-// shown: its override's `visible` when a boolean, else the totals' own.
-bool total_label_visible_at(const Json& document, std::string_view column, const std::optional<std::string>& series);
+// Whether a total label is shown: `total_label_visible_at` of
+// editing/menu_predicates.h (overrides, the totals' own flag, a Mekko's
+// showTotals, else shown).
 
 // True when more members of a group are hidden than shown.
 inline bool mostly_hidden(std::uint64_t count, std::uint64_t shown) { return count - shown > shown; }

@@ -75,5 +75,29 @@ TEST(ElementFilters, PartListsAndTheirOrder) {
     EXPECT_EQ(Json(values), J(R"(["a", "b"])"));
 }
 
+TEST(ElementFilters, SelectedLabelAndBarPairs) {
+    const std::vector<Json> items{
+        J(R"({"type": "dataLabel", "seriesIndex": 1, "columnIndex": 2})"),
+        J(R"({"type": "dataLabel", "seriesIndex": "+3", "columnIndex": "04"})"),
+        J(R"({"type": "dataLabel", "seriesIndex": "total", "columnIndex": 0})"),
+        J(R"({"type": "dataLabel", "seriesIndex": -1, "columnIndex": 0})"),
+        J(R"({"type": "dataLabel", "seriesIndex": 1.5, "columnIndex": 0})"),
+        J(R"({"type": "bar", "seriesIndex": 0, "columnIndex": 5})"),
+        J(R"({"type": "bar", "seriesIndex": 0})"),
+        J(R"({"type": "Bar", "seriesIndex": 0, "columnIndex": 1})"),
+    };
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(data_label_elements(items), (Pairs{{"1", "2"}, {"3", "4"}}));
+    EXPECT_EQ(bar_elements(items), (std::vector<IndexPair>{{5, 0}}));
+}
+
+TEST(ElementFilters, OtherNonLineSeriesOfACombo) {
+    const Json combo = J(R"({"chartType": "combo", "combo": {"seriesTypes": {"0": "bar", "1": "bar", "2": "line"}}})");
+    EXPECT_EQ(other_non_line_series(combo, 0, 3, 1), (std::vector<std::uint64_t>{0}));
+    EXPECT_EQ(other_non_line_series(combo, 0, 4, 0), (std::vector<std::uint64_t>{1, 3}));
+    EXPECT_TRUE(other_non_line_series(combo, 2, 2, 0).empty());
+    EXPECT_TRUE(other_non_line_series(J(R"({"chartType": "line"})"), 0, 3, 9).empty());
+}
+
 }  // namespace
 }  // namespace kg::addin

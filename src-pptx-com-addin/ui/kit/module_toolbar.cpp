@@ -25,7 +25,13 @@ std::unique_ptr<ModuleToolbarPainter> ModuleToolbarPainter::create() {
 }
 
 std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(std::string_view chart_type, double scale) {
-    const auto [groups, visited] = toolbar::build_toolbar_sections(toolbar::general_toolbar_stand_in(chart_type));
+    return paint({}, chart_type, scale);
+}
+
+std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<toolbar::ToolbarControlGroup>& controls,
+                                                              std::string_view chart_type, double scale) {
+    const auto [groups, visited] = toolbar::build_toolbar_sections(
+        controls.empty() ? toolbar::general_toolbar_stand_in(chart_type) : controls);
     const MeasureText measure = measure_with(*impl_->fonts);
     const IconSource icons = kit_icon_source();
     ModuleToolbarFrame frame;

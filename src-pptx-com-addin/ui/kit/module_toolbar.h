@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 #include "src-pptx-com-addin/ui/kit/controls.h"
 
 namespace kg::addin::kit {
@@ -28,6 +29,9 @@ public:
     ~ModuleToolbarPainter();
     // None when painting fails.
     std::optional<ModuleToolbarFrame> paint(std::string_view chart_type, double scale);
+    // The toolbar of the groups (the chart-level toolbar when there are none).
+    std::optional<ModuleToolbarFrame> paint(const std::vector<toolbar::ToolbarControlGroup>& groups,
+                                            std::string_view chart_type, double scale);
 
 private:
     struct Impl;

@@ -1,0 +1,36 @@
+// The module toolbar of a selected chart element: the element toolbar's
+// modules walked into sections of items (each module by the builder of its
+// type, else the generic section of its control keys), and the sections as
+// the kit's control groups.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_item.h"
+
+namespace kg::addin::toolbar {
+
+// The module's label (when a string) and one value-less item per control
+// key of config.controls.keyOrder, captioned by control_key_label.
+ItemSection generic_module_section(const Json& module);
+// The sections of a toolbar reply's "modules", in order (none for a closed
+// reply).
+std::vector<ItemSection> module_sections(const Json& reply, const ToolbarContext& context);
+// Each section as a group of the kit: lists as choices, fixed values as
+// commands, texts as text entries.
+std::vector<ToolbarControlGroup> kit_groups_of_sections(const std::vector<ItemSection>& sections);
+
+// The element toolbar reply for the selected element (its id in the
+// drawing) and the groups it shows; closed replies show no groups.
+struct ElementToolbar {
+    Json reply;
+    std::vector<ToolbarControlGroup> groups;
+};
+ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDrawing& drawing,
+                                      const std::string& element);
+
+}  // namespace kg::addin::toolbar

@@ -1,0 +1,426 @@
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/line_area_labels.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
+#include "src-pptx-com-addin/ui-model/numfmt/format_input.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
+
+namespace kg::addin::toolbar {
+namespace {
+
+using Form = ItemActionForm;
+
+std::string_view last_segment(std::string_view key) {
+    const auto dot = key.rfind('.');
+    return dot == std::string_view::npos ? key : key.substr(dot + 1);
+}
+
+std::string_view trim_spaces(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\n\r\f\v");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\n\r\f\v") - first + 1);
+}
+
+// "w" of a "w|s" text: a whole floating-point number (an optional sign, the
+// words for infinity and not-a-number allowed); finite as a JSON number,
+// otherwise null.
+std::optional<Json> width_number(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return std::isfinite(v) ? Json(v) : Json(nullptr);
+}
+
+// "g" of a "s|g" text: a whole signed 64-bit decimal integer.
+std::optional<std::int64_t> gap_integer(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+// The two halves of a "a|b" text, split at its first "|".
+std::optional<std::pair<std::string_view, std::string_view>> split_bar(const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    const std::string_view text = value.get_ref<const std::string&>();
+    const auto bar = text.find('|');
+    if (bar == std::string_view::npos) return std::nullopt;
+    return std::pair{text.substr(0, bar), text.substr(bar + 1)};
+}
+
+EditCommand change(std::string path, Json value) { return make_change_property_command(std::move(path), std::move(value)); }
+
+EditCommand joined(std::vector<EditCommand> commands) {
+    if (commands.size() == 1) return std::move(commands.front());
+    return make_composite_command(std::move(commands));
+}
+
+std::optional<EditCommand> scatter_data_label(const ToolbarContext& context, std::string_view key, const Json& value) {
+    const auto dot = key.rfind('.');
+    const std::string_view property = dot == std::string_view::npos ? std::string_view{} : key.substr(dot + 1);
+    const std::string default_series(dot == std::string_view::npos ? key : last_segment(key.substr(0, dot)));
+    std::vector<std::string> series;
+    constexpr std::string_view prefix = "dataLabel-";
+    for (const std::string& selected : context.selected_keys) {
+        if (selected.size() < 10 || !selected.starts_with(prefix)) continue;
+        std::size_t end = prefix.size();
+        while (end < selected.size() && selected[end] >= '0' && selected[end] <= '9') ++end;
+        std::string digits = selected.substr(prefix.size(), end - prefix.size());
+        if (digits.empty() || std::find(series.begin(), series.end(), digits) != series.end()) continue;
+        series.push_back(std::move(digits));
+    }
+    if (series.empty()) series.push_back(default_series);
+    std::vector<EditCommand> commands;
+    for (const std::string& s : series)
+        commands.push_back(change("scatter.dataLabels.overrides." + s + "." + std::string(property), value));
+    return joined(std::move(commands));
+}
+
+// The waterfall-column walk: each column's entry written with its true
+// flags or removed, on a copy so that an emptied "waterfall.columns" is
+// seen after the removals.
+std::optional<EditCommand> waterfall_columns(const ToolbarContext& context, const std::vector<std::uint32_t>& columns,
+                                             const Json& value, bool segments) {
+    Json copy = *context.document;
+    std::vector<PathOp> ops;
+    const auto run = [&](PathOp op) {
+        apply_path_op(copy, op);
+        ops.push_back(std::move(op));
+    };
+    for (const std::uint32_t column : columns) {
+        const WaterfallColumnFlags present = waterfall_column_flags(copy, column);
+        bool is_total = false, start_bar = false, show_segments = false;
+        if (segments) {
+            is_total = present.is_total;
+            start_bar = present.start_bar;
+            show_segments = value.get<bool>();
+        } else {
+            const std::string& kind = value.get_ref<const std::string&>();
+            is_total = kind == "total" || kind == "start";
+            start_bar = kind == "start";
+            show_segments = present.show_segments;
+        }
+        const std::string path = "waterfall.columns." + std::to_string(column);
+        if (is_total || start_bar || show_segments) {
+            Json entry = Json::object();
+            if (is_total) entry["isTotal"] = true;
+            if (start_bar) entry["startBar"] = true;
+            if (show_segments) entry["showSegments"] = true;
+            run(PathOp::set(path, std::move(entry)));
+        } else if (get_path_value(copy, path) != nullptr) {
+            run(PathOp::remove(path));
+        }
+        const Json* all = get_path_value(copy, "waterfall.columns");
+        if (all != nullptr && all->is_object() && all->empty()) run(PathOp::remove("waterfall.columns"));
+    }
+    if (ops.empty()) return std::nullopt;
+    EditCommand command;
+    command.kind = CommandKind::DelegateToManager;
+    command.ops = std::move(ops);
+    command.marker = true;
+    return command;
+}
+
+std::optional<EditCommand> waterfall_connector(const ToolbarContext& context, std::int64_t index, std::string_view key,
+                                               const Json& value) {
+    const std::string path = "waterfall.connectorOverrides." + std::to_string(index);
+    const Json* present = get_path_value(*context.document, path);
+    Json object = present != nullptr && present->is_object() ? *present : Json::object();
+    if (key == "connectorColor") {
+        object["connectorColor"] = value;
+        return change(path, std::move(object));
+    }
+    if (key != "strokeStyle") return std::nullopt;
+    const auto parts = split_bar(value);
+    if (!parts) return std::nullopt;
+    auto width = width_number(parts->first);
+    if (!width) return std::nullopt;
+    object["connectorWidth"] = std::move(*width);
+    Json with_dash = object;
+    with_dash["connectorDasharray"] = std::string(parts->second);
+    return make_composite_command({change(path, std::move(object)), change(path, std::move(with_dash))});
+}
+
+std::optional<EditCommand> axis_position(const ToolbarContext& context, const std::string& from, const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    const std::string& to = value.get_ref<const std::string&>();
+    if (to == from) return std::nullopt;
+    const Json* from_axis = get_path_value(*context.document, "axes." + from);
+    const Json* to_axis = get_path_value(*context.document, "axes." + to);
+    if (from_axis == nullptr || to_axis == nullptr || !from_axis->is_object() || !to_axis->is_object())
+        return std::nullopt;
+    return make_composite_command(
+        {change("axes." + from, relocate_axis(*to_axis, from)), change("axes." + to, relocate_axis(*from_axis, to))});
+}
+
+std::optional<EditCommand> level_line_axis(const ToolbarContext& context, const std::string& id, const Json& value) {
+    const std::string base = "annotations.levelLines." + id;
+    const Json* stored = get_path_value(*context.document, base + ".rangeAxis");
+    const std::string_view present = range_axis_name(stored != nullptr ? *stored : Json(nullptr));
+    const std::string_view chosen = range_axis_name(value);
+    if (present == chosen) return std::nullopt;
+    EditCommand first = change(base + ".rangeAxis", std::string(chosen));
+    const Json* v = get_path_value(*context.document, base + ".value");
+    if (context.axis_ranges && v != nullptr && v->is_number() && std::isfinite(v->get<double>())) {
+        const auto [finite, converted] = convert_between_axes(present, *context.axis_ranges, v->get<double>());
+        if (finite) return make_composite_command({std::move(first), change(base + ".value", converted)});
+    }
+    return first;
+}
+
+std::optional<EditCommand> shaded_region(const ToolbarContext& context, const std::string& region, std::string_view key,
+                                         const Json& value) {
+    const auto dot = key.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string part(key.substr(0, dot));
+    const std::string property(key.substr(dot + 1));
+    const Json* region_object = get_path_value(*context.document, region);
+    if (region_object == nullptr || !region_object->is_object()) return std::nullopt;
+    const std::string part_path = region + "." + part;
+    const Json* present = get_path_value(*context.document, part_path);
+    Json object;
+    if (present != nullptr && present->is_object())
+        object = *present;
+    else if (part == "border")
+        object = Json{{"color", "#7F7F7F"}, {"width", 0}, {"dashArray", ""}};
+    else if (part == "label")
+        object = Json{{"text", ""}, {"visible", false}};
+    else if (part == "fill")
+        object = Json{{"color", "#7F7F7F"}, {"opacity", 0.15}};
+    else
+        return std::nullopt;
+    if (part == "label" && property == "text") {
+        if (!value.is_string()) return std::nullopt;
+        const bool blank = trim_spaces(value.get_ref<const std::string&>()).empty();
+        const auto visible = object.find("visible");
+        const bool was_visible = visible != object.end() && visible->is_boolean() && visible->get<bool>();
+        object["visible"] = blank ? was_visible : true;
+    }
+    if (part == "border" && (property == "color" || property == "dashArray")) {
+        const auto width = object.find("width");
+        if (width == object.end() || !width->is_number() || !(width->get<double>() > 0)) object["width"] = 1;
+    }
+    object[property] = value;
+    return change(part_path, std::move(object));
+}
+
+std::optional<EditCommand> point_marker(const ItemAction& action, std::string_view item_id, std::string_view key,
+                                        const Json& value) {
+    const std::string_view property = last_segment(key);
+    const bool stroke = property == "strokeStyle" || item_id == "fillAndStroke.strokeStyle";
+    std::vector<EditCommand> commands;
+    for (const auto& [series, point] : action.pairs) {
+        const std::string path = action.text + ".pointMarker.overrides." + series + "." + point;
+        if (stroke) {
+            const auto parts = split_bar(value);
+            if (!parts) return std::nullopt;
+            auto width = width_number(parts->first);
+            if (!width) return std::nullopt;
+            commands.push_back(change(path + ".strokeWidth", std::move(*width)));
+            commands.push_back(change(path + ".strokeDashArray", std::string(parts->second)));
+        } else {
+            commands.push_back(change(path + "." + std::string(property), value));
+        }
+    }
+    return make_composite_command(std::move(commands));
+}
+
+std::optional<EditCommand> direct_labels(const ItemAction& action, const Json& value) {
+    if (action.indices.empty()) return std::nullopt;
+    std::vector<EditCommand> commands;
+    for (const std::uint32_t series : action.indices) {
+        const std::string prefix = "directLabels.overrides." + std::to_string(series);
+        if (value.is_null()) {
+            commands.push_back(make_set_property_command(prefix + ".colorBySeries", true));
+        } else {
+            commands.push_back(make_set_property_command(prefix + ".fontColor", value));
+            commands.push_back(make_set_property_command(prefix + ".colorBySeries", false));
+        }
+    }
+    return make_composite_command(std::move(commands));
+}
+
+// Step 1: the path and the chosen value from the item's value form.
+std::optional<std::pair<std::string, Json>> key_and_value(const ToolbarItem& item, bool by_index, std::size_t index,
+                                                          const std::optional<std::string_view>& text) {
+    if (const auto* fixed = std::get_if<FixedValue>(&item.value)) {
+        if (text || by_index) return std::nullopt;
+        return std::pair{fixed->path, fixed->value};
+    }
+    if (const auto* list = std::get_if<ListValue>(&item.value)) {
+        if (by_index && !text) {
+            if (index >= list->options.size()) return std::nullopt;
+            return std::pair{list->path, list->options[index].value};
+        }
+        if (!by_index && text && item.action.form == Form::NumberFormatEdit)
+            return std::pair{list->path, Json(std::string(*text))};
+        return std::nullopt;
+    }
+    if (const auto* edit = std::get_if<TextValue>(&item.value)) {
+        if (!text || by_index) return std::nullopt;
+        std::string chosen(*text);
+        if (edit->path == "waterfall.totalLegendLabel") {
+            chosen = std::string(trim_spaces(chosen));
+            if (chosen.empty()) chosen = "Total";
+            if (chosen == edit->text) return std::nullopt;
+        }
+        return std::pair{edit->path, Json(std::move(chosen))};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by_index, std::size_t index,
+                                                const std::optional<std::string_view>& text,
+                                                const ToolbarContext& context) {
+    if (context.document == nullptr) return std::nullopt;
+    const auto chosen = key_and_value(item, by_index, index, text);
+    if (!chosen) return std::nullopt;
+    const auto& [key, value] = *chosen;
+    const ItemAction& action = item.action;
+    const Json& document = *context.document;
+    switch (action.form) {
+    case Form::Apply:
+        return change(key, value);
+    case Form::SeriesColor:
+        if (!value.is_string() || action.index < 0) return std::nullopt;
+        return series_color_command(document, std::uint64_t(action.index), value.get_ref<const std::string&>());
+    case Form::LineAreaDataLabel: {
+        const LabelSelection selection{document, context.selected_keys, context.series_count, context.category_count};
+        return line_area_data_label_change(selection, action.text, last_segment(key),
+                                           value.is_null() ? std::nullopt : std::optional<Json>(value));
+    }
+    case Form::ScatterDataLabel:
+        return scatter_data_label(context, key, value);
+    case Form::NumberFormatEdit: {
+        if (value.is_object()) return change(key, value);
+        if (!value.is_string()) return std::nullopt;
+        auto format = numfmt::apply_number_format_action(value.get_ref<const std::string&>(), action.sample,
+                                                         action.base_format, action.scale_down);
+        if (auto* custom = std::get_if<Json>(&format))
+            return change(key, Json{{"mode", "custom"}, {"customFormat", std::move(*custom)}});
+        return std::nullopt;
+    }
+    case Form::ChartType:
+        if (!value.is_string()) return std::nullopt;
+        return chart_type_writes(document, value.get_ref<const std::string&>());
+    case Form::SeriesVisibilityOverride:
+        if (!value.is_boolean() || action.index < 0) return std::nullopt;
+        return series_visibility_overrides_command(document, std::uint64_t(action.index), value.get<bool>());
+    case Form::SeriesVisibility: {
+        if (!value.is_boolean() || action.index < 0) return std::nullopt;
+        const Json* type = json_child_by_segment(&document, "chartType");
+        const bool mekko = type != nullptr && type->is_string() && type->get_ref<const std::string&>() == "barMekko";
+        return legend_item_visibility_command(document, std::uint64_t(action.index), value.get<bool>(),
+                                              context.series_count + (mekko ? 1 : 0));
+    }
+    case Form::TextStyle: {
+        EditCommand command;
+        command.kind = CommandKind::DragState;
+        command.ops.push_back(PathOp::set(key, value));
+        return command;
+    }
+    case Form::WaterfallColumnKind:
+        if (!value.is_string()) return std::nullopt;
+        return waterfall_columns(context, action.indices, value, false);
+    case Form::WaterfallSegments:
+        if (!value.is_boolean()) return std::nullopt;
+        return waterfall_columns(context, action.indices, value, true);
+    case Form::WaterfallConnector:
+        return waterfall_connector(context, action.index, key, value);
+    case Form::StackOrder:
+        return make_stack_order_command(key, value);
+    case Form::WidthAndStyle: {
+        const auto parts = split_bar(value);
+        if (!parts) return std::nullopt;
+        auto width = width_number(parts->first);
+        if (!width) return std::nullopt;
+        return make_composite_command(
+            {change(action.text, std::move(*width)), change(action.second_text, std::string(parts->second))});
+    }
+    case Form::SmoothLine: {
+        constexpr std::string_view suffix = ".curveType";
+        if (!value.is_boolean() || !std::string_view(key).ends_with(suffix)) return std::nullopt;
+        const std::string prefix = key.substr(0, key.size() - suffix.size());
+        const bool smooth = value.get<bool>();
+        return make_composite_command({change(key, smooth ? "cardinal" : "linear"),
+                                       change(prefix + ".curveParameter", smooth ? 0.85 : 1.0)});
+    }
+    case Form::AxisPosition:
+        return axis_position(context, action.text, value);
+    case Form::LevelLineAxis:
+        return level_line_axis(context, action.text, value);
+    case Form::LineWidthAndStyle: {
+        const auto parts = split_bar(value);
+        if (!parts) return std::nullopt;
+        auto width = width_number(parts->first);
+        if (!width) return std::nullopt;
+        return make_composite_command({change(action.text + ".lineWidth", std::move(*width)),
+                                       change(action.text + ".lineStyle", std::string(dash_style_name(parts->second)))});
+    }
+    case Form::LabelPartsList: {
+        if (!value.is_string()) return std::nullopt;
+        Json parts = Json::array();
+        for (const std::string_view part : split_path_segments(value.get_ref<const std::string&>(), '|'))
+            parts.push_back(std::string(part));
+        return change(action.text + ".labelParts", std::move(parts));
+    }
+    case Form::BreakStyle: {
+        const auto parts = split_bar(value);
+        if (!parts) return std::nullopt;
+        const auto gap = gap_integer(parts->second);
+        if (!gap) return std::nullopt;
+        return make_composite_command(
+            {change(action.text + ".style", std::string(parts->first)), change(action.text + ".gapPixels", *gap)});
+    }
+    case Form::ShadedRegion:
+        return shaded_region(context, action.text, key, value);
+    case Form::PointMarker:
+        return point_marker(action, item.id, key, value);
+    case Form::DirectLabels:
+        return direct_labels(action, value);
+    case Form::OpenDataSheet:
+        return std::nullopt;
+    // The label, quick-style, axis-label, combo, series-stroke and gridline
+    // style commands come from the style model, which does not build them
+    // yet: no change.
+    case Form::LabelStyle:
+    case Form::QuickStyleFont:
+    case Form::LabelParts:
+    case Form::AxisLabelStyle:
+    case Form::ComboAxis:
+    case Form::ComboSeriesType:
+    case Form::SeriesStrokeStyle:
+    case Form::GridlineStyle:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> slider_preview_value(const ToolbarItem& item) {
+    if (item.id != "shadedRegion.opacity" && item.id != "fillAndStroke.size" && item.id != "line.fillOpacity")
+        return std::nullopt;
+    const auto* list = std::get_if<ListValue>(&item.value);
+    if (list == nullptr || list->options.empty()) return std::nullopt;
+    return std::pair{list->current.value_or(0), list->options.size() - 1};
+}
+
+bool toolbar_action_has_value(const ToolbarItem& item) { return !std::holds_alternative<EmptyValue>(item.value); }
+
+}  // namespace kg::addin::toolbar

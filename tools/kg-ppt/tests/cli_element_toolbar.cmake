@@ -1,0 +1,100 @@
+# kg-ppt script with the element toolbar: on each default chart of the chart
+# deck a click on an axis line selects it and the module toolbar shows that
+# axis line's own toolbar (colour, width and, for an axis that may move,
+# the two side buttons with the present side pressed); the overlay-state
+# snapshot lists its controls. On the pie and the donut, whose elements
+# have no toolbar of their own yet, the chart-level toolbar stays.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+
+# One row per slide (sorted type names): slide, click x and y in slide
+# points (the chart group lies at 180, 101.25 pt), the element the click
+# selects ("-" none), the side buttons expected ("-" none, "chart" for the
+# chart-level toolbar).
+set(_cases
+  "1 539.4 420.0 axisLine-bottom -"  # barMekko
+  "2 544.0 420.0 axisLine-bottom bottom,top"  # bubble
+  "3 262.8 300.9 axisLine-left left,right"  # clusteredBar
+  "4 282.9 300.9 axisLine-left left,right"  # combo
+  "5 480 269.2 - chart"  # donut
+  "6 262.8 128.3 axisLine-left left,right"  # line
+  "7 293.6 299.7 axisLine-left left,right"  # mekko
+  "8 480 269.2 - chart"  # pie
+  "9 544.0 420.0 axisLine-bottom bottom,top"  # scatter
+  "10 262.8 297.3 axisLine-left left,right"  # stackedArea
+  "11 269.4 137.1 axisLine-left left,right"  # stackedArea100
+  "12 262.8 300.9 axisLine-left left,right"  # stackedBar
+  "13 280.1 299.7 axisLine-left left,right"  # stackedBar100
+  "14 209.0 300.3 axisLine-left left,right"  # waterfall
+)
+set(_script "")
+foreach(_case IN LISTS _cases)
+  string(REPLACE " " ";" _f "${_case}")
+  list(GET _f 0 _slide)
+  list(GET _f 1 _x)
+  list(GET _f 2 _y)
+  string(APPEND _script
+    "{\"action\": \"slide\", \"index\": ${_slide}}\n"
+    "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+    "{\"action\": \"wait\", \"ms\": 50}\n"
+    "{\"action\": \"click\", \"x\": ${_x}, \"y\": ${_y}}\n"
+    "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n")
+endforeach()
+string(APPEND _script "{\"action\": \"snapshot\", \"file\": \"element_toolbar.png\"}\n")
+file(WRITE element_toolbar.jsonl "${_script}")
+execute_process(COMMAND ${KG_TOOL} script charts.pptx element_toolbar.jsonl
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+
+set(_line 5)
+foreach(_case IN LISTS _cases)
+  string(REPLACE " " ";" _f "${_case}")
+  list(GET _f 3 _element)
+  list(GET _f 4 _sides)
+  list(GET _replies ${_line} _reply)
+  math(EXPR _line "${_line} + 5")
+  string(JSON _bar GET "${_reply}" state overlay module_toolbar)
+  string(JSON _show GET "${_bar}" show)
+  string(JSON _level GET "${_bar}" level)
+  if(NOT _show)
+    message(FATAL_ERROR "no toolbar after the click (${_case}): ${_bar}")
+  endif()
+  if(_sides STREQUAL "chart")
+    if(NOT _level STREQUAL "chart")
+      message(FATAL_ERROR "expected the chart-level toolbar (${_case}): ${_bar}")
+    endif()
+    continue()
+  endif()
+  string(JSON _selected GET "${_bar}" element)
+  string(JSON _title GET "${_bar}" groups 0 title)
+  string(JSON _colour GET "${_bar}" groups 0 controls 0 id)
+  string(JSON _width GET "${_bar}" groups 0 controls 1 label)
+  string(JSON _n LENGTH "${_bar}" groups 0 controls)
+  if(NOT _level STREQUAL "element" OR NOT _selected STREQUAL _element OR NOT _title STREQUAL "Axis Line"
+     OR NOT _colour STREQUAL "axisLine.lineColor" OR NOT _width MATCHES "^1 px ")
+    message(FATAL_ERROR "not the axis line's toolbar (${_case}): ${_bar}")
+  endif()
+  if(_sides STREQUAL "-")
+    if(NOT _n EQUAL 2)
+      message(FATAL_ERROR "an axis that cannot move shows side buttons (${_case}): ${_bar}")
+    endif()
+    continue()
+  endif()
+  # The buttons of the two sides, the present side pressed.
+  string(REPLACE "," ";" _pair "${_sides}")
+  list(GET _pair 0 _first)
+  list(GET _pair 1 _second)
+  string(JSON _b0 GET "${_bar}" groups 0 controls 2 id)
+  string(JSON _b1 GET "${_bar}" groups 0 controls 3 id)
+  string(JSON _p0 GET "${_bar}" groups 0 controls 2 pressed)
+  string(REPLACE "axisLine-" "" _side "${_element}")
+  if(NOT _n EQUAL 4 OR NOT _b0 STREQUAL "axisLine.axisPosition.${_first}" OR NOT _b1 STREQUAL "axisLine.axisPosition.${_second}"
+     OR NOT ((_p0 AND _side STREQUAL _first) OR (NOT _p0 AND _side STREQUAL _second)))
+    message(FATAL_ERROR "the side buttons are not as built (${_case}): ${_bar}")
+  endif()
+endforeach()
+if(NOT EXISTS element_toolbar.png)
+  message(FATAL_ERROR "element_toolbar.png was not written")
+endif()
