@@ -42,9 +42,9 @@ ElementSelection ElementSelection::list(std::vector<ElementSelection> entries) {
     return s;
 }
 
-namespace {
-
 bool ends_with_total(std::string_view id) { return id.size() >= 6 && id.ends_with("-total"); }
+
+namespace {
 
 void select_into(const ElementSelection& sel, const std::vector<OverlayElement>& elements,
                  std::vector<std::string>& out) {

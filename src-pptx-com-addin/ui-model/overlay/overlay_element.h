@@ -75,4 +75,7 @@ bool selection_equals(const ElementSelection& a, const ElementSelection& b);
 bool family_matches(std::string_view key, const OverlayElement& element);
 bool family_matches_with_totals(std::string_view key, bool want_totals, const OverlayElement& element);
 
+// Whether an element id names a total label ("…-total").
+bool ends_with_total(std::string_view id);
+
 }  // namespace kg::addin::overlay

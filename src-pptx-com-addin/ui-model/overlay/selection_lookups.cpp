@@ -4,8 +4,6 @@ namespace kg::addin::overlay {
 
 namespace {
 
-bool ends_with_total(std::string_view id) { return id.size() >= 6 && id.ends_with("-total"); }
-
 template <typename Keep>
 std::vector<std::string> ids_where(const std::vector<OverlayElement>& elements, Keep keep) {
     std::vector<std::string> out;
