@@ -284,14 +284,23 @@ endfunction()
 # thousand times. A position-independent binary makes the loader apply one
 # relocation per pointer in its data before main (millions under the
 # sanitizers: every check site has a record), touching every data page; a
-# fixed-address binary has them resolved at link time. The test code's own
-# globals -- mostly the sanitizer's check-site records and string literals --
-# are not given red zones (the libraries they test keep theirs), which takes
-# three quarters of the test objects' data away.
+# fixed-address binary has them resolved at link time.
 function(_kg_test_start_cost target)
   target_link_options(${target} PRIVATE -no-pie)
-  if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE --param=asan-globals=0)
+  _kg_test_code_checks(${target})
+endfunction()
+
+# The test code itself compiles without the sanitizers' checks: what it
+# tests -- every library and program -- keeps them, and its accesses are
+# checked whatever the caller, so a test handing a library a short buffer
+# still stops. Instrumenting the tests' own code (fixtures, assertions, the
+# test framework's templates) took a quarter of their compile time, half of
+# the whole build's. The binaries still link the sanitizers' run-time
+# libraries. Inline and template code a test instantiates may be taken from
+# the test's unchecked copy; the fuzz build keeps every check.
+function(_kg_test_code_checks target)
+  if(KG_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
   endif()
 endfunction()
 
@@ -309,9 +318,7 @@ function(_kg_test_pch bin)
     set(_src "${PROJECT_BINARY_DIR}/kg_test_pch.cpp")
     file(CONFIGURE OUTPUT "${_src}" CONTENT "// Precompiled test headers only.\n")
     add_library(kg_test_pch OBJECT "${_src}")
-    if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(kg_test_pch PRIVATE --param=asan-globals=0)
-    endif()
+    _kg_test_code_checks(kg_test_pch)
     # The compiler takes a precompiled header only where the macros it was
     # made under match: -pthread (_REENTRANT) comes with some test binaries'
     # libraries, so every test compilation has it. A mismatch after all (a
