@@ -12,7 +12,7 @@
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
-#include "src-pptx-com-addin/src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {
 

@@ -17,7 +17,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
-#include "src-pptx-com-addin/src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {
 

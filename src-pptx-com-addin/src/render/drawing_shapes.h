@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
-#include "src-pptx-com-addin/src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "src-pptx-com-addin/src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {
 

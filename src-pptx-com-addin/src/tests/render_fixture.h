@@ -10,7 +10,7 @@
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
 #include "platform/sim/ppt/model.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
-#include "src-pptx-com-addin/src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin::testing {
 

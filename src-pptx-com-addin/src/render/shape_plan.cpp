@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_plan.h"
 
 #include <algorithm>
 #include <cmath>
