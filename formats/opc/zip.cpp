@@ -92,7 +92,10 @@ bool is_safe_entry_name(std::string_view name) {
     return true;
 }
 
-Result<std::vector<ZipEntry>> read_zip(std::string_view zip, const ZipLimits& limits) {
+namespace {
+
+Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLimits& limits,
+                                               const std::function<bool(std::string_view)>* wanted) {
     if (zip.size() > limits.max_archive_bytes)
         return zip_bad("the file is larger than " + std::to_string(limits.max_archive_bytes) + " bytes");
     if (zip.size() < kEndSize) return zip_bad("not a zip file: too short");
@@ -177,6 +180,7 @@ Result<std::vector<ZipEntry>> read_zip(std::string_view zip, const ZipLimits& li
         if (zip.substr(local + kLocalSize, local_name_len) != name)
             return zip_bad("the local header of entry " + name + " names another entry");
         const std::string_view stored = zip.substr(data_at, csize);
+        if (wanted != nullptr && !(*wanted)(name)) continue;
 
         ZipEntry entry;
         entry.name = std::move(name);
@@ -191,6 +195,18 @@ Result<std::vector<ZipEntry>> read_zip(std::string_view zip, const ZipLimits& li
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+}  // namespace
+
+Result<std::vector<ZipEntry>> read_zip(std::string_view zip, const ZipLimits& limits) {
+    return read_zip_checked(zip, limits, nullptr);
+}
+
+Result<std::vector<ZipEntry>> read_zip_entries(std::string_view zip,
+                                               const std::function<bool(std::string_view)>& wanted,
+                                               const ZipLimits& limits) {
+    return read_zip_checked(zip, limits, &wanted);
 }
 
 Result<std::string> write_zip(const std::vector<ZipEntry>& entries) {

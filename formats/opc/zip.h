@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ struct ZipEntry {
 
 // Errors: "bad_zip" with a message naming what is wrong (and the entry).
 Result<std::vector<ZipEntry>> read_zip(std::string_view archive, const ZipLimits& limits = {});
+// The entries whose names `wanted` accepts, to look at a few small entries of
+// a large archive: every entry is checked as read_zip checks it (names,
+// sizes, headers), but only the wanted ones are inflated and returned.
+Result<std::vector<ZipEntry>> read_zip_entries(std::string_view archive,
+                                               const std::function<bool(std::string_view)>& wanted,
+                                               const ZipLimits& limits = {});
 
 // Errors: "bad_zip" when an entry name is unsafe or the archive would need zip64.
 Result<std::string> write_zip(const std::vector<ZipEntry>& entries);

@@ -42,11 +42,9 @@ bool is_ods_package(std::string_view bytes) {
     if (bytes.find("mimetype") == std::string_view::npos) return false;
     opc::ZipLimits limits;
     limits.max_entries = 200'000;
-    auto entries = opc::read_zip(bytes, limits);
-    if (!entries) return false;
-    for (const auto& e : *entries)
-        if (e.name == "mimetype") return e.data == kOdsMimeType;
-    return false;
+    auto entries = opc::read_zip_entries(bytes, [](std::string_view name) { return name == "mimetype"; }, limits);
+    if (!entries || entries->empty()) return false;
+    return entries->front().data == kOdsMimeType;
 }
 
 FileKind sniff_file_kind(std::string_view bytes) {

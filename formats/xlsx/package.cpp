@@ -1,6 +1,8 @@
 #include "formats/xlsx/package.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
@@ -74,21 +76,42 @@ std::string resolve_relationship_target(std::string_view source_part, std::strin
     return out;
 }
 
-Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes) {
+namespace {
+
+opc::ZipLimits package_zip_limits() {
     opc::ZipLimits limits;
     limits.max_archive_bytes = std::size_t{1} << 30;
     limits.max_entries = kMaxZipEntries;
     limits.max_entry_bytes = kMaxPartBytes;
     limits.max_total_bytes = std::uint64_t{1} << 30;
+    return limits;
+}
+
+// The zip reader's error as a file error: bounds passed are TooLarge.
+SpreadsheetFileError zip_file_error(const Error& error) {
+    const std::string& m = error.message;
+    const bool too_large = m.find("more than") != std::string::npos || m.find("larger") != std::string::npos ||
+                           m.find("ratio") != std::string::npos || m.find("inflates") != std::string::npos;
+    return SpreadsheetFileError{too_large ? FileErrorKind::TooLarge : FileErrorKind::Zip, m};
+}
+
+}  // namespace
+
+Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes) {
+    return open_zip_package_parts(bytes, std::nullopt);
+}
+
+Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(std::string_view bytes,
+                                                                const std::optional<std::vector<std::string>>& parts) {
+    const opc::ZipLimits limits = package_zip_limits();
     if (bytes.size() > limits.max_archive_bytes)
         return SpreadsheetFileError{FileErrorKind::TooLarge, "the package is larger than 1 GiB"};
-    auto entries = opc::read_zip(bytes, limits);
-    if (!entries) {
-        const std::string& m = entries.error().message;
-        const bool too_large = m.find("more than") != std::string::npos || m.find("larger") != std::string::npos ||
-                               m.find("ratio") != std::string::npos || m.find("inflates") != std::string::npos;
-        return SpreadsheetFileError{too_large ? FileErrorKind::TooLarge : FileErrorKind::Zip, m};
-    }
+    std::set<std::string> wanted;
+    if (parts)
+        for (const std::string& p : *parts) wanted.insert(normalize_part_name(p));
+    auto is_wanted = [&](std::string_view name) { return wanted.contains(normalize_part_name(name)); };
+    auto entries = parts ? opc::read_zip_entries(bytes, is_wanted, limits) : opc::read_zip(bytes, limits);
+    if (!entries) return zip_file_error(entries.error());
     ZipPackage package;
     package.entries_ = std::move(*entries);
     for (std::size_t i = 0; i < package.entries_.size(); ++i)

@@ -59,6 +59,8 @@ public:
     std::vector<std::string> part_names() const;
 
     friend Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes);
+    friend Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(
+        std::string_view bytes, const std::optional<std::vector<std::string>>& parts);
 
 private:
     std::vector<opc::ZipEntry> entries_;
@@ -67,6 +69,11 @@ private:
 
 // Errors: Zip (the zip reader's message), TooLarge (sizes past the bounds).
 Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes);
+// The package with only the named parts (normalized names compared; none:
+// every part), for a look at its metadata without inflating the rest; every
+// entry is checked as above.
+Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(std::string_view bytes,
+                                                                const std::optional<std::vector<std::string>>& parts);
 
 // Limits of one parsed XML part (size, nesting, elements).
 opc::XmlLimits xml_part_limits();

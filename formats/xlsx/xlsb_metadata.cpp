@@ -168,7 +168,9 @@ Result<void, SpreadsheetFileError> check_xlsb_content_type(const std::vector<Met
 }
 
 bool classify_zip_package(std::string_view bytes) {
-    auto package = open_zip_package(bytes);
+    // Only the package's content types and relationships decide; the sheets
+    // are not inflated for it.
+    auto package = open_zip_package_parts(bytes, std::vector<std::string>{"[Content_Types].xml", "_rels/.rels"});
     if (!package) return false;
     auto types = read_xlsb_content_types(*package);
     if (!types) return false;

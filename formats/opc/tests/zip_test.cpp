@@ -66,6 +66,18 @@ TEST(Zip, TruncatedOrForgedSizesAreRefusedNotTrusted) {
     EXPECT_NE(read_zip(*zip, tight).error().message.find("more than 2999"), std::string::npos);
 }
 
+TEST(Zip, ReadsOnlyTheWantedEntriesButChecksThemAll) {
+    const auto zip = write_zip({{"a.xml", "first"}, {"big.xml", std::string(100'000, 'z')}, {"c.xml", "third"}});
+    ASSERT_TRUE(zip);
+    const auto some = read_zip_entries(*zip, [](std::string_view name) { return name != "big.xml"; });
+    ASSERT_TRUE(some) << some.error().message;
+    EXPECT_EQ(*some, (std::vector<ZipEntry>{{"a.xml", "first"}, {"c.xml", "third"}}));
+    // An archive with a hostile entry is refused whichever entries are wanted.
+    const auto nothing = [](std::string_view) { return false; };
+    EXPECT_FALSE(read_zip_entries(read_fixture("dotdot.zip"), nothing));
+    EXPECT_FALSE(read_zip_entries(read_fixture("duplicate.zip"), nothing));
+}
+
 TEST(Zip, EntryNames) {
     const struct {
         const char* name;

@@ -436,12 +436,7 @@ void collect_chart_formulas(const XmlNode& node, std::vector<std::string>& out) 
 // Sheet names as the file holds them: the first 31 characters, ASCII case
 // ignored.
 bool same_kept_sheet_name(std::string_view a, std::string_view b) {
-    auto head = [](std::string_view text) {
-        std::size_t pos = 0;
-        for (int k = 0; k < 31 && pos < text.size(); ++k) kg::next_scalar(text, pos);
-        return text.substr(0, pos);
-    };
-    return kg::ascii_iequals(head(a), head(b));
+    return kg::ascii_iequals(kg::utf8_prefix(a, 31), kg::utf8_prefix(b, 31));
 }
 
 // Writes `parts` (those whose normalized names `keep` accepts) under new

@@ -28,12 +28,6 @@ using x::SpreadsheetFileError;
 
 namespace {
 
-std::string first_scalars(std::string_view text, std::size_t n) {
-    std::size_t pos = 0;
-    for (std::size_t k = 0; k < n && pos < text.size(); ++k) next_scalar(text, pos);
-    return std::string(text.substr(0, pos));
-}
-
 std::string trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
@@ -147,7 +141,7 @@ std::string fix_sheet_name(std::string_view name, std::size_t position, const Wo
     std::string kept = clean_sheet_name_chars(name, 31);
     if (trim(kept).empty()) kept = "Sheet" + std::to_string(position + 1);
     if (!sheet_index_by_name(so_far, kept)) return kept;
-    const std::string stem = first_scalars(kept, 25);
+    const std::string stem = std::string(kg::utf8_prefix(kept, 25));
     for (std::size_t k = 2;; ++k) {
         std::string candidate = stem + " (" + std::to_string(k) + ")";
         if (!sheet_index_by_name(so_far, candidate)) return candidate;
@@ -463,7 +457,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     auto chart_sheets_before = [&](std::size_t position) {
         for (; next_chart < chart_sheets.size() && chart_sheets[next_chart].position <= position; ++next_chart) {
             const WrittenChartSheet& c = chart_sheets[next_chart];
-            out += "<sheet name=\"" + x::escape_xml_attr(first_scalars(c.name, 31)) + "\" sheetId=\"" +
+            out += "<sheet name=\"" + x::escape_xml_attr(kg::utf8_prefix(c.name, 31)) + "\" sheetId=\"" +
                    std::to_string(wb.sheet_count() + next_chart + 1) + "\"";
             if (c.state == 1) out += " state=\"hidden\"";
             if (c.state == 2) out += " state=\"veryHidden\"";
@@ -473,7 +467,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         chart_sheets_before(i);
         const Sheet& s = wb.sheet(i);
-        out += "<sheet name=\"" + x::escape_xml_attr(first_scalars(s.name, 31)) + "\" sheetId=\"" +
+        out += "<sheet name=\"" + x::escape_xml_attr(kg::utf8_prefix(s.name, 31)) + "\" sheetId=\"" +
                std::to_string(i + 1) + "\"";
         const bool shown_anyway = !any_visible && i == active;
         if (!shown_anyway && s.visibility == SheetVisibility::Hidden) out += " state=\"hidden\"";
