@@ -7,6 +7,7 @@
 
 #include "base/result.h"
 #include "platform/registry/registry_store.h"
+#include "platform/signer/signer.h"
 #include "install/src/setup_system.h"
 
 namespace kg::setup {
@@ -26,7 +27,7 @@ Result<std::string> mcp_server_path(const System& system);
 // "<version>-" and the first 8 lowercase hex digits of the carried add-in
 // image's SHA-256.
 std::string carried_build_tag(const System& system);
-std::string sha256_hex(std::string_view bytes);
+using platform::sha256_hex;
 
 Result<void> install_carried_addin(const System& system, const std::string& build_folder);
 Result<void> place_setup_copy(const System& system, const std::string& running_program,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 
@@ -42,5 +43,9 @@ private:
 
 // The machine's: the stand-in in the user's data folder for stand-ins.
 SignerCheck& machine_signer_check();
+
+// The SHA-256 of the bytes in lower-case hex (the key of the signer list;
+// the setup program also names and checks its files by it).
+std::string sha256_hex(std::string_view bytes);
 
 }  // namespace kg::platform

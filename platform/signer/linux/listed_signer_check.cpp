@@ -19,7 +19,9 @@ std::string read_all(const std::string& path, bool& ok) {
     return text.str();
 }
 
-std::string sha256_hex(const std::string& bytes) {
+}  // namespace
+
+std::string sha256_hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
@@ -31,8 +33,6 @@ std::string sha256_hex(const std::string& bytes) {
     }
     return out;
 }
-
-}  // namespace
 
 SignerAnswer ListedSignerCheck::read_signer(const std::string& path, bool) {
     const SignerAnswer unsigned_file{TRUST_E_NOSIGNATURE, {}};
