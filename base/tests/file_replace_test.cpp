@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "base/file_replace.h"
+#include "base/test_files.h"
 
 namespace kg {
 namespace {
@@ -30,12 +31,7 @@ struct SaveDir {
     }
 };
 
-std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using kg::test_files::slurp;
 
 void put(const std::string& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/base64.h"
+#include "base/test_files.h"
 #include "install/src/dispatch.h"
 #include "install/src/setup_system.h"
 
@@ -26,18 +27,8 @@ namespace kg::setup::test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void write_text(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using kg::test_files::slurp;
+using kg::test_files::write_text;
 
 inline fs::path signed_data(std::string_view name) { return fs::path(KG_TEST_DATA_DIR) / "signed" / name; }
 

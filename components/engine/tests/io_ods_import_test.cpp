@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/test_files.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/io/ods/ods_import.h"
 #include "components/engine/io/ods/ods_import_state.h"
@@ -27,12 +28,7 @@ constexpr std::string_view kDataOnlyNote =
     "ODS data-only import: formulas become their saved results and will not recalculate. Source formatting, "
     "charts, images and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
 
-std::string data_file(const std::string& name) {
-    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using kg::test_files::data_file;
 
 std::string zip_of(std::vector<formats::opc::ZipEntry> entries) { return *formats::opc::write_zip(entries); }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/workbook/charts.h"
@@ -25,12 +26,7 @@ struct TempDir {
     ~TempDir() { fs::remove_all(path); }
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using kg::test_files::slurp;
 
 TEST(IoWorkbookFile, SaveThenLoad) {
     TempDir dir;

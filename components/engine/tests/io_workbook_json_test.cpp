@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/test_files.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/workbook/cell.h"
 #include "components/engine/workbook/workbook.h"
@@ -27,12 +28,7 @@ void expect_round_trip(const std::string& text) {
     EXPECT_EQ(write_ok(*wb), text);
 }
 
-std::string read_file(const std::string& name) {
-    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string read_file(const std::string& name) { return kg::test_files::data_file(name); }
 
 // Collapses the layout to one line, for comparing fragments.
 std::string one_line(const std::string& text) {

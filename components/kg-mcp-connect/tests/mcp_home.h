@@ -9,24 +9,15 @@
 #include <string>
 
 #include <unistd.h>
+#include "base/test_files.h"
 #include "components/kg-mcp-connect/mcp_provider.h"
 
 namespace kg::mcp::test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void write_text(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using kg::test_files::slurp;
+using kg::test_files::write_text;
 
 inline std::string fixture(std::string_view name) { return slurp(fs::path(KG_TEST_DATA_DIR) / name); }
 

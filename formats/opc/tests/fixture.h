@@ -4,13 +4,10 @@
 #include <sstream>
 #include <string>
 
+#include "base/test_files.h"
+
 namespace kg::formats::opc::testing {
 
-inline std::string read_fixture(const std::string& name) {
-    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
+inline std::string read_fixture(const std::string& name) { return kg::test_files::data_file(name); }
 
 }  // namespace kg::formats::opc::testing

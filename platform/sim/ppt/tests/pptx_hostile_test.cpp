@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/test_files.h"
 #include "formats/opc/package.h"
 #include "platform/sim/ppt/pptx/pptx.h"
 #include "platform/sim/ppt/pptx/sample_deck.h"
@@ -13,12 +14,7 @@
 namespace kg::sim::ppt {
 namespace {
 
-std::string fixture_bytes(const std::string& relative) {
-    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string fixture_bytes(const std::string& relative) { return kg::test_files::data_file(relative); }
 
 TEST(PptxHostile, CraftedFilesAreRefusedWithAClearMessage) {
     struct Case {

@@ -4,18 +4,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/test_files.h"
 #include "platform/clock/clock.h"
 #include "platform/sim/ppt/script.h"
 
 namespace kg::sim::ppt {
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string read_file(const std::string& path) { return kg::test_files::slurp(path); }
 
 // The script drives the simulated application only through IDispatch by
 // name; the whole model afterwards must equal the golden dump. Set
