@@ -12,18 +12,10 @@ namespace {
 using platform::Hive;
 using platform::RegistryType;
 
-struct AddinClass {
-    std::string_view prog_id;
-    std::string_view class_id;
-    std::string_view class_name;
-    std::string_view office_app;
-    std::string_view description;
-};
+using AddinClass = AddinClassNames;
 
-constexpr AddinClass ppt_class{ppt_prog_id, ppt_class_id, "Korvagraph for PowerPoint", "PowerPoint",
-                               "Korvagraph charts for PowerPoint"};
-constexpr AddinClass xl_class{xl_prog_id, xl_class_id, "Korvagraph for Excel", "Excel",
-                              "Shows which Excel ranges feed Korvagraph charts in PowerPoint"};
+constexpr const AddinClass& ppt_class = kPptAddinClass;
+constexpr const AddinClass& xl_class = kXlAddinClass;
 
 std::string clsid_key(const AddinClass& c) { return "Software\\Classes\\CLSID\\" + std::string(c.class_id); }
 std::string prog_id_key(const AddinClass& c) { return "Software\\Classes\\" + std::string(c.prog_id); }
@@ -64,7 +56,7 @@ Result<void> write_com_registration(RegistryStore& writer, const std::string& dl
             [&] { return writer.write_string(prog_id_key(c) + "\\CLSID", "", c.class_id); },
             [&] { return writer.write_string(office, "FriendlyName", c.class_name); },
             [&] { return writer.write_string(office, "Description", c.description); },
-            [&] { return writer.write_number(office, "LoadBehavior", 3); },
+            [&] { return writer.write_number(office, "LoadBehavior", kAddinLoadBehavior); },
         };
         if (auto done = run_in_order(steps); !done.ok()) return done;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/addin_classes.h"
 #include "base/result.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
@@ -17,11 +18,11 @@ namespace kg::setup {
 using platform::RegistryStore;
 
 
-inline constexpr std::string_view ppt_prog_id = "Korvagraph.PptAddin";
-inline constexpr std::string_view xl_prog_id = "Korvagraph.XlAddin";
-// The class ids the add-in's class factory answers to.
-inline constexpr std::string_view ppt_class_id = "{6B2D8F1A-4C3E-4E59-9A7B-0F1C2D3E4A51}";
-inline constexpr std::string_view xl_class_id = "{6B2D8F1A-4C3E-4E59-9A7B-0F1C2D3E4A52}";
+// The names and class ids the add-in's class factory answers to.
+inline constexpr std::string_view ppt_prog_id = kPptAddinClass.prog_id;
+inline constexpr std::string_view xl_prog_id = kXlAddinClass.prog_id;
+inline constexpr std::string_view ppt_class_id = kPptAddinClass.class_id;
+inline constexpr std::string_view xl_class_id = kXlAddinClass.class_id;
 
 std::string ppt_addin_key();   // Software\Microsoft\Office\PowerPoint\Addins\Korvagraph.PptAddin
 std::string ppt_server_key();  // Software\Classes\CLSID\{...}\InprocServer32

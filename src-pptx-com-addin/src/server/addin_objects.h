@@ -19,11 +19,10 @@ using platform::com::GUID;
 using platform::com::HRESULT;
 using platform::com::IDispatch;
 
-// The two classes' ids (fixed: the registration and the installer use them).
-inline constexpr GUID CLSID_PptAddin{0x6B1F3C2A, 0x4D7E, 0x4A51, {0x9C, 0x3E, 0x2F, 0x8A, 0x61, 0x0D, 0x5B, 0x17}};
-inline constexpr GUID CLSID_XlAddin{0x6B1F3C2B, 0x4D7E, 0x4A51, {0x9C, 0x3E, 0x2F, 0x8A, 0x61, 0x0D, 0x5B, 0x17}};
-inline constexpr std::string_view kPptAddinProgId = "Korvagraph.PptAddin";
-inline constexpr std::string_view kXlAddinProgId = "Korvagraph.XlAddin";
+// The two classes' ids: those of base/addin_classes.h, which the
+// registration and the setup program write (a test keeps them equal).
+inline constexpr GUID CLSID_PptAddin{0x6B1D3E2A, 0x5C47, 0x4F8E, {0x9A, 0x21, 0x3D, 0x7C, 0x0B, 0x9E, 0x4F, 0x15}};
+inline constexpr GUID CLSID_XlAddin{0x1858BD14, 0xB482, 0x41B7, {0xB3, 0xB3, 0x0A, 0x9D, 0xF7, 0x8D, 0x1A, 0x5F}};
 
 enum class AddinClass { powerpoint, excel };
 

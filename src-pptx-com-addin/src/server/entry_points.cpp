@@ -33,12 +33,12 @@ __attribute__((visibility("default"))) kg::platform::com::HRESULT DllCanUnloadNo
 // The per-user registration of both add-in classes for this library's file;
 // any failure is E_FAIL, unlogged.
 __attribute__((visibility("default"))) kg::platform::com::HRESULT DllRegisterServer() {
-    const bool ok = bool(kg::addin::register_com_server(kg::platform::machine_registry(), kg::addin::addin_module_path()));
+    const bool ok = bool(kg::addin::register_com_server(kg::platform::machine_registry(), "", kg::addin::addin_module_path()));
     return ok ? kg::platform::com::S_OK : kg::platform::com::E_FAIL;
 }
 
 __attribute__((visibility("default"))) kg::platform::com::HRESULT DllUnregisterServer() {
-    const bool ok = bool(kg::addin::unregister_com_server(kg::platform::machine_registry()));
+    const bool ok = bool(kg::addin::unregister_com_server(kg::platform::machine_registry(), ""));
     return ok ? kg::platform::com::S_OK : kg::platform::com::E_FAIL;
 }
 

@@ -1,10 +1,10 @@
 #include "src-pptx-com-addin/src/server/registration.h"
 
-#include <cctype>
+#include <string>
+#include <vector>
 
+#include "base/addin_classes.h"
 #include "base/try.h"
-
-#include "src-pptx-com-addin/src/server/addin_objects.h"
 
 namespace kg::addin {
 
@@ -13,62 +13,50 @@ namespace {
 using platform::Hive;
 using platform::RegistryValue;
 
-struct ClassEntry {
-    GUID clsid;
-    std::string_view prog_id;
-    std::string_view description;
-    std::string_view office_app;  // the Office application that loads it
-};
+constexpr const AddinClassNames* kClasses[] = {&kPptAddinClass, &kXlAddinClass};
 
-constexpr ClassEntry kClasses[] = {
-    {CLSID_PptAddin, kPptAddinProgId, "Korvagraph charts for PowerPoint", "PowerPoint"},
-    {CLSID_XlAddin, kXlAddinProgId, "Shows which Excel ranges feed Korvagraph charts in PowerPoint", "Excel"},
-};
-
-// "{XXXXXXXX-XXXX-...}", as the registry spells class ids.
-std::string clsid_key_name(const GUID& g) {
-    std::string text = platform::com::guid_text(g);
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return "{" + text + "}";
-}
-
-std::string clsid_key(const ClassEntry& c) { return "Software\\Classes\\CLSID\\" + clsid_key_name(c.clsid); }
-std::string prog_id_key(const ClassEntry& c) { return "Software\\Classes\\" + std::string(c.prog_id); }
-std::string office_key(const ClassEntry& c) {
+std::string clsid_key(const AddinClassNames& c) { return "Software\\Classes\\CLSID\\" + std::string(c.class_id); }
+std::string prog_id_key(const AddinClassNames& c) { return "Software\\Classes\\" + std::string(c.prog_id); }
+std::string office_key(const AddinClassNames& c) {
     return "Software\\Microsoft\\Office\\" + std::string(c.office_app) + "\\Addins\\" + std::string(c.prog_id);
 }
 
-// Loaded at start-up, connected (3).
-constexpr std::uint32_t kLoadAtStartup = 3;
+RegistryValue registration_text(std::string_view value) { return RegistryValue::text(std::string(value)); }
 
 }  // namespace
 
-Result<void> register_com_server(platform::Registry& reg, std::string_view library_path) {
+Result<void> register_com_server(platform::Registry& reg, std::string_view key_prefix, std::string_view library_path) {
     if (library_path.empty()) return Error{"invalid_path", "the add-in library's path is not known"};
     const Hive hk = Hive::CurrentUser;
-    for (const ClassEntry& c : kClasses) {
-        const std::string id = clsid_key_name(c.clsid);
-        KG_TRY(reg.write_value(hk, prog_id_key(c), "", RegistryValue::text(std::string(c.description))));
-        KG_TRY(reg.write_value(hk, prog_id_key(c) + "\\CLSID", "", RegistryValue::text(id)));
-        KG_TRY(reg.write_value(hk, clsid_key(c), "", RegistryValue::text(std::string(c.description))));
-        KG_TRY(reg.write_value(hk, clsid_key(c) + "\\InprocServer32", "",
-                               RegistryValue::text(std::string(library_path))));
-        KG_TRY(reg.write_value(hk, clsid_key(c) + "\\InprocServer32", "ThreadingModel",
-                               RegistryValue::text("Apartment")));
-        KG_TRY(reg.write_value(hk, clsid_key(c) + "\\ProgID", "", RegistryValue::text(std::string(c.prog_id))));
-        KG_TRY(reg.write_value(hk, office_key(c), "LoadBehavior", RegistryValue::dword(kLoadAtStartup)));
-        KG_TRY(reg.write_value(hk, office_key(c), "FriendlyName", RegistryValue::text("Korvagraph")));
-        KG_TRY(reg.write_value(hk, office_key(c), "Description", RegistryValue::text(std::string(c.description))));
+    const std::string prefix(key_prefix);
+    for (const AddinClassNames* c : kClasses) {
+        const std::string clsid = prefix + clsid_key(*c);
+        const std::string prog_id = prefix + prog_id_key(*c);
+        const std::string office = prefix + office_key(*c);
+        KG_TRY(reg.write_value(hk, clsid, "", registration_text(c->class_name)));
+        KG_TRY(reg.write_value(hk, clsid + "\\InprocServer32", "", registration_text(library_path)));
+        KG_TRY(reg.write_value(hk, clsid + "\\InprocServer32", "ThreadingModel", registration_text("Apartment")));
+        KG_TRY(reg.write_value(hk, clsid + "\\ProgID", "", registration_text(c->prog_id)));
+        KG_TRY(reg.write_value(hk, prog_id, "", registration_text(c->class_name)));
+        KG_TRY(reg.write_value(hk, prog_id + "\\CLSID", "", registration_text(c->class_id)));
+        KG_TRY(reg.write_value(hk, office, "FriendlyName", registration_text(c->class_name)));
+        KG_TRY(reg.write_value(hk, office, "Description", registration_text(c->description)));
+        KG_TRY(reg.write_value(hk, office, "LoadBehavior", RegistryValue::dword(kAddinLoadBehavior)));
     }
     return {};
 }
 
-Result<void> unregister_com_server(platform::Registry& reg) {
-    for (const ClassEntry& c : kClasses) {
-        for (const std::string& key : {office_key(c), clsid_key(c), prog_id_key(c)}) {
-            auto removed = reg.delete_tree(Hive::CurrentUser, key);
-            if (!removed && removed.error().code != "not_found") return removed.error();
-        }
+Result<void> unregister_com_server(platform::Registry& reg, std::string_view key_prefix) {
+    std::vector<std::string> keys;
+    for (const AddinClassNames* c : kClasses) {
+        keys.push_back(office_key(*c));
+        keys.push_back(prog_id_key(*c));
+        keys.push_back(clsid_key(*c));
+    }
+    keys.push_back("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + std::string(kPptAddinClass.prog_id));
+    for (const std::string& key : keys) {
+        auto removed = reg.delete_tree(Hive::CurrentUser, std::string(key_prefix) + key);
+        if (!removed && removed.error().code != "not_found") return removed.error();
     }
     return {};
 }

@@ -1,8 +1,8 @@
-// The per-user registration of the COM server: both add-in classes (ProgID
-// keys with their class id, the class id key with InprocServer32 = the
-// library's path and ThreadingModel "Apartment", its ProgID) and the Office
-// add-in keys that make PowerPoint and Excel load them (LoadBehavior,
-// FriendlyName, Description).
+// The per-user registration of the COM server: for both add-in classes the
+// class id key (its name, InprocServer32 = the library's path with
+// ThreadingModel "Apartment", its ProgID), the ProgID key with its class id,
+// and the Office add-in key that makes PowerPoint or Excel load it
+// (FriendlyName, Description, LoadBehavior).
 #pragma once
 
 #include <string_view>
@@ -12,10 +12,16 @@
 
 namespace kg::addin {
 
-// Writes the registration for the library at `library_path` (a full path).
-// An empty path is refused ("invalid_path"), so that no class points nowhere.
-Result<void> register_com_server(platform::Registry& registry, std::string_view library_path);
-// Removes what register_com_server writes; keys already gone are no failure.
-Result<void> unregister_com_server(platform::Registry& registry);
+// Writes the registration below HKEY_CURRENT_USER for the library at
+// `library_path` (a full path), every key at `key_prefix` + its path (the
+// registration exports pass ""). Stops at the first failing write and
+// returns its error; what was written stays. An empty path is refused
+// ("invalid_path"), so that no class points nowhere.
+Result<void> register_com_server(platform::Registry& registry, std::string_view key_prefix,
+                                 std::string_view library_path);
+// Removes what register_com_server writes, and last the entry that lists the
+// product among the user's apps; keys already gone are skipped, any other
+// failure stops and is returned.
+Result<void> unregister_com_server(platform::Registry& registry, std::string_view key_prefix);
 
 }  // namespace kg::addin

@@ -3,8 +3,10 @@
 // the per-user registration of the COM server.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
+#include "base/addin_classes.h"
 #include "platform/com/office_addin.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "src-pptx-com-addin/src/server/module_path.h"
@@ -148,35 +150,68 @@ TEST_F(StartNotes, FailedWritesAndStartsAreLoggedAndStopNothing) {
 
 TEST(Registration, WritesBothClassesAndTheOfficeKeysAndRemovesThem) {
     platform::MemoryRegistry reg;
-    EXPECT_EQ(register_com_server(reg, "").error().code, "invalid_path");
-    ASSERT_TRUE(register_com_server(reg, "/opt/kg/versions/2.0/kg_ppt_addin.so"));
-    const std::string ppt_clsid = "Software\\Classes\\CLSID\\{6B1F3C2A-4D7E-4A51-9C3E-2F8A610D5B17}";
+    EXPECT_EQ(register_com_server(reg, "", "").error().code, "invalid_path");
+    const std::string lib = "/opt/kg/versions/2.0/kg_ppt_addin.so";
+    const std::string ppt = "Software\\Classes\\CLSID\\{6B1D3E2A-5C47-4F8E-9A21-3D7C0B9E4F15}";
+    const std::string xl = "Software\\Classes\\CLSID\\{1858BD14-B482-41B7-B3B3-0A9DF78D1A5F}";
+    const std::string ppt_office = "Software\\Microsoft\\Office\\PowerPoint\\Addins\\Korvagraph.PptAddin";
+    const std::string xl_office = "Software\\Microsoft\\Office\\Excel\\Addins\\Korvagraph.XlAddin";
     const struct {
         std::string key, name;
         RegistryValue value;
     } expected[] = {
-        {"Software\\Classes\\Korvagraph.PptAddin\\CLSID", "", RegistryValue::text("{6B1F3C2A-4D7E-4A51-9C3E-2F8A610D5B17}")},
-        {ppt_clsid, "", RegistryValue::text("Korvagraph charts for PowerPoint")},
-        {ppt_clsid + "\\InprocServer32", "", RegistryValue::text("/opt/kg/versions/2.0/kg_ppt_addin.so")},
-        {ppt_clsid + "\\InprocServer32", "ThreadingModel", RegistryValue::text("Apartment")},
-        {ppt_clsid + "\\ProgID", "", RegistryValue::text("Korvagraph.PptAddin")},
-        {"Software\\Microsoft\\Office\\PowerPoint\\Addins\\Korvagraph.PptAddin", "LoadBehavior", RegistryValue::dword(3)},
-        {"Software\\Microsoft\\Office\\Excel\\Addins\\Korvagraph.XlAddin", "Description",
-         RegistryValue::text("Shows which Excel ranges feed Korvagraph charts in PowerPoint")},
-        {"Software\\Classes\\CLSID\\{6B1F3C2B-4D7E-4A51-9C3E-2F8A610D5B17}\\InprocServer32", "",
-         RegistryValue::text("/opt/kg/versions/2.0/kg_ppt_addin.so")},
+        {ppt, "", RegistryValue::text("Korvagraph for PowerPoint")},
+        {ppt + "\\InprocServer32", "", RegistryValue::text(lib)},
+        {ppt + "\\InprocServer32", "ThreadingModel", RegistryValue::text("Apartment")},
+        {ppt + "\\ProgID", "", RegistryValue::text("Korvagraph.PptAddin")},
+        {"Software\\Classes\\Korvagraph.PptAddin", "", RegistryValue::text("Korvagraph for PowerPoint")},
+        {"Software\\Classes\\Korvagraph.PptAddin\\CLSID", "", RegistryValue::text("{6B1D3E2A-5C47-4F8E-9A21-3D7C0B9E4F15}")},
+        {ppt_office, "FriendlyName", RegistryValue::text("Korvagraph for PowerPoint")},
+        {ppt_office, "Description", RegistryValue::text("Korvagraph charts for PowerPoint")},
+        {ppt_office, "LoadBehavior", RegistryValue::dword(3)},
+        {xl, "", RegistryValue::text("Korvagraph for Excel")},
+        {xl + "\\InprocServer32", "", RegistryValue::text(lib)},
+        {xl + "\\ProgID", "", RegistryValue::text("Korvagraph.XlAddin")},
+        {"Software\\Classes\\Korvagraph.XlAddin\\CLSID", "", RegistryValue::text("{1858BD14-B482-41B7-B3B3-0A9DF78D1A5F}")},
+        {xl_office, "FriendlyName", RegistryValue::text("Korvagraph for Excel")},
+        {xl_office, "Description", RegistryValue::text("Shows which Excel ranges feed Korvagraph charts in PowerPoint")},
+        {xl_office, "LoadBehavior", RegistryValue::dword(3)},
     };
-    for (const auto& e : expected) {
-        auto v = reg.read_value(Hive::CurrentUser, e.key, e.name);
-        ASSERT_TRUE(v) << e.key << " " << e.name;
-        EXPECT_EQ(*v, e.value) << e.key << " " << e.name;
+    // The whole tree under a prefix, then at the root.
+    for (const std::string prefix : {"Software\\Test\\", ""}) {
+        SCOPED_TRACE(prefix);
+        ASSERT_TRUE(register_com_server(reg, prefix, lib));
+        for (const auto& e : expected) {
+            auto v = reg.read_value(Hive::CurrentUser, prefix + e.key, e.name);
+            ASSERT_TRUE(v) << e.key << " " << e.name;
+            EXPECT_EQ(*v, e.value) << e.key << " " << e.name;
+        }
     }
-    ASSERT_TRUE(unregister_com_server(reg));
-    for (const auto& e : expected) EXPECT_FALSE(reg.read_value(Hive::CurrentUser, e.key, e.name)) << e.key;
-    EXPECT_TRUE(unregister_com_server(reg));  // nothing left to remove is no failure
+    const std::string apps = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvagraph.PptAddin";
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, apps, "DisplayName", RegistryValue::text("Korvagraph")));
+    ASSERT_TRUE(unregister_com_server(reg, ""));
+    for (const auto& e : expected) {
+        EXPECT_FALSE(reg.read_value(Hive::CurrentUser, e.key, e.name)) << e.key;
+        EXPECT_TRUE(reg.read_value(Hive::CurrentUser, "Software\\Test\\" + e.key, e.name)) << e.key;
+    }
+    EXPECT_FALSE(reg.read_value(Hive::CurrentUser, apps, "DisplayName"));
+    EXPECT_TRUE(unregister_com_server(reg, ""));  // nothing left to remove is no failure
 
+    // The first failing write stops the registration; what was written stays.
     reg.deny_write(Hive::CurrentUser, "Software\\Classes\\Korvagraph.PptAddin");
-    EXPECT_EQ(register_com_server(reg, "/x/kg_ppt_addin.so").error().code, "access_denied");
+    EXPECT_EQ(register_com_server(reg, "", "/x/kg_ppt_addin.so").error().code, "access_denied");
+    EXPECT_TRUE(reg.read_value(Hive::CurrentUser, ppt + "\\ProgID", ""));
+    EXPECT_FALSE(reg.read_value(Hive::CurrentUser, xl, ""));
+}
+
+TEST(Registration, TheClassIdsTheFactoryAnswersAreTheRegisteredOnes) {
+    auto registry_form = [](const platform::com::GUID& g) {
+        std::string text = platform::com::guid_text(g);
+        for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return "{" + text + "}";
+    };
+    EXPECT_EQ(registry_form(CLSID_PptAddin), kPptAddinClass.class_id);
+    EXPECT_EQ(registry_form(CLSID_XlAddin), kXlAddinClass.class_id);
 }
 
 TEST(Registration, TheExportsRegisterThisLibrarysOwnFile) {
@@ -189,12 +224,12 @@ TEST(Registration, TheExportsRegisterThisLibrarysOwnFile) {
     reg.clear();
     ASSERT_EQ(DllRegisterServer(), platform::com::S_OK);
     auto server = reg.read_value(Hive::CurrentUser,
-                                 "Software\\Classes\\CLSID\\{6B1F3C2A-4D7E-4A51-9C3E-2F8A610D5B17}\\InprocServer32", "");
+                                 "Software\\Classes\\CLSID\\{6B1D3E2A-5C47-4F8E-9A21-3D7C0B9E4F15}\\InprocServer32", "");
     ASSERT_TRUE(server);
     EXPECT_EQ(server->strings, std::vector<std::string>{path});
     ASSERT_EQ(DllUnregisterServer(), platform::com::S_OK);
     EXPECT_FALSE(server = reg.read_value(Hive::CurrentUser,
-                                         "Software\\Classes\\CLSID\\{6B1F3C2A-4D7E-4A51-9C3E-2F8A610D5B17}\\InprocServer32", ""));
+                                         "Software\\Classes\\CLSID\\{6B1D3E2A-5C47-4F8E-9A21-3D7C0B9E4F15}\\InprocServer32", ""));
     reg.deny_write(Hive::CurrentUser, "Software\\Classes\\Korvagraph.PptAddin");
     EXPECT_EQ(DllRegisterServer(), platform::com::E_FAIL);
     EXPECT_EQ(DllUnregisterServer(), platform::com::E_FAIL);
