@@ -16,9 +16,11 @@ def prop(name, value):
     return p
 
 
-def connect(port, tries=150):
+def connect(port, wait_seconds=120):
     """Starts soffice with a fresh profile listening on `port`; returns the
-    process and the component context once it answers (0.2 s a try)."""
+    process and the component context once it answers. A first start makes
+    the profile, which on a busy machine takes tens of seconds: it is given
+    `wait_seconds`, and an office that ends before answering fails at once."""
     profile = tempfile.mkdtemp(prefix="kg_calc_profile_")
     office = subprocess.Popen([
         "soffice", "--headless", "--invisible", "--norestore", "--nologo",
@@ -26,14 +28,17 @@ def connect(port, tries=150):
         "--accept=socket,host=127.0.0.1,port=%d;urp;" % port])
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(tries):
+    deadline = time.monotonic() + wait_seconds
+    while time.monotonic() < deadline:
         try:
             ctx = resolver.resolve("uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % port)
             return office, ctx
         except Exception:
+            if office.poll() is not None:
+                sys.exit("soffice ended (exit %d) before it answered" % office.returncode)
             time.sleep(0.2)
     office.kill()
-    sys.exit("soffice did not answer")
+    sys.exit("soffice did not answer within %d s" % wait_seconds)
 
 
 def dump_document_json(read, extra_load_props=()):

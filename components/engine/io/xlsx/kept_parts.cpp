@@ -211,7 +211,8 @@ bool is_kept_picture(const XmlNode& element) {
 }  // namespace
 
 SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_view sheet_part,
-                                         std::string_view sheet_name, x::ImportWarnings& warnings) {
+                                         std::string_view sheet_name, const XmlNode* sheet_root,
+                                         x::ImportWarnings& warnings) {
     if (!reader.keep_unmodelled) return nullptr;
     const std::string sheet = "sheet \"" + std::string(sheet_name) + "\": ";
     auto rels = x::read_part_relationships(reader.package, sheet_part);
@@ -225,32 +226,23 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
         return kg::ascii_iequals(type, "image") || kg::ascii_iequals(type, "printerSettings");
     });
     if (!wanted) return nullptr;
+    if (sheet_root == nullptr) {
+        x::push_import_warning_owned(warnings, sheet + "controls and embedded objects could not be read and were dropped");
+        return nullptr;
+    }
+    const XmlNode* root = sheet_root;
 
-    // The root's direct children are streamed and dropped: only `pageSetup`
-    // and the first background picture are looked at.
+    // Only `pageSetup` and the first background picture are looked at.
     std::optional<std::string> page_setup_id;
     std::optional<XmlNode> picture;
-    formats::opc::XmlStream stream;
-    stream.split_depth = 1;
-    stream.on_subtree = [&](XmlNode& element) -> std::string {
+    for (const XmlNode& element : root->children) {
+        if (!element.is_element()) continue;
         if (kept_local_name(element.name) == "pageSetup") {
             for (const auto& [name, value] : element.attributes)
                 if (kept_local_name(name) == "id" && name.find(':') != std::string::npos) page_setup_id = value;
         } else if (!picture && is_kept_picture(element)) {
-            picture = std::move(element);
+            picture = element;
         }
-        return {};
-    };
-    std::optional<XmlNode> root;
-    if (auto bytes = reader.package.read_part(sheet_part, 0x20000000); bytes && bytes->has_value()) {
-        formats::opc::XmlLimits limits;
-        limits.max_bytes = 0x20000000;
-        limits.max_elements = SIZE_MAX;
-        if (auto parsed = formats::opc::parse_xml_stream(**bytes, limits, stream)) root = std::move(*parsed);
-    }
-    if (!root) {
-        x::push_import_warning_owned(warnings, sheet + "controls and embedded objects could not be read and were dropped");
-        return nullptr;
     }
 
     auto kept = std::make_shared<KeptPackageParts>();

@@ -76,10 +76,12 @@ struct KeptPartsReader {
     std::size_t parts_left = 4096;
 };
 
-// What a worksheet keeps (its printer settings and background picture);
-// none when nothing is.
+// What a worksheet keeps (its printer settings and background picture),
+// from the root element the worksheet reader parsed (null when the part was
+// not well-formed); none when nothing is.
 SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_view sheet_part,
-                                         std::string_view sheet_name, formats::xlsx::ImportWarnings& warnings);
+                                         std::string_view sheet_name, const formats::opc::XmlNode* sheet_root,
+                                         formats::xlsx::ImportWarnings& warnings);
 
 // What the workbook keeps; none when nothing is. Call after the sheets.
 SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string_view workbook_part,

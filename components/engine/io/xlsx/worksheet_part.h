@@ -40,9 +40,12 @@ struct WorksheetReadContext {
 // Reads the worksheet part `part` into a new sheet named `name`, with the
 // parts it reaches (tables). Errors: a missing part, an unreadable part or
 // relationships part, TooLarge; a part that is not well-formed keeps its
-// rows read so far with a warning.
+// rows read so far with a warning. With `root_out`, the part's root element
+// without its rows is left there for the readers of what the sheet keeps
+// (none when the part is not well-formed), so the part is parsed once.
 Result<Sheet, formats::xlsx::SpreadsheetFileError> read_worksheet(const WorksheetReadContext& context,
-                                                                  std::string_view part, std::string name);
+                                                                  std::string_view part, std::string name,
+                                                                  std::optional<formats::opc::XmlNode>* root_out = nullptr);
 
 // One related XML part, or none after a warning ("missing part NAME",
 // "skipped NAME: ..."). Errors: TooLarge only, which ends the read.

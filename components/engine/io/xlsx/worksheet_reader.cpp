@@ -193,7 +193,7 @@ Result<void, SpreadsheetFileError> read_related_notes(const WorksheetReadContext
 }  // namespace
 
 Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& ctx, std::string_view part,
-                                                   std::string name) {
+                                                   std::string name, std::optional<XmlNode>* root_out) {
     auto bytes = ctx.package->read_part(part);
     if (!bytes) return bytes.error();
     if (!bytes->has_value()) return SpreadsheetFileError{FileErrorKind::Invalid, "missing part " + std::string(part)};
@@ -222,6 +222,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     if (root)
         if (auto read = read_children(ctx, *rels, part, *root, sheet); !read) return read.error();
     if (auto notes = read_related_notes(ctx, *rels, part, sheet); !notes) return notes.error();
+    if (root_out != nullptr && root) *root_out = std::move(*root);
     return sheet;
 }
 

@@ -316,7 +316,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 continue;
             }
             const std::string sheet_name = fix_sheet_name(name, p, wb);
-            auto read = read_worksheet(context, target_of(*rel), sheet_name);
+            std::optional<XmlNode> sheet_root;
+            auto read = read_worksheet(context, target_of(*rel), sheet_name, &sheet_root);
             if (!read && read.error().kind == FileErrorKind::TooLarge) return read.error();
             if (!read)
                 x::push_import_warning_owned(warnings, "sheet \"" + sheet_name + "\" could not be read: " +
@@ -329,7 +330,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 else
                     x::push_import_warning_owned(warnings, "PivotTables on sheet \"" + sheet_name +
                                                                "\" could not be read: " + x::fmt_open_error(pivots.error()));
-                sheet.package_parts = read_kept_sheet_parts(kept_reader, target_of(*rel), sheet_name, warnings);
+                sheet.package_parts = read_kept_sheet_parts(kept_reader, target_of(*rel), sheet_name,
+                                                           sheet_root ? &*sheet_root : nullptr, warnings);
             }
             const std::string_view state = x::xml_attr(*entry, "state").value_or("");
             sheet.visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
