@@ -237,8 +237,4 @@ std::string hit_label_anchor_kind(const MenuContext& context, const Json& series
     return "barTop";
 }
 
-const Json* menu_ctx_get_path(const MenuContext& context, std::string_view path) {
-    return get_path_value(context.document, path);
-}
-
 }  // namespace kg::addin::menu

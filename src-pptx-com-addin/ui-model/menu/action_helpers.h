@@ -78,7 +78,4 @@ std::string new_arrow_id(const Json& document);
 // or "barTop": what a label of the series sits on.
 std::string hit_label_anchor_kind(const MenuContext& context, const Json& series);
 
-// The document's value at a dotted path, or null.
-const Json* menu_ctx_get_path(const MenuContext& context, std::string_view path);
-
 }  // namespace kg::addin::menu
