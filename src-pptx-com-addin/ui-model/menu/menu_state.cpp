@@ -162,7 +162,9 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
     if (type == "mekko" || type == "barMekko" || type == "scatter" || type == "bubble") state.category_scale = "linear";
     else if (type == "line" || type == "stackedArea" || type == "stackedArea100") state.category_scale = "point";
     else state.category_scale = "band";
-    if (state.category_scale == "band") state.category_band_count = state.category_count;
+    // Each Mekko column is a band of its own width.
+    if (state.category_scale == "band" || type == "mekko" || type == "barMekko")
+        state.category_band_count = state.category_count;
 
     if (const Json* items = json_member(json_member(&document, "legend"), "itemVisibility"); items && items->is_object())
         for (const auto& [key, value] : items->items())

@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
@@ -28,9 +29,11 @@ struct Drawn {
     chart::ChartDrawing drawing;
 };
 
-Drawn drawn_default(std::string_view type) {
+// A default chart, with a merge patch put in first when one is given.
+Drawn drawn_default(std::string_view type, const char* patch = nullptr) {
     static const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
     Json doc = *chart::default_document_for_type(type);
+    if (patch) doc.merge_patch(J(patch));
     auto drawing = chart::build_chart_without_measurer(doc, oracle);
     EXPECT_TRUE(drawing.ok()) << type;
     return {std::move(doc), drawing.ok() ? std::move(drawing.value()) : chart::ChartDrawing{}};
@@ -67,6 +70,7 @@ TEST(MenuElementActions, DefaultChartsTable) {
         const char* command;
         const char* path;  // the one write; an arrow's collection path ends in "."
         Json value;
+        const char* patch = nullptr;  // put into the default document first
     };
     const Case cases[] = {
         {"stackedBar", "totalLabel-1", "showCAGRArrow", "annotations.cagrs.",
@@ -86,16 +90,19 @@ TEST(MenuElementActions, DefaultChartsTable) {
         {"line", "line-1", "hideLinePoints", "line.overrides.1.drawPoints", true},
         {"line", "line-0", "showLevelArrow", "annotations.levelArrows.",
          level("line", anchor(0, 0, "linePoint"), anchor(1, 0, "linePoint"))},
-        {"line", "point-0-1", "showLinePoints", "line.pointMarker.overrides", J(R"({"0": {"1": {"visible": true}}})")},
-        {"line", "point-1-2", "showDataLabel", "line.dataLabels.overrides", J(R"({"1": {"2": {"visible": true}}})")},
+        {"line", "point-1-0", "hideLinePoints", "line.pointMarker.overrides", J(R"({"0": {"1": {"visible": false}}})"),
+         R"({"line": {"drawPoints": true}})"},
+        {"line", "point-2-1", "showDataLabel", "line.dataLabels.overrides", J(R"({"1": {"2": {"visible": true}}})"),
+         R"({"line": {"drawPoints": true}})"},
         {"stackedArea", "area-1", "showDataLabel", "annotations.dataLabels.visible.1", true},
         {"pie", "slice-2", "hideDataLabel", "annotations.dataLabels.visible.2", true},
         {"donut", "slice-0", "hideLegend", "legend.itemVisibility.0", false},
-        {"scatter", "point-2-0", "showDataLabel", "annotations.dataLabels.visible.2", true},
+        {"scatter", "point-2-0", "showDataLabel", "annotations.dataLabels.visible.0", true},  // the point's group
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.element + " " + c.command);
-        const Drawn d = drawn_default(c.type);
+        const Drawn d = drawn_default(c.type, c.patch);
+        ASSERT_NE(find_drawing_element(d.drawing.elements, c.element), nullptr);
         const ChartMenuState state = build_menu_state(d.document, d.drawing);
         const HitElement hit = hit_element_for_id(d.document, d.drawing, std::string(c.element));
         const std::vector<Json> targets;
