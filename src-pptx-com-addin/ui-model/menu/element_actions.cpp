@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -202,6 +203,10 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
             set_override_visibility(object, S, C, !shown, series_data_labels_visible(document, *s));
             return make_change_property_command(path, std::move(object));
         }
+        case ContextMenuKind::AxisLabel:
+            return axis_label_actions(context, command_id);
+        case ContextMenuKind::Axes:
+            return axis_actions(context, command_id);
         case ContextMenuKind::Line:
         case ContextMenuKind::Area:
             return series_data_label_actions(context, command_id);

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/editing/list_ordering.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -94,6 +95,11 @@ TEST(MenuElementActions, DefaultChartsTable) {
          R"({"line": {"drawPoints": true}})"},
         {"line", "point-2-1", "showDataLabel", "line.dataLabels.overrides", J(R"({"1": {"2": {"visible": true}}})"),
          R"({"line": {"drawPoints": true}})"},
+        {"stackedBar", "axisLabel-bottom-1", "hideAxisLabel", "axes.bottom.labels.overrides.byIndex.1.visible", false},
+        {"stackedBar", "axisLabel-left-2", "hideAxisLabel", "axes.left.labels.overrides.byValue", J(R"({"16": {"visible": false}})")},
+        {"stackedBar", "axisLabel-left-2", "showHorizontalGridlines", "axes.left.gridlines.overrides", J(R"({"16": {"visible": true}})")},
+        {"line", "axisLine-left", "showAxisTitle", "axes.left.axisTitle.visible", true},
+        {"line", "axisLine-left", "hideTickMarks", "axes.left.tickMarks.visible", false},
         {"stackedArea", "area-1", "showDataLabel", "annotations.dataLabels.visible.1", true},
         {"pie", "slice-2", "hideDataLabel", "annotations.dataLabels.visible.2", true},
         {"donut", "slice-0", "hideLegend", "legend.itemVisibility.0", false},
@@ -350,6 +356,36 @@ TEST(MenuLabelActions, SeriesLabelsAndPointMarkers) {
     EXPECT_FALSE(total_label_actions(mekko.context(), "hideDataLabel"));
     mekko.hit.classes = {"contextMenu-legend-series-color"};
     EXPECT_FALSE(total_label_actions(mekko.context(), "showCAGRArrow"));
+}
+
+TEST(MenuAxisActions, TitlesLabelsAndGridlines) {
+    Ctx c = chart_of("line", 4, 2);
+    c.document["axes"] = J(R"({"left": {"axisTitle": {"text": "  ", "visible": false},
+                                        "labels": {"overrides": {"byIndex": {"1": {"visible": false, "color": "#f00"}}}},
+                                        "gridlines": {"visible": true, "color": "#aaa"}}})");
+    c.hit.classes = {"contextMenu", "contextMenu-axes", "contextMenu-axes-left"};
+    auto title = axis_actions(c.context(), "showAxisTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->writes, (std::vector<DocumentWrite>{{"axes.left.axisTitle.text", "Vertical axis"},
+                                                         {"axes.left.axisTitle.visible", true}}));
+    auto labels = axis_actions(c.context(), "hideAxisLabel");
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->writes, (std::vector<DocumentWrite>{{"axes.left.labels.visible", false},
+                                                          {"axes.left.labels.overrides.byIndex", J(R"({"1": {"color": "#f00"}})")}}));
+    c.hit.classes = {"contextMenu", "contextMenu-axes"};
+    EXPECT_FALSE(axis_actions(c.context(), "hideYAxis"));
+
+    // The gridline through 50: hidden, then shown again (the entry goes).
+    c.hit.classes = {"contextMenu", "contextMenu-axisLabel"};
+    c.hit.attributes = {{"data-axis-position", "left"}, {"data-value-original", "50"}, {"data-label-index", "2"}};
+    auto hide = axis_label_actions(c.context(), "hideHorizontalGridlines");
+    ASSERT_TRUE(hide);
+    EXPECT_EQ(hide->writes[0].value, J(R"({"50": {"visible": false}})"));
+    apply_edit_command(c.document, *hide);
+    EXPECT_EQ(axis_label_actions(c.context(), "showHorizontalGridlines")->writes[0].value, Json::object());
+    c.document["axes"]["left"]["gridlines"]["overrides"] = J(R"({"50": {"visible": false, "color": "#f00"}})");
+    EXPECT_EQ(axis_label_actions(c.context(), "showHorizontalGridlines")->writes[0].value,
+              J(R"({"50": {"visible": true, "color": "#f00"}})"));
 }
 
 TEST(MenuActionHelpers, StripsPairsAndStyle) {
