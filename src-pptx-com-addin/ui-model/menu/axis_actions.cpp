@@ -5,6 +5,7 @@
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::menu {
@@ -113,7 +114,12 @@ std::optional<EditCommand> axis_actions(const MenuContext& context, std::string_
         if (commands.size() == 1) return std::move(commands.front());
         return make_composite_command(std::move(commands));
     }
-    return std::nullopt;  // adding a break and all gridlines of the axis are not carried out here yet
+    if (gridline_id(command_id)) {
+        auto it = context.state.axes.find(side);
+        const bool target = it != context.state.axes.end() && it->second.gridline_count > 0 && it->second.gridlines_mostly_hidden;
+        return gridlines_visibility_command(document, side, target);
+    }
+    return std::nullopt;  // adding an axis break is not carried out here yet
 }
 
 }  // namespace kg::addin::menu

@@ -179,8 +179,9 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
             return std::nullopt;
         }
         case ContextMenuKind::SizeKey:
+            return size_key_legend_actions(document, command_id);
         case ContextMenuKind::General:
-            return std::nullopt;  // the chart-part toggles and the size key's actions are not carried out here yet
+            return std::nullopt;  // the chart-part toggles are not carried out here yet
         case ContextMenuKind::Bar:
             return total_label_actions(context, command_id);
         case ContextMenuKind::LinePoint: {
@@ -255,7 +256,7 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
                 if (!flag->is_array()) return make_change_property_command("annotations.dataLabels.visible", !json_is_truthy(flag));
                 return series_flag_toggle(document, *i, *i + 1, false);
             }
-            return std::nullopt;  // the size key's actions are not carried out here yet
+            return size_key_legend_actions(document, command_id);
         }
         case ContextMenuKind::Pie: {
             const std::string* s_text = hit.attribute("data-series-index");
@@ -280,21 +281,18 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
         case ContextMenuKind::Break: {
             const std::string* id = hit.attribute("data-break-id");
             if (command_id != "removeAxisBreak" || !id) return std::nullopt;
-            for (std::string_view side : {"left", "right", "bottom", "top"}) {
-                const Json* axis = json_member(json_member(&document, "axes"), side);
-                const Json* axis_id = json_member(axis, "id");
-                if (!axis_id || !axis_id->is_string() || *axis_id != "primaryRange") continue;
-                const Json* breaks = json_member(axis, "breaks");
-                if (!breaks || !breaks->is_array()) return std::nullopt;
-                Json kept = Json::array();
-                for (const Json& b : *breaks) {
-                    const Json* bid = json_member(&b, "id");
-                    if (!(bid && bid->is_string() && *bid == *id)) kept.push_back(b);
-                }
-                if (kept.size() == breaks->size()) return std::nullopt;
-                return make_change_property_command("axes." + std::string(side) + ".breaks", std::move(kept));
+            const auto side = axis_side_of_target(document, "primaryRange");
+            if (!side) return std::nullopt;
+            const std::string path = "axes." + *side + ".breaks";
+            const Json* breaks = get_path_value(document, path);
+            if (!breaks || !breaks->is_array()) return std::nullopt;
+            Json kept = Json::array();
+            for (const Json& b : *breaks) {
+                const Json* bid = json_member(&b, "id");
+                if (!(bid && bid->is_string() && *bid == *id)) kept.push_back(b);
             }
-            return std::nullopt;
+            if (kept.size() == breaks->size()) return std::nullopt;
+            return make_change_property_command(path, std::move(kept));
         }
         default:
             return std::nullopt;

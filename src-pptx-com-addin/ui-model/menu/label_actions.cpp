@@ -263,4 +263,33 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
                                                std::move(object));
 }
 
+std::optional<EditCommand> gridlines_visibility_command(const Json& document, std::string_view side, bool visible) {
+    const std::string path = "axes." + std::string(side) + ".gridlines";
+    if (!get_path_value(document, path)) return std::nullopt;
+    return make_composite_command(
+        {make_change_property_command(path + ".visible", visible), make_change_property_command(path + ".overrides", Json::object())});
+}
+
+std::optional<EditCommand> size_key_legend_actions(const Json& document, std::string_view command_id) {
+    if (command_id != "showSizeKey" && command_id != "hideSizeKey") return std::nullopt;
+    const Json* key = json_member(&document, "sizeKey");
+    if (key && key->is_object())
+        return make_change_property_command("sizeKey.visible", !json_is_truthy(json_member(key, "visible")));
+    const Json* family = get_path_value(document, "legend.text.fontFamily");
+    const std::string font =
+        family && family->is_string() && !family->get_ref<const std::string&>().empty() ? family->get<std::string>() : "Arial";
+    return make_change_property_command(
+        "sizeKey", Json{{"visible", true}, {"mode", "wide"}, {"orientation", "horizontal"}, {"position", "topLeft"},
+                        {"x", 0}, {"y", 0}, {"values", nullptr}, {"title", nullptr},
+                        {"text", Json{{"fontSize", 11}, {"fontColor", "black"}, {"fontFamily", font}}}});
+}
+
+std::optional<std::string> axis_side_of_target(const Json& document, std::string_view axis_id) {
+    for (const char* side : {"left", "right", "bottom", "top"}) {
+        const Json* id = get_path_value(document, std::string("axes.") + side + ".id");
+        if (id && id->is_string() && id->get_ref<const std::string&>() == axis_id) return side;
+    }
+    return std::nullopt;
+}
+
 }  // namespace kg::addin::menu

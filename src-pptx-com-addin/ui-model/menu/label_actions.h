@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/json.h"
@@ -26,5 +27,13 @@ std::optional<EditCommand> point_marker_actions(const Json& document, const Char
 // A right-click on a total label: its arrows (CAGR, difference, level)
 // from the previous column to this one; totals shown or hidden.
 std::optional<EditCommand> total_label_element_actions(const MenuContext& context, std::string_view command_id);
+
+// The gridlines of one axis side switched on or off, their per-gridline
+// overrides discarded; none when the axis has no gridline settings.
+std::optional<EditCommand> gridlines_visibility_command(const Json& document, std::string_view side, bool visible);
+// "showSizeKey" / "hideSizeKey": the size key toggled, or made whole.
+std::optional<EditCommand> size_key_legend_actions(const Json& document, std::string_view command_id);
+// The first side ("left", "right", "bottom", "top") whose axis has the id.
+std::optional<std::string> axis_side_of_target(const Json& document, std::string_view axis_id);
 
 }  // namespace kg::addin::menu

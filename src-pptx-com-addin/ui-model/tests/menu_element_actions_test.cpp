@@ -388,6 +388,26 @@ TEST(MenuAxisActions, TitlesLabelsAndGridlines) {
               J(R"({"50": {"visible": true, "color": "#f00"}})"));
 }
 
+TEST(MenuLabelActions, SizeKeyGridlinesAndAxisIds) {
+    const Json bare = J(R"({"legend": {"text": {"fontFamily": "Carlito"}}})");
+    auto made = size_key_legend_actions(bare, "hideSizeKey");  // either id toggles: a new key shows
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->writes[0].path, "sizeKey");
+    EXPECT_EQ(made->writes[0].value["visible"], true);
+    EXPECT_EQ(made->writes[0].value["text"], J(R"({"fontSize": 11, "fontColor": "black", "fontFamily": "Carlito"})"));
+    EXPECT_EQ(size_key_legend_actions(J(R"({"sizeKey": {"visible": true}})"), "showSizeKey")->writes,
+              (std::vector<DocumentWrite>{{"sizeKey.visible", false}}));
+    EXPECT_FALSE(size_key_legend_actions(bare, "showLegend"));
+
+    const Json axes = J(R"({"axes": {"left": {"id": "primaryRange", "gridlines": {"overrides": {"8": {}}}},
+                                     "right": {"id": "primaryRange"}}})");
+    EXPECT_EQ(gridlines_visibility_command(axes, "left", true)->writes,
+              (std::vector<DocumentWrite>{{"axes.left.gridlines.visible", true}, {"axes.left.gridlines.overrides", Json::object()}}));
+    EXPECT_FALSE(gridlines_visibility_command(axes, "right", true));
+    EXPECT_EQ(axis_side_of_target(axes, "primaryRange"), "left");
+    EXPECT_FALSE(axis_side_of_target(axes, "domain"));
+}
+
 TEST(MenuActionHelpers, StripsPairsAndStyle) {
     const Json nested = J(R"({"0": {"2": {"visible": false}, "3": {"visible": true, "dx": 4}}, "1": 7})");
     EXPECT_EQ(strip_nested_visible(&nested), J(R"({"0": {"3": {"dx": 4}}})"));
