@@ -22,6 +22,8 @@ bool has_member(const Json* object, std::string_view key) {
 
 std::optional<std::int64_t> parse_signed(std::string_view text) {
     std::int64_t n = 0;
+    // An optional "+" as well as "-"; digits only after it.
+    if (!text.empty() && text.front() == '+' && text.size() > 1 && text[1] != '-') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -69,7 +71,19 @@ EditCommand make_composite_command(std::vector<EditCommand> children) {
 
 PathOp inverse_op_for_path(const Json& document, std::string_view path) {
     if (const Json* present = get_path_value(document, path)) return PathOp::set(std::string(path), *present);
-    return PathOp::remove(std::string(path));
+    // A write creates what is missing on its way (objects, array elements
+    // padded with nulls, a scalar replaced by an object): the inverse restores
+    // the deepest part that exists now, so that undo gives back the same bytes.
+    std::size_t end = path.rfind('.');
+    while (end != std::string_view::npos) {
+        const std::string_view prefix = path.substr(0, end);
+        if (const Json* at = get_path_value(document, prefix)) {
+            if (at->is_object() && end == path.rfind('.')) return PathOp::remove(std::string(path));
+            return PathOp::set(std::string(prefix), *at);
+        }
+        end = prefix.rfind('.');
+    }
+    return PathOp::remove(std::string(path.substr(0, path.find('.'))));
 }
 
 PathOp apply_path_op(Json& document, const PathOp& op) {
@@ -143,14 +157,21 @@ const Json* multiline_with_id(const Json& document, std::string_view id, bool de
     return nullptr;
 }
 
+bool json_scalar_truthy(const Json& value) {
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_string()) return !value.get_ref<const std::string&>().empty();
+    if (value.is_number()) {
+        const double x = value.get<double>();
+        return x != 0 || x != x;
+    }
+    return false;
+}
+
+PathOp remove_multiline_op(std::string id) { return PathOp::remove_by_id("multilines", std::move(id)); }
+
 bool is_deletable_multiline(const Json& entry) {
     auto it = entry.is_object() ? entry.find("deletable") : entry.end();
-    if (it == entry.end()) return false;
-    const Json* value = &*it;
-    if (value->is_boolean()) return value->get<bool>();
-    if (value->is_string()) return !value->get_ref<const std::string&>().empty();
-    if (value->is_number()) return value->get<double>() != 0;
-    return false;
+    return it != entry.end() && json_scalar_truthy(*it);
 }
 
 WaterfallColumnFlags waterfall_column_flags(const Json& document, std::int64_t n) {
@@ -161,7 +182,7 @@ WaterfallColumnFlags waterfall_column_flags(const Json& document, std::int64_t n
     return flags;
 }
 
-std::optional<PathOp> delete_op_for_part_id(const Json& document, std::string_view part_id) {
+std::optional<PathOp> delete_op_for_path(const Json& document, std::string_view part_id) {
     for (const char* part : {"title", "subtitle", "footnote", "axes.bottom.axisTitle", "axes.left.axisTitle",
                              "axes.right.axisTitle", "axes.top.axisTitle"}) {
         const Json* id = get_path_value(document, std::string(part) + ".id");
@@ -194,7 +215,7 @@ std::optional<PathOp> delete_op_for_part_id(const Json& document, std::string_vi
             return PathOp::remove("annotations.shadedRegions." + std::string(part_id.substr(kRegion.size())));
     }
     if (const Json* entry = multiline_with_id(document, part_id, false)) {
-        if (is_deletable_multiline(*entry)) return PathOp::remove_by_id("multilines", std::string(part_id));
+        if (is_deletable_multiline(*entry)) return remove_multiline_op(std::string(part_id));
         return std::nullopt;
     }
     return std::nullopt;
@@ -204,7 +225,7 @@ std::optional<EditCommand> make_delete_command(const Json& document, const std::
     EditCommand c;
     c.kind = CommandKind::Delete;
     for (const std::string& id : element_ids)
-        if (auto op = delete_op_for_part_id(document, id)) c.ops.push_back(std::move(*op));
+        if (auto op = delete_op_for_path(document, id)) c.ops.push_back(std::move(*op));
     if (c.ops.empty()) return std::nullopt;
     return c;
 }

@@ -107,8 +107,10 @@ EditCommand make_composite_command(std::vector<EditCommand> children);
 // Applies one operation (an unreachable path changes nothing) and returns
 // the operation that undoes it.
 PathOp apply_path_op(Json& document, const PathOp& op);
-// What restores the path as it is now: a set of a copy of its value, or a
-// remove when it holds none.
+// What restores the path as it is now: a set of a copy of its value; when
+// it holds none, a remove of it when its parent is an object, else a set of
+// the deepest part of the path that holds a value (or a remove of the
+// first step when none does).
 PathOp inverse_op_for_path(const Json& document, std::string_view path);
 // Applies a command's operations in order (a composite: its children's).
 void apply_edit_command(Json& document, const EditCommand& command);
@@ -117,9 +119,9 @@ void execute_edit_command(EditCommand& command, Json& document);
 
 // The operation that deletes or hides the document part named by a part id
 // ("multiline-title", an arrow's key, "level-line-<key>", ...), or none.
-std::optional<PathOp> delete_op_for_part_id(const Json& document, std::string_view part_id);
+std::optional<PathOp> delete_op_for_path(const Json& document, std::string_view part_id);
 
-// A DeleteCommand of the operations delete_op_for_part_id gives for the ids,
+// A DeleteCommand of the operations delete_op_for_path gives for the ids,
 // or none when no id gives one.
 std::optional<EditCommand> make_delete_command(const Json& document, const std::vector<std::string>& element_ids);
 
@@ -137,7 +139,12 @@ WaterfallColumnFlags waterfall_column_flags(const Json& document, std::int64_t n
 // nullptr.
 const Json* multiline_with_id(const Json& document, std::string_view id, bool deletable_only);
 
-// An entry whose `deletable` is true, a non-empty string or a non-zero number.
+// An entry whose `deletable` is json_scalar_truthy.
 bool is_deletable_multiline(const Json& entry);
+// True for true, a non-empty text and a number other than 0 (NaN too);
+// false for null, false, 0, "", arrays and objects.
+bool json_scalar_truthy(const Json& value);
+// Takes the `multilines` entries with the id out of the document.
+PathOp remove_multiline_op(std::string id);
 
 }  // namespace kg::addin

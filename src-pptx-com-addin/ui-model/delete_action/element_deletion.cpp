@@ -95,7 +95,7 @@ public:
             by_id.push_back("waterfallConnector-" + std::string(c));
         by_id.insert(by_id.end(), deletable.begin(), deletable.end());
         for (const std::string& id : by_id)
-            if (auto op = delete_op_for_part_id(doc_, id)) ops_.push_back(std::move(*op));
+            if (auto op = delete_op_for_path(doc_, id)) ops_.push_back(std::move(*op));
         return std::move(ops_);
     }
 

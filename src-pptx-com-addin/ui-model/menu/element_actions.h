@@ -14,6 +14,8 @@ namespace kg::addin::menu {
 
 std::optional<EditCommand> element_actions_b(const MenuContext& context, std::string_view label);
 std::optional<EditCommand> element_actions(const MenuContext& context, std::uint8_t kind, std::string_view command_id);
+// "showDataLabel" / "hideDataLabel" on one hit data label.
+std::optional<EditCommand> single_data_label_command(const MenuContext& context, std::string_view command_id);
 
 // "directLabels.visible" = show and "legend.visible" = !show, one step.
 EditCommand direct_labels_toggle_command(bool show);

@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
@@ -144,9 +146,25 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
         state.series_count = rows.size();
         state.category_count = 0;
     }
+    if (type == "barMekko") {
+        // Columns as drawn, left to right: the sort of `barMekko.sort` is the layout's.
+        std::map<std::uint32_t, double> left;
+        for (const chart::DrawElement& e : drawing.elements)
+            if (e.kind == chart::ElementKind::Segment && e.category) {
+                auto [it, fresh] = left.try_emplace(*e.category, e.x);
+                if (!fresh) it->second = std::fmin(it->second, e.x);
+            }
+        std::vector<std::pair<double, std::uint32_t>> order;
+        for (const auto& [c, x] : left) order.emplace_back(x, c);
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [x, c] : order) state.mekko_column_order.push_back(c);
+    }
     if (type == "mekko" || type == "barMekko" || type == "scatter" || type == "bubble") state.category_scale = "linear";
     else if (type == "line" || type == "stackedArea" || type == "stackedArea100") state.category_scale = "point";
     else state.category_scale = "band";
+    // Each Mekko column is a band of its own width.
+    if (state.category_scale == "band" || type == "mekko" || type == "barMekko")
+        state.category_band_count = state.category_count;
 
     if (const Json* items = json_member(json_member(&document, "legend"), "itemVisibility"); items && items->is_object())
         for (const auto& [key, value] : items->items())

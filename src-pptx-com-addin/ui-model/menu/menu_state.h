@@ -42,6 +42,8 @@ struct ChartMenuState {
     bool legend_has_hidden_item = false;
     std::optional<bool> has_data_rows;
     std::optional<std::string> category_scale;  // "linear", "point" or "band"
+    std::uint64_t category_band_count = 0;       // bands of a band-scaled category axis
+    std::vector<std::uint32_t> mekko_column_order;  // a bar-Mekko's columns, left to right
     std::vector<std::string> font_families;
     std::string today;  // YYYY-MM-DD, UTC
     std::map<std::string, TitleTextStyle> text_styles;  // titles and axis titles by element id

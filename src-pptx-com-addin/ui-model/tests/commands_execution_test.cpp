@@ -18,7 +18,19 @@ TEST(CommandExecution, UndoOperationsRestoreTheDocument) {
     Json doc = J(R"({"chartType": "line"})");
     execute_edit_command(hide, doc);
     EXPECT_EQ(doc, J(R"({"chartType": "line", "legend": {"visible": false}})"));
-    EXPECT_EQ(hide.undo_ops, (std::vector<PathOp>{PathOp::remove("legend.visible")}));
+    // The write made "legend" too: undo takes it away again.
+    EXPECT_EQ(hide.undo_ops, (std::vector<PathOp>{PathOp::remove("legend")}));
+    // A path made through a padded array and a replaced number comes back whole.
+    EditCommand deep = make_change_property_command("bar.series.2.overrides.1.dataLabel.visible", true);
+    Json grown = J(R"({"bar": {"series": [5]}, "n": 1})");
+    const Json grown_before = grown;
+    execute_edit_command(deep, grown);
+    EXPECT_EQ(deep.undo_ops, (std::vector<PathOp>{PathOp::set("bar.series", J("[5]"))}));
+    for (const PathOp& op : deep.undo_ops) apply_path_op(grown, op);
+    EXPECT_EQ(grown.dump(), grown_before.dump());
+    EditCommand through = make_change_property_command("n.x", true);
+    execute_edit_command(through, grown);
+    EXPECT_EQ(through.undo_ops, (std::vector<PathOp>{PathOp::set("n", 1)}));
 
     // Three operations: the inverses come back last first and undo all.
     EditCommand three = make_change_property_command("a", 1);

@@ -56,7 +56,7 @@ TEST(Commands, DeleteOpForPartId) {
         {"other", nullptr},
     };
     for (const Case& c : cases) {
-        auto op = delete_op_for_part_id(doc, c.id);
+        auto op = delete_op_for_path(doc, c.id);
         if (!c.op) {
             EXPECT_FALSE(op) << c.id;
             continue;

@@ -44,7 +44,7 @@ Drawn drawn_default(std::string_view type, const char* shown = nullptr) {
 
 TEST(MenuDefaultCharts, MenusOfTheirElements) {
     constexpr const char* kTotalsWithArrows =
-        "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add CAGR | Add difference arrow | Add level arrow";
+        "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add CAGR+ | Add difference arrow+ | Add level arrow+";
     constexpr const char* kTotals = "total-label | #Labels | Hide label+ | Hide all totals";
     constexpr const char* kLegendText = "legend-text | Hide from legend+";
     struct Case {
@@ -54,7 +54,7 @@ TEST(MenuDefaultCharts, MenusOfTheirElements) {
     };
     const Case cases[] = {
         {"barMekko", "totalLabel-1",
-         "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add difference arrow | Add level arrow"},
+         "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add difference arrow+ | Add level arrow+"},
         {"barMekko", "segment-0-1", "not_ported: Bar"},
         {"barMekko", "frame", "not_ported: General"},
         {"bubble", "point-0-0", "not_ported: Scatter"},
@@ -83,7 +83,7 @@ TEST(MenuDefaultCharts, MenusOfTheirElements) {
         {"stackedBar", "legendText-0", kLegendText},
         {"stackedBar", "segment-1-1", "not_ported: Bar"},
         {"stackedBar100", "totalLabel-1",
-         "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add level arrow"},
+         "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add level arrow+"},
         {"waterfall", "totalLabel-1", kTotalsWithArrows},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,7 @@ file(WRITE menu.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 348, "y": 382}
-{"action": "menu", "x": 519.9, "y": 190.1, "choose": "Add CAGR"}
+{"action": "menu", "x": 519.9, "y": 190.1, "choose": "Hide all totals"}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script charts.pptx menu.jsonl --out menus.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -51,7 +51,7 @@ function(reply_of line var)
 endfunction()
 
 # The total label's menu: the "Labels" header, its own row (carried out),
-# the all-totals row and the arrows (not carried out yet, so disabled).
+# the all-totals row (not carried out yet, so disabled) and the arrows.
 reply_of(4 _menu)
 string(JSON _id GET "${_menu}" menu menu_id)
 string(JSON _n LENGTH "${_menu}" menu rows)

@@ -1,0 +1,490 @@
+// The element actions of the context menus: one table over the default
+// charts (the command an item gives, what it writes, and undo back to the
+// same bytes), then the rules of arrows, anchors, data labels, point
+// markers, the shared helpers and the list orders on small documents.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
+#include "src-pptx-com-addin/ui-model/editing/list_ordering.h"
+#include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
+#include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/element_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/menu/label_actions.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
+#include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+
+namespace kg::addin::menu {
+namespace {
+
+using addin::testing::J;
+
+struct Drawn {
+    Json document;
+    chart::ChartDrawing drawing;
+};
+
+// A default chart, with a merge patch put in first when one is given.
+Drawn drawn_default(std::string_view type, const char* patch = nullptr) {
+    static const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
+    Json doc = *chart::default_document_for_type(type);
+    if (patch) doc.merge_patch(J(patch));
+    auto drawing = chart::build_chart_without_measurer(doc, oracle);
+    EXPECT_TRUE(drawing.ok()) << type;
+    return {std::move(doc), drawing.ok() ? std::move(drawing.value()) : chart::ChartDrawing{}};
+}
+
+void undo_command(const EditCommand& command, Json& document) {
+    if (command.kind == CommandKind::Composite) {
+        for (auto it = command.children.rbegin(); it != command.children.rend(); ++it) undo_command(*it, document);
+        return;
+    }
+    for (const PathOp& op : command.undo_ops) apply_path_op(document, op);
+}
+
+Json base_style(const char* type) {
+    return Json{{"chartType", type}, {"labelShape", "pill"}, {"lineColor", "#000000"}, {"lineWidth", 1.5}, {"lineStyle", "solid"}};
+}
+Json styled(const char* type, Json object) { return json_object_overlay(std::move(object), base_style(type)); }
+Json anchor(std::uint32_t c, Json s, const char* kind) { return element_selector_json(c, std::move(s), kind); }
+Json level(const char* type, Json a, Json b) {
+    return styled(type, Json{{"anchorPoints", Json::array({std::move(a), std::move(b)})},
+                             {"verticalLinePositionIndex", nullptr},
+                             {"displayMode", "percentage"},
+                             {"label", ""},
+                             {"fontSize", 8}});
+}
+
+// One menu item on a drawn element of a default chart: the command's
+// writes (an arrow's path up to its fresh id), the document after it, and
+// undo back to the same text.
+TEST(MenuElementActions, DefaultChartsTable) {
+    struct Case {
+        const char* type;
+        const char* element;
+        const char* command;
+        const char* path;  // the one write; an arrow's collection path ends in "."
+        Json value;
+        const char* patch = nullptr;  // put into the default document first
+    };
+    const Case cases[] = {
+        {"stackedBar", "totalLabel-1", "showCAGRArrow", "annotations.cagrs.",
+         styled("stackedBar", {{"start", 0}, {"end", 1}, {"startSeries", nullptr}, {"endSeries", nullptr}, {"label", ""}, {"fontSize", 8}})},
+        {"stackedBar", "totalLabel-2", "showDifferenceArrow", "annotations.differenceArrows.",
+         styled("stackedBar", {{"start", 1}, {"end", 2}, {"startSeries", nullptr}, {"endSeries", nullptr}, {"displayMode", "percentage"}})},
+        {"stackedBar100", "totalLabel-1", "showLevelArrow", "annotations.levelArrows.",
+         level("stackedBar100", anchor(0, nullptr, "barTop"), anchor(1, nullptr, "barTop"))},
+        {"waterfall", "totalLabel-1", "showLevelArrow", "annotations.levelArrows.",
+         level("waterfall", anchor(0, "total", "waterfallTotal"), anchor(1, nullptr, "barTop"))},
+        {"stackedBar", "segment-1-1", "hideDataLabel", "bar.series.1.overrides.1.dataLabel.visible", true},
+        {"stackedBar", "segment-2-1", "showCAGRArrow", "annotations.cagrs.",
+         styled("stackedBar", {{"start", 0}, {"end", 2}, {"startSeries", nullptr}, {"endSeries", nullptr}, {"label", ""}, {"fontSize", 8}})},
+        {"clusteredBar", "legendText-1", "hideDataLabel", "annotations.dataLabels.visible.1", true},
+        {"line", "legendText-1", "hideLegend", "legend.itemVisibility.1", false},
+        {"line", "line-0", "showDataLabel", "annotations.dataLabels.visible.0", true},
+        {"line", "line-1", "hideLinePoints", "line.overrides.1.drawPoints", true},
+        {"line", "line-0", "showLevelArrow", "annotations.levelArrows.",
+         level("line", anchor(0, 0, "linePoint"), anchor(1, 0, "linePoint"))},
+        {"line", "point-1-0", "hideLinePoints", "line.pointMarker.overrides", J(R"({"0": {"1": {"visible": false}}})"),
+         R"({"line": {"drawPoints": true}})"},
+        {"line", "point-2-1", "showDataLabel", "line.dataLabels.overrides", J(R"({"1": {"2": {"visible": true}}})"),
+         R"({"line": {"drawPoints": true}})"},
+        {"stackedBar", "axisLabel-bottom-1", "hideAxisLabel", "axes.bottom.labels.overrides.byIndex.1.visible", false},
+        {"stackedBar", "axisLabel-left-2", "hideAxisLabel", "axes.left.labels.overrides.byValue", J(R"({"16": {"visible": false}})")},
+        {"stackedBar", "axisLabel-left-2", "showHorizontalGridlines", "axes.left.gridlines.overrides", J(R"({"16": {"visible": true}})")},
+        {"line", "axisLine-left", "showAxisTitle", "axes.left.axisTitle.visible", true},
+        {"line", "axisLine-left", "hideTickMarks", "axes.left.tickMarks.visible", false},
+        {"stackedArea", "area-1", "showDataLabel", "annotations.dataLabels.visible.1", true},
+        {"pie", "slice-2", "hideDataLabel", "annotations.dataLabels.visible.2", true},
+        {"donut", "slice-0", "hideLegend", "legend.itemVisibility.0", false},
+        {"scatter", "point-2-0", "showDataLabel", "annotations.dataLabels.visible.0", true},  // the point's group
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.element + " " + c.command);
+        const Drawn d = drawn_default(c.type, c.patch);
+        ASSERT_NE(find_drawing_element(d.drawing.elements, c.element), nullptr);
+        const ChartMenuState state = build_menu_state(d.document, d.drawing);
+        const HitElement hit = hit_element_for_id(d.document, d.drawing, std::string(c.element));
+        const std::vector<Json> targets;
+        const MenuContext context{d.document, hit, targets, state};
+        const auto kind = context_menu_kind(hit);
+        ASSERT_TRUE(kind);
+        std::optional<EditCommand> command = element_actions(context, std::uint8_t(*kind), c.command);
+        ASSERT_TRUE(command);
+        const std::string_view path = c.path;
+        std::string written;
+        if (path.ends_with(".")) {
+            EXPECT_EQ(command->kind, CommandKind::CreateObjectProperty);
+            ASSERT_EQ(command->ops.size(), 1u);
+            written = command->ops[0].path;
+            EXPECT_TRUE(written.starts_with(path)) << written;
+            EXPECT_EQ(written.size(), path.size() + 10);
+            EXPECT_EQ(command->ops[0].value, c.value) << command->ops[0].value.dump();
+        } else {
+            ASSERT_EQ(command->writes.size(), 1u);
+            written = command->writes[0].path;
+            EXPECT_EQ(written, path);
+            EXPECT_EQ(command->writes[0].value, c.value) << command->writes[0].value.dump();
+        }
+
+        Json document = d.document;
+        execute_edit_command(*command, document);
+        EXPECT_EQ(*get_path_value(document, written), c.value);
+        undo_command(*command, document);
+        EXPECT_EQ(document.dump(), d.document.dump());
+    }
+}
+
+// Items of kinds without an action here, and kinds past the last, give none.
+TEST(MenuElementActions, NoCommandOutsideTheirKinds) {
+    const Drawn d = drawn_default("pie");
+    const ChartMenuState state = build_menu_state(d.document, d.drawing);
+    const HitElement hit = hit_element_for_id(d.document, d.drawing, std::string("slice-0"));
+    const std::vector<Json> targets;
+    const MenuContext context{d.document, hit, targets, state};
+    EXPECT_FALSE(element_actions(context, 24, "hideDataLabel"));
+    EXPECT_FALSE(element_actions(context, kNoMenuKind, "hideDataLabel"));
+    EXPECT_FALSE(element_actions(context, std::uint8_t(ContextMenuKind::Pie), "showCAGRArrow"));
+    // Arrows: none on a pie, whatever the label.
+    for (const char* label : {"showCAGRArrow", "showDifferenceArrow", "showLevelArrow"})
+        EXPECT_FALSE(arrow_actions(context, label, std::nullopt)) << label;
+}
+
+struct Ctx {
+    Json document;
+    HitElement hit;
+    std::vector<Json> targets;
+    ChartMenuState state;
+    MenuContext context() const { return MenuContext{document, hit, targets, state}; }
+};
+
+Ctx chart_of(const char* type, std::uint64_t categories, std::uint64_t series) {
+    Ctx c;
+    c.document = Json{{"chartType", type}};
+    c.state.category_count = categories;
+    c.state.category_band_count = categories;
+    c.state.series_count = series;
+    for (std::uint32_t s = 0; s < series; ++s) c.state.series_indices.push_back(s);
+    return c;
+}
+
+// A create carries its one operation, not a claimed write.
+Json arrow_value(const std::optional<EditCommand>& command) {
+    return command && command->ops.size() == 1 ? command->ops[0].value : Json();
+}
+
+TEST(MenuArrowActions, ColumnsAndSeriesOfNewArrows) {
+    // One category of clustered bars: the arrow joins neighbouring series.
+    Ctx one = chart_of("clusteredBar", 1, 3);
+    Json hit_series = arrow_value(arrow_actions(one.context(), "showCAGRArrow", ElementSelector{0, Json(2)}));
+    EXPECT_EQ(hit_series, styled("clusteredBar", {{"start", 0}, {"end", 0}, {"startSeries", 2}, {"endSeries", 0}, {"label", ""}, {"fontSize", 8}}));
+    EXPECT_EQ(arrow_value(arrow_actions(one.context(), "showCAGRArrow", std::nullopt)),
+              styled("clusteredBar", {{"start", 0}, {"end", 0}, {"startSeries", 0}, {"endSeries", 1}}));
+
+    // Two selected bars: the outer columns, each bar's own series.
+    Ctx stacked = chart_of("stackedBar", 5, 2);
+    stacked.targets = {J(R"({"type": "bar", "columnIndex": 4, "seriesIndex": 1})"), J(R"({"type": "bar", "columnIndex": 1})"),
+                       J(R"({"type": "dataLabel", "columnIndex": 0, "seriesIndex": 0})")};
+    EXPECT_EQ(arrow_value(arrow_actions(stacked.context(), "showCAGRArrow", ElementSelector{3, Json(0)})),
+              styled("stackedBar", {{"start", 1}, {"end", 4}, {"startSeries", nullptr}, {"endSeries", 1}, {"label", ""}, {"fontSize", 8}}));
+
+    // Bar-Mekko difference arrows follow the drawn column order; series null.
+    Ctx mekko = chart_of("barMekko", 3, 2);
+    mekko.state.mekko_column_order = {2, 0, 1};
+    mekko.targets = {J(R"({"type": "bar", "columnIndex": 0, "seriesIndex": 1})"), J(R"({"type": "bar", "columnIndex": 2, "seriesIndex": 1})")};
+    EXPECT_EQ(arrow_value(arrow_actions(mekko.context(), "showDifferenceArrow", ElementSelector{0, Json(1)})),
+              styled("barMekko", {{"start", 2}, {"end", 0}, {"startSeries", nullptr}, {"endSeries", nullptr}, {"displayMode", "percentage"}}));
+
+    // A clustered combo without a bar-series list: no series to walk.
+    Ctx combo = chart_of("combo", 4, 3);
+    combo.document["combo"] = J(R"({"barLayout": "clustered"})");
+    EXPECT_EQ(arrow_value(arrow_actions(combo.context(), "showCAGRArrow", std::nullopt)),
+              styled("combo", {{"start", 0}, {"end", 1}, {"startSeries", nullptr}, {"endSeries", nullptr}}));
+
+    // No chart type: refused. Two arrows in a row get different ids.
+    Ctx none = chart_of("", 3, 2);
+    none.document = Json::object();
+    EXPECT_FALSE(arrow_actions(none.context(), "showCAGRArrow", std::nullopt));
+    const auto a = arrow_actions(stacked.context(), "showCAGRArrow", std::nullopt);
+    const auto b = arrow_actions(stacked.context(), "showCAGRArrow", std::nullopt);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->ops[0].path, b->ops[0].path);
+}
+
+TEST(MenuArrowAnchors, PairsByChartType) {
+    Ctx stacked = chart_of("stackedBar", 5, 2);
+    EXPECT_EQ(anchor_pair_for_hit(stacked.context(), true, 4, 1), (std::array<Json, 2>{anchor(4, 1, "barTop"), anchor(3, 1, "barTop")}));
+    EXPECT_EQ(anchor_pair_for_hit(stacked.context(), true, 2, 1), (std::array<Json, 2>{anchor(2, 1, "barTop"), anchor(3, 1, "barTop")}));
+    EXPECT_EQ(anchor_pair_for_hit(stacked.context(), false, 2, 1), (std::array<Json, 2>{anchor(0, nullptr, "barTop"), anchor(1, nullptr, "barTop")}));
+    Ctx single = chart_of("stackedBar", 1, 3);
+    EXPECT_EQ(category_anchor_pair(single.state, true, 0, 2), (std::array<Json, 2>{anchor(0, 1, "barTop"), anchor(0, nullptr, "barTop")}));
+    EXPECT_EQ(category_anchor_pair(single.state, true, 0, 0), (std::array<Json, 2>{anchor(0, 0, "barTop"), anchor(0, nullptr, "barTop")}));
+
+    Ctx mekko = chart_of("barMekko", 3, 2);
+    mekko.state.mekko_column_order = {2, 0, 1};
+    EXPECT_EQ(element_index_selector(mekko.context(), true, 1), (std::array<std::uint32_t, 2>{1, 0}));
+    EXPECT_EQ(element_index_selector(mekko.context(), true, 7), (std::array<std::uint32_t, 2>{2, 0}));
+    mekko.state.mekko_column_order = {5};
+    EXPECT_EQ(element_index_selector(mekko.context(), true, 5), (std::array<std::uint32_t, 2>{5, 1}));
+
+    // Level arrows: a line chart always joins the first two points; a combo
+    // bar series its column and the next; two selected bars win.
+    Ctx line = chart_of("line", 8, 2);
+    EXPECT_EQ(level_arrow_object(line.context(), true, 6, 1, false)["anchorPoints"],
+              Json::array({anchor(0, 1, "linePoint"), anchor(1, 1, "linePoint")}));
+    Ctx combo = chart_of("combo", 4, 2);
+    combo.state.combo_series_kinds = std::map<std::string, std::string>{{"0", "line"}, {"1", "bar"}};
+    EXPECT_EQ(level_arrow_object(combo.context(), true, 0, 1, false)["anchorPoints"],
+              Json::array({anchor(0, 1, "barTop"), anchor(1, 1, "barTop")}));
+    stacked.targets = {J(R"({"type": "bar", "columnIndex": 3})"), J(R"({"type": "bar", "columnIndex": 0, "seriesIndex": 1})")};
+    EXPECT_EQ(level_arrow_object(stacked.context(), true, 4, 0, true)["anchorPoints"],
+              Json::array({anchor(3, nullptr, "barTop"), anchor(0, 1, "stackedBarSegment")}));
+
+    EXPECT_EQ(series_index_or_default(chart_of("waterfall", 3, 1).context(), std::nullopt), Json(nullptr));
+    EXPECT_EQ(series_index_or_default(line.context(), std::nullopt), Json(0));
+    EXPECT_FALSE(arrow_chart_type(J(R"({"chartType": "mekko"})")));
+    EXPECT_TRUE(arrow_chart_type(J(R"({"chartType": "barMekko"})")));
+}
+
+TEST(MenuTotalLabelActions, ArrowsFromATotalLabel) {
+    Ctx stacked = chart_of("stackedBar", 4, 2);
+    auto at = [&](Ctx& c, const char* column, const char* command) {
+        c.hit.attributes = {{"data-column-index", column}};
+        return total_label_element_actions(c.context(), command);
+    };
+    EXPECT_EQ(arrow_value(at(stacked, "3", "showCAGRArrow"))["start"], 2);
+    EXPECT_FALSE(at(stacked, "4", "showCAGRArrow"));  // no band 4
+    EXPECT_FALSE(at(stacked, "x", "showCAGRArrow"));
+
+    Ctx clustered = chart_of("clusteredBar", 4, 6);
+    clustered.state.series_indices = {2, 5};
+    EXPECT_EQ(arrow_value(at(clustered, "1", "showCAGRArrow"))["startSeries"], 2);
+    clustered.hit.attributes["data-series-index"] = "7";
+    EXPECT_EQ(arrow_value(total_label_element_actions(clustered.context(), "showCAGRArrow"))["endSeries"], 7);
+
+    Ctx mekko = chart_of("barMekko", 3, 2);
+    EXPECT_FALSE(at(mekko, "1", "showCAGRArrow"));
+    EXPECT_EQ(arrow_value(at(mekko, "2", "showDifferenceArrow"))["startSeries"], nullptr);  // no band check
+    Ctx hundred = chart_of("stackedBar100", 3, 2);
+    EXPECT_TRUE(at(hundred, "1", "showLevelArrow"));
+}
+
+TEST(MenuDataLabelActions, SelectionsByChartType) {
+    Ctx line = chart_of("line", 4, 2);
+    line.targets = {J(R"({"type": "dataLabel", "seriesIndex": 0, "columnIndex": 2})"),
+                    J(R"({"type": "dataLabel", "seriesIndex": 1, "columnIndex": 2})"), J(R"({"type": "dataLabel", "seriesIndex": 1})")};
+    auto hide = data_label_actions(line.context(), "hideDataLabel");
+    ASSERT_TRUE(hide);
+    EXPECT_EQ(hide->writes, (std::vector<DocumentWrite>{
+                                {"line.dataLabels.overrides", J(R"({"0": {"2": {"visible": false}}, "1": {"2": {"visible": false}}})")}}));
+    apply_edit_command(line.document, *hide);
+    EXPECT_EQ(data_label_actions(line.context(), "showDataLabel")->writes[0].value, Json::object());
+
+    Ctx waterfall = chart_of("waterfall", 3, 1);
+    waterfall.targets = {J(R"({"type": "dataLabel", "seriesIndex": 0, "columnIndex": 2})")};
+    EXPECT_EQ(data_label_actions(waterfall.context(), "showDataLabel")->writes[0].path, "waterfall.overrides.2.0.dataLabel.visible");
+
+    Ctx combo = chart_of("combo", 4, 2);
+    combo.state.combo_series_kinds = std::map<std::string, std::string>{{"0", "line"}, {"1", "bar"}};
+    combo.targets = {J(R"({"type": "dataLabel", "seriesIndex": 1, "columnIndex": 2})"),
+                     J(R"({"type": "dataLabel", "seriesIndex": 0, "columnIndex": 2})")};
+    auto both = data_label_actions(combo.context(), "hideDataLabel");
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->kind, CommandKind::Composite);
+    EXPECT_EQ(both->writes[0].path, "line.dataLabels.overrides");
+    EXPECT_EQ(both->writes[1].path, "bar.series.1.overrides.2.dataLabel.visible");
+    EXPECT_FALSE(data_label_actions(chart_of("pie", 4, 2).context(), "hideDataLabel"));
+
+    // Line points: shown points lose their member when the series shows labels.
+    Ctx area = chart_of("stackedArea", 4, 2);
+    area.document["annotations"] = J(R"({"dataLabels": {"visible": [false, true]}})");
+    area.document["area"] = J(R"({"dataLabels": {"overrides": {"1": {"3": {"visible": false}}}}})");
+    area.targets = {J(R"({"type": "linePoint", "seriesIndex": 0, "columnIndex": 3})"),
+                    J(R"({"type": "linePoint", "seriesIndex": 1, "columnIndex": 3})"),
+                    J(R"({"type": "linePoint", "seriesIndex": "2", "columnIndex": 3})")};
+    EXPECT_EQ(point_data_label_actions(area.context(), "showDataLabel")->writes[0].value, J(R"({"0": {"3": {"visible": true}}})"));
+
+    EXPECT_TRUE(series_data_labels_visible(J(R"({"annotations": {"dataLabels": {"visible": [true]}}})"), 3));
+    EXPECT_FALSE(series_data_labels_visible(J(R"({"annotations": {"dataLabels": {"visible": []}}})"), 0));
+}
+
+TEST(MenuLabelActions, SeriesLabelsAndPointMarkers) {
+    // A single flag becomes one per series; then one element changes.
+    Ctx line = chart_of("line", 4, 3);
+    line.document = J(R"({"chartType": "line", "annotations": {"dataLabels": {"visible": true}},
+                          "seriesData": [["", "a"], ["s0", 1], ["s1", 2], ["s2", 3]]})");
+    line.hit.attributes = {{"data-series-index", "2"}};
+    auto hide = series_data_label_actions(line.context(), "hideDataLabel");
+    ASSERT_TRUE(hide);
+    EXPECT_EQ(hide->writes[0].value, J("[true, true, false, true]"));
+    apply_edit_command(line.document, *hide);
+    line.hit.attributes = {{"data-series-index", "0"}};
+    EXPECT_EQ(series_data_label_actions(line.context(), "hideDataLabel")->writes[0].path, "annotations.dataLabels.visible.0");
+
+    // Labels switched on for an area series clear its per-point hides.
+    Ctx area = chart_of("stackedArea", 4, 2);
+    area.document = J(R"({"chartType": "stackedArea", "annotations": {"dataLabels": {"visible": [false, false]}},
+                          "area": {"dataLabels": {"overrides": {"1": {"2": {"visible": false}, "3": {"visible": false, "dx": 1}}}}}})");
+    area.hit.attributes = {{"data-series-index", "1"}};
+    auto on = series_data_label_actions(area.context(), "showDataLabel");
+    ASSERT_TRUE(on);
+    EXPECT_EQ(on->writes, (std::vector<DocumentWrite>{{"annotations.dataLabels.visible.1", true},
+                                                      {"area.dataLabels.overrides", J(R"({"1": {"3": {"dx": 1}}})")}}));
+
+    // A point marker on a chart without one: the whole new marker object.
+    const Json bare = J(R"({"chartType": "line", "line": {"drawPoints": true}})");
+    auto marker = point_marker_actions(bare, line.state, 1, 4);
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->writes[0].path, "line.pointMarker");
+    EXPECT_EQ(marker->writes[0].value["overrides"], J(R"({"1": {"4": {"visible": false}}})"));
+    EXPECT_EQ(marker->writes[0].value["shape"], "circle");
+    Ctx combo = chart_of("combo", 4, 2);
+    combo.state.combo_series_kinds = std::map<std::string, std::string>{{"0", "line"}, {"1", "bar"}};
+    EXPECT_FALSE(point_marker_actions(J(R"({"chartType": "combo"})"), combo.state, 1, 0));
+
+    // Bar labels: the column defaults to 0; a negative series is refused.
+    Ctx mekko = chart_of("barMekko", 3, 2);
+    mekko.hit.attributes = {{"data-series-index", "+1"}};
+    EXPECT_EQ(total_label_actions(mekko.context(), "hideDataLabel")->writes[0].path, "barMekko.overrides.0.1.dataLabel.visible");
+    mekko.hit.attributes = {{"data-series-index", "-1"}};
+    EXPECT_FALSE(total_label_actions(mekko.context(), "hideDataLabel"));
+    mekko.hit.classes = {"contextMenu-legend-series-color"};
+    EXPECT_FALSE(total_label_actions(mekko.context(), "showCAGRArrow"));
+}
+
+TEST(MenuAxisActions, TitlesLabelsAndGridlines) {
+    Ctx c = chart_of("line", 4, 2);
+    c.document["axes"] = J(R"({"left": {"axisTitle": {"text": "  ", "visible": false},
+                                        "labels": {"overrides": {"byIndex": {"1": {"visible": false, "color": "#f00"}}}},
+                                        "gridlines": {"visible": true, "color": "#aaa"}}})");
+    c.hit.classes = {"contextMenu", "contextMenu-axes", "contextMenu-axes-left"};
+    auto title = axis_actions(c.context(), "showAxisTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->writes, (std::vector<DocumentWrite>{{"axes.left.axisTitle.text", "Vertical axis"},
+                                                         {"axes.left.axisTitle.visible", true}}));
+    auto labels = axis_actions(c.context(), "hideAxisLabel");
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->writes, (std::vector<DocumentWrite>{{"axes.left.labels.visible", false},
+                                                          {"axes.left.labels.overrides.byIndex", J(R"({"1": {"color": "#f00"}})")}}));
+    c.hit.classes = {"contextMenu", "contextMenu-axes"};
+    EXPECT_FALSE(axis_actions(c.context(), "hideYAxis"));
+
+    // The gridline through 50: hidden, then shown again (the entry goes).
+    c.hit.classes = {"contextMenu", "contextMenu-axisLabel"};
+    c.hit.attributes = {{"data-axis-position", "left"}, {"data-value-original", "50"}, {"data-label-index", "2"}};
+    auto hide = axis_label_actions(c.context(), "hideHorizontalGridlines");
+    ASSERT_TRUE(hide);
+    EXPECT_EQ(hide->writes[0].value, J(R"({"50": {"visible": false}})"));
+    apply_edit_command(c.document, *hide);
+    EXPECT_EQ(axis_label_actions(c.context(), "showHorizontalGridlines")->writes[0].value, Json::object());
+    c.document["axes"]["left"]["gridlines"]["overrides"] = J(R"({"50": {"visible": false, "color": "#f00"}})");
+    EXPECT_EQ(axis_label_actions(c.context(), "showHorizontalGridlines")->writes[0].value,
+              J(R"({"50": {"visible": true, "color": "#f00"}})"));
+}
+
+TEST(MenuLabelActions, SizeKeyGridlinesAndAxisIds) {
+    const Json bare = J(R"({"legend": {"text": {"fontFamily": "Carlito"}}})");
+    auto made = size_key_legend_actions(bare, "hideSizeKey");  // either id toggles: a new key shows
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->writes[0].path, "sizeKey");
+    EXPECT_EQ(made->writes[0].value["visible"], true);
+    EXPECT_EQ(made->writes[0].value["text"], J(R"({"fontSize": 11, "fontColor": "black", "fontFamily": "Carlito"})"));
+    EXPECT_EQ(size_key_legend_actions(J(R"({"sizeKey": {"visible": true}})"), "showSizeKey")->writes,
+              (std::vector<DocumentWrite>{{"sizeKey.visible", false}}));
+    EXPECT_FALSE(size_key_legend_actions(bare, "showLegend"));
+
+    const Json axes = J(R"({"axes": {"left": {"id": "primaryRange", "gridlines": {"overrides": {"8": {}}}},
+                                     "right": {"id": "primaryRange"}}})");
+    EXPECT_EQ(gridlines_visibility_command(axes, "left", true)->writes,
+              (std::vector<DocumentWrite>{{"axes.left.gridlines.visible", true}, {"axes.left.gridlines.overrides", Json::object()}}));
+    EXPECT_FALSE(gridlines_visibility_command(axes, "right", true));
+    EXPECT_EQ(axis_side_of_target(axes, "primaryRange"), "left");
+    EXPECT_FALSE(axis_side_of_target(axes, "domain"));
+}
+
+TEST(MenuActionHelpers, StripsPairsAndStyle) {
+    const Json nested = J(R"({"0": {"2": {"visible": false}, "3": {"visible": true, "dx": 4}}, "1": 7})");
+    EXPECT_EQ(strip_nested_visible(&nested), J(R"({"0": {"3": {"dx": 4}}})"));
+    EXPECT_FALSE(strip_data_label_visible(J(R"({"dataLabel": {"visible": false}})")));
+    EXPECT_EQ(strip_data_label_visible(J(R"({"dataLabel": {"visible": false, "fontSize": 9}, "color": "#FF0000"})")),
+              J(R"({"color": "#FF0000", "dataLabel": {"fontSize": 9}})"));
+    const Json items = J(R"({"1": {"2": {"color": "#000"}, "3": {}, "4": 5}})");
+    EXPECT_EQ(strip_item_data_labels(&items), J(R"({"1": {"2": {"color": "#000"}}})"));
+
+    EXPECT_EQ(element_index_pair(J(R"({"columnIndex": 2})"))->column_index, 2u);
+    EXPECT_FALSE(element_index_pair(J(R"({"columnIndex": 2})"))->series_index);
+    for (const char* bad : {R"({"columnIndex": -1})", R"({"columnIndex": 2.0})", R"({"columnIndex": "2"})", "{}"})
+        EXPECT_FALSE(element_index_pair(J(bad))) << bad;
+
+    std::vector<DocumentWrite> writes;
+    axis_presence_writes(writes, "right", 0, 2);
+    axis_presence_writes(writes, "left", 2, 1);
+    axis_presence_writes(writes, "left", 2, 0);
+    EXPECT_EQ(writes, (std::vector<DocumentWrite>{{"axes.right.visible", true}, {"axes.right.enabled", true},
+                                                  {"axes.left.visible", false}, {"axes.left.enabled", false}}));
+
+    const Json null_value = nullptr, zero = 0;
+    EXPECT_EQ(json_value_or(&null_value, 3), Json(3));
+    EXPECT_EQ(json_value_or(&zero, 3), Json(0));
+    EXPECT_EQ(arrow_base_style(J(R"({"chartType": "line"})"), J(R"({"lineWidth": 2})"))["lineWidth"], 1.5);
+
+    EXPECT_EQ(bar_series_write(J(R"({"bar": {"series": [{"overrides": {"2": {"dataLabel": {"visible": true}, "fill": "red"},
+                                                                           "3": {"dataLabel": {"visible": false}}}}, 4]}})"))
+                  ->value,
+              J(R"([{"overrides": {"2": {"fill": "red"}}}, 4])"));
+    EXPECT_FALSE(bar_series_write(J(R"({"bar": {"series": 0}})")));
+
+    HitElement background;
+    background.classes = {"selectable-text-background"};
+    background.attributes = {{"data-series-index", "1"}};
+    EXPECT_FALSE(hit_text_attr(background, "data-series-index"));
+    background.label_data = AttributeMap{{"data-series-index", "2"}};
+    EXPECT_EQ(hit_text_attr(background, "data-series-index"), "2");
+
+    Ctx waterfall = chart_of("waterfall", 3, 1);
+    EXPECT_EQ(hit_label_anchor_kind(waterfall.context(), "total"), "waterfallTotal");
+    EXPECT_EQ(hit_label_anchor_kind(waterfall.context(), "3"), "barTop");
+    std::set<std::string> ids;
+    for (int k = 0; k < 50; ++k) ids.insert(new_arrow_id(waterfall.document));
+    EXPECT_EQ(ids.size(), 50u);
+}
+
+TEST(MenuDeletableParts, ScalarTruthAndConnectors) {
+    for (const char* yes : {"1", R"("yes")", "true", "-0.5"}) EXPECT_TRUE(json_scalar_truthy(J(yes))) << yes;
+    for (const char* no : {"0", R"("")", "false", "null", "[1]", "{}"}) EXPECT_FALSE(json_scalar_truthy(J(no))) << no;
+    const Json doc = J(R"({"waterfall": {"columns": {"2": {"isTotal": true}}}})");
+    EXPECT_EQ(delete_op_for_path(doc, "waterfallConnector-+2"),
+              PathOp::set("waterfall.columns.2", J(R"({"isTotal": true, "showSegments": false, "startBar": true})")));
+    EXPECT_FALSE(delete_op_for_path(doc, "waterfallConnector-"));
+    EXPECT_FALSE(delete_op_for_path(doc, "waterfallConnector-+-2"));
+}
+
+TEST(ListOrdering, NumericTextsLabelPathsAndPartitions) {
+    EXPECT_TRUE(numeric_text_less("9", "10"));
+    EXPECT_FALSE(numeric_text_less("+7", "7"));
+    EXPECT_FALSE(numeric_text_less("7", "+7"));
+    EXPECT_TRUE(numeric_text_less("-1", "0"));
+    EXPECT_FALSE(numeric_text_less("-1", "abc"));
+    EXPECT_FALSE(numeric_text_less("abc", "-1"));
+    EXPECT_TRUE(numeric_text_less("4294967296", "0"));
+
+    EXPECT_TRUE(label_path_less({{"value"}, "b"}, {{"label"}, "a"}));
+    EXPECT_TRUE(label_path_less({{"label", "x"}, "z"}, {{"label", "label"}, "a"}));
+    EXPECT_TRUE(label_path_less({{"a"}, "a"}, {{"a"}, "b"}));
+    EXPECT_TRUE(label_path_less({{"a"}, "z"}, {{"a", "b"}, "a"}));
+
+    const std::vector<TextPair> pairs{{"0", "1"}, {"0", "total"}, {"0", "2"}, {"x", "3"}};
+    EXPECT_EQ(partition_total_pairs(pairs).first, (std::vector<TextPair>{{"0", "total"}}));
+    const auto [in, out] = partition_pairs_by_index(pairs, {1, 3});
+    EXPECT_EQ(in, (std::vector<TextPair>{{"0", "1"}}));
+    EXPECT_EQ(out, (std::vector<TextPair>{{"0", "2"}}));
+}
+
+}  // namespace
+}  // namespace kg::addin::menu
