@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
@@ -182,6 +183,9 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
             }
     state.has_data_rows = rows.size() >= 2;
     state.data_labels = data_label_tally(document, state);
+    if (type != "pie" && type != "donut")
+        if (auto layout = cached_chart_layout(document))
+            for (const chart::TickPixel& t : layout->value_scale.ticks()) state.value_tick_values.push_back(t.value);
     if (type == "pie" || type == "donut") {
         std::uint64_t shown = 0;
         const Json* overrides = json_member(json_member(&document, "seriesLabels"), "overrides");
@@ -191,7 +195,8 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
         }
         state.series_labels = LabelTally{series, mostly_hidden(series, shown)};
     }
-    state.has_size_key = type == "bubble";
+    // A size key belongs to scatter points drawn by their differing sizes.
+    state.has_size_key = (type == "scatter" || type == "bubble") && chart::read_scatter_series(document).sizes_vary;
     for (std::string_view side : {"right", "left", "top", "bottom"}) {
         const Json* axis = json_member(json_member(&document, "axes"), side);
         const Json* id = json_member(axis, "id");
