@@ -200,6 +200,18 @@ std::optional<std::string> hit_class_side(const HitElement& hit, std::string_vie
     return std::nullopt;
 }
 
+std::vector<std::string> axis_title_paths(const std::vector<std::string_view>& sides) {
+    std::vector<std::string> paths;
+    for (std::string_view side : sides) paths.push_back("axes." + std::string(side) + ".axisTitle");
+    return paths;
+}
+
+bool annotation_member_present(const Json& document, std::string_view collection, std::string_view key) {
+    const Json* entries = at_path(document, "annotations." + std::string(collection));
+    const Json* entry = entries != nullptr && entries->is_object() ? json_child_by_segment(entries, key) : nullptr;
+    return entry != nullptr && !entry->is_null();
+}
+
 IndexTextPair selection_item_index_pair(const Json& item) {
     return {member_text(item, "seriesIndex"), member_text(item, "columnIndex")};
 }

@@ -51,6 +51,10 @@ bool axis_side_in_use(const Json& document, const ChartMenuState& state, std::st
 // "<prefix>-<side>" class the element has.
 std::optional<std::string> hit_class_side(const HitElement& hit, std::string_view prefix);
 IndexTextPair selection_item_index_pair(const Json& item);
+// "axes.<side>.axisTitle" of each side, in order.
+std::vector<std::string> axis_title_paths(const std::vector<std::string_view>& sides);
+// `annotations.<collection>.<key>` is present and not null.
+bool annotation_member_present(const Json& document, std::string_view collection, std::string_view key);
 // A member rendered as a script's String() does, "undefined" when absent.
 std::string member_text(const Json& item, std::string_view key);
 

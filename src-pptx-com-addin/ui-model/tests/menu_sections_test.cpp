@@ -142,6 +142,16 @@ TEST(MenuSections, AxisSidesInUse) {
     EXPECT_EQ(hit_class_side(both, "contextMenu-bar"), std::nullopt);
 }
 
+TEST(MenuSections, AnnotationEntriesAndTitlePaths) {
+    const Json document = J(R"({"annotations": {"cagrs": {"a": {}, "b": null, "c": false}}})");
+    EXPECT_TRUE(annotation_member_present(document, "cagrs", "a"));
+    EXPECT_TRUE(annotation_member_present(document, "cagrs", "c"));
+    EXPECT_FALSE(annotation_member_present(document, "cagrs", "b"));
+    EXPECT_FALSE(annotation_member_present(document, "levelArrows", "a"));
+    EXPECT_FALSE(annotation_member_present(J("{}"), "cagrs", "a"));
+    EXPECT_EQ(axis_title_paths({"left", "top"}), (std::vector<std::string>{"axes.left.axisTitle", "axes.top.axisTitle"}));
+}
+
 TEST(ElementMenus, BarMenuForms) {
     struct Case {
         const char* document;

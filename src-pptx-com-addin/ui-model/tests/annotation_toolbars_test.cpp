@@ -1,0 +1,152 @@
+// The toolbars the dispatch builds from the document itself: waterfall
+// connectors, level lines, shaded regions, axis breaks and chart texts, on
+// small hand-made documents.
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
+#include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
+#include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+
+namespace kg::addin::menu {
+namespace {
+
+using addin::testing::J;
+
+struct Request {
+    Json document;
+    HitElement hit;
+    std::vector<Json> targets;
+    ChartMenuState state;
+    MenuContext context() const { return MenuContext{document, hit, targets, state}; }
+};
+
+Request with_hit(const char* document, std::vector<std::string> classes, AttributeMap attributes) {
+    Request r{J(document), {}, {}, {}};
+    r.hit.classes = std::move(classes);
+    r.hit.attributes = std::move(attributes);
+    return r;
+}
+
+TEST(AnnotationToolbars, WaterfallConnector) {
+    const char* doc = R"({"chartType": "waterfall", "waterfall": {"connectorColor": "#111111",
+        "connectorOverrides": {"-2": {"connectorWidth": 0, "connectorColor": null}}}})";
+    Request r = with_hit(doc, {"contextMenu-waterfallConnector"}, {{"data-connector-index", "-2"}});
+    const std::vector<Json> controls = waterfall_connector_toolbar(r.context());
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0]["type"], "waterfallConnector");
+    const Json& config = controls[0]["config"];
+    EXPECT_EQ(config["identity"], "waterfall-connector--2");
+    EXPECT_EQ(config["lineColor"], "#111111");
+    EXPECT_EQ(config["strokeStyleValue"], "0|2,2");
+    EXPECT_EQ(config["controls"]["keyOrder"], J(R"(["lineColor", "strokeStyle"])"));
+    EXPECT_EQ(config["controls"]["strokeStyle"]["currentValue"], "0|2,2");
+    // No index, an index that is no integer, or no waterfall settings: closed.
+    for (const auto& [document, index] : std::vector<std::pair<const char*, const char*>>{
+             {doc, "x"}, {R"({"waterfall": 0})", "1"}, {R"({})", "1"}}) {
+        Request closed = with_hit(document, {}, {{"data-connector-index", index}});
+        EXPECT_TRUE(waterfall_connector_toolbar(closed.context()).empty()) << document << " " << index;
+    }
+    Request defaults = with_hit(R"({"waterfall": {}})", {}, {{"data-connector-index", "3"}});
+    const Json config3 = waterfall_connector_toolbar(defaults.context())[0]["config"];
+    EXPECT_EQ(config3["lineColor"], "#777777");
+    EXPECT_EQ(config3["strokeStyleValue"], "1|2,2");
+}
+
+TEST(AnnotationToolbars, LevelLine) {
+    Request r = with_hit(R"({"annotations": {"levelLines": {"L1": {"width": 0, "value": 12, "rangeAxis": "secondaryRange"}}},
+        "axes": {"left": {"id": "primaryRange"}, "right": {"id": "secondaryRange", "enabled": false}}})",
+                         {"contextMenu-levelLine"}, {{"data-level-line-id", "L1"}});
+    r.state.value_tick_values = {0, 250};
+    std::vector<Json> controls = level_line_toolbar(r.context());
+    ASSERT_EQ(controls.size(), 1u);
+    Json config = controls[0]["config"];
+    EXPECT_EQ(controls[0]["type"], "levelLine");
+    EXPECT_EQ(config["identity"], "level-line-L1");
+    EXPECT_EQ(config["lineColor"], "#000000");
+    EXPECT_EQ(config["lineWidth"], 1.5);
+    EXPECT_EQ(config["lineStyle"], "");
+    EXPECT_EQ(config["value"], 12);
+    EXPECT_TRUE(config["controls"]["axisToggle"].is_null());
+    EXPECT_EQ(config["controls"]["keyOrder"][0], "axisToggle");
+    EXPECT_EQ(config["controls"]["value"]["step"], 2.0);
+    // An enabled secondary axis offers the axis toggle.
+    r.document["axes"]["right"]["enabled"] = true;
+    config = level_line_toolbar(r.context())[0]["config"];
+    EXPECT_EQ(config["controls"]["axisToggle"]["currentValue"], "secondaryRange");
+    EXPECT_EQ(config["controls"]["axisToggle"]["label"], "Axis");
+    // A line that is not in the document closes the toolbar.
+    r.hit.attributes["data-level-line-id"] = "L2";
+    EXPECT_TRUE(level_line_toolbar(r.context()).empty());
+
+    struct Step {
+        std::vector<double> ticks;
+        double step;
+    };
+    for (const Step& s : {Step{{0, 250}, 2}, Step{{0, 1000}, 10}, Step{{5}, 1}, Step{{}, 1}, Step{{0, 0.7}, 0.005},
+                          Step{{100, -900}, 10}})
+        EXPECT_DOUBLE_EQ(level_line_value_step(s.ticks), s.step) << s.ticks.size();
+}
+
+TEST(AnnotationToolbars, ShadedRegionAndBreak) {
+    Request region = with_hit(R"({"annotations": {"shadedRegions": {"R": {"fill": {"opacity": "0.5", "color": ""},
+        "border": {"width": 2}}, "F": false}}})",
+                              {"contextMenu-shadedRegion"}, {{"data-shaded-region-id", "R"}});
+    const std::vector<Json> controls = shaded_region_toolbar(region.context());
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0]["type"], "shadedRegion");
+    EXPECT_EQ(controls[0]["config"], J(R"({"identity": "shaded-region-R", "color": "", "opacity": 0.15,
+        "borderColor": "#7F7F7F", "borderWidth": 2.0, "borderDash": "", "labelText": "", "labelVisible": false})"));
+    EXPECT_TRUE(controls[0]["config"]["borderWidth"].is_number_float());
+    for (const char* id : {"F", "missing"}) {
+        region.hit.attributes["data-shaded-region-id"] = id;
+        EXPECT_TRUE(shaded_region_toolbar(region.context()).empty()) << id;
+    }
+
+    const char* doc = R"({"chartType": "line", "axes": {"left": {"id": "primaryRange",
+        "breaks": [{"id": "a", "gapPixels": 0}, {"id": "b", "gapPixels": null, "style": "wave"}]}}})";
+    Request brk = with_hit(doc, {"contextMenu-break"}, {{"data-break-id", "a"}});
+    Json config = axis_break_toolbar(brk.context())[0]["config"];
+    EXPECT_EQ(config["gapPixels"], 0);
+    EXPECT_EQ(config["style"], "slashPair");
+    EXPECT_EQ(config["coverageMode"], "fullWidth");
+    EXPECT_EQ(config["disableLocalCoverage"], true);
+    EXPECT_EQ(config["identity"], "break-a");
+    brk.hit.attributes["data-break-id"] = "b";
+    brk.document["chartType"] = "stackedBar";
+    config = axis_break_toolbar(brk.context())[0]["config"];
+    EXPECT_EQ(config["gapPixels"], 4);
+    EXPECT_EQ(config["style"], "wave");
+    EXPECT_EQ(config["coverageMode"], "local");
+    EXPECT_EQ(config["disableLocalCoverage"], false);
+    brk.hit.attributes["data-break-id"] = "c";
+    EXPECT_TRUE(axis_break_toolbar(brk.context()).empty());
+    brk.hit.attributes["data-break-id"] = "a";
+    brk.document["axes"]["left"]["id"] = "domain";
+    EXPECT_TRUE(axis_break_toolbar(brk.context()).empty());
+}
+
+TEST(AnnotationToolbars, ChartTexts) {
+    Request r{J(R"({"title": {"id": "t1"}, "multilines": [{"id": "box"}]})"), {}, {}, {}};
+    r.state.text_styles["t1"] = TitleTextStyle{"Arial", nullptr, Json(0), Json(3)};
+    r.state.text_styles["box"] = TitleTextStyle{"Arial", "#FF0000", Json(18), std::nullopt};
+    r.state.text_styles["lost"] = TitleTextStyle{"Arial", "#FF0000", std::nullopt, std::nullopt};
+    r.hit.node_id = "t1";
+    std::vector<Json> controls = multiline_text_toolbar(r.context());
+    ASSERT_EQ(controls.size(), 2u);
+    EXPECT_EQ(controls[0], J(R"({"type": "wysiwyg", "config": {"fontFamily": "Arial", "fontSize": 14}})"));
+    EXPECT_EQ(controls[1]["config"]["currentValue"], 3);
+    EXPECT_EQ(controls[1]["config"]["identity"], "lineLimit-t1");
+    r.hit.node_id.reset();
+    r.hit.multiline_id = "box";
+    controls = multiline_text_toolbar(r.context());
+    ASSERT_EQ(controls.size(), 2u);
+    EXPECT_EQ(controls[0]["config"]["fontColor"], "#FF0000");
+    EXPECT_EQ(controls[1]["config"]["currentValue"], 0);
+    r.hit.multiline_id = "lost";
+    EXPECT_EQ(multiline_text_toolbar(r.context()).size(), 1u);
+    r.hit.multiline_id = "unknown";
+    EXPECT_TRUE(multiline_text_toolbar(r.context()).empty());
+}
+
+}  // namespace
+}  // namespace kg::addin::menu
