@@ -5,36 +5,31 @@
 
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
+#include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 
 namespace kg::addin::menu {
 
 namespace {
 
-const Json* member(const Json* object, std::string_view key) {
-    if (object == nullptr || !object->is_object()) return nullptr;
-    const auto it = object->find(key);
-    return it == object->end() ? nullptr : &*it;
-}
-
 Json set_or(const Json* object, std::string_view key, Json fallback) {
-    const Json* value = member(object, key);
+    const Json* value = json_member(object, key);
     return member_is_set(value) ? *value : fallback;
 }
 
 // The annotation's entry in `annotations.<collection>` when set.
 const Json* annotation_entry(const MenuBuildContext& context, std::string_view collection, const std::string& id) {
-    const Json* entry = member(menu_ctx_get_path(context, "annotations." + std::string(collection)), id);
+    const Json* entry = json_member(menu_ctx_get_path(context, "annotations." + std::string(collection)), id);
     return member_is_set(entry) ? entry : nullptr;
 }
 
 Json text_or(const Json* object, std::string_view key, std::string_view fallback) {
-    const Json* value = member(object, key);
+    const Json* value = json_member(object, key);
     return value != nullptr && value->is_string() ? *value : Json(fallback);
 }
 
 double number_or(const Json* object, std::string_view key, double fallback) {
-    const Json* value = member(object, key);
+    const Json* value = json_member(object, key);
     return value != nullptr && value->is_number() ? value->get<double>() : fallback;
 }
 
@@ -58,7 +53,7 @@ std::vector<Json> waterfall_connector_toolbar(const MenuBuildContext& context) {
     const Json* settings = menu_ctx_get_path(context, "waterfall");
     if (!member_is_set(settings)) return {};
     const std::string key = std::to_string(*index);
-    const Json* found = member(member(settings, "connectorOverrides"), key);
+    const Json* found = json_member(json_member(settings, "connectorOverrides"), key);
     const Json* override_object = found != nullptr && !found->is_null() ? found : nullptr;
     const Json color = first_non_null_member(override_object, *settings, "connectorColor", "#777777");
     const Json width = first_non_null_member(override_object, *settings, "connectorWidth", 1);
@@ -81,7 +76,7 @@ std::vector<Json> level_line_toolbar(const MenuBuildContext& context) {
     Json toggle = nullptr;
     if (const auto side = axis_side_by_id(context.document, "secondaryRange");
         side && member_is_set(menu_ctx_get_path(context, "axes." + *side + ".enabled"))) {
-        const Json* axis = member(line, "rangeAxis");
+        const Json* axis = json_member(line, "rangeAxis");
         const bool secondary = axis != nullptr && axis->is_string() && *axis == "secondaryRange";
         toggle = Json{{"type", "segmentedToggle"},
                       {"label", "Axis"},
@@ -100,7 +95,7 @@ std::vector<Json> level_line_toolbar(const MenuBuildContext& context) {
                 {"lineStyle", set_or(line, "dashArray", "")},
                 {"identity", "level-line-" + *id},
                 {"controls", std::move(controls)}};
-    if (const Json* value = member(line, "value")) config["value"] = to_json_value_model(*value);
+    if (const Json* value = json_member(line, "value")) config["value"] = to_json_value_model(*value);
     return {level_line_control_from_config(std::move(config))};
 }
 
@@ -109,10 +104,10 @@ std::vector<Json> shaded_region_toolbar(const MenuBuildContext& context) {
     if (!id) return {};
     const Json* region = annotation_entry(context, "shadedRegions", *id);
     if (region == nullptr) return {};
-    const Json* fill = member(region, "fill");
-    const Json* border = member(region, "border");
-    const Json* label = member(region, "label");
-    const Json* visible = member(label, "visible");
+    const Json* fill = json_member(region, "fill");
+    const Json* border = json_member(region, "border");
+    const Json* label = json_member(region, "label");
+    const Json* visible = json_member(label, "visible");
     return {shaded_region_control_from_config(Json{
         {"identity", "shaded-region-" + *id},
         {"color", text_or(fill, "color", "#7F7F7F")},
@@ -129,11 +124,11 @@ std::vector<Json> axis_break_toolbar(const MenuBuildContext& context) {
     if (id == nullptr || id->empty()) return {};
     const auto side = axis_side_by_id(context.document, "primaryRange");
     if (!side) return {};
-    const Json* breaks = member(menu_ctx_get_path(context, "axes." + *side), "breaks");
+    const Json* breaks = json_member(menu_ctx_get_path(context, "axes." + *side), "breaks");
     if (breaks == nullptr || !breaks->is_array() || breaks->empty()) return {};
     const Json* found = nullptr;
     for (const Json& b : *breaks) {
-        const Json* own = member(&b, "id");
+        const Json* own = json_member(&b, "id");
         if (own != nullptr && own->is_string() && *own == *id) {
             found = &b;
             break;
@@ -141,7 +136,7 @@ std::vector<Json> axis_break_toolbar(const MenuBuildContext& context) {
     }
     if (found == nullptr) return {};
     const bool line = ctx_chart_type(context) == "line";
-    const Json* gap = member(found, "gapPixels");
+    const Json* gap = json_member(found, "gapPixels");
     return {break_control_from_config(
         Json{{"style", set_or(found, "style", "slashPair")},
              {"gapPixels", gap != nullptr && !gap->is_null() ? *gap : Json(4)},
@@ -169,9 +164,9 @@ std::vector<Json> multiline_text_toolbar(const MenuBuildContext& context) {
     bool found = is_id("title.id") || is_id("subtitle.id") || is_id("footnote.id");
     for (std::string_view side : {"left", "right", "top", "bottom"})
         found = found || is_id("axes." + std::string(side) + ".axisTitle.id");
-    if (const Json* boxes = member(&context.document, "multilines"); !found && boxes != nullptr && boxes->is_array())
+    if (const Json* boxes = json_member(&context.document, "multilines"); !found && boxes != nullptr && boxes->is_array())
         for (const Json& box : *boxes) {
-            const Json* own = member(&box, "id");
+            const Json* own = json_member(&box, "id");
             if (own != nullptr && own->is_string() && *own == *text_id) found = true;
         }
     if (found)

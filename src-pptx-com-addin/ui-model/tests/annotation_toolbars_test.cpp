@@ -5,6 +5,7 @@
 
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
+#include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {
@@ -146,6 +147,77 @@ TEST(AnnotationToolbars, ChartTexts) {
     EXPECT_EQ(multiline_text_toolbar(r.context()).size(), 1u);
     r.hit.multiline_id = "unknown";
     EXPECT_TRUE(multiline_text_toolbar(r.context()).empty());
+}
+
+}  // namespace
+}  // namespace kg::addin::menu
+
+namespace kg::addin::menu {
+namespace {
+
+std::vector<Json> legend_of(const char* document, std::vector<std::string> classes) {
+    const Json doc = addin::testing::J(document);
+    const HitElement hit;
+    const std::vector<Json> targets;
+    ChartMenuState state;
+    state.font_families = {"Arial", "Verdana"};
+    return legend_style_controls(MenuContext{doc, hit, targets, state}, classes);
+}
+
+TEST(LegendControls, GapsFromTheFontSize) {
+    struct Case {
+        const char* document;
+        Json entry, marker;
+    };
+    const Case cases[] = {
+        {R"({"legend": {"text": {"fontSize": 11}}})", 0.65, 0.31},
+        {R"({"legend": {}})", 0.65, 0.31},
+        {R"({"legend": {"text": {"fontSize": " 14 "}}})", 0.64, 0.29},
+        {R"({"legend": {"text": {"fontSize": "14px"}}})", 0.65, 0.31},
+        {R"({"legend": {"text": {"fontSize": ""}}})", 0.65, 0.31},
+        {R"({"legend": {"text": {"fontSize": true}}})", 0.75, 0.75},
+        {R"({"legend": {"text": {"fontSize": 11}, "entryGap": 0.456}})", 0.46, 0.31},
+        {R"({"legend": {"text": {"fontSize": "1e400"}}})", nullptr, nullptr},
+        {R"({"legend": {"text": {"fontSize": "1e400"}, "entryGap": 0.5}})", 0.5, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Json config = legend_of(c.document, {})[0]["config"];
+        EXPECT_EQ(config["entryGap"], c.entry) << c.document;
+        EXPECT_EQ(config["markerGap"], c.marker) << c.document;
+    }
+}
+
+TEST(LegendControls, PartsTextAndFrame) {
+    const char* doc = R"({"legend": {"orientation": "horizontal", "reverseOrder": true,
+        "text": {"fontWeight": "Bold", "fontStyle": "italic", "colorBySeries": "yes", "fontSize": " 14 "},
+        "frame": {"fill": "transparent", "stroke": "#333333", "strokeWidth": -2}}})";
+    std::vector<Json> controls = legend_of(doc, {"contextMenu-legend-text"});
+    ASSERT_EQ(controls.size(), 2u);
+    EXPECT_EQ(controls[0]["label"], "Labels");
+    EXPECT_EQ(controls[0]["config"], addin::testing::J(R"({"part": "labels", "orientation": "horizontal",
+        "reverseOrder": true, "entryGap": 0.64, "markerGap": 0.29, "colorBySeries": true, "frameFill": null,
+        "frameStroke": "#333333", "frameStrokeWidth": 0.0})"));
+    EXPECT_TRUE(controls[0]["config"]["frameStrokeWidth"].is_number_float());
+    const Json& text = controls[1]["config"];
+    EXPECT_EQ(text["fontSize"], " 14 ");
+    EXPECT_EQ(text["isBold"], false);
+    EXPECT_EQ(text["isItalic"], true);
+    EXPECT_EQ(text["controls"]["fontFamily"]["options"], addin::testing::J(R"(["Arial", "Verdana"])"));
+    EXPECT_EQ(text["controls"]["keyOrder"], addin::testing::J(R"(["fontFamily", "fontSize", "fontColor", "bold", "italic"])"));
+    // The series colour class wins over the text class.
+    controls = legend_of(doc, {"contextMenu-legend-text", "contextMenu-legend-series-color"});
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0]["config"]["part"], "markers");
+    // Nothing stored: the defaults.
+    controls = legend_of(R"({"legend": {"orientation": "", "frame": {"strokeWidth": "2"}}})", {});
+    EXPECT_EQ(controls[0]["label"], "Legend");
+    EXPECT_EQ(controls[0]["config"]["orientation"], "vertical");
+    EXPECT_EQ(controls[0]["config"]["reverseOrder"], false);
+    EXPECT_EQ(controls[0]["config"]["frameStrokeWidth"], 1.0);
+    Json text_defaults = controls[1]["config"];
+    text_defaults.erase("controls");
+    EXPECT_EQ(text_defaults, addin::testing::J(R"json({"fontFamily": "Arial", "fontSize": 12,
+        "fontColor": "rgba(0,0,0,1)", "isBold": false, "isItalic": false, "identity": "legend"})json"));
 }
 
 }  // namespace
