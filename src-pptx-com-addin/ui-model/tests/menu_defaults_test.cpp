@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
 namespace kg::addin::menu {
 namespace {
@@ -139,6 +140,42 @@ TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
         const Drawn again{d.document, drawn_default(c.type).drawing};
         const std::string shown = summary(context_menu_for_hit({again.document, again.drawing, std::string(c.id), {}, 2, std::nullopt}));
         EXPECT_NE(shown.find("Show"), std::string::npos) << shown;
+    }
+}
+
+// The element toolbars of the default charts: each control's type and its
+// identity ("closed" for a closed toolbar, "general" before the chart-level
+// controls).
+TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
+    struct Case {
+        const char* type;
+        const char* id;
+        const char* toolbar;
+    };
+    const Case cases[] = {
+        {"waterfall", "waterfallConnector-1", "waterfallConnector waterfall-connector-1"},
+        {"stackedBar", "legendText-0", "legend - | text legend"},
+        {"line", "legendText-1", "legend - | text legend"},
+        {"stackedBar", "legendIcon-0", "legend -"},
+        {"stackedBar", "frame", "general | generalChart -"},
+        {"line", "axisLine-left", "axisLine axisLine-left"},
+        {"scatter", "axisLine-bottom", "axisLine axisLine-bottom"},
+        {"pie", "slice-0", "closed"},
+        {"bubble", "point-0-0", "closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.id);
+        const Drawn d = drawn_default(c.type);
+        ASSERT_NE(find_drawing_element(d.drawing.elements, c.id), nullptr);
+        const Json reply = toolbar::element_module_toolbar(d.document, d.drawing, c.id).reply;
+        std::string out = reply.value("closed", false) ? "closed" : reply.value("general", false) ? "general | " : "";
+        const Json modules = reply.value("modules", Json::array());
+        for (const Json& control : modules) {
+            if (&control != &modules.front()) out += " | ";
+            const Json identity = control["config"].is_object() ? control["config"].value("identity", Json("-")) : Json("-");
+            out += control.value("type", "?") + " " + identity.get<std::string>();
+        }
+        EXPECT_EQ(out, c.toolbar);
     }
 }
 
