@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/toolbar_kind.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -133,6 +134,9 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
         break;
     case ToolbarKind::Legend:
         controls = legend_style_controls(context, context.hit.classes);
+        break;
+    case ToolbarKind::LinePoint:
+        controls = area_marker_controls(context.document, context.hit);
         break;
     case ToolbarKind::MultilineText:
         controls = multiline_text_toolbar(context);

@@ -5,7 +5,9 @@
 
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
+#include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {
@@ -218,6 +220,61 @@ TEST(LegendControls, PartsTextAndFrame) {
     text_defaults.erase("controls");
     EXPECT_EQ(text_defaults, addin::testing::J(R"json({"fontFamily": "Arial", "fontSize": 12,
         "fontColor": "rgba(0,0,0,1)", "isBold": false, "isItalic": false, "identity": "legend"})json"));
+}
+
+}  // namespace
+}  // namespace kg::addin::menu
+
+namespace kg::addin::menu {
+namespace {
+
+Json marker_config(const char* document, AttributeMap attributes) {
+    HitElement hit;
+    hit.attributes = std::move(attributes);
+    const std::vector<Json> controls = area_marker_controls(addin::testing::J(document), hit);
+    EXPECT_EQ(controls.size(), 1u);
+    return controls.empty() ? Json() : controls[0]["config"];
+}
+
+TEST(MarkerControls, DefaultsAndLayers) {
+    Json config = marker_config(R"({"chartType": "line"})", {});
+    EXPECT_EQ(config["fillColor"], "#8B0000");
+    EXPECT_EQ(config["strokeColor"], darken_hex_color("#8B0000").value());
+    EXPECT_EQ(config["strokeWidth"], 1.0);
+    EXPECT_EQ(config["shape"], "circle");
+    EXPECT_EQ(config["shapeDisplay"], "Circle");
+    EXPECT_EQ(config["size"], 3.0);
+    EXPECT_EQ(config["identity"], "linePoint-0-0");
+    EXPECT_EQ(config["controls"]["strokeStyle"]["currentValue"], "1|");
+    EXPECT_EQ(config["controls"]["keyOrder"],
+              addin::testing::J(R"(["fillColor", "resetColor", "strokeColor", "resetStroke", "strokeStyle", "shape", "size"])"));
+    EXPECT_EQ(config["controls"]["shape"]["options"][1], addin::testing::J(R"({"value": "Triangle", "label": "svg"})"));
+
+    const char* area = R"({"chartType": "stackedArea", "legend": {"colors": ["#000000", "#FFFFFF"]},
+        "area": {"pointMarker": {"radius": "4.5", "fill": "#123456", "series": {"1": {"shape": "square", "fill": "#654321"}},
+        "overrides": {"1": {"2": {"shape": null, "fill": "", "strokeWidth": "abc"}}}}}})";
+    config = marker_config(area, {{"data-series-index", "1"}, {"data-column-index", "2"}});
+    EXPECT_EQ(config["shape"], "square");
+    EXPECT_EQ(config["shapeDisplay"], "Square");
+    EXPECT_EQ(config["size"], 4.5);
+    EXPECT_EQ(config["fillColor"], "#FFFFFF");  // an empty fill stops at the series colour
+    EXPECT_EQ(config["strokeWidth"], 1.0);
+    EXPECT_EQ(config["identity"], "linePoint-1-2");
+    EXPECT_EQ(config["seriesIndex"], 1);
+
+    config = marker_config(R"({"chartType": "combo", "line": {"pointMarker": {"strokeDashArray": [4, 2], "strokeWidth": 2,
+        "radius": true, "stroke": "#00FF00"}}})",
+                           {{"data-series-index", "-3"}, {"data-column-index", "x"}});
+    EXPECT_EQ(config["controls"]["strokeStyle"]["currentValue"], "2|4,2");
+    EXPECT_EQ(config["size"], 3.0);
+    EXPECT_EQ(config["strokeColor"], "#00FF00");
+    EXPECT_EQ(config["identity"], "linePoint-0-0");
+    // A chart type without marker settings still gets the control, at its defaults.
+    config = marker_config(R"({"chartType": "waterfall", "line": {"pointMarker": {"shape": "cross"}}})", {});
+    EXPECT_EQ(config["shape"], "circle");
+    // The palette wraps; falsy legend colours fall back to it.
+    EXPECT_EQ(legend_color_or_palette(addin::testing::J(R"({"legend": {"colors": [0, false, "", null]}})"), 9), "#FF4500");
+    EXPECT_EQ(legend_color_or_palette(addin::testing::J(R"({"legend": {"colors": [0, false, "", null]}})"), 2), "#FFD700");
 }
 
 }  // namespace
