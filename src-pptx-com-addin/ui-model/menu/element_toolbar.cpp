@@ -135,6 +135,9 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
     case ToolbarKind::Legend:
         controls = legend_style_controls(context, context.hit.classes);
         break;
+    case ToolbarKind::Scatter:
+        controls = scatter_marker_controls(context.document, context.hit);
+        break;
     case ToolbarKind::LinePoint:
         controls = area_marker_controls(context.document, context.hit);
         break;

@@ -41,6 +41,14 @@ std::string_view shape_display(const Json& shape) {
     return "Circle";
 }
 
+// An array's element at the index when the array is that long.
+const Json* element_at(const Json* array, std::int64_t index) {
+    return array != nullptr && array->is_array() && std::uint64_t(index) < array->size() ? &(*array)[std::size_t(index)]
+                                                                                        : nullptr;
+}
+
+const Json* set_value(const Json* value) { return value != nullptr && !value->is_null() ? value : nullptr; }
+
 }  // namespace
 
 Json legend_color_or_palette(const Json& document, std::uint64_t index) {
@@ -57,6 +65,76 @@ std::optional<Json> marker_override_value(const Json* point, const Json* series,
         if (value != nullptr && !value->is_null()) return *value;
     }
     return std::nullopt;
+}
+
+std::vector<Json> scatter_marker_controls(const Json& document, const HitElement& hit) {
+    const std::int64_t point =
+        index_attribute(hit, hit.attribute("data-point-index") != nullptr ? "data-point-index" : "data-index");
+    const std::int64_t series = index_attribute(hit, "data-series-index");
+    const Json* scatter = json_member(&document, "scatter");
+    const Json* override_object = set_value(json_member(json_member(scatter, "overrides"), std::to_string(point)));
+    const Json* listed = element_at(json_member(json_member(&document, "legend"), "colors"), series);
+    const std::optional<std::string> series_color =
+        listed != nullptr && listed->is_string() && !listed->get_ref<const std::string&>().empty()
+            ? std::optional(listed->get<std::string>())
+            : std::nullopt;
+    std::optional<std::string> color;
+    if (override_object != nullptr && json_is_truthy(override_object)) {
+        const Json* own = json_member(override_object, "color");
+        color = own != nullptr && own->is_string() ? std::optional(own->get<std::string>()) : series_color;
+    } else {
+        color = series_color.value_or("#4a90e2");
+    }
+    const auto first_set = [&](std::string_view key, const Json* series_value) -> const Json* {
+        if (const Json* own = set_value(json_member(override_object, key))) return own;
+        return set_value(series_value);
+    };
+    const Json* shape_value = first_set("shape", element_at(json_member(scatter, "shapes"), series));
+    if (shape_value == nullptr) shape_value = set_value(json_member(scatter, "shape"));
+    const std::string shape = shape_value != nullptr && shape_value->is_string() ? shape_value->get<std::string>() : "circle";
+    Json stroke;
+    if (const Json* found = first_set("stroke", element_at(json_member(scatter, "seriesStrokes"), series))) {
+        stroke = *found;
+    } else {
+        const auto darker = color && color->starts_with('#') ? darken_hex_color(*color) : std::nullopt;
+        stroke = darker ? Json(*darker) : Json("#333333");
+    }
+    const Json* width_value = first_set("strokeWidth", element_at(json_member(scatter, "seriesStrokeWidths"), series));
+    const Json width = width_value != nullptr ? *width_value : Json(1);
+    const Json* dash_value = first_set("strokeDashArray", element_at(json_member(scatter, "seriesStrokeDashArrays"), series));
+    const Json dash = dash_value != nullptr ? *dash_value : Json("");
+    const std::string_view display = shape_display(Json(shape));
+
+    Json shapes = Json::array();
+    for (std::string_view name : {"Circle", "Square", "Triangle", "Diamond", "Cross"})
+        shapes.push_back(Json{{"value", name}, {"label", "svg"}});
+    const Json reset{{"type", "button"}, {"label", "Reset"}, {"icon", "svg"}};
+    Json controls = json_object_with_key_order(
+        {{"fillColor", Json{{"type", "colorPicker"}, {"label", "Fill"}}},
+         {"strokeColor", Json{{"type", "colorPicker"}, {"label", "Stroke"}}},
+         {"resetStroke", reset},
+         {"strokeStyle", Json{{"type", "dropdown"},
+                              {"label", "Stroke Style"},
+                              {"options", dash_presets()},
+                              {"isObjectOptions", true},
+                              {"currentValue", stroke_style_current_value(width, &dash)}}},
+         {"shape", Json{{"type", "dropdown"},
+                        {"label", "Shape"},
+                        {"isObjectOptions", true},
+                        {"options", std::move(shapes)},
+                        {"currentValue", display}}},
+         {"resetColor", reset}});
+    return {Json{{"type", "fillAndStroke"},
+                 {"label", "Fill & Stroke"},
+                 {"config", Json{{"fillColor", color ? Json(*color) : Json(nullptr)},
+                                 {"strokeColor", to_json_value_model(stroke)},
+                                 {"strokeWidth", to_json_value_model(width)},
+                                 {"shape", shape},
+                                 {"shapeDisplay", display},
+                                 {"seriesIndex", series},
+                                 {"pointIndex", point},
+                                 {"identity", "point-" + std::to_string(series) + "-" + std::to_string(point)},
+                                 {"controls", std::move(controls)}}}}};
 }
 
 std::vector<Json> area_marker_controls(const Json& document, const HitElement& hit) {

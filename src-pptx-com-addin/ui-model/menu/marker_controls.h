@@ -1,7 +1,8 @@
-// The point-marker toolbar of line, combo and area charts: the marker's
-// fill, outline, outline style, shape and size as one "fillAndStroke"
-// control, each value from the point's override, the series' override or
-// the chart's marker settings, with defaults from the series colour.
+// The point-marker toolbars: a scatter point's fill, outline, outline style
+// and shape, and a line, combo or area point's marker with its size, each
+// as one "fillAndStroke" control whose values come from the point's
+// override, the series' entries and the chart's marker settings, with
+// defaults from the series colour.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,7 @@ Json legend_color_or_palette(const Json& document, std::uint64_t index);
 std::optional<Json> marker_override_value(const Json* point, const Json* series, const Json* settings,
                                           std::string_view key);
 // Always one control.
+std::vector<Json> scatter_marker_controls(const Json& document, const HitElement& hit);
 std::vector<Json> area_marker_controls(const Json& document, const HitElement& hit);
 
 }  // namespace kg::addin::menu

@@ -277,5 +277,48 @@ TEST(MarkerControls, DefaultsAndLayers) {
     EXPECT_EQ(legend_color_or_palette(addin::testing::J(R"({"legend": {"colors": [0, false, "", null]}})"), 2), "#FFD700");
 }
 
+
+TEST(MarkerControls, ScatterPoint) {
+    struct Case {
+        const char* document;
+        AttributeMap attributes;
+        Json fill, stroke;
+        const char* shape_display;
+        const char* identity;
+    };
+    const Case cases[] = {
+        {"{}", {}, "#4a90e2", "rgb(58, 112, 176)", "Circle", "point-0-0"},
+        {R"({"legend": {"colors": [null, "#fff"]}})", {{"data-series-index", "1"}}, "#fff", "rgb(199, 199, 199)", "Circle",
+         "point-1-0"},
+        {R"({"scatter": {"overrides": {"3": {"shape": "diamond"}}}})", {{"data-point-index", "3"}}, nullptr, "#333333",
+         "Diamond", "point-0-3"},
+        {R"({"scatter": {"overrides": {"3": false}}})", {{"data-point-index", "3"}}, "#4a90e2", "rgb(58, 112, 176)", "Circle",
+         "point-0-3"},
+        {R"({"legend": {"colors": ["red"]}, "scatter": {"shapes": ["square"], "shape": "triangle"}})",
+         {{"data-series-index", "-2"}, {"data-index", "5"}}, "red", "#333333", "Square", "point-0-5"},
+        {R"({"scatter": {"shapes": ["square"], "shape": "triangle", "seriesStrokes": [null, 0]}})",
+         {{"data-series-index", "1"}}, "#4a90e2", 0, "Triangle", "point-1-0"},
+    };
+    for (const Case& c : cases) {
+        HitElement hit;
+        hit.attributes = c.attributes;
+        const std::vector<Json> controls = scatter_marker_controls(addin::testing::J(c.document), hit);
+        ASSERT_EQ(controls.size(), 1u);
+        const Json& config = controls[0]["config"];
+        EXPECT_EQ(config["fillColor"], c.fill) << c.document;
+        EXPECT_EQ(config["strokeColor"], c.stroke) << c.document;
+        EXPECT_EQ(config["shapeDisplay"], c.shape_display) << c.document;
+        EXPECT_EQ(config["controls"]["shape"]["currentValue"], c.shape_display) << c.document;
+        EXPECT_EQ(config["identity"], c.identity) << c.document;
+    }
+    HitElement none;
+    const Json config = scatter_marker_controls(Json::object(), none)[0]["config"];
+    EXPECT_EQ(config["strokeWidth"], 1);
+    EXPECT_EQ(config["shape"], "circle");
+    EXPECT_EQ(config["controls"]["strokeStyle"]["currentValue"], "1|");
+    EXPECT_EQ(config["controls"]["keyOrder"],
+              addin::testing::J(R"(["fillColor", "strokeColor", "resetStroke", "strokeStyle", "shape", "resetColor"])"));
+}
+
 }  // namespace
 }  // namespace kg::addin::menu

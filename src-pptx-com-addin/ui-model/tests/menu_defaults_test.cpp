@@ -161,7 +161,8 @@ TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
         {"line", "axisLine-left", "axisLine axisLine-left"},
         {"scatter", "axisLine-bottom", "axisLine axisLine-bottom"},
         {"pie", "slice-0", "closed"},
-        {"bubble", "point-0-0", "closed"},
+        {"bubble", "point-0-0", "fillAndStroke point-0-0"},
+        {"scatter", "point-2-0", "fillAndStroke point-0-2"},  // point 2 of series 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
