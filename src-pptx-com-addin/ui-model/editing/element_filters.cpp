@@ -5,6 +5,7 @@
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/engine/model/series_rows.h"
+#include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
 namespace kg::addin {
@@ -258,6 +259,28 @@ void remove_listed_indices(std::vector<std::uint64_t>& indices, const std::vecto
 
 void append_json_strings(std::vector<Json>& values, const std::vector<std::string>& texts) {
     for (const std::string& t : texts) values.emplace_back(t);
+}
+
+std::vector<Json> items_without_ids(const std::vector<Json>& items, const std::vector<std::string>& ids) {
+    std::vector<Json> kept;
+    for (const Json& item : items) {
+        const Json* id = item.is_object() && item.contains("id") ? &item["id"] : nullptr;
+        const bool listed = id != nullptr && id->is_string() &&
+                            std::find(ids.begin(), ids.end(), id->get_ref<const std::string&>()) != ids.end();
+        if (!listed) kept.push_back(item);
+    }
+    return kept;
+}
+
+std::vector<Json> items_other_than_id(const std::vector<Json>& items, std::string_view id) {
+    return items_without_ids(items, {std::string(id)});
+}
+
+std::vector<Json> offered_options(const std::vector<Json>& options) {
+    std::vector<Json> kept;
+    for (const Json& option : options)
+        if (option_is_offered(option)) kept.push_back(option);
+    return kept;
 }
 
 }  // namespace kg::addin

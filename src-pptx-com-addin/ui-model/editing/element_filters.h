@@ -87,6 +87,12 @@ struct LabelPartCombination {
 std::vector<LabelPartCombination> order_label_part_combinations(std::vector<LabelPartCombination> combinations);
 
 void remove_items_by_id(std::vector<Json>& items, std::string_view id);
+// Copies of the items whose "id" is not a text equal to one of the ids
+// (items without a text "id" are kept).
+std::vector<Json> items_without_ids(const std::vector<Json>& items, const std::vector<std::string>& ids);
+std::vector<Json> items_other_than_id(const std::vector<Json>& items, std::string_view id);
+// Copies of the options a list offers (option_is_offered).
+std::vector<Json> offered_options(const std::vector<Json>& options);
 void remove_listed_indices(std::vector<std::uint64_t>& indices, const std::vector<std::uint64_t>& listed);
 void append_json_strings(std::vector<Json>& values, const std::vector<std::string>& texts);
 

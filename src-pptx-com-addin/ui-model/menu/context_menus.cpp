@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/menu/element_menus.h"
 
 namespace kg::addin::menu {
 
@@ -158,14 +159,26 @@ MenuOutcome build_context_menu(const MenuContext& context) {
         case ContextMenuKind::LegendText: entries = legend_text_context_menu(context); break;
         case ContextMenuKind::SeriesLabel: entries = series_label_context_menu(context); break;
         case ContextMenuKind::TotalLabel: entries = total_label_context_menu(context); break;
+        case ContextMenuKind::General: entries = general_context_menu(context); break;
+        case ContextMenuKind::Bar: entries = bar_context_menu(context, context.hit.in_legend); break;
+        case ContextMenuKind::Line: entries = line_context_menu(context); break;
+        case ContextMenuKind::Scatter: entries = scatter_context_menu(context); break;
+        case ContextMenuKind::Pie: entries = pie_context_menu(context); break;
+        case ContextMenuKind::PieCenterLabel: entries = pie_center_label_context_menu(context); break;
+        case ContextMenuKind::Axes: entries = axes_context_menu(context); break;
+        case ContextMenuKind::Gridline: entries = gridline_context_menu(context); break;
         case ContextMenuKind::LegendRect: {
             // A legend swatch takes the menu of its chart type's series.
             const std::string_view type = chart_type_of(context.document);
             if (type == "combo") return MenuError{"ComboMenuBuilder is not defined"};
-            for (std::string_view known : {"pie", "line", "scatter", "stackedArea", "stackedArea100", "mekko", "barMekko",
-                                           "waterfall", "stackedBar", "clusteredBar", "stackedBar100"})
-                if (type == known) return NotPorted{*kind};
-            return NoMenu{};
+            if (type == "pie") entries = pie_context_menu(context);
+            else if (type == "line") entries = line_context_menu(context);
+            else if (type == "scatter") entries = scatter_context_menu(context);
+            else if (type == "stackedArea" || type == "stackedArea100") return NotPorted{*kind};
+            else if (type == "mekko" || type == "barMekko" || type == "waterfall" || type == "stackedBar" ||
+                     type == "clusteredBar" || type == "stackedBar100")
+                entries = bar_context_menu(context, true);
+            break;
         }
         default:
             return NotPorted{*kind};

@@ -7,7 +7,10 @@
 
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
+#include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/toolbar_kind.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -116,6 +119,30 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
         break;
     case ToolbarKind::Gridline:
         controls = gridline_toolbar(context);
+        break;
+    case ToolbarKind::WaterfallConnector:
+        controls = waterfall_connector_toolbar(context);
+        break;
+    case ToolbarKind::LevelLine:
+        controls = level_line_toolbar(context);
+        break;
+    case ToolbarKind::ShadedRegion:
+        controls = shaded_region_toolbar(context);
+        break;
+    case ToolbarKind::AxisBreak:
+        controls = axis_break_toolbar(context);
+        break;
+    case ToolbarKind::Legend:
+        controls = legend_style_controls(context, context.hit.classes);
+        break;
+    case ToolbarKind::Scatter:
+        controls = scatter_marker_controls(context.document, context.hit);
+        break;
+    case ToolbarKind::LinePoint:
+        controls = area_marker_controls(context.document, context.hit);
+        break;
+    case ToolbarKind::MultilineText:
+        controls = multiline_text_toolbar(context);
         break;
     default:
         // The builders of the other kinds (bars, series, labels, legend,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
@@ -52,6 +53,32 @@ std::vector<std::string> gridline_keys(const Json& document, std::string_view si
         (side == "top" || side == "bottom") && axis && axis_id == "domain")
         return index_texts(categories);
     return {};
+}
+
+// The data labels of every drawn value: per bar and column on bar charts,
+// per point on line and area charts, per series on pie and scatter charts.
+LabelTally data_label_tally(const Json& document, const ChartMenuState& state) {
+    const std::string_view type = chart_type_of(document);
+    std::uint64_t count = 0, shown = 0;
+    const Json* defaults = json_at_pointer(document, "/annotations/dataLabels/visible");
+    if (type == "pie" || type == "donut" || type == "scatter" || type == "bubble") {
+        for (std::uint64_t s = 0; s < state.series_count; ++s, ++count)
+            shown += default_visible_for_series(defaults, std::to_string(s)) ? 1 : 0;
+        return LabelTally{count, mostly_hidden(count, shown)};
+    }
+    const bool lines = type == "line" || type == "stackedArea" || type == "stackedArea100";
+    ComboSeriesTypes kinds;
+    if (state.combo_series_kinds)
+        for (const auto& [key, kind] : *state.combo_series_kinds) kinds[key] = kind;
+    for (std::uint64_t s = 0; s < state.series_count; ++s)
+        for (std::uint64_t c = 0; c < state.column_count; ++c, ++count) {
+            const std::string series = std::to_string(s), column = std::to_string(c);
+            shown += (lines ? type_data_label_visible_at(document, series, column)
+                            : data_label_visible_at(document, state.combo_series_kinds ? &kinds : nullptr, column, series))
+                         ? 1
+                         : 0;
+        }
+    return LabelTally{count, mostly_hidden(count, shown)};
 }
 
 }  // namespace
@@ -173,6 +200,29 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
                 break;
             }
     state.has_data_rows = rows.size() >= 2;
+    state.data_labels = data_label_tally(document, state);
+    if (type != "pie" && type != "donut")
+        if (auto layout = cached_chart_layout(document))
+            for (const chart::TickPixel& t : layout->value_scale.ticks()) state.value_tick_values.push_back(t.value);
+    if (type == "pie" || type == "donut") {
+        std::uint64_t shown = 0;
+        const Json* overrides = json_member(json_member(&document, "seriesLabels"), "overrides");
+        for (std::uint64_t s = 0; s < series; ++s) {
+            const Json* own = json_member(json_member(overrides, std::to_string(s)), "visible");
+            shown += own && own->is_boolean() && !own->get<bool>() ? 0 : 1;
+        }
+        state.series_labels = LabelTally{series, mostly_hidden(series, shown)};
+    }
+    // A size key belongs to scatter points drawn by their differing sizes.
+    state.has_size_key = (type == "scatter" || type == "bubble") && chart::read_scatter_series(document).sizes_vary;
+    for (std::string_view side : {"right", "left", "top", "bottom"}) {
+        const Json* axis = json_member(json_member(&document, "axes"), side);
+        const Json* id = json_member(axis, "id");
+        if (!id || !id->is_string() || *id != "secondaryRange") continue;
+        const Json* bound = json_member(axis, "boundSeries");
+        if (bound && bound->is_array()) state.secondary_axis_series = array_rows(*bound);
+        break;
+    }
     state.font_families = {"Arial", "Calibri", "Courier New", "Helvetica", "Tahoma", "Times New Roman", "Trebuchet MS", "Verdana"};
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     state.today = utc_date_text(now.count());

@@ -36,6 +36,14 @@ struct ChartMenuState {
     std::uint64_t column_count = 0, category_count = 0, series_count = 0;
     std::map<std::string, AxisTally> axes;  // by side
     std::optional<LabelTally> total_labels;
+    std::optional<LabelTally> data_labels;    // every bar, point or slice
+    std::optional<LabelTally> series_labels;  // a pie's slices
+    bool has_size_key = false;                // scatter points of differing sizes
+    // `boundSeries` of the first of right, left, top, bottom whose axis is
+    // the secondary range axis (numbers as stored).
+    std::vector<Json> secondary_axis_series;
+    // The value axis' tick values in axis order (empty without a value axis).
+    std::vector<double> value_tick_values;
     std::vector<std::uint32_t> series_indices;
     std::vector<std::uint32_t> combo_bar_series;
     std::optional<std::map<std::string, std::string>> combo_series_kinds;  // "bar" or "line"

@@ -52,6 +52,12 @@ TEST(ElementFilters, IdsAndTexts) {
               (std::vector<IndexPair>{{1, 2}}));
     EXPECT_EQ(index_pair_texts({"3-4", "3", "-4", "5-x"}), (std::vector<IndexPair>{{3, 4}}));
     EXPECT_EQ(split_trimmed_list(" value | | percentage", '|'), (Texts{"value", "percentage"}));
+    const std::vector<Json> items{J(R"({"id": "a"})"), J(R"({"id": 3})"), J("{}"), J(R"({"id": "b"})")};
+    EXPECT_EQ(items_without_ids(items, {"a", "b"}), (std::vector<Json>{items[1], items[2]}));
+    EXPECT_EQ(items_without_ids(items, {}), items);
+    EXPECT_EQ(items_other_than_id(items, "b"), (std::vector<Json>{items[0], items[1], items[2]}));
+    EXPECT_EQ(offered_options({J(R"({"isHeader": true, "value": "None"})"), J(R"({"value": "0|"})"), J(R"({"value": "1|"})")}),
+              (std::vector<Json>{J(R"({"value": "1|"})")}));
 }
 
 TEST(ElementFilters, PartListsAndTheirOrder) {

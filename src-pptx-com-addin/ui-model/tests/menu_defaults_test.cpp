@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
 namespace kg::addin::menu {
 namespace {
@@ -55,36 +56,46 @@ TEST(MenuDefaultCharts, MenusOfTheirElements) {
     const Case cases[] = {
         {"barMekko", "totalLabel-1",
          "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add difference arrow+ | Add level arrow+"},
-        {"barMekko", "segment-0-1", "not_ported: Bar"},
-        {"barMekko", "frame", "not_ported: General"},
-        {"bubble", "point-0-0", "not_ported: Scatter"},
+        {"barMekko", "segment-0-1", "bar | #Labels | Show data label for this bar+ | Hide total label for this column+ | Show series labels+ | - | #Annotations | Add difference arrow+ | Add level arrow+"},
+        {"barMekko", "frame", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Axes | Show range axis | Show all horizontal gridlines | Add break | - | #Labels | Show all data labels | Hide all total labels | - | #Legend | Show legend | Show series labels+ | - | #Annotations | Add difference arrow | Add level arrow | Add level line"},
+        {"bubble", "point-0-0", "scatter | Show data labels for this series+ | - | Hide from legend+ | Show size key+"},
         {"bubble", "axisLabel-left-0", "not_ported: AxisLabel"},
         {"clusteredBar", "legendText-1", kLegendText},
-        {"clusteredBar", "legendIcon-0", "not_ported: LegendRect"},
+        {"clusteredBar", "legendIcon-0", "legend-rect | #Labels | Show data labels for this series+ | - | #Legend | Hide from legend+"},
         {"combo", "legendText-0", kLegendText},
         {"combo", "legendLine-0", "engine_error: ComboMenuBuilder is not defined"},
         {"donut", "seriesLabel-1", "series-label | Hide label+"},
-        {"donut", "slice-0", "not_ported: Pie"},
+        {"donut", "slice-0", "pie | #Labels | Show data labels+ | - | #Annotations | Hide from legend+ | Add centre text+"},
         {"line", "legendText-1", kLegendText},
-        {"line", "legendLine-0", "not_ported: LegendRect"},
-        {"line", "line-0", "not_ported: Line"},
-        {"line", "axisLine-left", "not_ported: Axes"},
+        {"line", "legendLine-0", "legend-rect | #Points | Show points for this series+ | - | #Labels | Show data labels for this series+ | - | #Annotations | Hide from legend+ | Add level arrow+ | Show series labels+"},
+        {"line", "line-0", "line | #Points | Show points for this series+ | - | #Labels | Show data labels for this series+ | - | #Annotations | Hide from legend+ | Add level arrow+ | Show series labels+"},
+        {"line", "axisLine-left", "axes | #Axis | Hide range axis+ | Show axis title+ | Hide tickmarks+ | - | #Labels | Hide all axis labels+ | - | #Gridlines | Show all horizontal gridlines+ | - | #Break | Add break"},
         {"mekko", "totalLabel-1", kTotals},
         {"mekko", "legendText-0", kLegendText},
         {"pie", "seriesLabel-1", "series-label | Hide label+"},
-        {"pie", "nothing", "not_ported: General"},
-        {"scatter", "point-2-0", "not_ported: Scatter"},
-        {"scatter", "tickMark-left-0", "not_ported: Axes"},
+        {"pie", "nothing", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Labels | Show all data labels | Hide all series labels | Add centre text | - | #Legend | Show legend"},
+        {"scatter", "point-2-0", "scatter | Show data labels for this series+ | - | Hide from legend+"},
+        {"scatter", "tickMark-left-0", "axes | #Axis | Hide range axis+ | Show axis title+ | Hide tickmarks+ | - | #Labels | Hide all axis labels+ | - | #Gridlines | Show all horizontal gridlines+"},
         {"stackedArea", "totalLabel-1", kTotals},
         {"stackedArea", "legendIcon-0", "not_ported: LegendRect"},
         {"stackedArea100", "totalLabel-1", kTotals},
         {"stackedArea100", "legendText-1", kLegendText},
         {"stackedBar", "totalLabel-1", kTotalsWithArrows},
         {"stackedBar", "legendText-0", kLegendText},
-        {"stackedBar", "segment-1-1", "not_ported: Bar"},
+        {"stackedBar", "segment-1-1", "bar | #Labels | Show data label for this bar+ | Hide total label for this column+ | Show series labels+ | - | #Annotations | Add CAGR+ | Add difference arrow+ | Add level arrow+"},
         {"stackedBar100", "totalLabel-1",
          "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add level arrow+"},
         {"waterfall", "totalLabel-1", kTotalsWithArrows},
+        {"clusteredBar", "segment-0-0", "bar | #Labels | Show data label for this bar+ | Hide total label for this bar+ | - | #Annotations | Add CAGR+ | Add difference arrow+ | Add level arrow+"},
+        {"combo", "line-0", "line | #Points | Show points for this series+ | - | #Labels | Show data labels for this series+ | - | #Annotations | Hide from legend+ | Add level arrow+ | Show series labels+"},
+        {"combo", "axisLine-right", "axes | #Axis | Hide secondary axis+ | Show axis title+ | Hide tickmarks+ | - | #Labels | Hide all axis labels+ | - | #Gridlines | Show all horizontal gridlines+"},
+        {"combo", "frame", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Axes | Hide range axis | Show all horizontal gridlines | Show all vertical gridlines | Add break | - | #Labels | Show all data labels | Hide all total labels | - | #Legend | Hide legend | Show series labels+ | - | #Annotations | Add difference arrow | Add CAGR | Add level arrow | Add level line | Shade categories | Shade value range"},
+        {"mekko", "segment-0-0", "bar | #Labels | Show data label for this bar+ | Hide total label for this column+ | Show series labels+"},
+        {"stackedBar100", "segment-0-0", "bar | #Labels | Show data label for this bar+ | Hide total label for this column+ | Show series labels+ | - | #Annotations | Add level arrow+"},
+        {"stackedBar", "legendIcon-1", "legend-rect | #Labels | Show data labels for this series+ | - | #Legend | Hide from legend+ | Show series labels+"},
+        {"scatter", "frame", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Axes | Hide range axis | Show all horizontal gridlines | Show all vertical gridlines | - | #Labels | Show all data labels | - | #Legend | Show legend | - | #Annotations | Add level line | Shade value range | Shade area"},
+        {"waterfall", "frame", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Axes | Hide range axis | Show all horizontal gridlines | Add break | - | #Labels | Show all data labels | Hide all total labels | - | #Legend | Show legend | - | #Annotations | Add difference arrow | Add CAGR | Add level arrow | Add level line | Shade categories | Shade value range"},
+        {"scatter", "point-0-0", "scatter | Show data labels for this series+ | - | Hide from legend+"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
@@ -129,6 +140,43 @@ TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
         const Drawn again{d.document, drawn_default(c.type).drawing};
         const std::string shown = summary(context_menu_for_hit({again.document, again.drawing, std::string(c.id), {}, 2, std::nullopt}));
         EXPECT_NE(shown.find("Show"), std::string::npos) << shown;
+    }
+}
+
+// The element toolbars of the default charts: each control's type and its
+// identity ("closed" for a closed toolbar, "general" before the chart-level
+// controls).
+TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
+    struct Case {
+        const char* type;
+        const char* id;
+        const char* toolbar;
+    };
+    const Case cases[] = {
+        {"waterfall", "waterfallConnector-1", "waterfallConnector waterfall-connector-1"},
+        {"stackedBar", "legendText-0", "legend - | text legend"},
+        {"line", "legendText-1", "legend - | text legend"},
+        {"stackedBar", "legendIcon-0", "legend -"},
+        {"stackedBar", "frame", "general | generalChart -"},
+        {"line", "axisLine-left", "axisLine axisLine-left"},
+        {"scatter", "axisLine-bottom", "axisLine axisLine-bottom"},
+        {"pie", "slice-0", "closed"},
+        {"bubble", "point-0-0", "fillAndStroke point-0-0"},
+        {"scatter", "point-2-0", "fillAndStroke point-0-2"},  // point 2 of series 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.id);
+        const Drawn d = drawn_default(c.type);
+        ASSERT_NE(find_drawing_element(d.drawing.elements, c.id), nullptr);
+        const Json reply = toolbar::element_module_toolbar(d.document, d.drawing, c.id).reply;
+        std::string out = reply.value("closed", false) ? "closed" : reply.value("general", false) ? "general | " : "";
+        const Json modules = reply.value("modules", Json::array());
+        for (const Json& control : modules) {
+            if (&control != &modules.front()) out += " | ";
+            const Json identity = control["config"].is_object() ? control["config"].value("identity", Json("-")) : Json("-");
+            out += control.value("type", "?") + " " + identity.get<std::string>();
+        }
+        EXPECT_EQ(out, c.toolbar);
     }
 }
 

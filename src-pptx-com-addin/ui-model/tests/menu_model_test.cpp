@@ -298,8 +298,16 @@ TEST(MenuRows, DirectLabelsHaveTheirOwnMenu) {
 TEST(MenuRows, FailuresAreReportedWithTheKind) {
     const auto drawing = drawing_of({el("segment-0-0", ElementKind::Segment, 0, 0), el("legendIcon-0", ElementKind::LegendItem, 0)});
     const ContextMenu bar = context_menu_for_hit({J(R"({"chartType": "stackedBar"})"), drawing, std::string("segment-0-0"), {}, 1, std::nullopt});
-    EXPECT_EQ(bar.failure, "not_ported: Bar");
+    EXPECT_EQ(bar.menu_id, "bar");
     EXPECT_EQ(bar.kind, 5);
+    const ContextMenu area = context_menu_for_hit({J(R"({"chartType": "stackedArea"})"), drawing, std::string("segment-0-0"), {}, 1, std::nullopt});
+    EXPECT_EQ(area.failure, "not_ported: Area");
+    EXPECT_EQ(area.kind, 8);
+    // A waterfall's swatch takes the series form of the bar menu.
+    const ContextMenu swatch = context_menu_for_hit({J(R"({"chartType": "waterfall"})"), drawing, std::string("legendIcon-0"), {}, 1, std::nullopt});
+    EXPECT_EQ(swatch.menu_id, "legend-rect");
+    ASSERT_GE(swatch.rows.size(), 2u);
+    EXPECT_EQ(swatch.rows[1].row["label"], "Show data labels for this series");
     const ContextMenu combo = context_menu_for_hit({J(R"({"chartType": "combo"})"), drawing, std::string("legendIcon-0"), {}, 1, std::nullopt});
     EXPECT_EQ(combo.failure, "engine_error: ComboMenuBuilder is not defined");
     const ContextMenu donut = context_menu_for_hit({J(R"({"chartType": "donut"})"), drawing, std::string("legendIcon-0"), {}, 1, std::nullopt});

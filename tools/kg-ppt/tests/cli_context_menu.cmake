@@ -3,8 +3,7 @@
 # and a row chosen by its label changes the chart; the saved deck holds the
 # change. One menu family each: a total label's "Hide label" (stacked bar),
 # a legend text's "Hide from legend" (line), a pie series label's "Hide
-# label". A bar segment's menu is reported as not carried out yet, and a
-# disabled row cannot be chosen.
+# label". A bar segment's menu opens, and a disabled row cannot be chosen.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 
 # Centres in slide points: slide 12 (stackedBar) total label of column 1 at
@@ -99,11 +98,11 @@ if(NOT _gone EQUAL -1 OR _kept EQUAL -1)
   message(FATAL_ERROR "the drawing still shows the hidden total label: ${_keys}")
 endif()
 
-# A bar's menu is not carried out yet; a disabled row cannot be chosen.
+# A bar's menu opens; a disabled row cannot be chosen.
 reply_of(22 _bar)
-string(JSON _failure GET "${_bar}" menu failure)
+string(JSON _id GET "${_bar}" menu menu_id)
 string(JSON _kind GET "${_bar}" menu kind)
-if(NOT _failure STREQUAL "not_ported: Bar" OR NOT _kind EQUAL 5)
+if(NOT _id STREQUAL "bar" OR NOT _kind EQUAL 5)
   message(FATAL_ERROR "the bar's menu: ${_bar}")
 endif()
 reply_of(23 _refused)
