@@ -1,12 +1,15 @@
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
+#include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::toolbar {
 namespace {
@@ -46,21 +49,57 @@ ItemSection generic_module_section(const Json& module) {
     return section;
 }
 
+std::optional<std::string> line_limit_text_target(const Json& reply, const Json& document) {
+    const Json* modules = reply_member(reply, "modules");
+    if (modules == nullptr || !modules->is_array()) return std::nullopt;
+    for (const Json& module : *modules) {
+        const Json* config = reply_member(module, "config");
+        const Json* identity = config != nullptr ? reply_member(*config, "identity") : nullptr;
+        if (identity == nullptr || !identity->is_string()) continue;
+        const std::string& text = identity->get_ref<const std::string&>();
+        constexpr std::string_view prefix = "lineLimit-";
+        if (text.size() < 10 || !text.starts_with(prefix)) continue;
+        const Json id(text.substr(prefix.size()));
+        for (const std::string_view candidate : {"title", "subtitle", "footnote", "axes.left.axisTitle",
+                                                 "axes.right.axisTitle", "axes.top.axisTitle", "axes.bottom.axisTitle"}) {
+            const Json* found = get_path_value(document, std::string(candidate) + ".id");
+            if (found != nullptr && json_value_eq_model(*found, id)) return std::string(candidate);
+        }
+        const Json* multilines = reply_member(document, "multilines");
+        if (multilines != nullptr && multilines->is_array())
+            for (std::size_t i = 0; i < multilines->size(); ++i) {
+                const Json* member = reply_member((*multilines)[i], "id");
+                if (member != nullptr && json_value_eq_model(*member, id)) return "multilines." + std::to_string(i);
+            }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const ToolbarContext& context,
+                                                 const std::optional<std::string>& text_target) {
+    const Json* type = reply_member(module, "type");
+    const std::string_view name =
+        type != nullptr && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : std::string_view();
+    const Json& document = *context.document;
+    if (name == "axisLine") return {axis_line_control(module)};
+    if (name == "gridline") return {gridline_control(module, context)};
+    if (name == "levelLine") return {level_line_control(module, context)};
+    if (name == "waterfallConnector") return {stroke_style_control(module, context)};
+    if (name == "overflowStrategy") return {overflow_strategy_control(module, document)};
+    if (name == "lineLimit") return {max_lines_control(module, text_target)};
+    if (name == "generalChart") return quick_style_control(module, context);
+    return {generic_module_section(module)};
+}
+
 std::vector<ItemSection> module_sections(const Json& reply, const ToolbarContext& context) {
     std::vector<ItemSection> sections;
     const Json* modules = reply_member(reply, "modules");
-    if (modules == nullptr || !modules->is_array()) return sections;
-    for (const Json& module : *modules) {
-        const Json* type = reply_member(module, "type");
-        const std::string_view name =
-            type != nullptr && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : std::string_view();
-        if (name == "axisLine")
-            sections.push_back(axis_line_control(module));
-        else if (name == "gridline")
-            sections.push_back(gridline_control(module, context));
-        else
-            sections.push_back(generic_module_section(module));
-    }
+    if (modules == nullptr || !modules->is_array() || context.document == nullptr) return sections;
+    const std::optional<std::string> text_target = line_limit_text_target(reply, *context.document);
+    for (const Json& module : *modules)
+        for (ItemSection& section : dispatch_toolbar_module(module, context, text_target))
+            sections.push_back(std::move(section));
     return sections;
 }
 
@@ -86,6 +125,8 @@ ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDr
     ToolbarContext toolbar_context;
     toolbar_context.document = &document;
     toolbar_context.swatch_colors = swatch_palette_colors();
+    toolbar_context.category_count = state.category_count;
+    toolbar_context.series_count = state.series_count;
     out.groups = kit_groups_of_sections(module_sections(out.reply, toolbar_context));
     return out;
 }
