@@ -151,7 +151,7 @@ std::string replace_style_colours(std::string_view text, std::string_view colour
     return out;
 }
 
-std::optional<double> size_of(const Json& value) {
+std::optional<double> font_size_of(const Json& value) {
     if (value.is_number()) return value.get<double>();
     if (value.is_string()) return parse_number_text(value.get_ref<const std::string&>());
     return std::nullopt;
@@ -264,7 +264,7 @@ std::vector<DocumentWrite> font_family_writes(const Json& document, std::string_
 std::vector<DocumentWrite> font_size_step_writes(const Json& document, std::int32_t step) {
     std::vector<DocumentWrite> writes;
     for (const auto& [path, value] : collect_key_occurrences(document, "fontSize")) {
-        const std::optional<double> size = size_of(value);
+        const std::optional<double> size = font_size_of(value);
         if (!size || !std::isfinite(*size) || *size < 6 || *size > 96) continue;
         const double stepped = std::floor((*size + step) * 2 + 0.5) / 2;
         const double next = std::fmin(96.0, std::fmax(6.0, stepped));

@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
 #include "src-pptx-com-addin/ui-model/menu/override_resets.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
+#include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {

@@ -27,17 +27,11 @@ constexpr std::array<std::string_view, 8> kFontFamilies{"Arial",    "Calibri", "
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kTextColours{
     {{"Black", "#000000"}, {"Dark grey", "#333333"}, {"Grey", "#595959"}, {"Navy", "#1f3864"}}};
 
-const Json* member(const Json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-std::string text_of(const Json* value, std::string_view fallback = {}) {
+std::string settings_text(const Json* value, std::string_view fallback = {}) {
     return value != nullptr && value->is_string() ? value->get<std::string>() : std::string(fallback);
 }
 
-std::string chart_type_of(const Json& document) { return text_of(member(document, "chartType")); }
+std::string settings_chart_type(const Json& document) { return settings_text(module_member(document, "chartType")); }
 
 ToolbarItem make_item(std::string id, std::string label, ItemValue value, ItemAction action = {}, bool active = false) {
     ToolbarItem item;
@@ -83,7 +77,7 @@ ItemSection waterfall_total_row(const Json& document, const std::vector<std::str
     row.items.push_back(make_item(id + ".legend.total", "Legend", FixedValue{"legend.itemVisibility.total", Json(hidden)},
                                   {}, !hidden));
 
-    std::string colour = text_of(get_path_value(document, "waterfall.totalBarColor"), "#808080");
+    std::string colour = settings_text(get_path_value(document, "waterfall.totalBarColor"), "#808080");
     if (colour == "spreadsheet") {
         colour = "#4a90e2";
         const Json* colours = get_path_value(document, "seriesDataColors.1");
@@ -105,7 +99,7 @@ ItemSection waterfall_total_row(const Json& document, const std::vector<std::str
 
 ToolbarItem manage_series_item(const ToolbarContext& context) {
     const Json& document = *context.document;
-    const std::string type = chart_type_of(document);
+    const std::string type = settings_chart_type(document);
     const bool bar_mekko = type == "barMekko";
     const SeriesRowFacts facts{chart_offers_series_type(document), chart_offers_series_axis(document)};
     const Json* colours = get_path_value(document, "legend.colors");
@@ -201,7 +195,7 @@ std::string_view chart_type_names(std::string_view key) {
 }
 
 std::string series_display_name(const Json& document, std::uint64_t index) {
-    const Json* rows = member(document, "seriesData");
+    const Json* rows = module_member(document, "seriesData");
     if (rows != nullptr && rows->is_array() && index < rows->size() - 1 && index + 1 < rows->size()) {
         const Json& row = (*rows)[std::size_t(index + 1)];
         if (row.is_array() && !row.empty()) {
@@ -221,15 +215,15 @@ ToolbarItem font_size_step_item(const Json& document, std::string_view prefix, s
 }
 
 bool chart_offers_series_type(const Json& document) {
-    const std::string type = chart_type_of(document);
+    const std::string type = settings_chart_type(document);
     return type == "line" || type == "combo" || type == "stackedBar" || type == "clusteredBar";
 }
 
 bool chart_offers_series_axis(const Json& document) {
-    const std::string type = chart_type_of(document);
+    const std::string type = settings_chart_type(document);
     if (type == "line") return true;
     if (type != "combo") return false;
-    const Json* rows = member(document, "seriesData");
+    const Json* rows = module_member(document, "seriesData");
     const std::size_t count = rows != nullptr && rows->is_array() && !rows->empty() ? rows->size() - 1 : 0;
     const std::vector<bool> lines = chart::combo_line_series(document, count);
     return std::find(lines.begin(), lines.end(), true) != lines.end();
@@ -252,7 +246,7 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
     if (facts.offers_type) {
         const std::vector<bool> lines = chart::combo_line_series(document, std::size_t(index) + 1);
         const bool line = lines.size() > index && lines[std::size_t(index)];
-        const std::string layout = text_of(get_path_value(document, "combo.barLayout"), "stacked");
+        const std::string layout = settings_text(get_path_value(document, "combo.barLayout"), "stacked");
         const std::vector<ToolbarOption> options{
             {"Clustered", Json("clustered")}, {"Stacked", Json("stacked")}, {"Line", Json("line")}};
         const std::size_t current = line ? 2 : layout == "clustered" ? 0 : 1;
@@ -316,11 +310,11 @@ std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells,
 
 std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarContext& context) {
     const Json& document = *context.document;
-    const Json* label = member(module, "label");
+    const Json* label = module_member(module, "label");
     ItemSection section{label != nullptr && label->is_string() ? label->get<std::string>() : "Chart Settings", {}};
-    const Json* config = member(module, "config");
-    const Json* controls = config != nullptr ? member(*config, "controls") : nullptr;
-    const Json* order = controls != nullptr ? member(*controls, "keyOrder") : nullptr;
+    const Json* config = module_member(module, "config");
+    const Json* controls = config != nullptr ? module_member(*config, "controls") : nullptr;
+    const Json* order = controls != nullptr ? module_member(*controls, "keyOrder") : nullptr;
     std::vector<std::string> keys;
     if (order != nullptr && order->is_array())
         for (const Json& key : *order)
@@ -334,9 +328,9 @@ std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarCo
 
     for (const std::string& key : ordered) {
         if (key == "chartType") {
-            const Json* control = member(*controls, "chartType");
-            const std::string current = control != nullptr ? text_of(member(*control, "currentValue")) : "";
-            const Json* offered = control != nullptr ? member(*control, "options") : nullptr;
+            const Json* control = module_member(*controls, "chartType");
+            const std::string current = control != nullptr ? settings_text(module_member(*control, "currentValue")) : "";
+            const Json* offered = control != nullptr ? module_member(*control, "options") : nullptr;
             std::vector<ToolbarOption> options;
             std::optional<std::size_t> at;
             if (offered != nullptr && offered->is_array())

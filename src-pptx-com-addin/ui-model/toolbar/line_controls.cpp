@@ -12,23 +12,6 @@
 namespace kg::addin::toolbar {
 namespace {
 
-const Json* module_member(const Json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-const Json& config_of(const Json& module) {
-    static const Json kNull;
-    const Json* config = module_member(module, "config");
-    return config != nullptr ? *config : kNull;
-}
-
-std::string section_label(const Json& module, std::string_view fallback) {
-    const Json* label = module_member(module, "label");
-    return label != nullptr && label->is_string() ? label->get<std::string>() : std::string(fallback);
-}
-
 std::string ascii_case(std::string text, bool upper) {
     for (char& c : text) {
         if (upper && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -168,8 +151,8 @@ ToolbarItem stroke_style_list_item(std::string_view id, const Json& config, std:
 }
 
 ItemSection gridline_control(const Json& module, const ToolbarContext& context) {
-    ItemSection section{section_label(module, "Gridline"), {}};
-    const Json& config = config_of(module);
+    ItemSection section{module_section_label(module, "Gridline"), {}};
+    const Json& config = module_config(module);
     if (!config.is_object()) return section;
     ItemAction action;
     action.form = ItemActionForm::GridlineStyle;
@@ -189,11 +172,11 @@ ItemSection gridline_control(const Json& module, const ToolbarContext& context) 
 }
 
 ItemSection axis_line_control(const Json& module) {
-    const Json& config = config_of(module);
+    const Json& config = module_config(module);
     const Json* position_value = module_member(config, "position");
     const std::string position =
         position_value != nullptr && position_value->is_string() ? position_value->get<std::string>() : "left";
-    ItemSection section{section_label(module, "Axis Line"), {}};
+    ItemSection section{module_section_label(module, "Axis Line"), {}};
 
     constexpr std::array<std::string_view, 5> kColours{"#666666", "#000000", "#333333", "#bfbfbf", "#ffffff"};
     std::vector<ToolbarOption> colours;
@@ -245,10 +228,10 @@ ItemSection axis_line_control(const Json& module) {
 }
 
 ItemSection stroke_style_control(const Json& module, const ToolbarContext& context) {
-    const Json& config = config_of(module);
+    const Json& config = module_config(module);
     const std::optional<std::int64_t> index = connector_index(module_member(config, "identity"));
     if (!index) return ItemSection{"Connector", {}};
-    ItemSection section{section_label(module, "Connector"), {}};
+    ItemSection section{module_section_label(module, "Connector"), {}};
     ItemAction action;
     action.form = ItemActionForm::WaterfallConnector;
     action.index = *index;
@@ -260,8 +243,8 @@ ItemSection stroke_style_control(const Json& module, const ToolbarContext& conte
 }
 
 ItemSection level_line_control(const Json& module, const ToolbarContext& context) {
-    ItemSection section{section_label(module, "Level Line"), {}};
-    const Json& config = config_of(module);
+    ItemSection section{module_section_label(module, "Level Line"), {}};
+    const Json& config = module_config(module);
     const std::string identity = text_or_empty(module_member(config, "identity"));
     constexpr std::string_view prefix = "level-line-";
     if (!identity.starts_with(prefix)) return section;
@@ -325,7 +308,7 @@ ItemSection level_line_control(const Json& module, const ToolbarContext& context
 }
 
 ItemSection overflow_strategy_control(const Json& module, const Json& document) {
-    const Json& config = config_of(module);
+    const Json& config = module_config(module);
     const std::string identity = text_or_empty(module_member(config, "identity"));
     constexpr std::string_view prefix = "axisLabelOverflow-";
     const std::string side = identity.size() >= 18 && identity.starts_with(prefix) ? identity.substr(prefix.size()) : "bottom";
@@ -343,14 +326,14 @@ ItemSection overflow_strategy_control(const Json& module, const Json& document) 
                 if (!at && fit->label == current) at = records.size();
                 records.push_back(TooltipOption{fit->key, fit->tooltip, Json(fit->key)});
             }
-    ItemSection section{section_label(module, "Overflow Strategy"), {}};
+    ItemSection section{module_section_label(module, "Overflow Strategy"), {}};
     section.items = option_buttons(records, at, "axes." + side + ".labels.fitMechanism",
                                    "overflowStrategy.overflowStrategy", ItemAction{});
     return section;
 }
 
 ItemSection max_lines_control(const Json& module, const std::optional<std::string>& text_target) {
-    const Json& config = config_of(module);
+    const Json& config = module_config(module);
     const Json* value = module_member(config, "currentValue");
     std::uint64_t current = 0;
     if (value != nullptr && value->is_number_unsigned()) current = value->get<std::uint64_t>();
@@ -364,7 +347,7 @@ ItemSection max_lines_control(const Json& module, const std::optional<std::strin
     item.id = "lineLimit.maxLines";
     item.label = options[shown].label + " ▾";
     if (text_target) item.value = ListValue{shown, *text_target + ".maxLines", std::move(options)};
-    return ItemSection{section_label(module, "Max lines"), {std::move(item)}};
+    return ItemSection{module_section_label(module, "Max lines"), {std::move(item)}};
 }
 
 }  // namespace kg::addin::toolbar

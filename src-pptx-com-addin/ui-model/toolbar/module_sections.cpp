@@ -7,18 +7,14 @@
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
 #include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/label_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::toolbar {
 namespace {
-
-const Json* reply_member(const Json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
 
 ToolbarAction kit_action(const ItemValue& value) {
     if (const auto* list = std::get_if<ListValue>(&value)) return ChoiceAction{list->options, list->current};
@@ -31,13 +27,13 @@ ToolbarAction kit_action(const ItemValue& value) {
 
 ItemSection generic_module_section(const Json& module) {
     ItemSection section;
-    const Json* label = reply_member(module, "label");
+    const Json* label = module_member(module, "label");
     if (label != nullptr && label->is_string()) section.label = label->get<std::string>();
-    const Json* type = reply_member(module, "type");
+    const Json* type = module_member(module, "type");
     const std::string type_text = type != nullptr && type->is_string() ? type->get<std::string>() : std::string();
-    const Json* config = reply_member(module, "config");
-    const Json* controls = config != nullptr ? reply_member(*config, "controls") : nullptr;
-    const Json* order = controls != nullptr ? reply_member(*controls, "keyOrder") : nullptr;
+    const Json* config = module_member(module, "config");
+    const Json* controls = config != nullptr ? module_member(*config, "controls") : nullptr;
+    const Json* order = controls != nullptr ? module_member(*controls, "keyOrder") : nullptr;
     if (order == nullptr || !order->is_array()) return section;
     for (const Json& key : *order) {
         if (!key.is_string()) continue;
@@ -50,11 +46,11 @@ ItemSection generic_module_section(const Json& module) {
 }
 
 std::optional<std::string> line_limit_text_target(const Json& reply, const Json& document) {
-    const Json* modules = reply_member(reply, "modules");
+    const Json* modules = module_member(reply, "modules");
     if (modules == nullptr || !modules->is_array()) return std::nullopt;
     for (const Json& module : *modules) {
-        const Json* config = reply_member(module, "config");
-        const Json* identity = config != nullptr ? reply_member(*config, "identity") : nullptr;
+        const Json* config = module_member(module, "config");
+        const Json* identity = config != nullptr ? module_member(*config, "identity") : nullptr;
         if (identity == nullptr || !identity->is_string()) continue;
         const std::string& text = identity->get_ref<const std::string&>();
         constexpr std::string_view prefix = "lineLimit-";
@@ -65,10 +61,10 @@ std::optional<std::string> line_limit_text_target(const Json& reply, const Json&
             const Json* found = get_path_value(document, std::string(candidate) + ".id");
             if (found != nullptr && json_value_eq_model(*found, id)) return std::string(candidate);
         }
-        const Json* multilines = reply_member(document, "multilines");
+        const Json* multilines = module_member(document, "multilines");
         if (multilines != nullptr && multilines->is_array())
             for (std::size_t i = 0; i < multilines->size(); ++i) {
-                const Json* member = reply_member((*multilines)[i], "id");
+                const Json* member = module_member((*multilines)[i], "id");
                 if (member != nullptr && json_value_eq_model(*member, id)) return "multilines." + std::to_string(i);
             }
         return std::nullopt;
@@ -78,7 +74,7 @@ std::optional<std::string> line_limit_text_target(const Json& reply, const Json&
 
 std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const ToolbarContext& context,
                                                  const std::optional<std::string>& text_target) {
-    const Json* type = reply_member(module, "type");
+    const Json* type = module_member(module, "type");
     const std::string_view name =
         type != nullptr && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : std::string_view();
     const Json& document = *context.document;
@@ -89,12 +85,15 @@ std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const Toolb
     if (name == "overflowStrategy") return {overflow_strategy_control(module, document)};
     if (name == "lineLimit") return {max_lines_control(module, text_target)};
     if (name == "generalChart") return quick_style_control(module, context);
+    if (name == "numberFormat") return {number_format_toolbar_control(module, context)};
+    if (name == "pieSeriesLabel") return {pie_label_parts_control(module, document)};
+    if (name == "scatterDataLabel") return {scatter_label_content_control(module, context)};
     return {generic_module_section(module)};
 }
 
 std::vector<ItemSection> module_sections(const Json& reply, const ToolbarContext& context) {
     std::vector<ItemSection> sections;
-    const Json* modules = reply_member(reply, "modules");
+    const Json* modules = module_member(reply, "modules");
     if (modules == nullptr || !modules->is_array() || context.document == nullptr) return sections;
     const std::optional<std::string> text_target = line_limit_text_target(reply, *context.document);
     for (const Json& module : *modules)
