@@ -126,6 +126,10 @@ ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDr
     toolbar_context.swatch_colors = swatch_palette_colors();
     toolbar_context.category_count = state.category_count;
     toolbar_context.series_count = state.series_count;
+    if (element != "plotArea") toolbar_context.selected_keys = {element};
+    Json ids = Json::array();
+    for (const auto& drawn : drawing.elements) ids.push_back(drawn.id);
+    toolbar_context.gridline_scope.first = std::move(ids);
     out.groups = kit_groups_of_sections(module_sections(out.reply, toolbar_context));
     return out;
 }
