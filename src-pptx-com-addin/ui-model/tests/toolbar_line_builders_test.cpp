@@ -216,5 +216,25 @@ TEST(SectionWalker, TextTargetOfTheFirstLineLimitModule) {
     EXPECT_TRUE(module_sections(J("{}"), context).empty());
 }
 
+// A level line's and a waterfall connector's modules, as their element
+// toolbars describe them, walked into the kit's groups.
+TEST(SectionWalker, LevelLineAndConnectorModulesAsKitGroups) {
+    const Json doc = J("{}");
+    ToolbarContext context;
+    context.document = &doc;
+    context.swatch_colors = {"#000000"};
+    const Json reply = J(R"({"modules": [
+        {"type": "levelLine", "label": "Level line", "config": {"identity": "level-line-a", "value": 5}},
+        {"type": "waterfallConnector", "config": {"identity": "waterfall-connector-1", "strokeStyleValue": "1|"}}]})");
+    const auto groups = kit_groups_of_sections(module_sections(reply, context));
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].name, "Level line");
+    EXPECT_EQ(groups[0].controls.size(), 8u);
+    EXPECT_EQ(groups[0].controls.back().id, "levelLine.value.up");
+    EXPECT_TRUE(std::holds_alternative<CommandAction>(groups[0].controls.back().action));
+    EXPECT_EQ(groups[1].name, "Connector");
+    EXPECT_TRUE(std::holds_alternative<ChoiceAction>(groups[1].controls.at(0).action));
+}
+
 }  // namespace
 }  // namespace kg::addin::toolbar

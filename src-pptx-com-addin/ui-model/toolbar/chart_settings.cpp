@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "base/unicode_text.h"
-#include "src-pptx-com-addin/engine/model/series_rows.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -101,7 +101,7 @@ ToolbarItem manage_series_item(const ToolbarContext& context) {
     const Json& document = *context.document;
     const std::string type = settings_chart_type(document);
     const bool bar_mekko = type == "barMekko";
-    const SeriesRowFacts facts{chart_offers_series_type(document), chart_offers_series_axis(document)};
+    const SeriesRowFacts facts{chart_allows_series_types(document), chart_has_line_series(document)};
     const Json* colours = get_path_value(document, "legend.colors");
     const Json legend_colors = colours != nullptr && colours->is_array() ? *colours : Json::array();
 
@@ -214,21 +214,6 @@ ToolbarItem font_size_step_item(const Json& document, std::string_view prefix, s
                      action_of(ItemActionForm::QuickStyleFont));
 }
 
-bool chart_offers_series_type(const Json& document) {
-    const std::string type = settings_chart_type(document);
-    return type == "line" || type == "combo" || type == "stackedBar" || type == "clusteredBar";
-}
-
-bool chart_offers_series_axis(const Json& document) {
-    const std::string type = settings_chart_type(document);
-    if (type == "line") return true;
-    if (type != "combo") return false;
-    const Json* rows = module_member(document, "seriesData");
-    const std::size_t count = rows != nullptr && rows->is_array() && !rows->empty() ? rows->size() - 1 : 0;
-    const std::vector<bool> lines = chart::combo_line_series(document, count);
-    return std::find(lines.begin(), lines.end(), true) != lines.end();
-}
-
 ItemSection series_row(std::uint64_t index, const Json& document, const Json& legend_colors,
                        const std::vector<std::string>& swatch_colors, std::string_view item_id,
                        const SeriesRowFacts& facts) {
@@ -244,25 +229,26 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
                                   action_of(ItemActionForm::SeriesVisibilityOverride, std::int64_t(index)), visible));
 
     if (facts.offers_type) {
-        const std::vector<bool> lines = chart::combo_line_series(document, std::size_t(index) + 1);
-        const bool line = lines.size() > index && lines[std::size_t(index)];
-        const std::string layout = settings_text(get_path_value(document, "combo.barLayout"), "stacked");
+        const std::string current = combo_bar_layout_control(document, index);
         const std::vector<ToolbarOption> options{
             {"Clustered", Json("clustered")}, {"Stacked", Json("stacked")}, {"Line", Json("line")}};
-        const std::size_t current = line ? 2 : layout == "clustered" ? 0 : 1;
-        row.items.push_back(make_item(id + ".type." + n, options[current].label + " ▾",
-                                      ListValue{current, "combo.seriesTypes." + n, options},
+        const std::size_t at = current == "clustered" ? 0 : current == "stacked" ? 1 : 2;
+        row.items.push_back(make_item(id + ".type." + n, options[at].label + " ▾",
+                                      ListValue{at, "combo.seriesTypes." + n, options},
                                       action_of(ItemActionForm::ComboSeriesType, std::int64_t(index))));
     }
     if (facts.offers_axis) {
-        const Json* bound = get_path_value(document, "axes.right.boundSeries");
-        bool secondary = false;
-        if (bound != nullptr && bound->is_array())
-            for (const Json& entry : *bound)
-                if (entry.is_number_integer() && entry.get<std::int64_t>() == std::int64_t(index)) secondary = true;
-        const std::vector<ToolbarOption> options{{"Primary", Json("primaryRange")}, {"Secondary", Json("secondaryRange")}};
-        row.items.push_back(make_item(id + ".axis." + n, options[secondary ? 1 : 0].label + " ▾",
-                                      ListValue{secondary ? 1u : 0u, "combo.seriesAxes." + n, options},
+        const std::string current = combo_series_range_axis(document, index);
+        std::vector<ToolbarOption> options;
+        std::optional<std::size_t> at;
+        for (const auto& [axis, caption] : combo_axis_choice_control(document)) {
+            if (axis == current) at = options.size();
+            options.push_back({caption, Json(axis)});
+        }
+        const std::string side = axis_side_with_id(document, "secondaryRange").value_or("right");
+        std::string label = (at ? options[*at].label : std::string("Axis")) + " ▾";
+        row.items.push_back(make_item(id + ".axis." + n, std::move(label),
+                                      ListValue{at, "axes." + side + ".boundSeries", std::move(options)},
                                       action_of(ItemActionForm::ComboAxis, std::int64_t(index))));
     }
 

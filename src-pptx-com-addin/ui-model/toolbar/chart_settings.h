@@ -26,12 +26,6 @@ std::string series_display_name(const Json& document, std::uint64_t index);
 ToolbarItem font_size_step_item(const Json& document, std::string_view prefix, std::int32_t step,
                                 std::string_view label);
 
-// The line chart and the combo choose a type per series; the stacked and
-// clustered bars too.
-bool chart_offers_series_type(const Json& document);
-// A line chart, or a combo with a line series.
-bool chart_offers_series_axis(const Json& document);
-
 // What a row of the "Manage Series" table shows of the chart.
 struct SeriesRowFacts {
     bool offers_type = false;

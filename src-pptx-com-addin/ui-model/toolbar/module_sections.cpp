@@ -16,11 +16,24 @@
 namespace kg::addin::toolbar {
 namespace {
 
+ToolbarControl kit_control(const ToolbarItem& item);
+
+// A table's cells open as a panel of their controls, row after row.
 ToolbarAction kit_action(const ItemValue& value) {
     if (const auto* list = std::get_if<ListValue>(&value)) return ChoiceAction{list->options, list->current};
     if (const auto* fixed = std::get_if<FixedValue>(&value)) return CommandAction{fixed->value};
     if (std::holds_alternative<TextValue>(value)) return TextEntryAction{};
+    if (const auto* grid = std::get_if<GridValue>(&value)) {
+        PanelAction panel;
+        for (const ItemSection& row : grid->rows)
+            for (const ToolbarItem& cell : row.items) panel.controls.push_back(kit_control(cell));
+        return panel;
+    }
     return std::monostate{};
+}
+
+ToolbarControl kit_control(const ToolbarItem& item) {
+    return ToolbarControl{item.id, item.label, item.group, kit_action(item.value), item.active};
 }
 
 }  // namespace
@@ -106,8 +119,7 @@ std::vector<ToolbarControlGroup> kit_groups_of_sections(const std::vector<ItemSe
     std::vector<ToolbarControlGroup> groups;
     for (const ItemSection& section : sections) {
         ToolbarControlGroup group{section.label, {}};
-        for (const ToolbarItem& item : section.items)
-            group.controls.push_back(ToolbarControl{item.id, item.label, item.group, kit_action(item.value), item.active});
+        for (const ToolbarItem& item : section.items) group.controls.push_back(kit_control(item));
         groups.push_back(std::move(group));
     }
     return groups;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/gridline_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/line_area_labels.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
@@ -443,13 +444,22 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
         return quick_style_font(document, key, value);
     case Form::GridlineStyle:
         return gridline_style(context, key, value);
-    // The label, axis-label, combo and series-stroke style commands come
-    // from the style model, which does not build them yet: no change.
+    case Form::ComboAxis:
+        if (!value.is_string() || action.index < 0) return std::nullopt;
+        return combo_axis_assignment(document, {std::uint64_t(action.index)}, value.get_ref<const std::string&>());
+    case Form::ComboSeriesType: {
+        if (!value.is_string() || action.index < 0) return std::nullopt;
+        const std::string& type = value.get_ref<const std::string&>();
+        if (type == "clustered" || type == "stacked")
+            return combo_type_change(document, std::uint64_t(action.index), "bar", type);
+        if (type == "line") return combo_type_change(document, std::uint64_t(action.index), "line", std::nullopt);
+        return std::nullopt;
+    }
+    // The label, axis-label and series-stroke style commands come from the
+    // style model, which does not build them yet: no change.
     case Form::LabelStyle:
     case Form::LabelParts:
     case Form::AxisLabelStyle:
-    case Form::ComboAxis:
-    case Form::ComboSeriesType:
     case Form::SeriesStrokeStyle:
         return std::nullopt;
     }
