@@ -249,7 +249,8 @@ std::optional<EditCommand> direct_labels(const ItemAction& action, const Json& v
     if (action.indices.empty()) return std::nullopt;
     std::vector<EditCommand> commands;
     for (const std::uint32_t series : action.indices) {
-        const std::string prefix = "directLabels.overrides." + std::to_string(series);
+        // The label's own text style, where the chart reads it.
+        const std::string prefix = "directLabels.overrides." + std::to_string(series) + ".text";
         if (value.is_null()) {
             commands.push_back(make_set_property_command(prefix + ".colorBySeries", true));
         } else {
