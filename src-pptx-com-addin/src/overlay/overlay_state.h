@@ -75,8 +75,9 @@ struct ModuleToolbarRequest {
     std::string chart_ref;              // show
     std::optional<std::string> element; // none: the whole chart
     platform::window::Rect anchor_px, frame_px;
-    // The toolbar built for the selected element; empty: the chart-level
-    // toolbar (also for elements whose toolbar is not built yet).
+    // The toolbar built for the selected element, or for the chart when no
+    // element is selected; empty: the stand-in chart-level toolbar (also
+    // for elements whose toolbar is not built yet).
     std::vector<toolbar::ToolbarControlGroup> groups;
 };
 

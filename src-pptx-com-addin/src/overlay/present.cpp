@@ -30,9 +30,10 @@ const tk::Color kOutline = tk::Color::rgb(0x1A73E8);
 const tk::Color kElement = tk::Color::rgb(0xF28B00);
 const tk::Color kHandleFill = tk::Color::rgb(0xFFFFFF);
 
-// The groups of the selected element's own toolbar, kept while the model
-// and the element stay (a sync re-places the toolbar often). Empty when
-// the element's toolbar is the chart-level one, closed, or not built yet.
+// The groups of the selected element's own toolbar ("plotArea": the
+// chart-level one), kept while the model and the element stay (a sync
+// re-places the toolbar often). Empty when the toolbar is closed or not
+// built yet.
 std::vector<toolbar::ToolbarControlGroup> element_toolbar_groups(
     const std::shared_ptr<const overlay::OverlayModel>& model, const std::string& element) {
     struct Kept {
@@ -46,7 +47,8 @@ std::vector<toolbar::ToolbarControlGroup> element_toolbar_groups(
     if (auto drawing = overlay::drawing_from_document_value(model->document); drawing.ok()) {
         toolbar::ElementToolbar built = toolbar::element_module_toolbar(model->document, drawing.value(), element);
         const auto general = built.reply.is_object() ? built.reply.find("general") : built.reply.end();
-        if (built.reply.is_object() && general != built.reply.end() && *general == false) groups = std::move(built.groups);
+        if (built.reply.is_object() && general != built.reply.end() && *general == (element == "plotArea"))
+            groups = std::move(built.groups);
     }
     kept = Kept{model, element, groups};
     return groups;
@@ -247,7 +249,10 @@ void place_module_toolbar(OverlayState& state) {
     r.show = true;
     r.chart_ref = shown.chart_ref;
     r.anchor_px = r.frame_px;
-    if (!state.selection || state.selection->chart_ref != shown.chart_ref || state.selection->element == "plotArea") return;
+    if (!state.selection || state.selection->chart_ref != shown.chart_ref || state.selection->element == "plotArea") {
+        if (shown.model) r.groups = element_toolbar_groups(shown.model, "plotArea");
+        return;
+    }
     r.element = state.selection->element;
     if (!shown.model) return;
     r.groups = element_toolbar_groups(shown.model, *r.element);

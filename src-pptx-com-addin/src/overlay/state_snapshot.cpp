@@ -61,7 +61,7 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
     }
     return Json{{"show", r.show},
                 {"element", optional_text(r.element)},
-                {"level", r.groups.empty() ? "chart" : "element"},
+                {"level", r.element && !r.groups.empty() ? "element" : "chart"},
                 {"groups", std::move(groups)}};
 }
 

@@ -4,10 +4,8 @@
 // every drawn element of every default chart.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/engine/build/chart_build.h"
-#include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
+#include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
@@ -29,18 +27,12 @@ std::string summary(const ContextMenu& menu) {
     return out;
 }
 
-struct Drawn {
-    Json document;
-    chart::ChartDrawing drawing;
-};
+using addin::testing::Drawn;
+using addin::testing::drawn_default;
 
-Drawn drawn_default(std::string_view type, const char* shown = nullptr) {
-    static const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
-    Json doc = *chart::default_document_for_type(type);
-    if (shown) doc[shown]["visible"] = true;
-    auto drawing = chart::build_chart_without_measurer(doc, oracle);
-    EXPECT_TRUE(drawing.ok()) << type;
-    return {std::move(doc), drawing.ok() ? std::move(drawing.value()) : chart::ChartDrawing{}};
+// A default chart with one of its texts made visible first.
+Drawn drawn_showing(std::string_view type, const char* shown) {
+    return drawn_default(type, shown ? Json{{shown, {{"visible", true}}}} : Json());
 }
 
 TEST(MenuDefaultCharts, MenusOfTheirElements) {
@@ -124,7 +116,7 @@ TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
-        Drawn d = drawn_default(c.type, c.shown);
+        Drawn d = drawn_showing(c.type, c.shown);
         ContextMenu menu = context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1, std::nullopt});
         const PortedMenuRow* chosen = nullptr;
         for (const PortedMenuRow& r : menu.rows)

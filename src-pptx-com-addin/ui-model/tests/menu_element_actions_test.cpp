@@ -6,9 +6,6 @@
 
 #include <set>
 
-#include "src-pptx-com-addin/engine/build/chart_build.h"
-#include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/ui-model/editing/list_ordering.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
@@ -18,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
+#include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {
@@ -25,19 +23,11 @@ namespace {
 
 using addin::testing::J;
 
-struct Drawn {
-    Json document;
-    chart::ChartDrawing drawing;
-};
+using addin::testing::Drawn;
 
-// A default chart, with a merge patch put in first when one is given.
-Drawn drawn_default(std::string_view type, const char* patch = nullptr) {
-    static const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
-    Json doc = *chart::default_document_for_type(type);
-    if (patch) doc.merge_patch(J(patch));
-    auto drawing = chart::build_chart_without_measurer(doc, oracle);
-    EXPECT_TRUE(drawing.ok()) << type;
-    return {std::move(doc), drawing.ok() ? std::move(drawing.value()) : chart::ChartDrawing{}};
+// A default chart, with a merge patch (JSON text) put in first when one is given.
+Drawn drawn_patched(std::string_view type, const char* patch = nullptr) {
+    return addin::testing::drawn_default(type, patch ? J(patch) : Json());
 }
 
 void undo_command(const EditCommand& command, Json& document) {
@@ -107,7 +97,7 @@ TEST(MenuElementActions, DefaultChartsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.element + " " + c.command);
-        const Drawn d = drawn_default(c.type, c.patch);
+        const Drawn d = drawn_patched(c.type, c.patch);
         ASSERT_NE(find_drawing_element(d.drawing.elements, c.element), nullptr);
         const ChartMenuState state = build_menu_state(d.document, d.drawing);
         const HitElement hit = hit_element_for_id(d.document, d.drawing, std::string(c.element));
@@ -143,7 +133,7 @@ TEST(MenuElementActions, DefaultChartsTable) {
 
 // Items of kinds without an action here, and kinds past the last, give none.
 TEST(MenuElementActions, NoCommandOutsideTheirKinds) {
-    const Drawn d = drawn_default("pie");
+    const Drawn d = drawn_patched("pie");
     const ChartMenuState state = build_menu_state(d.document, d.drawing);
     const HitElement hit = hit_element_for_id(d.document, d.drawing, std::string("slice-0"));
     const std::vector<Json> targets;

@@ -156,13 +156,13 @@ TEST(ToolbarAction, SeriesListsOfLabelsAndMarkers) {
     const Json doc = J("{}");
     ToolbarItem direct = item_of(FixedValue{"k", "#112233"}, ItemActionForm::DirectLabels);
     direct.action.indices = {0, 2};
-    EXPECT_EQ(writes_of(direct, {}, doc), (Writes{{"directLabels.overrides.0.fontColor", "#112233"},
-                                                  {"directLabels.overrides.0.colorBySeries", false},
-                                                  {"directLabels.overrides.2.fontColor", "#112233"},
-                                                  {"directLabels.overrides.2.colorBySeries", false}}));
+    EXPECT_EQ(writes_of(direct, {}, doc), (Writes{{"directLabels.overrides.0.text.fontColor", "#112233"},
+                                                  {"directLabels.overrides.0.text.colorBySeries", false},
+                                                  {"directLabels.overrides.2.text.fontColor", "#112233"},
+                                                  {"directLabels.overrides.2.text.colorBySeries", false}}));
     direct.value = FixedValue{"k", nullptr};
-    EXPECT_EQ(writes_of(direct, {}, doc), (Writes{{"directLabels.overrides.0.colorBySeries", true},
-                                                  {"directLabels.overrides.2.colorBySeries", true}}));
+    EXPECT_EQ(writes_of(direct, {}, doc), (Writes{{"directLabels.overrides.0.text.colorBySeries", true},
+                                                  {"directLabels.overrides.2.text.colorBySeries", true}}));
     direct.action.indices.clear();
     EXPECT_EQ(writes_of(direct, {}, doc), std::nullopt);
 

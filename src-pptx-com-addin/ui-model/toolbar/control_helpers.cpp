@@ -4,6 +4,28 @@
 
 namespace kg::addin::toolbar {
 
+const Json* module_member(const Json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+const Json& module_config(const Json& module) {
+    static const Json kNull;
+    const Json* config = module_member(module, "config");
+    return config != nullptr ? *config : kNull;
+}
+
+std::string module_section_label(const Json& module, std::string_view fallback) {
+    return text_member_or(module, "label", fallback);
+}
+
+std::string text_member_or(const Json& object, std::string_view key, std::string_view fallback) {
+    const Json* value = module_member(object, key);
+    return value != nullptr && value->is_string() ? value->get<std::string>() : std::string(fallback);
+}
+
+
 namespace {
 
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }

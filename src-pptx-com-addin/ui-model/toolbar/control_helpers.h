@@ -16,6 +16,15 @@
 
 namespace kg::addin::toolbar {
 
+// The member `key` of an object (nullptr for a missing member or a
+// non-object), a module's "config" (null when absent), and a module's
+// section label: its "label" when a text, else the fallback.
+const Json* module_member(const Json& object, std::string_view key);
+const Json& module_config(const Json& module);
+std::string module_section_label(const Json& module, std::string_view fallback);
+// The member as a text, or the fallback when it is missing or not a text.
+std::string text_member_or(const Json& object, std::string_view key, std::string_view fallback = {});
+
 // "labelText" "Label", "quickStyle" "Quick style", "displayType" "Show",
 // "formatInput" "Format", "seriesVisibility" "Manage series"; others
 // themselves.

@@ -1,7 +1,6 @@
-// The module toolbar of a selected chart until the toolbar model builds the
-// chart-level toolbar: a fixed set of controls whose chart type follows the
-// chart document. FIXME: replaced by the toolbar model's chart-level
-// toolbar (controls, current values and actions from the document).
+// The module toolbar shown when nothing was built for the selection (an
+// element whose toolbar is not made yet, a chart without a model): a fixed
+// set of controls whose chart type follows the chart document.
 #pragma once
 
 #include <string_view>

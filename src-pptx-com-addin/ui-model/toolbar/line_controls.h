@@ -1,6 +1,9 @@
 // The sections of line-like toolbar modules: the gridline's colour and
-// stroke style, the axis line's colour, width and side buttons; and the
-// colour and stroke-style lists they share.
+// stroke style, the axis line's colour, width and side buttons, the
+// waterfall connector's colour and stroke, the level line's axis, colour,
+// width, dash and value steps, the axis labels' overflow strategy and the
+// line limit of a multi-line text; and the colour, stroke-style and button
+// lists they share.
 #pragma once
 
 #include <optional>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_item.h"
 
 namespace kg::addin::toolbar {
@@ -24,7 +28,28 @@ std::vector<ToolbarOption> stroke_style_options(const Json& options);
 ToolbarItem stroke_style_list_item(std::string_view id, const Json& config, std::string_view current,
                                    const ItemAction& action);
 
+// One button per option (id "<group>.<text>", labelled by its tooltip):
+// the current one pressed and value-less, the others writing their value
+// at `path`.
+std::vector<ToolbarItem> option_buttons(const std::vector<TooltipOption>& options, std::optional<std::size_t> current,
+                                        std::string_view path, std::string_view group, const ItemAction& action);
+// One button per {value, tooltip} object (tooltip "Axis" when missing),
+// pressed when its value equals `current` (null when absent).
+std::vector<ToolbarItem> toggle_buttons(const Json& items, const Json& current, std::string_view path,
+                                        std::string_view group, const ItemAction& action);
+
 ItemSection gridline_control(const Json& module, const ToolbarContext& context);
 ItemSection axis_line_control(const Json& module);
+// "waterfall-connector-<n>": the connector's line colour and stroke style;
+// any other identity an empty "Connector" section.
+ItemSection stroke_style_control(const Json& module, const ToolbarContext& context);
+// "level-line-<id>": axis buttons, colour, width steps (0.5 to 5 px), dash
+// style and value steps.
+ItemSection level_line_control(const Json& module, const ToolbarContext& context);
+// "axisLabelOverflow-<side>": one button per strategy the chart offers.
+ItemSection overflow_strategy_control(const Json& module, const Json& document);
+// The line limit (none, 1 to 5) of the text at `text_target`; inert
+// without one.
+ItemSection max_lines_control(const Json& module, const std::optional<std::string>& text_target);
 
 }  // namespace kg::addin::toolbar

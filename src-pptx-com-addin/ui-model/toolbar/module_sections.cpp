@@ -1,40 +1,52 @@
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
+#include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/label_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::toolbar {
 namespace {
 
-const Json* reply_member(const Json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
+ToolbarControl kit_control(const ToolbarItem& item);
 
+// A table's cells open as a panel of their controls, row after row.
 ToolbarAction kit_action(const ItemValue& value) {
     if (const auto* list = std::get_if<ListValue>(&value)) return ChoiceAction{list->options, list->current};
     if (const auto* fixed = std::get_if<FixedValue>(&value)) return CommandAction{fixed->value};
     if (std::holds_alternative<TextValue>(value)) return TextEntryAction{};
+    if (const auto* grid = std::get_if<GridValue>(&value)) {
+        PanelAction panel;
+        for (const ItemSection& row : grid->rows)
+            for (const ToolbarItem& cell : row.items) panel.controls.push_back(kit_control(cell));
+        return panel;
+    }
     return std::monostate{};
+}
+
+ToolbarControl kit_control(const ToolbarItem& item) {
+    return ToolbarControl{item.id, item.label, item.group, kit_action(item.value), item.active};
 }
 
 }  // namespace
 
 ItemSection generic_module_section(const Json& module) {
     ItemSection section;
-    const Json* label = reply_member(module, "label");
+    const Json* label = module_member(module, "label");
     if (label != nullptr && label->is_string()) section.label = label->get<std::string>();
-    const Json* type = reply_member(module, "type");
+    const Json* type = module_member(module, "type");
     const std::string type_text = type != nullptr && type->is_string() ? type->get<std::string>() : std::string();
-    const Json* config = reply_member(module, "config");
-    const Json* controls = config != nullptr ? reply_member(*config, "controls") : nullptr;
-    const Json* order = controls != nullptr ? reply_member(*controls, "keyOrder") : nullptr;
+    const Json* config = module_member(module, "config");
+    const Json* controls = config != nullptr ? module_member(*config, "controls") : nullptr;
+    const Json* order = controls != nullptr ? module_member(*controls, "keyOrder") : nullptr;
     if (order == nullptr || !order->is_array()) return section;
     for (const Json& key : *order) {
         if (!key.is_string()) continue;
@@ -46,21 +58,60 @@ ItemSection generic_module_section(const Json& module) {
     return section;
 }
 
+std::optional<std::string> line_limit_text_target(const Json& reply, const Json& document) {
+    const Json* modules = module_member(reply, "modules");
+    if (modules == nullptr || !modules->is_array()) return std::nullopt;
+    for (const Json& module : *modules) {
+        const Json* config = module_member(module, "config");
+        const Json* identity = config != nullptr ? module_member(*config, "identity") : nullptr;
+        if (identity == nullptr || !identity->is_string()) continue;
+        const std::string& text = identity->get_ref<const std::string&>();
+        constexpr std::string_view prefix = "lineLimit-";
+        if (text.size() < 10 || !text.starts_with(prefix)) continue;
+        const Json id(text.substr(prefix.size()));
+        for (const std::string_view candidate : {"title", "subtitle", "footnote", "axes.left.axisTitle",
+                                                 "axes.right.axisTitle", "axes.top.axisTitle", "axes.bottom.axisTitle"}) {
+            const Json* found = get_path_value(document, std::string(candidate) + ".id");
+            if (found != nullptr && json_value_eq_model(*found, id)) return std::string(candidate);
+        }
+        const Json* multilines = module_member(document, "multilines");
+        if (multilines != nullptr && multilines->is_array())
+            for (std::size_t i = 0; i < multilines->size(); ++i) {
+                const Json* member = module_member((*multilines)[i], "id");
+                if (member != nullptr && json_value_eq_model(*member, id)) return "multilines." + std::to_string(i);
+            }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const ToolbarContext& context,
+                                                 const std::optional<std::string>& text_target) {
+    const Json* type = module_member(module, "type");
+    const std::string_view name =
+        type != nullptr && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : std::string_view();
+    const Json& document = *context.document;
+    if (name == "axisLine") return {axis_line_control(module)};
+    if (name == "gridline") return {gridline_control(module, context)};
+    if (name == "levelLine") return {level_line_control(module, context)};
+    if (name == "waterfallConnector") return {stroke_style_control(module, context)};
+    if (name == "overflowStrategy") return {overflow_strategy_control(module, document)};
+    if (name == "lineLimit") return {max_lines_control(module, text_target)};
+    if (name == "generalChart") return quick_style_control(module, context);
+    if (name == "numberFormat") return {number_format_toolbar_control(module, context)};
+    if (name == "pieSeriesLabel") return {pie_label_parts_control(module, document)};
+    if (name == "scatterDataLabel") return {scatter_label_content_control(module, context)};
+    return {generic_module_section(module)};
+}
+
 std::vector<ItemSection> module_sections(const Json& reply, const ToolbarContext& context) {
     std::vector<ItemSection> sections;
-    const Json* modules = reply_member(reply, "modules");
-    if (modules == nullptr || !modules->is_array()) return sections;
-    for (const Json& module : *modules) {
-        const Json* type = reply_member(module, "type");
-        const std::string_view name =
-            type != nullptr && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : std::string_view();
-        if (name == "axisLine")
-            sections.push_back(axis_line_control(module));
-        else if (name == "gridline")
-            sections.push_back(gridline_control(module, context));
-        else
-            sections.push_back(generic_module_section(module));
-    }
+    const Json* modules = module_member(reply, "modules");
+    if (modules == nullptr || !modules->is_array() || context.document == nullptr) return sections;
+    const std::optional<std::string> text_target = line_limit_text_target(reply, *context.document);
+    for (const Json& module : *modules)
+        for (ItemSection& section : dispatch_toolbar_module(module, context, text_target))
+            sections.push_back(std::move(section));
     return sections;
 }
 
@@ -68,8 +119,7 @@ std::vector<ToolbarControlGroup> kit_groups_of_sections(const std::vector<ItemSe
     std::vector<ToolbarControlGroup> groups;
     for (const ItemSection& section : sections) {
         ToolbarControlGroup group{section.label, {}};
-        for (const ToolbarItem& item : section.items)
-            group.controls.push_back(ToolbarControl{item.id, item.label, item.group, kit_action(item.value), item.active});
+        for (const ToolbarItem& item : section.items) group.controls.push_back(kit_control(item));
         groups.push_back(std::move(group));
     }
     return groups;
@@ -86,6 +136,12 @@ ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDr
     ToolbarContext toolbar_context;
     toolbar_context.document = &document;
     toolbar_context.swatch_colors = swatch_palette_colors();
+    toolbar_context.category_count = state.category_count;
+    toolbar_context.series_count = state.series_count;
+    if (element != "plotArea") toolbar_context.selected_keys = {element};
+    Json ids = Json::array();
+    for (const auto& drawn : drawing.elements) ids.push_back(drawn.id);
+    toolbar_context.gridline_scope.first = std::move(ids);
     out.groups = kit_groups_of_sections(module_sections(out.reply, toolbar_context));
     return out;
 }

@@ -17,6 +17,13 @@ namespace kg::addin::toolbar {
 // The module's label (when a string) and one value-less item per control
 // key of config.controls.keyOrder, captioned by control_key_label.
 ItemSection generic_module_section(const Json& module);
+// The path of the text a "lineLimit-<id>" module edits: the first such
+// module's id matched against the titles, axis titles and multi-line texts.
+std::optional<std::string> line_limit_text_target(const Json& reply, const Json& document);
+// The sections of one module: the builder of its type, else the generic
+// section.
+std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const ToolbarContext& context,
+                                                 const std::optional<std::string>& text_target);
 // The sections of a toolbar reply's "modules", in order (none for a closed
 // reply).
 std::vector<ItemSection> module_sections(const Json& reply, const ToolbarContext& context);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/gridline_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/line_area_labels.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/numfmt/format_input.h"
@@ -244,7 +249,8 @@ std::optional<EditCommand> direct_labels(const ItemAction& action, const Json& v
     if (action.indices.empty()) return std::nullopt;
     std::vector<EditCommand> commands;
     for (const std::uint32_t series : action.indices) {
-        const std::string prefix = "directLabels.overrides." + std::to_string(series);
+        // The label's own text style, where the chart reads it.
+        const std::string prefix = "directLabels.overrides." + std::to_string(series) + ".text";
         if (value.is_null()) {
             commands.push_back(make_set_property_command(prefix + ".colorBySeries", true));
         } else {
@@ -253,6 +259,44 @@ std::optional<EditCommand> direct_labels(const ItemAction& action, const Json& v
         }
     }
     return make_composite_command(std::move(commands));
+}
+
+std::optional<EditCommand> quick_style_font(const Json& document, std::string_view key, const Json& value) {
+    std::vector<DocumentWrite> writes;
+    if (key == "quickStyle.fontColor" && value.is_string())
+        writes = font_color_writes(document, value.get_ref<const std::string&>());
+    else if (key == "quickStyle.fontFamily" && value.is_string())
+        writes = font_family_writes(document, value.get_ref<const std::string&>());
+    else if (key == "quickStyle.fontSize" && (value.is_number_integer() || value.is_number_unsigned()) &&
+             !(value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
+        writes = font_size_step_writes(document, std::int32_t(std::clamp<std::int64_t>(value.get<std::int64_t>(),
+                                                                                        INT32_MIN, INT32_MAX)));
+    else
+        return std::nullopt;
+    return quick_style_command(document, writes);
+}
+
+// "color" as it comes, "strokeStyle" as "width|dash" (a width that is not
+// a finite number gives no command).
+std::optional<EditCommand> gridline_style(const ToolbarContext& context, std::string_view key, const Json& value) {
+    std::vector<std::pair<std::string, Json>> changes;
+    if (key == "color") {
+        changes.emplace_back("color", value);
+    } else if (key == "strokeStyle") {
+        const auto parts = split_bar(value);
+        if (!parts) return std::nullopt;
+        auto width = width_number(parts->first);
+        if (!width || width->is_null()) return std::nullopt;
+        changes.emplace_back("width", std::move(*width));
+        changes.emplace_back("dashArray", std::string(parts->second));
+    } else {
+        return std::nullopt;
+    }
+    std::vector<std::string> all_ids;
+    if (context.gridline_scope.first.is_array())
+        for (const Json& id : context.gridline_scope.first)
+            if (id.is_string()) all_ids.push_back(id.get<std::string>());
+    return gridline_style_command(*context.document, context.selected_keys, all_ids, changes);
 }
 
 // Step 1: the path and the chosen value from the item's value form.
@@ -397,17 +441,27 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
         return direct_labels(action, value);
     case Form::OpenDataSheet:
         return std::nullopt;
-    // The label, quick-style, axis-label, combo, series-stroke and gridline
-    // style commands come from the style model, which does not build them
-    // yet: no change.
-    case Form::LabelStyle:
     case Form::QuickStyleFont:
+        return quick_style_font(document, key, value);
+    case Form::GridlineStyle:
+        return gridline_style(context, key, value);
+    case Form::ComboAxis:
+        if (!value.is_string() || action.index < 0) return std::nullopt;
+        return combo_axis_assignment(document, {std::uint64_t(action.index)}, value.get_ref<const std::string&>());
+    case Form::ComboSeriesType: {
+        if (!value.is_string() || action.index < 0) return std::nullopt;
+        const std::string& type = value.get_ref<const std::string&>();
+        if (type == "clustered" || type == "stacked")
+            return combo_type_change(document, std::uint64_t(action.index), "bar", type);
+        if (type == "line") return combo_type_change(document, std::uint64_t(action.index), "line", std::nullopt);
+        return std::nullopt;
+    }
+    // The label, axis-label and series-stroke style commands come from the
+    // style model, which does not build them yet: no change.
+    case Form::LabelStyle:
     case Form::LabelParts:
     case Form::AxisLabelStyle:
-    case Form::ComboAxis:
-    case Form::ComboSeriesType:
     case Form::SeriesStrokeStyle:
-    case Form::GridlineStyle:
         return std::nullopt;
     }
     return std::nullopt;

@@ -97,6 +97,8 @@ struct ToolbarContext {
     std::vector<std::string> selected_keys;
     std::vector<std::string> swatch_colors;
     Json axis_label_scope = Json::array();
+    // first: the ids of all elements of the chart (gridlines counted per
+    // side), second: unused.
     std::pair<Json, Json> gridline_scope;
     std::uint64_t category_count = 0;
     std::uint64_t series_count = 0;

@@ -1,9 +1,12 @@
 # kg-ppt script with the element toolbar: on each default chart of the chart
-# deck a click on an axis line selects it and the module toolbar shows that
-# axis line's own toolbar (colour, width and, for an axis that may move,
-# the two side buttons with the present side pressed); the overlay-state
-# snapshot lists its controls. On the pie and the donut, whose elements
-# have no toolbar of their own yet, the chart-level toolbar stays.
+# deck the selected chart shows its built chart-level toolbar ("Chart
+# Settings": chart type where the chart offers one, series table, quick
+# styles, "Data" last); then a click on an axis line selects it and the
+# module toolbar shows that axis line's own toolbar (colour, width and, for
+# an axis that may move, the two side buttons with the present side
+# pressed); the overlay-state snapshot lists their controls. On the pie and
+# the donut, whose elements have no toolbar of their own yet, the
+# chart-level toolbar stays.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 
 # One row per slide (sorted type names): slide, click x and y in slide
@@ -35,7 +38,7 @@ foreach(_case IN LISTS _cases)
   string(APPEND _script
     "{\"action\": \"slide\", \"index\": ${_slide}}\n"
     "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
-    "{\"action\": \"wait\", \"ms\": 50}\n"
+    "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n"
     "{\"action\": \"click\", \"x\": ${_x}, \"y\": ${_y}}\n"
     "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n")
 endforeach()
@@ -54,7 +57,25 @@ foreach(_case IN LISTS _cases)
   list(GET _f 3 _element)
   list(GET _f 4 _sides)
   list(GET _replies ${_line} _reply)
+  math(EXPR _chart_line "${_line} - 2")
+  list(GET _replies ${_chart_line} _chart_reply)
   math(EXPR _line "${_line} + 5")
+  # The selected chart: its own chart-level toolbar, built from the chart.
+  string(JSON _chart_bar GET "${_chart_reply}" state overlay module_toolbar)
+  string(JSON _chart_level GET "${_chart_bar}" level)
+  string(JSON _chart_title GET "${_chart_bar}" groups 0 title)
+  string(JSON _chart_n LENGTH "${_chart_bar}" groups 0 controls)
+  math(EXPR _chart_last "${_chart_n} - 1")
+  string(JSON _chart_first GET "${_chart_bar}" groups 0 controls 0 id)
+  string(JSON _chart_data GET "${_chart_bar}" groups 0 controls ${_chart_last} id)
+  set(_first_expected "generalChart.chartType")
+  if(_case MATCHES "^(2|5|8|9|14) ")  # bubble, donut, pie, scatter, waterfall: no type choice
+    set(_first_expected "generalChart.seriesVisibility")
+  endif()
+  if(NOT _chart_level STREQUAL "chart" OR NOT _chart_title STREQUAL "Chart Settings"
+     OR NOT _chart_first STREQUAL _first_expected OR NOT _chart_data STREQUAL "generalChart.data")
+    message(FATAL_ERROR "not the chart's own chart-level toolbar (${_case}): ${_chart_bar}")
+  endif()
   string(JSON _bar GET "${_reply}" state overlay module_toolbar)
   string(JSON _show GET "${_bar}" show)
   string(JSON _level GET "${_bar}" level)

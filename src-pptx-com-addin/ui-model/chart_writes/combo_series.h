@@ -1,0 +1,53 @@
+// Per-series render types of line, bar and combo charts: a series switched
+// between line, stacked bar and clustered bar with the chart type, bar
+// layout, secondary-axis series, axis visibility and arrows kept
+// consistent; series moved between the primary and secondary value axis;
+// the current values and options of the series type and axis choices.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+
+namespace kg::addin {
+
+// "combo.seriesTypes.<i>" when set, else the default of
+// "combo.baseChartType"; `known` is a type the series is about to get.
+std::string combo_series_type(const Json& document, std::uint64_t i,
+                              const std::optional<std::pair<std::uint64_t, std::string>>& known = std::nullopt);
+// "combo.seriesTypes.<i>" when set, else the default of the chart type.
+std::string series_render_type(const Json& document, std::uint64_t i);
+bool series_visible_at(const Json& document, std::uint64_t i);
+std::uint64_t data_series_count(const Json& document);
+// The first side ("left", "right", "bottom", "top") whose axis id is `id`.
+std::optional<std::string> axis_side_with_id(const Json& document, std::string_view id);
+std::vector<std::uint64_t> axis_bound_series(const Json& document, std::string_view side);
+// "secondaryRange" when the series is bound to the secondary axis.
+std::string combo_series_range_axis(const Json& document, std::uint64_t i);
+// "line", "clustered" or "stacked".
+std::string combo_bar_layout_control(const Json& document, std::uint64_t i);
+// (axis id, label) of the two value axes in display order.
+std::vector<std::pair<std::string, std::string>> combo_axis_choice_control(const Json& document);
+bool chart_has_line_series(const Json& document);
+bool chart_allows_series_types(const Json& document);
+
+std::vector<DocumentWrite> combo_chart_type_writes(const Json& document);
+std::vector<DocumentWrite> axis_visibility_writes(const Json& document, std::string_view secondary_side,
+                                                  const std::vector<std::uint64_t>& old_bound,
+                                                  const std::vector<std::uint64_t>& new_bound);
+// One change command per write (a single one alone, several in a
+// composite); none for no write.
+std::optional<EditCommand> command_from_writes(const std::vector<DocumentWrite>& writes);
+// Series i becomes "bar" (with layout "stacked" or "clustered") or "line".
+EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string_view new_type,
+                              std::optional<std::string_view> layout);
+// The listed series bound to "secondaryRange" or freed from it.
+std::optional<EditCommand> combo_axis_assignment(const Json& document, const std::vector<std::uint64_t>& series,
+                                                 std::string_view axis_id);
+
+}  // namespace kg::addin

@@ -1,0 +1,296 @@
+#include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/unicode_text.h"
+#include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
+#include "src-pptx-com-addin/ui-model/settings/value_text.h"
+
+namespace kg::addin {
+namespace {
+
+bool word_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+void collect(const Json& value, const std::string& path, std::string_view key,
+             std::vector<std::pair<std::string, Json>>& out) {
+    const auto visit = [&](const std::string& child_path, std::string_view name, const Json& child) {
+        if (name == key && (child.is_boolean() || child.is_number() || child.is_string())) {
+            out.emplace_back(child_path, child);
+            return;
+        }
+        if (child.is_object() || child.is_array()) collect(child, child_path, key, out);
+    };
+    const std::string prefix = path.empty() ? path : path + ".";
+    if (value.is_object()) {
+        for (const auto& [name, child] : value.items()) {
+            if (name == "canvas" || name == "rowData" || name == "seriesData" || name.starts_with('_')) continue;
+            visit(prefix + name, name, child);
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const std::string index = std::to_string(i);
+            visit(prefix + index, index, value[i]);
+        }
+    }
+}
+
+// White space (Unicode White_Space) skipped from `pos`.
+std::size_t skip_space(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        std::size_t next = pos;
+        if (!is_unicode_white_space(next_scalar(text, next))) break;
+        pos = next;
+    }
+    return pos;
+}
+
+// A "255" component of an rgb() colour starting at `pos`, white space
+// before it and before the following comma allowed; the position after.
+std::optional<std::size_t> white_component(std::string_view text, std::size_t pos, bool last) {
+    pos = skip_space(text, pos);
+    if (text.substr(pos, 3) != "255") return std::nullopt;
+    pos += 3;
+    if (last) {
+        if (pos < text.size() && word_char(text[pos])) return std::nullopt;
+        return pos;
+    }
+    pos = skip_space(text, pos);
+    if (pos >= text.size() || text[pos] != ',') return std::nullopt;
+    return pos + 1;
+}
+
+// Where a font tag's attribute value starts (behind `name="`): the last
+// opening in the tag not led by a word character and closed by a later
+// quote.
+std::optional<std::size_t> last_attribute_match(std::string_view lower, std::size_t tag_begin, std::size_t tag_end,
+                                                std::string_view opening) {
+    std::optional<std::size_t> found;
+    for (std::size_t at = lower.find(opening, tag_begin); at != std::string_view::npos && at < tag_end;
+         at = lower.find(opening, at + 1)) {
+        if (at > 0 && word_char(lower[at - 1])) continue;
+        if (lower.find('"', at + opening.size()) == std::string_view::npos) continue;
+        found = at + opening.size();
+    }
+    return found;
+}
+
+// The font-tag scan: every found attribute value handed to `replace`,
+// which gives the text put in its place.
+template <typename Replace>
+std::string scan_font_tags(std::string_view text, std::string_view opening, Replace replace) {
+    const std::string lower = ascii_lower(text);
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = lower.find("<font", from);
+        if (at == std::string::npos) break;
+        const std::size_t behind = at + 5;
+        if (behind < lower.size() && word_char(lower[behind])) {
+            from = behind;
+            continue;
+        }
+        const std::size_t close = lower.find('>', behind);
+        const std::size_t tag_end = close == std::string::npos ? lower.size() : close;
+        const auto value = last_attribute_match(lower, behind, tag_end, opening);
+        if (!value) {
+            from = behind;
+            continue;
+        }
+        const std::size_t value_end = lower.find('"', *value);
+        out.append(text.substr(copied, *value - copied));
+        out.append(replace(text.substr(*value, value_end - *value)));
+        copied = value_end;
+        from = value_end;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+// Pass 2 of a colour change: the last colour declaration of every style
+// attribute replaced unless it is white.
+std::string replace_style_colours(std::string_view text, std::string_view colour) {
+    constexpr std::string_view opening = "style=\"";
+    const std::string lower = ascii_lower(text);
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = lower.find(opening, from);
+        if (at == std::string::npos) break;
+        const std::size_t begin = at + opening.size();
+        const std::size_t quote = lower.find('"', begin);
+        const std::size_t end = quote == std::string::npos ? lower.size() : quote;
+        std::optional<std::pair<std::size_t, std::size_t>> last;
+        for (std::size_t c = lower.find("color", begin); c != std::string::npos && c < end;
+             c = lower.find("color", c + 1)) {
+            std::size_t p = skip_space(std::string_view(lower).substr(0, end), c + 5);
+            if (p >= end || lower[p] != ':') continue;
+            const std::size_t value_begin = skip_space(std::string_view(lower).substr(0, end), p + 1);
+            const std::size_t semicolon = lower.find(';', value_begin);
+            const std::size_t value_end = semicolon == std::string::npos || semicolon > end ? end : semicolon;
+            if (value_end > value_begin) last = std::pair{value_begin, value_end};
+        }
+        if (!last) {
+            from = begin;
+            continue;
+        }
+        const std::string_view value = text.substr(last->first, last->second - last->first);
+        if (!is_white_color(trim_unicode_space(value))) {
+            out.append(text.substr(copied, last->first - copied));
+            out.append(colour);
+            copied = last->second;
+        }
+        from = last->second;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+std::optional<double> font_size_of(const Json& value) {
+    if (value.is_number()) return value.get<double>();
+    if (value.is_string()) return parse_number_text(value.get_ref<const std::string&>());
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, Json>> collect_key_occurrences(const Json& document, std::string_view key) {
+    std::vector<std::pair<std::string, Json>> out;
+    collect(document, "", key, out);
+    return out;
+}
+
+bool is_white_color(std::string_view text) {
+    const std::string lower = ascii_lower(text);
+    if (lower.starts_with("#fff") || lower.starts_with("white")) return true;
+    std::size_t pos = 0;
+    if (lower.starts_with("rgb(")) pos = 4;
+    else if (lower.starts_with("rgba(")) pos = 5;
+    else return false;
+    for (int i = 0; i < 3; ++i) {
+        const auto next = white_component(lower, pos, i == 2);
+        if (!next) return false;
+        pos = *next;
+    }
+    return true;
+}
+
+std::optional<std::string> quick_style_current_value(const Json& document, std::string_view key) {
+    std::vector<std::pair<std::string, std::size_t>> counts;
+    for (const auto& [path, value] : collect_key_occurrences(document, key)) {
+        if (!value.is_string()) continue;
+        const std::string& text = value.get_ref<const std::string&>();
+        if (key == "fontColor" && is_white_color(text)) continue;
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == text; });
+        if (it == counts.end()) counts.emplace_back(text, 1);
+        else ++it->second;
+    }
+    if (counts.empty()) return std::nullopt;
+    auto best = counts.begin();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it->second > best->second) best = it;
+    return best->first;
+}
+
+std::vector<std::pair<std::string, std::string>> rich_text_entries(const Json& document) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (auto& [path, value] : collect_key_occurrences(document, "text")) {
+        if (!value.is_string()) continue;
+        const std::string& text = value.get_ref<const std::string&>();
+        const std::string lower = ascii_lower(text);
+        bool entry = false;
+        for (std::size_t at = lower.find("<font"); at != std::string::npos && !entry; at = lower.find("<font", at + 5))
+            entry = at + 5 >= lower.size() || !word_char(lower[at + 5]);
+        for (std::size_t at = lower.find("style=\""); at != std::string::npos && !entry;
+             at = lower.find("style=\"", at + 1)) {
+            const std::size_t begin = at + 7;
+            const std::size_t end = lower.find('"', begin);
+            entry = std::string_view(lower).substr(begin, end == std::string::npos ? std::string::npos : end - begin)
+                        .find("color") != std::string_view::npos;
+        }
+        if (entry) entries.emplace_back(path, text);
+    }
+    return entries;
+}
+
+std::vector<DocumentWrite> font_color_writes(const Json& document, std::string_view colour) {
+    std::vector<DocumentWrite> writes;
+    for (const auto& [path, value] : collect_key_occurrences(document, "fontColor")) {
+        if (!value.is_string()) continue;
+        const std::string& text = value.get_ref<const std::string&>();
+        if (is_white_color(text) || text == colour) continue;
+        writes.push_back(DocumentWrite{path, Json(colour)});
+    }
+    for (const auto& [path, text] : rich_text_entries(document)) {
+        const std::string tagged = scan_font_tags(text, "color=\"", [&](std::string_view value) {
+            return is_white_color(value) ? std::string(value) : std::string(colour);
+        });
+        std::string styled = replace_style_colours(tagged, colour);
+        if (styled != text) writes.push_back(DocumentWrite{path, Json(std::move(styled))});
+    }
+    return writes;
+}
+
+std::vector<DocumentWrite> font_family_writes(const Json& document, std::string_view family) {
+    std::vector<DocumentWrite> writes;
+    for (const auto& [path, value] : collect_key_occurrences(document, "fontFamily"))
+        if (!value.is_string() || value.get_ref<const std::string&>() != family)
+            writes.push_back(DocumentWrite{path, Json(family)});
+    for (const std::string_view member : {"title", "subtitle", "footnote"}) {
+        if (!document.is_object()) break;
+        const auto it = document.find(member);
+        if (it == document.end() || !it->is_object()) continue;
+        const auto own = it->find("fontFamily");
+        if (own == it->end() || own->is_null())
+            writes.push_back(DocumentWrite{std::string(member) + ".fontFamily", Json(family)});
+    }
+    std::string escaped;
+    for (const char c : family) {
+        if (c == '"') escaped += "&quot;";
+        else escaped += c;
+    }
+    for (const auto& [path, text] : rich_text_entries(document)) {
+        std::string rewritten = scan_font_tags(text, "face=\"", [&](std::string_view) { return escaped; });
+        if (rewritten != text) writes.push_back(DocumentWrite{path, Json(std::move(rewritten))});
+    }
+    return writes;
+}
+
+std::vector<DocumentWrite> font_size_step_writes(const Json& document, std::int32_t step) {
+    std::vector<DocumentWrite> writes;
+    for (const auto& [path, value] : collect_key_occurrences(document, "fontSize")) {
+        const std::optional<double> size = font_size_of(value);
+        if (!size || !std::isfinite(*size) || *size < 6 || *size > 96) continue;
+        const double stepped = std::floor((*size + step) * 2 + 0.5) / 2;
+        const double next = std::fmin(96.0, std::fmax(6.0, stepped));
+        if (next == *size) continue;
+        const Json stored = next == std::floor(next) ? Json(std::int64_t(next)) : Json(next);
+        writes.push_back(DocumentWrite{path, stored});
+    }
+    return writes;
+}
+
+bool font_size_step_possible(const Json& document, std::int32_t step) {
+    return !font_size_step_writes(document, step).empty();
+}
+
+std::optional<EditCommand> quick_style_command(const Json& document, const std::vector<DocumentWrite>& writes) {
+    std::optional<std::string_view> chart_type;
+    if (document.is_object()) {
+        const auto it = document.find("chartType");
+        if (it != document.end() && it->is_string()) chart_type = it->get_ref<const std::string&>();
+    }
+    std::vector<EditCommand> children;
+    for (const DocumentWrite& write : writes)
+        if (settings_violations_for_write(write, chart_type, SettingsSurface::Ui).empty())
+            children.push_back(make_set_property_command(write.path, write.value));
+    if (children.empty()) return std::nullopt;
+    return make_composite_command(std::move(children));
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+#include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
+
+namespace kg::addin::toolbar {
+namespace {
+
+using testing::J;
+
+Json settings_module(const char* key_order) {
+    return Json{{"type", "generalChart"},
+                {"config", {{"controls", {{"keyOrder", J(key_order)},
+                                          {"chartType", {{"currentValue", "line"},
+                                                         {"options", {"stackedBar", "line", "mekko"}}}}}}}}};
+}
+
+ItemSection settings_of(const Json& doc, const char* key_order, std::uint64_t series = 0,
+                        std::vector<std::string> swatches = {}) {
+    ToolbarContext context;
+    context.document = &doc;
+    context.series_count = series;
+    context.swatch_colors = std::move(swatches);
+    auto sections = quick_style_control(settings_module(key_order), context);
+    EXPECT_EQ(sections.size(), 1u);
+    return sections.front();
+}
+
+const GridValue& grid_of(const ItemSection& section, std::string_view id) {
+    for (const ToolbarItem& item : section.items)
+        if (item.id == id) return std::get<GridValue>(item.value);
+    throw std::runtime_error("no grid item");
+}
+
+TEST(ChartSettings, KeysInTheirFixedOrderThenDataLast) {
+    const Json doc = J(R"({"chartType": "line"})");
+    const ItemSection section = settings_of(doc, R"(["quickStyle", "legend", "chartType", "orientation", 3])");
+    EXPECT_EQ(section.label, "Chart Settings");
+    std::vector<std::string> ids, labels;
+    for (const ToolbarItem& item : section.items) ids.push_back(item.id), labels.push_back(item.label);
+    EXPECT_EQ(ids, (std::vector<std::string>{"generalChart.chartType", "generalChart.quickStyle", "generalChart.legend",
+                                             "generalChart.data"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Line ▾", "Quick style", "legend", "Data"}));
+    const auto& types = std::get<ListValue>(section.items[0].value);
+    EXPECT_EQ(types.current, 1u);
+    EXPECT_EQ(types.options.at(2).label, "Marimekko");
+    EXPECT_EQ(section.items.back().action.form, ItemActionForm::OpenDataSheet);
+    EXPECT_EQ(settings_of(doc, "null").items.size(), 1u) << "the Data item alone";
+}
+
+TEST(ChartSettings, ManageSeriesRows) {
+    const Json mekko = J(R"({"chartType": "barMekko", "seriesData": [["", "a"], ["w", 1], ["A", 1], ["B", 2], ["C", 3]],
+                            "legend": {"itemVisibility": {"2": false}}})");
+    const GridValue grid = grid_of(settings_of(mekko, R"(["seriesVisibility"])", 3), "generalChart.seriesVisibility");
+    std::vector<std::string> rows;
+    for (const ItemSection& row : grid.rows) rows.push_back(row.label);
+    EXPECT_EQ(rows, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(grid.columns.size(), 4u) << "no type or axis column on a bar Mekko";
+    EXPECT_EQ(grid.rows[1].items.at(1).id, "generalChart.seriesVisibility.legend.2");
+    EXPECT_FALSE(grid.rows[1].items.at(1).active);
+
+    const Json line = J(R"({"chartType": "line", "seriesData": [["", "a"], ["S", 1]]})");
+    const GridValue line_grid = grid_of(settings_of(line, R"(["seriesVisibility"])", 1), "generalChart.seriesVisibility");
+    std::vector<std::string> columns;
+    for (const auto& [title, kind] : line_grid.columns) columns.push_back(title);
+    EXPECT_EQ(columns, (std::vector<std::string>{"Series", "Visible", "Type", "Axis", "Legend", "Fill"}));
+
+    // A waterfall: the total row first, its colour the spreadsheet's
+    // second colour entry when it is "spreadsheet".
+    const Json waterfall = J(R"({"chartType": "waterfall", "waterfall": {"totalBarColor": "spreadsheet"},
+                                "seriesDataColors": [null, ["#111111", "#222222"]]})");
+    const GridValue totals = grid_of(settings_of(waterfall, R"(["seriesVisibility"])", 0, {"#000000"}),
+                                     "generalChart.seriesVisibility");
+    ASSERT_EQ(totals.rows.size(), 1u);
+    EXPECT_EQ(totals.rows[0].label, "Total");
+    const auto& colour = std::get<ListValue>(totals.rows[0].items.at(2).value);
+    EXPECT_EQ(colour.options.at(*colour.current).label, "#222222");
+    EXPECT_TRUE(totals.rows[0].items.at(1).active);
+}
+
+TEST(ChartSettings, QuickStyleTable) {
+    const struct {
+        const char* colour;
+        std::optional<std::size_t> active;
+        const char* other_label;
+    } colours[] = {{"#1F3864", 3, "+"}, {"#ff0000", std::nullopt, "Other colour ▾"}, {"#fff", std::nullopt, "Other colour ▾"}};
+    for (const auto& c : colours) {
+        const Json doc{{"legend", {{"fontColor", c.colour}, {"fontFamily", "Segoe UI"}, {"fontSize", 12}}}};
+        const GridValue grid = grid_of(settings_of(doc, R"(["quickStyle"])"), "generalChart.quickStyle");
+        ASSERT_EQ(grid.rows.size(), 3u);
+        EXPECT_EQ(grid.note, "Quick style");
+        const auto& buttons = grid.rows[2].items;
+        ASSERT_EQ(buttons.size(), 5u);
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(buttons[i].active, c.active == i) << c.colour;
+        EXPECT_EQ(buttons[4].label, c.other_label) << c.colour;
+        const auto& other = std::get<ListValue>(buttons[4].value);
+        if (std::string_view(c.colour) == "#ff0000") {
+            EXPECT_EQ(other.options.size(), 5u);
+            EXPECT_EQ(other.current, 4u);
+        }
+        EXPECT_EQ(grid.rows[1].items.at(0).label, "Segoe UI ▾");
+    }
+
+    const Json garamond = J(R"({"title": {"fontFamily": "Garamond", "fontSize": 96}})");
+    const GridValue grid = grid_of(settings_of(garamond, R"(["quickStyle"])"), "generalChart.quickStyle");
+    const auto& families = std::get<ListValue>(grid.rows[1].items.at(0).value);
+    EXPECT_EQ(families.options.size(), 9u);
+    EXPECT_EQ(families.options.front().label, "Garamond");
+    EXPECT_EQ(grid.rows[0].items.at(0).id, "generalChart.quickStyle.sizeDown");
+    EXPECT_TRUE(std::holds_alternative<FixedValue>(grid.rows[0].items.at(0).value));
+    EXPECT_TRUE(std::holds_alternative<EmptyValue>(grid.rows[0].items.at(1).value)) << "no text can grow";
+}
+
+TEST(ChartSettings, SeriesNamesAndColumnRows) {
+    EXPECT_EQ(series_display_name(J(R"({"seriesData": [["", "2023"], ["  ", 5]]})"), 0), "Series 1");
+    EXPECT_EQ(series_display_name(J(R"({"seriesData": [["", "2023"], [7, 5]]})"), 0), "7");
+    EXPECT_EQ(series_display_name(J(R"({"seriesData": [["", "2023"]]})"), 4), "Series 5");
+
+    const Json doc = J(R"({"chartType": "waterfall", "seriesData": [["", " Q1 ", "", "End"], ["s", 1, 2, 3]],
+                          "waterfall": {"columns": {"2": {"isTotal": true, "showSegments": true}}}})");
+    const GridValue grid = grid_of(settings_of(doc, R"(["columnProperties"])"), "generalChart.columnProperties");
+    ASSERT_EQ(grid.rows.size(), 3u);
+    EXPECT_EQ(grid.rows[0].label, "Q1");
+    EXPECT_EQ(grid.rows[1].label, "Column 2");
+    EXPECT_EQ(grid.rows[0].items.at(0).label, "Start ▾") << "the first column is a start bar";
+    EXPECT_EQ(grid.rows[2].items.at(0).label, "Total ▾");
+    EXPECT_EQ(grid.rows[2].items.at(1).label, "Segmented (stacked series) ▾");
+    // Making the second column a total goes through the waterfall-column action.
+    ToolbarContext context;
+    context.document = &doc;
+    const auto command = apply_toolbar_action(grid.rows[1].items.at(0), true, 2, std::nullopt, context);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->ops.at(0).value, J(R"({"isTotal": true})"));
+}
+
+// With no element selected every default chart shows its built
+// "Chart Settings" group, closed by the "Data" item.
+TEST(ChartSettings, ChartLevelToolbarOfTheDefaultCharts) {
+    for (const std::string_view name : chart::default_document_type_names()) {
+        const Json doc = *chart::default_document_for_type(name);
+        const auto drawing = overlay::drawing_from_document_value(doc);
+        ASSERT_TRUE(drawing.ok()) << name;
+        const ElementToolbar toolbar = element_module_toolbar(doc, drawing.value(), "plotArea");
+        ASSERT_EQ(toolbar.groups.size(), 1u) << name;
+        EXPECT_EQ(toolbar.groups[0].name, "Chart Settings") << name;
+        EXPECT_EQ(toolbar.groups[0].controls.back().id, "generalChart.data") << name;
+    }
+}
+
+}  // namespace
+}  // namespace kg::addin::toolbar

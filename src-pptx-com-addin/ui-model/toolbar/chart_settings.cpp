@@ -1,0 +1,347 @@
+#include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "base/unicode_text.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
+#include "src-pptx-com-addin/ui-model/settings/value_text.h"
+#include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+
+namespace kg::addin::toolbar {
+namespace {
+
+// Column kinds of a grid: a caption, a toggle, a choice, a segmented choice.
+constexpr std::uint32_t kCaptionColumn = 0;
+constexpr std::uint32_t kToggleColumn = 1;
+constexpr std::uint32_t kChoiceColumn = 2;
+constexpr std::uint32_t kSegmentColumn = 3;
+
+constexpr std::array<std::string_view, 8> kFontFamilies{"Arial",    "Calibri", "Cambria",         "Georgia",
+                                                        "Segoe UI", "Tahoma",  "Times New Roman", "Verdana"};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kTextColours{
+    {{"Black", "#000000"}, {"Dark grey", "#333333"}, {"Grey", "#595959"}, {"Navy", "#1f3864"}}};
+
+std::string settings_text(const Json* value, std::string_view fallback = {}) {
+    return value != nullptr && value->is_string() ? value->get<std::string>() : std::string(fallback);
+}
+
+std::string settings_chart_type(const Json& document) { return settings_text(module_member(document, "chartType")); }
+
+ToolbarItem make_item(std::string id, std::string label, ItemValue value, ItemAction action = {}, bool active = false) {
+    ToolbarItem item;
+    item.id = std::move(id);
+    item.label = std::move(label);
+    item.value = std::move(value);
+    item.action = std::move(action);
+    item.active = active;
+    return item;
+}
+
+ItemAction action_of(ItemActionForm form, std::int64_t index = 0) {
+    ItemAction action;
+    action.form = form;
+    action.index = index;
+    return action;
+}
+
+std::vector<ToolbarOption> text_options(const std::vector<std::string>& texts) {
+    std::vector<ToolbarOption> options;
+    for (const std::string& t : texts) options.push_back({t, Json(t)});
+    return options;
+}
+
+std::optional<std::size_t> first_equal_ignoring_case(const std::vector<std::string>& texts, std::string_view wanted) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (ascii_iequals(texts[i], wanted)) return i;
+    return std::nullopt;
+}
+
+// The waterfall's total row of the series table.
+ItemSection waterfall_total_row(const Json& document, const std::vector<std::string>& swatches,
+                                std::string_view item_id) {
+    const Json* stored = get_path_value(document, "waterfall.totalLegendLabel");
+    const std::string label = stored != nullptr && stored->is_string() && !stored->get_ref<const std::string&>().empty()
+                                  ? stored->get<std::string>()
+                                  : "Total";
+    const Json* legend = get_path_value(document, "legend.itemVisibility.total");
+    const bool hidden = legend != nullptr && *legend == Json(false);
+    ItemSection row{label, {}};
+    const std::string id(item_id);
+    row.items.push_back(make_item(id + ".total.label", label, TextValue{"waterfall.totalLegendLabel", label}));
+    row.items.push_back(make_item(id + ".legend.total", "Legend", FixedValue{"legend.itemVisibility.total", Json(hidden)},
+                                  {}, !hidden));
+
+    std::string colour = settings_text(get_path_value(document, "waterfall.totalBarColor"), "#808080");
+    if (colour == "spreadsheet") {
+        colour = "#4a90e2";
+        const Json* colours = get_path_value(document, "seriesDataColors.1");
+        if (colours != nullptr && colours->is_array())
+            for (std::size_t i = 1; i < colours->size(); ++i)
+                if ((*colours)[i].is_string()) {
+                    colour = (*colours)[i].get<std::string>();
+                    break;
+                }
+    }
+    std::vector<ToolbarOption> options = text_options(swatches);
+    std::optional<std::size_t> current = first_equal_ignoring_case(swatches, colour);
+    const auto [found, at] = add_current_colour_option(options, current.has_value(), current, colour);
+    ItemValue value = EmptyValue{};
+    if (!options.empty()) value = ListValue{found ? at : std::nullopt, "waterfall.totalBarColor", std::move(options)};
+    row.items.push_back(make_item(id + ".total.colour", "Total fill ▾", std::move(value)));
+    return row;
+}
+
+ToolbarItem manage_series_item(const ToolbarContext& context) {
+    const Json& document = *context.document;
+    const std::string type = settings_chart_type(document);
+    const bool bar_mekko = type == "barMekko";
+    const SeriesRowFacts facts{chart_allows_series_types(document), chart_has_line_series(document)};
+    const Json* colours = get_path_value(document, "legend.colors");
+    const Json legend_colors = colours != nullptr && colours->is_array() ? *colours : Json::array();
+
+    GridValue grid;
+    grid.columns = {{"Series", kCaptionColumn}, {"Visible", kToggleColumn}};
+    if (facts.offers_type) grid.columns.emplace_back("Type", kSegmentColumn);
+    if (facts.offers_axis) grid.columns.emplace_back("Axis", kChoiceColumn);
+    grid.columns.emplace_back("Legend", kToggleColumn);
+    grid.columns.emplace_back("Fill", kToggleColumn);
+    const std::string id = "generalChart.seriesVisibility";
+    if (type == "waterfall") grid.rows.push_back(waterfall_total_row(document, context.swatch_colors, id));
+    const std::uint64_t start = bar_mekko ? 1 : 0;
+    for (std::uint64_t i = start; i < start + context.series_count; ++i)
+        grid.rows.push_back(series_row(i, document, legend_colors, context.swatch_colors, id, facts));
+    return make_item(id, "Manage Series", std::move(grid));
+}
+
+ToolbarItem column_types_item(const Json& document) {
+    const std::string id = "generalChart.columnProperties";
+    std::vector<std::string> cells;
+    const Json* header = get_path_value(document, "seriesData.0");
+    if (header != nullptr && header->is_array())
+        for (std::size_t i = 1; i < header->size(); ++i) cells.push_back(json_value_to_text((*header)[i]));
+    std::vector<ItemSection> rows = column_type_rows(cells, document, id);
+    if (rows.empty()) return make_item(id, "Column types", EmptyValue{});
+    GridValue grid;
+    grid.columns = {{"Column", kCaptionColumn}, {"Type", kSegmentColumn}, {"Segments", kChoiceColumn}};
+    grid.rows = std::move(rows);
+    return make_item(id, "Column types", std::move(grid));
+}
+
+ToolbarItem quick_style_item(const Json& document) {
+    const std::string prefix = "generalChart.quickStyle";
+    const ItemAction font = action_of(ItemActionForm::QuickStyleFont);
+    GridValue grid;
+    grid.note = "Quick style";
+
+    ItemSection size{"Text size", {}};
+    size.items.push_back(font_size_step_item(document, prefix, -1, "Smaller"));
+    size.items.push_back(font_size_step_item(document, prefix, 1, "Larger"));
+
+    const std::string family = quick_style_current_value(document, "fontFamily").value_or("Arial");
+    std::vector<std::string> families;
+    if (std::find(kFontFamilies.begin(), kFontFamilies.end(), family) == kFontFamilies.end()) families.push_back(family);
+    for (const std::string_view f : kFontFamilies) families.emplace_back(f);
+    const auto family_at = std::size_t(std::find(families.begin(), families.end(), family) - families.begin());
+    ItemSection font_row{"Font", {}};
+    font_row.items.push_back(make_item(prefix + ".fontFamily", family + " ▾",
+                                       ListValue{family_at, "quickStyle.fontFamily", text_options(families)}, font));
+
+    const std::optional<std::string> colour = quick_style_current_value(document, "fontColor");
+    std::optional<std::size_t> matched;
+    for (std::size_t i = 0; i < kTextColours.size() && !matched; ++i)
+        if (colour && colour->size() == 7 && ascii_iequals(*colour, kTextColours[i].second)) matched = i;
+    ItemSection colour_row{"Text colour", {}};
+    std::vector<ToolbarOption> colour_options;
+    for (std::size_t i = 0; i < kTextColours.size(); ++i) {
+        const auto& [label, value] = kTextColours[i];
+        colour_row.items.push_back(make_item(prefix + ".colour." + std::to_string(i), std::string(label),
+                                             FixedValue{"quickStyle.fontColor", Json(value)}, font, matched == i));
+        colour_options.push_back({std::string(label), Json(value)});
+    }
+    const auto [found, at] = add_current_colour_option(colour_options, matched.has_value(), matched, colour.value_or(""));
+    colour_row.items.push_back(make_item(prefix + ".fontColor", matched ? "+" : "Other colour ▾",
+                                         ListValue{found ? at : std::nullopt, "quickStyle.fontColor", std::move(colour_options)},
+                                         font));
+
+    grid.rows = {std::move(size), std::move(font_row), std::move(colour_row)};
+    grid.row_notes = {std::string("all text ±1 pt"), std::nullopt, std::string("white text is kept")};
+    return make_item(prefix, "Quick style", std::move(grid));
+}
+
+}  // namespace
+
+std::string_view chart_type_names(std::string_view key) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kNames{{
+        {"line", "Line"},
+        {"mekko", "Marimekko"},
+        {"combo", "Combo"},
+        {"barMekko", "Bar Mekko"},
+        {"waterfall", "Waterfall"},
+        {"stackedBar", "Stacked Bar"},
+        {"stackedArea", "Area"},
+        {"clusteredBar", "Clustered Bar"},
+        {"stackedBar100", "100% Stacked Bar"},
+        {"stackedArea100", "100% Area"},
+    }};
+    for (const auto& [k, name] : kNames)
+        if (k == key) return name;
+    return key;
+}
+
+std::string series_display_name(const Json& document, std::uint64_t index) {
+    const Json* rows = module_member(document, "seriesData");
+    if (rows != nullptr && rows->is_array() && index < rows->size() - 1 && index + 1 < rows->size()) {
+        const Json& row = (*rows)[std::size_t(index + 1)];
+        if (row.is_array() && !row.empty()) {
+            std::string text = json_value_to_text(row.front());
+            if (!trim_unicode_space(text).empty()) return text;
+        }
+    }
+    return "Series " + std::to_string(index + 1);
+}
+
+ToolbarItem font_size_step_item(const Json& document, std::string_view prefix, std::int32_t step,
+                                std::string_view label) {
+    ItemValue value = EmptyValue{};
+    if (font_size_step_possible(document, step)) value = FixedValue{"quickStyle.fontSize", Json(std::int64_t(step))};
+    return make_item(std::string(prefix) + (step < 1 ? ".sizeDown" : ".sizeUp"), std::string(label), std::move(value),
+                     action_of(ItemActionForm::QuickStyleFont));
+}
+
+ItemSection series_row(std::uint64_t index, const Json& document, const Json& legend_colors,
+                       const std::vector<std::string>& swatch_colors, std::string_view item_id,
+                       const SeriesRowFacts& facts) {
+    const std::string n = std::to_string(index);
+    const std::string id(item_id);
+    const std::string name = series_display_name(document, index);
+    ItemSection row{name, {}};
+
+    const Json* own = get_path_value(document, "seriesVisibility.overrides." + n);
+    const bool visible = !(own != nullptr && *own == Json(false));
+    row.items.push_back(make_item(id + ".visible." + n, "Visible",
+                                  FixedValue{"seriesVisibility.overrides." + n, Json(!visible)},
+                                  action_of(ItemActionForm::SeriesVisibilityOverride, std::int64_t(index)), visible));
+
+    if (facts.offers_type) {
+        const std::string current = combo_bar_layout_control(document, index);
+        const std::vector<ToolbarOption> options{
+            {"Clustered", Json("clustered")}, {"Stacked", Json("stacked")}, {"Line", Json("line")}};
+        const std::size_t at = current == "clustered" ? 0 : current == "stacked" ? 1 : 2;
+        row.items.push_back(make_item(id + ".type." + n, options[at].label + " ▾",
+                                      ListValue{at, "combo.seriesTypes." + n, options},
+                                      action_of(ItemActionForm::ComboSeriesType, std::int64_t(index))));
+    }
+    if (facts.offers_axis) {
+        const std::string current = combo_series_range_axis(document, index);
+        std::vector<ToolbarOption> options;
+        std::optional<std::size_t> at;
+        for (const auto& [axis, caption] : combo_axis_choice_control(document)) {
+            if (axis == current) at = options.size();
+            options.push_back({caption, Json(axis)});
+        }
+        const std::string side = axis_side_with_id(document, "secondaryRange").value_or("right");
+        std::string label = (at ? options[*at].label : std::string("Axis")) + " ▾";
+        row.items.push_back(make_item(id + ".axis." + n, std::move(label),
+                                      ListValue{at, "axes." + side + ".boundSeries", std::move(options)},
+                                      action_of(ItemActionForm::ComboAxis, std::int64_t(index))));
+    }
+
+    const Json* legend = get_path_value(document, "legend.itemVisibility." + n);
+    const bool in_legend = !(legend != nullptr && *legend == Json(false));
+    row.items.push_back(make_item(id + ".legend." + n, "Legend", FixedValue{"legend.itemVisibility." + n, Json(!in_legend)},
+                                  action_of(ItemActionForm::SeriesVisibility, std::int64_t(index)), in_legend));
+
+    const Json colour = legend_colors.is_array() && index < legend_colors.size() ? legend_colors[std::size_t(index)]
+                                                                                 : Json(nullptr);
+    auto [options, current] = colour_swatch_options(swatch_colors, colour);
+    row.items.push_back(make_item(id + ".colour." + n, name + " fill ▾",
+                                  ListValue{current, "legend.colors." + n, std::move(options)},
+                                  action_of(ItemActionForm::SeriesColor, std::int64_t(index))));
+    return row;
+}
+
+std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells, const Json& document,
+                                          std::string_view item_id) {
+    std::vector<ItemSection> rows;
+    const std::string id(item_id);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string n = std::to_string(i);
+        const std::string_view trimmed = trim_unicode_space(cells[i]);
+        ItemSection row{trimmed.empty() ? "Column " + std::to_string(i + 1) : std::string(trimmed), {}};
+        const WaterfallColumnFlags flags = waterfall_column_flags(document, std::int64_t(i));
+        ItemAction kind = action_of(ItemActionForm::WaterfallColumnKind);
+        kind.indices = {std::uint32_t(i)};
+        const std::vector<ToolbarOption> kinds{
+            {"Start", Json("start")}, {"Contribution", Json("contribution")}, {"Total", Json("total")}};
+        const std::size_t kind_at = flags.start_bar ? 0 : flags.is_total ? 2 : 1;
+        row.items.push_back(make_item(id + ".type." + n, kinds[kind_at].label + " ▾",
+                                      ListValue{kind_at, "waterfall.columns." + n, kinds}, kind));
+        ItemAction segments = action_of(ItemActionForm::WaterfallSegments);
+        segments.indices = {std::uint32_t(i)};
+        const std::vector<ToolbarOption> choices{{"Solid total bar", Json(false)},
+                                                 {"Segmented (stacked series)", Json(true)}};
+        const std::size_t segment_at = flags.show_segments ? 1 : 0;
+        row.items.push_back(make_item(id + ".segments." + n, choices[segment_at].label + " ▾",
+                                      ListValue{segment_at, "waterfall.columns." + n, choices}, segments));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarContext& context) {
+    const Json& document = *context.document;
+    const Json* label = module_member(module, "label");
+    ItemSection section{label != nullptr && label->is_string() ? label->get<std::string>() : "Chart Settings", {}};
+    const Json* config = module_member(module, "config");
+    const Json* controls = config != nullptr ? module_member(*config, "controls") : nullptr;
+    const Json* order = controls != nullptr ? module_member(*controls, "keyOrder") : nullptr;
+    std::vector<std::string> keys;
+    if (order != nullptr && order->is_array())
+        for (const Json& key : *order)
+            if (key.is_string()) keys.push_back(key.get<std::string>());
+    constexpr std::array<std::string_view, 4> kFirst{"chartType", "seriesVisibility", "columnProperties", "quickStyle"};
+    std::vector<std::string> ordered;
+    for (const std::string_view first : kFirst)
+        if (std::find(keys.begin(), keys.end(), first) != keys.end()) ordered.emplace_back(first);
+    for (const std::string& key : keys)
+        if (key != "orientation" && std::find(kFirst.begin(), kFirst.end(), key) == kFirst.end()) ordered.push_back(key);
+
+    for (const std::string& key : ordered) {
+        if (key == "chartType") {
+            const Json* control = module_member(*controls, "chartType");
+            const std::string current = control != nullptr ? settings_text(module_member(*control, "currentValue")) : "";
+            const Json* offered = control != nullptr ? module_member(*control, "options") : nullptr;
+            std::vector<ToolbarOption> options;
+            std::optional<std::size_t> at;
+            if (offered != nullptr && offered->is_array())
+                for (const Json& type : *offered)
+                    if (type.is_string()) {
+                        if (!at && type.get_ref<const std::string&>() == current) at = options.size();
+                        options.push_back({std::string(chart_type_names(type.get_ref<const std::string&>())), type});
+                    }
+            ItemValue value = EmptyValue{};
+            if (options.size() >= 2) value = ListValue{at, "chartType", std::move(options)};
+            section.items.push_back(make_item("generalChart.chartType", std::string(chart_type_names(current)) + " ▾",
+                                              std::move(value), action_of(ItemActionForm::ChartType)));
+        } else if (key == "seriesVisibility") {
+            section.items.push_back(manage_series_item(context));
+        } else if (key == "columnProperties") {
+            section.items.push_back(column_types_item(document));
+        } else if (key == "quickStyle") {
+            section.items.push_back(quick_style_item(document));
+        } else {
+            section.items.push_back(make_item("generalChart." + key, std::string(control_key_label(key)), EmptyValue{}));
+        }
+    }
+    section.items.push_back(
+        make_item("generalChart.data", "Data", FixedValue{"", Json(nullptr)}, action_of(ItemActionForm::OpenDataSheet)));
+    return {std::move(section)};
+}
+
+}  // namespace kg::addin::toolbar
