@@ -124,6 +124,17 @@ std::uint16_t flags_of(std::string_view name) {
     return member_kind(name) == MemberKind::property ? kPropertyGet : kCallFlags;
 }
 
+// One member read with its path arguments. A property given arguments, as
+// in Slides(1), is read without them and its collection's Item takes them.
+ComResult<com::Variant> read_member(IDispatch* object, const ObjectPathSegment& member,
+                                    const std::vector<com::Variant>& args) {
+    if (args.empty() || member_kind(member.name) != MemberKind::property)
+        return dispatch_invoke(object, member.name, flags_of(member.name), raw(args));
+    auto collection = dispatch_get_object(object, member.name);
+    if (!collection) return collection.error();
+    return dispatch_invoke(collection->get(), "Item", kCallFlags, raw(args));
+}
+
 }  // namespace
 
 OpResult<Json> parse_path_argument(std::string_view piece) {
@@ -281,7 +292,7 @@ OpResult<Json> run_object_model_tool(IDispatch* application, const Json& request
     auto object = ComPtr<IDispatch>::share(application);
     for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
         KG_TRY_ASSIGN(auto args, convert_args(segments[i].args));
-        auto result = dispatch_invoke(object.get(), segments[i].name, flags_of(segments[i].name), raw(args));
+        auto result = read_member(object.get(), segments[i], args);
         if (!result) return powerpoint_error(result.error());
         auto next = variant_to_dispatch(**result);
         if (!next) return powerpoint_error(next.error());
@@ -291,7 +302,7 @@ OpResult<Json> run_object_model_tool(IDispatch* application, const Json& request
     const ObjectPathSegment& last = segments.back();
     if (action == "get") {
         KG_TRY_ASSIGN(auto args, convert_args(last.args));
-        auto result = dispatch_invoke(object.get(), last.name, flags_of(last.name), raw(args));
+        auto result = read_member(object.get(), last, args);
         if (!result) return powerpoint_error(result.error());
         return Json{{"path", path}, {"value", variant_to_json(**result)}};
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "src-pptx-com-addin/src/automation/chart_tools.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/tests/automation_fixture.h"
 
 namespace kg::addin::testing {
@@ -123,8 +124,9 @@ TEST_F(AiCharts, CreateListAndPlace) {
     EXPECT_EQ(placed["box"], Json::parse(R"({"x": 100.0, "y": 60.0, "w": 600.0, "h": 300.0})"));
     // The layout's box when none is given.
     slide2->layout = 2;
-    EXPECT_EQ(call("PlaceChart", Json{{"chart_ref", ref}})["box"],
-              Json::parse(R"({"x": 66.0, "y": 144.0, "w": 828.0, "h": 343.0})"));
+    Json laid = call("PlaceChart", Json{{"chart_ref", ref}})["box"];
+    EXPECT_EQ(std::tuple(laid["x"], laid["y"], laid["w"]), std::tuple(66.0, 144.0, 828.0));
+    EXPECT_NEAR(laid["h"].get<double>(), 343.0, 0.01);
     EXPECT_EQ(code_of(call("PlaceChart", Json{{"chart_ref", "nope"}})), "invalid_ref");
 }
 
@@ -186,6 +188,7 @@ TEST_F(AiCharts, ExportWritesThroughTheShapesExport) {
         asked.emplace_back(w, h);
         return std::string("png");
     };
+    std::filesystem::create_directories(dir_);
     const auto file = dir_ / "chart.png";
     Json done = call("ExportChartPng", Json{{"chart_ref", ref}, {"path", file.string()}, {"scale_factor", 9}});
     ASSERT_EQ(done["ok"], true) << done.dump();

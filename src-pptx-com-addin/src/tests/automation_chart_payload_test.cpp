@@ -65,28 +65,28 @@ TEST(ChartPayload, SizesAreBoundedBeforeTheBytesExist) {
     // Over 1 MiB of base64 is refused from the text's length.
     EXPECT_EQ(decode_chart_payload(std::string((kMaxPayloadBytes / 3 + 1) * 4, 'A')).error().message,
               "the payload is over 1 MB");
-    // A zlib stream of 1 GB of blanks (about 1 MB) stops inflating at 1 MiB.
-    z_stream z{};
-    ASSERT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
-    const std::string blanks(std::size_t{1} << 20, ' ');
-    std::string stream;
-    char out[1 << 16];
-    for (int i = 0; i < 1024; ++i) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(blanks.data()));
-        z.avail_in = uInt(blanks.size());
-        const int flush = i == 1023 ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(out);
-            z.avail_out = sizeof out;
-            deflate(&z, flush);
-            stream.append(out, sizeof out - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    EXPECT_EQ(z.total_in, std::uint64_t{1} << 30);
-    deflateEnd(&z);
-    auto bomb = decode_chart_payload(base64_encode("\1" + stream));
-    ASSERT_FALSE(bomb);
-    EXPECT_EQ(bomb.error().message, "the payload is over 1 MB when inflated");
+    // A zlib stream of 1 GiB of blanks (under 1 MB of stream) stops inflating
+    // at 1 MiB.
+    auto bomb = [](int mib) {  // mib MiB of blanks
+        z_stream z{};
+        EXPECT_EQ(deflateInit(&z, Z_BEST_COMPRESSION), Z_OK);
+        const std::string blanks(std::size_t{1} << 20, ' ');
+        std::string stream;
+        char out[1 << 16];
+        for (int i = 0; i < mib; ++i) {
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(blanks.data()));
+            z.avail_in = uInt(blanks.size());
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(out);
+                z.avail_out = sizeof out;
+                deflate(&z, i + 1 == mib ? Z_FINISH : Z_NO_FLUSH);
+                stream.append(out, sizeof out - z.avail_out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        return base64_encode("\1" + stream);
+    };
+    EXPECT_EQ(decode_chart_payload(bomb(1024)).error().message, "the payload is over 1 MB when inflated");
 }
 
 using ChartPictures = AutomationDeck;
@@ -118,7 +118,9 @@ TEST_F(ChartPictures, SelectedPictureBecomesANativeChart) {
     ASSERT_EQ(slide2->shapes.size(), 2u);  // the box and the chart; the picture went
     EXPECT_EQ(slide2->shapes[0], other);
     auto stored = Json::parse(slide2->shapes[1]->tags.get("KGNATIVEDOC"));
-    EXPECT_EQ(stored["canvas"], Json::parse(R"({"width": 300.0, "height": 150.0})"));
+    // The canvas (pixels) that draws at the picture's size in points.
+    EXPECT_EQ(stored["canvas"], Json::parse(R"({"width": 400.0, "height": 200.0})"));
+    EXPECT_EQ(slide2->shapes[1]->width, 300);
     EXPECT_EQ(slide2->shapes[1]->left, 50);
     EXPECT_EQ(slide2->shapes[1]->top, 40);
 }

@@ -109,7 +109,9 @@ TEST_F(ObjectModelTool, RefusedBeforeAnyCall) {
         app->clear_calls();
         Json reply = call("ObjectModel", Json{{"action", c.action}, {"path", c.path}});
         EXPECT_EQ(code_of(reply), c.code);
-        if (c.message) EXPECT_EQ(error_of(reply), c.message);
+        if (c.message) {
+            EXPECT_EQ(error_of(reply), c.message);
+        }
         EXPECT_TRUE(app->calls.empty());
     }
     EXPECT_EQ(slide1->shapes.size(), 1u);  // nothing ran
