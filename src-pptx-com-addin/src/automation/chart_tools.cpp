@@ -8,6 +8,7 @@
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/src/automation/deck_reading.h"
+#include "src-pptx-com-addin/src/automation/local_path.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
@@ -250,6 +251,8 @@ OpResult<Json> export_chart_png_op(IDispatch* application, const Json& args) {
     std::string file;
     if (const Json* path = arg_of(args, "path"); path && path->is_string() && !path->get_ref<const std::string&>().empty()) {
         file = path->get<std::string>();
+        // As every path an outside caller gives: a local file only.
+        KG_TRY(check_local_path("path", file));
     } else {
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) / "kg-pptx-mcp";

@@ -206,6 +206,8 @@ TEST_F(AiCharts, ExportWritesThroughTheShapesExport) {
     EXPECT_EQ(std::filesystem::path(first["path"].get<std::string>()).parent_path().filename(), "kg-pptx-mcp");
     for (const Json& r : {first, second}) std::filesystem::remove(r["path"].get<std::string>());
 
+    EXPECT_EQ(code_of(call("ExportChartPng", Json{{"chart_ref", ref}, {"path", "//server/share/chart.png"}})),
+              "not_allowed");
     app->shape_picture = nullptr;
     EXPECT_EQ(code_of(call("ExportChartPng", Json{{"chart_ref", ref}, {"path", file.string()}})), "powerpoint");
 }
