@@ -137,8 +137,8 @@ ComResult<com::Variant> read_member(IDispatch* object, const ObjectPathSegment& 
 
 }  // namespace
 
-OpResult<Json> parse_path_argument(std::string_view piece) {
-    const std::string_view t = trim_unicode_space(piece);
+OpResult<Json> parse_path_argument(std::string_view arg_text) {
+    const std::string_view t = trim_unicode_space(arg_text);
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') {
         std::string text;
         const std::string_view inner = t.substr(1, t.size() - 2);
@@ -193,23 +193,23 @@ OpResult<std::vector<ObjectPathSegment>> parse_object_path(std::string_view path
             const std::string_view inside = text.substr(open, i - open);
             ++i;  // ")"
             quoted = false;
-            std::size_t piece_start = 0;
-            auto add = [&](std::string_view piece) -> OpResult<void> {
+            std::size_t arg_start = 0;
+            auto add = [&](std::string_view arg_text) -> OpResult<void> {
                 if (segment.args.size() == kMaxObjectPathArgs)
                     return invalid_args(std::string(name) + " takes at most 8 arguments here");
-                KG_TRY_ASSIGN(auto value, parse_path_argument(piece));
+                KG_TRY_ASSIGN(auto value, parse_path_argument(arg_text));
                 segment.args.push_back(std::move(value));
                 return {};
             };
             for (std::size_t k = 0; k < inside.size(); ++k) {
                 if (inside[k] == '"') quoted = !quoted;
                 if (inside[k] == ',' && !quoted) {
-                    KG_TRY(add(inside.substr(piece_start, k - piece_start)));
-                    piece_start = k + 1;
+                    KG_TRY(add(inside.substr(arg_start, k - arg_start)));
+                    arg_start = k + 1;
                 }
             }
             if (quoted) return invalid_args("an argument's quote is not closed");
-            const std::string_view last = inside.substr(piece_start);
+            const std::string_view last = inside.substr(arg_start);
             if (!trim_unicode_space(last).empty()) KG_TRY(add(last));
         }
         if (i < text.size() && text[i] == '.') ++i;

@@ -39,7 +39,7 @@ struct ObjectPathSegment {
 OpResult<std::vector<ObjectPathSegment>> parse_object_path(std::string_view path);
 // One argument between the parentheses: "quoted" text, True/False, an
 // integer or a decimal number.
-OpResult<Json> parse_path_argument(std::string_view piece);
+OpResult<Json> parse_path_argument(std::string_view arg_text);
 
 // true/false become VT_I4 -1/0; integers within 32 bits VT_I4, others
 // VT_R8; texts of at most 100,000 characters VT_BSTR.
