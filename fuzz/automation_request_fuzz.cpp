@@ -22,13 +22,16 @@
 
 namespace {
 
-// Every operation but Export, whose PNG form makes folders on the disk.
-constexpr std::array<std::string_view, 30> kOperations = {
+// Every operation but Export and ExportChartPng, whose pictures go to the
+// disk. New operations go at the end, so that the first bytes of the kept
+// inputs keep choosing the operations they were found with.
+constexpr std::array<std::string_view, 36> kOperations = {
     "Ping",          "ListPresentations", "InspectDocument", "InspectSlide",     "RunCommands",     "AddTextBox",
     "ReplaceText",   "MoveSlide",         "GoToSlide",       "DeleteSlide",      "DeleteShapes",    "AddSlide",
     "DuplicateSlide", "SetSlideHidden",   "AddShape",        "AddLine",          "InsertPicture",   "DuplicateShapes",
     "SetText",       "NewPresentation",   "OpenPresentation", "SavePresentation", "ClosePresentation", "GetSelection",
-    "Select",        "InsertChart",       "SetChartProperty", "SetChartData",    "GetChartDocument", "NoSuchOperation"};
+    "Select",        "InsertChart",       "SetChartProperty", "SetChartData",    "GetChartDocument", "NoSuchOperation",
+    "ListCharts",    "CreateChart",       "PlaceChart",      "SetChartDocument", "SetChartProperties", "ObjectModel"};
 
 void use_a_home_of_this_run() {
     static bool done = false;

@@ -3,8 +3,21 @@
 #include <filesystem>
 
 #include "platform/sim/ppt/pptx/pptx.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/server/chart_picture.h"
 
 namespace kg::cli {
+
+// A native chart group pictured as the engine draws its stored document.
+Result<std::string> native_chart_picture(const sim::ppt::Shape& shape, std::int32_t width, std::int32_t height) {
+    const std::string text = shape.tags.get(std::string(addin::kTagDocument));
+    if (text.empty()) return Error{"not_a_chart", "only native charts are pictured here"};
+    auto document = addin::parse_stored_document(text);
+    if (!document) return Error{document.error().code, document.error().message};
+    auto png = addin::render_chart_png(*document, width, height);
+    if (!png) return Error{png.error().code, png.error().message};
+    return std::move(*png);
+}
 
 Result<Deck> open_deck(const std::string& path, platform::Clock& clock) {
     auto bytes = sim::ppt::disk_files()->read(path);
@@ -16,6 +29,7 @@ Result<Deck> open_deck(const std::string& path, platform::Clock& clock) {
     deck.presentation->path = file.parent_path().string();
     deck.presentation->name = file.filename().string();
     deck.app->presentations.push_back(deck.presentation);
+    deck.app->shape_picture = native_chart_picture;
     return deck;
 }
 

@@ -256,6 +256,10 @@ public:
     double view_scroll_x = 0, view_scroll_y = 0;  // pixels
     std::uintptr_t main_window = 0, mdi_client = 0, document_window = 0, slide_pane = 0;
     std::shared_ptr<FileStore> files = disk_files();  // where Save and Open go
+    // How Shape.Export pictures a shape as a PNG file of the given pixel
+    // size. The stand-in draws no shapes itself: tests and tools install
+    // what draws the shapes they export; without it Export fails.
+    std::function<Result<std::string>(const Shape& shape, std::int32_t width_px, std::int32_t height_px)> shape_picture;
     std::vector<std::pair<std::string, platform::com::ComPtr<platform::com::IDispatch>>> com_addins;  // ProgId, Object
     std::vector<bool> com_addin_connected;
     PresentationPtr active_presentation() const;

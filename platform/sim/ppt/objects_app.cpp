@@ -81,6 +81,52 @@ std::string_view layout_name(std::int32_t pp_layout) {
     }
 }
 
+// The placeholders of a slide's layout, as the host's default design places
+// them on a 960 x 540 slide (scaled to the slide's size): type
+// (ppPlaceholder*) and box in points.
+struct LayoutPlaceholder {
+    std::int32_t type;
+    float left, top, width, height;
+};
+std::vector<LayoutPlaceholder> layout_placeholders(std::int32_t pp_layout) {
+    constexpr LayoutPlaceholder kTitle{1, 66, 29, 828, 105}, kContent{7, 66, 144, 828, 343};
+    switch (pp_layout) {
+        case 1: return {{3, 120, 88, 720, 188}, {4, 120, 283, 720, 130}};
+        case 11: return {kTitle};
+        case 12: return {};
+        default: return {kTitle, kContent};
+    }
+}
+
+VARIANT layout_shapes_variant(const App& app, const SlidePtr& s) {
+    return bag(app, "Shapes", [s] { return s->alive; }, [app, s](M& m) {
+        m.get("Placeholders", [app, s](Bag&, const Args&, VARIANT* r) {
+            return ret(r, bag(app, "Placeholders", [s] { return s->alive; }, [app, s](M& c) {
+                const auto list = layout_placeholders(s->layout);
+                c.get("Count", [list](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(list.size())); });
+                c.get("Item", [app, s, list](Bag& o, const Args& a, VARIANT* r) {
+                     const std::int32_t i = a.i4(0);
+                     if (i < 1 || i > std::int32_t(list.size())) return out_of_range(o, "Item", i, list.size());
+                     const LayoutPlaceholder ph = list[std::size_t(i - 1)];
+                     const Presentation* p = s->presentation;
+                     const float sx = p ? p->slide_width / 960 : 1, sy = p ? p->slide_height / 540 : 1;
+                     return ret(r, bag(app, "Shape", [s] { return s->alive; }, [ph, sx, sy, app, s](M& l) {
+                         l.get("Left", [v = ph.left * sx](Bag&, const Args&, VARIANT* r) { return ret_r4(r, v); });
+                         l.get("Top", [v = ph.top * sy](Bag&, const Args&, VARIANT* r) { return ret_r4(r, v); });
+                         l.get("Width", [v = ph.width * sx](Bag&, const Args&, VARIANT* r) { return ret_r4(r, v); });
+                         l.get("Height", [v = ph.height * sy](Bag&, const Args&, VARIANT* r) { return ret_r4(r, v); });
+                         l.get("PlaceholderFormat", [app, s, type = ph.type](Bag&, const Args&, VARIANT* r) {
+                             return ret(r, bag(app, "PlaceholderFormat", [s] { return s->alive; }, [type](M& f) {
+                                 f.get("Type", [type](Bag&, const Args&, VARIANT* r) { return ret_i4(r, type); });
+                             }));
+                         });
+                     }));
+                 }, {p_i4()}).as_default();
+            }));
+        });
+    });
+}
+
 // The layout number of a layout object (CustomLayout), by its Name; a
 // name this stand-in does not know is Title and Content.
 std::int32_t layout_number_of(IDispatch* layout) {
@@ -146,8 +192,12 @@ public:
                 .get("CustomLayout", [](O& o, const Args&, VARIANT* r) {
                     const std::string name(layout_name(o.s_->layout));
                     SlidePtr s = o.s_;
-                    return ret(r, bag(o.app_ptr(), "CustomLayout", [s] { return s->alive; }, [name](M& m) {
+                    App app = o.app_ptr();
+                    return ret(r, bag(app, "CustomLayout", [s] { return s->alive; }, [name, app, s](M& m) {
                         m.get("Name", [name](Bag&, const Args&, VARIANT* r) { return ret_text(r, name); });
+                        m.get("Shapes", [app, s](Bag&, const Args&, VARIANT* r) {
+                            return ret(r, layout_shapes_variant(app, s));
+                        });
                     }));
                 })
                 .get("Design", [](O& o, const Args&, VARIANT* r) {

@@ -254,6 +254,22 @@ public:
                 .method("Duplicate", {}, [](O& o, const Args&, VARIANT* r) {
                     return ret(r, shape_range_variant(o.app_ptr(), {o.app().duplicate_shape(o.s_)}));
                 })
+                // Export(PathName, Filter, ScaleWidth, ScaleHeight): ppShapeFormatPNG (2) only; the
+                // sizes in pixels, the shape's own size at 96 dpi when not given.
+                .method("Export", {p_bstr(), p_i4(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    if (a.i4(1) != 2) return o.fail(E_FAIL, "Export", "This picture format can't be written here.");
+                    constexpr std::int32_t kMaxSide = 8192;
+                    const std::int32_t w = a.present(2) ? a.i4(2) : std::int32_t(std::lround(o.s_->width * 96 / 72));
+                    const std::int32_t h = a.present(3) ? a.i4(3) : std::int32_t(std::lround(o.s_->height * 96 / 72));
+                    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+                        return o.fail(E_INVALIDARG, "Export", "The specified value is out of range.");
+                    if (!o.app().shape_picture) return o.fail(E_FAIL, "Export", "This shape can't be exported as a picture.");
+                    auto png = o.app().shape_picture(*o.s_, w, h);
+                    if (!png) return o.fail(E_FAIL, "Export", png.error().message);
+                    auto done = o.app().files->write(a.text(0), *png);
+                    if (!done) return o.fail(E_FAIL, "Export", done.error().message);
+                    return S_OK;
+                })
                 .method("Copy", {}, [](O& o, const Args&, VARIANT*) {
                     if (o.s_->parent) return o.fail(E_FAIL, "Copy", "This member can only be accessed for a shape on a slide.");
                     o.app().copy_shapes({o.s_});

@@ -112,11 +112,6 @@ std::optional<std::int32_t> parse_hex_colour(std::string_view text) {
     return r + 256 * g + 65536 * b;
 }
 
-std::string hex_colour_text(std::int32_t value) {
-    char out[8];
-    std::snprintf(out, sizeof out, "#%02X%02X%02X", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-    return out;
-}
 
 std::string quoted_text(std::string_view text) { return dump_compact(Json(std::string(text))); }
 

@@ -43,8 +43,6 @@ OpResult<std::int32_t> read_enum_arg(const Json& args, std::string_view key,
 
 // red + 256 × green + 65536 × blue of "#RRGGBB" (either case), else nothing.
 std::optional<std::int32_t> parse_hex_colour(std::string_view text);
-// "#RRGGBB" (upper case) of a colour value within 0..0xFFFFFF.
-std::string hex_colour_text(std::int32_t value);
 // A text the caller gave, as a quoted text with escapes.
 std::string quoted_text(std::string_view text);
 

@@ -4,9 +4,11 @@
 #include <map>
 
 #include "base/try.h"
+#include "src-pptx-com-addin/src/automation/chart_tools.h"
 #include "src-pptx-com-addin/src/automation/command_batch.h"
 #include "src-pptx-com-addin/src/automation/deck_reading.h"
 #include "src-pptx-com-addin/src/automation/file_operations.h"
+#include "src-pptx-com-addin/src/automation/object_model_tool.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/automation/shape_operations.h"
 #include "src-pptx-com-addin/src/automation/slide_operations.h"
@@ -145,6 +147,13 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"Export", {on_application<export_op>}},
         {"GetSelection", {on_application<get_selection_op>}},
         {"Select", {on_application<select_op>}},
+        {"ListCharts", {on_application<list_charts_op>}},
+        {"CreateChart", {on_application<create_chart_op>}},
+        {"PlaceChart", {on_application<place_chart_op>}},
+        {"SetChartDocument", {on_application<set_chart_document_op>}},
+        {"SetChartProperties", {on_application<set_chart_properties_op>}},
+        {"ExportChartPng", {on_application<export_chart_png_op>}},
+        {"ObjectModel", {on_application<run_object_model_tool>}},
     };
     return table;
 }

@@ -173,10 +173,13 @@ std::optional<std::string> read_rgb_hex(IDispatch* object, std::string_view memb
     if (!colour) return std::nullopt;
     auto rgb = dispatch_get_f64(colour->get(), "RGB");
     if (!rgb || !std::isfinite(*rgb) || *rgb < 0 || *rgb > 16777215.0) return std::nullopt;
-    auto v = saturating_cast<std::uint32_t>(*rgb);
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-    return std::string(buf);
+    return hex_colour_text(saturating_cast<std::int32_t>(*rgb));
+}
+
+std::string hex_colour_text(std::int32_t value) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02X%02X%02X", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return out;
 }
 
 std::pair<std::string, bool> truncate_to_chars(std::string_view text, std::size_t n) {

@@ -82,6 +82,9 @@ ComResult<std::string> read_shape_tag(IDispatch* object, std::string_view name);
 // Tags.Add(name, value), then read back and compared byte for byte.
 ComResult<bool> write_shape_tag(IDispatch* object, std::string_view name, std::string_view value);
 
+// "#RRGGBB" (upper case) of a host colour value within 0..0xFFFFFF (red in
+// the low byte).
+std::string hex_colour_text(std::int32_t value);
 // "#RRGGBB" of the colour object's RGB, or nothing.
 std::optional<std::string> read_rgb_hex(IDispatch* object, std::string_view member);
 

@@ -18,6 +18,17 @@
 
 namespace kg::addin {
 
+std::optional<std::uint8_t> common_scale_link_orientation(const std::vector<Json>& documents) {
+    std::optional<std::uint8_t> shared;
+    for (const Json& d : documents) {
+        const std::uint8_t o = chart::scale_link_orientation(d);
+        if (o == 2 || (shared && *shared != o)) return std::nullopt;
+        shared = o;
+    }
+    if (documents.size() < 2) return std::nullopt;
+    return shared;
+}
+
 namespace {
 
 double elapsed_ms(std::chrono::steady_clock::time_point start) {
@@ -230,11 +241,9 @@ OpResult<Json> link_chart_scales(IDispatch* application, const std::vector<std::
         KG_TRY_ASSIGN(auto doc, parse_native_chart_document(c));
         documents.push_back(std::move(doc));
     }
-    const std::uint8_t orientation = chart::scale_link_orientation(documents[0]);
-    for (const auto& d : documents)
-        if (orientation == 2 || chart::scale_link_orientation(d) != orientation)
-            return op_error_new("not_linkable",
-                                "only charts whose value axes run the same way can share a scale (columns and lines, or bars)");
+    if (!common_scale_link_orientation(documents))
+        return op_error_new("not_linkable",
+                            "only charts whose value axes run the same way can share a scale (columns and lines, or bars)");
     std::vector<std::int64_t> ids;
     for (const auto& c : charts) {
         KG_TRY_ASSIGN(auto id, group_id(c.group.get()));

@@ -20,6 +20,11 @@
 
 namespace kg::addin {
 
+// The way the value axes of all the documents run (0 vertical, 1
+// horizontal) when two or more documents share it; none when one cannot
+// share a scale (asking no further), the ways differ, or fewer than two.
+std::optional<std::uint8_t> common_scale_link_orientation(const std::vector<Json>& documents);
+
 using ValueRange = chart::ScaleLinkRange;
 
 // The value-axis range the chart's own data and settings give, the link's

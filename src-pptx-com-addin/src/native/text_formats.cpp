@@ -122,6 +122,49 @@ ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape) {
     return f;
 }
 
+ComResult<std::optional<ShownTextFormat>> read_text_format_unless_blank(IDispatch* shape) {
+    KG_TRY_ASSIGN(auto range, dispatch_get_path(shape, "TextFrame.TextRange"));
+    KG_TRY_ASSIGN(auto text, dispatch_get_string(range.get(), "Text"));
+    if (trim_unicode_space(text).empty()) return std::optional<ShownTextFormat>{};
+    KG_TRY_ASSIGN(auto shown, read_shown_text_format(shape));
+    return std::optional<ShownTextFormat>{std::move(shown)};
+}
+
+TextStyleChanges text_style_changes(const DrawnTextStyle& drawn, const ShownTextFormat& shown) {
+    TextStyleChanges out;
+    if (!shown.font) {
+        out.mixed.push_back("font");
+    } else if (!ascii_iequals(*shown.font, drawn.font_family)) {
+        out.writes.emplace_back("fontFamily", *shown.font);
+    }
+    if (!shown.size) {
+        out.mixed.push_back("size");
+    } else if (drawn.size > 0 && std::fabs(*shown.size - drawn.size) > 0.3) {
+        const double base = drawn.document_size.value_or(drawn.size);
+        out.writes.emplace_back("fontSize", std::round(*shown.size * base / drawn.size * 100) / 100);
+    }
+    struct Flag {
+        std::optional<bool> shown;
+        bool drawn;
+        const char *name, *key, *on, *off;
+    };
+    for (const Flag& f : {Flag{shown.bold, drawn.bold, "bold", "fontWeight", "bold", "normal"},
+                          Flag{shown.italic, drawn.italic, "italic", "fontStyle", "italic", "normal"},
+                          Flag{shown.underline, drawn.underline, "underline", "textDecoration", "underline", "none"}}) {
+        if (!f.shown) {
+            out.mixed.push_back(f.name);
+        } else if (*f.shown != f.drawn) {
+            out.writes.emplace_back(f.key, *f.shown ? f.on : f.off);
+        }
+    }
+    if (!shown.rgb || *shown.rgb > 0xFFFFFF) {
+        out.mixed.push_back("colour");
+    } else if (*shown.rgb != drawn.colour) {
+        out.writes.emplace_back("fontColor", hex_colour_text(*shown.rgb));
+    }
+    return out;
+}
+
 std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std::vector<std::string>& element_ids) {
     std::vector<TextShapeFormat> out;
     auto items = dispatch_get_object(group, "GroupItems");

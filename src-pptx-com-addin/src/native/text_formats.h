@@ -40,6 +40,29 @@ struct TextShapeFormat {
 // Underline, Color.RGB.
 ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape);
 
+// The shown format of a shape's text; nothing when the text is empty or
+// blank (its font is not read).
+ComResult<std::optional<ShownTextFormat>> read_text_format_unless_blank(IDispatch* shape);
+
+// The style a chart drew an element's text in, and the size its document
+// node gives ("fontSize"), when it has one.
+struct DrawnTextStyle {
+    std::string font_family;
+    double size = 0;
+    std::int32_t colour = 0;  // red in the low byte
+    bool bold = false, italic = false, underline = false;
+    std::optional<double> document_size;
+};
+// The document writes that carry a shape's shown format into the chart
+// (fontFamily, fontSize, fontWeight, fontStyle, textDecoration, fontColor,
+// in this order), and the properties the shape does not carry in one form
+// ("font", "size", "bold", "italic", "underline", "colour").
+struct TextStyleChanges {
+    std::vector<std::pair<std::string, Json>> writes;
+    std::vector<std::string> mixed;
+};
+TextStyleChanges text_style_changes(const DrawnTextStyle& drawn, const ShownTextFormat& shown);
+
 // The group's shapes of those elements with their shown formats; an element
 // whose shape cannot be found or read is left out.
 std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std::vector<std::string>& element_ids);

@@ -63,18 +63,7 @@ void mark_far(std::vector<ChartMapEntry>& entries) {
 
 // The turned-rectangle (or ellipse) test, without parts.
 bool shape_contains(const ChartMapEntry& e, double x, double y) {
-    const RectPt& r = e.rect;
-    if (e.ellipse && (r.width == 0 || r.height == 0)) return false;
-    if (!(r.width > 0 || r.height > 0)) return false;
-    const double a = e.rotation * std::numbers::pi / 180.0;
-    const double dx = x - (r.left + r.width / 2), dy = y - (r.top + r.height / 2);
-    const double u = std::cos(a) * dx + std::sin(a) * dy;
-    const double v = std::cos(a) * dy - std::sin(a) * dx;
-    if (e.ellipse) {
-        const double nu = u / (r.width / 2), nv = v / (r.height / 2);
-        return nu * nu + nv * nv <= 1;
-    }
-    return std::abs(u) <= r.width / 2 && std::abs(v) <= r.height / 2;
+    return rotated_box_contains(e.rect, e.rotation, e.ellipse, x, y);
 }
 
 std::int32_t px(double v) { return saturating_cast<std::int32_t>(v); }
@@ -82,6 +71,48 @@ std::int32_t px(double v) { return saturating_cast<std::int32_t>(v); }
 }  // namespace
 
 const ChartMap& chart_map() { return map_cell(); }
+
+bool rotated_box_contains(const RectPt& r, double rotation, bool oval, double x, double y) {
+    if (!(r.width > 0 || r.height > 0)) return false;
+    const double a = rotation * std::numbers::pi / 180.0;
+    const double dx = x - (r.left + r.width / 2), dy = y - (r.top + r.height / 2);
+    const double u = std::cos(a) * dx + std::sin(a) * dy;
+    const double v = std::cos(a) * dy - std::sin(a) * dx;
+    if (oval) {
+        if (!(r.width > 0 && r.height > 0)) return false;
+        const double nu = u / (r.width / 2), nv = v / (r.height / 2);
+        return nu * nu + nv * nv <= 1;
+    }
+    return std::abs(u) <= r.width / 2 && std::abs(v) <= r.height / 2;
+}
+
+ShapeLook read_shape_visible_rotation_type(IDispatch* shape, std::int32_t type) {
+    ShapeLook look;
+    look.hidden = dispatch_get_f64(shape, "Visible").value_or(-1) == 0;
+    if (type == 1) look.oval = dispatch_get_f64(shape, "AutoShapeType").value_or(0) == 9;
+    look.rotation = dispatch_get_f64(shape, "Rotation").value_or(0);
+    return look;
+}
+
+bool shape_contains_point(IDispatch* shape, const RectPt& box, double x, double y) {
+    const double type = dispatch_get_f64(shape, "Type").value_or(0);
+    const ShapeLook look = read_shape_visible_rotation_type(shape, saturating_cast<std::int32_t>(type));
+    return !look.hidden && rotated_box_contains(box, look.rotation, look.oval, x, y);
+}
+
+bool point_covered_above_chart(const std::vector<ChartMapEntry>& entries, const ChartKey& key, double x, double y) {
+    auto at = std::find_if(entries.begin(), entries.end(), [&](const ChartMapEntry& e) { return e.key && *e.key == key; });
+    if (at == entries.end()) return false;
+    return std::any_of(at + 1, entries.end(), [&](const ChartMapEntry& e) { return !e.hidden && shape_contains(e, x, y); });
+}
+
+std::optional<std::pair<double, double>> read_slide_size(IDispatch* page_setup) {
+    auto width = dispatch_get_f64(page_setup, "SlideWidth");
+    if (!width) return std::nullopt;
+    auto height = dispatch_get_f64(page_setup, "SlideHeight");
+    if (!height) return std::nullopt;
+    return std::pair{*width, *height};
+}
 
 void reset_chart_map() { map_cell() = ChartMap{}; }
 
@@ -224,10 +255,11 @@ void scan_chart_map(IDispatch* application) {
                 e.chart_ref = *chart_id;  // already "pptcom:<id>"
                 e.key = ChartKey{*full_name, m.slide_id, e.shape_id};
             } else {
-                e.rotation = dispatch_get_f64(item->get(), "Rotation").value_or(0);
-                e.hidden = dispatch_get_f64(item->get(), "Visible").value_or(-1) == 0;
-                if (dispatch_get_f64(item->get(), "Type").value_or(0) == 1)
-                    e.ellipse = dispatch_get_f64(item->get(), "AutoShapeType").value_or(0) == 9;
+                const double type = dispatch_get_f64(item->get(), "Type").value_or(0);
+                const ShapeLook look = read_shape_visible_rotation_type(item->get(), saturating_cast<std::int32_t>(type));
+                e.rotation = look.rotation;
+                e.hidden = look.hidden;
+                e.ellipse = look.oval;
             }
             top_down.push_back(std::move(e));
             if (top_down.back().key) through_lowest_chart = top_down.size();
@@ -299,9 +331,7 @@ bool chart_covered_at_screen_point(pw::Point p, const ChartKey& key) {
     if (!m.built) return false;
     if (p.x < m.pane_px.left || p.x >= m.pane_px.right || p.y < m.pane_px.top || p.y >= m.pane_px.bottom) return false;
     const double x = (p.x - m.mapping.origin_x) / m.mapping.scale_x, y = (p.y - m.mapping.origin_y) / m.mapping.scale_y;
-    auto at = std::find_if(m.entries.begin(), m.entries.end(), [&](const ChartMapEntry& e) { return e.key == key; });
-    if (at == m.entries.end()) return false;
-    return std::any_of(at + 1, m.entries.end(), [&](const ChartMapEntry& e) { return !e.hidden && shape_contains(e, x, y); });
+    return point_covered_above_chart(m.entries, key, x, y);
 }
 
 std::optional<std::pair<ChartKey, bool>> find_chart_entry(std::string_view chart_ref) {

@@ -88,6 +88,27 @@ std::optional<std::pair<ChartKey, bool>> find_chart_entry(std::string_view chart
 bool chart_map_has_key(const ChartKey& key);
 std::optional<std::vector<RectPt>> chart_parts_of_shape(std::int64_t shape_id);
 
+// Whether a point (slide points) lies in a box turned by `rotation`
+// degrees (clockwise on the screen) about its centre, or in the oval the
+// box holds; the edges count. A box without width and height, and an oval
+// without both, contains nothing.
+bool rotated_box_contains(const RectPt& box, double rotation, bool oval, double x, double y);
+
+// A shape's hidden flag (Visible 0), oval flag (an autoshape, type 1, of
+// AutoShapeType 9) and rotation (0 when unreadable).
+struct ShapeLook {
+    bool hidden = false, oval = false;
+    double rotation = 0;
+};
+ShapeLook read_shape_visible_rotation_type(IDispatch* shape, std::int32_t type);
+// The shape (read from the host) contains the point in the given box.
+bool shape_contains_point(IDispatch* shape, const RectPt& box, double x, double y);
+// A shown shape above the native chart of `key` covers the point; false
+// when no chart of the entries has the key.
+bool point_covered_above_chart(const std::vector<ChartMapEntry>& entries, const ChartKey& key, double x, double y);
+// SlideWidth and SlideHeight of a PageSetup, or nothing when one fails.
+std::optional<std::pair<double, double>> read_slide_size(IDispatch* page_setup);
+
 // A point inside an entry: its parts, or its turned rectangle or ellipse.
 bool entry_contains_point(const ChartMapEntry& e, double x, double y);
 

@@ -35,11 +35,6 @@ Result<void> open_settings_window(bool) { return not_available("The settings win
 Result<void> open_connect_ai_window() { return not_available("Connecting an AI assistant"); }
 std::optional<std::string> update_ready_pending() { return std::nullopt; }
 
-Result<ConvertedChart> convert_office_chart_picture(platform::com::IDispatch*) {
-    return not_available("Converting a chart picture");
-}
-bool selection_has_chart_picture(platform::com::IDispatch*) { return false; }
-
 ExcelLinkSelection selected_chart_excel_link() { return {}; }
 Result<void> excel_ribbon_action(platform::com::IDispatch*, std::string_view) {
     return not_available("The Excel link");

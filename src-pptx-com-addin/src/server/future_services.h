@@ -1,7 +1,6 @@
 // The entries the ribbon calls in subsystems that this version does not have
 // yet: the sign-in, the settings and connect-AI windows, the update state,
-// the conversion of chart pictures and of the other add-in's charts and the
-// Excel link. Each entry has the name
+// the conversion of the other add-in's charts and the Excel link. Each entry has the name
 // and the shape its subsystem will have; until it comes, an action answers
 // the error "not_available" with a text for the user, and a question
 // answers what holds while the feature is missing (nothing selected, nothing
@@ -41,16 +40,6 @@ Result<void> open_settings_window(bool show_update);
 Result<void> open_connect_ai_window();
 // The version text of an installed update waiting for a restart.
 std::optional<std::string> update_ready_pending();
-
-// Conversion of a selected chart picture into a native chart: the new
-// chart's reference and shape count.
-struct ConvertedChart {
-    std::string chart_ref;
-    int shapes = 0;
-};
-Result<ConvertedChart> convert_office_chart_picture(platform::com::IDispatch* application);
-// The window's selection is one shape that is a chart picture.
-bool selection_has_chart_picture(platform::com::IDispatch* application);
 
 // The Excel link of the chart selected in the overlay.
 struct ExcelLinkSelection {

@@ -6,6 +6,7 @@
 #include "platform/window/message_box.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/automation/chart_payload.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
@@ -86,7 +87,7 @@ CallbackAnswer get_signed_in(AddinCell&, const DISPPARAMS*) { return answer(is_s
 CallbackAnswer get_convert_visible(AddinCell& cell, const DISPPARAMS*) {
     if (!is_signed_in()) return answer(false);
     ComPtr<com::IDispatch> app = cell.application();
-    const bool visible = app && selection_has_chart_picture(app.get());
+    const bool visible = app && read_window_selection(app.get()).has_value();
     ribbon_state().convert_visible = visible;
     return answer(visible);
 }
@@ -385,7 +386,7 @@ void convert_chart_picture_from_ribbon(com::IDispatch* application) {
     auto converted = convert_office_chart_picture(application);
     const double ms = host_clock().now_ms() - t0;
     if (!converted) {
-        const Error& e = converted.error();
+        const OpError& e = converted.error();
         write_log("WARN", "convert to native chart failed: " + e.message + " (" + e.code + ")");
         set_last_convert(Json{{"chart_ref", nullptr}, {"ms", ms}, {"error", e.message + " (" + e.code + ")"}});
         show_error_box(e.message);
@@ -400,7 +401,7 @@ bool refresh_ribbon_state(bool own_chart_selected, com::IDispatch* application) 
     bool found = false;
     if (!own_chart_selected) {
         convert_visible = run_timed_step("ribbon.office_chart",
-                                         [&] { return application && selection_has_chart_picture(application); });
+                                         [&] { return application && read_window_selection(application).has_value(); });
         found = run_timed_step("ribbon.tc", [&] { return application && find_tc_shapes_on_slide(application).has_value(); });
     }
     RibbonState& s = ribbon_state();

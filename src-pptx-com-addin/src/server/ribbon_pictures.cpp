@@ -1,11 +1,11 @@
 #include "src-pptx-com-addin/src/server/ribbon_pictures.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <cmath>
 
 #include "platform/com/picture.h"
+#include "src-pptx-com-addin/src/server/chart_picture.h"
 #include "src-pptx-com-addin/ui/icons/icon_painter.h"
 
 namespace kg::addin {
@@ -45,23 +45,10 @@ constexpr int kMaxSide = 256;
 
 std::optional<std::vector<std::uint8_t>> render_svg_to_pixels(std::string_view svg, int size) {
     if (svg.empty() || svg.size() > kMaxSvgBytes || size <= 0 || size > kMaxSide) return std::nullopt;
-    GError* error = nullptr;
-    // No base file: references to other files cannot be resolved.
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    if (!handle) {
-        if (error) g_error_free(error);
-        return std::nullopt;
-    }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, double(size), double(size)};
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    if (error) g_error_free(error);
-    cairo_destroy(cr);
-    g_object_unref(handle);
+    cairo_surface_t* surface = render_svg_surface(svg, size, size);
+    if (!surface) return std::nullopt;
     std::optional<std::vector<std::uint8_t>> result;
-    if (drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_flush(surface);
+    {
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         std::vector<std::uint8_t> rgba(std::size_t(size) * std::size_t(size) * 4);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -234,3 +236,79 @@ TEST(TextToolbarColour, InlineColoursLeaveTheMarkup) {
 
 }  // namespace
 }  // namespace kg::addin
+
+namespace kg::addin::testing {
+namespace {
+
+TEST(TextStyleChanges, ShapeStyleAgainstTheDrawnStyle) {
+    const DrawnTextStyle drawn{"Arial", 18, 0, false, false, false, std::nullopt};
+    ShownTextFormat same;
+    same.size = 18;
+    same.font = "arial";  // ASCII case does not count
+    same.rgb = 0;
+    same.bold = same.italic = same.underline = false;
+    struct Case {
+        const char* what;
+        std::function<void(ShownTextFormat&, DrawnTextStyle&)> change;
+        const char* writes;  // JSON of the writes
+        std::vector<std::string> mixed;
+    } cases[] = {
+        {"nothing differs", [](auto&, auto&) {}, "[]", {}},
+        {"0.25 points apart", [](auto& s, auto&) { s.size = 18.25; }, "[]", {}},
+        {"0.5 points apart", [](auto& s, auto&) { s.size = 18.5; }, R"([["fontSize",18.5]])", {}},
+        {"document size 20, drawn 10, shape 12",
+         [](auto& s, auto& d) {
+             d.size = 10;
+             d.document_size = 20;
+             s.size = 12;
+         },
+         R"([["fontSize",24.0]])", {}},
+        {"two fonts in the text", [](auto& s, auto&) { s.font.reset(); }, "[]", {"font"}},
+        {"another font, bold mixed, red, underlined",
+         [](auto& s, auto&) {
+             s.font = "Calibri";
+             s.bold.reset();
+             s.rgb = 255;
+             s.underline = true;
+         },
+         R"([["fontFamily","Calibri"],["textDecoration","underline"],["fontColor","#FF0000"]])", {"bold"}},
+        {"italic off where it was drawn italic, no size or colour",
+         [](auto& s, auto& d) {
+             d.italic = true;
+             s.size.reset();
+             s.rgb.reset();
+         },
+         R"([["fontStyle","normal"]])", {"size", "colour"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownTextFormat s = same;
+        DrawnTextStyle d = drawn;
+        c.change(s, d);
+        const TextStyleChanges got = text_style_changes(d, s);
+        Json writes = Json::array();
+        for (const auto& [key, value] : got.writes) writes.push_back(Json::array({key, value}));
+        EXPECT_EQ(dump_compact(writes), c.writes);
+        EXPECT_EQ(got.mixed, c.mixed);
+    }
+}
+
+using StyleReading = NativeDeck;
+
+TEST_F(StyleReading, BlankTextReadsNoFont) {
+    auto shape = app->add_shape(*slide1, sim::ppt::msoTextBox, 0, 0, 100, 20);
+    shape->text->runs[0].text = "   ";
+    app->clear_calls();
+    auto blank = read_text_format_unless_blank(app->object_of(shape).get());
+    ASSERT_TRUE(blank);
+    EXPECT_FALSE(*blank);
+    EXPECT_EQ(app->call_counts.count("TextRange.Font"), 0u);
+    shape->text->runs[0].text = "Sales";
+    auto read = read_text_format_unless_blank(app->object_of(shape).get());
+    ASSERT_TRUE(read && *read);
+    EXPECT_TRUE((*read)->font && (*read)->size && (*read)->rgb);
+    EXPECT_GT(app->call_counts.count("TextRange.Font"), 0u);
+}
+
+}  // namespace
+}  // namespace kg::addin::testing

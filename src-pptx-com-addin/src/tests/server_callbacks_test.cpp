@@ -210,15 +210,15 @@ TEST_F(Callbacks, AFailedConversionIsKeptLoggedAndShownAsAnError) {
     call(ppt.get(), u"OnConvertChart");  // before OnConnection: nothing
     EXPECT_TRUE(log_lines().empty());
     connect();
-    call(ppt.get(), u"OnConvertChart");
+    call(ppt.get(), u"OnConvertChart");  // no chart picture selected
     const Json last = ribbon_state_json()["last_convert"];
     EXPECT_TRUE(last["chart_ref"].is_null());
-    EXPECT_EQ(last["error"], "Converting a chart picture is not available in this version. (not_available)");
-    EXPECT_EQ(new_lines(), std::vector<std::string>{"WARN convert to native chart failed: Converting a chart picture "
-                                                    "is not available in this version. (not_available)"});
+    EXPECT_EQ(last["error"], "select a chart made by the Office.js add-in (not_office_chart)");
+    EXPECT_EQ(new_lines(), std::vector<std::string>{"WARN convert to native chart failed: select a chart made by the "
+                                                    "Office.js add-in (not_office_chart)"});
     auto boxes = window::take_message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Korvagraph: Converting a chart picture is not available in this version.");
+    EXPECT_EQ(boxes[0].text, "Korvagraph: select a chart made by the Office.js add-in");
     EXPECT_EQ(boxes[0].flags, window::MB_ICONERROR);
 }
 

@@ -1,0 +1,31 @@
+// Pictures drawn from SVG text with librsvg into Cairo images: the
+// add-in's ribbon icons, and PNG pictures of a chart's drawing (what the
+// presentation application's stand-in answers a chart group's Export with).
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
+
+namespace kg::addin {
+
+// A new ARGB32 image of width x height with the SVG drawn into it, scaled
+// to fit; null when the text is not SVG or the image cannot be made. The
+// caller destroys it.
+cairo_surface_t* render_svg_surface(std::string_view svg, int width, int height);
+
+// The largest side of a chart picture, in pixels.
+inline constexpr std::int32_t kMaxPictureSide = 8192;
+
+// The PNG file of the document's drawing (the engine's SVG picture) at
+// width x height pixels. Errors: "invalid_args" for a size outside
+// 1..8192, the drawing's own error, "render_failed" when the picture
+// cannot be drawn or written.
+OpResult<std::string> render_chart_png(const Json& document, std::int32_t width, std::int32_t height);
+
+}  // namespace kg::addin
