@@ -94,6 +94,23 @@ struct EvalState {
     std::vector<bool> in_progress;
 };
 
+Value eval_calc_field_cached(EvalState& state, std::size_t index, int depth);
+
+// One value per field the formula names: calculated fields evaluated one
+// level deeper, source fields read through the report's callback.
+std::vector<Value> calc_field_inputs(EvalState& state, const CompiledCalcField& field, int depth) {
+    std::vector<Value> values;
+    values.reserve(field.fields.size());
+    for (const std::string& name : field.fields) {
+        if (const auto calc = calc_field_index(state.set.names, name)) {
+            values.push_back(eval_calc_field_cached(state, *calc, depth + 1));
+        } else {
+            values.push_back(state.field_value(name));
+        }
+    }
+    return values;
+}
+
 Value eval_calc_field_cached(EvalState& state, std::size_t index, int depth) {
     if (index < state.cache.size() && state.cache[index]) return *state.cache[index];
     if (depth > kMaxCalcDepth || (index < state.in_progress.size() && state.in_progress[index]))
@@ -102,16 +119,7 @@ Value eval_calc_field_cached(EvalState& state, std::size_t index, int depth) {
     const auto* field = std::get_if<CompiledCalcField>(&state.set.compiled[index]);
     if (field == nullptr) return Value::error(CellError::Name);
     state.in_progress[index] = true;
-    std::vector<Value> values;
-    values.reserve(field->fields.size());
-    for (const std::string& name : field->fields) {
-        if (const auto calc = calc_field_index(state.set.names, name)) {
-            values.push_back(eval_calc_field_cached(state, *calc, depth + 1));
-        } else {
-            values.push_back(state.field_value(name));
-        }
-    }
-    Value result = eval_calc_formula(*field, values, state.workbook);
+    Value result = eval_calc_formula(*field, calc_field_inputs(state, *field, depth), state.workbook);
     state.in_progress[index] = false;
     state.cache[index] = result;
     return result;
@@ -250,14 +258,7 @@ CalcFieldSet compile_calc_fields(const PivotTable& definition, const std::vector
     CalcFieldSet set;
     const std::size_t count = std::min(definition.calculated_fields.size(), kMaxCalcFields);
     for (std::size_t i = 0; i < count; ++i) set.names.push_back(definition.calculated_fields[i].name);
-    const CalcFieldResolver resolve = [&](std::string_view name) -> std::optional<std::string> {
-        const std::string_view wanted = trim_unicode_space(name);
-        for (const std::string& field : source_fields)
-            if (ascii_iequals(trim_unicode_space(field), wanted)) return field;
-        for (const std::string& field : set.names)
-            if (ascii_iequals(trim_unicode_space(field), wanted)) return field;
-        return std::nullopt;
-    };
+    const CalcFieldResolver resolve = calc_field_name_resolver(source_fields, set.names);
     for (std::size_t i = 0; i < count; ++i) {
         auto compiled = compile_calc_field_formula(definition.calculated_fields[i].formula, resolve);
         if (compiled.ok()) {
@@ -267,6 +268,17 @@ CalcFieldSet compile_calc_fields(const PivotTable& definition, const std::vector
         }
     }
     return set;
+}
+
+CalcFieldResolver calc_field_name_resolver(const std::vector<std::string>& first, const std::vector<std::string>& second) {
+    return [&first, &second](std::string_view name) -> std::optional<std::string> {
+        const std::string_view wanted = trim_unicode_space(name);
+        for (const std::string& field : first)
+            if (ascii_iequals(trim_unicode_space(field), wanted)) return field;
+        for (const std::string& field : second)
+            if (ascii_iequals(field, wanted)) return field;
+        return std::nullopt;
+    };
 }
 
 std::optional<std::size_t> calc_field_index(const std::vector<std::string>& names, std::string_view name) {

@@ -47,9 +47,13 @@ std::string calc_field_placeholder(std::size_t index);
 
 kg::Result<CompiledCalcField, std::string> compile_calc_field_formula(std::string_view formula,
                                                                       const CalcFieldResolver& resolve);
-// Compiles with the resolver every command shares: the name trimmed, then
-// compared ignoring ASCII case with the trimmed source field names, then
-// with the trimmed calculated-field names; the match as stored.
+// The resolver every command shares: the name trimmed, then compared
+// ignoring ASCII case with each trimmed entry of `first`, then with each
+// entry of `second` as stored; the match as stored in its list. The lists
+// must outlive the resolver.
+CalcFieldResolver calc_field_name_resolver(const std::vector<std::string>& first, const std::vector<std::string>& second);
+// Compiles each of the first 256 calculated fields with that resolver over
+// the source field names, then the calculated-field names.
 CalcFieldSet compile_calc_fields(const PivotTable& definition, const std::vector<std::string>& source_fields);
 
 // The first entry equal to the trimmed name ignoring ASCII case.
