@@ -185,6 +185,7 @@ private:
     std::string walk_records() {
         std::unordered_set<Path, PathHash> visible_cols;
         Path row_key(rows_.size()), col_key(cols_.size());
+        std::pair<Path, Path> probe;
         const std::size_t width = std::max<std::size_t>(values_.size(), 1);
         for (std::size_t r = 0; r < source_.records.size(); ++r) {
             const auto& record = source_.records[r];
@@ -199,10 +200,14 @@ private:
             }
             for (std::size_t rl = 0; rl <= row_key.size(); ++rl) {
                 for (std::size_t cl = 0; cl <= col_key.size(); ++cl) {
-                    auto key = std::pair{Path(row_key.begin(), row_key.begin() + static_cast<std::ptrdiff_t>(rl)),
-                                         Path(col_key.begin(), col_key.begin() + static_cast<std::ptrdiff_t>(cl))};
-                    auto [it, fresh] = cells_.try_emplace(std::move(key));
-                    if (fresh) it->second.resize(values_.size() + sum_columns_.size());
+                    // One reused key: most records land in a cell met before.
+                    probe.first.assign(row_key.begin(), row_key.begin() + static_cast<std::ptrdiff_t>(rl));
+                    probe.second.assign(col_key.begin(), col_key.begin() + static_cast<std::ptrdiff_t>(cl));
+                    auto it = cells_.find(probe);
+                    if (it == cells_.end()) {
+                        it = cells_.emplace(probe, std::vector<PivotAccumulator>()).first;
+                        it->second.resize(values_.size() + sum_columns_.size());
+                    }
                     for (std::size_t v = 0; v < values_.size(); ++v) {
                         if (values_[v].source) accumulate_value(it->second[v], at(record, *values_[v].source));
                     }
