@@ -37,9 +37,16 @@ TEST(ExecuteCommand, ErrorTextsOfRefusals) {
 
 TEST(ExecuteCommand, CommandWithoutRoutineSaysSoAndChangesNothing) {
     Engine engine = engine_with_new_book();
+    // Every catalog command has its routine now: a one-row table stands for one still being built.
+    CommandSpec unbuilt;
+    unbuilt.id = "pivot.unbuilt";
+    unbuilt.logged = true;
+    unbuilt.undoable = true;
+    const CommandSpec table[] = {unbuilt};
+    engine.commands = table;
     const SharedWorkbook before = engine.active_document()->workbook;
-    const CmdResult r = run(engine, "pivot.calculatedField");
-    EXPECT_EQ(error_text(r), "command `pivot.calculatedField` is not implemented yet");
+    const CmdResult r = run(engine, "pivot.unbuilt");
+    EXPECT_EQ(error_text(r), "command `pivot.unbuilt` is not implemented yet");
     EXPECT_EQ(engine.active_document()->workbook, before);
     EXPECT_TRUE(engine.command_log.empty());
     EXPECT_TRUE(engine.active_document()->undo.empty());

@@ -11,7 +11,9 @@ expect_run(ARGS exec exec.json cell.get "{\"cell\":\"A2\"}" EXIT 0
 # A refused command: its error text, exit 1, the file untouched.
 expect_run(ARGS exec exec.json cell.set "{\"cell\":\"A1\",\"input\":\"=1+\"}" EXIT 1
            STDERR "There's a problem with this formula")
-expect_run(ARGS exec exec.json pivot.calculatedField EXIT 1 STDERR "command `pivot.calculatedField` is not implemented yet")
+# A command that needs a PivotTable on a book without one.
+expect_run(ARGS exec exec.json pivot.calculatedField "{\"name\":\"Bonus\",\"formula\":\"=1\"}" EXIT 1
+           STDERR "select a cell in a PivotTable")
 expect_run(ARGS exec exec.json no.such EXIT 1 STDERR "unknown command `no.such`")
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/exec.json" _after)
 if(NOT _before STREQUAL _after)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "components/engine/cmd/support/drawings/shape_bodies.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -57,12 +58,8 @@ std::string one_decimal(double value) {
     return buf;
 }
 
-struct Point {
-    double x = 0, y = 0;
-};
-
-std::vector<Point> stroke_points(const kg::Json& args) {
-    std::vector<Point> points;
+std::vector<InkPoint> stroke_points(const kg::Json& args) {
+    std::vector<InkPoint> points;
     if (!args.is_object() || !args.contains("points") || !args["points"].is_array()) return points;
     const kg::Json& list = args["points"];
     const std::size_t n = std::min(list.size(), kMaxStrokePoints);
@@ -70,36 +67,9 @@ std::vector<Point> stroke_points(const kg::Json& args) {
         const kg::Json& p = list[i];
         if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) continue;
         const double x = p[0].get<double>(), y = p[1].get<double>();
-        if (std::isfinite(x) && std::isfinite(y)) points.push_back(Point{x, y});
+        if (std::isfinite(x) && std::isfinite(y)) points.push_back(InkPoint{x, y});
     }
     return points;
-}
-
-const char* shape_kind_name(ShapeKind kind) {
-    switch (kind) {
-    case ShapeKind::Rectangle: return "Rectangle";
-    case ShapeKind::Triangle: return "Triangle";
-    case ShapeKind::Line: return "Line";
-    default: return "Ellipse";
-    }
-}
-
-// The kind a stroke's outline suggests, its points relative to a box of
-// w by h.
-ShapeKind recognise_outline(const std::vector<Point>& points, double w, double h) {
-    if (points.empty()) return ShapeKind::Line;
-    const double gap = std::hypot(points.back().x - points.front().x, points.back().y - points.front().y);
-    if (gap >= 0.25 * std::max(w, h)) return ShapeKind::Line;
-    const double reach = 0.15 * std::max(std::min(w, h), 8.0);
-    const auto hit = [&](double x, double y) {
-        return std::any_of(points.begin(), points.end(),
-                           [&](const Point& p) { return std::hypot(p.x - x, p.y - y) < reach; });
-    };
-    const bool bottom_left = hit(0, h), bottom_right = hit(w, h);
-    const int corners = int{hit(0, 0)} + int{hit(w, 0)} + int{bottom_left} + int{bottom_right};
-    if (corners >= 3) return ShapeKind::Rectangle;
-    if (hit(w / 2, 0) && bottom_left && bottom_right) return ShapeKind::Triangle;
-    return ShapeKind::Ellipse;
 }
 
 }  // namespace
@@ -134,11 +104,11 @@ CmdResult cmd_draw_lasso(Engine& engine, kg::Json) {
 CmdResult cmd_draw_stroke(Engine& engine, kg::Json args) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return CmdError::no_workbook();
-    const std::vector<Point> points = stroke_points(args);
+    const std::vector<InkPoint> points = stroke_points(args);
     if (points.size() < 2) return CmdError::invalid_params("draw.stroke", "a stroke needs at least two points");
 
     double min_x = points[0].x, min_y = points[0].y, max_x = points[0].x, max_y = points[0].y;
-    for (const Point& p : points) {
+    for (const InkPoint& p : points) {
         min_x = std::min(min_x, p.x);
         min_y = std::min(min_y, p.y);
         max_x = std::max(max_x, p.x);
@@ -198,18 +168,18 @@ CmdResult cmd_draw_ink_to_shape(Engine& engine, kg::Json args) {
     if (!index) return CmdError::invalid_params("draw.inkToShape", "no ink stroke to convert");
 
     const Shape& stroke = shapes[*index];
-    std::vector<Point> points;
+    std::vector<InkPoint> points;
     std::string_view text = stroke.text;
     while (!text.empty()) {
         const auto semi = text.find(';');
         const std::string_view item = text.substr(0, semi);
-        if (const auto pair = parse_float_pair(item)) points.push_back(Point{pair->first, pair->second});
+        if (const auto pair = parse_float_pair(item)) points.push_back(InkPoint{pair->first, pair->second});
         if (semi == std::string_view::npos) break;
         text.remove_prefix(semi + 1);
     }
     const double w = std::max<double>(stroke.anchor.width, 1.0);
     const double h = std::max<double>(stroke.anchor.height, 1.0);
-    const ShapeKind kind = recognise_outline(points, w, h);
+    const ShapeKind kind = ink_outline_kind(points, w, h);
 
     auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Shape& shape = ctx.workbook.sheet_mut(ctx.workbook.active_sheet)->shapes[*index];

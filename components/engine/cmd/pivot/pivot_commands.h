@@ -105,6 +105,8 @@ CmdResult cmd_pivot_add_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_remove_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_move_field(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_value_settings(Engine& engine, kg::Json args);
+// Adds, changes or deletes a calculated field; without `name` asks for the dialog.
+CmdResult cmd_pivot_calculated_field(Engine& engine, kg::Json args);
 
 // One more than the largest PivotTable id of the workbook (1 for none,
 // saturating), but never below the next drawing object's id.

@@ -166,7 +166,7 @@ namespace {
 
 constexpr std::size_t kMaxSuggestions = 5;
 
-void push_suggestion(kg::Json& list, std::string title, kg::Json rows, kg::Json columns, kg::Json values) {
+void push_pivot_recommendation(kg::Json& list, std::string title, kg::Json rows, kg::Json columns, kg::Json values) {
     if (list.size() >= kMaxSuggestions) return;
     list.push_back(kg::Json{{"index", list.size()},
                             {"title", std::move(title)},
@@ -196,27 +196,27 @@ kg::Json recommend_pivot_tables(const Workbook& workbook, const PivotSource& sou
     kg::Json out = kg::Json::array();
     const std::size_t c = categories.size(), n = measures.size();
     if (c >= 1 && n >= 1)
-        push_suggestion(out, "Sum of " + measures[0] + " by " + categories[0], list_of({categories[0]}), list_of({}),
+        push_pivot_recommendation(out, "Sum of " + measures[0] + " by " + categories[0], list_of({categories[0]}), list_of({}),
                         list_of({value_field_entry(measures[0], "sum")}));
     if (c >= 2 && n >= 1)
-        push_suggestion(out, "Sum of " + measures[0] + " by " + categories[0] + " and " + categories[1],
+        push_pivot_recommendation(out, "Sum of " + measures[0] + " by " + categories[0] + " and " + categories[1],
                         list_of({categories[0]}), list_of({categories[1]}), list_of({value_field_entry(measures[0], "sum")}));
     if (!dates.empty() && n >= 1)
-        push_suggestion(out, "Sum of " + measures[0] + " by " + dates[0] + " (quarters)",
+        push_pivot_recommendation(out, "Sum of " + measures[0] + " by " + dates[0] + " (quarters)",
                         list_of({kg::Json{{"field", dates[0]}, {"group", "quarters"}}}), list_of({}),
                         list_of({value_field_entry(measures[0], "sum")}));
     if (c >= 1 && n >= 2)
-        push_suggestion(out, "Sum of " + measures[0] + " and " + measures[1] + " by " + categories[0],
+        push_pivot_recommendation(out, "Sum of " + measures[0] + " and " + measures[1] + " by " + categories[0],
                         list_of({categories[0]}), list_of({}),
                         list_of({value_field_entry(measures[0], "sum"), value_field_entry(measures[1], "sum")}));
     if (c >= 1)
-        push_suggestion(out, "Count of " + categories[0] + " by " + categories[0], list_of({categories[0]}), list_of({}),
+        push_pivot_recommendation(out, "Count of " + categories[0] + " by " + categories[0], list_of({categories[0]}), list_of({}),
                         list_of({value_field_entry(categories[0], "count")}));
     if (c >= 2 && n >= 1)
-        push_suggestion(out, "Average of " + measures[0] + " by " + categories[1], list_of({categories[1]}), list_of({}),
+        push_pivot_recommendation(out, "Average of " + measures[0] + " by " + categories[1], list_of({categories[1]}), list_of({}),
                         list_of({value_field_entry(measures[0], "average")}));
     if (c == 0 && dates.empty() && n >= 1)
-        push_suggestion(out, "Sum of " + measures[0], list_of({}), list_of({}), list_of({value_field_entry(measures[0], "sum")}));
+        push_pivot_recommendation(out, "Sum of " + measures[0], list_of({}), list_of({}), list_of({value_field_entry(measures[0], "sum")}));
     return out;
 }
 

@@ -19,13 +19,6 @@ std::optional<std::size_t> source_field_index(const PivotSourceFields& source, s
     return std::nullopt;
 }
 
-const PivotCalcField* lookup_calc_field(const PivotTable& pivot, std::string_view name) {
-    const std::string_view trimmed = kg::trim_unicode_space(name);
-    for (const PivotCalcField& f : pivot.calculated_fields) {
-        if (f.name == trimmed) return &f;
-    }
-    return nullptr;
-}
 
 // The list that holds the values pseudo-field.
 std::vector<PivotField>& pseudo_field_list(PivotTable& pivot) { return pivot.values_on_rows ? pivot.rows : pivot.columns; }
@@ -81,6 +74,14 @@ std::optional<PivotArea> pivot_area_from_name(std::string_view name) {
 }
 
 }  // namespace
+
+const PivotCalcField* lookup_calc_field(const PivotTable& pivot, std::string_view name) {
+    const std::string_view trimmed = kg::trim_unicode_space(name);
+    for (const PivotCalcField& f : pivot.calculated_fields) {
+        if (kg::ascii_iequals(f.name, trimmed)) return &f;
+    }
+    return nullptr;
+}
 
 std::optional<PivotFunc> parse_pivot_func(std::string_view text) {
     const std::string t = kg::ascii_lower(text);

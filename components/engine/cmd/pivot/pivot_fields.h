@@ -39,6 +39,9 @@ std::string default_value_caption(PivotFunc func, std::string_view field);
 // value field (the one at `skip` aside) has it.
 std::string unique_value_caption(const PivotTable& pivot, const std::string& caption,
                                  std::optional<std::size_t> skip = std::nullopt);
+// The first calculated field whose name equals the trimmed name, ignoring
+// ASCII case.
+const PivotCalcField* lookup_calc_field(const PivotTable& pivot, std::string_view name);
 // The source's own spelling of a field (ASCII case-insensitive), or a
 // calculated field's name when no source field has it.
 kg::Result<std::string, CmdError> resolve_pivot_field_name(std::string_view command, const PivotTable& pivot,

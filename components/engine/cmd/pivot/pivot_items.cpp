@@ -137,8 +137,19 @@ std::pair<std::string, PivotItem> make_pivot_item(const Workbook& workbook, cons
 
 std::uint32_t intern_pivot_item(PivotItemTable& table, const Workbook& workbook, const Value& value,
                                 PivotDateGroup group, std::string_view number_format, std::uint64_t first_seen) {
-    auto [key, item] = make_pivot_item(workbook, value, group, number_format, first_seen);
-    const auto [at, fresh] = table.index.try_emplace(std::move(key), static_cast<std::uint32_t>(table.items.size()));
+    // Plain numbers and texts are looked up by their key alone: the label (a
+    // formatted number, a lower-cased text) is made once, for a new item.
+    std::string key;
+    if (value.is_number() && group == PivotDateGroup::None) {
+        key = "n" + std::to_string(std::bit_cast<std::uint64_t>(value.as_number()));
+    } else if (value.is_text()) {
+        key = "t" + lower_case_full(value.as_text());
+    }
+    if (!key.empty()) {
+        if (const auto it = table.index.find(key); it != table.index.end()) return it->second;
+    }
+    auto [made_key, item] = make_pivot_item(workbook, value, group, number_format, first_seen);
+    const auto [at, fresh] = table.index.try_emplace(std::move(made_key), static_cast<std::uint32_t>(table.items.size()));
     if (fresh) table.items.push_back(std::move(item));
     return at->second;
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "components/engine/cmd/pivot/pivot_calc_fields.h"
 #include "components/engine/cmd/pivot/pivot_lines.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
 
@@ -47,6 +48,7 @@ struct FilterField {
 struct ValueField {
     std::optional<std::size_t> source;  // none: a calculated field
     PivotValue value;
+    std::size_t calc = 0;  // a calculated field's entry in the compiled set
 };
 
 // A label tree node while keys are grouped: children by item index.
@@ -146,12 +148,18 @@ private:
             }
             filters_.push_back(std::move(ff));
         }
+        calc_ = compile_calc_fields(def_, source_.names);
         for (const PivotValue& v : def_.values) {
             if (auto at = position_ci_pivot(source_.names, v.source_col)) {
                 values_.push_back(ValueField{*at, v});
-            } else if (std::any_of(def_.calculated_fields.begin(), def_.calculated_fields.end(),
-                                   [&](const PivotCalcField& c) { return ascii_iequals(c.name, v.source_col); })) {
-                values_.push_back(ValueField{std::nullopt, v});
+            } else if (auto calc = calc_field_index(calc_.names, v.source_col)) {
+                values_.push_back(ValueField{std::nullopt, v, *calc});
+                // The Sums of the source columns the formula needs ride along with the value fields.
+                for (const std::string& name : calc_field_source_fields(calc_, *calc)) {
+                    const auto column = position_ci_pivot(source_.names, name);
+                    if (column && std::find(sum_columns_.begin(), sum_columns_.end(), *column) == sum_columns_.end())
+                        sum_columns_.push_back(*column);
+                }
             }
         }
     }
@@ -177,6 +185,7 @@ private:
     std::string walk_records() {
         std::unordered_set<Path, PathHash> visible_cols;
         Path row_key(rows_.size()), col_key(cols_.size());
+        std::pair<Path, Path> probe;
         const std::size_t width = std::max<std::size_t>(values_.size(), 1);
         for (std::size_t r = 0; r < source_.records.size(); ++r) {
             const auto& record = source_.records[r];
@@ -191,12 +200,19 @@ private:
             }
             for (std::size_t rl = 0; rl <= row_key.size(); ++rl) {
                 for (std::size_t cl = 0; cl <= col_key.size(); ++cl) {
-                    auto key = std::pair{Path(row_key.begin(), row_key.begin() + static_cast<std::ptrdiff_t>(rl)),
-                                         Path(col_key.begin(), col_key.begin() + static_cast<std::ptrdiff_t>(cl))};
-                    auto [it, fresh] = cells_.try_emplace(std::move(key));
-                    if (fresh) it->second.resize(values_.size());
+                    // One reused key: most records land in a cell met before.
+                    probe.first.assign(row_key.begin(), row_key.begin() + static_cast<std::ptrdiff_t>(rl));
+                    probe.second.assign(col_key.begin(), col_key.begin() + static_cast<std::ptrdiff_t>(cl));
+                    auto it = cells_.find(probe);
+                    if (it == cells_.end()) {
+                        it = cells_.emplace(probe, std::vector<PivotAccumulator>()).first;
+                        it->second.resize(values_.size() + sum_columns_.size());
+                    }
                     for (std::size_t v = 0; v < values_.size(); ++v) {
                         if (values_[v].source) accumulate_value(it->second[v], at(record, *values_[v].source));
+                    }
+                    for (std::size_t k = 0; k < sum_columns_.size(); ++k) {
+                        accumulate_value(it->second[values_.size() + k], at(record, sum_columns_[k]));
                     }
                 }
             }
@@ -225,8 +241,17 @@ private:
         if (value_index >= values_.size()) return std::nullopt;
         const auto it = cells_.find(std::pair{row, col});
         if (it == cells_.end()) return std::nullopt;
-        // Calculated fields are evaluated once their formulas compile; until then they show nothing.
-        if (!values_[value_index].source) return std::nullopt;
+        if (!values_[value_index].source) {
+            const std::vector<PivotAccumulator>& accs = it->second;
+            return eval_calc_field(calc_, wb_, values_[value_index].calc, [&](std::string_view name) {
+                const auto column = position_ci_pivot(source_.names, name);
+                if (!column) return Value::number(0);
+                const auto k = std::find(sum_columns_.begin(), sum_columns_.end(), *column);
+                if (k == sum_columns_.end()) return Value::number(0);
+                return finish_aggregate(accs[values_.size() + static_cast<std::size_t>(k - sum_columns_.begin())],
+                                        PivotFunc::Sum);
+            });
+        }
         return finish_aggregate(it->second[value_index], values_[value_index].value.func);
     }
 
@@ -517,6 +542,8 @@ private:
     std::vector<AxisField> rows_, cols_;
     std::vector<FilterField> filters_;
     std::vector<ValueField> values_;
+    CalcFieldSet calc_;
+    std::vector<std::size_t> sum_columns_;  // source columns summed for calculated fields, after the value fields
     bool values_on_rows_ = false;
     std::size_t values_level_ = 0;
     std::size_t row_levels_ = 0;

@@ -294,6 +294,91 @@ TEST(PivotValueSettings, FunctionsCaptionsAndFormats) {
     EXPECT_TRUE(run(engine, "pivot.valueSettings", R"({"index": 0, "numberFormat": ")" + long_code.substr(1) + "\"}").ok());
 }
 
+TEST(PivotCalculatedField, AddChangeAndDelete) {
+    Engine engine = item_engine();
+    CmdResult r = run(engine, "pivot.calculatedField", R"({"name": " Bonus ", "formula": "Sales * 2"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(*r, args_of(R"({"name": "Bonus", "formula": "=Sales * 2", "range": "F1:H8",
+        "calculatedFields": [{"name": "Bonus", "formula": "=Sales * 2"}]})"));
+    // Placed as Sum of Bonus after the existing value field; its cells are the formula on each row's Sum.
+    ASSERT_EQ(pivot_of(engine).values.size(), 2u);
+    EXPECT_EQ(pivot_of(engine).values[1].name, "Sum of Bonus");
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 2, 7).as_text(), "Sum of Bonus");
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 3, 7).as_number(), 80);   // East: (10 + 30) * 2
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 7, 7).as_number(), 300);  // Grand Total
+    // Changing the formula adds nothing to Values; a new field with values false neither.
+    ASSERT_TRUE(run(engine, "pivot.calculatedField", R"({"name": "bonus", "formula": "=Sales/10"})").ok());
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 7, 7).as_number(), 15);
+    r = run(engine, "pivot.calculatedField", R"({"name": "Spare", "formula": "=Bonus+1", "values": false})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(pivot_of(engine).values.size(), 2u);
+    EXPECT_EQ(pivot_of(engine).calculated_fields[0].name, "Bonus");
+    EXPECT_EQ(pivot_of(engine).calculated_fields[0].formula, "=Sales/10");
+    // Deleting takes its value fields with it.
+    r = run(engine, "pivot.calculatedField", R"({"name": "BONUS", "delete": true})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(*r, args_of(R"({"name": "Bonus", "deleted": true, "range": "F1:G8"})"));
+    EXPECT_EQ(pivot_of(engine).values.size(), 1u);
+    EXPECT_EQ(pivot_of(engine).calculated_fields.size(), 1u);
+}
+
+TEST(PivotCalculatedField, ErrorsLeaveTheDefinition) {
+    Engine engine = item_engine();
+    ASSERT_TRUE(run(engine, "pivot.calculatedField", R"({"name": "A", "formula": "=Sales"})").ok());
+    ASSERT_TRUE(run(engine, "pivot.calculatedField", R"({"name": "B", "formula": "=A*2"})").ok());
+    const std::string invalid = "invalid parameters for `pivot.calculatedField`: ";
+    const struct {
+        const char* args;
+        std::string error;
+    } errors[] = {
+        {R"({"name": "  ", "formula": "=1"})", invalid + "`name` must be 1 to 255 characters"},
+        {R"({"name": "X"})", invalid + "missing `formula`"},
+        {R"({"name": "X", "formula": "=1", "pivot": "Nope"})", ""},
+        {R"({"name": "Nope", "delete": true})", invalid + "no calculated field `Nope`"},
+        {R"({"name": "region", "formula": "=1"})", "PivotTable field name already exists."},
+        {R"({"name": "C", "formula": "=C+1"})", invalid + "`C` refers to itself through its formula"},
+        {R"({"name": "a", "formula": "=B"})", invalid + "`A` refers to itself through its formula"},
+        {R"({"name": "D", "formula": "=Sales*A1"})",
+         invalid + "A calculated field can't refer to cells or tables; use field names."},
+        {R"({"name": "D", "formula": "Salez"})", invalid + "There's no field named 'Salez'."},
+    };
+    for (const auto& e : errors) {
+        const std::string got = error_text(run(engine, "pivot.calculatedField", e.args));
+        if (e.error.empty()) {
+            EXPECT_NE(got, "(ok)") << e.args;
+        } else {
+            EXPECT_EQ(got, e.error) << e.args;
+        }
+    }
+    EXPECT_EQ(pivot_calc_fields_json(pivot_of(engine).calculated_fields),
+              args_of(R"([{"formula": "=Sales", "name": "A"}, {"formula": "=A*2", "name": "B"}])"));
+    EXPECT_EQ(pivot_of(engine).values.size(), 3u);
+    const std::string long_name(256, 'n');
+    EXPECT_EQ(error_text(run(engine, "pivot.calculatedField", R"({"formula": "=1", "name": ")" + long_name + "\"}")),
+              invalid + "`name` must be 1 to 255 characters");
+    // The 257th.
+    Workbook full = *engine.active_document()->workbook;
+    auto& fields = full.sheet_mut(0)->pivots[0].calculated_fields;
+    for (int i = 2; i < 256; ++i) fields.push_back(PivotCalcField{"Extra" + std::to_string(i), "=1"});
+    Engine at_limit = cmdtest::engine_with(std::move(full));
+    EXPECT_EQ(error_text(run(at_limit, "pivot.calculatedField", R"({"name": "Late", "formula": "=1"})")),
+              "A PivotTable can have at most 256 calculated fields.");
+}
+
+TEST(PivotCalculatedField, WithoutNameAsksForTheDialog) {
+    Engine engine = item_engine();
+    ASSERT_TRUE(run(engine, "pivot.calculatedField", R"({"name": "Field1", "formula": "=1", "values": false})").ok());
+    ASSERT_TRUE(run(engine, "pivot.calculatedField", R"({"name": "FIELD2", "formula": "=2", "values": false})").ok());
+    engine.ui_requests.clear();
+    const CmdResult r = run(engine, "pivot.calculatedField", "{}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_TRUE(r->is_null());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].kind, UiRequest::Kind::Dialog);
+    EXPECT_EQ(engine.ui_requests[0].text, "pivotCalculatedField");
+    EXPECT_EQ(engine.ui_requests[0].payload, args_of(R"({"pivot": "Report", "name": "Field3", "formula": "= 0"})"));
+}
+
 TEST(PivotFieldLists, JsonFormsOfEachArea) {
     PivotTable p = new_pivot_table();
     p.rows.push_back(PivotField{"Region", PivotSort::Desc, PivotDateGroup::None, {"East"}});

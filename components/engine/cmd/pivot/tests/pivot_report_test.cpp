@@ -173,6 +173,25 @@ TEST(PivotReport, ShowAsModes) {
     EXPECT_EQ(built(p)[3], "0:West|15|65|80");
 }
 
+TEST(PivotReport, CalculatedFieldsOnEachCellsSums) {
+    PivotTable p = definition();
+    p.rows = {report_field("Region")};
+    p.calculated_fields = {{"Double", "=Sales*2"}, {"PerYear", "=Double/Year"}, {"Broken", "=A1"}};
+    p.values = {value_field("Sales", PivotFunc::Count, "Count of Sales"),
+                value_field("double", PivotFunc::Average, "Sum of Double"),
+                value_field("PerYear", PivotFunc::Sum, "Sum of PerYear"),
+                value_field("Broken", PivotFunc::Sum, "Sum of Broken")};
+    // 120 / (2023 + 2024 + 2024): the formula sees Sums whatever the value field's own function; one that does not compile shows #NAME?.
+    EXPECT_EQ(built(p), (Grid{"4:Row Labels|Count of Sales|Sum of Double|Sum of PerYear|Sum of Broken",
+                              "0:East|3|120|0.0197661|#NAME?", "0:West|2|40|0.00988386|#NAME?",
+                              "7:Grand Total|5|160|0.0158134|#NAME?"}));
+    // Past the 256th, a calculated field is not found and its value field is left out.
+    p.calculated_fields.resize(256, PivotCalcField{"Spare", "=1"});
+    p.calculated_fields.push_back({"Late", "=Sales"});
+    p.values = {value_field("Late", PivotFunc::Sum, "Sum of Late"), value_field("Double", PivotFunc::Sum, "Sum of Double")};
+    EXPECT_EQ(built(p), (Grid{"4:Row Labels|Sum of Double", "0:East|120", "0:West|40", "7:Grand Total|160"}));
+}
+
 TEST(PivotReport, DroppedFieldsAndLimits) {
     PivotTable p = definition();
     p.rows = {report_field("Gone")};

@@ -12,11 +12,6 @@
 namespace kg::sheet {
 namespace {
 
-struct Point {
-    float x = 0;
-    float y = 0;
-};
-
 std::optional<float> parse_float(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -27,8 +22,8 @@ std::optional<float> parse_float(std::string_view text) {
 }
 
 // "x,y;x,y;...": points that do not read as two numbers are skipped.
-std::vector<Point> stroke_points(std::string_view text) {
-    std::vector<Point> points;
+std::vector<InkPoint> stroke_points(std::string_view text) {
+    std::vector<InkPoint> points;
     while (!text.empty()) {
         const std::size_t semicolon = text.find(';');
         const std::string_view point_text = text.substr(0, semicolon);
@@ -44,21 +39,25 @@ std::vector<Point> stroke_points(std::string_view text) {
     return points;
 }
 
-ShapeKind closed_stroke_kind(const std::vector<Point>& points, float w, float h) {
-    const float r = 0.15f * std::max(std::min(w, h), 8.0f);
-    auto hit = [&](float x, float y) {
-        return std::any_of(points.begin(), points.end(),
-                           [&](const Point& p) { return std::hypot(p.x - x, p.y - y) < r; });
-    };
-    const bool bottom_left = hit(0, h);
-    const bool bottom_right = hit(w, h);
-    const int corners = int{hit(0, 0)} + int{hit(w, 0)} + int{bottom_left} + int{bottom_right};
-    if (corners >= 3) return ShapeKind::Rectangle;
-    if (!hit(w / 2, 0)) return ShapeKind::Ellipse;
-    return bottom_left && bottom_right ? ShapeKind::Triangle : ShapeKind::Ellipse;
+}  // namespace
+
+bool points_near(std::span<const InkPoint> points, double x, double y, double width, double height) {
+    const double reach = 0.15 * std::max(std::min(width, height), 8.0);
+    return std::any_of(points.begin(), points.end(),
+                       [&](const InkPoint& p) { return std::hypot(p.x - x, p.y - y) < reach; });
 }
 
-}  // namespace
+ShapeKind ink_outline_kind(std::span<const InkPoint> points, double width, double height) {
+    if (points.empty()) return ShapeKind::Line;
+    const double gap = std::hypot(points.back().x - points.front().x, points.back().y - points.front().y);
+    if (gap >= 0.25 * std::max(width, height)) return ShapeKind::Line;
+    const auto near = [&](double x, double y) { return points_near(points, x, y, width, height); };
+    const bool bottom_left = near(0, height), bottom_right = near(width, height);
+    const int corners = int{near(0, 0)} + int{near(width, 0)} + int{bottom_left} + int{bottom_right};
+    if (corners >= 3) return ShapeKind::Rectangle;
+    if (near(width / 2, 0) && bottom_left && bottom_right) return ShapeKind::Triangle;
+    return ShapeKind::Ellipse;
+}
 
 std::string_view shape_kind_name(ShapeKind kind) { return io::enum_name(io::kShapeKindNames, kind); }
 
@@ -86,18 +85,11 @@ CmdResult classify_ink_stroke(EditContext& ctx, std::uint32_t sheet, std::option
     }
     if (stroke == nullptr) return CmdError::invalid_params("draw.inkToShape", "no ink stroke to convert");
 
-    const std::vector<Point> points = stroke_points(stroke->text);
-    const float w = std::max(stroke->anchor.width, 1.0f);
-    const float h = std::max(stroke->anchor.height, 1.0f);
-    const bool open = points.empty() || std::hypot(points.back().x - points.front().x,
-                                                   points.back().y - points.front().y) >= 0.25f * std::max(w, h);
-    if (open) {
-        stroke->kind = ShapeKind::Line;
-        stroke->fill = stroke->line;
-    } else {
-        stroke->kind = closed_stroke_kind(points, w, h);
-        stroke->fill = Color::automatic();
-    }
+    const std::vector<InkPoint> points = stroke_points(stroke->text);
+    const double w = std::max(stroke->anchor.width, 1.0f);
+    const double h = std::max(stroke->anchor.height, 1.0f);
+    stroke->kind = ink_outline_kind(points, w, h);
+    stroke->fill = stroke->kind == ShapeKind::Line ? stroke->line : Color::automatic();
     stroke->text.clear();
     return kg::Json{{"kind", std::string(shape_kind_name(stroke->kind))}};
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "components/engine/lib/edit_transaction.h"
@@ -14,6 +15,20 @@ namespace kg::sheet {
 
 // "Rectangle", "RoundedRectangle", ..., "Ink": the kind's name as saved and shown.
 std::string_view shape_kind_name(ShapeKind kind);
+
+// One point of an ink stroke, relative to the stroke's box.
+struct InkPoint {
+    double x = 0;
+    double y = 0;
+};
+// Whether some point lies closer than 0.15 x max(min(width, height), 8) to
+// (x, y): the reach of a corner of the box a stroke passes through.
+bool points_near(std::span<const InkPoint> points, double x, double y, double width, double height);
+// The plain shape a stroke in a box of width by height looks like: a Line
+// when its ends are a quarter of the box's longer side apart or more (or it
+// has no points); a Rectangle near three corners; a Triangle near the top
+// middle and both bottom corners; else an Ellipse.
+ShapeKind ink_outline_kind(std::span<const InkPoint> points, double width, double height);
 
 // Appends the shape (id given) to the sheet's shapes: {"shape": id}.
 CmdResult add_shape_body(EditContext& ctx, std::uint32_t sheet, Shape shape);

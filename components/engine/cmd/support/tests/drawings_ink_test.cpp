@@ -65,6 +65,20 @@ TEST(InkToShape, KindByTheCornersAndTheTopMiddle) {
     }
 }
 
+TEST(InkToShape, CornerReachOfPointsNear) {
+    const InkPoint p[] = {{1.1, 0}, {50, 50}};
+    // The reach is 0.15 x max(min(w, h), 8): 1.2 for a 4 by 100 box, 15 for 100 by 100.
+    const struct {
+        double x, y, w, h;
+        bool near;
+    } cases[] = {
+        {0, 0, 4, 100, true}, {0, 0.3, 4, 100, true}, {0, 1, 4, 100, false},
+        {60, 60, 100, 100, true}, {60.7, 60.7, 100, 100, false}, {0, 0, 0, 0, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(points_near(p, c.x, c.y, c.w, c.h), c.near) << c.x << "," << c.y;
+    EXPECT_FALSE(points_near({}, 0, 0, 100, 100));
+}
+
 TEST(InkToShape, WhichStroke) {
     Shape oval;
     oval.id = 1;
