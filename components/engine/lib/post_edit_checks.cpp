@@ -254,11 +254,17 @@ float estimate_cell_text_width(std::string_view text, float font_size, bool bold
     return units * font_size * (bold ? 1.07f : 1.0f) * 96.0f / 72.0f;
 }
 
-std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width) {
+float cell_line_width(const CellTextMeasure* measure, std::string_view line, float font_size, bool bold) {
+    if (measure == nullptr) return estimate_cell_text_width(line, font_size, bold);
+    return measure->line_width(line, font_size, bold);
+}
+
+std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width,
+                                 const CellTextMeasure* measure) {
     const float w = std::max(column_width, 1.0f);
     std::uint64_t count = 0;
     for (std::string_view line : cell_text_lines(text)) {
-        const double need = std::ceil(static_cast<double>(estimate_cell_text_width(line, font_size, bold)) / w);
+        const double need = std::ceil(static_cast<double>(cell_line_width(measure, line, font_size, bold)) / w);
         count += need >= 1.0 ? static_cast<std::uint64_t>(std::min(need, 1e9)) : 1;
     }
     return count;
@@ -288,7 +294,7 @@ bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint3
     return hit;
 }
 
-void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
+void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, const CellTextMeasure* measure) {
     if (s >= wb.sheet_count()) return;
     const Sheet& sheet = wb.sheet(s);
     const auto info = sheet.rows.find(r);
@@ -321,7 +327,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
             std::uint64_t lines = 0;
             if (st.align.wrap) {
                 const float width = std::max(column_width(sheet, col), 1.0f) - 6.0f;
-                lines = std::max<std::uint64_t>(1, wrapped_line_count(text, st.font.size, st.font.bold, width));
+                lines = std::max<std::uint64_t>(1, wrapped_line_count(text, st.font.size, st.font.bold, width, measure));
             } else {
                 lines = std::max<std::size_t>(1, cell_text_lines(text).size());
             }
