@@ -135,7 +135,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
 
         std::sort(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end());
         ctx.rows_to_fit.erase(std::unique(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end()), ctx.rows_to_fit.end());
-        for (const RowToFit& r : ctx.rows_to_fit) autofit_row_height(ctx.workbook, r.sheet, r.row, engine.text_measure.get());
+        for (const RowToFit& r : ctx.rows_to_fit) autofit_row_height(ctx.workbook, r.sheet, r.row);
         if (profiling) profile_line("+ rows ", start);
         if (auto fault = txn_probe(engine, EditStep::RowFit)) {
             restore_calc(doc->calc, std::move(kept), *old);

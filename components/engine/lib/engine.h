@@ -25,7 +25,6 @@
 #include "base/json.h"
 #include "components/calc/recalc/recalc.h"
 #include "components/core/cell_ref.h"
-#include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/cmd_error.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -202,9 +201,6 @@ public:
     bool show_comments = false;
     bool show_all_notes = false;
     EditMode edit_mode = EditMode::Ready;
-    // The window's text measurer, which column and row autofit measure with;
-    // null: the fixed estimate (no window).
-    std::shared_ptr<const CellTextMeasure> text_measure;
 
     // Tests only: called at each step of an edit transaction; may return an
     // error (the transaction fails there) or throw (an unexpected failure).

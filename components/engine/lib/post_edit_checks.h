@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "components/engine/formula/expr.h"
-#include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/cmd_error.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -62,16 +61,13 @@ bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRe
 // cells that make a row's height fitted.
 bool cell_affects_row_height(const Cell& cell, const StyleTable& styles);
 bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row);
-// Text widths come from the measurer, or the estimate when it is null.
-void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
-                        const CellTextMeasure* measure = nullptr);
+void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row);
 
 // Estimated width in pixels of one line of text: per-character width
 // classes times the font size, 1.07 times wider when bold.
 float estimate_cell_text_width(std::string_view text, float font_size, bool bold);
 // Display lines a text needs at a column width (each line at least one;
 // an empty text none).
-std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width,
-                                 const CellTextMeasure* measure = nullptr);
+std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width);
 
 }  // namespace kg::sheet

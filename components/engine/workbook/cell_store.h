@@ -249,19 +249,7 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
             place(o.movable ? std::move(*o.row) : BandRow(*o.row));
         }
     };
-    // The source rows are gathered in the permutation's order, which jumps
-    // about memory: three loads in a chain (the row's place, the row, its
-    // cells) each miss the cache. They are asked for ahead, each link a few
-    // rows after the one before it, so that the misses of many rows overlap.
-    constexpr std::size_t kAhead = 8;
-    const auto source_of = [&](std::size_t k) -> const Source* {
-        return k < perm.size() && perm[k] < rows.size() ? &rows[perm[k]] : nullptr;
-    };
     for (std::size_t k = 0; k < perm.size(); ++k) {
-        if (const Source* far = source_of(k + 3 * kAhead)) __builtin_prefetch(far);
-        if (const Source* mid = source_of(k + 2 * kAhead); mid != nullptr && mid->row != nullptr) __builtin_prefetch(mid->row);
-        if (const Source* near = source_of(k + kAhead); near != nullptr && near->row != nullptr)
-            __builtin_prefetch(near->row->cells.data());
         const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
         const std::uint32_t from = first_row + perm[k];
         place_outside_before(to);

@@ -1,12 +1,13 @@
 // Row heights and column widths in screen points (a new sheet: rows 20,
 // columns 64; rows at most 546, columns at most 1800). A size of 0 hides the
 // line. Column autofit measures each cell's display text with the text
-// measurer the window hands the engine (the estimate when there is none),
-// which the automatic row fit uses too, so the grid, the row fit and autofit
-// agree.
+// measurer the window handed over (cell_text_measure; the estimate when
+// there is none), which the automatic row fit uses too, so the grid, the row
+// fit and autofit agree.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "components/engine/cmd/format/line_size_commands.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/lib/args.h"
+#include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/post_edit_checks.h"
@@ -192,7 +194,8 @@ CmdResult cmd_home_autofit_row_height(Engine& engine, kg::Json args) {
 CmdResult cmd_home_autofit_column_width(Engine& engine, kg::Json args) {
     auto spans = read_line_spans(engine, args, false);
     if (!spans.ok()) return std::move(spans).error();
-    const CellTextMeasure* measure = engine.text_measure.get();
+    const std::shared_ptr<const CellTextMeasure> kept = cell_text_measure();
+    const CellTextMeasure* measure = kept.get();
     return on_active_sheet(engine, false, [&](EditContext& ctx, Sheet& sheet) {
         const std::optional<RangeRef> used = sheet_used_range(sheet);
         if (!used) return;

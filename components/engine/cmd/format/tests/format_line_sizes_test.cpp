@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/workbook/tables_filters.h"
 
@@ -156,7 +157,10 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     s.cells.set(5, 2, Cell{Value::text(std::string(14, 'i')), nullptr, w});
     Engine engine = engine_with(std::move(wb));
     auto measure = std::make_shared<TenPerCharacter>();
-    engine.text_measure = measure;
+    set_cell_text_measure(measure);
+    struct Restore {
+        ~Restore() { set_cell_text_measure(nullptr); }
+    } restore;
     ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:B"})").ok());
     const LineMap& cols = first_sheet(engine).cols;
     EXPECT_EQ(cols.at(0).size, 76.0f);  // the widest line, "abcdefg": 70 + 6
@@ -167,7 +171,7 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     EXPECT_EQ(first_sheet(engine).rows.at(5).size, 59.0f);  // ceil(3 x 11 x 96/72 x 1.22 + 5)
 
     // Without a measurer the estimate answers, as on the command line.
-    engine.text_measure.reset();
+    set_cell_text_measure(nullptr);
     ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:A"})").ok());
     EXPECT_EQ(first_sheet(engine).cols.at(0).size, 58.0f);  // "abcdefg" by the estimate: ceil(3.5 x 11 x 96/72 + 6)
     ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"6:6"})").ok());
