@@ -96,26 +96,6 @@ void rekey_map(Map& map, MoveKey&& move_key) {
     for (auto& node : moved) map.insert(std::move(node));
 }
 
-// What rekey_map does, with every entry handed to visit(key&, value&) on
-// the way, which may change the value and moves the key (true when it did).
-// Every node moves into a fresh map of the same bucket count in one walk (no
-// node is allocated again) instead of one walk to change the values, one to
-// take out the moved nodes and their re-insertion. Should a moved key meet
-// one that stayed, the one that stayed is kept, as rekey_map keeps it.
-template <class Map, class Visit>
-void carry_map(Map& map, Visit&& visit) {
-    Map fresh(map.bucket_count(), map.hash_function(), map.key_eq());
-    for (auto it = map.begin(); it != map.end();) {
-        auto node = map.extract(it++);
-        const bool moved = visit(node.key(), node.mapped());
-        auto placed = fresh.insert(std::move(node));
-        if (placed.inserted || moved) continue;
-        fresh.erase(placed.position);
-        fresh.insert(std::move(placed.node));
-    }
-    map.swap(fresh);
-}
-
 }  // namespace
 
 std::optional<CellKey> cell_after_line_move(const CellKey& cell, const LineMove& move) {
@@ -130,50 +110,34 @@ std::optional<CellKey> cell_after_line_move(const CellKey& cell, const LineMove&
 
 std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMove& move) {
     if (move.count == 0) return {};
+    std::vector<CellKey> forgotten;
     std::vector<CellKey> reshaped;
-    // One walk over the formulas: those whose reads move whole are carried to
-    // their new places with their areas moved; the others are put aside and
-    // forgotten below, while the read cells are still keyed by where they were.
-    using Precedents = decltype(graph.precedents);
-    Precedents carried(graph.precedents.bucket_count(), graph.precedents.hash_function(), graph.precedents.key_eq());
-    std::vector<Precedents::node_type> forgotten;
-    for (auto it = graph.precedents.begin(); it != graph.precedents.end();) {
-        auto node = graph.precedents.extract(it++);
-        const CellKey cell = node.key();
-        CellReferences& refs = node.mapped();
+    for (const auto& [cell, refs] : graph.precedents) {
         const std::optional<CellKey> to = cell_after_line_move(cell, move);
-        if (!to || refs.reads_position || !reads_move_as_one(refs, move)) {
-            if (to) reshaped.push_back(*to);
-            forgotten.push_back(std::move(node));
-            continue;
-        }
+        if (to && !refs.reads_position && reads_move_as_one(refs, move)) continue;
+        forgotten.push_back(cell);
+        if (to) reshaped.push_back(*to);
+    }
+    for (const CellKey& cell : forgotten) remove_cell_dependencies(graph, cell);
+    // Folds the removals in and empties the dirty sets, whose column keys
+    // would not follow a column move.
+    compact_dirty_indexes(graph);
+
+    // Every entry left belongs to a carried formula, so each read area and
+    // each cell moves by where it lies.
+    for (auto& [cell, refs] : graph.precedents) {
         for (Area& a : refs.areas) {
             if (a.sheet != move.sheet) continue;
             if (move.rows) move_span(a.row1, a.row2, move);
             else move_span(a.col1, a.col2, move);
         }
-        const bool moved = move_cell_key(node.key(), move);
-        auto placed = carried.insert(std::move(node));
-        if (placed.inserted || moved) continue;
-        carried.erase(placed.position);  // a moved key met one that stayed: the one that stayed is kept
-        carried.insert(std::move(placed.node));
     }
-    for (auto& node : forgotten) {
-        const CellKey cell = node.key();
-        graph.precedents.insert(std::move(node));
-        remove_cell_dependencies(graph, cell);
-    }
-    graph.precedents.swap(carried);
-    // Folds the removals in and empties the dirty sets, whose column keys
-    // would not follow a column move.
-    compact_dirty_indexes(graph);
+    rekey_map(graph.precedents, [&](CellKey& k) { return move_cell_key(k, move); });
 
-    // Every entry left belongs to a carried formula, so each read cell moves
-    // by where it lies.
-    carry_map(graph.cell_dependents, [&](CellKey& cell, ReaderSet& readers) {
+    for (auto& [cell, readers] : graph.cell_dependents) {
         readers.remap([&](CellKey& k) { return move_cell_key(k, move); });
-        return move_cell_key(cell, move);
-    });
+    }
+    rekey_map(graph.cell_dependents, [&](CellKey& k) { return move_cell_key(k, move); });
 
     for (auto& [key, index] : graph.column_index) {
         const bool on_sheet = key.sheet == move.sheet;
