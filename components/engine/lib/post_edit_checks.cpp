@@ -1,14 +1,17 @@
 #include "components/engine/lib/post_edit_checks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "base/unicode_text.h"
 #include "components/core/value.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/formula/expr.h"
+#include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/rewrite/map_expr_refs.h"
 #include "components/engine/workbook/sheet_access.h"
@@ -254,14 +257,37 @@ float estimate_cell_text_width(std::string_view text, float font_size, bool bold
     return units * font_size * (bold ? 1.07f : 1.0f) * 96.0f / 72.0f;
 }
 
-std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width) {
+namespace {
+
+std::atomic<std::shared_ptr<const CellTextMeasure>>& window_text_measure() {
+    static std::atomic<std::shared_ptr<const CellTextMeasure>> measure;
+    return measure;
+}
+
+std::uint64_t wrapped_line_count_by(const CellTextMeasure* measure, std::string_view text, float font_size, bool bold,
+                                    float column_width) {
     const float w = std::max(column_width, 1.0f);
     std::uint64_t count = 0;
     for (std::string_view line : cell_text_lines(text)) {
-        const double need = std::ceil(static_cast<double>(estimate_cell_text_width(line, font_size, bold)) / w);
+        const double need = std::ceil(static_cast<double>(cell_line_width(measure, line, font_size, bold)) / w);
         count += need >= 1.0 ? static_cast<std::uint64_t>(std::min(need, 1e9)) : 1;
     }
     return count;
+}
+
+}  // namespace
+
+void set_cell_text_measure(std::shared_ptr<const CellTextMeasure> measure) { window_text_measure().store(std::move(measure)); }
+
+std::shared_ptr<const CellTextMeasure> cell_text_measure() { return window_text_measure().load(); }
+
+float cell_line_width(const CellTextMeasure* measure, std::string_view line, float font_size, bool bold) {
+    if (measure == nullptr) return estimate_cell_text_width(line, font_size, bold);
+    return measure->line_width(line, font_size, bold);
+}
+
+std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width) {
+    return wrapped_line_count_by(cell_text_measure().get(), text, font_size, bold, column_width);
 }
 
 bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect) {
@@ -308,6 +334,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
         return;
     }
 
+    const std::shared_ptr<const CellTextMeasure> measure = cell_text_measure();
     const double h0 = sheet.default_row_height;
     double h = h0;
     sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
@@ -321,7 +348,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
             std::uint64_t lines = 0;
             if (st.align.wrap) {
                 const float width = std::max(column_width(sheet, col), 1.0f) - 6.0f;
-                lines = std::max<std::uint64_t>(1, wrapped_line_count(text, st.font.size, st.font.bold, width));
+                lines = std::max<std::uint64_t>(1, wrapped_line_count_by(measure.get(), text, st.font.size, st.font.bold, width));
             } else {
                 lines = std::max<std::size_t>(1, cell_text_lines(text).size());
             }

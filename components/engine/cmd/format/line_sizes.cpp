@@ -1,11 +1,13 @@
 // Row heights and column widths in screen points (a new sheet: rows 20,
 // columns 64; rows at most 546, columns at most 1800). A size of 0 hides the
-// line. Column autofit measures each cell's display text with the one text
-// measure of the sheet (estimate_cell_text_width, which the automatic row
-// fit uses too), so the grid, the row fit and autofit agree.
+// line. Column autofit measures each cell's display text with the text
+// measurer the window handed over (cell_text_measure; the estimate when
+// there is none), which the automatic row fit uses too, so the grid, the row
+// fit and autofit agree.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "components/engine/cmd/format/line_size_commands.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/lib/args.h"
+#include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/post_edit_checks.h"
@@ -100,7 +103,7 @@ CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool
 // The widest display line of the stored cells of a column within the used
 // rows, in screen points; 0 when nothing counts.
 double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const Sheet& sheet, const RangeRef& used,
-                        std::uint32_t col) {
+                        std::uint32_t col, const CellTextMeasure* measure) {
     const double zoom = std::clamp(sheet.zoom / 100.0, 0.1, 1.0);
     double widest = 0;
     sheet.cells.for_each_in_range(RangeRef{{used.start.row, col}, {used.end.row, col}},
@@ -113,7 +116,7 @@ double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const She
         while (true) {
             const std::size_t nl = rest.find('\n');
             const double width = style.align.indent * 9.0 +
-                                 (estimate_cell_text_width(rest.substr(0, nl), style.font.size, style.font.bold) + 6.0) +
+                                 (cell_line_width(measure, rest.substr(0, nl), style.font.size, style.font.bold) + 6.0) +
                                  button;
             if (!std::isnan(width)) widest = std::max(widest, width);
             if (nl == std::string_view::npos) break;
@@ -191,13 +194,15 @@ CmdResult cmd_home_autofit_row_height(Engine& engine, kg::Json args) {
 CmdResult cmd_home_autofit_column_width(Engine& engine, kg::Json args) {
     auto spans = read_line_spans(engine, args, false);
     if (!spans.ok()) return std::move(spans).error();
+    const std::shared_ptr<const CellTextMeasure> kept = cell_text_measure();
+    const CellTextMeasure* measure = kept.get();
     return on_active_sheet(engine, false, [&](EditContext& ctx, Sheet& sheet) {
         const std::optional<RangeRef> used = sheet_used_range(sheet);
         if (!used) return;
         const std::uint32_t sheet_index = ctx.workbook.active_sheet;
         std::vector<std::pair<std::uint32_t, float>> widths;
         for_each_line(*spans, kLastCol, [&](std::uint32_t col) {
-            const double w = widest_cell_text(ctx.workbook, sheet_index, sheet, *used, col);
+            const double w = widest_cell_text(ctx.workbook, sheet_index, sheet, *used, col, measure);
             if (w > 0) widths.emplace_back(col, static_cast<float>(std::ceil(std::clamp(w, 8.0, 1785.0))));
         });
         for (const auto& [col, width] : widths) {

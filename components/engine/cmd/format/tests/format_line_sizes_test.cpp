@@ -1,6 +1,10 @@
 // Row heights, column widths, autofit and hiding of lines.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string_view>
+
+#include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/workbook/tables_filters.h"
 
@@ -123,6 +127,55 @@ TEST(LineSizes, AutofitMeasuresTheDisplayText) {
     ASSERT_TRUE(run(engine, "home.rowHeight", R"({"rows":"1:1","height":90})").ok());
     ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"1:1"})").ok());
     EXPECT_FALSE(first_sheet(engine).rows.count(0) && first_sheet(engine).rows.at(0).custom);
+}
+
+// Ten points a character at any size, twice that in bold: far from the
+// estimate, so a width that comes from the estimate shows.
+class TenPerCharacter final : public CellTextMeasure {
+public:
+    float line_width(std::string_view line, float, bool bold) const override {
+        ++calls;
+        return static_cast<float>(line.size()) * (bold ? 20.0f : 10.0f);
+    }
+    mutable int calls = 0;
+};
+
+TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
+    Workbook wb = new_workbook();
+    Style bold = wb.styles.get(0);
+    bold.font.bold = true;
+    const std::uint32_t b = wb.styles.intern(bold);
+    Style wrapped = wb.styles.get(0);
+    wrapped.align.wrap = true;
+    const std::uint32_t w = wb.styles.intern(wrapped);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text("Hello"), nullptr, 0});
+    s.cells.set(0, 1, Cell{Value::text("Hello"), nullptr, b});
+    s.cells.set(1, 0, Cell{Value::text("ab\nabcdefg"), nullptr, 0});
+    // 14 characters in a column of 64 (58 to write in): three lines at ten
+    // points a character, one line by the estimate.
+    s.cells.set(5, 2, Cell{Value::text(std::string(14, 'i')), nullptr, w});
+    Engine engine = engine_with(std::move(wb));
+    auto measure = std::make_shared<TenPerCharacter>();
+    set_cell_text_measure(measure);
+    struct Restore {
+        ~Restore() { set_cell_text_measure(nullptr); }
+    } restore;
+    ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:B"})").ok());
+    const LineMap& cols = first_sheet(engine).cols;
+    EXPECT_EQ(cols.at(0).size, 76.0f);  // the widest line, "abcdefg": 70 + 6
+    EXPECT_EQ(cols.at(1).size, 106.0f); // bold: 100 + 6
+    EXPECT_GT(measure->calls, 0);
+
+    ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"6:6"})").ok());
+    EXPECT_EQ(first_sheet(engine).rows.at(5).size, 59.0f);  // ceil(3 x 11 x 96/72 x 1.22 + 5)
+
+    // Without a measurer the estimate answers, as on the command line.
+    set_cell_text_measure(nullptr);
+    ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:A"})").ok());
+    EXPECT_EQ(first_sheet(engine).cols.at(0).size, 58.0f);  // "abcdefg" by the estimate: ceil(3.5 x 11 x 96/72 + 6)
+    ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"6:6"})").ok());
+    EXPECT_EQ(first_sheet(engine).rows.count(5), 0u);  // one line: the default height
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// How wide a line of cell text is, in screen points, as the window that shows
+// the sheet measures it. The window hands its measurer (built on the
+// toolkit's font layer) over once when it starts; without one (command-line
+// use, tests) the fixed character-class estimate stands in. Column autofit
+// and the row fit measure through this one path, so what they fit is what
+// the grid shows.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace kg::sheet {
+
+class CellTextMeasure {
+public:
+    virtual ~CellTextMeasure() = default;
+    // One line (no line feeds) at a font size in points, bold or not.
+    virtual float line_width(std::string_view line, float font_size, bool bold) const = 0;
+};
+
+// The measurer of the process's window; null puts the estimate back. Safe to
+// call from any thread; a command that runs meanwhile measures with one or
+// the other, never a half-replaced one.
+void set_cell_text_measure(std::shared_ptr<const CellTextMeasure> measure);
+std::shared_ptr<const CellTextMeasure> cell_text_measure();
+
+// The line's width by the measurer when given, else by the estimate.
+float cell_line_width(const CellTextMeasure* measure, std::string_view line, float font_size, bool bold);
+
+}  // namespace kg::sheet
