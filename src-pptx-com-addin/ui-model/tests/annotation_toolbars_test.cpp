@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
+#include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {
@@ -15,13 +16,7 @@ namespace {
 
 using addin::testing::J;
 
-struct Request {
-    Json document;
-    HitElement hit;
-    std::vector<Json> targets;
-    ChartMenuState state;
-    MenuContext context() const { return MenuContext{document, hit, targets, state}; }
-};
+using menu::test_support::Request;
 
 Request with_hit(const char* document, std::vector<std::string> classes, AttributeMap attributes) {
     Request r{J(document), {}, {}, {}};

@@ -5,6 +5,7 @@
 
 #include "src-pptx-com-addin/ui-model/menu/element_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_sections.h"
+#include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {
@@ -31,13 +32,7 @@ HitElement hit_with(std::vector<std::string> classes, AttributeMap attributes = 
     return hit;
 }
 
-struct Request {
-    Json document;
-    HitElement hit;
-    std::vector<Json> targets;
-    ChartMenuState state;
-    MenuContext context() const { return MenuContext{document, hit, targets, state}; }
-};
+using menu::test_support::Request;
 
 TEST(MenuSections, MarkerSectionCountsVisibleMarkers) {
     const Json line = J(R"({"chartType": "line", "line": {"drawPoints": false,

@@ -33,16 +33,6 @@ std::string settings_text(const Json* value, std::string_view fallback = {}) {
 
 std::string settings_chart_type(const Json& document) { return settings_text(module_member(document, "chartType")); }
 
-ToolbarItem make_item(std::string id, std::string label, ItemValue value, ItemAction action = {}, bool active = false) {
-    ToolbarItem item;
-    item.id = std::move(id);
-    item.label = std::move(label);
-    item.value = std::move(value);
-    item.action = std::move(action);
-    item.active = active;
-    return item;
-}
-
 ItemAction action_of(ItemActionForm form, std::int64_t index = 0) {
     ItemAction action;
     action.form = form;
@@ -73,8 +63,8 @@ ItemSection waterfall_total_row(const Json& document, const std::vector<std::str
     const bool hidden = legend != nullptr && *legend == Json(false);
     ItemSection row{label, {}};
     const std::string id(item_id);
-    row.items.push_back(make_item(id + ".total.label", label, TextValue{"waterfall.totalLegendLabel", label}));
-    row.items.push_back(make_item(id + ".legend.total", "Legend", FixedValue{"legend.itemVisibility.total", Json(hidden)},
+    row.items.push_back(make_toolbar_item(id + ".total.label", label, TextValue{"waterfall.totalLegendLabel", label}));
+    row.items.push_back(make_toolbar_item(id + ".legend.total", "Legend", FixedValue{"legend.itemVisibility.total", Json(hidden)},
                                   {}, !hidden));
 
     std::string colour = settings_text(get_path_value(document, "waterfall.totalBarColor"), "#808080");
@@ -93,7 +83,7 @@ ItemSection waterfall_total_row(const Json& document, const std::vector<std::str
     const auto [found, at] = add_current_colour_option(options, current.has_value(), current, colour);
     ItemValue value = EmptyValue{};
     if (!options.empty()) value = ListValue{found ? at : std::nullopt, "waterfall.totalBarColor", std::move(options)};
-    row.items.push_back(make_item(id + ".total.colour", "Total fill ▾", std::move(value)));
+    row.items.push_back(make_toolbar_item(id + ".total.colour", "Total fill ▾", std::move(value)));
     return row;
 }
 
@@ -116,7 +106,7 @@ ToolbarItem manage_series_item(const ToolbarContext& context) {
     const std::uint64_t start = bar_mekko ? 1 : 0;
     for (std::uint64_t i = start; i < start + context.series_count; ++i)
         grid.rows.push_back(series_row(i, document, legend_colors, context.swatch_colors, id, facts));
-    return make_item(id, "Manage Series", std::move(grid));
+    return make_toolbar_item(id, "Manage Series", std::move(grid));
 }
 
 ToolbarItem column_types_item(const Json& document) {
@@ -126,11 +116,11 @@ ToolbarItem column_types_item(const Json& document) {
     if (header != nullptr && header->is_array())
         for (std::size_t i = 1; i < header->size(); ++i) cells.push_back(json_value_to_text((*header)[i]));
     std::vector<ItemSection> rows = column_type_rows(cells, document, id);
-    if (rows.empty()) return make_item(id, "Column types", EmptyValue{});
+    if (rows.empty()) return make_toolbar_item(id, "Column types", EmptyValue{});
     GridValue grid;
     grid.columns = {{"Column", kCaptionColumn}, {"Type", kSegmentColumn}, {"Segments", kChoiceColumn}};
     grid.rows = std::move(rows);
-    return make_item(id, "Column types", std::move(grid));
+    return make_toolbar_item(id, "Column types", std::move(grid));
 }
 
 ToolbarItem quick_style_item(const Json& document) {
@@ -149,7 +139,7 @@ ToolbarItem quick_style_item(const Json& document) {
     for (const std::string_view f : kFontFamilies) families.emplace_back(f);
     const auto family_at = std::size_t(std::find(families.begin(), families.end(), family) - families.begin());
     ItemSection font_row{"Font", {}};
-    font_row.items.push_back(make_item(prefix + ".fontFamily", family + " ▾",
+    font_row.items.push_back(make_toolbar_item(prefix + ".fontFamily", family + " ▾",
                                        ListValue{family_at, "quickStyle.fontFamily", text_options(families)}, font));
 
     const std::optional<std::string> colour = quick_style_current_value(document, "fontColor");
@@ -160,18 +150,18 @@ ToolbarItem quick_style_item(const Json& document) {
     std::vector<ToolbarOption> colour_options;
     for (std::size_t i = 0; i < kTextColours.size(); ++i) {
         const auto& [label, value] = kTextColours[i];
-        colour_row.items.push_back(make_item(prefix + ".colour." + std::to_string(i), std::string(label),
+        colour_row.items.push_back(make_toolbar_item(prefix + ".colour." + std::to_string(i), std::string(label),
                                              FixedValue{"quickStyle.fontColor", Json(value)}, font, matched == i));
         colour_options.push_back({std::string(label), Json(value)});
     }
     const auto [found, at] = add_current_colour_option(colour_options, matched.has_value(), matched, colour.value_or(""));
-    colour_row.items.push_back(make_item(prefix + ".fontColor", matched ? "+" : "Other colour ▾",
+    colour_row.items.push_back(make_toolbar_item(prefix + ".fontColor", matched ? "+" : "Other colour ▾",
                                          ListValue{found ? at : std::nullopt, "quickStyle.fontColor", std::move(colour_options)},
                                          font));
 
     grid.rows = {std::move(size), std::move(font_row), std::move(colour_row)};
     grid.row_notes = {std::string("all text ±1 pt"), std::nullopt, std::string("white text is kept")};
-    return make_item(prefix, "Quick style", std::move(grid));
+    return make_toolbar_item(prefix, "Quick style", std::move(grid));
 }
 
 }  // namespace
@@ -210,7 +200,7 @@ ToolbarItem font_size_step_item(const Json& document, std::string_view prefix, s
                                 std::string_view label) {
     ItemValue value = EmptyValue{};
     if (font_size_step_possible(document, step)) value = FixedValue{"quickStyle.fontSize", Json(std::int64_t(step))};
-    return make_item(std::string(prefix) + (step < 1 ? ".sizeDown" : ".sizeUp"), std::string(label), std::move(value),
+    return make_toolbar_item(std::string(prefix) + (step < 1 ? ".sizeDown" : ".sizeUp"), std::string(label), std::move(value),
                      action_of(ItemActionForm::QuickStyleFont));
 }
 
@@ -224,7 +214,7 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
 
     const Json* own = get_path_value(document, "seriesVisibility.overrides." + n);
     const bool visible = !(own != nullptr && *own == Json(false));
-    row.items.push_back(make_item(id + ".visible." + n, "Visible",
+    row.items.push_back(make_toolbar_item(id + ".visible." + n, "Visible",
                                   FixedValue{"seriesVisibility.overrides." + n, Json(!visible)},
                                   action_of(ItemActionForm::SeriesVisibilityOverride, std::int64_t(index)), visible));
 
@@ -233,7 +223,7 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
         const std::vector<ToolbarOption> options{
             {"Clustered", Json("clustered")}, {"Stacked", Json("stacked")}, {"Line", Json("line")}};
         const std::size_t at = current == "clustered" ? 0 : current == "stacked" ? 1 : 2;
-        row.items.push_back(make_item(id + ".type." + n, options[at].label + " ▾",
+        row.items.push_back(make_toolbar_item(id + ".type." + n, options[at].label + " ▾",
                                       ListValue{at, "combo.seriesTypes." + n, options},
                                       action_of(ItemActionForm::ComboSeriesType, std::int64_t(index))));
     }
@@ -247,20 +237,20 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
         }
         const std::string side = axis_side_with_id(document, "secondaryRange").value_or("right");
         std::string label = (at ? options[*at].label : std::string("Axis")) + " ▾";
-        row.items.push_back(make_item(id + ".axis." + n, std::move(label),
+        row.items.push_back(make_toolbar_item(id + ".axis." + n, std::move(label),
                                       ListValue{at, "axes." + side + ".boundSeries", std::move(options)},
                                       action_of(ItemActionForm::ComboAxis, std::int64_t(index))));
     }
 
     const Json* legend = get_path_value(document, "legend.itemVisibility." + n);
     const bool in_legend = !(legend != nullptr && *legend == Json(false));
-    row.items.push_back(make_item(id + ".legend." + n, "Legend", FixedValue{"legend.itemVisibility." + n, Json(!in_legend)},
+    row.items.push_back(make_toolbar_item(id + ".legend." + n, "Legend", FixedValue{"legend.itemVisibility." + n, Json(!in_legend)},
                                   action_of(ItemActionForm::SeriesVisibility, std::int64_t(index)), in_legend));
 
     const Json colour = legend_colors.is_array() && index < legend_colors.size() ? legend_colors[std::size_t(index)]
                                                                                  : Json(nullptr);
     auto [options, current] = colour_swatch_options(swatch_colors, colour);
-    row.items.push_back(make_item(id + ".colour." + n, name + " fill ▾",
+    row.items.push_back(make_toolbar_item(id + ".colour." + n, name + " fill ▾",
                                   ListValue{current, "legend.colors." + n, std::move(options)},
                                   action_of(ItemActionForm::SeriesColor, std::int64_t(index))));
     return row;
@@ -280,14 +270,14 @@ std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells,
         const std::vector<ToolbarOption> kinds{
             {"Start", Json("start")}, {"Contribution", Json("contribution")}, {"Total", Json("total")}};
         const std::size_t kind_at = flags.start_bar ? 0 : flags.is_total ? 2 : 1;
-        row.items.push_back(make_item(id + ".type." + n, kinds[kind_at].label + " ▾",
+        row.items.push_back(make_toolbar_item(id + ".type." + n, kinds[kind_at].label + " ▾",
                                       ListValue{kind_at, "waterfall.columns." + n, kinds}, kind));
         ItemAction segments = action_of(ItemActionForm::WaterfallSegments);
         segments.indices = {std::uint32_t(i)};
         const std::vector<ToolbarOption> choices{{"Solid total bar", Json(false)},
                                                  {"Segmented (stacked series)", Json(true)}};
         const std::size_t segment_at = flags.show_segments ? 1 : 0;
-        row.items.push_back(make_item(id + ".segments." + n, choices[segment_at].label + " ▾",
+        row.items.push_back(make_toolbar_item(id + ".segments." + n, choices[segment_at].label + " ▾",
                                       ListValue{segment_at, "waterfall.columns." + n, choices}, segments));
         rows.push_back(std::move(row));
     }
@@ -327,7 +317,7 @@ std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarCo
                     }
             ItemValue value = EmptyValue{};
             if (options.size() >= 2) value = ListValue{at, "chartType", std::move(options)};
-            section.items.push_back(make_item("generalChart.chartType", std::string(chart_type_names(current)) + " ▾",
+            section.items.push_back(make_toolbar_item("generalChart.chartType", std::string(chart_type_names(current)) + " ▾",
                                               std::move(value), action_of(ItemActionForm::ChartType)));
         } else if (key == "seriesVisibility") {
             section.items.push_back(manage_series_item(context));
@@ -336,11 +326,11 @@ std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarCo
         } else if (key == "quickStyle") {
             section.items.push_back(quick_style_item(document));
         } else {
-            section.items.push_back(make_item("generalChart." + key, std::string(control_key_label(key)), EmptyValue{}));
+            section.items.push_back(make_toolbar_item("generalChart." + key, std::string(control_key_label(key)), EmptyValue{}));
         }
     }
     section.items.push_back(
-        make_item("generalChart.data", "Data", FixedValue{"", Json(nullptr)}, action_of(ItemActionForm::OpenDataSheet)));
+        make_toolbar_item("generalChart.data", "Data", FixedValue{"", Json(nullptr)}, action_of(ItemActionForm::OpenDataSheet)));
     return {std::move(section)};
 }
 

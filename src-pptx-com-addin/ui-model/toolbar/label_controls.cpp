@@ -44,16 +44,6 @@ std::optional<std::size_t> current_colour(std::vector<ToolbarOption>& options, c
     return found ? index : std::nullopt;
 }
 
-ToolbarItem item_of(std::string id, std::string label, ItemValue value, ItemAction action = {}, bool active = false) {
-    ToolbarItem item;
-    item.id = std::move(id);
-    item.label = std::move(label);
-    item.value = std::move(value);
-    item.action = std::move(action);
-    item.active = active;
-    return item;
-}
-
 }  // namespace
 
 std::vector<ToolbarOption> font_size_options() {
@@ -94,7 +84,7 @@ ItemSection pie_label_parts_control(const Json& module, const Json& document) {
         Json value = labels;
         value["labelParts"] = std::move(parts);
         value["displayType"] = display;
-        section.items.push_back(item_of("pieSeriesLabel." + std::string(key), std::string(caption),
+        section.items.push_back(make_toolbar_item("pieSeriesLabel." + std::string(key), std::string(caption),
                                         FixedValue{"seriesLabels", std::move(value)}, {}, switch_on(key)));
     }
     return section;
@@ -129,7 +119,7 @@ ItemSection scatter_label_content_control(const Json& module, const ToolbarConte
                 if (other == value ? !present : shown(other)) next.push_back(other);
             item_value = FixedValue{"scatter.labelContent", std::move(next)};
         }
-        section.items.push_back(item_of("scatterDataLabel.labelContent." + std::string(value), std::string(caption),
+        section.items.push_back(make_toolbar_item("scatterDataLabel.labelContent." + std::string(value), std::string(caption),
                                         std::move(item_value), {}, present));
     }
 
@@ -151,7 +141,7 @@ ItemSection scatter_label_content_control(const Json& module, const ToolbarConte
         }
     ItemValue family_item = EmptyValue{};
     if (!families.empty()) family_item = ListValue{family_at, prefix + ".fontFamily", std::move(families)};
-    section.items.push_back(item_of("scatterDataLabel.fontFamily", family + " ▾", std::move(family_item), scatter));
+    section.items.push_back(make_toolbar_item("scatterDataLabel.fontFamily", family + " ▾", std::move(family_item), scatter));
 
     const Json* size_value = module_member(config, "fontSize");
     const double size = size_value != nullptr && size_value->is_number() ? size_value->get<double>() : 11.0;
@@ -159,14 +149,14 @@ ItemSection scatter_label_content_control(const Json& module, const ToolbarConte
     std::optional<std::size_t> size_at;
     for (std::size_t k = 0; k < sizes.size() && !size_at; ++k)
         if (sizes[k].value.get<double>() == size) size_at = k;
-    section.items.push_back(item_of("scatterDataLabel.fontSize", format_number_text(size) + " pt ▾",
+    section.items.push_back(make_toolbar_item("scatterDataLabel.fontSize", format_number_text(size) + " pt ▾",
                                     ListValue{size_at, prefix + ".fontSize", std::move(sizes)}, scatter));
 
     const Json* colour_value = module_member(config, "fontColor");
     const std::string colour = colour_value != nullptr && colour_value->is_string() ? colour_value->get<std::string>() : "";
     std::vector<ToolbarOption> colours = label_colour_options();
     const std::optional<std::size_t> colour_at = current_colour(colours, remove_spaces(colour));
-    section.items.push_back(item_of("scatterDataLabel.fontColor", "Colour ▾",
+    section.items.push_back(make_toolbar_item("scatterDataLabel.fontColor", "Colour ▾",
                                     ListValue{colour_at, prefix + ".fontColor", std::move(colours)}, scatter));
 
     ItemValue reset = EmptyValue{};
@@ -181,7 +171,7 @@ ItemSection scatter_label_content_control(const Json& module, const ToolbarConte
             reset = FixedValue{"scatter.dataLabels.overrides", std::move(copy)};
         }
     }
-    section.items.push_back(item_of("scatterDataLabel.resetAll", "Reset All", std::move(reset)));
+    section.items.push_back(make_toolbar_item("scatterDataLabel.resetAll", "Reset All", std::move(reset)));
     return section;
 }
 
@@ -198,7 +188,7 @@ std::vector<ItemSection> direct_label_font_color_control(const Json& document, c
     action.indices = series;
     ItemSection section{"Series label", {}};
     section.items.push_back(
-        item_of("directLabel.fontColor", "Colour ▾", ListValue{at, "directLabels.text.fontColor", std::move(options)}, action));
+        make_toolbar_item("directLabel.fontColor", "Colour ▾", ListValue{at, "directLabels.text.fontColor", std::move(options)}, action));
     const bool own_colour = std::any_of(series.begin(), series.end(), [&](std::uint32_t i) {
         const Json* by_series =
             get_path_value(document, "directLabels.overrides." + std::to_string(i) + ".text.colorBySeries");
@@ -206,7 +196,7 @@ std::vector<ItemSection> direct_label_font_color_control(const Json& document, c
     });
     ItemValue reset = EmptyValue{};
     if (own_colour) reset = FixedValue{"directLabels.text.colorBySeries", Json(nullptr)};
-    section.items.push_back(item_of("directLabel.resetFontColor", "Reset colour", std::move(reset), action));
+    section.items.push_back(make_toolbar_item("directLabel.resetFontColor", "Reset colour", std::move(reset), action));
     return {std::move(section)};
 }
 

@@ -90,6 +90,18 @@ struct ToolbarItem {
     bool active = false;
 };
 
+// An item without a group, as the control builders make most of theirs.
+inline ToolbarItem make_toolbar_item(std::string id, std::string label, ItemValue value, ItemAction action = {},
+                                     bool active = false) {
+    ToolbarItem item;
+    item.id = std::move(id);
+    item.label = std::move(label);
+    item.value = std::move(value);
+    item.action = std::move(action);
+    item.active = active;
+    return item;
+}
+
 // What the builders and the action step read of the current selection.
 struct ToolbarContext {
     std::optional<AxisRanges> axis_ranges;

@@ -2,21 +2,9 @@
 # document in a box, listed, its document read and written by paths and
 # pictured as a PNG file; the object-model path tool
 # refuses a method on get.
+set(KG_CALL_DECK ai.pptx)
+include(${CMAKE_CURRENT_LIST_DIR}/call_script.cmake)
 file(REMOVE ai.pptx chart.png)
-
-function(call var op request)
-  execute_process(COMMAND ${KG_TOOL} call ai.pptx ${op} "${request}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "kg-ppt call ${op} ${request}: exit ${rc}\n${out}\n${err}")
-  endif()
-  set(${var} "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_equal what actual expected)
-  if(NOT "${actual}" STREQUAL "${expected}")
-    message(FATAL_ERROR "${what}: ${actual}, expected ${expected}")
-  endif()
-endfunction()
 
 expect_run(ARGS new ai.pptx --slides 2 EXIT 0)
 set(doc [=[{"chartType": "clusteredBar", "canvas": {"width": 640, "height": 360},

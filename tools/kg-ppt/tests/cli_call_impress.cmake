@@ -3,6 +3,8 @@
 # moves and arrangement, find and replace, new and moved slides), each
 # effect checked in `kg-ppt dump`, then the deck opened in LibreOffice
 # Impress. Hostile requests are refused and leave the file as it was.
+set(KG_CALL_DECK calls.pptx)
+include(${CMAKE_CURRENT_LIST_DIR}/call_script.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 
 file(REMOVE calls.pptx calls.pdf)
@@ -10,15 +12,6 @@ file(GLOB _old page-*.pgm)
 if(_old)
   file(REMOVE ${_old})
 endif()
-
-# call(<var> <op> <request>): kg-ppt call, which must succeed; the reply in <var>.
-function(call var op request)
-  execute_process(COMMAND ${KG_TOOL} call calls.pptx ${op} "${request}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "kg-ppt call ${op} ${request}: exit ${rc}\n${out}\n${err}")
-  endif()
-  set(${var} "${out}" PARENT_SCOPE)
-endfunction()
 
 # shape_of(<var> <slide index from 0> <shape id>): the shape's dump.
 function(shape_of var slide id)
@@ -34,12 +27,6 @@ function(shape_of var slide id)
     endif()
   endforeach()
   message(FATAL_ERROR "no shape ${id} on slide ${slide}")
-endfunction()
-
-function(expect_equal what actual expected)
-  if(NOT "${actual}" STREQUAL "${expected}")
-    message(FATAL_ERROR "${what}: ${actual}, expected ${expected}")
-  endif()
 endfunction()
 
 expect_run(ARGS new calls.pptx --slides 2 EXIT 0)
