@@ -92,7 +92,7 @@ std::vector<Json> series_text_controls(const MenuBuildContext& context) {
     if (!holds_text(json_member(&context.document, "chartType"), "pie")) return out;
     // The engine reads the same parts when it draws the labels.
     const std::vector<std::string> parts = chart::label_parts(labels != nullptr ? *labels : Json(), true);
-    const auto shows = [&](std::string_view part) { return std::find(parts.begin(), parts.end(), part) != parts.end(); };
+    const auto shows = [&](std::string_view name) { return std::find(parts.begin(), parts.end(), name) != parts.end(); };
     const bool values = shows("absolute"), percentages = shows("percentage"), names = shows("text");
     out.push_back(Json{{"type", "pieSeriesLabel"},
                        {"label", "Display"},
