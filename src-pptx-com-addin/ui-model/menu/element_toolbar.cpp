@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/series_label_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/toolbar_kind.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -144,10 +145,19 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
     case ToolbarKind::MultilineText:
         controls = multiline_text_toolbar(context);
         break;
+    case ToolbarKind::Pie:
+    case ToolbarKind::SeriesLabel:
+    case ToolbarKind::PieCenterLabel: {
+        // The pie's centre label has no toolbar of its own: no reply at all.
+        auto built = series_label_controls(context, context.hit, *kind);
+        if (!built) return std::nullopt;
+        controls = std::move(*built);
+        break;
+    }
     default:
-        // The builders of the other kinds (bars, series, labels, legend,
-        // markers, arrows, level lines, shaded regions, breaks, multi-line
-        // texts) are not made yet: their toolbar stays closed.
+        // The builders of the other kinds (bars, line and area series,
+        // axis, data and total labels, size key, arrows, level-line
+        // labels) are not made yet: their toolbar stays closed.
         break;
     }
     return toolbar_from_controls(false, std::move(controls));

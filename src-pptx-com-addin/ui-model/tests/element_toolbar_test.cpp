@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
@@ -143,6 +145,15 @@ TEST(ElementControls, AnnotationIdsAndAxisSides) {
                                     "data-shaded-region-id"),
               "A2");
     EXPECT_EQ(hit_annotation_id(hit_with({}, {{"level-Text-id", ""}})), std::nullopt);
+    for (const auto& [kind, word, collection, flag] :
+         {std::tuple{ArrowKind::Cagr, "cagr", "cagrs", "isCAGR"},
+          std::tuple{ArrowKind::Difference, "difference", "differenceArrows", "isDifference"},
+          std::tuple{ArrowKind::Level, "level", "levelArrows", "isLevel"}}) {
+        EXPECT_EQ(arrow_kind_word(kind), word);
+        EXPECT_EQ(arrow_kind_flag(kind), flag);
+        EXPECT_EQ(arrow_kind_of_collection(collection), kind);
+    }
+    EXPECT_EQ(arrow_kind_of_collection("levelLines"), std::nullopt);
 
     const Json both_primary = J(R"({"axes": {"left": {"id": "primaryRange"}, "right": {"id": "primaryRange"}}})");
     EXPECT_EQ(axis_side_by_id(both_primary, "primaryRange"), "left");

@@ -136,13 +136,15 @@ TEST(MenuDefaultCharts, ChosenRowsChangeTheDocument) {
 }
 
 // The element toolbars of the default charts: each control's type and its
-// identity ("closed" for a closed toolbar, "general" before the chart-level
+// identity ("closed" for a closed toolbar, "none" for no toolbar at all,
+// "general" before the chart-level
 // controls).
 TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
     struct Case {
         const char* type;
         const char* id;
         const char* toolbar;
+        const char* patch = nullptr;  // put into the default document first
     };
     const Case cases[] = {
         {"waterfall", "waterfallConnector-1", "waterfallConnector waterfall-connector-1"},
@@ -152,15 +154,26 @@ TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
         {"stackedBar", "frame", "general | generalChart -"},
         {"line", "axisLine-left", "axisLine axisLine-left"},
         {"scatter", "axisLine-bottom", "axisLine axisLine-bottom"},
-        {"pie", "slice-0", "closed"},
+        {"pie", "slice-0", "fillAndStroke pie-0"},
+        {"donut", "slice-2", "fillAndStroke pie-2"},
+        {"pie", "seriesLabel-1", "text pieLabel | pieSeriesLabel pieLabel"},
+        // The donut is a pie chart with a hole: its labels get "Display" too.
+        {"donut", "seriesLabel-1", "text pieLabel | pieSeriesLabel pieLabel"},
+        // The centre label stands for no selection target: the chart-level
+        // toolbar stays (its element toolbar would be none at all).
+        {"donut", "pieCenterLabel-headline", "general | generalChart -", R"({"pie": {"centerLabel": {"visible": true}}})"},
         {"bubble", "point-0-0", "fillAndStroke point-0-0"},
         {"scatter", "point-2-0", "fillAndStroke point-0-2"},  // point 2 of series 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
-        const Drawn d = drawn_default(c.type);
+        const Drawn d = drawn_default(c.type, c.patch ? Json::parse(c.patch) : Json());
         ASSERT_NE(find_drawing_element(d.drawing.elements, c.id), nullptr);
         const Json reply = toolbar::element_module_toolbar(d.document, d.drawing, c.id).reply;
+        if (reply.is_null()) {
+            EXPECT_STREQ("none", c.toolbar);
+            continue;
+        }
         std::string out = reply.value("closed", false) ? "closed" : reply.value("general", false) ? "general | " : "";
         const Json modules = reply.value("modules", Json::array());
         for (const Json& control : modules) {

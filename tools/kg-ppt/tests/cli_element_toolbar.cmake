@@ -4,15 +4,19 @@
 # styles, "Data" last); then a click on an axis line selects it and the
 # module toolbar shows that axis line's own toolbar (colour, width and, for
 # an axis that may move, the two side buttons with the present side
-# pressed); the overlay-state snapshot lists their controls. On the pie and
-# the donut, whose elements have no toolbar of their own yet, the
-# chart-level toolbar stays.
+# pressed); the overlay-state snapshot lists their controls. On the pie
+# and the donut a click on a slice shows the slice's "Fill & Stroke"
+# toolbar, one on a series label its "Text" and "Display" toolbars (the
+# default pie labels show their names only); a click in the donut's hole
+# selects nothing and the chart-level toolbar stays.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 
 # One row per slide (sorted type names): slide, click x and y in slide
 # points (the chart group lies at 180, 101.25 pt), the element the click
 # selects ("-" none), the side buttons expected ("-" none, "chart" for the
-# chart-level toolbar).
+# chart-level toolbar, "slice" and "label" for a pie slice's and a pie series
+# label's toolbars). A slide's second row comes after another slide's, so
+# that the chart is selected afresh.
 set(_cases
   "1 539.4 420.0 axisLine-bottom -"  # barMekko
   "2 544.0 420.0 axisLine-bottom bottom,top"  # bubble
@@ -21,13 +25,15 @@ set(_cases
   "5 480 269.2 - chart"  # donut
   "6 262.8 128.3 axisLine-left left,right"  # line
   "7 293.6 299.7 axisLine-left left,right"  # mekko
-  "8 480 269.2 - chart"  # pie
+  "8 580 271 slice-0 slice"  # pie
   "9 544.0 420.0 axisLine-bottom bottom,top"  # scatter
   "10 262.8 297.3 axisLine-left left,right"  # stackedArea
   "11 269.4 137.1 axisLine-left left,right"  # stackedArea100
   "12 262.8 300.9 axisLine-left left,right"  # stackedBar
   "13 280.1 299.7 axisLine-left left,right"  # stackedBar100
   "14 209.0 300.3 axisLine-left left,right"  # waterfall
+  "8 649.5 246.6 seriesLabel-0 label"  # pie
+  "5 370 271 slice-2 slice"  # donut
 )
 set(_script "")
 foreach(_case IN LISTS _cases)
@@ -90,6 +96,35 @@ foreach(_case IN LISTS _cases)
   endif()
   string(JSON _selected GET "${_bar}" element)
   string(JSON _title GET "${_bar}" groups 0 title)
+  if(_sides STREQUAL "slice" OR _sides STREQUAL "label")
+    set(_ids "")
+    string(JSON _groups LENGTH "${_bar}" groups)
+    math(EXPR _last_group "${_groups} - 1")
+    foreach(_g RANGE ${_last_group})
+      string(JSON _title GET "${_bar}" groups ${_g} title)
+      string(JSON _n LENGTH "${_bar}" groups ${_g} controls)
+      math(EXPR _last "${_n} - 1")
+      string(APPEND _ids "${_title}:")
+      foreach(_c RANGE ${_last})
+        string(JSON _id GET "${_bar}" groups ${_g} controls ${_c} id)
+        string(JSON _pressed GET "${_bar}" groups ${_g} controls ${_c} pressed)
+        string(APPEND _ids " ${_id}")
+        if(_pressed)
+          string(APPEND _ids "+")
+        endif()
+      endforeach()
+      string(APPEND _ids ";")
+    endforeach()
+    if(_sides STREQUAL "slice")
+      set(_expected "Fill & Stroke: fillAndStroke.fillColor fillAndStroke.strokeColor fillAndStroke.resetStroke fillAndStroke.strokeStyle;")
+    else()
+      set(_expected "Text: text.fontFamily text.fontSize text.fontColor;Display: pieSeriesLabel.showValues pieSeriesLabel.showPercentages pieSeriesLabel.showLabels+;")
+    endif()
+    if(NOT _level STREQUAL "element" OR NOT _selected STREQUAL _element OR NOT _ids STREQUAL _expected)
+      message(FATAL_ERROR "not the ${_sides} toolbar (${_case}): ${_ids}\n${_bar}")
+    endif()
+    continue()
+  endif()
   string(JSON _colour GET "${_bar}" groups 0 controls 0 id)
   string(JSON _width GET "${_bar}" groups 0 controls 1 label)
   string(JSON _n LENGTH "${_bar}" groups 0 controls)
