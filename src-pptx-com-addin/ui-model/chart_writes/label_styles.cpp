@@ -22,7 +22,7 @@ const Json* json_child_by_number(const Json* value, std::uint64_t n) {
     return it == value->end() ? nullptr : &*it;
 }
 
-std::optional<std::uint64_t> series_of(const LabelTarget& target) {
+std::optional<std::uint64_t> series_of(const StyledLabel& target) {
     const std::uint64_t s = target.second.value_or(0);
     return s == kTotalLabelSeries ? std::nullopt : std::optional<std::uint64_t>(s);
 }
@@ -50,21 +50,21 @@ const Json* base_options(const Json& document, LabelKind kind) {
     return get_path_value(document, kind == LabelKind::Total ? "annotations.totals" : "annotations.dataLabels");
 }
 
-Json* mutable_override(Json& document, LabelKind kind, const LabelTarget& target) {
+Json* mutable_override(Json& document, LabelKind kind, const StyledLabel& target) {
     return const_cast<Json*>(find_label_override(document, kind, target));
 }
 
 }  // namespace
 
-std::optional<LabelSelection> parse_label_selection(LabelKind kind, const std::vector<std::string>& selected_ids,
+std::optional<StyledLabelSelection> parse_label_selection(LabelKind kind, const std::vector<std::string>& selected_ids,
                                                     std::uint64_t category_count, std::uint64_t series_count) {
     const std::string_view prefix = kind == LabelKind::Total ? "totalLabel-" : "dataLabel-";
-    LabelSelection out;
+    StyledLabelSelection out;
     for (const std::string& id : selected_ids) {
         if (!std::string_view(id).starts_with(prefix)) continue;
         std::string_view rest = std::string_view(id).substr(prefix.size());
         const auto dash = rest.find('-');
-        LabelTarget target{label_piece_number(rest.substr(0, dash)), std::nullopt};
+        StyledLabel target{label_piece_number(rest.substr(0, dash)), std::nullopt};
         if (dash != std::string_view::npos) {
             rest = rest.substr(dash + 1);
             target.second = label_piece_number(rest.substr(0, rest.find('-')));
@@ -87,7 +87,7 @@ std::optional<std::string> label_font_value(std::string_view key, const Json* va
     return canonical_font_value(key, value, "black");
 }
 
-const Json* find_label_override(const Json& document, LabelKind kind, const LabelTarget& target) {
+const Json* find_label_override(const Json& document, LabelKind kind, const StyledLabel& target) {
     if (kind == LabelKind::Total) {
         const Json* child = json_child_by_number(get_path_value(document, "annotations.totals.overrides"),
                                                  target.category);
@@ -111,7 +111,7 @@ const Json* find_label_override(const Json& document, LabelKind kind, const Labe
     return node;
 }
 
-void ensure_label_override(Json& document, LabelKind kind, const LabelTarget& target) {
+void ensure_label_override(Json& document, LabelKind kind, const StyledLabel& target) {
     if (kind == LabelKind::Total) {
         Json* totals = get_path_value(document, "annotations.totals");
         if (totals == nullptr) return;
@@ -140,8 +140,8 @@ void ensure_label_override(Json& document, LabelKind kind, const LabelTarget& ta
 }
 
 std::optional<Json> apply_label_style(const Json& document, LabelKind kind, std::string_view key, const Json& value,
-                                      LabelStyleScope scope, const std::vector<LabelTarget>& selected,
-                                      const std::vector<LabelTarget>& all_targets) {
+                                      LabelStyleScope scope, const std::vector<StyledLabel>& selected,
+                                      const std::vector<StyledLabel>& all_targets) {
     if (!label_font_value(key, nullptr)) return std::nullopt;
     const Json* present = base_options(document, kind);
     if (present == nullptr || !present->is_object()) return std::nullopt;
@@ -150,10 +150,10 @@ std::optional<Json> apply_label_style(const Json& document, LabelKind kind, std:
     const auto base = [&]() -> Json& { return *const_cast<Json*>(base_options(copy, kind)); };
     if (scope == LabelStyleScope::All) {
         base()[k] = value;
-        for (const LabelTarget& target : all_targets)
+        for (const StyledLabel& target : all_targets)
             if (Json* own = mutable_override(copy, kind, target); own != nullptr && own->is_object()) own->erase(k);
     } else {
-        for (const LabelTarget& target : selected) {
+        for (const StyledLabel& target : selected) {
             ensure_label_override(copy, kind, target);
             if (Json* own = mutable_override(copy, kind, target); own != nullptr && own->is_object()) (*own)[k] = value;
         }
@@ -165,7 +165,7 @@ std::optional<Json> apply_label_style(const Json& document, LabelKind kind, std:
     };
     const std::string base_text = *label_font_value(key, base_member());
     std::vector<std::string> effective;
-    for (const LabelTarget& target : all_targets) {
+    for (const StyledLabel& target : all_targets) {
         Json* own = mutable_override(copy, kind, target);
         const bool has = style_value_is_set(own) && own->is_object() && own->contains(k);
         if (has && *label_font_value(key, &(*own)[k]) == base_text) own->erase(k);
@@ -174,7 +174,7 @@ std::optional<Json> apply_label_style(const Json& document, LabelKind kind, std:
     }
     if (std::all_of(effective.begin(), effective.end(), [&](const std::string& e) { return e == effective[0]; })) {
         base()[k] = effective.front();
-        for (const LabelTarget& target : all_targets)
+        for (const StyledLabel& target : all_targets)
             if (Json* own = mutable_override(copy, kind, target); own != nullptr && own->is_object()) own->erase(k);
     }
     return copy;
@@ -185,7 +185,7 @@ std::optional<EditCommand> label_style_command(const Json& document, LabelKind k
                                                std::uint64_t category_count, std::uint64_t series_count) {
     const auto selection = parse_label_selection(kind, selected_ids, category_count, series_count);
     if (!selection) return std::nullopt;
-    std::vector<LabelTarget> all;
+    std::vector<StyledLabel> all;
     if (kind == LabelKind::Total) {
         for (std::uint64_t c = 0; c < category_count; ++c) all.push_back({c, std::nullopt});
     } else {

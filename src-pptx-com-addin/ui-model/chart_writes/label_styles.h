@@ -24,19 +24,19 @@ inline constexpr std::uint64_t kTotalLabelSeries = UINT64_MAX;
 
 // One label: its category and, for a data label the series, for a total
 // label the row (absent: no row).
-struct LabelTarget {
+struct StyledLabel {
     std::uint64_t category = 0;
     std::optional<std::uint64_t> second;
-    friend bool operator==(const LabelTarget&, const LabelTarget&) = default;
+    friend bool operator==(const StyledLabel&, const StyledLabel&) = default;
 };
 
-struct LabelSelection {
-    std::vector<LabelTarget> targets;
+struct StyledLabelSelection {
+    std::vector<StyledLabel> targets;
     LabelStyleScope scope = LabelStyleScope::One;
 };
 // "totalLabel-<category>[-<row>]" or "dataLabel-<category>-<series>"; a
 // piece that does not read is 0, "total" the total marker.
-std::optional<LabelSelection> parse_label_selection(LabelKind kind, const std::vector<std::string>& selected_ids,
+std::optional<StyledLabelSelection> parse_label_selection(LabelKind kind, const std::vector<std::string>& selected_ids,
                                                     std::uint64_t category_count, std::uint64_t series_count);
 
 // The canonical text of a font-style value ("black" for an absent or blank
@@ -44,13 +44,13 @@ std::optional<LabelSelection> parse_label_selection(LabelKind kind, const std::v
 std::optional<std::string> label_font_value(std::string_view key, const Json* value);
 
 // The target's override value, or none.
-const Json* find_label_override(const Json& document, LabelKind kind, const LabelTarget& target);
+const Json* find_label_override(const Json& document, LabelKind kind, const StyledLabel& target);
 // Creates what is missing of the target's override object, in place.
-void ensure_label_override(Json& document, LabelKind kind, const LabelTarget& target);
+void ensure_label_override(Json& document, LabelKind kind, const StyledLabel& target);
 
 std::optional<Json> apply_label_style(const Json& document, LabelKind kind, std::string_view key, const Json& value,
-                                      LabelStyleScope scope, const std::vector<LabelTarget>& selected,
-                                      const std::vector<LabelTarget>& all_targets);
+                                      LabelStyleScope scope, const std::vector<StyledLabel>& selected,
+                                      const std::vector<StyledLabel>& all_targets);
 
 // A ScopeAwareChangeTotalLabelPropertyCommand or
 // ScopeAwareChangeDataLabelPropertyCommand setting each changed storage
