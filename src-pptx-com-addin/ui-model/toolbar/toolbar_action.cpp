@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/gridline_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/line_area_labels.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/multi_series_style.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_stroke_styles.h"
@@ -342,6 +343,10 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
     const auto& [key, value] = *chosen;
     const ItemAction& action = item.action;
     const Json& document = *context.document;
+    // Several like elements selected: the style lands on all of them.
+    auto multi = multi_series_style(document, context.selected_keys, context.category_count, context.series_count,
+                                    item.id, value);
+    if (multi.kind != StyleActionResult::Kind::NotHandled) return std::move(multi.command);
     switch (action.form) {
     case Form::Apply:
         return change(key, value);
