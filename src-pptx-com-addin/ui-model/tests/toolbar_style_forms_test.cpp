@@ -79,5 +79,36 @@ TEST(ToolbarStyleForms, ExecuteAndUndo) {
     }
 }
 
+// Several like elements selected: the multi-selection answer comes first,
+// a "nothing to change" included; other selections go on to the form.
+TEST(ToolbarStyleForms, MultiSelectionAskedFirst) {
+    const Json doc = J(R"({"chartType": "line"})");
+    ToolbarContext context;
+    context.document = &doc;
+    ToolbarItem item;
+    item.action.form = ItemActionForm::Apply;
+    const struct {
+        const char* id;
+        std::vector<std::string> selected;
+        Json value;
+        std::vector<std::string> paths;  // empty: no command
+    } cases[] = {
+        {"line.seriesColor", {"line-series-0", "line-series-2"}, "red", {"legend.colors.0", "legend.colors.2"}},
+        {"line.strokeStyle", {"line-series-0", "line-series-2"}, "2", {}},
+        {"line.strokeStyle", {"line-series-0"}, "2", {"line.strokeStyle"}},
+        {"line.glow", {"line-series-0", "line-series-2"}, 1, {"line.glow"}},
+    };
+    for (const auto& c : cases) {
+        context.selected_keys = c.selected;
+        item.id = c.id;
+        item.value = FixedValue{c.id, c.value};
+        const auto command = apply_toolbar_action(item, false, 0, std::nullopt, context);
+        std::vector<std::string> paths;
+        if (command)
+            for (const DocumentWrite& write : command->writes) paths.push_back(write.path);
+        EXPECT_EQ(paths, c.paths) << c.id << " " << c.selected.size();
+    }
+}
+
 }  // namespace
 }  // namespace kg::addin::toolbar
