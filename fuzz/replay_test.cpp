@@ -71,7 +71,7 @@ constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_mark
                                      "delimited_text", "picture_bytes", "solver_saved_model",
                                      "chart_text_edit", "scenario_store", "print_texts",
                                      "xlsx_package", "compound_file", "update_feed", "mcp_config",
-                                     "sheet_chart", "toolbar_options",
+                                     "sheet_chart", "toolbar_options", "quick_style_markup",
                                      "automation_request", "account_answers", "ods_package", "xlsb_package",
                                      "stored_session", "tc_document", "typed_number_format", "workbook_open",
                                      "excel_link_record", "chart_payload", "calc_field_formula"};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
@@ -63,29 +65,35 @@ std::optional<std::size_t> white_component(std::string_view text, std::size_t po
     return pos + 1;
 }
 
-// Where a font tag's attribute value starts (behind `name="`): the last
-// opening in the tag not led by a word character and closed by a later
-// quote.
-std::optional<std::size_t> last_attribute_match(std::string_view lower, std::size_t tag_begin, std::size_t tag_end,
-                                                std::string_view opening) {
-    std::optional<std::size_t> found;
-    for (std::size_t at = lower.find(opening, tag_begin); at != std::string_view::npos && at < tag_end;
-         at = lower.find(opening, at + 1)) {
+// Where a font tag's attribute value may start (behind `name="`): every
+// opening not led by a word character and closed by a later quote, in
+// text order. Found once per text, so that a long text with many unclosed
+// tags is still read in one pass.
+std::vector<std::size_t> attribute_value_starts(std::string_view lower, std::string_view opening) {
+    std::vector<std::size_t> out;
+    const std::size_t last_quote = lower.rfind('"');
+    if (last_quote == std::string_view::npos) return out;
+    for (std::size_t at = lower.find(opening); at != std::string_view::npos; at = lower.find(opening, at + 1)) {
         if (at > 0 && word_char(lower[at - 1])) continue;
-        if (lower.find('"', at + opening.size()) == std::string_view::npos) continue;
-        found = at + opening.size();
+        if (last_quote < at + opening.size()) break;
+        out.push_back(at + opening.size());
     }
-    return found;
+    return out;
 }
 
-// The font-tag scan: every found attribute value handed to `replace`,
-// which gives the text put in its place.
+// The font-tag scan: the last attribute opening inside each tag; every
+// found attribute value handed to `replace`, which gives the text put in
+// its place.
 template <typename Replace>
 std::string scan_font_tags(std::string_view text, std::string_view opening, Replace replace) {
     const std::string lower = ascii_lower(text);
+    const std::vector<std::size_t> starts = attribute_value_starts(lower, opening);
     std::string out;
     std::size_t copied = 0;
     std::size_t from = 0;
+    // The '>' found last: it closes every tag that begins before it.
+    std::size_t close = 0;
+    bool close_known = false;
     while (true) {
         const std::size_t at = lower.find("<font", from);
         if (at == std::string::npos) break;
@@ -94,16 +102,21 @@ std::string scan_font_tags(std::string_view text, std::string_view opening, Repl
             from = behind;
             continue;
         }
-        const std::size_t close = lower.find('>', behind);
+        if (!close_known || (close != std::string::npos && close < behind)) {
+            close = lower.find('>', behind);
+            close_known = true;
+        }
         const std::size_t tag_end = close == std::string::npos ? lower.size() : close;
-        const auto value = last_attribute_match(lower, behind, tag_end, opening);
-        if (!value) {
+        // The last opening that begins inside the tag.
+        auto it = std::lower_bound(starts.begin(), starts.end(), tag_end + opening.size());
+        if (it == starts.begin() || *(it - 1) < behind + opening.size()) {
             from = behind;
             continue;
         }
-        const std::size_t value_end = lower.find('"', *value);
-        out.append(text.substr(copied, *value - copied));
-        out.append(replace(text.substr(*value, value_end - *value)));
+        const std::size_t value = *(it - 1);
+        const std::size_t value_end = lower.find('"', value);
+        out.append(text.substr(copied, value - copied));
+        out.append(replace(text.substr(value, value_end - value)));
         copied = value_end;
         from = value_end;
     }
@@ -126,13 +139,20 @@ std::string replace_style_colours(std::string_view text, std::string_view colour
         const std::size_t quote = lower.find('"', begin);
         const std::size_t end = quote == std::string::npos ? lower.size() : quote;
         std::optional<std::pair<std::size_t, std::size_t>> last;
-        for (std::size_t c = lower.find("color", begin); c != std::string::npos && c < end;
-             c = lower.find("color", c + 1)) {
-            std::size_t p = skip_space(std::string_view(lower).substr(0, end), c + 5);
+        const std::string_view attribute = std::string_view(lower).substr(0, end);
+        // The ';' found last ends every declaration that starts before it.
+        std::size_t semicolon = 0;
+        bool semicolon_known = false;
+        for (std::size_t c = attribute.find("color", begin); c != std::string::npos;
+             c = attribute.find("color", c + 1)) {
+            std::size_t p = skip_space(attribute, c + 5);
             if (p >= end || lower[p] != ':') continue;
-            const std::size_t value_begin = skip_space(std::string_view(lower).substr(0, end), p + 1);
-            const std::size_t semicolon = lower.find(';', value_begin);
-            const std::size_t value_end = semicolon == std::string::npos || semicolon > end ? end : semicolon;
+            const std::size_t value_begin = skip_space(attribute, p + 1);
+            if (!semicolon_known || (semicolon != std::string_view::npos && semicolon < value_begin)) {
+                semicolon = attribute.find(';', value_begin);
+                semicolon_known = true;
+            }
+            const std::size_t value_end = semicolon == std::string::npos ? end : semicolon;
             if (value_end > value_begin) last = std::pair{value_begin, value_end};
         }
         if (!last) {
@@ -182,13 +202,14 @@ bool is_white_color(std::string_view text) {
 
 std::optional<std::string> quick_style_current_value(const Json& document, std::string_view key) {
     std::vector<std::pair<std::string, std::size_t>> counts;
+    std::unordered_map<std::string, std::size_t> slot;  // text -> its entry in `counts`
     for (const auto& [path, value] : collect_key_occurrences(document, key)) {
         if (!value.is_string()) continue;
         const std::string& text = value.get_ref<const std::string&>();
         if (key == "fontColor" && is_white_color(text)) continue;
-        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == text; });
-        if (it == counts.end()) counts.emplace_back(text, 1);
-        else ++it->second;
+        const auto [it, fresh] = slot.try_emplace(text, counts.size());
+        if (fresh) counts.emplace_back(text, 1);
+        else ++counts[it->second].second;
     }
     if (counts.empty()) return std::nullopt;
     auto best = counts.begin();

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/axis_label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/gridline_styles.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/line_area_labels.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/multi_series_style.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/series_stroke_styles.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/numfmt/format_input.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -339,6 +343,10 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
     const auto& [key, value] = *chosen;
     const ItemAction& action = item.action;
     const Json& document = *context.document;
+    // Several like elements selected: the style lands on all of them.
+    auto multi = multi_series_style(document, context.selected_keys, context.category_count, context.series_count,
+                                    item.id, value);
+    if (multi.kind != StyleActionResult::Kind::NotHandled) return std::move(multi.command);
     switch (action.form) {
     case Form::Apply:
         return change(key, value);
@@ -456,12 +464,18 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
         if (type == "line") return combo_type_change(document, std::uint64_t(action.index), "line", std::nullopt);
         return std::nullopt;
     }
-    // The label, axis-label and series-stroke style commands come from the
-    // style model, which does not build them yet: no change.
     case Form::LabelStyle:
-    case Form::LabelParts:
+        if (action.label_kind > 1) return std::nullopt;
+        return label_style_command(document, LabelKind(action.label_kind), last_segment(key), value,
+                                   context.selected_keys, context.category_count, context.series_count);
     case Form::AxisLabelStyle:
+        return axis_label_style_command(document, last_segment(key), value, context.selected_keys,
+                                        axis_label_refs(context.axis_label_scope));
     case Form::SeriesStrokeStyle:
+        return series_stroke_style_command(document, context.selected_keys, context.category_count, action.text,
+                                           value);
+    // Setting the label parts of a scope is not built yet: no change.
+    case Form::LabelParts:
         return std::nullopt;
     }
     return std::nullopt;
