@@ -207,4 +207,34 @@ std::optional<EditCommand> label_style_command(const Json& document, LabelKind k
     return command;
 }
 
+std::optional<EditCommand> label_parts_writes(const Json& document, std::string_view scope, std::string_view choice) {
+    Json parts = Json::array();
+    std::size_t from = 0;
+    while (from <= choice.size()) {
+        const std::size_t bar = std::min(choice.find('|', from), choice.size());
+        const std::string_view part = choice.substr(from, bar - from);
+        if ((part == "text" || part == "absolute" || part == "percentage") &&
+            std::find(parts.begin(), parts.end(), Json(part)) == parts.end())
+            parts.push_back(std::string(part));
+        from = bar + 1;
+    }
+    if (parts.empty() || scope.empty()) return std::nullopt;
+    if (!scope.starts_with("dataLabel-")) return make_change_property_command(std::string(scope) + ".labelParts", parts);
+
+    const auto selection = parse_label_selection(LabelKind::Data, {std::string(scope)}, UINT64_MAX, UINT64_MAX);
+    if (!selection || selection->targets.size() != 1) return std::nullopt;
+    Json changed = document;
+    ensure_label_override(changed, LabelKind::Data, selection->targets.front());
+    Json* entry = mutable_override(changed, LabelKind::Data, selection->targets.front());
+    if (entry == nullptr || !entry->is_object()) return std::nullopt;
+    (*entry)["labelParts"] = std::move(parts);
+    EditCommand command;
+    command.kind = CommandKind::ScopeAwareChangeDataLabelProperty;
+    for (const char* path : {"annotations.dataLabels", "bar.series", "waterfall.overrides", "mekko.overrides",
+                             "barMekko.overrides"})
+        if (auto op = changed_path_set_op(document, changed, path)) command.ops.push_back(std::move(*op));
+    if (command.ops.empty()) return std::nullopt;
+    return command;
+}
+
 }  // namespace kg::addin

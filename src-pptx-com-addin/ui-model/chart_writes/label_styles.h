@@ -59,4 +59,13 @@ std::optional<EditCommand> label_style_command(const Json& document, LabelKind k
                                                const Json& value, const std::vector<std::string>& selected_ids,
                                                std::uint64_t category_count, std::uint64_t series_count);
 
+// The command that sets the label parts of the data labels of `scope` to
+// `choice`: the parts separated by "|", each of "text", "absolute" and
+// "percentage" kept once in the order given. The scope is the path of the
+// label options that take the parts ("annotations.dataLabels": every data
+// label) or one data label's id ("dataLabel-<category>-<series>"), whose
+// override object is completed first. None when the choice names no part
+// or the scope is empty or names no data label.
+std::optional<EditCommand> label_parts_writes(const Json& document, std::string_view scope, std::string_view choice);
+
 }  // namespace kg::addin

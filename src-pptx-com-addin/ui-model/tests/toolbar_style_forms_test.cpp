@@ -51,6 +51,17 @@ TEST(ToolbarStyleForms, ExecuteAndUndo) {
          "bar.series.0.overrides.1.strokeDashArray", "2,2"},
         {"segment colour on a pie", ItemActionForm::SeriesStrokeStyle, 0, "color", "fillAndStroke.color", "red", {"0-1"},
          R"({"chartType": "pie"})", nullptr, nullptr},
+        {"label parts of every data label", ItemActionForm::LabelParts, 0, "annotations.dataLabels", "dataLabel.parts",
+         "percentage|absolute|percentage|name", {}, R"({"annotations": {"dataLabels": {"fontSize": 9}}})",
+         "annotations.dataLabels.labelParts", J(R"(["percentage", "absolute"])")},
+        {"label parts of one bar's label", ItemActionForm::LabelParts, 0, "dataLabel-1-0", "dataLabel.parts",
+         "text|absolute", {}, R"({"chartType": "stackedBar", "annotations": {"dataLabels": {}}})",
+         "bar.series.0.overrides.1.dataLabel.labelParts", J(R"(["text", "absolute"])")},
+        {"label parts of one waterfall label", ItemActionForm::LabelParts, 0, "dataLabel-1-0", "dataLabel.parts",
+         "absolute", {}, R"({"chartType": "waterfall", "annotations": {"dataLabels": {}}})",
+         "waterfall.overrides.1.0.dataLabel.labelParts", J(R"(["absolute"])")},
+        {"label parts naming no part", ItemActionForm::LabelParts, 0, "annotations.dataLabels", "dataLabel.parts",
+         "value|", {}, R"({"annotations": {"dataLabels": {}}})", nullptr, nullptr},
     };
     for (const auto& c : cases) {
         const Json before = J(c.document);

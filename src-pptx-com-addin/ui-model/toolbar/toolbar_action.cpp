@@ -474,9 +474,9 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
     case Form::SeriesStrokeStyle:
         return series_stroke_style_command(document, context.selected_keys, context.category_count, action.text,
                                            value);
-    // Setting the label parts of a scope is not built yet: no change.
     case Form::LabelParts:
-        return std::nullopt;
+        if (!value.is_string()) return std::nullopt;
+        return label_parts_writes(document, action.text, value.get_ref<const std::string&>());
     }
     return std::nullopt;
 }
