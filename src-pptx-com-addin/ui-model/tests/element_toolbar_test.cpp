@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
+#include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {
@@ -11,12 +12,7 @@ namespace {
 
 using testing::J;
 
-HitElement hit_with(std::vector<std::string> classes, AttributeMap attributes = {}) {
-    HitElement hit;
-    hit.classes = std::move(classes);
-    hit.attributes = std::move(attributes);
-    return hit;
-}
+using menu::test_support::hit_with;
 
 // The toolbar reply for a document, a hit element and a selection.
 std::optional<Json> reply_for(const Json& document, const HitElement& hit, const std::vector<Json>& selection,

@@ -25,12 +25,7 @@ std::string rows(const std::vector<MenuEntry>& entries) {
     return out;
 }
 
-HitElement hit_with(std::vector<std::string> classes, AttributeMap attributes = {}) {
-    HitElement hit;
-    hit.classes = std::move(classes);
-    hit.attributes = std::move(attributes);
-    return hit;
-}
+using menu::test_support::hit_with;
 
 using menu::test_support::Request;
 

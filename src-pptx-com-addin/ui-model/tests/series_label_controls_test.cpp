@@ -13,7 +13,7 @@ namespace {
 
 using testing::J;
 
-HitElement hit_with(AttributeMap attributes) {
+HitElement hit_with_attributes(AttributeMap attributes) {
     HitElement hit;
     hit.attributes = std::move(attributes);
     return hit;
@@ -32,7 +32,7 @@ constexpr const char* kPie = R"({"chartType": "pie", "legend": {"colors": ["#8B0
     "pie": {"line": {"color": "#ffffff", "width": 1, "dashArray": ""}}})";
 
 TEST(PieSliceControl, SliceFromTheDefaultPie) {
-    const auto controls = controls_for(J(kPie), hit_with({{"data-series-index", "3"}}), ToolbarKind::Pie);
+    const auto controls = controls_for(J(kPie), hit_with_attributes({{"data-series-index", "3"}}), ToolbarKind::Pie);
     ASSERT_TRUE(controls);
     ASSERT_EQ(controls->size(), 1u);
     const Json& control = controls->front();
@@ -87,7 +87,7 @@ TEST(PieSliceControl, StrokeSources) {
         Json document = J(kPie);
         document["pie"] = J(c.pie);
         const std::vector<Json> selection(std::size_t(c.selected), J(R"({"type": "pie"})"));
-        const auto controls = controls_for(document, hit_with({{"data-series-index", "3"}}), ToolbarKind::Pie, selection);
+        const auto controls = controls_for(document, hit_with_attributes({{"data-series-index", "3"}}), ToolbarKind::Pie, selection);
         ASSERT_TRUE(controls);
         const Json& config = controls->front().at("config");
         EXPECT_EQ(config.at("strokeColor"), J(c.color));
@@ -97,7 +97,7 @@ TEST(PieSliceControl, StrokeSources) {
     // A one-slice pie never takes the whole-pie branch.
     const Json single = J(R"({"seriesData": [["", "a"], ["x", 1]],
         "pie": {"line": {"color": "#eee"}, "overrides": {"0": {"stroke": "#000"}}}})");
-    const auto one = controls_for(single, hit_with({}), ToolbarKind::Pie, {J(R"({"type": "pie"})")});
+    const auto one = controls_for(single, hit_with_attributes({}), ToolbarKind::Pie, {J(R"({"type": "pie"})")});
     EXPECT_EQ(one->front().at("config").at("strokeColor"), "#000");
 }
 
@@ -121,7 +121,7 @@ TEST(PieSliceControl, SeriesIndexAndFill) {
         {{{"data-index", "2"}, {"data-series-index", ""}}, 0},
         {{}, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(hit_series_index(hit_with(c.attributes)), c.index);
+    for (const Case& c : cases) EXPECT_EQ(hit_series_index(hit_with_attributes(c.attributes)), c.index);
 
     const Json document = J(R"({"legend": {"colors": ["#111111", 0, false, "", null, {"r": 1}]}})");
     EXPECT_EQ(legend_color_or_palette(document, 0), "#111111");
@@ -133,14 +133,14 @@ TEST(PieSliceControl, SeriesIndexAndFill) {
     EXPECT_EQ(legend_color_or_palette(document, 9), "#FF4500");
     // The fill comes from the document's legend even when the pie has colours of its own.
     const auto controls = controls_for(J(R"({"legend": {"colors": ["#222222"]}, "pie": {"legend": {"colors": ["#333"]}}})"),
-                                       hit_with({}), ToolbarKind::Pie);
+                                       hit_with_attributes({}), ToolbarKind::Pie);
     EXPECT_EQ(controls->front().at("config").at("fillColor"), "#222222");
 }
 
 TEST(SeriesLabelControls, TextControlDefaultsAndCopies) {
     const auto line = controls_for(J(R"({"chartType": "line", "seriesLabels": {"fontSize": 0, "fontFamily": "",
                                         "fontColor": null}})"),
-                                   hit_with({}), ToolbarKind::SeriesLabel, {}, {"Arial", "Carlito"});
+                                   hit_with_attributes({}), ToolbarKind::SeriesLabel, {}, {"Arial", "Carlito"});
     ASSERT_TRUE(line);
     ASSERT_EQ(line->size(), 1u);
     EXPECT_EQ(line->front(), J(R"j({"type": "text", "label": "Text", "config": {
@@ -151,7 +151,7 @@ TEST(SeriesLabelControls, TextControlDefaultsAndCopies) {
                      "fontColor": {}}}})j"));
     const auto set = controls_for(J(R"({"chartType": "donut", "seriesLabels": {"fontSize": 0.0, "fontFamily": "Carlito",
                                        "fontColor": "#123456"}})"),
-                                  hit_with({}), ToolbarKind::SeriesLabel);
+                                  hit_with_attributes({}), ToolbarKind::SeriesLabel);
     ASSERT_EQ(set->size(), 1u);
     const Json& config = set->front().at("config");
     EXPECT_TRUE(config.at("fontSize").is_number_float());
@@ -178,7 +178,7 @@ TEST(SeriesLabelControls, DisplayPartsOfPieLabels) {
         SCOPED_TRACE(c.labels);
         Json document = J(R"({"chartType": "pie"})");
         if (std::string_view(c.labels) != "null") document["seriesLabels"] = J(c.labels);
-        const auto controls = controls_for(document, hit_with({}), ToolbarKind::SeriesLabel);
+        const auto controls = controls_for(document, hit_with_attributes({}), ToolbarKind::SeriesLabel);
         ASSERT_TRUE(controls);
         ASSERT_EQ(controls->size(), 2u);
         const Json& display = controls->back();
@@ -197,7 +197,7 @@ TEST(SeriesLabelControls, DisplayPartsOfPieLabels) {
 
 TEST(SeriesLabelControls, OtherKindsGetNothing) {
     for (const ToolbarKind kind : {ToolbarKind::PieCenterLabel, ToolbarKind::Legend, ToolbarKind::Bar})
-        EXPECT_EQ(controls_for(J(kPie), hit_with({}), kind), std::nullopt) << toolbar_kind_name(kind);
+        EXPECT_EQ(controls_for(J(kPie), hit_with_attributes({}), kind), std::nullopt) << toolbar_kind_name(kind);
     // The element toolbar of the centre label is no reply at all, not a closed one.
     HitElement centre;
     centre.classes = {"contextMenu-pie-center-label"};
