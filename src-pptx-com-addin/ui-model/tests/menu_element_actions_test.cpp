@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -126,6 +127,83 @@ TEST(MenuElementActions, DefaultChartsTable) {
         Json document = d.document;
         execute_edit_command(*command, document);
         EXPECT_EQ(*get_path_value(document, written), c.value);
+        undo_command(*command, document);
+        EXPECT_EQ(document.dump(), d.document.dump());
+    }
+}
+
+// A command as the list of what it does: each write as [path, value], each
+// operation of a create or delete as [op path, value]; fresh ids (the last
+// step of a created path, a new break's "id") read as "ID".
+Json command_outline(const EditCommand& command) {
+    Json out = Json::array();
+    std::vector<std::string> ids;
+    auto walk = [&](const EditCommand& c, auto&& self) -> void {
+        if (c.kind == CommandKind::Composite) {
+            for (const EditCommand& child : c.children) self(child, self);
+            return;
+        }
+        for (const DocumentWrite& w : c.writes) {
+            out.push_back(Json::array({w.path, w.value}));
+            if (w.path.ends_with(".breaks") && w.value.is_array() && !w.value.empty())
+                ids.push_back(w.value.back().value("id", ""));
+        }
+        if (c.writes.empty())
+            for (const PathOp& op : c.ops) {
+                out.push_back(Json::array({op.path, op.value}));
+                if (c.kind == CommandKind::CreateObjectProperty) ids.push_back(op.path.substr(op.path.rfind('.') + 1));
+            }
+    };
+    walk(command, walk);
+    std::string text = out.dump();
+    for (const std::string& id : ids)
+        for (std::size_t at; !id.empty() && (at = text.find(id)) != std::string::npos;) text.replace(at, id.size(), "ID");
+    return Json::parse(text);
+}
+
+// The general menu's rows (and the rows that hand over to them) on the
+// default charts: what each command does, and undo back to the same text.
+TEST(MenuElementActions, GeneralMenuTable) {
+    struct Case {
+        const char* type;
+        const char* element;
+        const char* command;  // a command id, or the row's label when `by_label`
+        const char* outline;
+        bool by_label = false;
+    };
+    const Case cases[] = {
+        {"waterfall", "frame", "showTitle", R"([["title.visible",true]])"},
+        {"waterfall", "frame", "showLegend", R"([["legend.visible",true]])"},
+        {"waterfall", "frame", "hideYAxis", R"([["axes.left.visible",false]])"},
+        {"combo", "frame", "showVerticalGridlines", R"([["axes.bottom.gridlines.visible",true],["axes.bottom.gridlines.overrides",{}]])"},
+        {"waterfall", "frame", "showDataLabel", R"([["waterfall.overrides",{}],["annotations.dataLabels.visible",[true]]])"},
+        {"waterfall", "frame", "hideTotalLabel", R"([["annotations.totals.overrides",{}],["annotations.totals.visible",false]])"},
+        {"stackedBar", "totalLabel-1", "hideTotalLabel", R"([["annotations.totals.overrides",{}],["annotations.totals.visible",false]])"},
+        {"pie", "nothing", "hideSeriesLabel", R"([["seriesLabels.overrides",{}],["seriesLabels.visible",false]])"},
+        {"combo", "frame", "addAxisBreak", R"([["axes.left.breaks",[{"coverageMode":"local","domainEnd":14.5,"domainStart":10.5,"gapPixels":4,"id":"ID"}]]])"},
+        {"line", "axisLine-left", "addAxisBreak", R"([["axes.left.breaks",[{"coverageMode":"fullWidth","domainEnd":14.5,"domainStart":10.5,"gapPixels":4,"id":"ID"}]]])"},
+        {"waterfall", "frame", "showLevelLine", R"([["annotations.levelLines.ID",{"axisPosition":"left","color":"#000000","dashArray":"","id":"ID","label":"75.0","labelBackground":true,"labelFontColor":"#000000","labelFontFamily":"Arial","labelFontSize":10,"labelPosition":"right","labelVisible":true,"layer":"foreground","value":75.0,"width":1.5}]])"},
+        {"combo", "frame", "showShadedValueRange", R"([["annotations.shadedRegions",{}],["annotations.shadedRegions.ID",{"y":{"from":12.5,"to":{"end":"end"}}}]])"},
+        {"waterfall", "frame", "showShadedCategories", R"([["annotations.shadedRegions",{}],["annotations.shadedRegions.ID",{"x":{"from":{"at":"before","category":1},"to":{"at":"after","category":1}}}]])"},
+        {"scatter", "frame", "showShadedArea", R"([["annotations.shadedRegions",{}],["annotations.shadedRegions.ID",{"x":{"from":{"end":"start"},"to":{"end":"end"}},"y":{"from":14.0,"to":21.0}}]])"},
+        {"pie", "nothing", "Add centre text", R"([["pie.centerLabel",{"content":"total","visible":true}],["pie.innerRadiusRatio",0.5]])", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.element + " " + c.command);
+        const Drawn d = drawn_patched(c.type);
+        const ChartMenuState state = build_menu_state(d.document, d.drawing);
+        const HitElement hit = hit_element_for_id(d.document, d.drawing, std::string(c.element));
+        const std::vector<Json> targets;
+        const MenuContext context{d.document, hit, targets, state};
+        const auto kind = context_menu_kind(hit);
+        ASSERT_TRUE(kind);
+        std::optional<EditCommand> command =
+            c.by_label ? element_actions_b(context, c.command) : element_actions(context, std::uint8_t(*kind), c.command);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command_outline(*command), J(c.outline)) << command_outline(*command).dump();
+        Json document = d.document;
+        execute_edit_command(*command, document);
+        EXPECT_NE(document.dump(), d.document.dump());
         undo_command(*command, document);
         EXPECT_EQ(document.dump(), d.document.dump());
     }
