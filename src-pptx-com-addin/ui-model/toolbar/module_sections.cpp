@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::toolbar {
@@ -97,6 +98,7 @@ std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const Toolb
     if (name == "waterfallConnector") return {stroke_style_control(module, context)};
     if (name == "overflowStrategy") return {overflow_strategy_control(module, document)};
     if (name == "lineLimit") return {max_lines_control(module, text_target)};
+    if (name == "wysiwyg") return {text_style_control(module, text_target, document)};
     if (name == "generalChart") return quick_style_control(module, context);
     if (name == "numberFormat") return {number_format_toolbar_control(module, context)};
     if (name == "pieSeriesLabel") return {pie_label_parts_control(module, document)};
