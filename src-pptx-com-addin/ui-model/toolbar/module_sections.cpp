@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
 #include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/date_stack_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/label_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
@@ -99,6 +100,8 @@ std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const Toolb
     if (name == "overflowStrategy") return {overflow_strategy_control(module, document)};
     if (name == "lineLimit") return {max_lines_control(module, text_target)};
     if (name == "wysiwyg") return {text_style_control(module, text_target, document)};
+    if (name == "dateFormat") return {date_format_control(module, document)};
+    if (name == "stackOrder") return {stack_order_control(module)};
     if (name == "generalChart") return quick_style_control(module, context);
     if (name == "numberFormat") return {number_format_toolbar_control(module, context)};
     if (name == "pieSeriesLabel") return {pie_label_parts_control(module, document)};
