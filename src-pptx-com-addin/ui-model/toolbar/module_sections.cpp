@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/region_order_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -102,6 +103,8 @@ std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const Toolb
     if (name == "wysiwyg") return {text_style_control(module, text_target, document)};
     if (name == "dateFormat") return {date_format_control(module, document)};
     if (name == "stackOrder") return {stack_order_control(module)};
+    if (name == "shadedRegion") return {shaded_region_control(module, context)};
+    if (name == "barMekkoOrder") return {bar_order_control(module)};
     if (name == "generalChart") return quick_style_control(module, context);
     if (name == "numberFormat") return {number_format_toolbar_control(module, context)};
     if (name == "pieSeriesLabel") return {pie_label_parts_control(module, document)};
