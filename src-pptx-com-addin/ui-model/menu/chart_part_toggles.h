@@ -1,6 +1,6 @@
 // The general chart menu's rows: titles, axes, legend, data, total and
 // series labels, gridlines and the size key shown or hidden (a show and a
-// hide row of one part both toggle, or take the state the menu facts
+// hide row of one element both toggle, or take the state the menu facts
 // propose), and new parts inserted: an axis break, a shaded region, a
 // level line, an arrow. None means the row has no action.
 #pragma once

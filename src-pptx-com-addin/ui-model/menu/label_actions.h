@@ -33,8 +33,8 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
 std::optional<EditCommand> gridlines_visibility_command(const Json& document, std::string_view side, bool visible);
 // "showSizeKey" / "hideSizeKey": the size key toggled, or made whole.
 std::optional<EditCommand> size_key_legend_actions(const Json& document, std::string_view command_id);
-// The title, subtitle or footnote (`key`) toggled; a part shown with no
-// text gets the placeholder first. None when the part is missing.
+// The title, subtitle or footnote (`key`) toggled; one shown with no
+// text gets the placeholder first. None when it is missing.
 std::optional<EditCommand> title_visibility_command(const Json& document, std::string_view key,
                                                     std::string_view placeholder);
 // A new level line across the middle of the value range, on the arrow

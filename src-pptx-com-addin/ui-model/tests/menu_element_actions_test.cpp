@@ -557,7 +557,7 @@ TEST(MenuChartPartToggles, LegendLabelsTitlesAndGridlines) {
     EXPECT_FALSE(toggle(J(R"({"annotations": {"totals": {"overrides": 3}}})"), unknown, "showTotalLabel"));
     EXPECT_FALSE(toggle(J("{}"), unknown, "showSeriesLabel"));  // no proposal from the menu
 
-    // Titles: a blank text gets the placeholder when shown; a shown part is hidden.
+    // Titles: a blank text gets the placeholder when shown; a shown one is hidden.
     EXPECT_EQ(outline(J(R"({"subtitle": {"visible": "", "text": "  "}})"), unknown, "hideSubtitle"),
               J(R"([["subtitle.text", "Enter subtitle text"], ["subtitle.visible", true]])"));
     EXPECT_EQ(outline(J(R"({"footnote": {"visible": 1, "text": ""}})"), unknown, "showFootnote"),
