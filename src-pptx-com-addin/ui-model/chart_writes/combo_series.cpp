@@ -120,6 +120,15 @@ bool series_visible_at(const Json& document, std::uint64_t i) {
     return value == nullptr || *value != Json(false);
 }
 
+bool any_visible_bar_series(const Json& document, std::uint64_t& first, std::uint64_t last,
+                            const std::optional<std::pair<std::uint64_t, std::string>>& known) {
+    while (first < last) {
+        const std::uint64_t i = first++;
+        if (combo_series_type(document, i, known) == "bar" && series_visible_at(document, i)) return true;
+    }
+    return false;
+}
+
 std::uint64_t data_series_count(const Json& document) {
     const Json* rows = get_path_value(document, "seriesData");
     return rows != nullptr && rows->is_array() && !rows->empty() ? rows->size() - 1 : 0;
@@ -289,10 +298,8 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
         }
     } else if (type == "combo" && new_type != "bar" && combo_series_type(document, i) == "bar") {
         const std::pair<std::uint64_t, std::string> known{i, std::string(new_type)};
-        bool bar_left = false;
-        for (std::uint64_t j = 0; j < count && !bar_left; ++j)
-            bar_left = combo_series_type(document, j, known) == "bar" && series_visible_at(document, j);
-        if (!bar_left)
+        std::uint64_t next = 0;
+        if (!any_visible_bar_series(document, next, count, known))
             for (const char* kind : {"differenceArrows", "cagrs"}) {
                 const Json* arrows = get_path_value(document, std::string("annotations.") + kind);
                 if (arrows != nullptr && arrows->is_object() && !arrows->empty())

@@ -23,6 +23,11 @@ std::string combo_series_type(const Json& document, std::uint64_t i,
 // "combo.seriesTypes.<i>" when set, else the default of the chart type.
 std::string series_render_type(const Json& document, std::uint64_t i);
 bool series_visible_at(const Json& document, std::uint64_t i);
+// True as soon as a series of first..last (last excluded) is a visible bar
+// (its type read as combo_series_type with `known`); `first` is left just
+// past the series tested last.
+bool any_visible_bar_series(const Json& document, std::uint64_t& first, std::uint64_t last,
+                            const std::optional<std::pair<std::uint64_t, std::string>>& known = std::nullopt);
 std::uint64_t data_series_count(const Json& document);
 // The first side ("left", "right", "bottom", "top") whose axis id is `id`.
 std::optional<std::string> axis_side_with_id(const Json& document, std::string_view id);

@@ -4,6 +4,7 @@
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
+#include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -119,7 +120,9 @@ std::optional<EditCommand> axis_actions(const MenuContext& context, std::string_
         const bool target = it != context.state.axes.end() && it->second.gridline_count > 0 && it->second.gridlines_mostly_hidden;
         return gridlines_visibility_command(document, side, target);
     }
-    return std::nullopt;  // adding an axis break is not carried out here yet
+    // The break goes to the axis of the primary value range, whatever side was hit.
+    if (command_id == "addAxisBreak") return axis_break_action(document, context.state);
+    return std::nullopt;
 }
 
 }  // namespace kg::addin::menu

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -84,6 +85,27 @@ std::optional<EditCommand> delete_by_id(const Json& document, const std::string*
     return make_delete_command(document, {std::string(prefix) + *id});
 }
 
+// The pie's centre text and caption, and the size key's title, by the row's label.
+std::optional<EditCommand> pie_centre_label_command(const Json& document, std::string_view label) {
+    if (label == "Hide key title" || label == "Show key title")
+        return make_change_property_command("sizeKey.titleVisible", label == "Show key title");
+    const Json* stored = get_path_value(document, "pie.centerLabel");
+    const Json centre = stored && stored->is_object() ? *stored : Json::object();
+    if (label == "Add centre text" || label == "Show total in centre") {
+        EditCommand text = make_change_property_command(
+            "pie.centerLabel", json_object_overlay(centre, Json{{"visible", true}, {"content", "total"}}));
+        const Json* ratio = get_path_value(document, "pie.innerRadiusRatio");
+        if (ratio && ratio->is_number() && ratio->get<double>() > 0) return text;
+        // A centre text needs a hole: a full pie becomes a donut.
+        return make_composite_command({std::move(text), make_change_property_command("pie.innerRadiusRatio", 0.5)});
+    }
+    if (label == "Remove centre text")
+        return make_change_property_command("pie.centerLabel", json_object_overlay(centre, Json{{"visible", false}}));
+    if (label == "Add centre caption") return make_change_property_command("pie.centerLabel.caption", "Total");
+    if (label == "Remove centre caption") return make_change_property_command("pie.centerLabel.caption", "");
+    return std::nullopt;
+}
+
 }  // namespace
 
 EditCommand direct_labels_toggle_command(bool show) {
@@ -121,7 +143,7 @@ std::optional<EditCommand> element_actions_b(const MenuContext& context, std::st
         const bool shown = total_label_visible_at(document, *column, std::nullopt);
         return make_change_property_command("annotations.totals.overrides." + *column + ".visible", !shown);
     }
-    return std::nullopt;
+    return pie_centre_label_command(document, label);
 }
 
 std::optional<EditCommand> single_data_label_command(const MenuContext& context, std::string_view command_id) {
@@ -181,7 +203,7 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
         case ContextMenuKind::SizeKey:
             return size_key_legend_actions(document, command_id);
         case ContextMenuKind::General:
-            return std::nullopt;  // the chart-part toggles are not carried out here yet
+            return toggle_chart_part(context, command_id);
         case ContextMenuKind::Bar:
             return total_label_actions(context, command_id);
         case ContextMenuKind::LinePoint: {

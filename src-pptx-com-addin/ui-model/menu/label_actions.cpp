@@ -1,13 +1,18 @@
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "base/number_text.h"
+#include "base/unicode_text.h"
 
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
@@ -197,7 +202,7 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
     std::optional<std::int64_t> s;
     if (series_text && series_text->find_first_not_of("+-0123456789") == std::string::npos) s = parse_int_text(*series_text);
 
-    if (command_id == "showTotalLabel" || command_id == "hideTotalLabel") return std::nullopt;  // the chart-part toggle
+    if (command_id == "showTotalLabel" || command_id == "hideTotalLabel") return toggle_chart_part(context, command_id);
     const std::string type(chart_type_of(document));
     const std::int64_t start = *c == 0 ? 0 : *c - 1;
     const std::int64_t end = *c == 0 ? 1 : *c;
@@ -290,6 +295,45 @@ std::optional<std::string> axis_side_of_target(const Json& document, std::string
         if (id && id->is_string() && id->get_ref<const std::string&>() == axis_id) return side;
     }
     return std::nullopt;
+}
+
+std::optional<EditCommand> title_visibility_command(const Json& document, std::string_view key,
+                                                    std::string_view placeholder) {
+    const Json* part = get_path_value(document, std::string(key));
+    if (!part) return std::nullopt;
+    const std::string K(key);
+    if (json_is_truthy(json_member(part, "visible"))) return make_change_property_command(K + ".visible", false);
+    EditCommand show = make_change_property_command(K + ".visible", true);
+    const Json* text = json_member(part, "text");
+    if (text && text->is_string() && !trim_unicode_space(text->get_ref<const std::string&>()).empty()) return show;
+    return make_composite_command({make_set_property_command(K + ".text", std::string(placeholder)), std::move(show)});
+}
+
+std::optional<EditCommand> level_line_actions(const Json& document, const ChartMenuState& facts) {
+    const std::string_view type = chart_type_of(document);
+    if (!arrow_chart_type(document) && type != "scatter") return std::nullopt;
+    if (!facts.value_domain) return std::nullopt;
+    const double middle = (facts.value_domain->first + facts.value_domain->second) * 0.5;
+    if (!std::isfinite(middle)) return std::nullopt;
+    const std::string id = new_arrow_id(document);
+    Json line{{"id", id},
+              {"value", middle},
+              {"axisPosition", "left"},
+              {"color", "#000000"},
+              {"width", 1.5},
+              {"dashArray", ""},
+              {"layer", "foreground"},
+              {"label", fixed_decimals(middle, 1)},
+              {"labelVisible", true},
+              {"labelPosition", "right"},
+              {"labelFontFamily", "Arial"},
+              {"labelFontSize", 10},
+              {"labelFontColor", "#000000"},
+              {"labelBackground", true}};
+    EditCommand create = make_create_object_property_command("annotations.levelLines." + id, std::move(line));
+    if (get_path_value(document, "annotations.levelLines")) return create;
+    return make_composite_command(
+        {make_set_property_command("annotations.levelLines", Json::object()), std::move(create)});
 }
 
 }  // namespace kg::addin::menu

@@ -33,6 +33,13 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
 std::optional<EditCommand> gridlines_visibility_command(const Json& document, std::string_view side, bool visible);
 // "showSizeKey" / "hideSizeKey": the size key toggled, or made whole.
 std::optional<EditCommand> size_key_legend_actions(const Json& document, std::string_view command_id);
+// The title, subtitle or footnote (`key`) toggled; one shown with no
+// text gets the placeholder first. None when it is missing.
+std::optional<EditCommand> title_visibility_command(const Json& document, std::string_view key,
+                                                    std::string_view placeholder);
+// A new level line across the middle of the value range, on the arrow
+// charts and scatter charts; none without a value range.
+std::optional<EditCommand> level_line_actions(const Json& document, const ChartMenuState& facts);
 // The first side ("left", "right", "bottom", "top") whose axis has the id.
 std::optional<std::string> axis_side_of_target(const Json& document, std::string_view axis_id);
 

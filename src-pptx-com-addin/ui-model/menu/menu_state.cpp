@@ -202,8 +202,11 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
     state.has_data_rows = rows.size() >= 2;
     state.data_labels = data_label_tally(document, state);
     if (type != "pie" && type != "donut")
-        if (auto layout = cached_chart_layout(document))
+        if (auto layout = cached_chart_layout(document)) {
             for (const chart::TickPixel& t : layout->value_scale.ticks()) state.value_tick_values.push_back(t.value);
+            if (std::isfinite(layout->value_scale.min) && std::isfinite(layout->value_scale.max))
+                state.value_domain = std::pair{layout->value_scale.min, layout->value_scale.max};
+        }
     if (type == "pie" || type == "donut") {
         std::uint64_t shown = 0;
         const Json* overrides = json_member(json_member(&document, "seriesLabels"), "overrides");

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -44,6 +45,8 @@ struct ChartMenuState {
     std::vector<Json> secondary_axis_series;
     // The value axis' tick values in axis order (empty without a value axis).
     std::vector<double> value_tick_values;
+    // The value axis' minimum and maximum as laid out (none without one).
+    std::optional<std::pair<double, double>> value_domain;
     std::vector<std::uint32_t> series_indices;
     std::vector<std::uint32_t> combo_bar_series;
     std::optional<std::map<std::string, std::string>> combo_series_kinds;  // "bar" or "line"

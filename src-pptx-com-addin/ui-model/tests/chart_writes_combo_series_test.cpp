@@ -58,6 +58,19 @@ TEST(ComboSeries, TypeChanges) {
         EXPECT_EQ(writes_of(combo_type_change(doc_with(c.members), c.series, c.type, c.layout)), c.writes) << c.name;
 }
 
+// Series 0 is a line by default; 1 is hidden; 2 is the first visible bar.
+TEST(ComboSeries, AnyVisibleBarSeriesStopsAtTheFirst) {
+    const Json document = J(R"({"chartType": "combo", "seriesVisibility": {"overrides": {"1": false}}})");
+    std::uint64_t next = 0;
+    EXPECT_TRUE(any_visible_bar_series(document, next, 4));
+    EXPECT_EQ(next, 3u);
+    next = 0;
+    EXPECT_FALSE(any_visible_bar_series(document, next, 2));
+    EXPECT_EQ(next, 2u);
+    next = 0;  // series 2 about to become a line
+    EXPECT_FALSE(any_visible_bar_series(document, next, 3, std::pair<std::uint64_t, std::string>{2, "line"}));
+}
+
 TEST(ComboSeries, AxisAssignmentAndChoices) {
     const Json doc = doc_with(R"("chartType": "combo", "axes": {"left": {"id": "primaryRange"},
         "right": {"id": "secondaryRange", "boundSeries": [0, 1.5, -1, "2", 3]}})");

@@ -37,8 +37,8 @@ Drawn drawn_showing(std::string_view type, const char* shown) {
 
 TEST(MenuDefaultCharts, MenusOfTheirElements) {
     constexpr const char* kTotalsWithArrows =
-        "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add CAGR+ | Add difference arrow+ | Add level arrow+";
-    constexpr const char* kTotals = "total-label | #Labels | Hide label+ | Hide all totals";
+        "total-label | #Labels | Hide label+ | Hide all totals+ | - | #Annotations | Add CAGR+ | Add difference arrow+ | Add level arrow+";
+    constexpr const char* kTotals = "total-label | #Labels | Hide label+ | Hide all totals+";
     constexpr const char* kLegendText = "legend-text | Hide from legend+";
     struct Case {
         const char* type;
@@ -47,9 +47,9 @@ TEST(MenuDefaultCharts, MenusOfTheirElements) {
     };
     const Case cases[] = {
         {"barMekko", "totalLabel-1",
-         "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add difference arrow+ | Add level arrow+"},
+         "total-label | #Labels | Hide label+ | Hide all totals+ | - | #Annotations | Add difference arrow+ | Add level arrow+"},
         {"barMekko", "segment-0-1", "bar | #Labels | Show data label for this bar+ | Hide total label for this column+ | Show series labels+ | - | #Annotations | Add difference arrow+ | Add level arrow+"},
-        {"barMekko", "frame", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Axes | Show range axis | Show all horizontal gridlines | Add break | - | #Labels | Show all data labels | Hide all total labels | - | #Legend | Show legend | Show series labels+ | - | #Annotations | Add difference arrow | Add level arrow | Add level line"},
+        {"barMekko", "frame", "general | #Titles & Text | Show main title+ | Show subtitle+ | Show footnote+ | Add text box | - | #Axes | Show range axis+ | Show all horizontal gridlines+ | Add break+ | - | #Labels | Show all data labels+ | Hide all total labels+ | - | #Legend | Show legend+ | Show series labels+ | - | #Annotations | Add difference arrow+ | Add level arrow+ | Add level line+"},
         {"bubble", "point-0-0", "scatter | Show data labels for this series+ | - | Hide from legend+ | Show size key+"},
         {"bubble", "axisLabel-left-0", "not_ported: AxisLabel"},
         {"clusteredBar", "legendText-1", kLegendText},
@@ -61,11 +61,11 @@ TEST(MenuDefaultCharts, MenusOfTheirElements) {
         {"line", "legendText-1", kLegendText},
         {"line", "legendLine-0", "legend-rect | #Points | Show points for this series+ | - | #Labels | Show data labels for this series+ | - | #Annotations | Hide from legend+ | Add level arrow+ | Show series labels+"},
         {"line", "line-0", "line | #Points | Show points for this series+ | - | #Labels | Show data labels for this series+ | - | #Annotations | Hide from legend+ | Add level arrow+ | Show series labels+"},
-        {"line", "axisLine-left", "axes | #Axis | Hide range axis+ | Show axis title+ | Hide tickmarks+ | - | #Labels | Hide all axis labels+ | - | #Gridlines | Show all horizontal gridlines+ | - | #Break | Add break"},
+        {"line", "axisLine-left", "axes | #Axis | Hide range axis+ | Show axis title+ | Hide tickmarks+ | - | #Labels | Hide all axis labels+ | - | #Gridlines | Show all horizontal gridlines+ | - | #Break | Add break+"},
         {"mekko", "totalLabel-1", kTotals},
         {"mekko", "legendText-0", kLegendText},
         {"pie", "seriesLabel-1", "series-label | Hide label+"},
-        {"pie", "nothing", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Labels | Show all data labels | Hide all series labels | Add centre text | - | #Legend | Show legend"},
+        {"pie", "nothing", "general | #Titles & Text | Show main title+ | Show subtitle+ | Show footnote+ | Add text box | - | #Labels | Show all data labels+ | Hide all series labels+ | Add centre text+ | - | #Legend | Show legend+"},
         {"scatter", "point-2-0", "scatter | Show data labels for this series+ | - | Hide from legend+"},
         {"scatter", "tickMark-left-0", "axes | #Axis | Hide range axis+ | Show axis title+ | Hide tickmarks+ | - | #Labels | Hide all axis labels+ | - | #Gridlines | Show all horizontal gridlines+"},
         {"stackedArea", "totalLabel-1", kTotals},
@@ -76,17 +76,17 @@ TEST(MenuDefaultCharts, MenusOfTheirElements) {
         {"stackedBar", "legendText-0", kLegendText},
         {"stackedBar", "segment-1-1", "bar | #Labels | Show data label for this bar+ | Hide total label for this column+ | Show series labels+ | - | #Annotations | Add CAGR+ | Add difference arrow+ | Add level arrow+"},
         {"stackedBar100", "totalLabel-1",
-         "total-label | #Labels | Hide label+ | Hide all totals | - | #Annotations | Add level arrow+"},
+         "total-label | #Labels | Hide label+ | Hide all totals+ | - | #Annotations | Add level arrow+"},
         {"waterfall", "totalLabel-1", kTotalsWithArrows},
         {"clusteredBar", "segment-0-0", "bar | #Labels | Show data label for this bar+ | Hide total label for this bar+ | - | #Annotations | Add CAGR+ | Add difference arrow+ | Add level arrow+"},
         {"combo", "line-0", "line | #Points | Show points for this series+ | - | #Labels | Show data labels for this series+ | - | #Annotations | Hide from legend+ | Add level arrow+ | Show series labels+"},
         {"combo", "axisLine-right", "axes | #Axis | Hide secondary axis+ | Show axis title+ | Hide tickmarks+ | - | #Labels | Hide all axis labels+ | - | #Gridlines | Show all horizontal gridlines+"},
-        {"combo", "frame", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Axes | Hide range axis | Show all horizontal gridlines | Show all vertical gridlines | Add break | - | #Labels | Show all data labels | Hide all total labels | - | #Legend | Hide legend | Show series labels+ | - | #Annotations | Add difference arrow | Add CAGR | Add level arrow | Add level line | Shade categories | Shade value range"},
+        {"combo", "frame", "general | #Titles & Text | Show main title+ | Show subtitle+ | Show footnote+ | Add text box | - | #Axes | Hide range axis+ | Show all horizontal gridlines+ | Show all vertical gridlines+ | Add break+ | - | #Labels | Show all data labels+ | Hide all total labels+ | - | #Legend | Hide legend+ | Show series labels+ | - | #Annotations | Add difference arrow+ | Add CAGR+ | Add level arrow+ | Add level line+ | Shade categories+ | Shade value range+"},
         {"mekko", "segment-0-0", "bar | #Labels | Show data label for this bar+ | Hide total label for this column+ | Show series labels+"},
         {"stackedBar100", "segment-0-0", "bar | #Labels | Show data label for this bar+ | Hide total label for this column+ | Show series labels+ | - | #Annotations | Add level arrow+"},
         {"stackedBar", "legendIcon-1", "legend-rect | #Labels | Show data labels for this series+ | - | #Legend | Hide from legend+ | Show series labels+"},
-        {"scatter", "frame", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Axes | Hide range axis | Show all horizontal gridlines | Show all vertical gridlines | - | #Labels | Show all data labels | - | #Legend | Show legend | - | #Annotations | Add level line | Shade value range | Shade area"},
-        {"waterfall", "frame", "general | #Titles & Text | Show main title | Show subtitle | Show footnote | Add text box | - | #Axes | Hide range axis | Show all horizontal gridlines | Add break | - | #Labels | Show all data labels | Hide all total labels | - | #Legend | Show legend | - | #Annotations | Add difference arrow | Add CAGR | Add level arrow | Add level line | Shade categories | Shade value range"},
+        {"scatter", "frame", "general | #Titles & Text | Show main title+ | Show subtitle+ | Show footnote+ | Add text box | - | #Axes | Hide range axis+ | Show all horizontal gridlines+ | Show all vertical gridlines+ | - | #Labels | Show all data labels+ | - | #Legend | Show legend+ | - | #Annotations | Add level line+ | Shade value range+ | Shade area+"},
+        {"waterfall", "frame", "general | #Titles & Text | Show main title+ | Show subtitle+ | Show footnote+ | Add text box | - | #Axes | Hide range axis+ | Show all horizontal gridlines+ | Add break+ | - | #Labels | Show all data labels+ | Hide all total labels+ | - | #Legend | Show legend+ | - | #Annotations | Add difference arrow+ | Add CAGR+ | Add level arrow+ | Add level line+ | Shade categories+ | Shade value range+"},
         {"scatter", "point-0-0", "scatter | Show data labels for this series+ | - | Hide from legend+"},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -126,6 +127,83 @@ TEST(MenuElementActions, DefaultChartsTable) {
         Json document = d.document;
         execute_edit_command(*command, document);
         EXPECT_EQ(*get_path_value(document, written), c.value);
+        undo_command(*command, document);
+        EXPECT_EQ(document.dump(), d.document.dump());
+    }
+}
+
+// A command as the list of what it does: each write as [path, value], each
+// operation of a create or delete as [op path, value]; fresh ids (the last
+// step of a created path, a new break's "id") read as "ID".
+Json command_outline(const EditCommand& command) {
+    Json out = Json::array();
+    std::vector<std::string> ids;
+    auto walk = [&](const EditCommand& c, auto&& self) -> void {
+        if (c.kind == CommandKind::Composite) {
+            for (const EditCommand& child : c.children) self(child, self);
+            return;
+        }
+        for (const DocumentWrite& w : c.writes) {
+            out.push_back(Json::array({w.path, w.value}));
+            if (w.path.ends_with(".breaks") && w.value.is_array() && !w.value.empty())
+                ids.push_back(w.value.back().value("id", ""));
+        }
+        if (c.writes.empty())
+            for (const PathOp& op : c.ops) {
+                out.push_back(Json::array({op.path, op.value}));
+                if (c.kind == CommandKind::CreateObjectProperty) ids.push_back(op.path.substr(op.path.rfind('.') + 1));
+            }
+    };
+    walk(command, walk);
+    std::string text = out.dump();
+    for (const std::string& id : ids)
+        for (std::size_t at; !id.empty() && (at = text.find(id)) != std::string::npos;) text.replace(at, id.size(), "ID");
+    return Json::parse(text);
+}
+
+// The general menu's rows (and the rows that hand over to them) on the
+// default charts: what each command does, and undo back to the same text.
+TEST(MenuElementActions, GeneralMenuTable) {
+    struct Case {
+        const char* type;
+        const char* element;
+        const char* command;  // a command id, or the row's label when `by_label`
+        const char* outline;
+        bool by_label = false;
+    };
+    const Case cases[] = {
+        {"waterfall", "frame", "showTitle", R"([["title.visible",true]])"},
+        {"waterfall", "frame", "showLegend", R"([["legend.visible",true]])"},
+        {"waterfall", "frame", "hideYAxis", R"([["axes.left.visible",false]])"},
+        {"combo", "frame", "showVerticalGridlines", R"([["axes.bottom.gridlines.visible",true],["axes.bottom.gridlines.overrides",{}]])"},
+        {"waterfall", "frame", "showDataLabel", R"([["waterfall.overrides",{}],["annotations.dataLabels.visible",[true]]])"},
+        {"waterfall", "frame", "hideTotalLabel", R"([["annotations.totals.overrides",{}],["annotations.totals.visible",false]])"},
+        {"stackedBar", "totalLabel-1", "hideTotalLabel", R"([["annotations.totals.overrides",{}],["annotations.totals.visible",false]])"},
+        {"pie", "nothing", "hideSeriesLabel", R"([["seriesLabels.overrides",{}],["seriesLabels.visible",false]])"},
+        {"combo", "frame", "addAxisBreak", R"([["axes.left.breaks",[{"coverageMode":"local","domainEnd":14.5,"domainStart":10.5,"gapPixels":4,"id":"ID"}]]])"},
+        {"line", "axisLine-left", "addAxisBreak", R"([["axes.left.breaks",[{"coverageMode":"fullWidth","domainEnd":14.5,"domainStart":10.5,"gapPixels":4,"id":"ID"}]]])"},
+        {"waterfall", "frame", "showLevelLine", R"([["annotations.levelLines.ID",{"axisPosition":"left","color":"#000000","dashArray":"","id":"ID","label":"75.0","labelBackground":true,"labelFontColor":"#000000","labelFontFamily":"Arial","labelFontSize":10,"labelPosition":"right","labelVisible":true,"layer":"foreground","value":75.0,"width":1.5}]])"},
+        {"combo", "frame", "showShadedValueRange", R"([["annotations.shadedRegions",{}],["annotations.shadedRegions.ID",{"y":{"from":12.5,"to":{"end":"end"}}}]])"},
+        {"waterfall", "frame", "showShadedCategories", R"([["annotations.shadedRegions",{}],["annotations.shadedRegions.ID",{"x":{"from":{"at":"before","category":1},"to":{"at":"after","category":1}}}]])"},
+        {"scatter", "frame", "showShadedArea", R"([["annotations.shadedRegions",{}],["annotations.shadedRegions.ID",{"x":{"from":{"end":"start"},"to":{"end":"end"}},"y":{"from":14.0,"to":21.0}}]])"},
+        {"pie", "nothing", "Add centre text", R"([["pie.centerLabel",{"content":"total","visible":true}],["pie.innerRadiusRatio",0.5]])", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.element + " " + c.command);
+        const Drawn d = drawn_patched(c.type);
+        const ChartMenuState state = build_menu_state(d.document, d.drawing);
+        const HitElement hit = hit_element_for_id(d.document, d.drawing, std::string(c.element));
+        const std::vector<Json> targets;
+        const MenuContext context{d.document, hit, targets, state};
+        const auto kind = context_menu_kind(hit);
+        ASSERT_TRUE(kind);
+        std::optional<EditCommand> command =
+            c.by_label ? element_actions_b(context, c.command) : element_actions(context, std::uint8_t(*kind), c.command);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command_outline(*command), J(c.outline)) << command_outline(*command).dump();
+        Json document = d.document;
+        execute_edit_command(*command, document);
+        EXPECT_NE(document.dump(), d.document.dump());
         undo_command(*command, document);
         EXPECT_EQ(document.dump(), d.document.dump());
     }
@@ -396,6 +474,157 @@ TEST(MenuLabelActions, SizeKeyGridlinesAndAxisIds) {
     EXPECT_FALSE(gridlines_visibility_command(axes, "right", true));
     EXPECT_EQ(axis_side_of_target(axes, "primaryRange"), "left");
     EXPECT_FALSE(axis_side_of_target(axes, "domain"));
+}
+
+// The break sits between the ticks around the middle of the value axis (a
+// tenth of their distance in from each); without a tick on one side, a
+// tenth of the range around the middle.
+TEST(MenuChartPartToggles, AxisBreakBetweenTicks) {
+    struct Case {
+        std::vector<double> ticks;
+        double start, end;
+    };
+    const Case cases[] = {
+        {{0, 20, 40, 60, 80, 100}, 40 + 2, 60 - 2},
+        {{}, 50 - 5, 50 + 5},
+        {{0, 50, 100}, 0 + 5, 50 - 5},  // a tick at the middle counts as above it
+        {{0, 100}, 0 + 10, 100 - 10},
+        {{100}, 50 - 5, 50 + 5},
+    };
+    const Json document = J(R"({"chartType": "stackedBar", "axes": {"left": {"id": "primaryRange", "breaks": [{"id": "old"}]}}})");
+    for (const Case& c : cases) {
+        ChartMenuState facts;
+        facts.value_domain = std::pair{0.0, 100.0};
+        facts.value_tick_values = c.ticks;
+        const auto command = axis_break_action(document, facts);
+        ASSERT_TRUE(command);
+        ASSERT_EQ(command->writes.size(), 1u);
+        EXPECT_EQ(command->writes[0].path, "axes.left.breaks");
+        const Json& breaks = command->writes[0].value;
+        ASSERT_EQ(breaks.size(), 2u);
+        EXPECT_EQ(breaks[0], J(R"({"id": "old"})"));
+        EXPECT_EQ(breaks[1]["domainStart"].get<double>(), c.start);
+        EXPECT_EQ(breaks[1]["domainEnd"].get<double>(), c.end);
+        EXPECT_EQ(breaks[1]["coverageMode"], "local");
+    }
+    ChartMenuState no_range;
+    EXPECT_FALSE(axis_break_action(document, no_range));
+    ChartMenuState facts;
+    facts.value_domain = std::pair{0.0, 100.0};
+    EXPECT_FALSE(axis_break_action(J(R"({"axes": {"left": {"id": "secondaryRange"}}})"), facts));
+}
+
+TEST(MenuChartPartToggles, LegendLabelsTitlesAndGridlines) {
+    auto toggle = [](const Json& document, const ChartMenuState& state, const char* id) {
+        const HitElement hit;
+        const std::vector<Json> targets;
+        return toggle_chart_part(MenuContext{document, hit, targets, state}, id);
+    };
+    auto outline = [&](const Json& document, const ChartMenuState& state, const char* id) {
+        const auto command = toggle(document, state, id);
+        return command ? command_outline(*command) : Json();
+    };
+    const ChartMenuState unknown;
+
+    // Shown with every entry hidden, the legend gets its entries back; both ids toggle.
+    const Json legend = J(R"({"seriesData": [[], [], [], []], "legend": {"itemVisibility": {"0": false, "1": false, "2": false}}})");
+    EXPECT_EQ(outline(legend, unknown, "hideLegend"), J(R"([["legend.itemVisibility", {}], ["legend.visible", true]])"));
+    ChartMenuState no_rows;
+    no_rows.has_data_rows = false;
+    EXPECT_EQ(outline(legend, no_rows, "showLegend"), J(R"([["legend.visible", true]])"));
+    const Json two_hidden = J(R"({"seriesData": [[], [], [], []], "legend": {"itemVisibility": {"0": false, "1": false}}})");
+    EXPECT_EQ(outline(two_hidden, unknown, "showLegend"), J(R"([["legend.visible", true]])"));
+
+    // Data labels: one flag per series (scatter: per group in column 4), 10 without a table.
+    EXPECT_EQ(outline(J(R"({"chartType": "clusteredBar", "seriesData": [[], [], []]})"), unknown, "showDataLabel"),
+              J(R"([["annotations.dataLabels.visible", [false, false]]])"));
+    EXPECT_EQ(outline(J(R"({"chartType": "clusteredBar"})"), unknown, "showDataLabel")[0][1].size(), 10u);
+    const Json scatter = J(R"({"chartType": "scatter", "seriesData": [[], [1, 2, 0, 0, "A"], [1, 2, 0, 0, "B"], [1, 2, 0, 0, "A"], [1]]})");
+    EXPECT_EQ(outline(scatter, unknown, "showDataLabel"),
+              J(R"([["scatter.dataLabels.overrides", {}], ["annotations.dataLabels.visible", [false, false, false]]])"));
+    ChartMenuState hidden_labels;
+    hidden_labels.data_labels = LabelTally{4, true};
+    EXPECT_EQ(outline(J(R"({"chartType": "pie", "seriesData": [[], []],
+                            "pie": {"dataLabels": {"overrides": {"0": {"visible": false}, "1": {"visible": true, "offset": 3}}}}})"),
+                      hidden_labels, "hideDataLabel"),
+              J(R"([["pie.dataLabels.overrides", {"1": {"offset": 3}}], ["annotations.dataLabels.visible", [true]]])"));
+
+    // Totals: visibility overrides are cleared; any other override keeps the row without action.
+    EXPECT_EQ(outline(J(R"({"annotations": {"totals": {"overrides": {"2": {"visible": false}}}}})"), unknown, "showTotalLabel"),
+              J(R"([["annotations.totals.overrides", {}], ["annotations.totals.visible", false]])"));
+    EXPECT_FALSE(toggle(J(R"({"annotations": {"totals": {"overrides": {"2": {"visible": false, "fontSize": 9}}}}})"), unknown,
+                        "showTotalLabel"));
+    EXPECT_FALSE(toggle(J(R"({"annotations": {"totals": {"overrides": 3}}})"), unknown, "showTotalLabel"));
+    EXPECT_FALSE(toggle(J("{}"), unknown, "showSeriesLabel"));  // no proposal from the menu
+
+    // Titles: a blank text gets the placeholder when shown; a shown one is hidden.
+    EXPECT_EQ(outline(J(R"({"subtitle": {"visible": "", "text": "  "}})"), unknown, "hideSubtitle"),
+              J(R"([["subtitle.text", "Enter subtitle text"], ["subtitle.visible", true]])"));
+    EXPECT_EQ(outline(J(R"({"footnote": {"visible": 1, "text": ""}})"), unknown, "showFootnote"),
+              J(R"([["footnote.visible", false]])"));
+    EXPECT_FALSE(toggle(J("{}"), unknown, "showTitle"));
+
+    // Gridlines of a horizontal bar chart: the value axis is at the bottom.
+    const Json horizontal = J(R"({"chartType": "stackedBar", "axes": {"bottom": {"id": "primaryRange", "gridlines": {}},
+                                                                         "left": {"id": "domain", "gridlines": {"visible": true}}}})");
+    EXPECT_EQ(outline(horizontal, unknown, "showHorizontalGridlines"),
+              J(R"([["axes.left.gridlines.visible", false], ["axes.left.gridlines.overrides", {}]])"));
+    EXPECT_EQ(outline(horizontal, unknown, "hideVerticalGridlines"),
+              J(R"([["axes.bottom.gridlines.visible", true], ["axes.bottom.gridlines.overrides", {}]])"));
+    ChartMenuState proposed;
+    proposed.axes["bottom"] = AxisTally{5, false};
+    EXPECT_EQ(outline(horizontal, proposed, "showVerticalGridlines")[0], J(R"(["axes.bottom.gridlines.visible", false])"));
+
+    // Axes by their id, whatever side they sit on.
+    EXPECT_EQ(outline(J(R"({"axes": {"right": {"id": "secondaryRange", "visible": true}}})"), unknown, "showRightYAxis"),
+              J(R"([["axes.right.visible", false]])"));
+    EXPECT_FALSE(toggle(J(R"({"axes": {"right": {"id": "secondaryRange"}}})"), unknown, "showYAxis"));
+
+    // Shaded regions: by chart type, from the menu's template or the facts.
+    ChartMenuState bands;
+    bands.category_band_count = 5;
+    EXPECT_EQ(outline(J(R"({"chartType": "line"})"), bands, "showShadedCategories")[1][1],
+              J(R"({"x": {"from": {"category": 2, "at": "before"}, "to": {"category": 2, "at": "after"}}})"));
+    EXPECT_FALSE(toggle(J(R"({"chartType": "line"})"), bands, "showShadedArea"));
+    EXPECT_FALSE(toggle(J(R"({"chartType": "line"})"), unknown, "showShadedValueRange"));
+    bands.context_values["values"] = J(R"({"y": {"from": 3, "to": 4}})");
+    EXPECT_EQ(outline(J(R"({"chartType": "line"})"), bands, "showShadedValueRange")[1][1], J(R"({"y": {"from": 3, "to": 4}})"));
+    EXPECT_FALSE(toggle(J(R"({"chartType": "line"})"), unknown, "showTextBox"));
+}
+
+TEST(MenuLabelActions, LevelLinesAndPieCentre) {
+    ChartMenuState facts;
+    facts.value_domain = std::pair{-5.0, 0.0};
+    const auto line = level_line_actions(J(R"({"chartType": "line", "annotations": {"levelLines": {}}})"), facts);
+    ASSERT_TRUE(line);
+    const Json created = command_outline(*line);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0][1]["value"], -2.5);
+    EXPECT_EQ(created[0][1]["label"], "-2.5");
+    facts.value_domain = std::pair{0.0, 100.0};
+    const auto first = level_line_actions(J(R"({"chartType": "scatter"})"), facts);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(command_outline(*first)[0], J(R"(["annotations.levelLines", {}])"));
+    EXPECT_EQ(command_outline(*first)[1][1]["label"], "50.0");
+    EXPECT_FALSE(level_line_actions(J(R"({"chartType": "pie"})"), facts));
+    EXPECT_FALSE(level_line_actions(J(R"({"chartType": "line"})"), ChartMenuState{}));
+
+    auto by_label = [](const Json& document, const char* label) {
+        const HitElement hit;
+        const std::vector<Json> targets;
+        const ChartMenuState state;
+        const auto command = element_actions_b(MenuContext{document, hit, targets, state}, label);
+        return command ? command_outline(*command) : Json();
+    };
+    const Json donut = J(R"({"chartType": "pie", "pie": {"innerRadiusRatio": 0.6, "centerLabel": {"caption": "Sum", "visible": true}}})");
+    EXPECT_EQ(by_label(donut, "Add centre text"),
+              J(R"([["pie.centerLabel", {"caption": "Sum", "content": "total", "visible": true}]])"));
+    EXPECT_EQ(by_label(donut, "Remove centre text"), J(R"([["pie.centerLabel", {"caption": "Sum", "visible": false}]])"));
+    EXPECT_EQ(by_label(donut, "Remove centre caption"), J(R"([["pie.centerLabel.caption", ""]])"));
+    EXPECT_EQ(by_label(donut, "Add centre caption"), J(R"([["pie.centerLabel.caption", "Total"]])"));
+    EXPECT_EQ(by_label(J("{}"), "Show key title"), J(R"([["sizeKey.titleVisible", true]])"));
+    EXPECT_EQ(by_label(J(R"({"chartType": "line", "directLabels": {"visible": 1}})"), "Show legend"), Json());
+    EXPECT_EQ(by_label(J(R"({"chartType": "line", "directLabels": {"visible": true}})"), "Show series labels"), Json());
 }
 
 TEST(MenuActionHelpers, StripsPairsAndStyle) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/ui-model/tests/toolbar_item_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
@@ -9,6 +10,7 @@ namespace kg::addin::toolbar {
 namespace {
 
 using testing::J;
+using testing::written;
 
 const ToolbarItem& item_by_id(const ItemSection& section, std::string_view id) {
     for (const ToolbarItem& item : section.items)
@@ -18,11 +20,6 @@ const ToolbarItem& item_by_id(const ItemSection& section, std::string_view id) {
     return kNone;
 }
 
-// The written value of a fixed item, null for an inert one.
-Json written(const ToolbarItem& item) {
-    const auto* fixed = std::get_if<FixedValue>(&item.value);
-    return fixed != nullptr ? fixed->value : Json(nullptr);
-}
 
 TEST(LevelLineControl, WidthStepsStayWithinHalfAPointAndFive) {
     struct Case {

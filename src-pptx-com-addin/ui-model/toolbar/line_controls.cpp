@@ -57,13 +57,6 @@ ToolbarItem swatch_item(std::string id, std::string label, const ToolbarContext&
     return list_item(std::move(id), std::move(label), ListValue{current, std::move(path), std::move(options)}, action);
 }
 
-struct DashStyle {
-    std::string_view label;
-    std::string_view dash;
-};
-constexpr std::array<DashStyle, 5> kLevelLineDashes{{
-    {"Solid", ""}, {"Dashed", "5,5"}, {"Long dash", "10,5"}, {"Dotted", "2,2"}, {"Dash dot", "10,5,2,5"}}};
-
 }  // namespace
 
 std::vector<ToolbarItem> option_buttons(const std::vector<TooltipOption>& options, std::optional<std::size_t> current,

@@ -6,6 +6,7 @@
 // lists they share.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,14 @@
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_item.h"
 
 namespace kg::addin::toolbar {
+
+// The dash styles of level lines and shaded-region borders: label and dash array.
+struct DashStyle {
+    std::string_view label;
+    std::string_view dash;
+};
+inline constexpr std::array<DashStyle, 5> kLevelLineDashes{{
+    {"Solid", ""}, {"Dashed", "5,5"}, {"Long dash", "10,5"}, {"Dotted", "2,2"}, {"Dash dot", "10,5,2,5"}}};
 
 // The swatches as options and the one equal to the current colour (ASCII
 // case ignored); a valid colour that matches none is appended and current.

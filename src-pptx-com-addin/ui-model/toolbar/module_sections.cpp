@@ -7,10 +7,13 @@
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
 #include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/date_stack_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/label_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/region_order_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::toolbar {
@@ -97,6 +100,11 @@ std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const Toolb
     if (name == "waterfallConnector") return {stroke_style_control(module, context)};
     if (name == "overflowStrategy") return {overflow_strategy_control(module, document)};
     if (name == "lineLimit") return {max_lines_control(module, text_target)};
+    if (name == "wysiwyg") return {text_style_control(module, text_target, document)};
+    if (name == "dateFormat") return {date_format_control(module, document)};
+    if (name == "stackOrder") return {stack_order_control(module)};
+    if (name == "shadedRegion") return {shaded_region_control(module, context)};
+    if (name == "barMekkoOrder") return {bar_order_control(module)};
     if (name == "generalChart") return quick_style_control(module, context);
     if (name == "numberFormat") return {number_format_toolbar_control(module, context)};
     if (name == "pieSeriesLabel") return {pie_label_parts_control(module, document)};

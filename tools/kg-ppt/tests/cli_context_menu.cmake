@@ -9,7 +9,8 @@ expect_run(ARGS chart-deck charts.pptx EXIT 0)
 # Centres in slide points: slide 12 (stackedBar) total label of column 1 at
 # 519.9, 190.1; slide 6
 # (line) legend text of series 1 at 217.3, 413.5; slide 5 (pie) series
-# label 1 at 397.3, 413.2; the bar of series 0 in column 0 at 348, 382.
+# label 1 at 397.3, 413.2; the bar of series 0 in column 0 at 348, 382;
+# the chart's background (its general menu) at 519.9, 160.
 file(WRITE menu.jsonl [=[
 {"action": "slide", "index": 12}
 {"action": "select", "shapes": ["Korvagraph chart"]}
@@ -33,7 +34,7 @@ file(WRITE menu.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 348, "y": 382}
-{"action": "menu", "x": 519.9, "y": 190.1, "choose": "Hide all totals"}
+{"action": "menu", "x": 519.9, "y": 160, "choose": "Add text box"}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script charts.pptx menu.jsonl --out menus.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -50,7 +51,7 @@ function(reply_of line var)
 endfunction()
 
 # The total label's menu: the "Labels" header, its own row (carried out),
-# the all-totals row (not carried out yet, so disabled) and the arrows.
+# the all-totals row (overrides cleared, totals hidden) and the arrows.
 reply_of(4 _menu)
 string(JSON _id GET "${_menu}" menu menu_id)
 string(JSON _n LENGTH "${_menu}" menu rows)
@@ -59,8 +60,11 @@ string(JSON _label GET "${_menu}" menu rows 1 label)
 string(JSON _enabled GET "${_menu}" menu rows 1 enabled)
 string(JSON _path GET "${_menu}" menu rows 1 writes 0 path)
 string(JSON _all GET "${_menu}" menu rows 2 enabled)
+string(JSON _all_path GET "${_menu}" menu rows 2 writes 1 path)
+string(JSON _all_value GET "${_menu}" menu rows 2 writes 1 value)
 if(NOT _id STREQUAL "total-label" OR NOT _n EQUAL 8 OR NOT _header STREQUAL "Labels" OR NOT _label STREQUAL "Hide label"
-   OR NOT _enabled OR _all OR NOT _path STREQUAL "annotations.totals.overrides.1.visible")
+   OR NOT _enabled OR NOT _all OR NOT _path STREQUAL "annotations.totals.overrides.1.visible"
+   OR NOT _all_path STREQUAL "annotations.totals.visible" OR NOT _all_value STREQUAL "OFF")
   message(FATAL_ERROR "the total label's menu is not as built: ${_menu}")
 endif()
 # Escape closes it without a choice.
