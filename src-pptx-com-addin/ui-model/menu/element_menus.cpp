@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
 #include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
@@ -94,7 +95,7 @@ std::vector<MenuEntry> bar_context_menu(const MenuBuildContext& context, bool se
     std::vector<MenuEntry> menu{MenuEntry::header("Labels")};
     if (series) {
         const Json* visible = menu_ctx_get_path(context, "annotations.dataLabels.visible");
-        const auto index = index_text_value(series_text);
+        const auto index = style_index_text(series_text);
         const bool shown = visible != nullptr && visible->is_array() && index && *index < visible->size() &&
                            json_is_truthy((*visible)[*index]);
         menu.push_back(pair_item(shown, "Hide data labels for this series", "hideDataLabel",

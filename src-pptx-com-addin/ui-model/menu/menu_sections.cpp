@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
 #include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
@@ -38,15 +39,6 @@ std::string member_text(const Json& item, std::string_view key) {
     if (!item.is_object()) return "undefined";
     const auto it = item.find(key);
     return it == item.end() ? std::string("undefined") : json_value_to_text(*it);
-}
-
-std::optional<std::uint64_t> index_text_value(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    std::uint64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
 }
 
 void marker_menu_section(const MenuBuildContext& context, const std::vector<IndexTextPair>& pairs,
@@ -127,7 +119,7 @@ std::vector<MenuEntry> shading_menu_items(std::string_view chart_type) {
 
 std::optional<Json> series_data_labels_visible_value(const Json& document, std::string_view series, bool use_global) {
     const Json* visible = at_path(document, "annotations.dataLabels.visible");
-    const auto index = index_text_value(series);
+    const auto index = style_index_text(series);
     if (visible != nullptr && visible->is_array()) {
         if (!index) return std::nullopt;
         return *index < visible->size() ? (*visible)[*index] : Json(false);
@@ -146,8 +138,8 @@ std::optional<Json> series_data_labels_visible_value_padded(const Json& document
     if (visible == nullptr || !visible->is_array()) return series_data_labels_visible_value(document, series, use_global);
     const std::uint64_t length = visible->size();
     std::uint64_t padded = length;
-    if (const auto hit = index_text_value(hit_series); hit && *hit + 1 > length) padded = *hit + 1;
-    const auto index = index_text_value(series);
+    if (const auto hit = style_index_text(hit_series); hit && *hit + 1 > length) padded = *hit + 1;
+    const auto index = style_index_text(series);
     if (!index) return std::nullopt;
     if (*index < length) return (*visible)[*index];
     if (*index < padded) return Json(false);

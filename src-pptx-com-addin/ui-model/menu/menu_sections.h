@@ -42,8 +42,6 @@ std::optional<Json> series_data_labels_visible_value(const Json& document, std::
 std::optional<Json> series_data_labels_visible_value_padded(const Json& document, std::string_view hit_series,
                                                             std::string_view series, bool use_global);
 bool chart_supports_series_labels(const Json& document);
-// An optional "+" and digits only, within 64 bits.
-std::optional<std::uint64_t> index_text_value(std::string_view text);
 
 std::optional<std::string> axis_side_for_id(const Json& document, std::string_view id);
 bool axis_side_in_use(const Json& document, const ChartMenuState& state, std::string_view side);
