@@ -183,9 +183,16 @@ OpResult<NativeDrawReport> redraw_native_chart(IDispatch* application, std::stri
 OpResult<RedrawOutcome> redraw_edited_chart(const ResolvedChart& chart, const Json& document,
                                             const chart::ChartDrawing& drawing, const std::string& chart_id,
                                             bool drop_selection) {
+    // The overlay may hold the chart as selected while the host's own
+    // selection is empty (it drops it when it takes a chart): a rebuilt
+    // group must reach the overlay's follower then too, or it keeps the old
+    // group's Id until its chart map reads the slide again.
+    const std::optional<ShapePair> followed = drop_selection ? note_selected_group(chart.group.get()) : std::nullopt;
     KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(chart.slide.get(), chart.group.get(), document, drawing, chart_id,
                                                       std::nullopt, std::nullopt));
-    if (drop_selection && outcome.work.regrouped && chart.selected && !drop_selection_onto(outcome.work.group.get())) {
+    if (!chart.selected) {
+        follow_regrouped_group(followed, outcome.work.regrouped, outcome.work.group.get());
+    } else if (drop_selection && outcome.work.regrouped && !drop_selection_onto(outcome.work.group.get())) {
         // The old group is gone; an empty selection lets the follower start afresh.
         if (auto windows = dispatch_get_object(chart.presentation.get(), "Windows")) {
             platform::com::Variant one(platform::com::make_i4(1));

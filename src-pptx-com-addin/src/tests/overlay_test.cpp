@@ -9,9 +9,12 @@
 #include <limits>
 #include <thread>
 
+#include "platform/clock/clock.h"
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
@@ -302,6 +305,35 @@ TEST_F(Overlay, TheSelectionFollowsALinkedChartWhoseGroupWasRebuilt) {
             EXPECT_EQ(shown->second, selected[0]);
         }
     }
+}
+
+// An edit that draws the selected chart into a new group (a menu choice
+// that adds shapes) while the host's own selection is empty, as it is once
+// the overlay has taken the chart: the follower holds the new group at once.
+// The host clock stands still, so the chart map never re-reads the slide on
+// its own and only the edit's follow-up can tell it of the new group.
+TEST_F(Overlay, AnEditThatRebuildsTheSelectedChartsGroupKeepsItSelected) {
+    platform::TestClock still;
+    set_host_clock(&still);
+    struct Restore {
+        ~Restore() { set_host_clock(nullptr); }
+    } restore;
+    auto chart = insert_chart();
+    const std::string ref = "pptcom:" + chart->tags.get("KGNATIVEID");
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    ASSERT_TRUE(pres->selection.empty()) << "the overlay took the chart";
+    const auto before = chart->id;
+    ASSERT_TRUE(set_native_chart_property(app_obj.get(), ref, make_set_property_command("title.visible", true), false).ok());
+    ASSERT_EQ(slide1->shapes.size(), 1u);
+    ASSERT_NE(slide1->shapes[0]->id, before) << "the title was drawn into a new group";
+    const ChartKey key{pres->full_name(), slide1->slide_id, slide1->shapes[0]->id};
+    EXPECT_EQ(selected_chart_keys(), std::vector<ChartKey>{key});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    auto shown = shown_chart();
+    ASSERT_TRUE(shown) << "the overlay still shows the chart";
+    EXPECT_EQ(shown->first, key);
 }
 
 TEST(ChartMapGeometry, ATurnedOvalCoversOnlyInsideItsEllipse) {
