@@ -32,6 +32,9 @@ packages=(
   # the office suite that opens the .pptx files we write (the consumer test
   # converts them to PDF), and the PDF tools that count and render its pages
   libreoffice-impress-nogui poppler-utils
+  # LibreOffice Calc and its Python bridge: the consumer checks open the
+  # workbooks we write in Calc and read back what Calc found
+  libreoffice-calc-nogui python3-uno
   # rsvg-convert, to look at the engine's SVG drawings as PNG pictures
   librsvg2-bin
   # the system word list the spreadsheet's spelling check reads
@@ -39,11 +42,11 @@ packages=(
 )
 
 # `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.
-# `install-deps.sh reference` adds what the scripts that make the committed
-# reference tables run: LibreOffice Calc and its Python bridge.
+# `install-deps.sh reference` adds what only the scripts that make the
+# committed reference tables run: minisign.
 case "${1:-}" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  reference) packages+=(libreoffice-calc-nogui python3-uno minisign) ;;
+  reference) packages+=(minisign) ;;
 esac
 
 missing=()

@@ -32,16 +32,9 @@ foreach(_case "pie;pie;#FF8000" "donut;donut;#8B0000" "scatter;scatter;#C00000" 
 endforeach()
 
 # One Impress run for the six decks: each gives a one-page PDF with ink.
-string(RANDOM LENGTH 12 _id)
-set(_profile "/tmp/kg-ppt-impress-${_id}")
-execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
-                        --convert-to pdf --outdir . out_pie.pptx out_donut.pptx out_scatter.pptx out_bubble.pptx
-                        out_stacked.pptx out_barmekko.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
-file(REMOVE_RECURSE "${_profile}")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "soffice could not convert the decks: exit ${rc}\n${out}\n${err}")
-endif()
+soffice_convert(FILTER pdf OUTDIR . INPUTS out_pie.pptx out_donut.pptx out_scatter.pptx out_bubble.pptx out_stacked.pptx
+                out_barmekko.pptx OUTPUTS out_pie.pdf out_donut.pdf out_scatter.pdf out_bubble.pdf out_stacked.pdf
+                out_barmekko.pdf)
 foreach(_kind pie donut scatter bubble stacked barmekko)
   impress_pages_inked(out_${_kind}.pdf ${_kind} 1)
 endforeach()

@@ -4,19 +4,9 @@
 # document (data, number format, the fill as North's colour) and writes the
 # link's names into the book; Calc types a new value and saves the book
 # (keeping the names); `kg-ppt refresh` reads the range again and Impress
-# renders the new total in the book's format. Skipped when soffice or the
-# Python bridge is not installed.
-find_program(SOFFICE soffice)
-find_program(PDFTOTEXT pdftotext)
-if(NOT SOFFICE OR NOT PDFTOTEXT OR NOT EXISTS /usr/bin/python3)
-  message(STATUS "soffice or pdftotext is not installed: the Excel link check is skipped")
-  return()
-endif()
-execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
-if(NOT _uno EQUAL 0)
-  message(STATUS "python3-uno is not installed: the Excel link check is skipped")
-  return()
-endif()
+# renders the new total in the book's format.
+find_program(PDFTOTEXT pdftotext REQUIRED)
+require_calc_bridge("the Excel link check")
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)

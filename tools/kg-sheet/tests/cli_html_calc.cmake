@@ -3,18 +3,8 @@
 # number, a centred text, a formatted number and a merged range is saved as
 # .html and opened in Calc through its Python bridge; the values, the text
 # and the basic formats (bold, italic, colours, alignment, the merge) come
-# back as Calc read them once (data/html_page.calc.json). Skipped when
-# soffice or the Python bridge is not installed.
-find_program(SOFFICE soffice)
-if(NOT SOFFICE OR NOT EXISTS /usr/bin/python3)
-  message(STATUS "soffice is not installed: the Calc import of a web page is skipped")
-  return()
-endif()
-execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
-if(NOT _uno EQUAL 0)
-  message(STATUS "python3-uno is not installed: the Calc import of a web page is skipped")
-  return()
-endif()
+# back as Calc read them once (data/html_page.calc.json).
+require_calc_bridge("the Calc import of a web page")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${CMAKE_CURRENT_LIST_DIR}/data")

@@ -5,13 +5,8 @@
 #    calculation asked on load) is calculated by Calc; its values equal
 #    those kg-sheet calculates.
 # 3. Cell notes kg-sheet writes (from a book of notes Calc made) are notes in
-#    Calc: the same texts, the shown one still shown. Each run has its own office profile, so
-#    parallel runs do not collide. Skipped when soffice is not installed.
-find_program(SOFFICE soffice)
-if(NOT SOFFICE)
-  message(STATUS "soffice is not installed: the Calc round trip is skipped")
-  return()
-endif()
+#    Calc: the same texts, the shown one still shown.
+require_calc_bridge("the Calc round trip")
 
 get_filename_component(_data "${CMAKE_CURRENT_LIST_DIR}/../../../components/engine/tests/data/xlsx" ABSOLUTE)
 set(_book "${_data}/calc_book.xlsx")
@@ -19,16 +14,9 @@ file(REMOVE_RECURSE calc plain plain_calc ours.xlsx plain.xlsx recalc.xlsx notes
 
 # Calc opens IN and saves it as OUTDIR/<name>.xlsx.
 function(calc_resave in outdir)
-  string(RANDOM LENGTH 12 _id)
-  set(_profile "/tmp/kg-sheet-calc-${_id}")
-  execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
-                          --convert-to "xlsx:Calc MS Excel 2007 XML" --outdir "${outdir}" "${in}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-  file(REMOVE_RECURSE "${_profile}")
   get_filename_component(_name "${in}" NAME)
-  if(NOT rc EQUAL 0 OR NOT EXISTS "${outdir}/${_name}")
-    message(FATAL_ERROR "Calc could not open and save ${in}: exit ${rc}\n${out}\n${err}")
-  endif()
+  soffice_convert(FILTER "xlsx:Calc MS Excel 2007 XML" OUTDIR "${outdir}" INPUTS "${in}" OUTPUTS "${outdir}/${_name}"
+                  TIMEOUT 300)
 endfunction()
 
 # The cells kg-sheet reads in RANGE of BOOK, as its JSON answer.

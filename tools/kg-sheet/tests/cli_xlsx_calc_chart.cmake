@@ -3,18 +3,8 @@
 # read and written by kg-sheet, then opened in Calc through its Python
 # bridge; Calc finds the same charts with the same chart types, series,
 # categories, titles and legends (calc_charts.expected.json, written by
-# scripts/gen-calc-xlsx-chart-fixtures.py). Skipped when soffice or the
-# Python bridge is not installed.
-find_program(SOFFICE soffice)
-if(NOT SOFFICE OR NOT EXISTS /usr/bin/python3)
-  message(STATUS "soffice is not installed: the Calc check of charts is skipped")
-  return()
-endif()
-execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
-if(NOT _uno EQUAL 0)
-  message(STATUS "python3-uno is not installed: the Calc check of charts is skipped")
-  return()
-endif()
+# scripts/gen-calc-xlsx-chart-fixtures.py).
+require_calc_bridge("the Calc check of charts")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${_root}/components/engine/tests/data/xlsx")

@@ -4,17 +4,7 @@
 # converted by kg-sheet and opened in Calc through its Python bridge; Calc
 # lists the same sheets, in the same order and states, with the chart on
 # the chart sheet (calc_kept.expected.tsv, scripts/calc_sheet_list.py).
-# Skipped when soffice or the Python bridge is not installed.
-find_program(SOFFICE soffice)
-if(NOT SOFFICE OR NOT EXISTS /usr/bin/python3)
-  message(STATUS "soffice is not installed: the Calc check of kept content is skipped")
-  return()
-endif()
-execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
-if(NOT _uno EQUAL 0)
-  message(STATUS "python3-uno is not installed: the Calc check of kept content is skipped")
-  return()
-endif()
+require_calc_bridge("the Calc check of kept content")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${_root}/components/engine/tests/data/xlsx")

@@ -3,18 +3,8 @@
 # values side by side) is read and written by kg-sheet, then opened in Calc
 # through its Python bridge; Calc finds the same pivot tables with the same
 # fields and the same report cells (calc_pivots.expected.json, written by
-# scripts/gen-calc-xlsx-pivot-fixtures.py). Skipped when soffice or the
-# Python bridge is not installed.
-find_program(SOFFICE soffice)
-if(NOT SOFFICE OR NOT EXISTS /usr/bin/python3)
-  message(STATUS "soffice is not installed: the Calc check of pivot tables is skipped")
-  return()
-endif()
-execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
-if(NOT _uno EQUAL 0)
-  message(STATUS "python3-uno is not installed: the Calc check of pivot tables is skipped")
-  return()
-endif()
+# scripts/gen-calc-xlsx-pivot-fixtures.py).
+require_calc_bridge("the Calc check of pivot tables")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${_root}/components/engine/tests/data/xlsx")

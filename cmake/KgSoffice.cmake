@@ -1,0 +1,61 @@
+# LibreOffice as the consumer of what we write: one headless conversion,
+# with an office profile of its own so that parallel runs do not collide.
+#
+# soffice_convert(FILTER <filter> OUTDIR <dir> INPUTS <file>... OUTPUTS <file>...
+#                 [TIMEOUT <seconds>])
+# converts the inputs with the filter (as `--convert-to` names it) into
+# OUTDIR and fails unless every listed output exists afterwards. An office
+# on a fresh profile sometimes answers "source file could not be loaded"
+# for a good file when the machine is busy (its first start is still
+# settling); a conversion that leaves an output missing is therefore run
+# once more, on another fresh profile, before the test fails.
+function(soffice_convert)
+  cmake_parse_arguments(PARSE_ARGV 0 _sc "" "FILTER;OUTDIR;TIMEOUT" "INPUTS;OUTPUTS")
+  find_program(SOFFICE soffice)
+  if(NOT SOFFICE)
+    message(FATAL_ERROR "the consumer test needs soffice: run scripts/install-deps.sh")
+  endif()
+  if(NOT _sc_TIMEOUT)
+    set(_sc_TIMEOUT 600)
+  endif()
+  foreach(_try 1 2)
+    foreach(_output IN LISTS _sc_OUTPUTS)
+      file(REMOVE "${_output}")
+    endforeach()
+    string(RANDOM LENGTH 12 _id)
+    set(_profile "/tmp/kg-soffice-${_id}")
+    execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
+                            --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
+                    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_sc_TIMEOUT})
+    file(REMOVE_RECURSE "${_profile}")
+    set(_missing "")
+    foreach(_output IN LISTS _sc_OUTPUTS)
+      if(NOT EXISTS "${_output}")
+        list(APPEND _missing "${_output}")
+      endif()
+    endforeach()
+    if(_rc EQUAL 0 AND NOT _missing)
+      return()
+    endif()
+    set(_failure "soffice could not convert ${_sc_INPUTS} (try ${_try} of 2): exit ${_rc}, missing ${_missing}\n${_out}\n${_err}")
+    # A time-out is not the start-up fault: do not wait as long again.
+    if(_rc MATCHES "timeout")
+      break()
+    endif()
+  endforeach()
+  if(_failure)
+    message(FATAL_ERROR "${_failure}")
+  endif()
+endfunction()
+
+# require_calc_bridge(<what>): the consumer checks that open workbooks in
+# LibreOffice Calc through its Python bridge fail at once, naming the
+# install step, when Calc or the bridge is missing (scripts/install-deps.sh
+# brings both), rather than passing without having looked.
+function(require_calc_bridge what)
+  find_program(SOFFICE soffice)
+  execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
+  if(NOT SOFFICE OR NOT EXISTS /usr/lib/libreoffice/share/registry/calc.xcd OR NOT _uno EQUAL 0)
+    message(FATAL_ERROR "${what} needs LibreOffice Calc and its Python bridge (python3-uno): run scripts/install-deps.sh")
+  endif()
+endfunction()
