@@ -32,7 +32,7 @@ std::vector<std::string> fill_stroke_ids(const ItemSection& section) {
     return ids;
 }
 
-const ListValue& list_of(const ToolbarItem& item) { return std::get<ListValue>(item.value); }
+const ListValue& fill_stroke_list_of(const ToolbarItem& item) { return std::get<ListValue>(item.value); }
 
 TEST(FillAndStrokeControl, LinePointPathsAndPoints) {
     const struct {
@@ -59,8 +59,8 @@ TEST(FillAndStrokeControl, LinePointPathsAndPoints) {
         ASSERT_EQ(fill_stroke_ids(s), (std::vector<std::string>{"fillAndStroke.fillColor", "fillAndStroke.strokeColor",
                                                                   "fillAndStroke.strokeStyle", "fillAndStroke.shape",
                                                                   "fillAndStroke.size"}));
-        EXPECT_EQ(list_of(s.items[0]).path, c.fill_path) << c.identity;
-        EXPECT_EQ(list_of(s.items[0]).current, 1u);
+        EXPECT_EQ(fill_stroke_list_of(s.items[0]).path, c.fill_path) << c.identity;
+        EXPECT_EQ(fill_stroke_list_of(s.items[0]).current, 1u);
         EXPECT_EQ(s.items[0].label, "Fill ▾");
         for (const ToolbarItem& item : s.items) {
             EXPECT_EQ(item.action.form, ItemActionForm::PointMarker) << item.id;
@@ -86,18 +86,18 @@ TEST(FillAndStrokeControl, LinePointShapeAndSize) {
         const ItemSection s = fill_stroke_of(config);
         const ToolbarItem& size = s.items[4];
         EXPECT_EQ(size.label, c.label);
-        EXPECT_EQ(list_of(size).current, c.current) << c.label;
-        EXPECT_EQ(list_of(size).path, "line.pointMarker.overrides.0.1.radius");
-        ASSERT_EQ(list_of(size).options.size(), 30u);
-        EXPECT_EQ(list_of(size).options[2].label, "0.6");
-        EXPECT_EQ(list_of(size).options[2].value, 0.6);
-        EXPECT_EQ(list_of(size).options[29].label, "6.0");
+        EXPECT_EQ(fill_stroke_list_of(size).current, c.current) << c.label;
+        EXPECT_EQ(fill_stroke_list_of(size).path, "line.pointMarker.overrides.0.1.radius");
+        ASSERT_EQ(fill_stroke_list_of(size).options.size(), 30u);
+        EXPECT_EQ(fill_stroke_list_of(size).options[2].label, "0.6");
+        EXPECT_EQ(fill_stroke_list_of(size).options[2].value, 0.6);
+        EXPECT_EQ(fill_stroke_list_of(size).options[29].label, "6.0");
         const ToolbarItem& shape = s.items[3];
         EXPECT_EQ(shape.label, "Square ▾");
-        EXPECT_EQ(list_of(shape).current, 1u);
-        EXPECT_EQ(list_of(shape).path, "line.pointMarker.overrides.0.1.shape");
-        ASSERT_EQ(list_of(shape).options.size(), 2u);
-        EXPECT_EQ(list_of(shape).options[1].value, "square");
+        EXPECT_EQ(fill_stroke_list_of(shape).current, 1u);
+        EXPECT_EQ(fill_stroke_list_of(shape).path, "line.pointMarker.overrides.0.1.shape");
+        ASSERT_EQ(fill_stroke_list_of(shape).options.size(), 2u);
+        EXPECT_EQ(fill_stroke_list_of(shape).options[1].value, "square");
     }
     EXPECT_EQ(fill_stroke_of(Json{{"identity", "linePoint-0-1"}}).items[3].label, "Circle ▾");
 }
@@ -126,10 +126,10 @@ TEST(FillAndStrokeControl, PieSlice) {
         ASSERT_EQ(fill_stroke_ids(s), (std::vector<std::string>{"fillAndStroke.fillColor", "fillAndStroke.strokeColor",
                                                                   "fillAndStroke.resetStroke", "fillAndStroke.strokeStyle"}));
         EXPECT_EQ(s.items[0].label, "Slice ▾");
-        EXPECT_EQ(list_of(s.items[0]).path, "fillColor");
+        EXPECT_EQ(fill_stroke_list_of(s.items[0]).path, "fillColor");
         EXPECT_EQ(s.items[0].action.form, ItemActionForm::SeriesColor);
         EXPECT_EQ(s.items[0].action.index, c.slice) << c.identity;
-        EXPECT_EQ(list_of(s.items[1]).path, std::string(c.base) + ".stroke");
+        EXPECT_EQ(fill_stroke_list_of(s.items[1]).path, std::string(c.base) + ".stroke");
         EXPECT_EQ(s.items[1].action.form, ItemActionForm::Apply);
         EXPECT_EQ(std::get<FixedValue>(s.items[2].value).path, c.base);
         EXPECT_EQ(written(s.items[2]), c.reset) << c.identity;
@@ -157,12 +157,12 @@ TEST(FillAndStrokeControl, ScatterPointResets) {
         ASSERT_EQ(fill_stroke_ids(s), (std::vector<std::string>{"fillAndStroke.fillColor", "fillAndStroke.strokeColor",
                                                                   "fillAndStroke.resetStroke", "fillAndStroke.strokeStyle",
                                                                   "fillAndStroke.shape", "fillAndStroke.resetColor"}));
-        EXPECT_EQ(list_of(s.items[0]).path, "scatter.overrides.4.color");
-        EXPECT_EQ(list_of(s.items[1]).path, "scatter.overrides.4.stroke");
+        EXPECT_EQ(fill_stroke_list_of(s.items[0]).path, "scatter.overrides.4.color");
+        EXPECT_EQ(fill_stroke_list_of(s.items[1]).path, "scatter.overrides.4.stroke");
         EXPECT_EQ(written(s.items[2]), c.reset_stroke) << c.overrides;
         EXPECT_EQ(written(s.items[5]), c.reset_colour) << c.overrides;
         EXPECT_EQ(s.items[3].action.text, "scatter.overrides.4.strokeWidth");
-        EXPECT_EQ(list_of(s.items[4]).path, "scatter.overrides.4.shape");
+        EXPECT_EQ(fill_stroke_list_of(s.items[4]).path, "scatter.overrides.4.shape");
     }
     // A point index that is no whole unsigned number: not a scatter point.
     for (const Json& index : {Json(-1), Json(1.5)})
@@ -186,8 +186,8 @@ TEST(FillAndStrokeControl, SegmentsResetOnlyWhatIsThere) {
             EXPECT_EQ(s.items[i].action.form, ItemActionForm::SeriesStrokeStyle);
             EXPECT_EQ(s.items[i].action.text, properties[i]);
         }
-        EXPECT_EQ(list_of(s.items[0]).path, "color");
-        EXPECT_EQ(list_of(s.items[0]).current, 0u);
+        EXPECT_EQ(fill_stroke_list_of(s.items[0]).path, "color");
+        EXPECT_EQ(fill_stroke_list_of(s.items[0]).current, 0u);
         EXPECT_EQ(std::holds_alternative<FixedValue>(s.items[1].value), own_colour);
         if (own_colour) {
             EXPECT_EQ(std::get<FixedValue>(s.items[1].value).path, "reset");

@@ -31,7 +31,7 @@ Json keys_config(const char* identity, Json keys, Json extra = Json::object()) {
     return extra;
 }
 
-std::string path_of(const ToolbarItem& item) {
+std::string text_label_path_of(const ToolbarItem& item) {
     if (const auto* fixed = std::get_if<FixedValue>(&item.value)) return fixed->path;
     if (const auto* list = std::get_if<ListValue>(&item.value)) return list->path;
     if (const auto* text = std::get_if<TextValue>(&item.value)) return text->path;
@@ -81,7 +81,7 @@ TEST(TextLabelToolbar, LegendBoldAndMissingKeys) {
     EXPECT_EQ(bold.items[0].id, "text.bold");
     EXPECT_EQ(bold.items[0].label, "B");
     EXPECT_TRUE(bold.items[0].active);
-    EXPECT_EQ(path_of(bold.items[0]), "legend.text.fontWeight");
+    EXPECT_EQ(text_label_path_of(bold.items[0]), "legend.text.fontWeight");
     EXPECT_EQ(written(bold.items[0]), "normal");
     EXPECT_EQ(bold.items[0].action.form, ItemActionForm::Apply);
     EXPECT_TRUE(text_label_of(J(R"({"identity": "legend"})")).items.empty());
@@ -91,7 +91,7 @@ TEST(TextLabelToolbar, LegendBoldAndMissingKeys) {
     ASSERT_EQ(toggles.items.size(), 3u);
     EXPECT_EQ(written(toggles.items[0]), "italic");
     EXPECT_EQ(written(toggles.items[1]), "underline");
-    EXPECT_EQ(path_of(toggles.items[1]), "legend.text.textDecoration");
+    EXPECT_EQ(text_label_path_of(toggles.items[1]), "legend.text.textDecoration");
     EXPECT_EQ(toggles.items[2].id, "text.shadow");
     EXPECT_TRUE(std::holds_alternative<EmptyValue>(toggles.items[2].value));
 }
@@ -134,8 +134,8 @@ TEST(TextLabelToolbar, WriteScopes) {
             EXPECT_EQ(s.items[i].action.form, c.form) << c.identity << " " << s.items[i].id;
             EXPECT_EQ(std::holds_alternative<EmptyValue>(s.items[i].value), c.inert) << c.identity;
         }
-        EXPECT_EQ(path_of(s.items[0]), c.bold_path) << c.identity;
-        EXPECT_EQ(path_of(s.items[2]), c.size_path) << c.identity;
+        EXPECT_EQ(text_label_path_of(s.items[0]), c.bold_path) << c.identity;
+        EXPECT_EQ(text_label_path_of(s.items[2]), c.size_path) << c.identity;
         if (c.form == ItemActionForm::LabelStyle) {
             EXPECT_EQ(s.items[0].action.label_kind, c.identity[0] == 'd' ? 1 : 0);
         }
@@ -209,7 +209,7 @@ TEST(TextLabelToolbar, ColourFamilyAndReset) {
     area.document = J(R"({"chartType": "stackedArea100"})");
     s = text_label_of(reset, area);
     EXPECT_EQ(s.items[0].label, "Reset colour");
-    EXPECT_EQ(path_of(s.items[0]), "area.dataLabels.fontColor");
+    EXPECT_EQ(text_label_path_of(s.items[0]), "area.dataLabels.fontColor");
     EXPECT_TRUE(written(s.items[0]).is_null());
     EXPECT_TRUE(std::holds_alternative<FixedValue>(s.items[0].value));
     EXPECT_EQ(s.items[0].action.form, ItemActionForm::LineAreaDataLabel);
@@ -234,7 +234,7 @@ TEST(TextLabelToolbar, LabelTextAndContent) {
         setup.document = Json{{"chartType", c.chart}};
         setup.selected = c.selected;
         const ItemSection s = text_label_of(keys_config("dataLabel", J(R"(["labelText"])"), J(R"({"labelText": "Peak"})")), setup);
-        EXPECT_EQ(path_of(s.items[0]), c.path) << c.chart << " " << c.selected[0];
+        EXPECT_EQ(text_label_path_of(s.items[0]), c.path) << c.chart << " " << c.selected[0];
         EXPECT_EQ(s.items[0].label, "“Peak”");
         EXPECT_EQ(s.items[0].action.form, ItemActionForm::Apply);
     }
@@ -254,8 +254,8 @@ TEST(TextLabelToolbar, LabelTextAndContent) {
     other["displayType"] = "Name";
     s = text_label_of(keys_config("arrowLabelPart-ab", J(R"(["displayType", "labelText"])"), other), arrows);
     EXPECT_EQ(s.items[0].label, "Show ▾");
-    EXPECT_EQ(path_of(s.items[0]), "annotations.cagrs.ab.labelParts");
-    EXPECT_EQ(path_of(s.items[1]), "annotations.cagrs.ab.label");
+    EXPECT_EQ(text_label_path_of(s.items[0]), "annotations.cagrs.ab.labelParts");
+    EXPECT_EQ(text_label_path_of(s.items[1]), "annotations.cagrs.ab.label");
 }
 
 }  // namespace
