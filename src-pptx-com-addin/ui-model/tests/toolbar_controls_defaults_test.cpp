@@ -34,6 +34,7 @@ struct ControlCase {
     const char* item;         // the item chosen
     std::optional<std::string> option;  // the label of the option chosen; none: a fixed item
     std::vector<std::pair<std::string, Json>> writes;  // the document after the change
+    std::vector<std::string> selected = {};             // with a module: the selected elements
 };
 
 TEST(ToolbarControlsOnDefaultCharts, ChoicesWriteTheDocumentAndUndo) {
@@ -54,6 +55,10 @@ TEST(ToolbarControlsOnDefaultCharts, ChoicesWriteTheDocumentAndUndo) {
         {"stackedArea", nullptr, nullptr,
          J(R"({"type": "line", "config": {"seriesIndex": 1, "identity": "area-1", "controls": {"fillOpacity": {"currentValue": 10}}}})"),
          "line.fillOpacity", "15", {{"area.overrides.1.fillOpacity", 0.75}}},
+        {"line", nullptr, nullptr, J(R"({"type": "fillAndStroke", "config": {"identity": "linePoint-1-2", "size": 3}})"),
+         "fillAndStroke.size", "1.0",
+         {{"line.pointMarker.overrides.1.2.radius", 1.0}, {"line.pointMarker.overrides.0.3.radius", 1.0}},
+         {"linePoint-1-2", "linePoint-0-3"}},
         {"waterfall", nullptr, nullptr, J(R"({"type": "waterfallColumn", "config": {"columnIndex": 2}})"),
          "waterfallColumn.type.total", std::nullopt, {{"waterfall.columns.2", J(R"({"isTotal": true})")}}},
         {"stackedBar", J(R"({"annotations": {"cagrs": {"c1": {"start": 0, "end": 1, "startSeries": null, "endSeries": null}}}})"),
@@ -78,7 +83,7 @@ TEST(ToolbarControlsOnDefaultCharts, ChoicesWriteTheDocumentAndUndo) {
         ToolbarContext context;
         context.document = &d.document;
         context.swatch_colors = swatches;
-        if (c.element != nullptr) context.selected_keys = {c.element};
+        context.selected_keys = c.element != nullptr ? std::vector<std::string>{c.element} : c.selected;
         const ToolbarItem* chosen = nullptr;
         const std::vector<ItemSection> sections = module_sections(reply, context);
         for (const ItemSection& section : sections)
