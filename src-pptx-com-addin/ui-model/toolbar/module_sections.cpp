@@ -5,14 +5,20 @@
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
+#include "src-pptx-com-addin/ui-model/toolbar/arrow_control.h"
+#include "src-pptx-com-addin/ui-model/toolbar/axis_break_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
+#include "src-pptx-com-addin/ui-model/toolbar/column_axis_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/date_stack_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/fill_stroke_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/label_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/line_series_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/region_order_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/text_label_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -109,6 +115,14 @@ std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const Toolb
     if (name == "numberFormat") return {number_format_toolbar_control(module, context)};
     if (name == "pieSeriesLabel") return {pie_label_parts_control(module, document)};
     if (name == "scatterDataLabel") return {scatter_label_content_control(module, context)};
+    if (name == "fillAndStroke") return fill_stroke_marker_tabs(fill_and_stroke_control(module, context));
+    if (name == "line") return {line_series_control(module, context)};
+    if (name == "waterfallColumn") return column_type_control(module, context);
+    if (name == "categoryAlignment") return {category_position_control(module)};
+    if (name == "axisLabelPosition") return {label_position_control(module)};
+    if (name == "text") return {text_label_toolbar(module, context)};
+    if (name == "arrow") return {arrow_control(module, context)};
+    if (name == "break") return {axis_break_control(module, context)};
     return {generic_module_section(module)};
 }
 

@@ -5,10 +5,11 @@
 # module toolbar shows that axis line's own toolbar (colour, width and, for
 # an axis that may move, the two side buttons with the present side
 # pressed); the overlay-state snapshot lists their controls. On the pie
-# and the donut a click on a slice shows the slice's "Fill & Stroke"
-# toolbar, one on a series label its "Text" and "Display" toolbars (the
-# default pie labels show their names only); a click in the donut's hole
-# selects nothing and the chart-level toolbar stays.
+# and the donut a click on a slice shows the slice's "Fill" and "Stroke"
+# tabs, one on a series label its "Text" (family, size steps and read-out,
+# colour) and "Display" toolbars (the default pie labels show their names
+# only); a click in the donut's hole selects nothing and the chart-level
+# toolbar stays.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 
 # One row per slide (sorted type names): slide, click x and y in slide
@@ -116,9 +117,9 @@ foreach(_case IN LISTS _cases)
       string(APPEND _ids ";")
     endforeach()
     if(_sides STREQUAL "slice")
-      set(_expected "Fill & Stroke: fillAndStroke.fillColor fillAndStroke.strokeColor fillAndStroke.resetStroke fillAndStroke.strokeStyle;")
+      set(_expected "Fill: fillAndStroke.fillColor;Stroke: fillAndStroke.strokeColor fillAndStroke.resetStroke fillAndStroke.strokeStyle;")
     else()
-      set(_expected "Text: text.fontFamily text.fontSize text.fontColor;Display: pieSeriesLabel.showValues pieSeriesLabel.showPercentages pieSeriesLabel.showLabels+;")
+      set(_expected "Text: text.fontFamily text.fontSize.down text.fontSize.value text.fontSize.up text.fontColor;Display: pieSeriesLabel.showValues pieSeriesLabel.showPercentages pieSeriesLabel.showLabels+;")
     endif()
     if(NOT _level STREQUAL "element" OR NOT _selected STREQUAL _element OR NOT _ids STREQUAL _expected)
       message(FATAL_ERROR "not the ${_sides} toolbar (${_case}): ${_ids}\n${_bar}")
