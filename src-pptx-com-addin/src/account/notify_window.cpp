@@ -56,7 +56,7 @@ window::LResult notify_window_proc(const NotifyHandlers& handlers, window::Hwnd 
 }  // namespace
 
 Result<void> create_notify_window(NotifyHandlers handlers) {
-    if (g_notify_hwnd.load() != 0) return {};
+    if (const window::Hwnd existing = g_notify_hwnd.load(); existing != 0 && window::IsWindow(existing)) return {};
     window::WindowDesc desc;
     desc.class_name = kNotifyWindowClass;
     desc.parent = window::HWND_MESSAGE;
