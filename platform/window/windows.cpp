@@ -170,7 +170,7 @@ Hwnd CreateWindow(const WindowDesc& desc) {
     if (desc.class_name.empty()) return 0;
     System& s = sys();
     std::lock_guard lock(s.mutex);
-    if (desc.parent && !s.windows.contains(desc.parent)) return 0;
+    if (desc.parent && desc.parent != HWND_MESSAGE && !s.windows.contains(desc.parent)) return 0;
     if (desc.owner && !s.windows.contains(desc.owner)) return 0;
     const Hwnd h = s.next_hwnd;
     s.next_hwnd += 4;

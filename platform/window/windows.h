@@ -60,6 +60,10 @@ inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
 inline constexpr std::uint32_t WM_APP = 0x8000;
 
+// The parent of a message-only window: it receives posted and sent messages
+// and timers but is never shown, is in no z-order and is found by no point.
+inline constexpr Hwnd HWND_MESSAGE = Hwnd(-3);
+
 inline constexpr LResult HTTRANSPARENT = -1;
 inline constexpr LResult HTCLIENT = 1;
 inline constexpr LResult MA_NOACTIVATE = 3;
@@ -132,7 +136,8 @@ std::uint32_t GetCurrentProcessId();
 std::uint32_t GetCurrentThreadId();
 
 // A new window of the calling thread; 0 when the parent or owner is no
-// window or the class name is empty.
+// window (a parent of HWND_MESSAGE makes a message-only window) or the class
+// name is empty.
 Hwnd CreateWindow(const WindowDesc& desc);
 // Destroys the window and its children (WM_DESTROY to each, children
 // first), their timers and queued messages. False for no window.

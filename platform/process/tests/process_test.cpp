@@ -1,4 +1,5 @@
 #include "platform/process/process.h"
+#include "platform/process/packages.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +19,23 @@ TEST(RecordingLauncher, NotesRequestsAndRefusesWhenTold) {
     launcher.refuse_with(Error{"launch_failed", "no"});
     EXPECT_EQ(launcher.launch_detached(request).error().code, "launch_failed");
     EXPECT_EQ(launcher.launched(), std::vector<LaunchRequest>{request});
+}
+
+TEST(PackageCatalogs, LinuxHasNoneAndTheFakeAnswersWhatItWasGiven) {
+    PackageCatalog& machine = machine_package_catalog();
+    EXPECT_FALSE(machine.running_package_identity("Claude"));
+    EXPECT_FALSE(machine.package_identity_by_name("Claude"));
+    EXPECT_EQ(machine.start_package("Claude_pzs8sxrjxfjjc!Claude").error().code, "launch_failed");
+    FakePackageCatalog fake;
+    fake.set_running("Claude", "Claude_pzs8sxrjxfjjc!Claude");
+    fake.set_installed("ChatGPT", "OpenAI.ChatGPT_2p2nqsd0c76g0!ChatGPT");
+    EXPECT_EQ(fake.running_package_identity("Claude"), "Claude_pzs8sxrjxfjjc!Claude");
+    EXPECT_FALSE(fake.running_package_identity("ChatGPT"));
+    EXPECT_EQ(fake.package_identity_by_name("ChatGPT"), "OpenAI.ChatGPT_2p2nqsd0c76g0!ChatGPT");
+    ASSERT_TRUE(fake.start_package("a!b").ok());
+    fake.refuse_starts_with(Error{"launch_failed", "gone"});
+    EXPECT_FALSE(fake.start_package("c!d").ok());
+    EXPECT_EQ(fake.started(), std::vector<std::string>{"a!b"});
 }
 
 TEST(MachineLauncher, StartsTheProgramWithItsArgumentsUnread) {

@@ -250,6 +250,10 @@ public:
     std::vector<PresentationPtr> presentations;
     std::size_t active = 0;  // index of the active presentation
     int slide_shows = 0;     // running slide-show windows
+    // Application.Quit calls. The stand-in stays open: the program driving
+    // it decides what a quit ends (a user who cancels at the question about
+    // unsaved changes keeps PowerPoint running).
+    int quit_requests = 0;
     // The active document window's view and the application's windows
     // (app_windows.h; none until opened).
     double view_zoom = 75;  // percent

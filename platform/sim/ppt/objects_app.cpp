@@ -655,6 +655,10 @@ public:
                     o.app().start_undo_entry();
                     return S_OK;
                 })
+                .method("Quit", {}, [](O& o, const Args&, VARIANT*) {
+                    ++o.app().quit_requests;
+                    return S_OK;
+                })
                 .get("COMAddIns", [](O& o, const Args&, VARIANT* r) {
                     App app = o.app_ptr();
                     return ret(r, bag(app, "COMAddIns", {}, [app](M& m) {

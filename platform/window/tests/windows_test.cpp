@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
 
 namespace kg::platform::window {
@@ -111,6 +112,45 @@ TEST_F(Fresh, WindowTimersPostOneTimerMessageAtATime) {
     clock.advance_ms(100);
     PumpMessages();
     EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(Fresh, AMessageOnlyWindowGetsMessagesButIsNeverShownOrHit) {
+    std::vector<Seen> seen;
+    WindowDesc d;
+    d.class_name = "notify";
+    d.style = WS_VISIBLE;
+    d.rect = {0, 0, 100, 100};
+    d.parent = HWND_MESSAGE;
+    d.proc = [&](Hwnd, std::uint32_t m, WParam w, LParam l) -> LResult {
+        seen.push_back({m, w, l});
+        return 0;
+    };
+    const Hwnd w = CreateWindow(d);
+    ASSERT_NE(w, 0u);
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_EQ(WindowFromPoint({5, 5}), 0u);
+    EXPECT_TRUE(ThreadWindows(GetCurrentThreadId()).empty());
+    std::thread([w] { EXPECT_TRUE(PostMessage(w, WM_APP + 0x41, 0, 0)); }).join();
+    EXPECT_TRUE(SetWindowTimer(w, 1, 50));
+    clock.advance_ms(50);
+    PumpMessages();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].msg, WM_APP + 0x41);
+    EXPECT_EQ(seen[1].msg, WM_TIMER);
+    EXPECT_TRUE(DestroyWindow(w));
+}
+
+TEST(MessageBoxes, TheDefaultButtonOrTheQueuedAnswer) {
+    EXPECT_EQ(MessageBox("a", "c", MB_OK), IDOK);
+    EXPECT_EQ(MessageBox("b", "c", MB_YESNO | MB_ICONWARNING), IDYES);
+    EXPECT_EQ(MessageBox("c", "c", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    queue_message_box_answer(IDYES);
+    EXPECT_EQ(MessageBox("d", "c", MB_YESNO | MB_DEFBUTTON2), IDYES);
+    EXPECT_EQ(MessageBox("e", "c", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    const auto boxes = take_message_boxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[3].text, "d");
+    EXPECT_EQ(boxes[3].flags, MB_YESNO | MB_DEFBUTTON2);
 }
 
 TEST_F(Fresh, TheQueueKnowsWhoPosted) {

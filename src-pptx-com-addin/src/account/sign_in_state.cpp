@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/process/process.h"
+#include "src-pptx-com-addin/src/account/notify_window.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/host/log.h"
 
@@ -261,7 +262,9 @@ void SignInState::forget_session_if_token(const std::string& token) {
 
 SignInState& process_sign_in_state() {
     static MachineAuthPlatform platform;
-    static SignInState state(SignInServices{&platform, &platform::machine_credential_store(), nullptr, nullptr, nullptr});
+    // Changes reach the UI thread through the notification window.
+    static SignInState state(
+        SignInServices{&platform, &platform::machine_credential_store(), nullptr, post_sign_in_changed, nullptr});
     return state;
 }
 

@@ -61,6 +61,7 @@ bool entry_missing_somewhere(const McpServerSpec& wanted, McpProvider provider) 
 
 class MachineControl final : public ClientProcessControl {
 public:
+    explicit MachineControl(platform::PackageCatalog& packages) : packages_(packages) {}
     bool is_process_running(const std::string& image_name) override {
         std::string bare = image_name;
         if (bare.ends_with(".exe")) bare.resize(bare.size() - 4);
@@ -72,9 +73,12 @@ public:
     void end_process(const std::string& image_name, bool force) override {
         (void)platform::end_programs_named(image_name, force);
     }
-    // No packaged programs on this platform.
-    std::optional<std::string> running_package_identity(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> package_identity_by_name(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> running_package_identity(const std::string& name) override {
+        return packages_.running_package_identity(name);
+    }
+    std::optional<std::string> package_identity_by_name(const std::string& name) override {
+        return packages_.package_identity_by_name(name);
+    }
     bool is_file(const std::string& path) override {
         std::error_code ec;
         return std::filesystem::is_regular_file(path, ec);
@@ -82,17 +86,22 @@ public:
     Result<void> start_file(const std::string& path) override {
         return platform::machine_launcher().launch_detached({path, {}, "", 0});
     }
-    Result<void> start_package(const std::string& identity) override {
-        return Error{"launch_failed", "no package " + identity + " on this system"};
-    }
+    Result<void> start_package(const std::string& identity) override { return packages_.start_package(identity); }
     void pause_ms(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+private:
+    platform::PackageCatalog& packages_;
 };
 
 }  // namespace
 
 ClientProcessControl& machine_client_control() {
-    static MachineControl control;
+    static MachineControl control(platform::machine_package_catalog());
     return control;
+}
+
+std::unique_ptr<ClientProcessControl> make_machine_client_control(platform::PackageCatalog& packages) {
+    return std::make_unique<MachineControl>(packages);
 }
 
 std::optional<std::string> parse_package_identity(std::string_view output) {

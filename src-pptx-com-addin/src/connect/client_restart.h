@@ -5,12 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/result.h"
 #include "components/kg-mcp-connect/mcp_provider.h"
+#include "platform/process/packages.h"
 
 namespace kg::addin::connect {
 
@@ -19,7 +21,8 @@ using mcp::McpServerSpec;
 
 // The machine's side of a restart. On Windows: tasklist, taskkill,
 // PowerShell's package lookups and explorer.exe; on Linux the running
-// processes by name and signals (no packages).
+// processes by name and signals; packages through `platform::PackageCatalog`
+// (Linux has none).
 class ClientProcessControl {
 public:
     virtual ~ClientProcessControl() = default;
@@ -37,8 +40,11 @@ public:
     virtual void pause_ms(int milliseconds) = 0;
 };
 
-// The machine's control (`linux/`-style: /proc and signals).
+// The machine's control (`linux/`-style: /proc and signals) with the
+// machine's package catalog.
 ClientProcessControl& machine_client_control();
+// The machine's processes with another catalog (tests); it must outlive the control.
+std::unique_ptr<ClientProcessControl> make_machine_client_control(platform::PackageCatalog& packages);
 
 struct ClientApp {
     std::string name;

@@ -33,7 +33,6 @@ Result<void> start_sign_in(bool) {
 
 Result<void> open_settings_window(bool) { return not_available("The settings window"); }
 Result<void> open_connect_ai_window() { return not_available("Connecting an AI assistant"); }
-std::optional<std::string> update_ready_pending() { return std::nullopt; }
 
 ExcelLinkSelection selected_chart_excel_link() { return {}; }
 Result<void> excel_ribbon_action(platform::com::IDispatch*, std::string_view) {

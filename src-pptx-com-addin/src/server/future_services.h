@@ -1,6 +1,6 @@
 // The entries the ribbon calls in subsystems that this version does not have
-// yet: the sign-in, the settings and connect-AI windows, the update state,
-// the conversion of the other add-in's charts and the Excel link. Each entry has the name
+// yet: the sign-in gate, the settings and connect-AI windows, the
+// conversion of the other add-in's charts and the Excel link. Each entry has the name
 // and the shape its subsystem will have; until it comes, an action answers
 // the error "not_available" with a text for the user, and a question
 // answers what holds while the feature is missing (nothing selected, nothing
@@ -38,8 +38,6 @@ Result<void> start_sign_in(bool from_settings);
 // The windows.
 Result<void> open_settings_window(bool show_update);
 Result<void> open_connect_ai_window();
-// The version text of an installed update waiting for a restart.
-std::optional<std::string> update_ready_pending();
 
 // The Excel link of the chart selected in the overlay.
 struct ExcelLinkSelection {

@@ -1,9 +1,11 @@
 #include "src-pptx-com-addin/src/server/start_notes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
 #include "base/unicode_text.h"
+#include "platform/registry/registry_store.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -62,18 +64,6 @@ StartContext machine_start_context() {
                         unix_s < 0 ? 0 : unix_s, env_value("LOCALAPPDATA"), temp};
 }
 
-bool update_check_due(const std::optional<std::string>& last_check, std::int64_t now) {
-    if (!last_check || last_check->empty()) return true;
-    std::string_view digits(*last_check);
-    if (digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits.front() == '+' || digits.front() == '-') return true;
-    std::uint64_t when = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), when);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return true;
-    const std::uint64_t now_u = now < 0 ? 0 : std::uint64_t(now);
-    if (when > now_u) return true;
-    return now_u - when >= std::uint64_t(kUpdateCheckInterval);
-}
 
 std::optional<std::filesystem::path> updater_exe_path(const std::filesystem::path& library,
                                                       const std::optional<std::string>& local_app_data) {
@@ -97,7 +87,9 @@ void note_start_and_check_updates(const StartContext& c) {
         if (!written) write_log("WARN", "could not note the start of " + *version + ": " + written.error().message);
     }
     if (auto auto_update = read_number(c.registry, "AutoUpdate"); auto_update && *auto_update == 0) return;
-    if (!update_check_due(read_text(c.registry, "LastCheck"), c.now_unix_secs)) return;
+    // Due when missing, unreadable, in the future or 4 hours old.
+    if (!platform::update_check_due(read_text(c.registry, "LastCheck"), std::uint64_t(std::max<std::int64_t>(c.now_unix_secs, 0))))
+        return;
     auto exe = updater_exe_path(c.library_path, c.local_app_data);
     if (!exe) return;
     auto started = c.launcher.launch_detached(platform::LaunchRequest{

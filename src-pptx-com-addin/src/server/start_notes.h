@@ -17,8 +17,6 @@
 namespace kg::addin {
 
 inline constexpr std::string_view kAddinRegistryKey = "Software\\Korvagraph\\PowerPoint add-in";
-// Seconds between two update checks (4 hours).
-inline constexpr std::int64_t kUpdateCheckInterval = 14400;
 
 // What the notes read and start, given by the caller (tests) or taken from
 // the machine (`machine_start_context`).
@@ -40,9 +38,6 @@ void note_start_and_check_updates(const StartContext& context);
 // StartAttempts = 0, unless it already was the last good one.
 void note_version_good(const StartContext& context);
 
-// Due when `last_check` is missing, not an unsigned decimal number (one
-// leading "+" allowed), in the future, or at least 4 hours before `now`.
-bool update_check_due(const std::optional<std::string>& last_check, std::int64_t now_unix_secs);
 // <root>/setup.exe for a library at <root>/versions/<version>/..., only when
 // <root> lies inside `local_app_data` and the file exists.
 std::optional<std::filesystem::path> updater_exe_path(const std::filesystem::path& library,

@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "src-pptx-com-addin/src/server/automation_host.h"
@@ -109,6 +110,8 @@ void deferred_startup() {
     const std::string took = ns == UINT64_MAX ? std::string("-1") : fixed_decimals(double(ns) / 1e6, 3);
     write_log("INFO", "connected kg_ppt_addin " + std::string(kAddinVersion) + "; OnConnection took " + took + " ms");
     pending().warm_up = window::SetTimer(500, warm_up_timer);
+    // Workers reach this thread through the notification window from now on.
+    start_notification_window(app.get());
     // Every user counts as signed in until the account sign-in exists: the
     // overlay comes with the start-up.
     if (is_signed_in()) {
@@ -132,6 +135,7 @@ void on_disconnection_body(AddinCell& cell) {
             p = PendingStartup{};
             destroy_module_toolbar();
             destroy_overlay();
+            release_notification_application();
             store_ribbon_ui(nullptr);
             cell.take();
         }

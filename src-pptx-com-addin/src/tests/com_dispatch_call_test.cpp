@@ -6,6 +6,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/com/dispatch_object.h"
+#include "platform/com/office_addin.h"
 #include "platform/com/safearray.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/com/message_filter.h"
@@ -269,6 +270,36 @@ TEST(MessageFilter, RetriesBusyServersForOneAndAHalfSeconds) {
     EXPECT_EQ(f->MessagePending(nullptr, 0, 0), PENDINGMSG_WAITDEFPROCESS);
     EXPECT_EQ(f->HandleInComingCall(0, nullptr, 0, nullptr), SERVERCALL_ISHANDLED);
     f->Release();
+}
+
+// The filter answers IUnknown and IMessageFilter with one new reference;
+// any other interface clears the out pointer.
+TEST(MessageFilter, AnswersItsOwnInterfacesOnly) {
+    auto* f = new AddinMessageFilter(nullptr);
+    const struct {
+        const char* label;
+        GUID iid;
+        HRESULT hr;
+    } cases[] = {
+        {"IUnknown", IID_IUnknown, S_OK},
+        {"IMessageFilter", IID_IMessageFilter, S_OK},
+        {"IDispatch", IID_IDispatch, E_NOINTERFACE},
+        {"IAgileObject", IID_IAgileObject, E_NOINTERFACE},
+        {"IMarshal", IID_IMarshal, E_NOINTERFACE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        void* out = reinterpret_cast<void*>(std::uintptr_t(1));
+        EXPECT_EQ(f->QueryInterface(c.iid, &out), c.hr);
+        if (c.hr == S_OK) {
+            EXPECT_EQ(out, static_cast<IMessageFilter*>(f));
+            EXPECT_EQ(f->Release(), 1u);  // the reference QueryInterface added
+        } else {
+            EXPECT_EQ(out, nullptr);
+        }
+    }
+    EXPECT_EQ(f->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+    EXPECT_EQ(f->Release(), 0u);
 }
 
 TEST(MessageFilter, SetAndRestoreThePreviousFilter) {

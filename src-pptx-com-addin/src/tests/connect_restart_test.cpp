@@ -178,5 +178,21 @@ TEST(ClientRestart, MachineControlEndsAStandInProcess) {
     EXPECT_TRUE(gone);
 }
 
+// Packages come from the platform's catalog: none on Linux, the test's own
+// here, so that a packaged client is started through its identity.
+TEST(ClientRestart, MachineControlAsksThePackageCatalog) {
+    EXPECT_FALSE(machine_client_control().running_package_identity("Claude"));
+    EXPECT_FALSE(machine_client_control().start_package("Claude_pzs8sxrjxfjjc!Claude").ok());
+    platform::FakePackageCatalog packages;
+    packages.set_running("Claude", "Claude_pzs8sxrjxfjjc!Claude");
+    packages.set_installed("ChatGPT", "OpenAI.ChatGPT_2p2nqsd0c76g0!ChatGPT");
+    auto control = make_machine_client_control(packages);
+    EXPECT_EQ(control->running_package_identity("Claude"), "Claude_pzs8sxrjxfjjc!Claude");
+    EXPECT_EQ(control->package_identity_by_name("ChatGPT"), "OpenAI.ChatGPT_2p2nqsd0c76g0!ChatGPT");
+    EXPECT_FALSE(control->package_identity_by_name("Claude"));
+    ASSERT_TRUE(control->start_package("Claude_pzs8sxrjxfjjc!Claude").ok());
+    EXPECT_EQ(packages.started(), std::vector<std::string>{"Claude_pzs8sxrjxfjjc!Claude"});
+}
+
 }  // namespace
 }  // namespace kg::addin::connect

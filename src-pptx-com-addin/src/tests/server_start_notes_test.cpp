@@ -8,6 +8,7 @@
 
 #include "base/addin_classes.h"
 #include "platform/com/office_addin.h"
+#include "platform/registry/registry_store.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "src-pptx-com-addin/src/server/module_path.h"
 #include "src-pptx-com-addin/src/server/registration.h"
@@ -43,7 +44,7 @@ TEST(UpdateCheck, IsDueWhenMissingUnreadableInTheFutureOrFourHoursOld) {
         {"0000" + std::to_string(kNow), false},
         {"99999999999999999999999", true},                  // beyond any number
     };
-    for (const auto& c : cases) EXPECT_EQ(update_check_due(c.last_check, kNow), c.due) << c.last_check.value_or("<none>");
+    for (const auto& c : cases) EXPECT_EQ(platform::update_check_due(c.last_check, kNow), c.due) << c.last_check.value_or("<none>");
 }
 
 class StartNotes : public testing::LogHome {

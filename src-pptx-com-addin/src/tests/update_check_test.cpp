@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 #include <deque>
 
 #include "platform/registry/registry.h"
+#include "platform/window/message_box.h"
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
 #include "src-pptx-com-addin/src/update/update_check.h"
 
@@ -151,6 +158,116 @@ TEST_F(UpdateCheckTest, StartUpCheckPolicyAndPaths) {
     EXPECT_FALSE(development.cell().checking);
     EXPECT_TRUE(development.refresh_update_ready_state());  // never read before
     EXPECT_FALSE(development.refresh_update_ready_state());
+}
+
+TEST_F(UpdateCheckTest, RestartAsksThenRelaunchesAndQuits) {
+    namespace window = platform::window;
+    const std::string question =
+        "PowerPoint closes and opens again to use version 1.9.17.\n\nSave your presentations first. PowerPoint asks "
+        "about any unsaved changes; if you cancel there, PowerPoint stays open and nothing is lost.\n\nRestart "
+        "PowerPoint now?";
+    const std::string exe = "/opt/Office/POWERPNT.EXE";
+    const struct {
+        const char* label;
+        bool pending;
+        int answer;
+        std::optional<Error> refusal;
+        bool quit_fails;
+        bool launched;
+        int quits;
+        std::vector<std::string> log;
+        std::string message;
+    } cases[] = {
+        {"no pending version: no question", false, window::IDYES, std::nullopt, false, false, 0, {}, ""},
+        {"answered No", true, window::IDNO, std::nullopt, false, false, 0, {}, ""},
+        {"relaunched and asked to quit", true, window::IDYES, std::nullopt, false, true, 1,
+         {"INFO restart for 1.9.17: PowerPoint asked to quit"}, ""},
+        {"Quit failed", true, window::IDYES, std::nullopt, true, true, 1,
+         {"INFO restart for 1.9.17: PowerPoint asked to quit", "WARN restart: PowerPoint's Quit failed"}, ""},
+        {"the relaunch cannot start", true, window::IDYES, Error{"launch_failed", "no shell"}, false, false, 0,
+         {"WARN restart: could not start the relaunch: no shell"},
+         "PowerPoint could not be restarted for you. Close and open it yourself to use the new version."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(log_path());
+        platform::RecordingLauncher recorder;
+        recorder.refuse_with(c.refusal);
+        ASSERT_TRUE(user.write_string(add_in_key_path(), "Current", c.pending ? "1.9.17" : "1.9.16").ok());
+        std::vector<window::MessageBoxShown> asked;
+        int quits = 0;
+        UpdateServices s = services();
+        s.launcher = &recorder;
+        s.ask = [&](std::string_view text, std::string_view caption, std::uint32_t flags) {
+            asked.push_back({std::string(text), std::string(caption), flags});
+            return c.answer;
+        };
+        s.executable_path = [&] { return std::optional<std::string>(exe); };
+        s.process_id = 4242;
+        s.quit_application = [&]() -> Result<void> {
+            ++quits;
+            if (c.quit_fails) return Error{"powerpoint", "busy"};
+            return {};
+        };
+        UpdateChecker checker(s);
+        checker.restart_powerpoint_for_update();
+        if (c.pending) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].text, question);
+            EXPECT_EQ(asked[0].caption, "Korvagraph for PowerPoint");
+            EXPECT_EQ(asked[0].flags, 0x10134u);  // Yes/No, warning, No by default, to the front
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+        if (c.launched) {
+            ASSERT_EQ(recorder.launched().size(), 1u);
+            EXPECT_EQ(recorder.launched()[0], relaunch_request(4242, exe, std::nullopt));
+        } else {
+            EXPECT_TRUE(recorder.launched().empty());
+        }
+        EXPECT_EQ(quits, c.quits);
+        EXPECT_EQ(log_lines(), c.log);
+        EXPECT_EQ(checker.cell().message, c.message);
+    }
+}
+
+TEST(UpdateRelaunch, PowerShellAndShellForms) {
+    const auto ps = powershell_relaunch_request(7, "C:\\O'Brien\\POWERPNT.EXE", std::nullopt);
+    EXPECT_EQ(ps.program, "C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
+    EXPECT_EQ(ps.args, (std::vector<std::string>{"-NoProfile", "-NonInteractive", "-WindowStyle", "Hidden", "-Command",
+                                                 relaunch_script(7, "C:\\O'Brien\\POWERPNT.EXE")}));
+    EXPECT_EQ(ps.creation_flags, 0x08000000u);
+    EXPECT_EQ(powershell_relaunch_request(7, "x", "D:\\WINNT").program,
+              "D:\\WINNT\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
+    // The program's path is an argument of the shell, never part of its script.
+    const auto sh = shell_relaunch_request(7, "/tmp/a'b; rm -rf x");
+    EXPECT_EQ(sh.program, "/bin/sh");
+    ASSERT_EQ(sh.args.size(), 5u);
+    EXPECT_EQ(sh.args[3], "7");
+    EXPECT_EQ(sh.args[4], "/tmp/a'b; rm -rf x");
+    EXPECT_EQ(sh.args[1].find("a'b"), std::string::npos);
+}
+
+// The machine's relaunch with harmless stand-ins: a sleeping process plays
+// PowerPoint, a script that leaves a mark plays the program started again.
+TEST_F(UpdateCheckTest, TheRelaunchStartsTheProgramOnlyOnceTheProcessEnded) {
+    const std::filesystem::path mark = dir_ / "relaunched";
+    const std::filesystem::path program = dir_ / "stand-in-powerpoint";
+    std::ofstream(program) << "#!/bin/sh\necho again > '" << mark.string() << "'\n";
+    ::chmod(program.c_str(), 0755);
+    pid_t stand_in = 0;
+    const char* argv[] = {"/bin/sleep", "600", nullptr};
+    ASSERT_EQ(::posix_spawn(&stand_in, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    ASSERT_TRUE(platform::machine_launcher()
+                    .launch_detached(relaunch_request(std::uint32_t(stand_in), program.string(), std::nullopt))
+                    .ok());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "started while the process still ran";
+    ::kill(stand_in, SIGTERM);
+    ::waitpid(stand_in, nullptr, 0);
+    for (int i = 0; i < 300 && !std::filesystem::exists(mark); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(std::filesystem::exists(mark));
 }
 
 TEST(UpdateRelaunch, ScriptDoublesApostrophes) {

@@ -6,6 +6,7 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "platform/window/message_box.h"
 #include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin::update {
@@ -75,7 +76,43 @@ std::string relaunch_script(std::uint32_t pid, const std::string& exe_path) {
            "' }";
 }
 
-UpdateChecker::UpdateChecker(UpdateServices services) : services_(std::move(services)) {}
+platform::LaunchRequest powershell_relaunch_request(std::uint32_t pid, const std::string& exe_path,
+                                                    const std::optional<std::string>& system_root) {
+    std::string root = system_root.value_or("C:\\Windows");
+    if (!root.empty() && root.back() != '\\') root += '\\';
+    return {root + "System32\\WindowsPowerShell\\v1.0\\powershell.exe",
+            {"-NoProfile", "-NonInteractive", "-WindowStyle", "Hidden", "-Command", relaunch_script(pid, exe_path)},
+            "",
+            platform::CREATE_NO_WINDOW};
+}
+
+platform::LaunchRequest shell_relaunch_request(std::uint32_t pid, const std::string& exe_path) {
+    // $1: the process id, $2: the program. Up to 600 checks a second apart.
+    static const std::string script =
+        "n=0; while kill -0 \"$1\" 2>/dev/null && [ \"$n\" -lt 600 ]; do sleep 1; n=$((n + 1)); done; "
+        "if ! kill -0 \"$1\" 2>/dev/null; then exec \"$2\"; fi";
+    return {"/bin/sh", {"-c", script, "kg-relaunch", std::to_string(pid), exe_path}, "", platform::CREATE_NO_WINDOW};
+}
+
+platform::LaunchRequest relaunch_request(std::uint32_t pid, const std::string& exe_path,
+                                         const std::optional<std::string>& system_root) {
+#ifdef _WIN32
+    return powershell_relaunch_request(pid, exe_path, system_root);
+#else
+    (void)system_root;
+    return shell_relaunch_request(pid, exe_path);
+#endif
+}
+
+std::string restart_question(const std::string& pending_version) {
+    return "PowerPoint closes and opens again to use version " + pending_version +
+           ".\n\nSave your presentations first. PowerPoint asks about any unsaved changes; if you cancel there, "
+           "PowerPoint stays open and nothing is lost.\n\nRestart PowerPoint now?";
+}
+
+UpdateChecker::UpdateChecker(UpdateServices services) : services_(std::move(services)) {
+    if (!services_.ask) services_.ask = platform::window::MessageBox;
+}
 
 UpdateChecker::~UpdateChecker() { wait_for_worker(); }
 
@@ -162,6 +199,25 @@ void UpdateChecker::set_update_switch(bool on) {
     if (auto written = write_update_switch(*services_.user, on); !written.ok())
         write_log("WARN", "could not save the update switch: " + written.error().message);
     write_log("INFO", on ? "automatic updates turned on" : "automatic updates turned off");
+}
+
+void UpdateChecker::restart_powerpoint_for_update() {
+    const auto pending = read_update_status().pending_version;
+    if (!pending) return;
+    namespace window = platform::window;
+    const std::uint32_t flags = window::MB_YESNO | window::MB_ICONWARNING | window::MB_DEFBUTTON2 | window::MB_SETFOREGROUND;
+    if (services_.ask(restart_question(*pending), kRestartCaption, flags) != window::IDYES) return;
+    const auto exe = services_.executable_path ? services_.executable_path() : std::nullopt;
+    if (!exe || exe->empty()) return;
+    const platform::LaunchRequest relaunch = relaunch_request(services_.process_id, *exe, services_.system_root);
+    if (auto started = services_.launcher->launch_detached(relaunch); !started.ok()) {
+        write_log("WARN", "restart: could not start the relaunch: " + started.error().message);
+        cell_.message = "PowerPoint could not be restarted for you. Close and open it yourself to use the new version.";
+        return;
+    }
+    write_log("INFO", "restart for " + *pending + ": PowerPoint asked to quit");
+    if (!services_.quit_application || !services_.quit_application().ok())
+        write_log("WARN", "restart: PowerPoint's Quit failed");
 }
 
 }  // namespace kg::addin::update

@@ -49,6 +49,23 @@ std::optional<std::string> update_worker_main(platform::ProgramRunner& runner, c
 // then starts it again (only when it really ended).
 std::string relaunch_script(std::uint32_t pid, const std::string& exe_path);
 
+// The relaunch as a detached program: Windows PowerShell (under
+// `system_root`, "C:\Windows" when none) running `relaunch_script`, hidden.
+platform::LaunchRequest powershell_relaunch_request(std::uint32_t pid, const std::string& exe_path,
+                                                    const std::optional<std::string>& system_root);
+// The same wait on a system without PowerShell: /bin/sh with a fixed script
+// that gets the process id and the program as its arguments (never inside
+// the script's text), polls once a second for up to ten minutes and starts
+// the program only when the process has ended.
+platform::LaunchRequest shell_relaunch_request(std::uint32_t pid, const std::string& exe_path);
+// This system's form of the two.
+platform::LaunchRequest relaunch_request(std::uint32_t pid, const std::string& exe_path,
+                                         const std::optional<std::string>& system_root);
+
+inline constexpr std::string_view kRestartCaption = "Korvagraph for PowerPoint";
+// The restart question for a pending version.
+std::string restart_question(const std::string& pending_version);
+
 // What the update logic runs on.
 struct UpdateServices {
     RegistryStore* user = nullptr;
@@ -62,6 +79,16 @@ struct UpdateServices {
     // Hands the worker's result to the UI thread ("update check done").
     std::function<void(std::optional<std::string>)> post_result;
     std::function<void()> invalidate_ribbon;
+
+    // The restart for a pending version. `ask` shows a message box and gives
+    // the button pressed (the platform's box when none); `executable_path`
+    // is the running program's file (none: it cannot be read); `quit_application`
+    // calls Quit on PowerPoint's Application (none: there is no Application).
+    std::function<int(std::string_view text, std::string_view caption, std::uint32_t flags)> ask;
+    std::function<std::optional<std::string>()> executable_path;
+    std::uint32_t process_id = 0;
+    std::optional<std::string> system_root;  // SystemRoot
+    std::function<Result<void>()> quit_application;
 };
 
 class UpdateChecker {
@@ -79,6 +106,9 @@ public:
     void update_check_done(const std::optional<std::string>& failure);
     bool refresh_update_ready_state();
     void set_update_switch(bool on);
+    // Asks, then starts the relaunch and asks PowerPoint to quit; nothing
+    // without a pending version or when the answer is not Yes.
+    void restart_powerpoint_for_update();
     const UpdateCell& cell() const { return cell_; }
 
     // Waits for a "Check now" worker (tests, shutdown).

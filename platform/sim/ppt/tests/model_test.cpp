@@ -175,6 +175,12 @@ TEST_F(SimModel, FaultsStrikeAtTheirStageAndAreLogged) {
     EXPECT_EQ(app->calls.back().member, "Height");
 }
 
+TEST_F(SimModel, QuitIsNotedAndTheApplicationStaysOpen) {
+    ASSERT_EQ(model_call(app_obj.get(), "Quit").hr, S_OK);
+    EXPECT_EQ(app->quit_requests, 1);
+    EXPECT_EQ(model_call(app_obj.get(), "Version").hr, S_OK);
+}
+
 TEST_F(SimModel, UndoRestoresTheLastEntryAndKillsNewerReferences) {
     auto shapes = shapes_obj();
     ASSERT_EQ(model_call(app_obj.get(), "StartNewUndoEntry").hr, S_OK);
