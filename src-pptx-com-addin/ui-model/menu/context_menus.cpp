@@ -2,8 +2,10 @@
 
 #include <charconv>
 
+#include "src-pptx-com-addin/ui-model/menu/annotation_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/element_menus.h"
+#include "src-pptx-com-addin/ui-model/menu/label_menus.h"
 
 namespace kg::addin::menu {
 
@@ -167,6 +169,16 @@ MenuOutcome build_context_menu(const MenuContext& context) {
         case ContextMenuKind::PieCenterLabel: entries = pie_center_label_context_menu(context); break;
         case ContextMenuKind::Axes: entries = axes_context_menu(context); break;
         case ContextMenuKind::Gridline: entries = gridline_context_menu(context); break;
+        case ContextMenuKind::Legend: entries = legend_context_menu(context); break;
+        case ContextMenuKind::SizeKey: entries = size_key_context_menu(context); break;
+        case ContextMenuKind::LinePoint: entries = line_point_context_menu(context); break;
+        case ContextMenuKind::Area: entries = area_context_menu(context); break;
+        case ContextMenuKind::AxisLabel: entries = axis_label_context_menu(context); break;
+        case ContextMenuKind::DataLabel: entries = data_label_context_menu(context); break;
+        case ContextMenuKind::Arrow: entries = arrow_context_menu(context); break;
+        case ContextMenuKind::ShadedRegion: entries = shaded_region_context_menu(context); break;
+        case ContextMenuKind::LevelLine: entries = level_line_context_menu(context); break;
+        case ContextMenuKind::Break: entries = axis_break_context_menu(context); break;
         case ContextMenuKind::LegendRect: {
             // A legend swatch takes the menu of its chart type's series.
             const std::string_view type = chart_type_of(context.document);
@@ -174,14 +186,12 @@ MenuOutcome build_context_menu(const MenuContext& context) {
             if (type == "pie") entries = pie_context_menu(context);
             else if (type == "line") entries = line_context_menu(context);
             else if (type == "scatter") entries = scatter_context_menu(context);
-            else if (type == "stackedArea" || type == "stackedArea100") return NotPorted{*kind};
+            else if (type == "stackedArea" || type == "stackedArea100") entries = area_context_menu(context);
             else if (type == "mekko" || type == "barMekko" || type == "waterfall" || type == "stackedBar" ||
                      type == "clusteredBar" || type == "stackedBar100")
                 entries = bar_context_menu(context, true);
             break;
         }
-        default:
-            return NotPorted{*kind};
     }
     if (entries.empty()) return NoMenu{};
     std::optional<std::string> id;
