@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/ui-model/menu/annotation_menus.h"
+#include "src-pptx-com-addin/ui-model/menu/context_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/label_menus.h"
 #include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
@@ -184,6 +185,32 @@ TEST(LabelMenus, AreaMenu) {
         const std::string got = label_menu_rows(area_context_menu(r.context()));
         // The series-label entries follow the legend item.
         EXPECT_EQ(got.substr(0, c.expected.size()), c.expected);
+    }
+}
+
+TEST(LabelMenus, TotalLabelMenu) {
+    const std::string labels = "#Labels | Hide label/hideTotalLabel | Hide all totals/hideTotalLabel";
+    const std::string arrows = labels + " | - | #Annotations | Add CAGR/showCAGRArrow | "
+                                        "Add difference arrow/showDifferenceArrow | Add level arrow/showLevelArrow";
+    struct Case {
+        const char* tag;
+        const char* column;  // "" for no attribute
+        std::uint64_t columns;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"tspan", "0", 2, arrows},  // column 0 counts as 1
+        {"text", "0", 1, labels},   {"text", "1", 2, arrows}, {"text", "2px", 3, arrows},
+        {"text", "", 3, labels},    {"rect", "0", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.column);
+        HitElement hit = hit_with({"contextMenu", "contextMenu-totalLabel"});
+        hit.tag = c.tag;
+        if (*c.column) hit.attributes["data-column-index"] = c.column;
+        Request r{J(R"({"chartType": "stackedBar"})"), hit, {}, {}};
+        r.state.column_count = c.columns;
+        EXPECT_EQ(label_menu_rows(total_label_context_menu(r.context())), c.expected);
     }
 }
 

@@ -76,7 +76,14 @@ TEST(MenuSweep, AnnotationsOpenTheirMenusAndToolbars) {
         ASSERT_TRUE(reply.contains("modules")) << reply.dump();
         EXPECT_EQ(reply["modules"][0]["type"], "arrow");
         EXPECT_EQ(reply["modules"][0]["config"]["identity"], std::string("arrow-") + id);
+        EXPECT_FALSE(toolbar::element_module_toolbar(d.document, d.drawing, line->id).groups.empty());
     }
+    // The difference arrow's value: its text and its number format.
+    const toolbar::ElementToolbar value = toolbar::element_module_toolbar(d.document, d.drawing, "annotation-d1-text-percentage");
+    ASSERT_TRUE(value.reply.contains("modules")) << value.reply.dump();
+    EXPECT_EQ(value.reply["modules"][0]["type"], "text");
+    EXPECT_EQ(value.reply["modules"][1]["type"], "numberFormat");
+    EXPECT_FALSE(value.groups.empty());
 }
 
 }  // namespace
