@@ -4,11 +4,12 @@
 # each (a new arrow moves the labels, so each right-click goes to where
 # the drawn deck now shows its label); then each arrow's own menu offers
 # "Remove", a click on an arrow shows its "Arrow" toolbar and a click on
-# its value its "Text" and number-format toolbar; on the line chart the
-# line's menu shows the points of series 0 and a click on the line shows
-# the line series' toolbar. The saved deck holds the three arrows and the
-# series' markers, the drawing shows them, and LibreOffice Impress opens
-# the deck with every page inked.
+# its value its "Text" and number-format toolbar; on the line chart a
+# click on the line of series 0 shows the line series' toolbar and the
+# line's menu shows the series' points. The saved deck holds the three
+# arrows and the series' markers, the drawing shows the arrows, and
+# LibreOffice Impress opens the deck with every page inked (pages 6 and
+# 12 are kept as PNG pictures to look at).
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 
 file(REMOVE arrows-1.pptx arrows-2.pptx arrows-3.pptx arrow_menus.pptx arrow_menus.pdf)
