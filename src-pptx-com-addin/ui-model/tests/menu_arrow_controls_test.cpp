@@ -281,5 +281,30 @@ TEST(ArrowControls, NumberFormatControl) {
     EXPECT_EQ(linked["config"]["identity"], "arrowLabelPart-a-absolute-format");
 }
 
+
+// Members of the wrong kind read as absent: nothing throws.
+TEST(ArrowControls, MalformedMembers) {
+    const char* documents[] = {
+        R"({"annotations": {"levelArrows": {"a": false}}, "seriesData": 5})",
+        R"({"annotations": {"cagrs": {"a": 3}}, "seriesData": [7, [1, "x"]], "chartType": "waterfall", "waterfall": []})",
+        R"({"annotations": {"differenceArrows": {"a": {"start": -1, "end": 1e9, "anchorPoints": {}, "labelParts": "label",
+            "numberFormatAbsolute": 5, "numberFormatPercentage": [], "fontSizeAbsolute": [], "fontColor": 3}}},
+            "chartType": "combo", "combo": 4})",
+        R"({"annotations": {"levelArrows": {"a": {"anchorPoints": [3, {"kind": "levelLine", "lineId": 4}]}}, "levelLines": []},
+            "chartType": "clusteredBar"})",
+    };
+    for (const char* text : documents) {
+        SCOPED_TRACE(text);
+        for (const char* part : {"label", "absolute", "percentage"}) {
+            Request r{J(text), hit_with({"contextMenu-arrow"}, {{"arrow-line-id", "a"}, {"data-arrow-label-part-id", part}}), {}, {}};
+            r.state.combo_bar_series = {0, 9};
+            EXPECT_NO_THROW({
+                (void)arrow_style_controls(r.context(), r.hit);
+                (void)arrow_label_font_controls(r.context(), r.hit);
+            });
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kg::addin::menu

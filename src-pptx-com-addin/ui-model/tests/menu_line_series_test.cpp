@@ -132,5 +132,22 @@ TEST(LineSeriesControls, AreaSeries) {
     EXPECT_EQ(line_series_controls(r.context(), {}, "area", position).back(), position);
 }
 
+
+TEST(LineSeriesControls, MalformedMembers) {
+    for (const char* text : {R"({"chartType": "line", "line": [1, 2]})", R"({"chartType": "stackedArea", "area": 5})",
+                             R"({"chartType": "line", "line": {"overrides": [{"width": 3}], "width": "wide", "curveType": 4}})",
+                             R"({"chartType": "stackedArea", "area": {"overrides": {"0": []}, "fillOpacity": 1e300}})"}) {
+        SCOPED_TRACE(text);
+        for (const char* key : {"line", "area"}) {
+            const auto controls = line_test_controls(J(text), {{"data-series-index", "99999999999999999999"}}, key);
+            ASSERT_FALSE(controls.empty());
+            EXPECT_EQ(controls[0]["config"]["seriesIndex"], 0);
+        }
+    }
+    // A fill opacity far past 1 saturates the slider's step.
+    const auto big = line_test_controls(J(R"({"chartType": "stackedArea", "area": {"fillOpacity": 1e300}})"), {}, "area");
+    EXPECT_EQ(big[0]["config"]["controls"]["fillOpacity"]["currentValue"], std::numeric_limits<std::int64_t>::max());
+}
+
 }  // namespace
 }  // namespace kg::addin::menu
