@@ -111,3 +111,38 @@ TEST(MenuSweep, PieSegmentsAreTheirSlices) {
 
 }  // namespace
 }  // namespace kg::addin::menu
+
+namespace kg::addin::menu {
+namespace {
+
+// The line and area series of the default charts: their toolbar and menu.
+TEST(MenuSweep, SeriesToolbarsAndMenus) {
+    struct Case {
+        const char* type;
+        const char* id;
+        const char* toolbar;  // the modules' types and identities
+        const char* menu;
+    };
+    const Case cases[] = {
+        {"line", "line-1", "line line-1", "line"},
+        {"combo", "line-0", "line line-0", "line"},
+        {"stackedArea", "area-1", "line area-1 | stackOrder -", "area"},
+        {"stackedArea100", "segment-0-1", "line area-1 | stackOrder -", "area"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.id);
+        const Drawn d = drawn_default(c.type);
+        ASSERT_NE(find_drawing_element(d.drawing.elements, c.id), nullptr);
+        const Json reply = toolbar::element_module_toolbar(d.document, d.drawing, c.id).reply;
+        std::string out;
+        for (const Json& module : reply.value("modules", Json::array())) {
+            if (!out.empty()) out += " | ";
+            out += module.value("type", "?") + " " + module["config"].value("identity", std::string("-"));
+        }
+        EXPECT_EQ(out, c.toolbar);
+        EXPECT_EQ(context_menu_for_hit({d.document, d.drawing, std::string(c.id), {}, 1, std::nullopt}).menu_id, c.menu);
+    }
+}
+
+}  // namespace
+}  // namespace kg::addin::menu
