@@ -2,8 +2,11 @@
 
 #include <charconv>
 
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
+#include "src-pptx-com-addin/ui-model/menu/annotation_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/element_menus.h"
+#include "src-pptx-com-addin/ui-model/menu/label_menus.h"
 
 namespace kg::addin::menu {
 
@@ -104,8 +107,9 @@ std::vector<MenuEntry> total_label_context_menu(const MenuContext& context) {
     if (hit.tag != "text" && hit.tag != "tspan") return {};
     const std::string* raw_column = hit.attribute("data-column-index");
     const std::string* raw_series = hit.attribute("data-series-index");
-    const std::string column = raw_column ? normalized_int_text(*raw_column).value_or("NaN") : "NaN";
-    const std::string series = raw_series ? normalized_int_text(*raw_series).value_or("NaN") : "NaN";
+    const auto as_view = [](const std::string* t) { return t ? std::optional<std::string_view>(*t) : std::nullopt; };
+    const std::string column = normalize_int_text(as_view(raw_column));
+    const std::string series = normalize_int_text(as_view(raw_series));
     const bool is_clustered = clustered_bars(context.document);
     const std::size_t n = count_targets_of_type(context.targets, "totalLabel");
     std::vector<MenuEntry> out{MenuEntry::header("Labels")};
@@ -133,10 +137,9 @@ std::vector<MenuEntry> total_label_context_menu(const MenuContext& context) {
     const std::string_view type = chart_type_of(context.document);
     const bool arrow_type = type == "stackedBar" || type == "combo" || type == "barMekko" || type == "waterfall" ||
                             type == "clusteredBar" || type == "stackedBar100";
-    const auto c = raw_column ? normalized_int_text(*raw_column) : std::nullopt;
+    const auto c = parse_int_text(as_view(raw_column));
     if (arrow_type && c) {
-        std::int64_t v = 0;
-        std::from_chars(c->data(), c->data() + c->size(), v);
+        std::int64_t v = *c;
         if (v == 0) v = 1;
         if (v < 0 || std::uint64_t(v) < context.state.column_count) {
             out.push_back(MenuEntry::separator());
@@ -167,6 +170,16 @@ MenuOutcome build_context_menu(const MenuContext& context) {
         case ContextMenuKind::PieCenterLabel: entries = pie_center_label_context_menu(context); break;
         case ContextMenuKind::Axes: entries = axes_context_menu(context); break;
         case ContextMenuKind::Gridline: entries = gridline_context_menu(context); break;
+        case ContextMenuKind::Legend: entries = legend_context_menu(context); break;
+        case ContextMenuKind::SizeKey: entries = size_key_context_menu(context); break;
+        case ContextMenuKind::LinePoint: entries = line_point_context_menu(context); break;
+        case ContextMenuKind::Area: entries = area_context_menu(context); break;
+        case ContextMenuKind::AxisLabel: entries = axis_label_context_menu(context); break;
+        case ContextMenuKind::DataLabel: entries = data_label_context_menu(context); break;
+        case ContextMenuKind::Arrow: entries = arrow_context_menu(context); break;
+        case ContextMenuKind::ShadedRegion: entries = shaded_region_context_menu(context); break;
+        case ContextMenuKind::LevelLine: entries = level_line_context_menu(context); break;
+        case ContextMenuKind::Break: entries = axis_break_context_menu(context); break;
         case ContextMenuKind::LegendRect: {
             // A legend swatch takes the menu of its chart type's series.
             const std::string_view type = chart_type_of(context.document);
@@ -174,14 +187,12 @@ MenuOutcome build_context_menu(const MenuContext& context) {
             if (type == "pie") entries = pie_context_menu(context);
             else if (type == "line") entries = line_context_menu(context);
             else if (type == "scatter") entries = scatter_context_menu(context);
-            else if (type == "stackedArea" || type == "stackedArea100") return NotPorted{*kind};
+            else if (type == "stackedArea" || type == "stackedArea100") entries = area_context_menu(context);
             else if (type == "mekko" || type == "barMekko" || type == "waterfall" || type == "stackedBar" ||
                      type == "clusteredBar" || type == "stackedBar100")
                 entries = bar_context_menu(context, true);
             break;
         }
-        default:
-            return NotPorted{*kind};
     }
     if (entries.empty()) return NoMenu{};
     std::optional<std::string> id;

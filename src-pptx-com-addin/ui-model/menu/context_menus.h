@@ -1,7 +1,7 @@
 // The context menus of chart elements: the menu context (document, hit
 // element, selection targets, menu state), the dispatch by context-menu
-// kind and the builders of the kinds this add-in carries out. A kind
-// without a builder here answers "not ported".
+// kind (every kind has its builder) and the builders of texts, legend
+// texts, pie series labels and total labels.
 #pragma once
 
 #include <optional>

@@ -8,8 +8,10 @@
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
+#include "src-pptx-com-addin/ui-model/menu/arrow_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/line_series_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/series_label_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/toolbar_kind.h"
@@ -145,6 +147,19 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
     case ToolbarKind::MultilineText:
         controls = multiline_text_toolbar(context);
         break;
+    case ToolbarKind::Line:
+        controls = line_series_controls(context, context.hit.attributes, "line", std::nullopt);
+        break;
+    case ToolbarKind::Area:
+        controls = line_series_controls(context, context.hit.attributes, "area", std::nullopt);
+        break;
+    case ToolbarKind::Arrow:
+        if (auto config = arrow_style_controls(context, context.hit))
+            controls.push_back(Json{{"type", "arrow"}, {"label", "Arrow"}, {"config", std::move(*config)}});
+        break;
+    case ToolbarKind::ArrowLabelPart:
+        controls = arrow_label_font_controls(context, context.hit);
+        break;
     case ToolbarKind::Pie:
     case ToolbarKind::SeriesLabel:
     case ToolbarKind::PieCenterLabel: {
@@ -155,9 +170,9 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
         break;
     }
     default:
-        // The builders of the other kinds (bars, line and area series,
-        // axis, data and total labels, size key, arrows, level-line
-        // labels) are not made yet: their toolbar stays closed.
+        // The builders of the other kinds (bars, axis, data and total
+        // labels, size key, level-line labels) are not made yet: their
+        // toolbar stays closed.
         break;
     }
     return toolbar_from_controls(false, std::move(controls));

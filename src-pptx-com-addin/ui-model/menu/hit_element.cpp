@@ -94,6 +94,13 @@ std::optional<HitElement> describe(const Json& document, const chart::ChartDrawi
                 h.attributes = {{"data-series-index", s}};
                 return h;
             }
+            if (is_type(type, {"pie", "donut"})) {
+                // A pie's (undrawn) segment of series n stands for slice n.
+                h.tag = "path";
+                h.classes = {"selectable", "selectable-pie", "contextMenu", "contextMenu-pie"};
+                h.attributes = {{"data-series-index", s}};
+                return h;
+            }
             h.tag = "rect";
             if (type == "waterfall") {
                 if (e.series) {

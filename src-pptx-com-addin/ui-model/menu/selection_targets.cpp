@@ -41,6 +41,7 @@ std::optional<Json> target_of_element(const Json& document, const chart::ChartDr
     switch (e.kind) {
         case ElementKind::Segment: {
             if (type == "stackedArea" || type == "stackedArea100") return series_target("area-series-", "area", s);
+            if (type == "pie" || type == "donut") return series_target("pie-", "pie", s);
             const std::string first = e.series ? std::to_string(*e.series) : "total";
             Json t = target(first + "-" + std::to_string(c), "bar");
             t["seriesIndex"] = e.series ? Json(*e.series) : Json("total");

@@ -301,7 +301,7 @@ TEST(MenuRows, FailuresAreReportedWithTheKind) {
     EXPECT_EQ(bar.menu_id, "bar");
     EXPECT_EQ(bar.kind, 5);
     const ContextMenu area = context_menu_for_hit({J(R"({"chartType": "stackedArea"})"), drawing, std::string("segment-0-0"), {}, 1, std::nullopt});
-    EXPECT_EQ(area.failure, "not_ported: Area");
+    EXPECT_EQ(area.menu_id, "area");
     EXPECT_EQ(area.kind, 8);
     // A waterfall's swatch takes the series form of the bar menu.
     const ContextMenu swatch = context_menu_for_hit({J(R"({"chartType": "waterfall"})"), drawing, std::string("legendIcon-0"), {}, 1, std::nullopt});
