@@ -35,11 +35,13 @@ struct DrawnTextFormatTable {
 
 std::map<std::int64_t, DrawnTextFormats>& drawn_table() { return this_thread_part<DrawnTextFormatTable>().groups; }
 
-// A tri-state read: -1 true, 0 false, msoTriStateMixed (-2) none.
+// A tri-state read: -1 true, 0 false, anything else (msoTriStateMixed, -2,
+// for a range of several formats) none.
 std::optional<bool> tri_state(double v) {
     const auto i = saturating_cast<std::int32_t>(v);
-    if (i == -2) return std::nullopt;
-    return i != 0;
+    if (i == -1) return true;
+    if (i == 0) return false;
+    return std::nullopt;
 }
 
 template <class T, class F>
@@ -118,7 +120,8 @@ ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape) {
     }
     KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
     KG_TRY_ASSIGN(auto rgb, dispatch_get_f64(color.get(), "RGB"));
-    if (rgb >= 0) f.rgb = saturating_cast<std::int32_t>(rgb);  // a mixed colour reads negative
+    // A mixed colour reads negative; only a 24-bit value is a colour.
+    if (const auto v = saturating_cast<std::int64_t>(rgb); v >= 0 && v <= 0xFFFFFF) f.rgb = std::int32_t(v);
     return f;
 }
 

@@ -349,5 +349,37 @@ TEST_F(StyleReading, BlankTextReadsNoFont) {
     EXPECT_GT(app->call_counts.count("TextRange.Font"), 0u);
 }
 
+TEST_F(StyleReading, OnlyTrueAndFalseAreOneFormAndOnlyTwentyFourBitsAColour) {
+    auto shape = app->add_shape(*slide1, sim::ppt::msoTextBox, 0, 0, 100, 20);
+    shape->text->runs[0].text = "Sales";
+    struct Case {
+        const char* member;
+        std::int32_t value;
+        std::optional<bool> bold;
+        std::optional<std::int32_t> rgb;
+    } cases[] = {
+        {"Bold", -1, true, 0},
+        {"Bold", 0, false, 0},
+        {"Bold", -2, std::nullopt, 0},  // several formats in the text
+        {"Bold", 1, std::nullopt, 0},
+        {"RGB", 255, false, 255},
+        {"RGB", 16777215, false, 16777215},
+        {"RGB", 16777216, false, std::nullopt},
+        {"RGB", -1, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        app->faults.clear();
+        sim::ppt::FaultRule wrong;
+        wrong.member = c.member;
+        wrong.action = sim::ppt::FaultAction::wrong_result;
+        wrong.result = platform::com::Variant(platform::com::make_i4(c.value));
+        app->faults.push_back(wrong);
+        auto read = read_text_format_unless_blank(app->object_of(shape).get());
+        ASSERT_TRUE(read && *read) << c.member << " " << c.value;
+        EXPECT_EQ((*read)->bold, c.bold) << c.member << " " << c.value;
+        EXPECT_EQ((*read)->rgb, c.rgb) << c.member << " " << c.value;
+    }
+}
+
 }  // namespace
 }  // namespace kg::addin::testing
