@@ -294,15 +294,11 @@ OpResult<Json> turn_back(IDispatch* application, IDispatch* group, double rotati
 
 }  // namespace
 
-// The group of the chart the overlay's selection follower holds as selected,
-// when it lies on the slide the active window shows. Without a follower (the
-// command line, tests without an overlay) the host's own selection stands
-// in for it.
 std::optional<ComPtr<IDispatch>> followed_chart_group(IDispatch* application) {
     const SelectionWatch& watch = selection_watch_tls();
     if (!watch.selected_pairs) return selected_chart_group(application);
     const std::vector<ShapePair> pairs = watch.selected_pairs();
-    if (pairs.empty()) return std::nullopt;
+    if (pairs.size() != 1) return std::nullopt;  // only a single selected chart is followed
     auto slide = dispatch_get_path(application, "ActiveWindow.View.Slide");
     if (!slide) return std::nullopt;
     auto slide_id = dispatch_get_f64(slide->get(), "SlideID");
