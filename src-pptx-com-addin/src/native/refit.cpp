@@ -331,7 +331,9 @@ void renew_geometry_baseline(IDispatch* application) {
 }
 
 std::optional<Json> check_native_chart_geometry(IDispatch* application) {
-    auto group = selected_chart_group(application);
+    // The single chart the overlay holds as selected (without an overlay,
+    // the host's selection); nothing else is checked.
+    auto group = followed_chart_group(application);
     if (!group) {
         remember_selected_chart_size(SelectedChartSize{});
         return std::nullopt;

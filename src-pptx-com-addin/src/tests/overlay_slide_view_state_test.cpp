@@ -2,6 +2,7 @@
 // refresh of kept entries, and the selected chart's cells.
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/selected_chart_cells.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -156,6 +157,26 @@ TEST_F(SlideViewState, TheOneSelectedChartWithItsBounds) {
     EXPECT_TRUE(doc["window"]["slide_id"].is_null());
     EXPECT_TRUE(doc["chart"].is_null());
     EXPECT_EQ(doc["window"]["zoom"], 75);
+}
+
+TEST_F(SlideViewState, TheGeometryWatchFollowsOnlyASingleChartTheOverlayHolds) {
+    install_overlay_selection_watch();
+    auto one = add_chart(slide1, "one");
+    auto two = add_chart(slide1, "two");
+    // The first check of the one selected chart notes its size and look.
+    select_chart(key_of(one));
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()));
+    EXPECT_EQ(cached_selected_chart_size(one->id), std::pair(400.0, 300.0));
+    EXPECT_TRUE(copy_selected_chart_snapshot());
+    // Two selected charts: the size cell is marked unknown, the snapshot
+    // cell is left as it was.
+    select_charts({key_of(one), key_of(two)});
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()));
+    EXPECT_FALSE(cached_selected_chart_size(one->id));
+    EXPECT_TRUE(copy_selected_chart_snapshot());
+    // The add-in's own baseline with two charts knows neither.
+    renew_geometry_baseline(app_obj.get());
+    EXPECT_FALSE(copy_selected_chart_snapshot());
 }
 
 // The chart map's refresh of the entries kept from the previous scan.
