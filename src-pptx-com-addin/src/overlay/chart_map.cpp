@@ -180,7 +180,7 @@ void scan_chart_map(IDispatch* application) {
         const pw::Hwnd main = find_main_window();
         if (!main || pw::IsIconic(main) || !pw::IsWindowVisible(main)) return std::nullopt;
         const pw::Hwnd document = find_mdi_document_window(main);
-        if (!document) return std::nullopt;
+        if (!document || !pw::IsWindowVisible(document)) return std::nullopt;  // hidden behind the backstage
         auto windows = dispatch_get_object(application, "Windows");
         if (!windows) return std::nullopt;
         auto count = collection_count(windows->get());
