@@ -6,6 +6,11 @@
 //
 // Counters: the object-model calls per tick. Each run checks its answer:
 // the map holds the 50 charts and the overlay shows the selected one.
+//
+// The chart map's refresh of its kept entries alone, on the same slide:
+// one Item, one Id and four rectangle reads per chart (far shapes skipped
+// while the map is fresh). Its answer: every chart kept, at the place the
+// full read found.
 #include <benchmark/benchmark.h>
 
 #include "platform/sim/ppt/app_windows.h"
@@ -64,6 +69,51 @@ void BM_SyncTick(benchmark::State& state) {
     platform::window::ResetWindowSystem();
 }
 
+void BM_ChartMapRefresh(benchmark::State& state) {
+    const int charts = int(state.range(0));
+    auto app = sim::ppt::SimApp::create();
+    auto pres = app->add_presentation();
+    auto slide = app->add_slide(*pres, 1);
+    auto app_obj = app->application();
+    sim::ppt::open_app_windows(*app);
+    for (int i = 0; i < charts; ++i) {
+        addin::InsertOptions options;
+        options.position = std::pair{10.0 + (i % 10) * 94.0, 10.0 + (i / 10) * 104.0};
+        if (!addin::insert_native_chart(app_obj.get(), options)) {
+            state.SkipWithError("insert failed");
+            return;
+        }
+    }
+    addin::reset_chart_map();
+    addin::scan_chart_map(app_obj.get());
+    const std::vector<addin::ChartMapEntry> kept = addin::chart_map().entries;
+    auto shapes = addin::dispatch_get_path(app_obj.get(), "ActiveWindow.View.Slide.Shapes");
+    if (!shapes) {
+        state.SkipWithError("no shapes");
+        return;
+    }
+    const auto count = std::int32_t(slide->shapes.size());
+    std::uint64_t calls = 0, runs = 0;
+    std::optional<std::vector<addin::ChartMapEntry>> out;
+    for (auto _ : state) {
+        const std::uint64_t before = addin::dispatch_call_stats().count;
+        out = addin::refresh_cached_chart_entries(kept, {shapes->get(), count, false});
+        calls += addin::dispatch_call_stats().count - before;
+        ++runs;
+    }
+    std::size_t charts_kept = 0;
+    bool same = out && out->size() == kept.size();
+    for (std::size_t i = 0; same && i < kept.size(); ++i) {
+        same = (*out)[i].rect == kept[i].rect && (*out)[i].shape_id == kept[i].shape_id;
+        charts_kept += kept[i].key ? 1 : 0;
+    }
+    if (!same || charts_kept != std::size_t(charts)) state.SkipWithError("the refreshed map is wrong");
+    state.counters["om_calls_per_refresh"] = runs ? double(calls) / double(runs) : 0;
+    addin::reset_chart_map();
+    platform::window::ResetWindowSystem();
+}
+
 }  // namespace
 
 BENCHMARK(BM_SyncTick)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartMapRefresh)->Arg(50)->Unit(benchmark::kMicrosecond);

@@ -288,6 +288,57 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> GetWindowThreadProcessId(
     return with_window(hwnd, Ids(), [](System&, Window& w) { return Ids(std::pair{GetCurrentProcessId(), w.thread_id}); });
 }
 
+std::optional<Rect> GetClientRect(Hwnd hwnd) {
+    return with_window(hwnd, std::optional<Rect>(), [](System&, Window& w) {
+        const Rect& r = w.desc.rect;
+        return std::optional<Rect>(Rect{0, 0, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top)});
+    });
+}
+
+std::optional<Point> ClientToScreen(Hwnd hwnd, Point p) {
+    return with_window(hwnd, std::optional<Point>(), [p](System&, Window& w) {
+        return std::optional<Point>(Point{w.desc.rect.left + p.x, w.desc.rect.top + p.y});
+    });
+}
+
+std::vector<Hwnd> EnumChildWindows(Hwnd parent) {
+    std::vector<Hwnd> out;
+    if (!parent) return out;
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    if (!s.windows.contains(parent)) return out;
+    // Depth first: each window's children (in creation order) follow it.
+    std::vector<Hwnd> stack{parent};
+    std::vector<Hwnd> children;
+    while (!stack.empty()) {
+        const Hwnd at = stack.back();
+        stack.pop_back();
+        if (at != parent) out.push_back(at);
+        children.clear();
+        for (auto& [h, w] : s.windows)
+            if (w.desc.parent == at) children.push_back(h);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return out;
+}
+
+Hwnd GetAncestorRoot(Hwnd hwnd) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    for (int depth = 0; depth < 64; ++depth) {
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end()) return 0;
+        if (it->second.desc.parent == 0) return hwnd;
+        hwnd = it->second.desc.parent;
+    }
+    return 0;
+}
+
+std::int32_t GetSystemMetricsForDpi(int index, std::int32_t dpi) {
+    if ((index != SM_CXVSCROLL && index != SM_CYHSCROLL) || dpi < 1) return 0;
+    return std::int32_t((17LL * dpi + 48) / 96);
+}
+
 bool SetWindowRect(Hwnd hwnd, Rect rect) {
     System& s = sys();
     std::lock_guard lock(s.mutex);

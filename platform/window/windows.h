@@ -171,6 +171,28 @@ bool EnableWindow(Hwnd hwnd, bool enable);
 std::optional<Rect> GetWindowRect(Hwnd hwnd);
 bool SetWindowRect(Hwnd hwnd, Rect rect);  // moves children along
 std::int32_t GetDpiForWindow(Hwnd hwnd);   // 0 for no window
+// The client area: (0, 0, width, height) of the window. The stand-in draws
+// no frames, so the client area is the whole window rectangle (a negative
+// width or height gives 0). None for no window.
+std::optional<Rect> GetClientRect(Hwnd hwnd);
+// A client point on the screen; none for no window.
+std::optional<Point> ClientToScreen(Hwnd hwnd, Point p);
+// Every descendant of the window (children, their children ...), depth
+// first in creation order, as EnumChildWindows visits them; empty for no
+// window or 0.
+std::vector<Hwnd> EnumChildWindows(Hwnd parent);
+// The root of a window's parent chain (GetAncestor with GA_ROOT): the
+// top-level window that holds it, itself for a top-level window; 0 for no
+// window.
+Hwnd GetAncestorRoot(Hwnd hwnd);
+
+// System metrics at a DPI: the width of a vertical scroll bar and the
+// height of a horizontal one, 17 pixels at 96 DPI, scaled by dpi / 96
+// (rounded half up, as MulDiv rounds); 0 for any other index or a DPI
+// below 1.
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CYHSCROLL = 3;
+std::int32_t GetSystemMetricsForDpi(int index, std::int32_t dpi);
 bool BringWindowToTop(Hwnd hwnd);
 // The deepest visible window under the point, top of the z-order first;
 // layered windows are asked WM_NCHITTEST (on their thread, at once) and

@@ -10,6 +10,7 @@ namespace {
 
 constexpr pw::Rect kMainRect{0, 0, 1400, 900};
 constexpr pw::Rect kPaneRect{200, 150, 1400, 850};
+constexpr pw::Rect kThumbnailRect{0, 150, 200, 900};
 
 bool shape_contains(const Shape& s, double x, double y) {
     return s.visible && x >= s.left && x <= s.left + s.width && y >= s.top && y <= s.top + s.height;
@@ -20,7 +21,7 @@ bool shape_contains(const Shape& s, double x, double y) {
 const AppWindows& open_app_windows(SimApp& app) {
     thread_local AppWindows w;
     if (app.main_window && pw::IsWindow(app.main_window)) {
-        w = AppWindows{app.main_window, app.mdi_client, app.document_window, app.slide_pane};
+        w = AppWindows{app.main_window, app.mdi_client, app.document_window, app.slide_pane, app.thumbnail_pane};
         return w;
     }
     pw::WindowDesc main;
@@ -60,18 +61,27 @@ const AppWindows& open_app_windows(SimApp& app) {
         return 0;
     };
     w.pane = pw::CreateWindow(pane);
+    // The slide thumbnails: a pane of the same class, created after the
+    // slide pane, which the add-in must tell apart by what it shows.
+    pw::WindowDesc thumbnails;
+    thumbnails.class_name = "paneClassDC";
+    thumbnails.style = pw::WS_VISIBLE | pw::WS_CHILD;
+    thumbnails.rect = kThumbnailRect;
+    thumbnails.parent = w.document;
+    w.thumbnails = pw::CreateWindow(thumbnails);
     pw::SetForegroundWindow(w.main);
     pw::SetFocus(w.pane);
     app.main_window = w.main;
     app.mdi_client = w.mdi_client;
     app.document_window = w.document;
     app.slide_pane = w.pane;
+    app.thumbnail_pane = w.thumbnails;
     return w;
 }
 
 void close_app_windows(SimApp& app) {
     if (app.main_window) pw::DestroyWindow(app.main_window);
-    app.main_window = app.mdi_client = app.document_window = app.slide_pane = 0;
+    app.main_window = app.mdi_client = app.document_window = app.slide_pane = app.thumbnail_pane = 0;
 }
 
 SimApp::~SimApp() { close_app_windows(*this); }

@@ -1,6 +1,7 @@
 // The simulated application's windows on the window service: the main
 // window (class "PPTFrameClass"), its MDI client, the document window
-// ("mdiClass") and the slide pane ("paneClassDC"), with the slide view's
+// ("mdiClass"), the slide pane and the thumbnails pane left of it (both of
+// class "paneClassDC", as the host's panes are), with the slide view's
 // geometry. Slide points map to screen pixels as the host maps them:
 //
 //   scale  = zoom / 100 × dpi / 72            (pixels per point)
@@ -25,12 +26,12 @@ struct SlideView {
 };
 
 struct AppWindows {
-    platform::window::Hwnd main = 0, mdi_client = 0, document = 0, pane = 0;
+    platform::window::Hwnd main = 0, mdi_client = 0, document = 0, pane = 0, thumbnails = 0;
 };
 
 // Creates the windows on the calling thread (once; again after they were
-// destroyed): main window 0,0–1400,900, the pane 200,150–1400,850, shown,
-// the main window in front.
+// destroyed): main window 0,0–1400,900, the pane 200,150–1400,850, the
+// thumbnails 0,150–200,900, shown, the main window in front.
 const AppWindows& open_app_windows(SimApp& app);
 // Destroys them.
 void close_app_windows(SimApp& app);

@@ -181,6 +181,8 @@ struct Presentation {
     std::string name, path;  // path "" until saved
     bool saved = true, read_only = false, final = false;
     float slide_width = 960, slide_height = 540;
+    bool snap_to_grid = false;   // SnapToGrid
+    float grid_distance = 6;     // GridDistance, points
     std::vector<SlidePtr> slides;
     TagList tags;
     Theme theme;
@@ -258,7 +260,10 @@ public:
     // (app_windows.h; none until opened).
     double view_zoom = 75;  // percent
     double view_scroll_x = 0, view_scroll_y = 0;  // pixels
-    std::uintptr_t main_window = 0, mdi_client = 0, document_window = 0, slide_pane = 0;
+    // The window's split bars (SplitHorizontal: the thumbnails' share of
+    // the width, SplitVertical: the slide's share of the height; percent).
+    double view_split_horizontal = 18, view_split_vertical = 80;
+    std::uintptr_t main_window = 0, mdi_client = 0, document_window = 0, slide_pane = 0, thumbnail_pane = 0;
     std::shared_ptr<FileStore> files = disk_files();  // where Save and Open go
     // How Shape.Export pictures a shape as a PNG file of the given pixel
     // size. The stand-in draws no shapes itself: tests and tools install

@@ -378,8 +378,8 @@ VARIANT window_variant(const App& app, PresentationPtr p) {
         m.get("Active", [app, p](Bag&, const Args&, VARIANT* r) { return ret_tri(r, app->active_presentation() == p); });
         m.get("Caption", [p](Bag&, const Args&, VARIANT* r) { return ret_text(r, p->name); });
         m.get("ViewType", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 9); });  // ppViewNormal
-        m.get("SplitHorizontal", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 18); });
-        m.get("SplitVertical", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 80); });
+        m.get("SplitHorizontal", [app](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(app->view_split_horizontal)); });
+        m.get("SplitVertical", [app](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(app->view_split_vertical)); });
         // Screen pixels of a slide point in the view (app_windows.h).
         m.method("PointsToScreenPixelsX", {p_r4()}, [app](Bag&, const Args& a, VARIANT* r) {
             const ViewMapping v = view_mapping(*app);
@@ -459,6 +459,17 @@ public:
                             });
                         }
                     }));
+                })
+                .get("SnapToGrid", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.p_->snap_to_grid); })
+                .put("SnapToGrid", p_i4(), [](O& o, const Args& a, VARIANT*) {
+                    o.p_->snap_to_grid = a.i4(0) != 0;
+                    return S_OK;
+                })
+                .get("GridDistance", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, o.p_->grid_distance); })
+                .put("GridDistance", p_r4(), [](O& o, const Args& a, VARIANT*) {
+                    if (!(a.r8(0) >= 1 && a.r8(0) <= 144)) return o.fail(E_INVALIDARG, "GridDistance", "The specified value is out of range.");
+                    o.p_->grid_distance = float(a.r8(0));
+                    return S_OK;
                 })
                 .get("FullName", [](O& o, const Args&, VARIANT* r) { return ret_text(r, o.p_->full_name()); })
                 .get("Name", [](O& o, const Args&, VARIANT* r) { return ret_text(r, o.p_->name); })

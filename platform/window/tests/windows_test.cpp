@@ -47,6 +47,29 @@ Hwnd window(std::vector<Seen>* seen, Rect r, std::uint32_t ex = 0, Hwnd parent =
     return CreateWindow(d);
 }
 
+TEST_F(Fresh, ClientAreasDescendantsRootsAndScrollBarMetrics) {
+    const Hwnd top = window(nullptr, {100, 50, 1100, 850});
+    const Hwnd a = window(nullptr, {100, 60, 600, 400}, 0, top);
+    const Hwnd a1 = window(nullptr, {110, 70, 300, 200}, 0, a);
+    const Hwnd b = window(nullptr, {600, 60, 1100, 400}, 0, top);
+    const Hwnd a2 = window(nullptr, {310, 70, 500, 200}, 0, a);
+    EXPECT_EQ(GetClientRect(top), (Rect{0, 0, 1000, 800}));
+    EXPECT_EQ(ClientToScreen(a1, {5, 7}), (Point{115, 77}));
+    EXPECT_EQ(EnumChildWindows(top), (std::vector<Hwnd>{a, a1, a2, b}));
+    EXPECT_TRUE(EnumChildWindows(a1).empty());
+    EXPECT_EQ(GetAncestorRoot(a2), top);
+    EXPECT_EQ(GetAncestorRoot(top), top);
+    DestroyWindow(top);
+    EXPECT_EQ(GetClientRect(a1), std::nullopt);
+    EXPECT_EQ(ClientToScreen(a1, {0, 0}), std::nullopt);
+    EXPECT_EQ(GetAncestorRoot(a1), Hwnd(0));
+    EXPECT_EQ(GetSystemMetricsForDpi(SM_CXVSCROLL, 96), 17);
+    EXPECT_EQ(GetSystemMetricsForDpi(SM_CYHSCROLL, 144), 26);  // 25.5 rounds up
+    EXPECT_EQ(GetSystemMetricsForDpi(SM_CYHSCROLL, 192), 34);
+    EXPECT_EQ(GetSystemMetricsForDpi(SM_CXVSCROLL, 0), 0);
+    EXPECT_EQ(GetSystemMetricsForDpi(99, 96), 0);
+}
+
 TEST_F(Fresh, ChildrenMoveWithTheirParentAndVisibilityNeedsEveryParent) {
     const Hwnd top = window(nullptr, {100, 100, 500, 400});
     const Hwnd child = window(nullptr, {120, 150, 300, 300}, 0, top);

@@ -200,7 +200,7 @@ std::vector<std::string> chart_text_format_signatures(IDispatch* group) {
     }
     std::vector<std::string> out;
     for (const TextShapeFormat& f : read_text_shape_formats(group, elements))
-        out.push_back(shown_format_signature(f.element_id, f.shown));
+        out.push_back(text_shape_signature(f));
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/reconcile.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/native/selected_chart_cells.h"
 #include "src-pptx-com-addin/src/native/selection_watch.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -152,11 +153,6 @@ OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::ve
 }
 
 namespace {
-
-struct GeometryBaseline {
-    std::optional<std::tuple<std::int64_t, double, double>> size;  // group Id, Width, Height
-    std::optional<ChartSnapshot> snapshot;  // how the selected chart looked at the last check
-};
 
 // The chart group of the host's selection (its first shape), if any.
 std::optional<ComPtr<IDispatch>> selected_chart_group(IDispatch* application);
@@ -298,17 +294,11 @@ OpResult<Json> turn_back(IDispatch* application, IDispatch* group, double rotati
 
 }  // namespace
 
-namespace {
-
-// The group of the chart the overlay's selection follower holds as selected,
-// when it lies on the slide the active window shows. Without a follower (the
-// command line, tests without an overlay) the host's own selection stands
-// in for it.
 std::optional<ComPtr<IDispatch>> followed_chart_group(IDispatch* application) {
     const SelectionWatch& watch = selection_watch_tls();
     if (!watch.selected_pairs) return selected_chart_group(application);
     const std::vector<ShapePair> pairs = watch.selected_pairs();
-    if (pairs.empty()) return std::nullopt;
+    if (pairs.size() != 1) return std::nullopt;  // only a single selected chart is followed
     auto slide = dispatch_get_path(application, "ActiveWindow.View.Slide");
     if (!slide) return std::nullopt;
     auto slide_id = dispatch_get_f64(slide->get(), "SlideID");
@@ -328,26 +318,24 @@ std::optional<ComPtr<IDispatch>> followed_chart_group(IDispatch* application) {
     return std::nullopt;
 }
 
-}  // namespace
-
 void renew_geometry_baseline(IDispatch* application) {
-    auto& part = this_thread_part<GeometryBaseline>();
-    part.size.reset();
-    part.snapshot.reset();
+    SelectedChartSize size;
     if (auto now = followed_chart_group(application)) {
         auto i = dispatch_get_f64(now->get(), "Id");
         auto w = dispatch_get_f64(now->get(), "Width");
         auto h = dispatch_get_f64(now->get(), "Height");
-        if (i && w && h) part.size = std::tuple{om_id(*i), *w, *h};
-        part.snapshot = chart_shape_snapshot(now->get());
+        if (i && w && h) size = SelectedChartSize{true, om_id(*i), *w, *h};
     }
+    remember_selected_chart_size(size);
+    remember_selected_chart_snapshot(application);
 }
 
 std::optional<Json> check_native_chart_geometry(IDispatch* application) {
-    auto& baseline = this_thread_part<GeometryBaseline>().size;
-    auto group = selected_chart_group(application);
+    // The single chart the overlay holds as selected (without an overlay,
+    // the host's selection); nothing else is checked.
+    auto group = followed_chart_group(application);
     if (!group) {
-        baseline.reset();
+        remember_selected_chart_size(SelectedChartSize{});
         return std::nullopt;
     }
     double v[6];
@@ -358,8 +346,7 @@ std::optional<Json> check_native_chart_geometry(IDispatch* application) {
         v[i] = *r;
     }
     const std::int64_t id = om_id(v[0]);
-    std::optional<std::pair<double, double>> before;
-    if (baseline && std::get<0>(*baseline) == id) before = std::pair{std::get<1>(*baseline), std::get<2>(*baseline)};
+    const std::optional<std::pair<double, double>> before = cached_selected_chart_size(id);
     // A NaN flip counts as flipped; a NaN rotation does not count.
     const bool flip_h = !(v[4] == 0), flip_v = !(v[5] == 0);
     OpResult<Json> outcome = Json();
@@ -373,7 +360,7 @@ std::optional<Json> check_native_chart_geometry(IDispatch* application) {
             // Texts typed, formats given or parts moved in the host since the
             // last check: the chart follows what the slide shows.
             auto now = chart_shape_snapshot(group->get());
-            auto& stored = this_thread_part<GeometryBaseline>().snapshot;
+            const std::optional<ChartSnapshot> stored = copy_selected_chart_snapshot();
             if (now && (!stored || !(*stored == *now))) {
                 auto r = reconcile_native_chart(application, group->get());
                 if (!r) outcome = std::move(r).error();

@@ -51,6 +51,11 @@ std::optional<Json> check_native_chart_geometry(IDispatch* application);
 // afresh, so that the add-in's own changes do not look like the user's.
 void renew_geometry_baseline(IDispatch* application);
 
+// The group of the single chart the overlay holds as selected, when it lies
+// on the slide the active window shows (none for two or more); without an overlay (the command line,
+// tests) the host's own selection stands in for it.
+std::optional<ComPtr<IDispatch>> followed_chart_group(IDispatch* application);
+
 // The native chart group a shape stands for: itself, else its parent group.
 std::optional<ComPtr<IDispatch>> native_group_of_shape(IDispatch* shape);
 

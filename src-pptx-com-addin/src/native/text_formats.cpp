@@ -35,11 +35,13 @@ struct DrawnTextFormatTable {
 
 std::map<std::int64_t, DrawnTextFormats>& drawn_table() { return this_thread_part<DrawnTextFormatTable>().groups; }
 
-// A tri-state read: -1 true, 0 false, msoTriStateMixed (-2) none.
+// A tri-state read: -1 true, 0 false, anything else (msoTriStateMixed, -2,
+// for a range of several formats) none.
 std::optional<bool> tri_state(double v) {
     const auto i = saturating_cast<std::int32_t>(v);
-    if (i == -2) return std::nullopt;
-    return i != 0;
+    if (i == -1) return true;
+    if (i == 0) return false;
+    return std::nullopt;
 }
 
 template <class T, class F>
@@ -118,7 +120,8 @@ ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape) {
     }
     KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
     KG_TRY_ASSIGN(auto rgb, dispatch_get_f64(color.get(), "RGB"));
-    if (rgb >= 0) f.rgb = saturating_cast<std::int32_t>(rgb);  // a mixed colour reads negative
+    // A mixed colour reads negative; only a 24-bit value is a colour.
+    if (const auto v = saturating_cast<std::int64_t>(rgb); v >= 0 && v <= 0xFFFFFF) f.rgb = std::int32_t(v);
     return f;
 }
 
@@ -165,6 +168,10 @@ TextStyleChanges text_style_changes(const DrawnTextStyle& drawn, const ShownText
     return out;
 }
 
+std::string text_shape_signature(const TextShapeFormat& t) {
+    return t.blank ? blank_text_signature(t.element_id) : shown_format_signature(t.element_id, t.shown);
+}
+
 std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std::vector<std::string>& element_ids) {
     std::vector<TextShapeFormat> out;
     auto items = dispatch_get_object(group, "GroupItems");
@@ -175,32 +182,50 @@ std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std
         if (!shape) continue;
         auto shown = read_shown_text_format(shape->get());
         if (!shown) continue;
-        out.push_back({id, std::move(*shape), std::move(*shown)});
+        bool blank = false;
+        if (auto range = dispatch_get_path(shape->get(), "TextFrame.TextRange"))
+            if (auto text = dispatch_get_string(range->get(), "Text")) blank = trim_unicode_space(*text).empty();
+        out.push_back({id, std::move(*shape), std::move(*shown), blank});
     }
     return out;
 }
 
 std::string shown_format_signature(std::string_view element_id, const ShownTextFormat& s) {
-    auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
-    return std::string(element_id) + ":" + part(s.font, [](const std::string& f) { return f; }) + "|" +
-           part(s.size, [](double v) { return fixed_decimals(v, 2); }) + "|" + part(s.bold, flag) + "|" +
-           part(s.italic, flag) + "|" + part(s.underline, flag) + "|" + part(s.rgb, hex_of_rgb);
+    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+    auto quoted = [](const std::string& name) {
+        std::string out = "\"";
+        for (char c : name) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    };
+    auto hundredths = [](double size) { return std::to_string(saturating_cast<std::int64_t>(std::round(size * 100))); };
+    auto decimal = [](std::int32_t rgb) { return std::to_string(rgb); };
+    return std::string(element_id) + ":" + part(s.font, quoted) + "|" + part(s.size, hundredths) + "|" +
+           part(s.bold, flag) + "|" + part(s.italic, flag) + "|" + part(s.underline, flag) + "|" + part(s.rgb, decimal);
 }
 
+std::string blank_text_signature(std::string_view element_id) { return std::string(element_id) + ":"; }
+
 std::string drawn_format_signature(const ShapeSpec& spec) {
+    if (spec.text && trim_unicode_space(*spec.text).empty()) return blank_text_signature(spec.element_id);
     ShownTextFormat as_drawn{spec.font_name, double(float(spec.font_size)), spec.bold, spec.italic, spec.underline, spec.font_rgb};
     return shown_format_signature(spec.element_id, as_drawn);
 }
 
-std::vector<std::string> drawn_text_format_signatures(const Json& document, const std::vector<ShapeSpec>& specs) {
+std::vector<std::string> text_style_lines(std::vector<std::string> element_ids, const std::vector<ShapeSpec>& specs) {
     std::vector<std::string> out;
-    for (const std::string& id : list_chart_text_elements(document))
-        for (const ShapeSpec& s : specs)
-            if (s.element_id == id) {
-                if (s.text) out.push_back(drawn_format_signature(s));
-                break;
-            }
+    for (std::string& id : element_ids) {
+        auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.element_id == id; });
+        if (spec != specs.end() && spec->text) out.push_back(drawn_format_signature(*spec));
+    }
+    element_ids.clear();
     return out;
+}
+
+std::vector<std::string> drawn_text_format_signatures(const Json& document, const std::vector<ShapeSpec>& specs) {
+    return text_style_lines(list_chart_text_elements(document), specs);
 }
 
 std::uint64_t stored_text_hash(std::string_view document_text) { return std::hash<std::string_view>{}(document_text); }
@@ -227,7 +252,7 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
     const std::uint64_t hash = stored_text_hash(document_to_json_text(document));
     const std::vector<TextShapeFormat> shown = read_text_shape_formats(group, list_chart_text_elements(document));
     std::vector<std::string> signatures;
-    for (const TextShapeFormat& t : shown) signatures.push_back(shown_format_signature(t.element_id, t.shown));
+    for (const TextShapeFormat& t : shown) signatures.push_back(text_shape_signature(t));
     if (drawn_text_formats_match(group_id, hash, signatures)) return outcome;
 
     auto drawing = build_chart_drawing(document);

@@ -34,6 +34,7 @@ struct TextShapeFormat {
     std::string element_id;
     ComPtr<IDispatch> shape;
     ShownTextFormat shown;
+    bool blank = false;  // the text is empty or white space only
 };
 
 // TextFrame.TextRange.Font of the shape: Name, Size, Bold, Italic,
@@ -67,13 +68,21 @@ TextStyleChanges text_style_changes(const DrawnTextStyle& drawn, const ShownText
 // whose shape cannot be found or read is left out.
 std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std::vector<std::string>& element_ids);
 
-// "<id>:<font>|<size>|<bold>|<italic>|<underline>|<#RRGGBB>", "~" for a
-// mixed property. A shown and a drawn format that agree give one text.
+// The text-style line of a text: `<id>:"<font>"|<size × 100>|<bold>|
+// <italic>|<underline>|<RGB>` (size rounded half away from zero, flags as
+// true or false, the colour in decimal; a backslash before an inner double
+// quote or backslash of the font name), "~" for a property the text does
+// not carry in one form, and only `<id>:` for a blank text. A shown and a
+// drawn text that agree give one line.
 std::string shown_format_signature(std::string_view element_id, const ShownTextFormat& shown);
+std::string blank_text_signature(std::string_view element_id);
+std::string text_shape_signature(const TextShapeFormat& shape);
 std::string drawn_format_signature(const ShapeSpec& spec);
 
-// The signatures of the document's text elements that have a shape description with
-// text, in the order of list_chart_text_elements.
+// The drawn lines of the ids, one per id whose first shape description
+// carries a text block, in the order of the ids (which are used up).
+std::vector<std::string> text_style_lines(std::vector<std::string> element_ids, const std::vector<ShapeSpec>& specs);
+// text_style_lines of the document's text elements (list_chart_text_elements).
 std::vector<std::string> drawn_text_format_signatures(const Json& document, const std::vector<ShapeSpec>& specs);
 
 // The hash of a stored document text kept in DrawnTextFormats.

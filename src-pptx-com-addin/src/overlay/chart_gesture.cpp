@@ -80,19 +80,18 @@ std::optional<std::uint8_t> frame_grip_at(const ShownChart& shown, pw::Point p) 
 
 bool gesture_can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
 
-// What the box may snap to: the slide (its size read once per gesture) and
-// the other charts of the slide.
+// What the box may snap to, read once per gesture: the slide, its grid
+// when snapping to it is on, and the other shown shapes of the slide.
 void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
     d.snap = ov::SnapSettings{};
     d.snap.threshold = ov::snap_threshold_pt(s.model->mapping.scale_x);
-    if (auto pres = dispatch_get_object(s.application.get(), "ActivePresentation"))
-        if (auto setup = dispatch_get_object(pres->get(), "PageSetup")) {
-            if (auto w = dispatch_get_f64(setup->get(), "SlideWidth")) d.snap.area_width = *w;
-            if (auto h = dispatch_get_f64(setup->get(), "SlideHeight")) d.snap.area_height = *h;
-        }
+    const SnapTargets targets = read_snap_targets(s.application.get(), {s.model->chart_ref});
+    d.snap.area_width = targets.slide_width;
+    d.snap.area_height = targets.slide_height;
+    d.snap.grid_enabled = targets.snap;
+    d.snap.grid_size = targets.grid_distance;
     d.others.clear();
-    for (const ChartMapEntry& e : chart_map().entries)
-        if (e.key && *e.key != s.model->chart) d.others.push_back(chart_rect_of(e.rect));
+    for (const RectPt& r : targets.shapes) d.others.push_back(chart_rect_of(r));
 }
 
 void gesture_step(GestureSession& d, const ShownChart& shown, pw::Point p) {

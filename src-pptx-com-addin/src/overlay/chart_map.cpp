@@ -28,12 +28,6 @@ ChartMap& map_cell() {
 
 double now_ms() { return host_clock().now_ms(); }
 
-pw::Hwnd child_of_class(pw::Hwnd parent, std::string_view cls) {
-    for (pw::Hwnd h : pw::ChildWindows(parent))
-        if (pw::GetClassName(h) == cls) return h;
-    return 0;
-}
-
 std::optional<RectPt> read_rect(IDispatch* shape) {
     RectPt r;
     auto l = dispatch_get_f64(shape, "Left");
@@ -114,40 +108,64 @@ std::optional<std::pair<double, double>> read_slide_size(IDispatch* page_setup) 
     return std::pair{*width, *height};
 }
 
+std::optional<std::vector<ChartMapEntry>> refresh_chart_map_entries(const std::vector<ChartMapEntry>& previous,
+                                                                    IDispatch* shapes, std::int32_t offset, bool stale) {
+    std::vector<ChartMapEntry> out;
+    out.reserve(previous.size());
+    for (std::size_t i = 0; i < previous.size(); ++i) {
+        ChartMapEntry e = previous[i];
+        if (e.far && !stale) {
+            out.push_back(std::move(e));
+            continue;
+        }
+        const std::int32_t index = saturating_cast<std::int32_t>(double(offset) + double(i));
+        auto item = dispatch_call_object(shapes, "Item", {com::make_i4(index)});
+        if (!item || !item->get()) return std::nullopt;
+        auto id = dispatch_get_f64(item->get(), "Id");
+        if (!id || saturating_cast<std::int64_t>(*id) != e.shape_id) return std::nullopt;
+        auto r = read_rect(item->get());
+        if (!r) return std::nullopt;
+        if (!e.key) {
+            if (stale) {
+                auto type = dispatch_get_f64(item->get(), "Type");
+                if (!type) return std::nullopt;
+                const ShapeLook look = read_shape_visible_rotation_type(item->get(), saturating_cast<std::int32_t>(*type));
+                e.rotation = look.rotation;
+                e.hidden = look.hidden;
+                e.ellipse = look.oval;
+            }
+        } else if (!(*r == e.rect)) {
+            if (std::fabs(r->width - e.rect.width) < 0.01 && std::fabs(r->height - e.rect.height) < 0.01) {
+                // Moved, not resized: the parts move along.
+                const double dx = r->left - e.rect.left, dy = r->top - e.rect.top;
+                for (RectPt& part : e.parts) {
+                    part.left += dx;
+                    part.top += dy;
+                }
+            } else {
+                // Resized: the parts are read again with the next full read;
+                // until then the chart's own rectangle stands for them.
+                e.parts.clear();
+            }
+        }
+        e.rect = *r;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::optional<std::vector<ChartMapEntry>> refresh_cached_chart_entries(const std::vector<ChartMapEntry>& cached,
+                                                                       const ChartMapRefresh& context) {
+    const std::int64_t offset = std::max<std::int64_t>(0, std::int64_t(context.shape_count) + 1 - std::int64_t(cached.size()));
+    return refresh_chart_map_entries(cached, context.shapes, std::int32_t(std::min<std::int64_t>(offset, kMaxShapes + 1)),
+                                     context.stale);
+}
+
 void reset_chart_map() { map_cell() = ChartMap{}; }
 
 void invalidate_chart_map() { map_cell().built = false; }
 
 void set_chart_map(ChartMap map) { map_cell() = std::move(map); }
-
-pw::Hwnd find_main_window() {
-    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
-        if (pw::GetClassName(h).substr(0, 64) == "PPTFrameClass") return h;
-    return 0;
-}
-
-pw::Hwnd find_mdi_document_window(pw::Hwnd main) {
-    const pw::Hwnd client = child_of_class(main, "MDIClient");
-    return client ? child_of_class(client, "mdiClass") : 0;
-}
-
-pw::Hwnd find_slide_pane(pw::Hwnd document) { return document ? child_of_class(document, "paneClassDC") : 0; }
-
-std::optional<ScreenMapping> points_to_screen_pixels(IDispatch* window) {
-    auto at = [&](std::string_view member, double pt) -> std::optional<double> {
-        auto v = dispatch_invoke(window, member, kCallFlags, {com::make_r4(float(pt))});
-        if (!v) return std::nullopt;
-        com::Variant d;
-        if (com::VariantChangeType(d.get(), v->get(), 0, com::VT_R8) != com::S_OK) return std::nullopt;
-        return d.get()->dblVal;
-    };
-    auto x0 = at("PointsToScreenPixelsX", 0), x1 = at("PointsToScreenPixelsX", 10000);
-    auto y0 = at("PointsToScreenPixelsY", 0), y1 = at("PointsToScreenPixelsY", 10000);
-    if (!x0 || !x1 || !y0 || !y1) return std::nullopt;
-    const double sx = (*x1 - *x0) / 10000, sy = (*y1 - *y0) / 10000;
-    if (!(sx > 0) || !(sy > 0)) return std::nullopt;
-    return ScreenMapping{*x0, *y0, sx, sy};
-}
 
 void scan_chart_map(IDispatch* application) {
     const double start = now_ms();
@@ -162,8 +180,7 @@ void scan_chart_map(IDispatch* application) {
         const pw::Hwnd main = find_main_window();
         if (!main || pw::IsIconic(main) || !pw::IsWindowVisible(main)) return std::nullopt;
         const pw::Hwnd document = find_mdi_document_window(main);
-        const pw::Hwnd pane = find_slide_pane(document);
-        if (!document || !pane || !pw::IsWindowVisible(pane)) return std::nullopt;
+        if (!document || !pw::IsWindowVisible(document)) return std::nullopt;  // hidden behind the backstage
         auto windows = dispatch_get_object(application, "Windows");
         if (!windows) return std::nullopt;
         auto count = collection_count(windows->get());
@@ -176,12 +193,24 @@ void scan_chart_map(IDispatch* application) {
         if (!window) return std::nullopt;
         auto view_type = dispatch_get_f64(window->get(), "ViewType");
         if (!view_type || (saturating_cast<std::int32_t>(*view_type) | 8) != 9) return std::nullopt;
-        auto mapping = points_to_screen_pixels(window->get());
-        if (!mapping) return std::nullopt;
+        auto mapped = points_to_screen_pixels(window->get());
+        if (!mapped || !*mapped) return std::nullopt;
+        const ScreenMapping mapping = **mapped;
         auto caption = dispatch_get_string(window->get(), "Caption");
         auto presentation = dispatch_get_path(window->get(), "Presentation");
         if (!presentation) return std::nullopt;
         auto full_name = dispatch_get_string(presentation->get(), "FullName");
+        // The slide pane: the pane that shows the slide's centre.
+        std::optional<pw::Point> centre;
+        if (auto setup = dispatch_get_object(presentation->get(), "PageSetup"))
+            if (auto size = read_slide_size(setup->get()))
+                centre = pw::Point{px((size->first / 2) * mapping.scale_x + mapping.origin_x),
+                                   px((size->second / 2) * mapping.scale_y + mapping.origin_y)};
+        WindowSplits splits;
+        if (auto v = dispatch_get_f64(window->get(), "SplitHorizontal")) splits.horizontal = *v;
+        if (auto v = dispatch_get_f64(window->get(), "SplitVertical")) splits.vertical = *v;
+        const std::optional<DocumentPane> pane = find_document_panes(main, centre, splits);
+        if (!pane) return std::nullopt;
         auto slide = dispatch_get_path(window->get(), "View.Slide");
         if (!slide || !full_name) return std::nullopt;
         auto slide_id = slide_id_of(slide->get());
@@ -192,9 +221,9 @@ void scan_chart_map(IDispatch* application) {
         const auto shape_count = std::clamp(saturating_cast<std::int32_t>(*n), 0, kMaxShapes);
 
         ChartMap m;
-        m.mapping = *mapping;
+        m.mapping = mapping;
         m.document_window = document;
-        m.pane_px = pw::GetWindowRect(pane).value_or(pw::Rect{});
+        m.pane_px = pane->rect;
         if (caption) m.caption = *caption;
         m.slide_id = saturating_cast<std::int64_t>(*slide_id);
         m.shape_count = shape_count;
@@ -205,35 +234,16 @@ void scan_chart_map(IDispatch* application) {
         const bool reuse = old.built && old.slide_id == m.slide_id && old.shape_count == shape_count &&
                            old.caption == m.caption && old.document_window == document;
         if (reuse) {
-            // Same slide, same shapes: only the rectangles can have changed.
-            // Shapes far from every chart are read again at most every 150 ms,
-            // and so are the charts' ids: a chart whose group was replaced
-            // (same count, new id) makes the read a full one. Commands that
-            // change shapes ask for a full read at once (invalidate_chart_map).
-            const bool read_far = now_ms() - old.last_full_read_ms >= kFarRereadMs;
-            const std::int32_t lowest = shape_count - std::int32_t(old.entries.size()) + 1;
-            std::vector<ChartMapEntry> entries = old.entries;
-            bool same = true;
-            for (std::size_t i = 0; same && i < entries.size(); ++i) {
-                ChartMapEntry& e = entries[i];
-                if (e.far && !read_far) continue;
-                auto item = dispatch_call_object(shapes->get(), "Item", {com::make_i4(lowest + std::int32_t(i))});
-                if (!item) return std::nullopt;
-                if (e.key && read_far) {
-                    auto id = dispatch_get_f64(item->get(), "Id");
-                    if (!id) return std::nullopt;
-                    if (saturating_cast<std::int64_t>(*id) != e.shape_id) {
-                        same = false;
-                        break;
-                    }
-                }
-                auto r = read_rect(item->get());
-                if (!r) return std::nullopt;
-                e.rect = *r;
-            }
-            if (same) {
-                m.entries = std::move(entries);
-                if (read_far) m.last_full_read_ms = now_ms();
+            // Same slide, same shapes: the kept entries are brought up to
+            // date. Shapes far from every chart are read again only once the
+            // map is stale (150 ms since the last read of them all); a shape
+            // whose id changed (a chart group replaced) makes the read a full
+            // one. Commands that change shapes ask for a full read at once
+            // (invalidate_chart_map).
+            const bool stale = now_ms() - old.last_full_read_ms >= kFarRereadMs;
+            if (auto entries = refresh_cached_chart_entries(old.entries, {shapes->get(), shape_count, stale})) {
+                m.entries = std::move(*entries);
+                if (stale) m.last_full_read_ms = now_ms();
                 mark_far(m.entries);
                 return m;
             }
@@ -372,11 +382,8 @@ std::optional<Json> chart_map_entry_json(const ChartMapEntry& e, const std::opti
              {"parts_pt", std::move(parts)},
              {"bounds_px", nullptr}};
     if (mapping) {
-        const ScreenMapping& s = *mapping;
-        out["bounds_px"] = Json{{"left", px(std::floor(e.rect.left * s.scale_x + s.origin_x))},
-                                {"top", px(std::floor(e.rect.top * s.scale_y + s.origin_y))},
-                                {"right", px(std::ceil((e.rect.left + e.rect.width) * s.scale_x + s.origin_x))},
-                                {"bottom", px(std::ceil((e.rect.top + e.rect.height) * s.scale_y + s.origin_y))}};
+        const pw::Rect r = points_rect_to_pixels(*mapping, e.rect);
+        out["bounds_px"] = Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}};
     }
     return out;
 }

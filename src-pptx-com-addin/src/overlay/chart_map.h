@@ -15,19 +15,9 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/overlay/view_geometry.h"
 
 namespace kg::addin {
-
-struct RectPt {
-    double left = 0, top = 0, width = 0, height = 0;
-    friend bool operator==(const RectPt&, const RectPt&) = default;
-};
-
-// Slide points to screen pixels: px = origin + pt × scale.
-struct ScreenMapping {
-    double origin_x = 0, origin_y = 0, scale_x = 1, scale_y = 1;
-    friend bool operator==(const ScreenMapping&, const ScreenMapping&) = default;
-};
 
 struct ChartMapEntry {
     std::vector<RectPt> parts;  // hit rectangles; empty: the shape's own rectangle
@@ -38,7 +28,9 @@ struct ChartMapEntry {
     bool hidden = false;
     bool ellipse = false;
     RectPt rect;
-    bool far = false;  // not a chart and more than 24 points from every chart
+    // Not a chart and more than 24 points from every chart: kept as it is
+    // by a refresh unless the map is stale.
+    bool far = false;
 };
 
 struct ChartMap {
@@ -59,15 +51,6 @@ const ChartMap& chart_map();
 void reset_chart_map();
 // The next scan reads every shape again (after a command changed shapes).
 void invalidate_chart_map();
-
-// The main window of this thread (class "PPTFrameClass"), its document
-// window (class "mdiClass" under "MDIClient") and the slide pane of that
-// window (class "paneClassDC"); 0 when missing.
-platform::window::Hwnd find_main_window();
-platform::window::Hwnd find_mdi_document_window(platform::window::Hwnd main);
-platform::window::Hwnd find_slide_pane(platform::window::Hwnd document);
-// ActiveWindow.PointsToScreenPixelsX/Y read at 0 and 10000 points.
-std::optional<ScreenMapping> points_to_screen_pixels(IDispatch* window);
 
 // Rebuilds the map from the active window (cleared on any failure).
 void scan_chart_map(IDispatch* application);
@@ -108,6 +91,27 @@ bool shape_contains_point(IDispatch* shape, const RectPt& box, double x, double 
 bool point_covered_above_chart(const std::vector<ChartMapEntry>& entries, const ChartKey& key, double x, double y);
 // SlideWidth and SlideHeight of a PageSetup, or nothing when one fails.
 std::optional<std::pair<double, double>> read_slide_size(IDispatch* page_setup);
+
+// The kept entries of the previous scan brought up to date in place, the
+// entry i standing for Shapes.Item(offset + i): each shape's Id must still
+// be the entry's and its rectangle is read again; a moved chart's parts
+// move along, a resized chart's parts are dropped (its rectangle stands for
+// them until the next full read). Far entries are passed on unread unless
+// `stale`, which also reads the other shapes' look (hidden, oval,
+// rotation) again. Nothing when a call fails or an Id differs: the caller
+// reads the slide afresh.
+std::optional<std::vector<ChartMapEntry>> refresh_chart_map_entries(const std::vector<ChartMapEntry>& previous,
+                                                                    IDispatch* shapes, std::int32_t offset, bool stale);
+// The same for the slide's current shape count: the entries line up with
+// the topmost shapes (offset count + 1 - entries, at least 0, which makes
+// the first look-up fail).
+struct ChartMapRefresh {
+    IDispatch* shapes = nullptr;
+    std::int32_t shape_count = 0;
+    bool stale = false;
+};
+std::optional<std::vector<ChartMapEntry>> refresh_cached_chart_entries(const std::vector<ChartMapEntry>& cached,
+                                                                       const ChartMapRefresh& context);
 
 // A point inside an entry: its parts, or its turned rectangle or ellipse.
 bool entry_contains_point(const ChartMapEntry& e, double x, double y);

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
+#include "src-pptx-com-addin/src/native/selected_chart_cells.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 
 namespace kg::addin {
@@ -18,14 +19,8 @@ namespace com = platform::com;
 
 namespace {
 
-struct LastLink {
-    std::int64_t slide_id = 0;
-    std::string link_id;
-};
-
 struct RepairCell {
     std::optional<std::string> signature;
-    std::optional<LastLink> last_link;
 };
 
 RepairCell& repair_cell() {
@@ -73,7 +68,7 @@ std::optional<ComPtr<IDispatch>> slide_by_id(IDispatch* application, std::int64_
 }
 
 void check_links(IDispatch* application) {
-    std::optional<LastLink> current;
+    std::optional<ScaleLinkKey> current;
     std::optional<ComPtr<IDispatch>> current_slide;
     if (auto group = single_selected_chart_shape(application)) {
         if (auto tags = read_native_tags(group->get())) {
@@ -83,7 +78,7 @@ void check_links(IDispatch* application) {
                     auto slide = dispatch_get_object(group->get(), "Parent");
                     auto sid = slide ? slide_id_of(slide->get()) : ComResult<double>(ComError{-1, ""});
                     if (slide && sid) {
-                        current = LastLink{saturating_cast<std::int64_t>(*sid), *link};
+                        current = ScaleLinkKey{saturating_cast<std::int64_t>(*sid), *link};
                         current_slide = std::move(*slide);
                     }
                 }
@@ -91,11 +86,11 @@ void check_links(IDispatch* application) {
         }
     }
     std::vector<std::pair<ComPtr<IDispatch>, std::string>> to_check;
-    const auto last = repair_cell().last_link;
-    if (last && (!current || current->slide_id != last->slide_id || current->link_id != last->link_id)) {
+    const std::optional<ScaleLinkKey> last = last_scale_link_key();
+    if (last && last != current) {
         if (auto slide = slide_by_id(application, last->slide_id)) to_check.emplace_back(std::move(*slide), last->link_id);
     }
-    repair_cell().last_link = current;
+    remember_scale_link_key(current);
     if (current) to_check.emplace_back(std::move(*current_slide), current->link_id);
     for (auto& [slide, link] : to_check) {
         const std::vector<Json> redrawn = settle_scale_link_on_slide(slide.get(), link);
@@ -124,6 +119,9 @@ std::optional<Json> repair_chart_groups(IDispatch* application) {
     return repair_selected_chart(application);
 }
 
-void reset_group_repair() { repair_cell() = RepairCell{}; }
+void reset_group_repair() {
+    repair_cell() = RepairCell{};
+    remember_scale_link_key(std::nullopt);
+}
 
 }  // namespace kg::addin

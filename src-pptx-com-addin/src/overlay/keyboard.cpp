@@ -120,24 +120,6 @@ std::vector<RefitEntry> selected_chart_frames() {
     return out;
 }
 
-// The slide grid: snapping on, the spacing and the slide's size (points).
-struct SlideGrid {
-    bool snap = false;
-    double spacing = 0, width = 960, height = 540;
-};
-SlideGrid slide_grid(IDispatch* app) {
-    SlideGrid g;
-    auto presentation = dispatch_get_path(app, "ActivePresentation");
-    if (!presentation) return g;
-    if (auto v = dispatch_get_f64(presentation->get(), "SnapToGrid")) g.snap = *v != 0;
-    if (auto v = dispatch_get_f64(presentation->get(), "GridDistance")) g.spacing = *v;
-    if (auto setup = dispatch_get_path(presentation->get(), "PageSetup")) {
-        if (auto v = dispatch_get_f64(setup->get(), "SlideWidth")) g.width = *v;
-        if (auto v = dispatch_get_f64(setup->get(), "SlideHeight")) g.height = *v;
-    }
-    return g;
-}
-
 // Arrow keys on whole charts: a nudge (Ctrl: one pixel, never snapped) or,
 // with Shift, a resize about the centre (Ctrl: fine).
 std::string move_or_resize_charts(IDispatch* app, std::uint32_t key, bool ctrl, bool resize, Json& record) {
@@ -150,10 +132,11 @@ std::string move_or_resize_charts(IDispatch* app, std::uint32_t key, bool ctrl, 
     for (const RefitEntry& f : frames) refs.push_back(f.chart_ref);
     record["charts"] = refs;
     if (!resize) {
-        const SlideGrid grid = slide_grid(app);
+        const PageSetupInfo grid = read_slide_page_setup(app);
         const ScreenMapping& m = chart_map().mapping;
         const bool forward = key == vk::right || key == vk::down;
-        const double d = nudge_distance(rects, horizontal, forward, ctrl, grid.snap, grid.spacing, grid.width, grid.height,
+        const double d = nudge_distance(rects, horizontal, forward, ctrl, grid.snap, grid.grid_distance, grid.slide_width,
+                                        grid.slide_height,
                                         m.scale_x, m.scale_y);
         record["by_pt"] = Json::array({horizontal ? d : 0.0, horizontal ? 0.0 : d});
         auto moved = move_native_charts(app, refs, horizontal ? d : 0, horizontal ? 0 : d);

@@ -81,8 +81,9 @@ ViewRead read_slide_view(IDispatch* application, pw::Hwnd overlay, const std::op
     if (auto* reason = std::get_if<std::string>(&shown)) return *reason;
     ShownChart out = std::move(std::get<ShownChart>(shown));
     out.selected = chart->second;
-    auto mapping = points_to_screen_pixels(window->get());
-    if (!mapping) return std::string("no_mapping");
+    auto mapped = points_to_screen_pixels(window->get());
+    if (!mapped || !*mapped) return std::string("no_mapping");
+    const ScreenMapping* mapping = &**mapped;
     out.mapping = *mapping;
     if (auto v = dispatch_get_f64(window->get(), "SplitHorizontal")) out.split_horizontal = *v;
     if (auto v = dispatch_get_f64(window->get(), "SplitVertical")) out.split_vertical = *v;
@@ -90,11 +91,11 @@ ViewRead read_slide_view(IDispatch* application, pw::Hwnd overlay, const std::op
                            clamp_px((out.frame.top + out.frame.height / 2) * mapping->scale_y + mapping->origin_y)};
     // The document pane that holds the chart's centre; a chart scrolled off
     // the pane still belongs to the slide pane of its window.
-    const pw::Hwnd pane = find_slide_pane(document);
+    const std::optional<DocumentPane> pane =
+        find_document_panes(main, centre, WindowSplits{out.split_horizontal, out.split_vertical});
     if (!pane) return std::string("no_pane");
-    (void)centre;
-    out.pane = pane;
-    out.pane_rect = pw::GetWindowRect(pane).value_or(pw::Rect{});
+    out.pane = pane->hwnd;
+    out.pane_rect = pane->rect;
     out.frame_window = main;
     out.frame_rect = pw::GetWindowRect(main).value_or(pw::Rect{});
     out.dpi = pw::GetDpiForWindow(main);
@@ -105,7 +106,7 @@ bool slide_view_moved(IDispatch* application, const ShownChart& shown) {
     auto window = dispatch_get_object(application, "ActiveWindow");
     if (!window) return true;
     auto mapping = points_to_screen_pixels(window->get());
-    if (!mapping || !(*mapping == shown.mapping)) return true;
+    if (!mapping || !*mapping || !(**mapping == shown.mapping)) return true;
     const double h = dispatch_get_f64(window->get(), "SplitHorizontal").value_or(0);
     const double v = dispatch_get_f64(window->get(), "SplitVertical").value_or(0);
     if (h != shown.split_horizontal.value_or(0) || v != shown.split_vertical.value_or(0)) return true;

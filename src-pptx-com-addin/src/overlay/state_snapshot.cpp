@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
+#include "src-pptx-com-addin/src/overlay/slide_view_state.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 
@@ -187,6 +188,10 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["overlay"]["outlines"] = std::move(outlines);
     out["overlay"]["resize_handles_px"] = resize_handle_records(s, false);
     out["overlay"]["resize_sides_px"] = resize_handle_records(s, true);
+    // The frame handles the overlay paints: corners, then sides.
+    Json handles = out["overlay"]["resize_handles_px"];
+    for (const Json& side : out["overlay"]["resize_sides_px"]) handles.push_back(side);
+    out["handles"] = std::move(handles);
     out["overlay"]["last_drag"] = last_drag_json();
     out["overlay"]["chart_map"] = chart_map_json();
     std::optional<std::string> note;
@@ -195,8 +200,10 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
 }
 
 Json overlay_state_reply(IDispatch* application) {
-    Json reply{{"schema", "kg.overlay-state"}, {"version", 1}, {"pid", std::int64_t(pw::GetCurrentProcessId())}};
+    // One step of following the host's selection first, so that the
+    // document's selected charts are the ones the overlay now holds.
     if (application) follow_selection(application, false);
+    Json reply = refresh_slide_view_state(application);
     bool built = false;
     run_guarded(GuardArea::overlay, "overlay state", [&] {
         built = with_overlay_state([&](OverlayState& s) { overlay_state_snapshot(s, reply); });

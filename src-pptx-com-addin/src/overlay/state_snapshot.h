@@ -16,8 +16,9 @@ namespace kg::addin {
 // The overlay keys added to `out` from a taken state.
 void overlay_state_snapshot(const OverlayState& s, Json& out);
 
-// The whole reply: {"schema": "kg.overlay-state", "version", ...}; with no
-// overlay (or its state taken) `overlay` holds only `installed` and `off`.
+// The whole reply: the slide view's document (refresh_slide_view_state)
+// with the overlay's keys, the frame handles in "handles" among them; with
+// no overlay (or its state taken) `overlay` holds only `installed` and `off`.
 Json overlay_state_reply(IDispatch* application);
 
 }  // namespace kg::addin

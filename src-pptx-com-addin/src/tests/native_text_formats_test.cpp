@@ -293,6 +293,45 @@ TEST(TextStyleChanges, ShapeStyleAgainstTheDrawnStyle) {
     }
 }
 
+TEST(TextStyleLines, TheDrawnLinesOfTheTextElements) {
+    auto spec = [](const char* id, std::optional<std::string> text, const char* font = "Arial", double size = 18) {
+        ShapeSpec s;
+        s.element_id = id;
+        s.text = std::move(text);
+        s.font_name = font;
+        s.font_size = size;
+        s.bold = true;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> ids;
+        std::vector<ShapeSpec> specs;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"an 18-point bold Arial title in black", {"title"}, {spec("title", "Sales")},
+         {R"(title:"Arial"|1800|true|false|false|0)"}},
+        {"only the title has a text block", {"title", "subtitle"}, {spec("title", "Sales"), spec("subtitle", std::nullopt)},
+         {R"(title:"Arial"|1800|true|false|false|0)"}},
+        {"a title of three blanks", {"title"}, {spec("title", "   ")}, {"title:"}},
+        {"a double quote in the font name", {"title"}, {spec("title", "x", "My \"Font\"")},
+         {R"(title:"My \"Font\""|1800|true|false|false|0)"}},
+        {"10.125 points round up", {"title"}, {spec("title", "x", "Arial", 10.125)}, {R"(title:"Arial"|1013|true|false|false|0)"}},
+        {"10.124 points round down", {"title"}, {spec("title", "x", "Arial", 10.124)}, {R"(title:"Arial"|1012|true|false|false|0)"}},
+        {"an id that matches no spec", {"footnote"}, {spec("title", "x")}, {}},
+        {"the first spec of an id counts", {"title"}, {spec("title", std::nullopt), spec("title", "x")}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text_style_lines(c.ids, c.specs), c.lines) << c.what;
+    // The shown side writes the same line, and the mark for a mixed value.
+    ShownTextFormat shown{"Arial", 18, true, false, false, 0};
+    EXPECT_EQ(shown_format_signature("title", shown), R"(title:"Arial"|1800|true|false|false|0)");
+    shown.font.reset();
+    shown.bold.reset();
+    EXPECT_EQ(shown_format_signature("title", shown), "title:~|1800|~|false|false|0");
+    shown.font = "~";  // a font so named is not the mark
+    EXPECT_NE(shown_format_signature("title", shown), "title:~|1800|~|false|false|0");
+}
+
 using StyleReading = NativeDeck;
 
 TEST_F(StyleReading, BlankTextReadsNoFont) {
@@ -308,6 +347,38 @@ TEST_F(StyleReading, BlankTextReadsNoFont) {
     ASSERT_TRUE(read && *read);
     EXPECT_TRUE((*read)->font && (*read)->size && (*read)->rgb);
     EXPECT_GT(app->call_counts.count("TextRange.Font"), 0u);
+}
+
+TEST_F(StyleReading, OnlyTrueAndFalseAreOneFormAndOnlyTwentyFourBitsAColour) {
+    auto shape = app->add_shape(*slide1, sim::ppt::msoTextBox, 0, 0, 100, 20);
+    shape->text->runs[0].text = "Sales";
+    struct Case {
+        const char* member;
+        std::int32_t value;
+        std::optional<bool> bold;
+        std::optional<std::int32_t> rgb;
+    } cases[] = {
+        {"Bold", -1, true, 0},
+        {"Bold", 0, false, 0},
+        {"Bold", -2, std::nullopt, 0},  // several formats in the text
+        {"Bold", 1, std::nullopt, 0},
+        {"RGB", 255, false, 255},
+        {"RGB", 16777215, false, 16777215},
+        {"RGB", 16777216, false, std::nullopt},
+        {"RGB", -1, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        app->faults.clear();
+        sim::ppt::FaultRule wrong;
+        wrong.member = c.member;
+        wrong.action = sim::ppt::FaultAction::wrong_result;
+        wrong.result = platform::com::Variant(platform::com::make_i4(c.value));
+        app->faults.push_back(wrong);
+        auto read = read_text_format_unless_blank(app->object_of(shape).get());
+        ASSERT_TRUE(read && *read) << c.member << " " << c.value;
+        EXPECT_EQ((*read)->bold, c.bold) << c.member << " " << c.value;
+        EXPECT_EQ((*read)->rgb, c.rgb) << c.member << " " << c.value;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 # kg-ppt script: the overlay-state snapshot (the add-in's GetOverlayState)
 # with the chart of each of the fourteen default-chart slides selected: the
-# envelope, the overlay report with the shown chart, its outline and the
-# window surface, no element selection and no text edit.
+# envelope, the slide view (window, slide pane, slide in points and pixels,
+# the one selected chart and its bounds, the frame handles), the overlay
+# report with the shown chart, its outline and the window surface, no
+# element selection and no text edit; then the slide view at 100 % zoom.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 set(_script "")
 foreach(_slide RANGE 1 14)
@@ -9,6 +11,8 @@ foreach(_slide RANGE 1 14)
                         "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
                         "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n")
 endforeach()
+string(APPEND _script "{\"action\": \"zoom\", \"percent\": 100}\n"
+                      "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n")
 file(WRITE states.jsonl "${_script}")
 execute_process(COMMAND ${KG_TOOL} script charts.pptx states.jsonl --out states.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -17,9 +21,10 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
 endif()
 string(REGEX MATCHALL "[^\n]*\"state\":[^\n]+" _states "${out}")
 list(LENGTH _states _count)
-if(NOT _count EQUAL 14)
-  message(FATAL_ERROR "${_count} states, not 14:\n${out}")
+if(NOT _count EQUAL 15)
+  message(FATAL_ERROR "${_count} states, not 15:\n${out}")
 endif()
+list(POP_BACK _states _zoomed)
 foreach(_s IN LISTS _states)
   string(JSON _schema GET "${_s}" state schema)
   string(JSON _visible GET "${_s}" state overlay visible)
@@ -52,4 +57,39 @@ foreach(_s IN LISTS _states)
       message(FATAL_ERROR "no ${_key} in the overlay report: ${_s}")
     endif()
   endforeach()
+  # The slide view: the slide pane (not the thumbnails left of it), the
+  # slide at one pixel a point, the selected chart inside it, eight handles.
+  string(JSON _source GET "${_s}" state window slide_pane_source)
+  string(JSON _pane_left GET "${_s}" state slide_pane left)
+  string(JSON _slide_left GET "${_s}" state slide px left)
+  string(JSON _slide_right GET "${_s}" state slide px right)
+  string(JSON _slide_bottom GET "${_s}" state slide px bottom)
+  string(JSON _scale GET "${_s}" state slide points_to_pixels scale_x)
+  string(JSON _chart_ref GET "${_s}" state selected_chart_ref)
+  string(JSON _listed LENGTH "${_s}" state korvagraph_charts)
+  string(JSON _handles LENGTH "${_s}" state handles)
+  if(NOT _source STREQUAL "paneClassDC" OR NOT _pane_left EQUAL 200 OR NOT _scale MATCHES "^1(\\.0)?$"
+     OR NOT _slide_left EQUAL 320 OR NOT _slide_right EQUAL 1280 OR NOT _slide_bottom EQUAL 770
+     OR NOT _chart_ref STREQUAL _ref OR NOT _listed EQUAL 1 OR NOT _handles EQUAL 8)
+    message(FATAL_ERROR "a slide view out of shape: ${_s}")
+  endif()
+  foreach(_side left top)
+    string(JSON _c GET "${_s}" state chart bounds_px ${_side})
+    string(JSON _p GET "${_s}" state slide px ${_side})
+    if(_c LESS _p)
+      message(FATAL_ERROR "the chart lies outside the slide: ${_s}")
+    endif()
+  endforeach()
 endforeach()
+# At 100 % the slide measures 1280 × 720 pixels, wider than the pane, and
+# the pane that shows its centre is still the slide pane. The map comes from
+# single-precision samples at 0 and 1000 points, so the slide's right edge,
+# rounded outwards, may take one pixel more.
+string(JSON _left GET "${_zoomed}" state slide px left)
+string(JSON _right GET "${_zoomed}" state slide px right)
+string(JSON _pane_left GET "${_zoomed}" state slide_pane left)
+string(JSON _zoom GET "${_zoomed}" state window zoom)
+math(EXPR _width "${_right} - ${_left}")
+if(_width LESS 1280 OR _width GREATER 1281 OR NOT _left EQUAL 160 OR NOT _pane_left EQUAL 200 OR NOT _zoom MATCHES "^100(\\.0)?$")
+  message(FATAL_ERROR "the zoomed slide view (${_width} wide from ${_left}, pane at ${_pane_left}, zoom ${_zoom}): ${_zoomed}")
+endif()
