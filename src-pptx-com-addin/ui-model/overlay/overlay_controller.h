@@ -21,6 +21,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 
 namespace kg::addin::overlay {
 
@@ -114,6 +115,11 @@ struct CornerResizeState {
 struct HandleDragState {
     HandleTarget target;
     std::vector<OverlayElement> preview_elements;
+    // Where a tick-interval or axis-bound drag's handle stands now (slide
+    // points): the targets of its kind are drawn there while it runs.
+    std::optional<OverlayPoint> handle_at;
+    // A running axis-break drag's start and end values.
+    std::optional<BreakSpan> break_span;
 };
 
 struct GripHover {
@@ -174,6 +180,15 @@ const std::vector<OverlayElement>& live_elements(const OverlayController& c);
 
 // The handle targets in hit priority order; empty without a model, while
 // the chart is not engaged, or when the chart has neither marks nor lines.
+// In that order: the segment handles of selected bars (corner radii, bar
+// gaps; not on waterfall or Mekko charts, nor with a total or anything but
+// bars selected), the selected labels, the value axis' tick interval and
+// ends and the legend, a selected pie slice's knobs, a selected scatter
+// point's size, a selected pie series label, the selected text box (its
+// width edges, then its body), the level lines, the shaded regions and the
+// selected axis break. While a handle drag runs: the segment handles only
+// for a corner-radius drag, no pie, scatter or series-label handles, and
+// the dragged tick interval or axis end drawn where the drag has it.
 std::vector<HandleTarget> collect_handle_targets(const OverlayController& c);
 // The first target under the pixel point (2 px × DPI scale tolerance), none
 // outside the chart's box or while the overlay is disabled.

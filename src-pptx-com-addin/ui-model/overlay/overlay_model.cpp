@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin::overlay {
@@ -75,6 +76,9 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
 
     if (auto layout = settled_overlay_layout(model.document)) {
         model.axis_break = axis_break_record(*layout, model.document);
+        model.pie_measure = pie_measure_record(*layout);
+        // A pie's plot box is no box the user resizes.
+        if (model.pie_measure) model.has_plot_insets = false;
         model.has_layout = true;
         model.plot_frame = layout->plot_frame();
         const chart::ChartModel& chart = layout->context.model;

@@ -18,6 +18,7 @@
 #include "base/result.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 
@@ -43,6 +44,13 @@ struct BreakTrialLayout {
     std::vector<OverlayElement> elements;  // offset by the chart's position
     std::shared_ptr<const chart::ChartLayout> layout;
     AxisBreakRecord breaks;  // the model's record
+};
+
+// A pie as the engine draws it: its centre and radii and its slices with
+// their angles (chart pixels, radians clockwise from twelve o'clock).
+struct PieMeasure {
+    chart::PieGeometry geometry;
+    std::vector<chart::PieSlice> slices;
 };
 
 // One trial layout at a time, shared by its holders; a failure while the
@@ -83,6 +91,9 @@ struct OverlayModel {
     // The settled layout (frames and value scales set), shared read-only.
     std::shared_ptr<const chart::ChartLayout> layout;
     std::optional<AxisBreakRecord> axis_break;  // with a layout whose value axis has breaks
+    // The pie's geometry, measured with the layout's texts (pies and
+    // doughnuts only); the pie handles are placed on it.
+    std::optional<PieMeasure> pie_measure;
     std::shared_ptr<TrialCache> trial_cache = std::make_shared<TrialCache>();
 };
 

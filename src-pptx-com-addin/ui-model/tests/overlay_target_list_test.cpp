@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+
+namespace kg::addin::overlay {
+namespace {
+
+// A default chart of the type, shown at one pixel per point from (0, 0)
+// and clicked into, with `selected` selected.
+OverlayController target_list_controller(Json doc, std::optional<std::string> selected) {
+    Result<OverlayModel> built = new_overlay_model("c1", dump_compact(doc), 0, 0);
+    EXPECT_TRUE(built.ok());
+    OverlayController c;
+    c.model = std::make_shared<OverlayModel>(std::move(built.value()));
+    c.placement.box = {0, 0, 2000, 2000};
+    c.placement.view.engaged = true;
+    if (selected) c.selection = ControllerSelection{"c1", ElementSelection::element(*selected)};
+    return c;
+}
+
+std::vector<std::size_t> target_list_kinds(const std::vector<HandleTarget>& targets) {
+    std::vector<std::size_t> out;
+    for (const HandleTarget& t : targets) out.push_back(target_kind(t));
+    return out;
+}
+
+bool target_list_has(const std::vector<std::size_t>& kinds, std::size_t kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+TEST(OverlayTargetList, SegmentHandlesComeFirstAndOnlyForPlainBars) {
+    struct Case { const char* type; const char* selected; bool segments; };
+    const Case cases[] = {
+        {"stackedBar", "segment-0-0", true},
+        {"clusteredBar", "segment-1-0", true},
+        {"waterfall", "segment-0-1", false},  // no bar handles on a waterfall
+        {"stackedBar", "legend", false},      // not a bar
+    };
+    for (const Case& k : cases) {
+        OverlayController c = target_list_controller(*chart::default_document_for_type(k.type), k.selected);
+        const std::vector<std::size_t> kinds = target_list_kinds(collect_handle_targets(c));
+        ASSERT_FALSE(kinds.empty()) << k.type;
+        EXPECT_EQ(kinds.front() == 6 || kinds.front() == 0, k.segments) << k.type << " " << k.selected;
+        EXPECT_EQ(target_list_has(kinds, 0), k.segments) << k.type << " " << k.selected;
+        // The value axis' ends follow, the legend after them.
+        const auto bound = std::find(kinds.begin(), kinds.end(), 2u);
+        ASSERT_NE(bound, kinds.end()) << k.type;
+        if (target_list_has(kinds, 3)) {
+            EXPECT_LT(bound, std::find(kinds.begin(), kinds.end(), 3u)) << k.type;
+        }
+    }
+}
+
+TEST(OverlayTargetList, PieSliceKnobsOnTheSliceEdges) {
+    for (const char* type : {"pie", "donut"}) {
+        OverlayController c = target_list_controller(*chart::default_document_for_type(type), "slice-1");
+        ASSERT_TRUE(c.model->pie_measure) << type;
+        EXPECT_FALSE(c.model->has_plot_insets) << type;
+        const PieMeasure& pie = *c.model->pie_measure;
+        std::vector<PieTarget> knobs;
+        for (const HandleTarget& t : collect_handle_targets(c))
+            if (const auto* p = std::get_if<PieTarget>(&t)) knobs.push_back(*p);
+        const bool donut = pie.geometry.inner_radius > 0;
+        ASSERT_EQ(knobs.size(), donut ? 2u : 1u) << type;
+        EXPECT_EQ(knobs[0].shape, 2);
+        EXPECT_EQ(knobs[0].index, 1u);
+        const chart::PieSlice& slice = pie.slices.at(1);
+        const double mid = (slice.start + slice.end) / 2;
+        for (const PieTarget& knob : knobs) {
+            const double radius = knob.shape == 2 ? pie.geometry.outer_radius : pie.geometry.inner_radius;
+            // 0.75 point per chart pixel; angles clockwise from twelve o'clock.
+            EXPECT_NEAR(knob.at.x, 0.75 * (pie.geometry.cx + radius * std::sin(mid)), 1e-9) << type;
+            EXPECT_NEAR(knob.at.y, 0.75 * (pie.geometry.cy - radius * std::cos(mid)), 1e-9) << type;
+        }
+        // Another selection shows none.
+        c.selection = ControllerSelection{"c1", ElementSelection::element("slice-x")};
+        EXPECT_FALSE(target_list_has(target_list_kinds(collect_handle_targets(c)), 8)) << type;
+    }
+}
+
+TEST(OverlayTargetList, ShadedRegionEdgesBeforeItsBody) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["shadedRegions"] = {{"r1", {{"y", {{"from", 10}, {"to", 20}}}}}};
+    OverlayController c = target_list_controller(doc, std::nullopt);
+    std::vector<ShadedRegionTarget> regions;
+    for (const HandleTarget& t : collect_handle_targets(c))
+        if (const auto* r = std::get_if<ShadedRegionTarget>(&t)) regions.push_back(*r);
+    ASSERT_FALSE(regions.empty());
+    EXPECT_EQ(regions.back().part, "body");
+    std::vector<std::string> parts;
+    for (const ShadedRegionTarget& r : regions) parts.push_back(r.part);
+    EXPECT_TRUE(std::find(parts.begin(), parts.end(), "y-from") != parts.end());
+    EXPECT_TRUE(std::find(parts.begin(), parts.end(), "y-to") != parts.end());
+    // The body grabs where no bar lies over it (between the axis line and the first bar), an
+    // edge strip on the region's edge.
+    const chart::Rect body = regions.back().box;
+    const auto hit = handle_target_at(c, static_cast<std::int32_t>(body.x + 8),
+                                      static_cast<std::int32_t>(body.y + body.height / 2));
+    ASSERT_TRUE(hit);
+    const auto* r = std::get_if<ShadedRegionTarget>(&*hit);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->region_id, "r1");
+    EXPECT_EQ(r->part, "body");
+    const auto edge = handle_target_at(c, static_cast<std::int32_t>(body.x + 8), static_cast<std::int32_t>(body.y));
+    ASSERT_TRUE(edge && std::holds_alternative<ShadedRegionTarget>(*edge));
+    EXPECT_NE(std::get<ShadedRegionTarget>(*edge).part, "body");
+}
+
+TEST(OverlayTargetList, AxisBreakEdgesOnTheChartWithoutIt) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
+    OverlayController c = target_list_controller(doc, "axisBreak-0");
+    const auto trial = selected_axis_break_layout(c);
+    ASSERT_TRUE(trial);
+    std::vector<AxisBreakEdgeTarget> edges;
+    std::vector<AxisBreakMoveTarget> bands;
+    for (const HandleTarget& t : collect_handle_targets(c)) {
+        if (const auto* e = std::get_if<AxisBreakEdgeTarget>(&t)) edges.push_back(*e);
+        if (const auto* b = std::get_if<AxisBreakMoveTarget>(&t)) bands.push_back(*b);
+    }
+    ASSERT_EQ(edges.size(), 2u);
+    ASSERT_EQ(bands.size(), 1u);
+    const chart::ValueScale& scale = trial->layout->value_scale;
+    EXPECT_FALSE(edges[0].end);
+    EXPECT_NEAR(edges[0].at.y, 0.75 * scale.to_pixel(5), 1e-9);
+    EXPECT_NEAR(edges[1].at.y, 0.75 * scale.to_pixel(10), 1e-9);
+    EXPECT_NEAR(edges[0].at.x, 0.75 * trial->layout->plot_frame().x, 1e-9);
+    EXPECT_EQ(edges[0].break_id, "axisBreak-0");
+    EXPECT_NEAR(bands[0].box.height, 0.75 * (scale.to_pixel(5) - scale.to_pixel(10)), 1e-9);
+    // A running break drag places them at its own values.
+    c.handle_drag = HandleDragState{bands[0], {}, std::nullopt, BreakSpan{15, 20}};
+    for (const HandleTarget& t : collect_handle_targets(c))
+        if (const auto* e = std::get_if<AxisBreakEdgeTarget>(&t); e && !e->end) {
+            EXPECT_NEAR(e->at.y, 0.75 * scale.to_pixel(15), 1e-9);
+        }
+}
+
+TEST(OverlayTargetList, DraggedAxisEndFollowsTheDrag) {
+    OverlayController c = target_list_controller(*chart::default_document_for_type("stackedBar"), std::nullopt);
+    std::vector<AxisBoundTarget> before;
+    for (const HandleTarget& t : collect_handle_targets(c))
+        if (const auto* b = std::get_if<AxisBoundTarget>(&t)) before.push_back(*b);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_TRUE(before[0].is_max);
+    c.handle_drag = HandleDragState{before[0], {}, OverlayPoint{1, 2}, std::nullopt};
+    std::vector<AxisBoundTarget> during;
+    for (const HandleTarget& t : collect_handle_targets(c))
+        if (const auto* b = std::get_if<AxisBoundTarget>(&t)) during.push_back(*b);
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0].at, (OverlayPoint{1, 2}));  // the dragged maximum
+    EXPECT_EQ(during[1].at, before[1].at);          // the minimum stays
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay
