@@ -85,7 +85,13 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
     controller_append(out, label_targets(model, ids));
     controller_append(out, tick_interval_targets(model, ids));
     controller_append(out, axis_bound_targets(model));
-    controller_append(out, legend_dock_targets(model));
+    // The legend's own target while it is selected; a press on an
+    // unselected legend finds it through the legend under the pointer.
+    for (const std::string& id : ids)
+        if (id == "legend" || id.starts_with("legendText-") || id.starts_with("legendIcon-")) {
+            controller_append(out, legend_dock_targets(model));
+            break;
+        }
     if (!dragging) {
         if (model.pie_measure) controller_append(out, pie_slice_targets(model, *model.pie_measure, ids));
         controller_append(out, scatter_point_handles(model, ids));

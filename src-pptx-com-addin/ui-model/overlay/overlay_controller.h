@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
@@ -120,6 +121,8 @@ struct HandleDragState {
     std::optional<OverlayPoint> handle_at;
     // A running axis-break drag's start and end values.
     std::optional<BreakSpan> break_span;
+    // The drag's own state, when the overlay model's drags run it.
+    std::shared_ptr<HandleDrag> drag;
 };
 
 struct GripHover {
@@ -156,6 +159,10 @@ struct OverlayController {
     std::vector<Companion> companions;
     PlatformHooks hooks;
     std::vector<TargetSource> target_sources;
+    // The running handle drag began with a press that may still turn into
+    // a plain click (a legend press), at this pixel point.
+    bool press_on_handle = false;
+    std::optional<std::pair<std::int32_t, std::int32_t>> press_on_handle_at;
 
     bool enabled = true;
     bool once_done = false;
@@ -183,7 +190,7 @@ const std::vector<OverlayElement>& live_elements(const OverlayController& c);
 // In that order: the segment handles of selected bars (corner radii, bar
 // gaps; not on waterfall or Mekko charts, nor with a total or anything but
 // bars selected), the selected labels, the value axis' tick interval and
-// ends and the legend, a selected pie slice's knobs, a selected scatter
+// ends and the selected legend, a selected pie slice's knobs, a selected scatter
 // point's size, a selected pie series label, the selected text box (its
 // width edges, then its body), the level lines, the shaded regions and the
 // selected axis break. While a handle drag runs: the segment handles only

@@ -5,6 +5,8 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -132,7 +134,7 @@ TEST(OverlayTargetList, AxisBreakEdgesOnTheChartWithoutIt) {
     EXPECT_EQ(edges[0].break_id, "axisBreak-0");
     EXPECT_NEAR(bands[0].box.height, 0.75 * (scale.to_pixel(5) - scale.to_pixel(10)), 1e-9);
     // A running break drag places them at its own values.
-    c.handle_drag = HandleDragState{bands[0], {}, std::nullopt, BreakSpan{15, 20}};
+    c.handle_drag = HandleDragState{bands[0], {}, std::nullopt, BreakSpan{15, 20}, nullptr};
     for (const HandleTarget& t : collect_handle_targets(c))
         if (const auto* e = std::get_if<AxisBreakEdgeTarget>(&t); e && !e->end) {
             EXPECT_NEAR(e->at.y, 0.75 * scale.to_pixel(15), 1e-9);
@@ -146,13 +148,61 @@ TEST(OverlayTargetList, DraggedAxisEndFollowsTheDrag) {
         if (const auto* b = std::get_if<AxisBoundTarget>(&t)) before.push_back(*b);
     ASSERT_EQ(before.size(), 2u);
     ASSERT_TRUE(before[0].is_max);
-    c.handle_drag = HandleDragState{before[0], {}, OverlayPoint{1, 2}, std::nullopt};
+    c.handle_drag = HandleDragState{before[0], {}, OverlayPoint{1, 2}, std::nullopt, nullptr};
     std::vector<AxisBoundTarget> during;
     for (const HandleTarget& t : collect_handle_targets(c))
         if (const auto* b = std::get_if<AxisBoundTarget>(&t)) during.push_back(*b);
     ASSERT_EQ(during.size(), 2u);
     EXPECT_EQ(during[0].at, (OverlayPoint{1, 2}));  // the dragged maximum
     EXPECT_EQ(during[1].at, before[1].at);          // the minimum stays
+}
+
+std::pair<std::int32_t, std::int32_t> target_list_centre(const OverlayModel& model, std::string_view prefix) {
+    for (const OverlayElement& e : model.elements)
+        if (e.id.starts_with(prefix) && e.width > 0 && e.height > 0)
+            return {static_cast<std::int32_t>(e.x + e.width / 2), static_cast<std::int32_t>(e.y + e.height / 2)};
+    ADD_FAILURE() << "no element " << prefix;
+    return {-1, -1};
+}
+
+TEST(OverlayPressDrags, PressesThatDragAtOnce) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["shadedRegions"] = {{"r1", {{"y", {{"from", 10}, {"to", 20}}}}}};
+    struct Case { const char* why; const char* element; std::uint32_t modifiers; bool ignore; bool drags; bool on_handle; };
+    const Case cases[] = {
+        {"the legend, no modifier", "legendText-", 0, false, true, true},
+        {"the legend with Ctrl selects", "legendText-", kCtrl, false, false, false},
+        {"the legend with Shift selects", "legendText-", kShift, false, false, false},
+        {"the legend while a press is handed on", "legendText-", 0, true, false, false},
+        {"a bar selects", "segment-0-0", 0, false, false, false},
+    };
+    for (const Case& k : cases) {
+        OverlayController c = target_list_controller(doc, std::nullopt);
+        c.ignore_handles = k.ignore;
+        const auto [x, y] = target_list_centre(*c.model, k.element);
+        EXPECT_EQ(select_at_pointer(c, x, y, k.modifiers), 1) << k.why;
+        EXPECT_EQ(c.handle_drag.has_value(), k.drags) << k.why;
+        EXPECT_EQ(c.press_on_handle, k.on_handle) << k.why;
+        if (k.drags) {
+            EXPECT_EQ(c.capture_request, 1) << k.why;
+            ASSERT_TRUE(c.handle_drag->drag) << k.why;
+            EXPECT_EQ(drag_handle_kind_name(*c.handle_drag->drag), "legend_dock") << k.why;
+            // A second press while the drag runs does nothing.
+            EXPECT_EQ(select_at_pointer(c, x, y, 0), 0) << k.why;
+        } else {
+            EXPECT_TRUE(c.selection) << k.why;
+        }
+    }
+    // Targets that drag on press, by kind and modifiers.
+    EXPECT_TRUE(press_starts_drag(ShadedRegionTarget{{}, "r1", "body"}, 0, false));
+    EXPECT_FALSE(press_starts_drag(ShadedRegionTarget{{}, "r1", "body"}, kCtrl, false));
+    EXPECT_TRUE(press_starts_drag(LegendTarget{{}, "sizeKey"}, 0, true));
+    EXPECT_FALSE(press_starts_drag(LegendTarget{{}, "legend"}, 0, true));
+    EXPECT_FALSE(press_starts_drag(AxisBoundTarget{}, 0, false));
+    for (const HandleTarget& t : {HandleTarget{LabelTarget{}}, HandleTarget{PieLabelTarget{}},
+                                  HandleTarget{TextBoxMoveTarget{}}, HandleTarget{LevelLineTarget{}},
+                                  HandleTarget{AxisBreakMoveTarget{}}})
+        EXPECT_TRUE(press_starts_drag(t, kCtrl | kShift, true)) << target_kind(t);
 }
 
 }  // namespace
