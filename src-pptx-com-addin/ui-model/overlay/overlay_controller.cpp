@@ -1,7 +1,9 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
 #include <chrono>
+#include <cmath>
 
+#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
@@ -92,6 +94,19 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
             controller_append(out, legend_dock_targets(model));
             break;
         }
+    // A selection on the secondary axis also offers that axis' two ends.
+    if (const AxisHandleInfo* info = axis_handles_for_selection(c); info && model.secondary_axis_handles &&
+                                                                  info == &*model.secondary_axis_handles) {
+        const handles::AxisGeometry& g = info->geometry;
+        const bool across = !handles::axis_side_is_vertical(g.side);
+        for (const bool is_max : {true, false}) {
+            const double along = is_max ? g.pixel_end : g.pixel_start;
+            if (!std::isfinite(along)) continue;
+            const OverlayPoint at = across ? chart_px_to_slide_pt(model, along + g.offset, g.axis_y)
+                                           : chart_px_to_slide_pt(model, g.axis_x, along);
+            out.push_back(AxisBoundTarget{at, is_max, across});
+        }
+    }
     if (!dragging) {
         if (model.pie_measure) controller_append(out, pie_slice_targets(model, *model.pie_measure, ids));
         controller_append(out, scatter_point_handles(model, ids));

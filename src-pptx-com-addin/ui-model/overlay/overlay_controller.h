@@ -190,7 +190,8 @@ const std::vector<OverlayElement>& live_elements(const OverlayController& c);
 // In that order: the segment handles of selected bars (corner radii, bar
 // gaps; not on waterfall or Mekko charts, nor with a total or anything but
 // bars selected), the selected labels, the value axis' tick interval and
-// ends and the selected legend, a selected pie slice's knobs, a selected scatter
+// ends (and the secondary axis' ends for a selection on it) and the
+// selected legend, a selected pie slice's knobs, a selected scatter
 // point's size, a selected pie series label, the selected text box (its
 // width edges, then its body), the level lines, the shaded regions and the
 // selected axis break. While a handle drag runs: the segment handles only

@@ -77,6 +77,15 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     if (auto layout = settled_overlay_layout(model.document)) {
         model.axis_break = axis_break_record(*layout, model.document);
         model.pie_measure = pie_measure_record(*layout);
+        model.primary_axis_handles =
+            axis_handles_primary_range(model.document, *layout, model.elements, left_pt, top_pt);
+        if (model.primary_axis_handles) {
+            model.secondary_axis_handles =
+                axis_handles_secondary_range(model.document, *layout, model.elements, left_pt, top_pt);
+            if (!model.secondary_axis_handles)
+                model.secondary_axis_handles =
+                    axis_handles_by_side(model.document, *layout, model.elements, left_pt, top_pt);
+        }
         // A pie's plot box is no box the user resizes.
         if (model.pie_measure) model.has_plot_insets = false;
         model.has_layout = true;

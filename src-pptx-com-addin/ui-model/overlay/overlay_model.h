@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_handle_info.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 
@@ -91,6 +92,9 @@ struct OverlayModel {
     // The settled layout (frames and value scales set), shared read-only.
     std::shared_ptr<const chart::ChartLayout> layout;
     std::optional<AxisBreakRecord> axis_break;  // with a layout whose value axis has breaks
+    // The value axes' handle records: the primary axis, and only with it
+    // the secondary axis or, without one, the axis along the bottom.
+    std::optional<AxisHandleInfo> primary_axis_handles, secondary_axis_handles;
     // The pie's geometry, measured with the layout's texts (pies and
     // doughnuts only); the pie handles are placed on it.
     std::optional<PieMeasure> pie_measure;

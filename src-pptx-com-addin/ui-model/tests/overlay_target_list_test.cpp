@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
@@ -203,6 +204,93 @@ TEST(OverlayPressDrags, PressesThatDragAtOnce) {
                                   HandleTarget{TextBoxMoveTarget{}}, HandleTarget{LevelLineTarget{}},
                                   HandleTarget{AxisBreakMoveTarget{}}})
         EXPECT_TRUE(press_starts_drag(t, kCtrl | kShift, true)) << target_kind(t);
+}
+
+TEST(OverlayAxisEye, BeyondTheFarEndOfTheSelectionsAxis) {
+    OverlayController c = target_list_controller(*chart::default_document_for_type("stackedBar"), "segment-0-0");
+    ASSERT_TRUE(c.model->primary_axis_handles);
+    const AxisHandleInfo& axis = *c.model->primary_axis_handles;
+    EXPECT_EQ(axis.side, "left");
+    EXPECT_FALSE(c.model->secondary_axis_handles);
+    const handles::AxisGeometry& g = axis.geometry;
+    ASSERT_LT(g.pixel_end, g.pixel_start);  // the maximum at the top
+    const std::optional<OverlayPoint> at = axis_eye_center(c);
+    ASSERT_TRUE(at);
+    EXPECT_NEAR(at->x, 0.75 * g.axis_x, 1e-4);
+    EXPECT_NEAR(at->y, 0.75 * (g.pixel_end - 22), 1e-4);
+
+    const std::int32_t x = static_cast<std::int32_t>(std::lround(at->x)), y = static_cast<std::int32_t>(std::lround(at->y));
+    EXPECT_TRUE(axis_eye_hit(c, x + 7, y - 7));
+    EXPECT_FALSE(axis_eye_hit(c, x + 9, y));  // 16 x 16 at 96 DPI
+    c.placement.view.dpi = 192;
+    EXPECT_TRUE(axis_eye_hit(c, x + 15, y));  // 32 x 32 at 192 DPI
+    c.placement.view.dpi = 96;
+
+    hover_axis_eye(c, x, y);
+    EXPECT_TRUE(c.axis_eye_hover);
+    EXPECT_TRUE(c.needs_repaint);
+    EXPECT_FALSE(release_axis_eye(c, x, y));  // nothing pressed
+    ASSERT_TRUE(press_axis_eye(c, x, y));
+    EXPECT_EQ(c.capture_request, 1);
+    EXPECT_TRUE(release_axis_eye(c, x, y));  // a click
+    EXPECT_EQ(c.capture_request, 0);
+    ASSERT_TRUE(press_axis_eye(c, x, y));
+    EXPECT_FALSE(release_axis_eye(c, x + 40, y));  // released elsewhere: no click, the capture goes
+    EXPECT_FALSE(c.axis_eye_pressed);
+
+    // No eye for a selection of no series, during a drag, or before the chart is clicked into.
+    for (const char* id : {"legend", "title"}) {
+        c.selection = ControllerSelection{"c1", ElementSelection::element(id)};
+        EXPECT_FALSE(axis_eye_center(c)) << id;
+    }
+    c.selection = ControllerSelection{"c1", ElementSelection::element("segment-0-0")};
+    c.placement.view.engaged = false;
+    EXPECT_FALSE(axis_eye_center(c));
+}
+
+TEST(OverlayAxisEye, SecondaryAxisOfASelectedLineSeries) {
+    Json doc = *chart::default_document_for_type("combo");
+    doc["combo"]["seriesTypes"] = {{"0", "bar"}, {"1", "line"}};
+    Json right = doc["axes"]["left"];
+    right["id"] = "secondaryRange";
+    right["position"] = "right";
+    right["boundSeries"] = {1};
+    doc["axes"]["right"] = std::move(right);
+    OverlayController c = target_list_controller(doc, std::nullopt);
+    ASSERT_TRUE(c.model->secondary_axis_handles);
+    EXPECT_EQ(c.model->secondary_axis_handles->side, "right");
+    ASSERT_GE(c.model->series_on_secondary.size(), 2u);
+    ASSERT_EQ(c.model->series_on_secondary[1], 1);
+    std::string line, bar;
+    for (const OverlayElement& e : c.model->elements) {
+        if (e.series_index == 1u && line.empty()) line = e.id;
+        if (e.series_index == 0u && bar.empty()) bar = e.id;
+    }
+    ASSERT_FALSE(line.empty());
+    c.selection = ControllerSelection{"c1", ElementSelection::element(line)};
+    EXPECT_EQ(axis_handles_for_selection(c), &*c.model->secondary_axis_handles);
+    std::size_t bounds = 0;
+    for (const HandleTarget& t : collect_handle_targets(c)) bounds += std::holds_alternative<AxisBoundTarget>(t) ? 1 : 0;
+    EXPECT_EQ(bounds, 4u);  // both axes' ends
+    // The eye sits above the right axis' top.
+    const std::optional<OverlayPoint> eye = axis_eye_center(c);
+    ASSERT_TRUE(eye);
+    EXPECT_NEAR(eye->x, 0.75 * c.model->secondary_axis_handles->geometry.axis_x, 1e-4);
+    c.selection = ControllerSelection{"c1", ElementSelection::element(bar)};
+    EXPECT_EQ(axis_handles_for_selection(c), &*c.model->primary_axis_handles);
+}
+
+TEST(OverlayAxisEye, SelectionsValueAxis) {
+    std::vector<OverlayElement> elements(3);
+    elements[0].id = "a";
+    elements[0].series_index = 0;
+    elements[1].id = "b";
+    elements[1].series_index = 1;
+    elements[2].id = "legend";
+    const std::vector<std::uint8_t> second = {0, 1};
+    struct Case { std::vector<std::string> ids; std::uint8_t want; };
+    const Case cases[] = {{{"a"}, 0}, {{"b"}, 1}, {{"a", "b"}, 2}, {{"legend"}, 2}, {{"missing"}, 2}, {{}, 2}};
+    for (const Case& k : cases) EXPECT_EQ(selection_value_axis(k.ids, elements, second), k.want) << k.ids.size();
 }
 
 }  // namespace
