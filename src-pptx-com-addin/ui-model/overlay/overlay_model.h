@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_editing.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_handle_info.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
@@ -66,6 +67,9 @@ struct OverlayModel {
     // The chart could be laid out as a cartesian chart; `layout` is set then.
     bool has_layout = false;
     chart::Rect plot_frame;  // the layout's plot rectangle; zero without a layout
+    // The frame text boxes are placed in: the layout's canvas width and
+    // height (chart pixels); zero without a layout.
+    double layout_span[2] = {0, 0};
     bool dense_labels = false;
     std::uint64_t flagged_label_count = 0;  // "dataLabel-" elements drawn
     std::uint64_t data_label_count = 0;     // "dataLabel-" elements listed
@@ -98,6 +102,9 @@ struct OverlayModel {
     // The pie's geometry, measured with the layout's texts (pies and
     // doughnuts only); the pie handles are placed on it.
     std::optional<PieMeasure> pie_measure;
+    // The category positions a shaded region's edges snap to; only when
+    // the document has a shaded region and the layout has category bands.
+    std::optional<std::vector<chart::shaded_regions::CategoryAnchor>> anchor_choices;
     std::shared_ptr<TrialCache> trial_cache = std::make_shared<TrialCache>();
 };
 

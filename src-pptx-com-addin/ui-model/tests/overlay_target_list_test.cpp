@@ -113,6 +113,20 @@ TEST(OverlayTargetList, ShadedRegionEdgesBeforeItsBody) {
     EXPECT_NE(std::get<ShadedRegionTarget>(*edge).part, "body");
 }
 
+TEST(OverlayTargetList, ModelRecordsOfRegionsAndTextBoxFrame) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    OverlayController plain = target_list_controller(doc, std::nullopt);
+    EXPECT_FALSE(plain.model->anchor_choices);  // no shaded region
+    EXPECT_EQ(plain.model->layout_span[0], plain.model->layout->context.model.canvas_width);
+    EXPECT_EQ(plain.model->layout_span[1], plain.model->layout->context.model.canvas_height);
+    doc["annotations"]["shadedRegions"] = {{"r1", {{"y", {{"from", 10}, {"to", 20}}}}}};
+    OverlayController regions = target_list_controller(doc, std::nullopt);
+    ASSERT_TRUE(regions.model->anchor_choices);
+    EXPECT_FALSE(regions.model->anchor_choices->empty());
+    OverlayController pie = target_list_controller(*chart::default_document_for_type("pie"), std::nullopt);
+    EXPECT_FALSE(pie.model->primary_axis_handles);
+}
+
 TEST(OverlayTargetList, AxisBreakEdgesOnTheChartWithoutIt) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
