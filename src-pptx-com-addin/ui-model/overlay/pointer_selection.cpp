@@ -265,9 +265,9 @@ std::uint8_t select_at_pointer(OverlayController& c, std::int32_t x, std::int32_
         if (t.took_clicked) c.range_anchor = clicked;
     } else if (shift) {
         const ElementSelection* anchor = current && c.range_anchor ? &*c.range_anchor : nullptr;
-        // FIXME: a horizontal chart orders the direct-label and grid ranges
-        // by x once those ranges are built.
-        SelectionChange r = extend_selection(anchor, clicked, c.model->elements);
+        const Json* orientation = chart::get_document_path(c.model->document, "orientation");
+        const bool horizontal = orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
+        SelectionChange r = extend_selection(anchor, clicked, c.model->elements, horizontal);
         next = std::move(r.selection);
         if (r.took_clicked) c.range_anchor = clicked;
     } else {
