@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
@@ -260,6 +261,31 @@ TEST(OverlayAxisEye, BeyondTheFarEndOfTheSelectionsAxis) {
     c.selection = ControllerSelection{"c1", ElementSelection::element("segment-0-0")};
     c.placement.view.engaged = false;
     EXPECT_FALSE(axis_eye_center(c));
+}
+
+TEST(OverlayAxisEye, HorizontalValueAxisRunsAlongTheBottom) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    apply_edit_command(doc, *orientation_command(doc, "horizontal"));
+    OverlayController c = target_list_controller(doc, "segment-0-0");
+    ASSERT_TRUE(c.model->primary_axis_handles);
+    const AxisHandleInfo& axis = *c.model->primary_axis_handles;
+    EXPECT_EQ(axis.side, "bottom");
+    // Without a secondary axis the second record is the bottom axis, its
+    // minimum at 0 at the lowest.
+    ASSERT_TRUE(c.model->secondary_axis_handles);
+    EXPECT_EQ(c.model->secondary_axis_handles->side, "bottom");
+    EXPECT_LE(c.model->secondary_axis_handles->geometry.lo, 0);
+    const handles::AxisGeometry& g = axis.geometry;
+    ASSERT_GT(g.pixel_end, g.pixel_start);  // the maximum on the right
+    const std::optional<OverlayPoint> eye = axis_eye_center(c);
+    ASSERT_TRUE(eye);
+    EXPECT_NEAR(eye->x, 0.75 * (g.pixel_end + 22), 1e-4);
+    EXPECT_NEAR(eye->y, 0.75 * g.axis_y, 1e-4);
+    // The axis ends are drawn across (14 x 8 instead of 8 x 14).
+    for (const HandleTarget& t : collect_handle_targets(c))
+        if (const auto* b = std::get_if<AxisBoundTarget>(&t)) {
+            EXPECT_TRUE(b->across);
+        }
 }
 
 TEST(OverlayAxisEye, SecondaryAxisOfASelectedLineSeries) {
