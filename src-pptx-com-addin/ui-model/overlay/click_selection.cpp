@@ -1,7 +1,9 @@
 #include "src-pptx-com-addin/ui-model/overlay/click_selection.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "src-pptx-com-addin/ui-model/overlay/gap_anchors.h"
 #include "src-pptx-com-addin/ui-model/overlay/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
 
@@ -132,20 +134,69 @@ const OverlayElement* first_with_id(const std::vector<OverlayElement>& elements,
 
 }  // namespace
 
+std::vector<const OverlayElement*> direct_label_range(const std::vector<OverlayElement>& elements,
+                                                     std::string_view from_id, std::string_view to_id, bool horizontal) {
+    std::vector<const OverlayElement*> labels;
+    for (const OverlayElement& e : elements)
+        if (e.id.starts_with("directLabel-") && parse_u32_text(std::string_view(e.id).substr(12)))
+            labels.push_back(&e);
+    // Along the chart's orientation: the labels beside upright columns are
+    // stacked in y, those of horizontal bars in x.
+    const auto centre = [horizontal](const OverlayElement* e) {
+        return horizontal ? e->x + e->width / 2 : e->y + e->height / 2;
+    };
+    std::stable_sort(labels.begin(), labels.end(), [&](const OverlayElement* a, const OverlayElement* b) {
+        const double ca = centre(a), cb = centre(b);
+        return std::isnan(cb) ? !std::isnan(ca) : ca < cb;
+    });
+    std::optional<std::size_t> from, to;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!from && labels[i]->id == from_id) from = i;
+        if (!to && labels[i]->id == to_id) to = i;
+    }
+    if (!from || !to) return {};
+    return {labels.begin() + static_cast<std::ptrdiff_t>(std::min(*from, *to)),
+            labels.begin() + static_cast<std::ptrdiff_t>(std::max(*from, *to)) + 1};
+}
+
 SelectionChange extend_selection(const ElementSelection* current, const ElementSelection& clicked,
-                                 const std::vector<OverlayElement>& elements) {
+                                 const std::vector<OverlayElement>& elements, bool horizontal) {
     if (!current || !one_family(*current, clicked)) return {clicked, true};
     const OverlayElement* p = current->form == Form::Element ? first_with_id(elements, current->text) : nullptr;
     const OverlayElement* e = clicked.form == Form::Element ? first_with_id(elements, clicked.text) : nullptr;
     if (p && e) {
-        // FIXME: the direct-label range and the grid range over stacked
-        // data marks are not built yet; both fall to the rectangle below.
+        const auto is_direct_label = [](std::string_view id) {
+            return id.starts_with("directLabel-") && parse_u32_text(id.substr(12)).has_value();
+        };
+        std::vector<ElementSelection> entries;
+        if (is_direct_label(p->id) && is_direct_label(e->id)) {
+            for (const OverlayElement* x : direct_label_range(elements, p->id, e->id, horizontal))
+                entries.push_back(ElementSelection::element(x->id));
+            std::optional<ElementSelection> out = selection_from_list(std::move(entries));
+            return {out ? std::move(out) : std::optional<ElementSelection>(clicked), false};
+        }
         const std::string family = selection_family_key(clicked);
         const bool total = id_ends_with_total(clicked.text);
+        const std::vector<const OverlayElement*> candidates = elements_in_selection_group(elements, family, total);
+        const auto is_mark = [](std::string_view id) {
+            return id.starts_with("segment-") || id.starts_with("dataLabel-") || id.starts_with("totalLabel-");
+        };
+        if (is_mark(p->id) && is_mark(e->id)) {
+            // The block of the grid of stacks and columns between the two.
+            std::vector<OverlayElement> grid;
+            for (const OverlayElement* x : candidates) grid.push_back(*x);
+            const auto a = std::find_if(grid.begin(), grid.end(), [&](const OverlayElement& x) { return x.id == p->id; });
+            const auto b = std::find_if(grid.begin(), grid.end(), [&](const OverlayElement& x) { return x.id == e->id; });
+            if (a != grid.end() && b != grid.end())
+                if (const auto range = grid_range(grid, *a, *b, horizontal)) {
+                    for (const OverlayElement* x : *range) entries.push_back(ElementSelection::element(x->id));
+                    std::optional<ElementSelection> out = selection_from_list(std::move(entries));
+                    return {out ? std::move(out) : std::optional<ElementSelection>(clicked), false};
+                }
+        }
         const auto [ps, pc] = element_series_and_column(*p);
         const auto [es, ec] = element_series_and_column(*e);
-        std::vector<ElementSelection> entries;
-        for (const OverlayElement* x : elements_in_selection_group(elements, family, total)) {
+        for (const OverlayElement* x : candidates) {
             const auto [xs, xc] = element_series_and_column(*x);
             if ((ps || es) && !index_between(xs, ps, es)) continue;
             if ((pc || ec) && !index_between(xc, pc, ec)) continue;

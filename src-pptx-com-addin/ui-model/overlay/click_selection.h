@@ -38,11 +38,19 @@ struct SelectionChange {
 
 // Removes the clicked entry from a selection of its family, or adds it.
 SelectionChange toggle_in_selection(const ElementSelection* current, const ElementSelection& clicked);
-// From the current selection to the clicked one: the elements of the
-// clicked family whose series and column lie between the two, or the
-// series between the two series clicked.
+// From the current selection to the clicked one: the direct labels between
+// two direct labels (in their order along the chart), the block of the grid
+// of stacks and columns between two bars or bar labels, else the elements
+// of the clicked family whose series and column lie between the two, or
+// the series between the two series clicked. `horizontal`: the bars lie
+// horizontally (categories run along y).
 SelectionChange extend_selection(const ElementSelection* current, const ElementSelection& clicked,
-                                 const std::vector<OverlayElement>& elements);
+                                 const std::vector<OverlayElement>& elements, bool horizontal = false);
+// The direct labels ("directLabel-<n>") from one to the other inclusive,
+// ordered by their centre in y (in x on a horizontal chart); empty when
+// either is missing.
+std::vector<const OverlayElement*> direct_label_range(const std::vector<OverlayElement>& elements,
+                                                     std::string_view from_id, std::string_view to_id, bool horizontal);
 // For a legend-icon series pick: the pick, or with `additive` the current
 // selection of its family grown by the pick's new entries. None otherwise.
 std::optional<ElementSelection> add_legend_series_selection(const ElementSelection* current,

@@ -1,7 +1,11 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
 #include <chrono>
+#include <cmath>
 
+#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 
 namespace kg::addin::overlay {
@@ -30,6 +34,35 @@ const std::vector<OverlayElement>& live_elements(const OverlayController& c) {
     return c.model->elements;
 }
 
+namespace {
+
+std::string controller_chart_type(const OverlayModel& model) {
+    const Json* v = model.document.is_object() ? &model.document : nullptr;
+    if (!v) return {};
+    auto it = v->find("chartType");
+    return it != v->end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Bars alone are selected: series, or "segment-" ids that are no totals.
+bool controller_segments_selected(const ElementSelection& spec) {
+    switch (spec.form) {
+        case ElementSelection::Form::Series: return true;
+        case ElementSelection::Form::Element: return spec.text.starts_with("segment-") && !spec.text.ends_with("-total");
+        case ElementSelection::Form::List:
+            if (spec.entries.empty()) return false;
+            for (const ElementSelection& e : spec.entries)
+                if (e.form == ElementSelection::Form::List || !controller_segments_selected(e)) return false;
+            return true;
+        default: return false;
+    }
+}
+
+void controller_append(std::vector<HandleTarget>& out, std::vector<HandleTarget> more) {
+    for (HandleTarget& t : more) out.push_back(std::move(t));
+}
+
+}  // namespace
+
 std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
     std::vector<HandleTarget> out;
     if (!c.model || !c.placement.view.engaged) return out;
@@ -40,11 +73,71 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
             break;
         }
     if (!drawn) return out;
-    // FIXME: the builders of spacing, segment, axis, label, pie, scatter,
-    // text-box, level-line, annotation, shaded-region and axis-break targets
-    // are registered as they come; until then the list holds what the
-    // registered sources give.
+    const OverlayModel& model = *c.model;
+    const std::vector<std::string> ids =
+        c.selection ? selected_overlay_elements(c.selection->spec, live_elements(c)) : std::vector<std::string>{};
+    const std::optional<std::size_t> dragging = c.handle_drag ? std::optional(target_kind(c.handle_drag->target)) : std::nullopt;
+
+    const std::string type = controller_chart_type(model);
+    if (c.selection && type != "waterfall" && type != "mekko" && type != "barMekko" &&
+        controller_segments_selected(c.selection->spec) && (!dragging || *dragging == 6)) {
+        controller_append(out, bar_corner_radius_handles(model, ids));
+        controller_append(out, bar_gap_handles(model, ids));
+    }
+    controller_append(out, label_targets(model, ids));
+    controller_append(out, tick_interval_targets(model, ids));
+    controller_append(out, axis_bound_targets(model));
+    // The legend's own target while it is selected; a press on an
+    // unselected legend finds it through the legend under the pointer.
+    for (const std::string& id : ids)
+        if (id == "legend" || id.starts_with("legendText-") || id.starts_with("legendIcon-")) {
+            controller_append(out, legend_dock_targets(model));
+            break;
+        }
+    // A selection on the secondary axis also offers that axis' two ends.
+    if (const AxisHandleInfo* info = axis_handles_for_selection(c); info && model.secondary_axis_handles &&
+                                                                  info == &*model.secondary_axis_handles) {
+        const handles::AxisGeometry& g = info->geometry;
+        const bool across = !handles::axis_side_is_vertical(g.side);
+        for (const bool is_max : {true, false}) {
+            const double along = is_max ? g.pixel_end : g.pixel_start;
+            if (!std::isfinite(along)) continue;
+            const OverlayPoint at = across ? chart_px_to_slide_pt(model, along + g.offset, g.axis_y)
+                                           : chart_px_to_slide_pt(model, g.axis_x, along);
+            out.push_back(AxisBoundTarget{at, is_max, across});
+        }
+    }
+    if (!dragging) {
+        if (model.pie_measure) controller_append(out, pie_slice_targets(model, *model.pie_measure, ids));
+        controller_append(out, scatter_point_handles(model, ids));
+        controller_append(out, series_label_targets(model, ids));
+    }
+    if (model.has_layout && selection_is_of_chart(c) && ids.size() == 1 && ids.front().size() > 8 &&
+        ids.front().starts_with("textBox-"))
+        for (HandleTarget& t : text_box_handles(model, ids)) {
+            const auto* body = std::get_if<TextBoxMoveTarget>(&t);
+            const auto* edge = std::get_if<TextBoxWidthTarget>(&t);
+            const std::string_view box = body ? std::string_view(body->box_id) : std::string_view(edge->box_id);
+            if (ids.front().substr(8) == box) out.push_back(std::move(t));
+        }
+    controller_append(out, level_line_targets(model));
+    controller_append(out, shaded_region_targets(model));
+    if (const auto trial = selected_axis_break_layout(c))
+        controller_append(out, axis_break_targets(model, *trial, c.selection->spec.text,
+                                                  c.handle_drag ? c.handle_drag->break_span : std::nullopt));
     for (const TargetSource& source : c.target_sources) source(c, out);
+
+    // The dragged tick interval or axis end is drawn where the drag has it.
+    if (c.handle_drag && c.handle_drag->handle_at) {
+        const OverlayPoint at = *c.handle_drag->handle_at;
+        const HandleTarget& held = c.handle_drag->target;
+        for (HandleTarget& t : out) {
+            if (auto* tick = std::get_if<TickIntervalTarget>(&t); tick && held.index() == 1) tick->at = at;
+            if (auto* bound = std::get_if<AxisBoundTarget>(&t))
+                if (const auto* held_bound = std::get_if<AxisBoundTarget>(&held); held_bound && held_bound->is_max == bound->is_max)
+                    bound->at = at;
+        }
+    }
     return out;
 }
 

@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 
 namespace kg::addin::overlay {
 
@@ -114,6 +116,13 @@ struct CornerResizeState {
 struct HandleDragState {
     HandleTarget target;
     std::vector<OverlayElement> preview_elements;
+    // Where a tick-interval or axis-bound drag's handle stands now (slide
+    // points): the targets of its kind are drawn there while it runs.
+    std::optional<OverlayPoint> handle_at;
+    // A running axis-break drag's start and end values.
+    std::optional<BreakSpan> break_span;
+    // The drag's own state, when the overlay model's drags run it.
+    std::shared_ptr<HandleDrag> drag;
 };
 
 struct GripHover {
@@ -150,6 +159,10 @@ struct OverlayController {
     std::vector<Companion> companions;
     PlatformHooks hooks;
     std::vector<TargetSource> target_sources;
+    // The running handle drag began with a press that may still turn into
+    // a plain click (a legend press), at this pixel point.
+    bool press_on_handle = false;
+    std::optional<std::pair<std::int32_t, std::int32_t>> press_on_handle_at;
 
     bool enabled = true;
     bool once_done = false;
@@ -174,6 +187,16 @@ const std::vector<OverlayElement>& live_elements(const OverlayController& c);
 
 // The handle targets in hit priority order; empty without a model, while
 // the chart is not engaged, or when the chart has neither marks nor lines.
+// In that order: the segment handles of selected bars (corner radii, bar
+// gaps; not on waterfall or Mekko charts, nor with a total or anything but
+// bars selected), the selected labels, the value axis' tick interval and
+// ends (and the secondary axis' ends for a selection on it) and the
+// selected legend, a selected pie slice's knobs, a selected scatter
+// point's size, a selected pie series label, the selected text box (its
+// width edges, then its body), the level lines, the shaded regions and the
+// selected axis break. While a handle drag runs: the segment handles only
+// for a corner-radius drag, no pie, scatter or series-label handles, and
+// the dragged tick interval or axis end drawn where the drag has it.
 std::vector<HandleTarget> collect_handle_targets(const OverlayController& c);
 // The first target under the pixel point (2 px × DPI scale tolerance), none
 // outside the chart's box or while the overlay is disabled.

@@ -10,9 +10,12 @@
 #include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
+#include "src-pptx-com-addin/engine/model/shaded_region_options.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin::overlay {
@@ -75,8 +78,26 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
 
     if (auto layout = settled_overlay_layout(model.document)) {
         model.axis_break = axis_break_record(*layout, model.document);
+        model.pie_measure = pie_measure_record(*layout);
+        model.primary_axis_handles =
+            axis_handles_primary_range(model.document, *layout, model.elements, left_pt, top_pt);
+        if (model.primary_axis_handles) {
+            model.secondary_axis_handles =
+                axis_handles_secondary_range(model.document, *layout, model.elements, left_pt, top_pt);
+            if (!model.secondary_axis_handles)
+                model.secondary_axis_handles =
+                    axis_handles_by_side(model.document, *layout, model.elements, left_pt, top_pt);
+        }
+        // A pie's plot box is no box the user resizes.
+        if (model.pie_measure) model.has_plot_insets = false;
         model.has_layout = true;
         model.plot_frame = layout->plot_frame();
+        model.layout_span[0] = layout->context.model.canvas_width;
+        model.layout_span[1] = layout->context.model.canvas_height;
+        if (!chart::shaded_regions::shaded_regions_list(model.document).empty())
+            if (const auto context = chart::shaded_regions::shaded_region_context(*layout); context && context->category_bands)
+                model.anchor_choices =
+                    chart::shaded_regions::category_anchor_choices(*context->category_bands, context->category_labels);
         const chart::ChartModel& chart = layout->context.model;
         model.series_on_secondary.assign(chart.series_count(), 0);
         if (chart.line_series && layout->secondary_scale)

@@ -18,6 +18,9 @@
 #include "base/result.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_editing.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_handle_info.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 
@@ -45,6 +48,13 @@ struct BreakTrialLayout {
     AxisBreakRecord breaks;  // the model's record
 };
 
+// A pie as the engine draws it: its centre and radii and its slices with
+// their angles (chart pixels, radians clockwise from twelve o'clock).
+struct PieMeasure {
+    chart::PieGeometry geometry;
+    std::vector<chart::PieSlice> slices;
+};
+
 // One trial layout at a time, shared by its holders; a failure while the
 // lock is held marks the cache broken for good.
 struct TrialCache {
@@ -57,6 +67,9 @@ struct OverlayModel {
     // The chart could be laid out as a cartesian chart; `layout` is set then.
     bool has_layout = false;
     chart::Rect plot_frame;  // the layout's plot rectangle; zero without a layout
+    // The frame text boxes are placed in: the layout's canvas width and
+    // height (chart pixels); zero without a layout.
+    double layout_span[2] = {0, 0};
     bool dense_labels = false;
     std::uint64_t flagged_label_count = 0;  // "dataLabel-" elements drawn
     std::uint64_t data_label_count = 0;     // "dataLabel-" elements listed
@@ -83,6 +96,15 @@ struct OverlayModel {
     // The settled layout (frames and value scales set), shared read-only.
     std::shared_ptr<const chart::ChartLayout> layout;
     std::optional<AxisBreakRecord> axis_break;  // with a layout whose value axis has breaks
+    // The value axes' handle records: the primary axis, and only with it
+    // the secondary axis or, without one, the axis along the bottom.
+    std::optional<AxisHandleInfo> primary_axis_handles, secondary_axis_handles;
+    // The pie's geometry, measured with the layout's texts (pies and
+    // doughnuts only); the pie handles are placed on it.
+    std::optional<PieMeasure> pie_measure;
+    // The category positions a shaded region's edges snap to; only when
+    // the document has a shaded region and the layout has category bands.
+    std::optional<std::vector<chart::shaded_regions::CategoryAnchor>> anchor_choices;
     std::shared_ptr<TrialCache> trial_cache = std::make_shared<TrialCache>();
 };
 

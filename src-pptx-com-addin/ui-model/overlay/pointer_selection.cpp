@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/click_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
 namespace kg::addin::overlay {
 
@@ -220,10 +221,9 @@ void clear_selection(OverlayController& c) {
 
 std::uint8_t select_at_pointer(OverlayController& c, std::int32_t x, std::int32_t y, std::uint32_t modifiers) {
     if (c.handle_drag) return 0;
-    // FIXME: a press on a target that starts a drag at once (labels, pie
-    // labels, text boxes, level lines, breaks, the legend and size key,
-    // shaded regions) and a press on the legend start that drag once handle
-    // drags are kept; until then such presses select like any other.
+    // A press on a label, a text box, a level line, a break, the legend or
+    // a shaded region drags it at once.
+    if (c.enabled && press_handle_drag(c, x, y, modifiers)) return 1;
     c.pressed_spacing.reset();
     if (!c.model) return 0;
     if (c.mode_text || !c.placement.box.contains(x, y)) {
@@ -265,9 +265,9 @@ std::uint8_t select_at_pointer(OverlayController& c, std::int32_t x, std::int32_
         if (t.took_clicked) c.range_anchor = clicked;
     } else if (shift) {
         const ElementSelection* anchor = current && c.range_anchor ? &*c.range_anchor : nullptr;
-        // FIXME: a horizontal chart orders the direct-label and grid ranges
-        // by x once those ranges are built.
-        SelectionChange r = extend_selection(anchor, clicked, c.model->elements);
+        const Json* orientation = chart::get_document_path(c.model->document, "orientation");
+        const bool horizontal = orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
+        SelectionChange r = extend_selection(anchor, clicked, c.model->elements, horizontal);
         next = std::move(r.selection);
         if (r.took_clicked) c.range_anchor = clicked;
     } else {

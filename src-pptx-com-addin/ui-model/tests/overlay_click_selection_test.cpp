@@ -121,6 +121,58 @@ TEST(OverlayClickSelection, Extend) {
     EXPECT_EQ(show(c.selection), "[E:legendText-0 E:legendText-1 E:legendText-2]");
 }
 
+// Three upright stacks of three segments ("segment-<column>-<series>"),
+// series 0 at the bottom; the columns listed out of order; three direct
+// labels beside the last stack, from the top down.
+std::vector<OverlayElement> stacked_grid(bool horizontal) {
+    std::vector<OverlayElement> out;
+    for (const std::uint32_t c : {2u, 0u, 1u})
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            OverlayElement e = sel_mark("segment-" + std::to_string(c) + "-" + std::to_string(k), 1, k, c);
+            const double along = 50.0 * c, across = 100 - 20.0 * (k + 1);
+            if (horizontal) {
+                e.x = 20.0 * k, e.y = along, e.width = 20, e.height = 40;
+            } else {
+                e.x = along, e.y = across, e.width = 40, e.height = 20;
+            }
+            out.push_back(std::move(e));
+        }
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        OverlayElement e = sel_mark("directLabel-" + std::to_string(k), 2, k);
+        const double at = 10.0 + 30.0 * (2 - k);  // label 0 lowest (or rightmost)
+        // Across the chart the labels run the other way, so that only the
+        // order along it gives the range below.
+        if (horizontal) e.x = at, e.y = 160 + 30.0 * k;
+        else e.x = 160 + 30.0 * k, e.y = at;
+        e.width = e.height = 10;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+TEST(OverlayClickSelection, ExtendOverTheGridAndDirectLabels) {
+    for (const bool horizontal : {false, true}) {
+        const std::vector<OverlayElement> chart = stacked_grid(horizontal);
+        // The bottom segment of column 0 to the second of column 2: the two
+        // lowest of each column, column by column, bottom first.
+        const Sel from = Sel::element("segment-0-0");
+        SelectionChange c = extend_selection(&from, Sel::element("segment-2-1"), chart, horizontal);
+        EXPECT_EQ(show(c.selection), "[E:segment-0-0 E:segment-0-1 E:segment-1-0 E:segment-1-1 E:segment-2-0 E:segment-2-1]")
+            << horizontal;
+        EXPECT_FALSE(c.took_clicked);
+        // Within one column: the segments between the two.
+        const Sel top = Sel::element("segment-1-2");
+        c = extend_selection(&top, Sel::element("segment-1-0"), chart, horizontal);
+        EXPECT_EQ(show(c.selection), "[E:segment-1-0 E:segment-1-1 E:segment-1-2]") << horizontal;
+        // Direct labels in their order along the chart.
+        const Sel label = Sel::element("directLabel-0");
+        c = extend_selection(&label, Sel::element("directLabel-1"), chart, horizontal);
+        EXPECT_EQ(show(c.selection), "[E:directLabel-1 E:directLabel-0]") << horizontal;
+        EXPECT_EQ(direct_label_range(chart, "directLabel-2", "directLabel-0", horizontal).size(), 3u);
+        EXPECT_TRUE(direct_label_range(chart, "directLabel-2", "directLabel-9", horizontal).empty());
+    }
+}
+
 TEST(OverlayClickSelection, ExpandAndLegendAdd) {
     const std::vector<OverlayElement> chart = bar_chart();
     EXPECT_EQ(show(expand_selection(Sel::element("segment-0-1"), chart)), "S1");

@@ -68,7 +68,7 @@ TEST(OverlayController, InnerPlotBoxAndLook) {
         {"during a handle drag",
          [](OverlayController& k) {
              k.pointer_over_chart = true;
-             k.handle_drag = HandleDragState{ScatterSizeTarget{}, {}};
+             k.handle_drag = HandleDragState{ScatterSizeTarget{}, {}, {}, {}, nullptr};
          },
          std::nullopt},
         {"chart pressed", [](OverlayController& k) { k.chart_move = ChartMoveState::Pressed; }, std::nullopt},

@@ -1,0 +1,57 @@
+// What the overlay knows of a value axis before it draws or grabs its
+// handles: its side, its line in chart pixels, its laid-out range and the
+// bound and interval settings of the document; one record for the primary
+// value axis and one for the secondary axis (or, without one, the value
+// axis along the bottom). The selection's axis decides which record the
+// axis handles and the axis eye use.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/handles/axis_bound.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+
+namespace kg::addin::overlay {
+
+struct AxisHandleInfo {
+    // Under `axes.<side>.labels`: numbers only (a custom interval falls
+    // back on the layout's tick step when positive).
+    std::optional<double> preferred_interval, custom_interval, custom_min, custom_max;
+    std::string side;  // "left", "right", "top" or "bottom"
+    // The axis line (chart pixels): a horizontal axis' left x and length,
+    // a vertical axis' top y and bottom y.
+    double line_start = 0, line_extent = 0;
+    // The laid-out range and where it lies along the line.
+    handles::AxisGeometry geometry;
+};
+
+// The primary value axis, on the side the document binds it to; none
+// without its "axisLine-<side>" element.
+std::optional<AxisHandleInfo> axis_handles_primary_range(const Json& document, const chart::ChartLayout& layout,
+                                                         const std::vector<OverlayElement>& elements, double left_pt,
+                                                         double top_pt);
+// The secondary value axis: the first of right, left, top, bottom whose
+// `axes.<side>.id` is "secondaryRange"; none without a secondary scale or
+// its axis line.
+std::optional<AxisHandleInfo> axis_handles_secondary_range(const Json& document, const chart::ChartLayout& layout,
+                                                           const std::vector<OverlayElement>& elements,
+                                                           double left_pt, double top_pt);
+// The value axis along the bottom (a horizontal chart), its minimum
+// lowered to 0 when above it; none without "axisLine-bottom".
+std::optional<AxisHandleInfo> axis_handles_by_side(const Json& document, const chart::ChartLayout& layout,
+                                                   const std::vector<OverlayElement>& elements, double left_pt,
+                                                   double top_pt);
+
+// 0 when every selected id is a series element on the primary value axis,
+// 1 when all are on the secondary axis, 2 when they are mixed, one is no
+// series element or missing, or nothing is selected.
+std::uint8_t selection_value_axis(const std::vector<std::string>& selected_ids,
+                                  const std::vector<OverlayElement>& elements,
+                                  const std::vector<std::uint8_t>& series_on_secondary);
+
+}  // namespace kg::addin::overlay
