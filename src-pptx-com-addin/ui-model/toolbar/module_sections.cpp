@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/date_stack_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/label_content_section.h"
 #include "src-pptx-com-addin/ui-model/toolbar/label_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
@@ -109,6 +110,8 @@ std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const Toolb
     if (name == "numberFormat") return {number_format_toolbar_control(module, context)};
     if (name == "pieSeriesLabel") return {pie_label_parts_control(module, document)};
     if (name == "scatterDataLabel") return {scatter_label_content_control(module, context)};
+    if (name == "text")
+        if (auto section = data_label_content_section(module)) return {std::move(*section)};
     return {generic_module_section(module)};
 }
 
@@ -150,7 +153,27 @@ ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDr
     Json ids = Json::array();
     for (const auto& drawn : drawing.elements) ids.push_back(drawn.id);
     toolbar_context.gridline_scope.first = std::move(ids);
-    out.groups = kit_groups_of_sections(module_sections(out.reply, toolbar_context));
+    out.sections = module_sections(out.reply, toolbar_context);
+    out.groups = kit_groups_of_sections(out.sections);
+    out.context = std::move(toolbar_context);
+    return out;
+}
+
+namespace {
+
+void flat_toolbar_add(const ToolbarItem& item, std::vector<const ToolbarItem*>& out) {
+    out.push_back(&item);
+    if (const auto* grid = std::get_if<GridValue>(&item.value))
+        for (const ItemSection& row : grid->rows)
+            for (const ToolbarItem& cell : row.items) flat_toolbar_add(cell, out);
+}
+
+}  // namespace
+
+std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection>& sections) {
+    std::vector<const ToolbarItem*> out;
+    for (const ItemSection& section : sections)
+        for (const ToolbarItem& item : section.items) flat_toolbar_add(item, out);
     return out;
 }
 
