@@ -227,8 +227,9 @@ std::vector<Json> lt_general_variant(const MenuBuildContext& context, const Json
     return out;
 }
 
-// The preview card around one preset's preview.
-std::string lt_preview_card(const std::string& preview) {
+}  // namespace
+
+std::string label_preview_card(const std::string& preview) {
     return "\n          <div style=\"display:flex;align-items:center;justify-content:center;padding:1px;\">"
            "\n            <div style=\"display:flex;flex-direction:column;align-items:center;justify-content:center;"
            "gap:1px;min-width:54px;min-height:38px;padding:2px 3px;border:1px solid #e5e7eb;border-radius:8px;"
@@ -236,8 +237,6 @@ std::string lt_preview_card(const std::string& preview) {
            "\n              " +
            preview + "\n            </div>\n          </div>\n        ";
 }
-
-}  // namespace
 
 Json label_preset_options(std::vector<LabelPreset> presets, const LabelPreviewContext& preview) {
     Json out = Json::array();
@@ -247,7 +246,7 @@ Json label_preset_options(std::vector<LabelPreset> presets, const LabelPreviewCo
         out.push_back(Json{{"value", lt_join(preset.parts)},
                            {"triggerLabel", std::move(preset.text)},
                            {"gridColumns", 3},
-                           {"label", lt_preview_card(html)}});
+                           {"label", label_preview_card(html)}});
     }
     return out;
 }

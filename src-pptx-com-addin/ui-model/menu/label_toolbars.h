@@ -32,6 +32,8 @@ struct LabelPreviewContext {
     std::string absolute_text;
     std::string percentage_text;
 };
+// The preview placed in the fixed HTML card of a preset option.
+std::string label_preview_card(const std::string& preview);
 // Option objects {value "a|b", triggerLabel, gridColumns 3, label: the
 // preview card}.
 Json label_preset_options(std::vector<LabelPreset> presets, const LabelPreviewContext& preview);

@@ -6,6 +6,8 @@
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
+#include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
+#include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_parts.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
@@ -219,6 +221,83 @@ std::vector<double> waterfall_column_levels(const Json& columns, const std::vect
         levels.push_back(level);
     }
     return levels;
+}
+
+std::vector<ModuleItem> column_type_items(const std::vector<ColumnTypeOption>& options, std::string_view current,
+                                          bool disabled, const std::vector<std::int64_t>& columns) {
+    std::vector<ModuleItem> out;
+    for (const ColumnTypeOption& o : options) {
+        ModuleItem item;
+        item.id = "waterfallColumn.type." + o.value;
+        item.label = o.label;
+        item.action_id = "waterfallColumn.type";
+        item.checked = o.value == current;
+        if (!item.checked && !disabled) item.value = ItemWrite{"waterfall.columns", Json(o.value)};
+        item.action = ItemAction{ItemActionKind::waterfall_column_type, 0, columns};
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::vector<ModuleItem> column_display_items(const std::vector<ColumnDisplayOption>& options, bool current,
+                                             bool disabled, const std::vector<std::int64_t>& columns) {
+    std::vector<ModuleItem> out;
+    for (const ColumnDisplayOption& o : options) {
+        ModuleItem item;
+        item.id = "waterfallColumn.display." + o.key;
+        item.label = o.label;
+        item.action_id = "waterfallColumn.display";
+        item.checked = o.show_segments == current;
+        if (!item.checked && !disabled) item.value = ItemWrite{"waterfall.columns", Json(o.show_segments)};
+        item.action = ItemAction{ItemActionKind::waterfall_column_display, 0, columns};
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::vector<ModuleItem> column_row_type_items(std::string_view prefix, std::int64_t column, std::string_view current) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kRowTypes{
+        {{"start", "Start"}, {"contribution", "Contribution"}, {"total", "Total"}}};
+    std::vector<ModuleItem> out;
+    const std::string group = std::string(prefix) + "." + std::to_string(column) + ".type";
+    for (const auto& [value, label] : kRowTypes) {
+        ModuleItem item;
+        item.id = group + "." + std::string(value);
+        item.label = label;
+        item.action_id = group;
+        item.checked = value == current;
+        if (!item.checked && column != 0) item.value = ItemWrite{"waterfall.columns", Json(value)};
+        item.action = ItemAction{ItemActionKind::waterfall_column_type, 0, {column}};
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::array<Json, 2> anchor_point_selectors(const MenuContext& context, const Json& series, std::uint32_t first,
+                                           std::uint32_t second) {
+    std::array<Json, 2> out;
+    const std::array<std::uint32_t, 2> columns{first, second};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const WaterfallColumnFlags flags = waterfall_column_flags(context.document, columns[k]);
+        Json s;
+        if (series.is_number()) s = flags.is_total && !flags.show_segments ? Json("total") : series;
+        else if (flags.is_total || series == "total") s = "total";
+        const std::string kind = hit_label_anchor_kind(context, s);
+        out[k] = element_selector_json(columns[k], std::move(s), kind);
+    }
+    return out;
+}
+
+std::vector<Json> element_anchor_selectors(const MenuContext& context, const std::vector<Json>& items) {
+    std::vector<Json> out;
+    for (const Json& item : items) {
+        const std::optional<ElementSelector> pair = element_index_pair(item);
+        if (!pair) continue;
+        Json series = series_index_or_default(context, pair->series_index);
+        const std::string kind = hit_label_anchor_kind(context, series);
+        out.push_back(element_selector_json(pair->column_index, std::move(series), kind));
+    }
+    return out;
 }
 
 }  // namespace kg::addin::menu
