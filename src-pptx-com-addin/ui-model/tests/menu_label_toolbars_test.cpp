@@ -473,6 +473,7 @@ TEST(WaterfallColumns, ColumnTypeControl) {
         {R"({"3": {"startBar": true}})", "3", "contribution", false, false, true},
         {R"({"3": {"isTotal": "true"}})", "3", "contribution", false, false, true},
         {R"({})", "-1", "contribution", false, false, true},
+        {R"({"-1": {"isTotal": true}})", "-1", "contribution", false, false, true},  // no entry for a negative column
     };
     for (const Case& c : cases) {
         Json doc{{"waterfall", Json{{"columns", J(c.columns)}}}};
