@@ -144,9 +144,9 @@ Json level_line_label_format_config(const Json& document, const Json& level_line
     const Json default_link{{"mode", "linked"}, {"source", "primaryRangeAxis"}};
     const Json default_format =
         numfmt::resolve_number_format_for_menu(document, &default_link, "levelLineLabel").custom_format;
-    const Json* spec = label_format_member(&level_line, "labelNumberFormatSpec");
-    const Json format = json_is_truthy(spec)
-                            ? *spec
+    const Json* stored = label_format_member(&level_line, "labelNumberFormatSpec");
+    const Json format = json_is_truthy(stored)
+                            ? *stored
                             : Json{{"mode", "linked"}, {"source", "primaryRangeAxis"}, {"customFormat", default_format}};
     const numfmt::ResolvedNumberFormat resolved =
         numfmt::resolve_number_format_for_menu(document, &format, "levelLineLabel");
