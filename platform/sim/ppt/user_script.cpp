@@ -275,6 +275,18 @@ Result<Json> run_call(UserSession& s, const Json& f) {
     return Json{{"reply", std::move(*reply)}};
 }
 
+// A press on a module toolbar control ("control": its id), with "choose"
+// the option of its list with that label.
+Result<Json> run_toolbar(UserSession& s, const Json& f) {
+    if (!s.toolbar) return Error{"no_toolbar", "this runner reaches no module toolbar"};
+    if (f.contains("choose") && !f.at("choose").is_string()) return Error{"bad_line", "toolbar \"choose\" must be a text"};
+    const std::optional<std::string> option =
+        f.contains("choose") ? std::optional<std::string>(field_text(f, "choose")) : std::nullopt;
+    auto out = s.toolbar(field_text(f, "control"), option);
+    s.host.run_loop();
+    return out;
+}
+
 // A right-click at a slide point opens the context menu of what lies under
 // it; the answer is the menu the add-in reports in its overlay state. With
 // "choose", the row with that label is then picked the way a keyboard
@@ -343,6 +355,7 @@ const std::vector<ActionSpec>& actions() {
         {"state", {}, run_state},
         {"call", {{"method", Field::text}}, run_call},
         {"menu", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_menu},
+        {"toolbar", {{"control", Field::text}}, run_toolbar},
     };
     return table;
 }

@@ -52,12 +52,29 @@ Json selection_json(const OverlayState& s) {
 
 // What the module toolbar was asked to show: the selected element's own
 // toolbar ("element", its groups and controls) or the chart-level one.
+// One control: id, label, pressed; a choice's option labels ("options")
+// and the index of the current one ("current"); a panel's controls
+// ("cells", in the same form).
+Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
+    Json out{{"id", c.id}, {"label", c.label}, {"pressed", c.pressed}};
+    if (const auto* choice = std::get_if<toolbar::ChoiceAction>(&c.action)) {
+        Json labels = Json::array();
+        for (const toolbar::ToolbarOption& o : choice->options) labels.push_back(o.label);
+        out["options"] = std::move(labels);
+        out["current"] = choice->current ? Json(*choice->current) : Json(nullptr);
+    } else if (const auto* panel = std::get_if<toolbar::PanelAction>(&c.action)) {
+        Json cells = Json::array();
+        for (const toolbar::ToolbarControl& cell : panel->controls) cells.push_back(module_toolbar_control_json(cell));
+        out["cells"] = std::move(cells);
+    }
+    return out;
+}
+
 Json module_toolbar_json(const ModuleToolbarRequest& r) {
     Json groups = Json::array();
     for (const toolbar::ToolbarControlGroup& g : r.groups) {
         Json controls = Json::array();
-        for (const toolbar::ToolbarControl& c : g.controls)
-            controls.push_back(Json{{"id", c.id}, {"label", c.label}, {"pressed", c.pressed}});
+        for (const toolbar::ToolbarControl& c : g.controls) controls.push_back(module_toolbar_control_json(c));
         groups.push_back(Json{{"title", g.name}, {"controls", std::move(controls)}});
     }
     return Json{{"show", r.show},

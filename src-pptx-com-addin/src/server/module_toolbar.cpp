@@ -8,7 +8,9 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
+#include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 
 namespace kg::addin {
@@ -94,6 +96,19 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     w.shown = now;
 }
 
+// The toolbar window's messages: a run request carries out one item (its
+// answer 1 when a change was written); everything else gets the default
+// answers of a window without a procedure.
+pw::LResult toolbar_window_proc(pw::Hwnd, std::uint32_t message, pw::WParam wparam, pw::LParam lparam) {
+    if (message == pw::WM_NCHITTEST) return pw::HTCLIENT;
+    if (message != kRunToolbarItemMessage) return 0;
+    const std::optional<std::size_t> option =
+        lparam > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(lparam - 1)) : std::nullopt;
+    const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure",
+                                 [&] { return run_toolbar_item_command(static_cast<std::size_t>(wparam), option); });
+    return ran && *ran ? 1 : 0;
+}
+
 }  // namespace
 
 Result<void> install_module_toolbar() {
@@ -105,6 +120,7 @@ Result<void> install_module_toolbar() {
     desc.class_name = kToolbarClass;
     desc.style = pw::WS_POPUP;
     desc.ex_style = pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_NOACTIVATE;
+    desc.proc = toolbar_window_proc;
     w.hwnd = pw::CreateWindow(desc);
     if (!w.hwnd) {
         w.painter.reset();

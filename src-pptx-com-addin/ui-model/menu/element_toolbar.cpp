@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/line_series_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
@@ -169,10 +170,19 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
         controls = std::move(*built);
         break;
     }
+    case ToolbarKind::DataLabel:
+        controls = data_label_toolbar(context);
+        break;
+    case ToolbarKind::TotalLabel:
+        controls = total_labels_toolbar(context);
+        break;
+    case ToolbarKind::LevelLineLabel:
+        if (const auto id = element_annotation_id(context.hit, "data-level-line-id"))
+            controls = level_line_label_toolbar(context, *id);
+        break;
     default:
-        // The builders of the other kinds (bars, axis, data and total
-        // labels, size key, level-line labels) are not made yet: their
-        // toolbar stays closed.
+        // The builders of the other kinds (bars, axis labels, size key)
+        // are not made yet: their toolbar stays closed.
         break;
     }
     return toolbar_from_controls(false, std::move(controls));

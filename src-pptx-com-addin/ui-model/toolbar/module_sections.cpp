@@ -164,7 +164,27 @@ ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDr
     Json ids = Json::array();
     for (const auto& drawn : drawing.elements) ids.push_back(drawn.id);
     toolbar_context.gridline_scope.first = std::move(ids);
-    out.groups = kit_groups_of_sections(module_sections(out.reply, toolbar_context));
+    out.sections = module_sections(out.reply, toolbar_context);
+    out.groups = kit_groups_of_sections(out.sections);
+    out.context = std::move(toolbar_context);
+    return out;
+}
+
+namespace {
+
+void flat_toolbar_add(const ToolbarItem& item, std::vector<const ToolbarItem*>& out) {
+    out.push_back(&item);
+    if (const auto* grid = std::get_if<GridValue>(&item.value))
+        for (const ItemSection& row : grid->rows)
+            for (const ToolbarItem& cell : row.items) flat_toolbar_add(cell, out);
+}
+
+}  // namespace
+
+std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection>& sections) {
+    std::vector<const ToolbarItem*> out;
+    for (const ItemSection& section : sections)
+        for (const ToolbarItem& item : section.items) flat_toolbar_add(item, out);
     return out;
 }
 

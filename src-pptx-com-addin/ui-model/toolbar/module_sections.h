@@ -36,7 +36,15 @@ std::vector<ToolbarControlGroup> kit_groups_of_sections(const std::vector<ItemSe
 struct ElementToolbar {
     Json reply;
     std::vector<ToolbarControlGroup> groups;
+    // The items behind the groups and what their actions read (the context
+    // points into the document the toolbar was built from).
+    std::vector<ItemSection> sections;
+    ToolbarContext context;
 };
+// The items in the order the kit shows them: each item, then the cells of
+// its table row by row (the order of `kit_groups_of_sections`' controls
+// with their panels' controls after them).
+std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection>& sections);
 ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDrawing& drawing,
                                       const std::string& element);
 
