@@ -8,10 +8,13 @@
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_toolbar.h"
+#include "src-pptx-com-addin/ui-model/menu/bar_layout_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/series_label_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/size_key_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/toolbar_kind.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -136,6 +139,16 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
     case ToolbarKind::Legend:
         controls = legend_style_controls(context, context.hit.classes);
         break;
+    case ToolbarKind::AxisLabels:
+        controls = axis_label_toolbar(context);
+        break;
+    case ToolbarKind::SizeKey:
+        controls = size_key_toolbar(context);
+        break;
+    case ToolbarKind::Bar:
+    case ToolbarKind::Waterfall:
+        controls = bar_layout_controls(context, *kind == ToolbarKind::Waterfall);
+        break;
     case ToolbarKind::Scatter:
         controls = scatter_marker_controls(context.document, context.hit);
         break;
@@ -155,9 +168,9 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
         break;
     }
     default:
-        // The builders of the other kinds (bars, line and area series,
-        // axis, data and total labels, size key, arrows, level-line
-        // labels) are not made yet: their toolbar stays closed.
+        // The builders of the other kinds (line and area series, data and
+        // total labels, arrows, level-line labels) are not made yet: their
+        // toolbar stays closed.
         break;
     }
     return toolbar_from_controls(false, std::move(controls));
