@@ -8,7 +8,9 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 
 namespace kg::addin {
@@ -32,6 +34,9 @@ struct ToolbarWindow {
     pw::Hwnd hwnd = 0;
     std::unique_ptr<kit::ModuleToolbarPainter> painter;
     std::optional<Shown> shown;
+    // What a press hits: each control's id and its box in screen pixels
+    // (none for the stand-in chart-level toolbar, which edits nothing).
+    std::vector<std::pair<std::string, pw::Rect>> controls;
 };
 
 ToolbarWindow& toolbar_window() {
@@ -42,6 +47,43 @@ ToolbarWindow& toolbar_window() {
 void hide(ToolbarWindow& w) {
     if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
     w.shown.reset();
+    w.controls.clear();
+    set_module_toolbar_control_boxes({});
+}
+
+// The controls' boxes of a frame shown at `rect`: the kit lays the controls
+// out in the order the sections visited them.
+std::vector<std::pair<std::string, pw::Rect>> control_boxes(const std::vector<toolbar::ToolbarControlGroup>& groups,
+                                                            const kit::ModuleToolbarFrame& frame, const pw::Rect& rect) {
+    std::vector<std::pair<std::string, pw::Rect>> out;
+    const auto visited = toolbar::build_toolbar_sections(groups).second;
+    const double ox = rect.left + frame.margin, oy = rect.top + frame.margin;
+    for (std::size_t k = 0; k < visited.size() && k < frame.layout.controls.size(); ++k) {
+        const auto [g, c] = visited[k];
+        const kit::Box& b = frame.layout.controls[k];
+        out.emplace_back(groups[g].controls[c].id,
+                         pw::Rect{std::int32_t(std::floor(ox + b.x0)), std::int32_t(std::floor(oy + b.y0)),
+                                  std::int32_t(std::ceil(ox + b.x1)), std::int32_t(std::ceil(oy + b.y1))});
+    }
+    return out;
+}
+
+// A press acts at once (on the press, not the release) on the control
+// under it.
+pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw::LParam l) {
+    if (msg != pw::WM_LBUTTONDOWN) return pw::LResult(0);
+    const ToolbarWindow& w = toolbar_window();
+    const pw::Point client = pw::UnpackPoint(l);
+    const std::optional<pw::Rect> at = pw::GetWindowRect(hwnd);
+    if (!at) return pw::LResult(0);
+    const pw::Point p{client.x + at->left, client.y + at->top};
+    for (const auto& [id, box] : w.controls)
+        if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom) {
+            const std::string pressed = id;
+            press_module_toolbar_control(pressed);
+            break;
+        }
+    return pw::LResult(0);
 }
 
 std::string chart_type_of(const overlay::OverlayModel* model) {
@@ -92,6 +134,9 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     }
     pw::ShowWindow(w.hwnd, true);
     w.shown = now;
+    w.controls = request.groups.empty() ? std::vector<std::pair<std::string, pw::Rect>>{}
+                                        : control_boxes(request.groups, *frame, rect);
+    set_module_toolbar_control_boxes(w.controls);
 }
 
 }  // namespace
@@ -105,6 +150,7 @@ Result<void> install_module_toolbar() {
     desc.class_name = kToolbarClass;
     desc.style = pw::WS_POPUP;
     desc.ex_style = pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_NOACTIVATE;
+    desc.proc = toolbar_window_proc;
     w.hwnd = pw::CreateWindow(desc);
     if (!w.hwnd) {
         w.painter.reset();

@@ -13,6 +13,8 @@
 #include "src-pptx-com-addin/ui-model/menu/size_key_toolbar.h"
 #include "src-pptx-com-addin/ui-model/numfmt/custom_format.h"
 #include "src-pptx-com-addin/ui-model/numfmt/format_input_config.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
@@ -464,6 +466,34 @@ TEST(ElementToolbarWiring, AxisLabelsSizeKeyAndBarsGetTheirToolbars) {
     EXPECT_EQ(build_toolbar(bar.context())->at("modules").at(0).at("type"), "fillAndStroke");
     Request key{J(R"({"chartType":"bubble"})"), hit_with({"contextMenu-sizekey-main"}), {}, style_facts()};
     EXPECT_EQ(build_toolbar(key.context())->at("modules").at(0).at("type"), "sizeKey");
+}
+
+// A press on the element toolbar's items of a default chart: a list item
+// takes an option, a button none; anything else changes nothing.
+TEST(ElementToolbarWiring, PressesBecomeEdits) {
+    const testing::Drawn d = testing::drawn_default("stackedBar");
+    const toolbar::ElementToolbar value_label = toolbar::element_module_toolbar(d.document, d.drawing, "axisLabel-left-2");
+    const toolbar::ToolbarItem* format = toolbar::element_toolbar_item(value_label, "numberFormat.format");
+    ASSERT_NE(format, nullptr);
+    const auto& options = std::get<toolbar::ListValue>(format->value).options;
+    std::size_t dollars = options.size();
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i].label == "$16.00") dollars = i;
+    ASSERT_LT(dollars, options.size());
+    const auto command = toolbar::element_toolbar_press(value_label, "numberFormat.format", dollars);
+    ASSERT_TRUE(command);
+    ASSERT_FALSE(command->writes.empty());
+    EXPECT_EQ(command->writes[0].path, "axes.left.labels.numberFormat");
+    EXPECT_EQ(command->writes[0].value.at("customFormat").at("prefix"), "$");
+    EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "numberFormat.format", std::nullopt));
+    EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "text.fontFamily", std::nullopt));  // carries nothing
+    EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "no.such", std::nullopt));
+
+    const toolbar::ElementToolbar category = toolbar::element_module_toolbar(d.document, d.drawing, "axisLabel-bottom-0");
+    const auto rotate = toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", std::nullopt);
+    ASSERT_TRUE(rotate);
+    EXPECT_EQ(rotate->writes.at(0).path, "axes.bottom.labels.fitMechanism");
+    EXPECT_FALSE(toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", 0));
 }
 
 }  // namespace
