@@ -1,4 +1,6 @@
 // The font, number-format, axis-label, size-key and bar layout toolbars.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -466,6 +468,24 @@ TEST(ElementToolbarWiring, AxisLabelsSizeKeyAndBarsGetTheirToolbars) {
     EXPECT_EQ(build_toolbar(bar.context())->at("modules").at(0).at("type"), "fillAndStroke");
     Request key{J(R"({"chartType":"bubble"})"), hit_with({"contextMenu-sizekey-main"}), {}, style_facts()};
     EXPECT_EQ(build_toolbar(key.context())->at("modules").at(0).at("type"), "sizeKey");
+}
+
+// The facts the style toolbars read, from a default chart and its drawing.
+TEST(ElementToolbarWiring, MenuStateFacts) {
+    const testing::Drawn bars = testing::drawn_default("stackedBar");
+    const ChartMenuState bar_state = build_menu_state(bars.document, bars.drawing);
+    ASSERT_TRUE(bar_state.series_value_rows);
+    EXPECT_EQ(bar_state.series_value_rows->size(), bar_state.series_count);
+    EXPECT_EQ(bar_state.series_value_rows->at(0).size(), bar_state.category_count);
+    // The values the shown size key draws, read back through its format.
+    const testing::Drawn bubbles = testing::drawn_default("bubble", J(R"({"sizeKey":{"visible":true,"values":[50,10]}})"));
+    EXPECT_EQ(build_menu_state(bubbles.document, bubbles.drawing).size_key_values, (std::vector<double>{10, 50}));
+    const testing::Drawn hidden = testing::drawn_default("bubble");
+    EXPECT_TRUE(build_menu_state(hidden.document, hidden.drawing).size_key_values.empty());
+    const testing::Drawn dated = testing::drawn_default(
+        "line", J(R"({"seriesData":[["","2024-01-05","2024-13-01","Q3"],["a",1,2,3]]})"));
+    const ChartMenuState date_state = build_menu_state(dated.document, dated.drawing);
+    EXPECT_EQ(date_state.date_samples, (std::map<std::string, std::string>{{"2024-01-05", "2024-1-5"}}));
 }
 
 // A press on the element toolbar's items of a default chart: a list item
