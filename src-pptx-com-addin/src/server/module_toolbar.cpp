@@ -10,7 +10,6 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
-#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 
 namespace kg::addin {
@@ -51,17 +50,13 @@ void hide(ToolbarWindow& w) {
     set_module_toolbar_control_boxes({});
 }
 
-// The controls' boxes of a frame shown at `rect`: the kit lays the controls
-// out in the order the sections visited them.
-std::vector<std::pair<std::string, pw::Rect>> control_boxes(const std::vector<toolbar::ToolbarControlGroup>& groups,
-                                                            const kit::ModuleToolbarFrame& frame, const pw::Rect& rect) {
+// The controls' boxes of a frame shown at `rect`, in screen pixels.
+std::vector<std::pair<std::string, pw::Rect>> control_boxes(const kit::ModuleToolbarFrame& frame, const pw::Rect& rect) {
     std::vector<std::pair<std::string, pw::Rect>> out;
-    const auto visited = toolbar::build_toolbar_sections(groups).second;
     const double ox = rect.left + frame.margin, oy = rect.top + frame.margin;
-    for (std::size_t k = 0; k < visited.size() && k < frame.layout.controls.size(); ++k) {
-        const auto [g, c] = visited[k];
+    for (std::size_t k = 0; k < frame.control_ids.size() && k < frame.layout.controls.size(); ++k) {
         const kit::Box& b = frame.layout.controls[k];
-        out.emplace_back(groups[g].controls[c].id,
+        out.emplace_back(frame.control_ids[k],
                          pw::Rect{std::int32_t(std::floor(ox + b.x0)), std::int32_t(std::floor(oy + b.y0)),
                                   std::int32_t(std::ceil(ox + b.x1)), std::int32_t(std::ceil(oy + b.y1))});
     }
@@ -134,8 +129,7 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     }
     pw::ShowWindow(w.hwnd, true);
     w.shown = now;
-    w.controls = request.groups.empty() ? std::vector<std::pair<std::string, pw::Rect>>{}
-                                        : control_boxes(request.groups, *frame, rect);
+    w.controls = control_boxes(*frame, rect);
     set_module_toolbar_control_boxes(w.controls);
 }
 
