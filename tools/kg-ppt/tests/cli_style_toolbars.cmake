@@ -1,8 +1,8 @@
 # kg-ppt script with the style toolbars of a default stacked bar chart
 # (slide 12 of the chart deck), pressed with the mouse on the module
-# toolbar: a bar segment's "Segment Order" list opened and "Reversed sheet
-# order" chosen with the keys; a category label's "Auto-rotate labels"
-# button; a value-axis label's number-format list opened and "$16.00"
+# toolbar: a bar segment's "Segment Order" list opened and closed with
+# Escape, opened again and "Reversed sheet order" chosen with the keys; a
+# category label's "Auto-rotate labels" button; a value-axis label's number-format list opened and "$16.00"
 # chosen (the clicked label shows 16); then the legend dragged into the top
 # right dock. Each change is one undo entry (an Undo takes back the drag
 # alone; it is made again); the saved deck's document and drawing hold all
@@ -29,6 +29,8 @@ file(WRITE style_toolbars.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 348, "y": 382}
 {"action": "wait", "ms": 50}
+{"action": "toolbar", "control": "stackOrder.order", "state": true}
+{"action": "key", "key": "Escape", "state": true}
 {"action": "toolbar", "control": "stackOrder.order", "choose": "Reversed sheet order"}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "select", "shapes": ["Korvagraph chart"]}
@@ -62,16 +64,30 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
 endif()
 
 # After each press: the press reached the toolbar window and its edit was
-# written (the overlay reports the control and no error).
+# written (the overlay reports the control and no error). Escape closes
+# the first list the press opened without writing anything.
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 set(_presses "")
 foreach(_reply IN LISTS _replies)
   string(JSON _action GET "${_reply}" action)
+  if(_action STREQUAL "key")
+    string(JSON _choice GET "${_reply}" state overlay module_toolbar choice)
+    string(JSON _last GET "${_reply}" state overlay module_toolbar last_press)
+    if(NOT _choice MATCHES "^(null)?$" OR NOT _last MATCHES "^(null)?$")
+      message(FATAL_ERROR "Escape did not close the list unchosen: ${_reply}")
+    endif()
+    continue()
+  endif()
   if(_action STREQUAL "toolbar")
     string(JSON _window GET "${_reply}" window)
     if(NOT _window STREQUAL "KorvagraphToolbar")
       message(FATAL_ERROR "the press did not reach the module toolbar: ${_reply}")
     endif()
+    string(JSON _open ERROR_VARIABLE _no_state GET "${_reply}" state overlay module_toolbar choice options)
+    if(NOT _no_state AND NOT _open MATCHES "\"Sheet order\".*\"Reversed sheet order\"")
+      message(FATAL_ERROR "the press opened no list of the segment orders: ${_reply}")
+    endif()
+    continue()
   endif()
   string(JSON _press ERROR_VARIABLE _none GET "${_reply}" state overlay module_toolbar last_press)
   if(NOT _none AND NOT _press STREQUAL "")
