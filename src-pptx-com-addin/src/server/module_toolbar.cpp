@@ -26,8 +26,21 @@ struct Shown {
     std::optional<std::string> element;
     double scale = 0;
     pw::Rect anchor;
+    std::string controls;  // the controls' ids, captions and pressed states
     friend bool operator==(const Shown&, const Shown&) = default;
 };
+
+// What the toolbar shows of its controls: a press that changes the chart
+// changes a caption or a pressed state, and the frame is painted again.
+std::string controls_signature(const ModuleToolbarRequest& request) {
+    std::string out;
+    for (const auto& group : request.groups) {
+        out += group.name + '\x1e';
+        for (const auto& control : group.controls)
+            out += control.id + '\x1f' + control.label + (control.pressed ? "+" : "-") + '\x1f';
+    }
+    return out;
+}
 
 struct ToolbarWindow {
     pw::Hwnd hwnd = 0;
@@ -99,7 +112,7 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     // frame together, its body's left edge on the anchor's.
     const pw::Rect clear{request.anchor_px.left, std::min(request.anchor_px.top, request.frame_px.top),
                          request.anchor_px.right, std::max(request.anchor_px.bottom, request.frame_px.bottom)};
-    const Shown now{chart_type_of(model.get()), request.element, scale, clear};
+    const Shown now{chart_type_of(model.get()), request.element, scale, clear, controls_signature(request)};
     if (w.shown == now) return;
     auto frame = w.painter->paint(request.groups, now.chart_type, scale);
     if (!frame) {
