@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -77,10 +78,13 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
         for (const toolbar::ToolbarControl& c : g.controls) controls.push_back(module_toolbar_control_json(c));
         groups.push_back(Json{{"title", g.name}, {"controls", std::move(controls)}});
     }
-    return Json{{"show", r.show},
-                {"element", optional_text(r.element)},
-                {"level", r.element && !r.groups.empty() ? "element" : "chart"},
-                {"groups", std::move(groups)}};
+    Json out{{"show", r.show},
+             {"element", optional_text(r.element)},
+             {"level", r.element && !r.groups.empty() ? "element" : "chart"},
+             {"groups", std::move(groups)}};
+    const Json press = module_toolbar_press_report();
+    for (const auto& [key, value] : press.items()) out[key] = value;
+    return out;
 }
 
 Json overlay_json(const OverlayState& s) {

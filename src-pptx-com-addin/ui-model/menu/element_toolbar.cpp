@@ -9,12 +9,15 @@
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_toolbar.h"
+#include "src-pptx-com-addin/ui-model/menu/bar_layout_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/line_series_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/series_label_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/size_key_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/toolbar_kind.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -139,6 +142,16 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
     case ToolbarKind::Legend:
         controls = legend_style_controls(context, context.hit.classes);
         break;
+    case ToolbarKind::AxisLabels:
+        controls = axis_label_toolbar(context);
+        break;
+    case ToolbarKind::SizeKey:
+        controls = size_key_toolbar(context);
+        break;
+    case ToolbarKind::Bar:
+    case ToolbarKind::Waterfall:
+        controls = bar_layout_controls(context, *kind == ToolbarKind::Waterfall);
+        break;
     case ToolbarKind::Scatter:
         controls = scatter_marker_controls(context.document, context.hit);
         break;
@@ -181,8 +194,7 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
             controls = level_line_label_toolbar(context, *id);
         break;
     default:
-        // The builders of the other kinds (bars, axis labels, size key)
-        // are not made yet: their toolbar stays closed.
+        // Every other kind keeps its toolbar closed.
         break;
     }
     return toolbar_from_controls(false, std::move(controls));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 
 namespace kg::addin::menu {
@@ -21,7 +22,7 @@ const Json* label_parts_walk(const Json* at, std::initializer_list<std::string_v
 }
 
 // Every text label under a map of entries, `depth` levels of keys deep,
-// then the member path.
+// then the member path; a text of white space alone is no text.
 bool label_parts_any_text(const Json* map, int depth, std::initializer_list<std::string_view> tail) {
     if (map == nullptr || !(map->is_object() || map->is_array())) return false;
     for (const Json& entry : *map) {
@@ -30,7 +31,8 @@ bool label_parts_any_text(const Json* map, int depth, std::initializer_list<std:
             continue;
         }
         const Json* text = label_parts_walk(&entry, tail);
-        if (text != nullptr && text->is_string() && !text->get_ref<const std::string&>().empty()) return true;
+        if (text != nullptr && text->is_string() && !trim_unicode_space(text->get_ref<const std::string&>()).empty())
+            return true;
     }
     return false;
 }

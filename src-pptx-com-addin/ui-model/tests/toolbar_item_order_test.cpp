@@ -1,8 +1,8 @@
-// The items of the module toolbar in the order the toolbar window's
-// run-item message counts them must be the kit's controls in their shown
-// order (each control, then its panel's): the overlay state lists the
-// latter and a script addresses an item by its place there. And a data
-// label's content list writes the labels' parts.
+// The items of the module toolbar, each followed by its table's cells, must
+// be the kit's controls in their shown order (each control, then its
+// panel's): the overlay state lists the latter, and a press finds its item
+// among the former. And a data label's content list writes the labels'
+// parts.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"

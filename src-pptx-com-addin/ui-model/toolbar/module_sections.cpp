@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
+
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
@@ -186,6 +188,21 @@ std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection
     for (const ItemSection& section : sections)
         for (const ToolbarItem& item : section.items) flat_toolbar_add(item, out);
     return out;
+}
+
+const ToolbarItem* element_toolbar_item(const ElementToolbar& toolbar, std::string_view id) {
+    for (const ToolbarItem* item : flat_toolbar_items(toolbar.sections))
+        if (item->id == id) return item;
+    return nullptr;
+}
+
+std::optional<EditCommand> element_toolbar_press(const ElementToolbar& toolbar, std::string_view id,
+                                                 std::optional<std::size_t> option) {
+    const ToolbarItem* item = element_toolbar_item(toolbar, id);
+    if (item == nullptr || toolbar.context.document == nullptr) return std::nullopt;
+    const bool list = std::holds_alternative<ListValue>(item->value);
+    if (list != option.has_value() || !(list || std::holds_alternative<FixedValue>(item->value))) return std::nullopt;
+    return apply_toolbar_action(*item, list, option.value_or(0), std::nullopt, toolbar.context);
 }
 
 }  // namespace kg::addin::toolbar
