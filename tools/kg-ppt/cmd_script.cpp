@@ -14,6 +14,7 @@
 #include "toolkit/image/image_files.h"
 #include "platform/sim/ppt/user_script.h"
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "tools/cli/cli.h"
 #include "tools/kg-ppt/addin_home.h"
@@ -127,6 +128,58 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
     };
 }
 
+// The controls of the shown module toolbar as the overlay state lists them,
+// each followed by the controls of its panel: the order the toolbar window
+// numbers its items in.
+void flat_toolbar_controls(const Json& controls, std::vector<const Json*>& out) {
+    if (!controls.is_array()) return;
+    for (const Json& c : controls) {
+        out.push_back(&c);
+        if (c.is_object() && c.contains("cells")) flat_toolbar_controls(c["cells"], out);
+    }
+}
+
+// The "toolbar" action: the control is looked up in the overlay state's
+// module toolbar and its press sent to the add-in's toolbar window as the
+// window's run-item message.
+std::function<Result<Json>(const std::string&, const std::optional<std::string>&)> toolbar_presser(
+    sim::ppt::AddinHost& host) {
+    return [&host](const std::string& control, const std::optional<std::string>& option) -> Result<Json> {
+        namespace pw = platform::window;
+        auto state = host.call_automation("GetOverlayState");
+        if (!state) return state.error();
+        const Json* groups = nullptr;
+        if (state->is_object() && state->contains("overlay") && (*state)["overlay"].contains("module_toolbar"))
+            groups = &(*state)["overlay"]["module_toolbar"]["groups"];
+        std::vector<const Json*> controls;
+        if (groups && groups->is_array())
+            for (const Json& g : *groups)
+                if (g.is_object() && g.contains("controls")) flat_toolbar_controls(g["controls"], controls);
+        std::size_t index = 0;
+        while (index < controls.size() && !(controls[index]->is_object() && controls[index]->value("id", "") == control))
+            ++index;
+        if (index == controls.size()) return Error{"no_control", "the module toolbar shows no control \"" + control + "\""};
+        const Json& found = *controls[index];
+        std::intptr_t chosen = 0;
+        if (option) {
+            const Json options = found.value("options", Json::array());
+            std::size_t at = 0;
+            while (at < options.size() && !(options[at].is_string() && options[at] == *option)) ++at;
+            if (at == options.size())
+                return Error{"no_option", "the control \"" + control + "\" offers no \"" + *option + "\""};
+            chosen = std::intptr_t(at) + 1;
+        }
+        pw::Hwnd window = 0;
+        for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+            if (pw::GetClassName(h) == "KorvagraphToolbar" && pw::IsWindowVisible(h)) window = h;
+        if (!window) return Error{"no_toolbar", "the module toolbar is not shown"};
+        const pw::LResult written = pw::SendMessage(window, addin::kRunToolbarItemMessage, index, chosen);
+        Json reply{{"control", control}, {"written", written == 1}};
+        if (option) reply["chosen"] = *option;
+        return reply;
+    };
+}
+
 int cmd_script(Args args) {
     std::string deck_path, script_path, out_path;
     std::string library = KG_ADDIN_LIBRARY;
@@ -182,7 +235,8 @@ int cmd_script(Args args) {
     if (!print_line(start)) return 1;
 
     if (host) {
-        sim::ppt::UserSession session{**host, *deck->app, *deck->presentation, clock, save, snapshot_writer(*deck->app)};
+        sim::ppt::UserSession session{**host,    *deck->app, *deck->presentation,      clock,
+                                      save,      snapshot_writer(*deck->app), toolbar_presser(**host)};
         for (const sim::ppt::UserAction& action : *actions) {
             Json reply = sim::ppt::run_user_action(session, action);
             ok = ok && reply["ok"] == true;

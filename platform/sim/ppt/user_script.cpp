@@ -313,6 +313,85 @@ Result<Json> run_menu(UserSession& s, const Json& f) {
     return out;
 }
 
+// The module toolbar's state in the overlay's snapshot, or an error.
+Result<Json> module_toolbar_state(UserSession& s) {
+    auto state = run_state(s, Json::object());
+    if (!state) return state.error();
+    const Json* at = &*state;
+    for (const char* key : {"state", "overlay", "module_toolbar"}) {
+        if (!at->is_object() || !at->contains(key)) return Error{"no_toolbar", "the overlay reports no module toolbar"};
+        at = &(*at)[key];
+    }
+    return *at;
+}
+
+// A press with the mouse on the module toolbar's control with the id (its
+// box as the overlay reports it); with "choose", the option with that
+// label is then picked from the list the press opened, the way a keyboard
+// picks it: Down or Up until it is highlighted, then Enter. "written" says
+// whether the press changed the chart. A control with no box on screen (a
+// cell of a table panel, which does not open on screen yet) is carried out
+// the way the runner reaches the toolbar window instead, when it can.
+Result<Json> run_toolbar(UserSession& s, const Json& f) {
+    if (f.contains("choose") && !f.at("choose").is_string()) return Error{"bad_line", "toolbar \"choose\" must be a text"};
+    const std::string id = field_text(f, "control");
+    auto bar = module_toolbar_state(s);
+    if (!bar) return bar.error();
+    std::optional<pw::Point> centre;
+    if (bar->contains("controls_px") && (*bar)["controls_px"].is_array())
+        for (const Json& box : (*bar)["controls_px"])
+            if (box.is_object() && box.value("id", "") == id)
+                centre = pw::Point{(box.value("left", 0) + box.value("right", 0)) / 2,
+                                   (box.value("top", 0) + box.value("bottom", 0)) / 2};
+    if (!centre) {
+        if (!s.toolbar) return Error{"no_toolbar_control", "the module toolbar shows no control \"" + id + "\""};
+        const std::optional<std::string> option =
+            f.contains("choose") ? std::optional<std::string>(field_text(f, "choose")) : std::nullopt;
+        auto out = s.toolbar(id, option);
+        s.host.run_loop();
+        return out;
+    }
+    const Json before = bar->value("last_press", Json());
+    std::string window;
+    for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        const pw::Hwnd h = pw::InjectMouse(m, *centre);
+        window = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    Json out{{"screen_px", Json{{"x", centre->x}, {"y", centre->y}}}, {"window", window}};
+    if (f.contains("choose")) {
+        auto open = module_toolbar_state(s);
+        if (!open) return open.error();
+        const Json choice = open->value("choice", Json());
+        if (!choice.is_object() || !choice.contains("options") || !choice["options"].is_array())
+            return Error{"no_choice", "the press opened no list of options"};
+        const std::string wanted = f.at("choose").get<std::string>();
+        std::optional<std::size_t> index;
+        for (std::size_t i = 0; i < choice["options"].size() && !index; ++i)
+            if (choice["options"][i] == wanted) index = i;
+        if (!index) return Error{"no_option", "the list has no option \"" + wanted + "\""};
+        const Json highlighted = choice.value("highlighted", Json());
+        std::size_t downs = *index + 1, ups = 0;
+        if (highlighted.is_number_unsigned()) {
+            const std::size_t h = highlighted.get<std::size_t>();
+            downs = *index >= h ? *index - h : 0;
+            ups = *index < h ? h - *index : 0;
+        }
+        for (std::size_t i = 0; i < downs; ++i) (void)press_key(s, 0x28, false, false, false);
+        for (std::size_t i = 0; i < ups; ++i) (void)press_key(s, 0x26, false, false, false);
+        (void)press_key(s, 0x0D, false, false, false);
+        s.host.run_loop();
+        out["chosen"] = wanted;
+    }
+    // The press wrote when it left a new record of a press without an error
+    // that wrote something.
+    auto after = module_toolbar_state(s);
+    const Json last = after ? after->value("last_press", Json()) : Json();
+    out["written"] = last.is_object() && last != before && last.value("control", "") == id && last["error"].is_null() &&
+                     last.value("writes", 0) > 0;
+    return out;
+}
+
 // The one table of actions.
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
@@ -343,6 +422,7 @@ const std::vector<ActionSpec>& actions() {
         {"state", {}, run_state},
         {"call", {{"method", Field::text}}, run_call},
         {"menu", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_menu},
+        {"toolbar", {{"control", Field::text}}, run_toolbar},
     };
     return table;
 }

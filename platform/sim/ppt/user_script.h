@@ -46,6 +46,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,11 @@ struct UserSession {
     // with a file name (else empty) the frame written there (the runner
     // decides how); none: the action fails.
     std::function<Result<Json>(const std::string& file)> snapshot;
+    // The "toolbar" action: a press on the module toolbar's control with
+    // the id (and, with an option label, that option of its list), carried
+    // out the way the runner reaches the add-in's toolbar; none: the action
+    // fails.
+    std::function<Result<Json>(const std::string& control, const std::optional<std::string>& option)> toolbar;
 };
 
 // Runs one action: {"line", "action", "ok": true, ...its answer} or

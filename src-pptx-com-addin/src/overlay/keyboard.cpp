@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -179,6 +180,7 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
     if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
     if (auto taken = chart_menu_key(key, pressed)) return taken;
+    if (auto taken = module_toolbar_choice_key(key, pressed)) return taken;
     if (!pressed) return std::nullopt;
     if (key == vk::del || key == vk::back) {
         switch (delete_selected_elements()) {

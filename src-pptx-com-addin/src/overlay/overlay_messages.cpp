@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -160,6 +161,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_LBUTTONDOWN:
             keep_overlay_awake();
             close_chart_menu();
+            close_module_toolbar_choice();
             with_overlay_state([&](OverlayState& s) { press(s, screen_point(s, l)); });
             return pw::LResult(0);
         case pw::WM_RBUTTONDOWN:
@@ -230,6 +232,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayMenuChoice:
             keep_overlay_awake();
             apply_chart_menu_choice();
+            return pw::LResult(0);
+        case kOverlayToolbarPress:
+            keep_overlay_awake();
+            apply_module_toolbar_press();
             return pw::LResult(0);
         case kOverlayTextToolbar:
             keep_overlay_awake();

@@ -9,6 +9,7 @@
 //   +7 Tab                 +8 data-sheet change     +9 open the data sheet
 //   +10 modifiers changed  +11/+12 text edit begin/end
 //   +13 gap press          +14 Excel watch          +15 text caret
+//   +16 context-menu choice +17 module-toolbar press
 //   +40 text toolbar command
 // Timers of the window: 1 frame (16 ms), 2 watch (200 ms), 3 reveal (360 ms).
 #pragma once

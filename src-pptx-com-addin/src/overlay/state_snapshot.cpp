@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -52,18 +53,38 @@ Json selection_json(const OverlayState& s) {
 
 // What the module toolbar was asked to show: the selected element's own
 // toolbar ("element", its groups and controls) or the chart-level one.
+// One control: id, label, pressed; a choice's option labels ("options")
+// and the index of the current one ("current"); a panel's controls
+// ("cells", in the same form).
+Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
+    Json out{{"id", c.id}, {"label", c.label}, {"pressed", c.pressed}};
+    if (const auto* choice = std::get_if<toolbar::ChoiceAction>(&c.action)) {
+        Json labels = Json::array();
+        for (const toolbar::ToolbarOption& o : choice->options) labels.push_back(o.label);
+        out["options"] = std::move(labels);
+        out["current"] = choice->current ? Json(*choice->current) : Json(nullptr);
+    } else if (const auto* panel = std::get_if<toolbar::PanelAction>(&c.action)) {
+        Json cells = Json::array();
+        for (const toolbar::ToolbarControl& cell : panel->controls) cells.push_back(module_toolbar_control_json(cell));
+        out["cells"] = std::move(cells);
+    }
+    return out;
+}
+
 Json module_toolbar_json(const ModuleToolbarRequest& r) {
     Json groups = Json::array();
     for (const toolbar::ToolbarControlGroup& g : r.groups) {
         Json controls = Json::array();
-        for (const toolbar::ToolbarControl& c : g.controls)
-            controls.push_back(Json{{"id", c.id}, {"label", c.label}, {"pressed", c.pressed}});
+        for (const toolbar::ToolbarControl& c : g.controls) controls.push_back(module_toolbar_control_json(c));
         groups.push_back(Json{{"title", g.name}, {"controls", std::move(controls)}});
     }
-    return Json{{"show", r.show},
-                {"element", optional_text(r.element)},
-                {"level", r.element && !r.groups.empty() ? "element" : "chart"},
-                {"groups", std::move(groups)}};
+    Json out{{"show", r.show},
+             {"element", optional_text(r.element)},
+             {"level", r.element && !r.groups.empty() ? "element" : "chart"},
+             {"groups", std::move(groups)}};
+    const Json press = module_toolbar_press_report();
+    for (const auto& [key, value] : press.items()) out[key] = value;
+    return out;
 }
 
 Json overlay_json(const OverlayState& s) {

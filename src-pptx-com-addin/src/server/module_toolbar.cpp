@@ -7,8 +7,11 @@
 #include <string>
 
 #include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
+#include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 
 namespace kg::addin {
@@ -25,13 +28,29 @@ struct Shown {
     std::optional<std::string> element;
     double scale = 0;
     pw::Rect anchor;
+    std::string controls;  // the controls' ids, captions and pressed states
     friend bool operator==(const Shown&, const Shown&) = default;
 };
+
+// What the toolbar shows of its controls: a press that changes the chart
+// changes a caption or a pressed state, and the frame is painted again.
+std::string controls_signature(const ModuleToolbarRequest& request) {
+    std::string out;
+    for (const auto& group : request.groups) {
+        out += group.name + '\x1e';
+        for (const auto& control : group.controls)
+            out += control.id + '\x1f' + control.label + (control.pressed ? "+" : "-") + '\x1f';
+    }
+    return out;
+}
 
 struct ToolbarWindow {
     pw::Hwnd hwnd = 0;
     std::unique_ptr<kit::ModuleToolbarPainter> painter;
     std::optional<Shown> shown;
+    // What a press hits: each control's id and its box in screen pixels
+    // (none for the stand-in chart-level toolbar, which edits nothing).
+    std::vector<std::pair<std::string, pw::Rect>> controls;
 };
 
 ToolbarWindow& toolbar_window() {
@@ -42,6 +61,50 @@ ToolbarWindow& toolbar_window() {
 void hide(ToolbarWindow& w) {
     if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
     w.shown.reset();
+    w.controls.clear();
+    set_module_toolbar_control_boxes({});
+}
+
+// The controls' boxes of a frame shown at `rect`, in screen pixels.
+std::vector<std::pair<std::string, pw::Rect>> control_boxes(const kit::ModuleToolbarFrame& frame, const pw::Rect& rect) {
+    std::vector<std::pair<std::string, pw::Rect>> out;
+    const double ox = rect.left + frame.margin, oy = rect.top + frame.margin;
+    for (std::size_t k = 0; k < frame.control_ids.size() && k < frame.layout.controls.size(); ++k) {
+        const kit::Box& b = frame.layout.controls[k];
+        out.emplace_back(frame.control_ids[k],
+                         pw::Rect{std::int32_t(std::floor(ox + b.x0)), std::int32_t(std::floor(oy + b.y0)),
+                                  std::int32_t(std::ceil(ox + b.x1)), std::int32_t(std::ceil(oy + b.y1))});
+    }
+    return out;
+}
+
+// A press acts at once (on the press, not the release) on the control
+// under it. The run-item message carries out an item by its place in the
+// toolbar's items (wParam; lParam the option plus one, 0 for none) and
+// answers 1 when a change was written: it reaches the cells of a table
+// panel, which does not open on screen yet.
+pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
+    if (msg == pw::WM_NCHITTEST) return pw::HTCLIENT;
+    if (msg == kRunToolbarItemMessage) {
+        const std::optional<std::size_t> option =
+            l > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(l - 1)) : std::nullopt;
+        const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure",
+                                     [&] { return run_toolbar_item_command(static_cast<std::size_t>(w_param), option); });
+        return ran && *ran ? 1 : 0;
+    }
+    if (msg != pw::WM_LBUTTONDOWN) return pw::LResult(0);
+    const ToolbarWindow& w = toolbar_window();
+    const pw::Point client = pw::UnpackPoint(l);
+    const std::optional<pw::Rect> at = pw::GetWindowRect(hwnd);
+    if (!at) return pw::LResult(0);
+    const pw::Point p{client.x + at->left, client.y + at->top};
+    for (const auto& [id, box] : w.controls)
+        if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom) {
+            const std::string pressed = id;
+            press_module_toolbar_control(pressed);
+            break;
+        }
+    return pw::LResult(0);
 }
 
 std::string chart_type_of(const overlay::OverlayModel* model) {
@@ -62,7 +125,7 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     // frame together, its body's left edge on the anchor's.
     const pw::Rect clear{request.anchor_px.left, std::min(request.anchor_px.top, request.frame_px.top),
                          request.anchor_px.right, std::max(request.anchor_px.bottom, request.frame_px.bottom)};
-    const Shown now{chart_type_of(model.get()), request.element, scale, clear};
+    const Shown now{chart_type_of(model.get()), request.element, scale, clear, controls_signature(request)};
     if (w.shown == now) return;
     auto frame = w.painter->paint(request.groups, now.chart_type, scale);
     if (!frame) {
@@ -92,6 +155,8 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     }
     pw::ShowWindow(w.hwnd, true);
     w.shown = now;
+    w.controls = control_boxes(*frame, rect);
+    set_module_toolbar_control_boxes(w.controls);
 }
 
 }  // namespace
@@ -105,6 +170,7 @@ Result<void> install_module_toolbar() {
     desc.class_name = kToolbarClass;
     desc.style = pw::WS_POPUP;
     desc.ex_style = pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_NOACTIVATE;
+    desc.proc = toolbar_window_proc;
     w.hwnd = pw::CreateWindow(desc);
     if (!w.hwnd) {
         w.painter.reset();

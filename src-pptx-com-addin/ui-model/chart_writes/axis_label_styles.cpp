@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/override_pruning.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
 #include "src-pptx-com-addin/ui-model/numfmt/number_format_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -105,20 +106,11 @@ std::optional<Json> apply_axis_label_style(const Json& document, std::string_vie
     for (const auto& label : axis_labels) keys.push_back(entry_key(label));
     // Stale entries of the bucket in use: no label shows them any more.
     for_each_bucket(labels, [&](const char* name, Json& bucket) {
-        if (name != bucket_name) return;
-        for (auto it = bucket.begin(); it != bucket.end();) {
-            const bool stale = it->is_object() && std::find(keys.begin(), keys.end(), it.key()) == keys.end() &&
-                               !it->contains("visible");
-            it = stale ? bucket.erase(it) : std::next(it);
-        }
+        if (name == bucket_name) drop_overrides_without_visible(bucket, keys);
     });
     // Overrides that repeat the axis value.
     const std::string base = *axis_label_font_value(key, member(labels, key));
-    for_each_bucket(labels, [&](const char*, Json& bucket) {
-        for (auto& [_, entry] : bucket.items())
-            if (entry.is_object() && entry.contains(k) && *axis_label_font_value(key, &entry[k]) == base)
-                entry.erase(k);
-    });
+    for_each_bucket(labels, [&](const char*, Json& bucket) { drop_matching_font_overrides(bucket, key, base); });
     // A value every label of the axis shows becomes the axis value.
     if (!axis_labels.empty()) {
         const Json* overrides = member(labels, "overrides");
@@ -140,10 +132,7 @@ std::optional<Json> apply_axis_label_style(const Json& document, std::string_vie
         }
     }
     // Entries left without members.
-    for_each_bucket(labels, [&](const char*, Json& bucket) {
-        for (auto it = bucket.begin(); it != bucket.end();)
-            it = it->is_object() && it->empty() ? bucket.erase(it) : std::next(it);
-    });
+    for_each_bucket(labels, [&](const char*, Json& bucket) { drop_empty_override_entries(bucket); });
     return copy;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/override_pruning.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -73,18 +74,8 @@ std::optional<EditCommand> gridline_style_command(const Json& document, const st
     for (const auto& [property, value] : changes) {
         if (selection->scope == GridlineScope::All) {
             gridlines[property] = value;
-            const auto overrides = gridlines.find("overrides");
-            if (overrides == gridlines.end() || !overrides->is_object()) continue;
-            for (auto it = overrides->begin(); it != overrides->end();) {
-                if (it->is_object()) {
-                    it->erase(property);
-                    if (it->empty()) {
-                        it = overrides->erase(it);
-                        continue;
-                    }
-                }
-                ++it;
-            }
+            if (const auto overrides = gridlines.find("overrides"); overrides != gridlines.end())
+                remove_member_from_overrides(*overrides, property);
             continue;
         }
         Json& overrides = gridlines["overrides"];

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_override.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
@@ -93,10 +94,7 @@ std::vector<EditCommand> area_resets(const Json& document) {
 
 StyleActionResult legend_color_writes(const std::vector<std::uint64_t>& indexes, std::string_view colour,
                                       std::vector<EditCommand> extra) {
-    std::vector<EditCommand> commands;
-    const std::string hex = rgb_color_to_hex(colour);
-    for (const std::uint64_t i : indexes)
-        commands.push_back(make_change_property_command("legend.colors." + std::to_string(i), hex));
+    std::vector<EditCommand> commands = legend_colour_commands(indexes, Json(rgb_color_to_hex(colour)));
     for (EditCommand& command : extra) commands.push_back(std::move(command));
     return combined(std::move(commands));
 }

@@ -175,7 +175,8 @@ bool is_deletable_multiline(const Json& entry) {
 }
 
 WaterfallColumnFlags waterfall_column_flags(const Json& document, std::int64_t n) {
-    const Json* column = get_path_value(document, "waterfall.columns." + std::to_string(n));
+    // A negative column names no entry (not even a member keyed "-1").
+    const Json* column = n < 0 ? nullptr : get_path_value(document, "waterfall.columns." + std::to_string(n));
     WaterfallColumnFlags flags{flag_at(column, "isTotal"), flag_at(column, "startBar"),
                                flag_at(column, "showSegments")};
     if (n == 0) flags.is_total = flags.start_bar = true;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -38,29 +39,6 @@ std::optional<std::pair<std::string, Json>> strip_member_entry(const std::string
     copy.erase(name);
     if (copy.empty()) return std::nullopt;
     return std::pair{key, std::move(copy)};
-}
-
-// An overrides object whose entries with a truthy "dataLabel" lose its
-// "visible" (dropped when nothing is left); other entries copied.
-Json strip_overrides_members(const Json& overrides) {
-    Json out = Json::object();
-    if (!overrides.is_object()) return out;
-    for (const auto& [key, value] : overrides.items()) {
-        const Json* label = json_member(&value, "dataLabel");
-        if (value.is_object() && json_is_truthy(label)) {
-            if (auto stripped = strip_data_label_visible(value)) out[key] = std::move(*stripped);
-        } else {
-            out[key] = value;
-        }
-    }
-    return out;
-}
-
-Json reset_bar_series_item(const Json& item) {
-    if (!item.is_object() || !json_is_truthy(json_member(&item, "overrides"))) return item;
-    Json copy = item;
-    copy["overrides"] = strip_overrides_members(item["overrides"]);
-    return copy;
 }
 
 std::atomic<std::uint64_t> arrow_id_counter{0};
@@ -180,12 +158,12 @@ std::optional<DocumentWrite> bar_series_write(const Json& document) {
     if (!value) return std::nullopt;
     if (value->is_array()) {
         Json out = Json::array();
-        for (const Json& item : *value) out.push_back(reset_bar_series_item(item));
+        for (const Json& item : *value) out.push_back(series_entry_without_label_visibility(item));
         return DocumentWrite{"bar.series", std::move(out)};
     }
     if (value->is_object()) {
         Json out = Json::object();
-        for (const auto& [key, item] : value->items()) out[key] = reset_bar_series_item(item);
+        for (const auto& [key, item] : value->items()) out[key] = series_entry_without_label_visibility(item);
         return DocumentWrite{"bar.series", std::move(out)};
     }
     if (!json_is_truthy(value)) return std::nullopt;

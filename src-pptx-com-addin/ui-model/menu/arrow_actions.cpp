@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 
 namespace kg::addin::menu {
 
@@ -45,15 +46,6 @@ std::vector<std::uint32_t> arrow_series_order(const MenuContext& context) {
     std::vector<std::uint32_t> out;
     for (std::uint64_t s = 0; s < context.state.series_count && s <= UINT32_MAX; ++s) out.push_back(std::uint32_t(s));
     return out;
-}
-
-Json waterfall_anchor_for_column(const Json& document, std::uint32_t column, const Json& series) {
-    const WaterfallColumnFlags flags = waterfall_column_flags(document, column);
-    Json s;
-    if (series.is_number()) s = flags.is_total && !flags.show_segments ? Json("total") : series;
-    else if (flags.is_total || (series.is_string() && series.get_ref<const std::string&>() == "total")) s = "total";
-    const char* kind = s.is_number() ? "waterfallSegment" : s.is_string() ? "waterfallTotal" : "barTop";
-    return element_selector_json(column, std::move(s), kind);
 }
 
 }  // namespace
@@ -148,7 +140,7 @@ Json level_arrow_object(const MenuContext& context, bool has_hit, std::uint32_t 
         } else if (type == "waterfall") {
             const std::uint32_t w1 = has_hit ? b : 0;
             const std::uint32_t w2 = has_hit ? (b == UINT32_MAX ? b : b + 1) : 1;
-            anchors = {waterfall_anchor_for_column(document, w1, s), waterfall_anchor_for_column(document, w2, s)};
+            anchors = anchor_point_selectors(context, s, w1, w2);
         } else if (type == "line" || type == "stackedArea" || type == "stackedArea100") {
             anchors = {element_selector_json(0, s, "linePoint"), element_selector_json(1, s, "linePoint")};
         } else {

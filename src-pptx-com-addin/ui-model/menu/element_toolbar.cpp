@@ -9,11 +9,15 @@
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_toolbar.h"
+#include "src-pptx-com-addin/ui-model/menu/bar_layout_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/legend_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/line_series_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/series_label_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/size_key_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/toolbar_kind.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -138,6 +142,16 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
     case ToolbarKind::Legend:
         controls = legend_style_controls(context, context.hit.classes);
         break;
+    case ToolbarKind::AxisLabels:
+        controls = axis_label_toolbar(context);
+        break;
+    case ToolbarKind::SizeKey:
+        controls = size_key_toolbar(context);
+        break;
+    case ToolbarKind::Bar:
+    case ToolbarKind::Waterfall:
+        controls = bar_layout_controls(context, *kind == ToolbarKind::Waterfall);
+        break;
     case ToolbarKind::Scatter:
         controls = scatter_marker_controls(context.document, context.hit);
         break;
@@ -169,10 +183,18 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
         controls = std::move(*built);
         break;
     }
+    case ToolbarKind::DataLabel:
+        controls = data_label_toolbar(context);
+        break;
+    case ToolbarKind::TotalLabel:
+        controls = total_labels_toolbar(context);
+        break;
+    case ToolbarKind::LevelLineLabel:
+        if (const auto id = element_annotation_id(context.hit, "data-level-line-id"))
+            controls = level_line_label_toolbar(context, *id);
+        break;
     default:
-        // The builders of the other kinds (bars, axis, data and total
-        // labels, size key, level-line labels) are not made yet: their
-        // toolbar stays closed.
+        // Every other kind keeps its toolbar closed.
         break;
     }
     return toolbar_from_controls(false, std::move(controls));

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
+#include "src-pptx-com-addin/ui-model/numfmt/number_format_model.h"
 
 namespace kg::addin::menu {
 
@@ -101,6 +102,53 @@ std::string utc_date_text(std::int64_t seconds) {
                   static_cast<long long>(day));
     return text;
 }
+
+namespace {
+
+// "YYYY-M-D" of a category text that begins with an ISO date
+// ("2024-01-05", "2024-01-05T00:00"), else none.
+std::optional<std::string> menu_state_date_sample(std::string_view text) {
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    if (text.size() > 10 && text[10] != 'T' && text[10] != ' ') return std::nullopt;
+    const int month = (text[5] - '0') * 10 + (text[6] - '0');
+    const int day = (text[8] - '0') * 10 + (text[9] - '0');
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    return std::string(text.substr(0, 4)) + "-" + std::to_string(month) + "-" + std::to_string(day);
+}
+
+// The facts the style toolbars read: date samples of the category texts,
+// the size key's values as drawn, the series' value rows.
+void fill_toolbar_facts(ChartMenuState& state, const Json& document, const chart::ChartDrawing& drawing,
+                        const std::vector<Json>& rows, std::string_view type) {
+    if (!rows.empty() && rows[0].is_array())
+        for (std::size_t c = 1; c < rows[0].size(); ++c)
+            if (rows[0][c].is_string())
+                if (auto sample = menu_state_date_sample(rows[0][c].get_ref<const std::string&>()))
+                    state.date_samples[rows[0][c].get<std::string>()] = *sample;
+    if (type == "scatter" || type == "bubble") {
+        const Json format = numfmt::resolve_number_format_for_menu(document, nullptr, "sizeKey").custom_format;
+        const Json* scale = json_member(&format, "scaleDown");
+        const double factor = scale && scale->is_number() ? std::pow(10.0, scale->get<double>()) : 1.0;
+        for (const chart::DrawElement& e : drawing.elements)
+            if (e.id.starts_with("sizeKeyLabel-") && e.text)
+                if (auto v = parse_formatted_number(e.text->text, &format); v && std::isfinite(*v * factor))
+                    state.size_key_values.push_back(*v * factor);
+        std::stable_sort(state.size_key_values.begin(), state.size_key_values.end());
+    }
+    const std::size_t first_series = type == "barMekko" ? 2 : 1;
+    std::vector<std::vector<Json>> series_rows;
+    for (std::size_t r = first_series; r < rows.size(); ++r) {
+        std::vector<Json> cells;
+        if (rows[r].is_array())
+            for (std::size_t c = 1; c < rows[r].size(); ++c) cells.push_back(rows[r][c]);
+        series_rows.push_back(std::move(cells));
+    }
+    state.series_value_rows = std::move(series_rows);
+}
+
+}  // namespace
 
 ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing& drawing) {
     ChartMenuState state;
@@ -230,6 +278,7 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     state.today = utc_date_text(now.count());
     state.text_styles = title_text_styles(document);
+    fill_toolbar_facts(state, document, drawing, rows, type);
     return state;
 }
 

@@ -59,6 +59,15 @@ struct ChartMenuState {
     std::string today;  // YYYY-MM-DD, UTC
     std::map<std::string, TitleTextStyle> text_styles;  // titles and axis titles by element id
     std::map<std::string, Json> context_values;  // filled by the context-menu step
+    // A date-axis label's sample date ("YYYY-M-D" or "invalid") by its
+    // shown text, and the sample of labels not listed (possibly empty).
+    std::map<std::string, std::string> date_samples;
+    std::string default_date_sample;
+    // The size key's circle values, ascending.
+    std::vector<double> size_key_values;
+    // One row per series: its cells below the header (and a bar-Mekko's
+    // width row) without the series name; none when not worked out.
+    std::optional<std::vector<std::vector<Json>>> series_value_rows;
 };
 
 ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing& drawing);

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_lists.h"
 
 namespace kg::addin::toolbar {
 namespace {
@@ -45,12 +46,6 @@ std::optional<std::size_t> current_colour(std::vector<ToolbarOption>& options, c
 }
 
 }  // namespace
-
-std::vector<ToolbarOption> font_size_options() {
-    std::vector<ToolbarOption> options;
-    for (int n = 4; n <= 48; ++n) options.push_back({std::to_string(n) + " pt", Json(n)});
-    return options;
-}
 
 ItemSection pie_label_parts_control(const Json& module, const Json& document) {
     const Json& config = module_config(module);
@@ -145,7 +140,7 @@ ItemSection scatter_label_content_control(const Json& module, const ToolbarConte
 
     const Json* size_value = module_member(config, "fontSize");
     const double size = size_value != nullptr && size_value->is_number() ? size_value->get<double>() : 11.0;
-    std::vector<ToolbarOption> sizes = font_size_options();
+    std::vector<ToolbarOption> sizes = point_size_options(4, 48);
     std::optional<std::size_t> size_at;
     for (std::size_t k = 0; k < sizes.size() && !size_at; ++k)
         if (sizes[k].value.get<double>() == size) size_at = k;

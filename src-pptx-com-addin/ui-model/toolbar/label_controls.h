@@ -11,9 +11,6 @@
 
 namespace kg::addin::toolbar {
 
-// 45 options "4 pt" to "48 pt" valued by the whole point size.
-std::vector<ToolbarOption> font_size_options();
-
 // "Show Values", "Show Percentages", "Show Labels": each a toggle writing
 // the whole "seriesLabels" object with its parts and display type.
 ItemSection pie_label_parts_control(const Json& module, const Json& document);

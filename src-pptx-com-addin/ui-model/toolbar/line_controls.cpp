@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_lists.h"
 
 namespace kg::addin::toolbar {
 namespace {
@@ -333,9 +334,7 @@ ItemSection max_lines_control(const Json& module, const std::optional<std::strin
     else if (value != nullptr && value->is_number_integer() && value->get<std::int64_t>() >= 0)
         current = std::uint64_t(value->get<std::int64_t>());
     const std::size_t shown = std::size_t(std::min<std::uint64_t>(current, 5));
-    std::vector<ToolbarOption> options;
-    for (int n = 0; n <= 5; ++n)
-        options.push_back({n == 0 ? "No limit" : n == 1 ? "1 line" : std::to_string(n) + " lines", Json(n)});
+    std::vector<ToolbarOption> options = max_line_options(0, 5);
     ToolbarItem item;
     item.id = "lineLimit.maxLines";
     item.label = options[shown].label + " ▾";

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
+
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
@@ -164,8 +166,43 @@ ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDr
     Json ids = Json::array();
     for (const auto& drawn : drawing.elements) ids.push_back(drawn.id);
     toolbar_context.gridline_scope.first = std::move(ids);
-    out.groups = kit_groups_of_sections(module_sections(out.reply, toolbar_context));
+    out.sections = module_sections(out.reply, toolbar_context);
+    out.groups = kit_groups_of_sections(out.sections);
+    out.context = std::move(toolbar_context);
     return out;
+}
+
+namespace {
+
+void flat_toolbar_add(const ToolbarItem& item, std::vector<const ToolbarItem*>& out) {
+    out.push_back(&item);
+    if (const auto* grid = std::get_if<GridValue>(&item.value))
+        for (const ItemSection& row : grid->rows)
+            for (const ToolbarItem& cell : row.items) flat_toolbar_add(cell, out);
+}
+
+}  // namespace
+
+std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection>& sections) {
+    std::vector<const ToolbarItem*> out;
+    for (const ItemSection& section : sections)
+        for (const ToolbarItem& item : section.items) flat_toolbar_add(item, out);
+    return out;
+}
+
+const ToolbarItem* element_toolbar_item(const ElementToolbar& toolbar, std::string_view id) {
+    for (const ToolbarItem* item : flat_toolbar_items(toolbar.sections))
+        if (item->id == id) return item;
+    return nullptr;
+}
+
+std::optional<EditCommand> element_toolbar_press(const ElementToolbar& toolbar, std::string_view id,
+                                                 std::optional<std::size_t> option) {
+    const ToolbarItem* item = element_toolbar_item(toolbar, id);
+    if (item == nullptr || toolbar.context.document == nullptr) return std::nullopt;
+    const bool list = std::holds_alternative<ListValue>(item->value);
+    if (list != option.has_value() || !(list || std::holds_alternative<FixedValue>(item->value))) return std::nullopt;
+    return apply_toolbar_action(*item, list, option.value_or(0), std::nullopt, toolbar.context);
 }
 
 }  // namespace kg::addin::toolbar

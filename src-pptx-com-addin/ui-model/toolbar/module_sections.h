@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_item.h"
 
 namespace kg::addin::toolbar {
@@ -36,8 +37,25 @@ std::vector<ToolbarControlGroup> kit_groups_of_sections(const std::vector<ItemSe
 struct ElementToolbar {
     Json reply;
     std::vector<ToolbarControlGroup> groups;
+    // The items behind the groups and what their actions read (the context
+    // points into the document the toolbar was built from).
+    std::vector<ItemSection> sections;
+    ToolbarContext context;
 };
+// The items in the order the kit shows them: each item, then the cells of
+// its table row by row (the order of `kit_groups_of_sections`' controls
+// with their panels' controls after them).
+std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection>& sections);
 ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDrawing& drawing,
                                       const std::string& element);
+
+// The item of the toolbar with the id (sections in order, first match), or
+// none.
+const ToolbarItem* element_toolbar_item(const ElementToolbar& toolbar, std::string_view id);
+// The edit of a press on the item: a command item's value, or the option
+// at `option` of a list item; none when the item carries nothing there or
+// the choice changes nothing.
+std::optional<EditCommand> element_toolbar_press(const ElementToolbar& toolbar, std::string_view id,
+                                                 std::optional<std::size_t> option);
 
 }  // namespace kg::addin::toolbar

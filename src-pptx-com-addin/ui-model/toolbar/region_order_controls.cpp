@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_lists.h"
 
 namespace kg::addin::toolbar {
 
@@ -59,8 +60,7 @@ ItemSection shaded_region_control(const Json& module, const ToolbarContext& cont
     const std::int64_t percent =
         opacity && opacity->is_number() ? saturating_cast<std::int64_t>(std::round(opacity->get<double>() * 100)) : 15;
     const std::int64_t step = percent / 5;
-    ListValue opacities{std::size_t(step < 2 ? 0 : step > 20 ? 19 : step - 1), "fill.opacity", {}};
-    for (int i = 1; i <= 20; ++i) opacities.options.push_back({std::to_string(5 * i) + "%", 5 * i / 100.0});
+    ListValue opacities{std::size_t(step < 2 ? 0 : step > 20 ? 19 : step - 1), "fill.opacity", percent_step_options(1, 20)};
     add("shadedRegion.opacity", "Opacity " + std::to_string(percent) + "% ▾", std::move(opacities));
 
     add("shadedRegion.borderColor", "Colour ▾", swatch_list(context, module_member(config, "borderColor"), "border.color"));

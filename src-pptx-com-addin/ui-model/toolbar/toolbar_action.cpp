@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/line_area_labels.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/multi_series_style.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_stroke_styles.h"
@@ -94,10 +95,7 @@ std::optional<EditCommand> scatter_data_label(const ToolbarContext& context, std
         series.push_back(std::move(digits));
     }
     if (series.empty()) series.push_back(default_series);
-    std::vector<EditCommand> commands;
-    for (const std::string& s : series)
-        commands.push_back(change("scatter.dataLabels.overrides." + s + "." + std::string(property), value));
-    return joined(std::move(commands));
+    return joined(scatter_label_override_commands(series, property, value));
 }
 
 // The waterfall-column walk: each column's entry written with its true

@@ -36,6 +36,8 @@ std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<
     const IconSource icons = kit_icon_source();
     ModuleToolbarFrame frame;
     frame.layout = layout_toolbar_strip(groups, scale, measure, icons);
+    for (std::size_t k = 0; k < visited.size() && !controls.empty(); ++k)
+        frame.control_ids.push_back(controls[visited[k].first].controls[visited[k].second].id);
     // The soft shadow reaches 8·s out and 2·s down.
     frame.margin = std::ceil(12 * scale);
     const DrawList list = paint_kit_panel(groups, frame.layout, default_theme(), std::nullopt, std::nullopt, scale,

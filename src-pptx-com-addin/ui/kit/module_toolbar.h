@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ModuleToolbarFrame {
     std::vector<std::uint32_t> pixels;  // premultiplied 0xAARRGGBB, rows top-down
     double margin = 0;                  // the toolbar's body starts this far in
     PanelLayout layout;                 // control boxes from the body's top-left
+    // The id of each control box's control, in the layout's order (none for
+    // the stand-in chart-level toolbar).
+    std::vector<std::string> control_ids;
 };
 
 // Keeps its fonts and painter between frames; one per thread.

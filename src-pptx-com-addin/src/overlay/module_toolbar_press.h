@@ -1,0 +1,43 @@
+// A press on a control of the module toolbar: a command control's edit is
+// written to the chart as one undo entry when +17 arrives; a choice control
+// opens its list of options, which the keys walk (Down, Up), choose (Enter)
+// or close (Escape), the chosen option written the same way. The open list,
+// the last press and the controls' boxes go into the overlay-state snapshot.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "platform/window/windows.h"
+
+namespace kg::addin {
+
+// +17: write the pressed control's edit.
+inline constexpr std::uint32_t kOverlayToolbarPress = platform::window::WM_APP + 17;
+
+// The press on the control with the id (of the toolbar of the selected
+// element of the shown chart). Nothing without a shown chart, or for a
+// control that carries nothing.
+void press_module_toolbar_control(const std::string& id);
+
+// Keys while a choice list is open; none: no list is open.
+std::optional<bool> module_toolbar_choice_key(std::uint32_t key, bool pressed);
+bool module_toolbar_choice_open();
+void close_module_toolbar_choice();
+
+// Writes the prepared edit (the +17 message).
+void apply_module_toolbar_press();
+
+// The toolbar window's control boxes in screen pixels, by control id, as
+// last shown (empty when hidden).
+void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, platform::window::Rect>> boxes);
+
+// {"controls_px", "choice" (null or {"control", "options", "highlighted"}),
+//  "last_press" (null or {"control", "option", "writes", "error"})}.
+Json module_toolbar_press_report();
+
+}  // namespace kg::addin

@@ -1,0 +1,56 @@
+#include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
+
+#include <string>
+
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
+
+namespace kg::addin {
+
+bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> option) {
+    // The state is read briefly and never held across the write, whose own
+    // messages may need it.
+    std::string chart_ref, element = "plotArea";
+    Json document;
+    ComPtr<IDispatch> application;
+    const bool read = with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model || !s.toolbar.show) return;
+        chart_ref = s.model->chart_ref;
+        document = s.model->model->document;
+        application = s.application;
+        if (s.toolbar.element) element = *s.toolbar.element;
+    });
+    if (!read || chart_ref.empty() || !application) return false;
+    auto drawing = overlay::drawing_from_document_value(document);
+    if (!drawing.ok()) return false;
+    const toolbar::ElementToolbar built = toolbar::element_module_toolbar(document, drawing.value(), element);
+    const std::vector<const toolbar::ToolbarItem*> items = toolbar::flat_toolbar_items(built.sections);
+    if (item >= items.size()) return false;
+    const auto command = toolbar::apply_toolbar_action(*items[item], option.has_value(), option.value_or(0), std::nullopt,
+                                                       built.context);
+    if (!command) return false;
+    const std::string id = items[item]->id;
+    auto outcome = run_guarded(GuardArea::overlay, "module toolbar item", [&] {
+        return set_native_chart_property(application.get(), chart_ref, *command, false);
+    });
+    bool written = false;
+    if (outcome && !*outcome) {
+        write_log("WARN", "module toolbar: " + id + " on " + chart_ref + " failed: " + (*outcome).error().message +
+                              " (" + (*outcome).error().code + ")");
+    } else if (outcome) {
+        written = true;
+        with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
+    }
+    with_overlay_state([](OverlayState& s) { run_sync(s, "toolbar_command"); });
+    keep_overlay_awake();
+    return written;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,123 @@
+#include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
+
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
+#include "src-pptx-com-addin/ui-model/settings/value_text.h"
+
+namespace kg::addin {
+namespace {
+
+bool per_item_word_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// White space and the byte-order mark trimmed at both ends.
+std::string_view per_item_trim(std::string_view t) {
+    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    static constexpr std::string_view kSpace = " \t\n\r\f\v";
+    bool trimmed = true;
+    while (trimmed && !t.empty()) {
+        trimmed = false;
+        if (t.starts_with(kBom)) t.remove_prefix(kBom.size()), trimmed = true;
+        else if (kSpace.find(t.front()) != std::string_view::npos) t.remove_prefix(1), trimmed = true;
+        if (t.ends_with(kBom)) t.remove_suffix(kBom.size()), trimmed = true;
+        else if (!t.empty() && kSpace.find(t.back()) != std::string_view::npos) t.remove_suffix(1), trimmed = true;
+    }
+    return t;
+}
+
+}  // namespace
+
+std::vector<EditCommand> scatter_label_override_commands(const std::vector<std::string>& keys,
+                                                         std::string_view property, const Json& value) {
+    std::vector<EditCommand> out;
+    for (const std::string& key : keys)
+        out.push_back(make_change_property_command("scatter.dataLabels.overrides." + key + "." + std::string(property), value));
+    return out;
+}
+
+std::vector<EditCommand> series_override_commands(const std::vector<std::uint64_t>& indices, std::string_view prefix,
+                                                  std::string_view property, const Json& value) {
+    std::vector<EditCommand> out;
+    for (const std::uint64_t i : indices)
+        out.push_back(make_change_property_command(
+            std::string(prefix) + ".overrides." + std::to_string(i) + "." + std::string(property), value));
+    return out;
+}
+
+std::vector<EditCommand> legend_colour_commands(const std::vector<std::uint64_t>& indices, const Json& value) {
+    std::vector<EditCommand> out;
+    for (const std::uint64_t i : indices) out.push_back(make_change_property_command("legend.colors." + std::to_string(i), value));
+    return out;
+}
+
+Json series_entry_without_label_visibility(const Json& entry) {
+    const Json* overrides = json_child_by_segment(&entry, "overrides");
+    if (!entry.is_object() || !json_is_truthy(overrides)) return entry;
+    Json stripped = Json::object();
+    if (overrides->is_object())
+        for (const auto& [key, point] : overrides->items()) {
+            const Json* label = json_child_by_segment(&point, "dataLabel");
+            if (!point.is_object() || !json_is_truthy(label)) {
+                stripped[key] = point;
+                continue;
+            }
+            Json copy = point;
+            Json kept = label->is_object() ? *label : Json::object();
+            kept.erase("visible");
+            if (kept.empty()) copy.erase("dataLabel");
+            else copy["dataLabel"] = std::move(kept);
+            if (!copy.empty()) stripped[key] = std::move(copy);
+        }
+    Json out = entry;
+    out["overrides"] = std::move(stripped);
+    return out;
+}
+
+std::vector<Json> series_without_label_visibility(const std::vector<Json>& entries) {
+    std::vector<Json> out;
+    for (const Json& e : entries) out.push_back(series_entry_without_label_visibility(e));
+    return out;
+}
+
+std::vector<std::pair<std::string, Json>> strip_data_label_visibility(const std::vector<std::pair<std::string, Json>>& entries) {
+    std::vector<std::pair<std::string, Json>> out;
+    for (const auto& [key, value] : entries) out.emplace_back(key, series_entry_without_label_visibility(value));
+    return out;
+}
+
+std::vector<std::string> value_texts(const std::vector<Json>& values) {
+    std::vector<std::string> out;
+    for (const Json& v : values) out.push_back(v.is_number() ? format_number_text(v.get<double>()) : dump_compact(v));
+    return out;
+}
+
+std::vector<Json> normalized_colour_values(const std::vector<Json>& values) {
+    std::vector<Json> out;
+    for (const Json& v : values) {
+        const std::string_view t = per_item_trim(v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : "");
+        out.emplace_back(t.starts_with("#") || t == "spreadsheet" ? std::string(t) : "#" + std::string(t));
+    }
+    return out;
+}
+
+std::vector<std::string> item_key_texts(const std::vector<Json>& items) {
+    std::vector<std::string> out;
+    for (const Json& item : items) {
+        const Json* key = json_child_by_segment(&item, "key");
+        out.push_back(key != nullptr && key->is_string() ? key->get<std::string>() : std::string());
+    }
+    return out;
+}
+
+std::optional<std::size_t> find_attribute_assignment(const std::vector<std::size_t>& matches, std::string_view tag,
+                                                     std::size_t pattern_length) {
+    for (const std::size_t m : matches) {
+        if (m > tag.size()) continue;
+        if (m != 0 && per_item_word_char(tag[m - 1])) continue;
+        const std::size_t after = m + pattern_length;
+        if (after <= tag.size() && tag.find('"', after) != std::string_view::npos) return m;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,86 @@
+#include "src-pptx-com-addin/ui-model/menu/settings_option_lists.h"
+
+#include <array>
+
+#include "base/unicode_text.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+
+namespace kg::addin::menu {
+
+std::vector<SettingOptionItem> waterfall_type_options(std::int64_t column, std::string_view prefix,
+                                                      std::string_view current_type) {
+    const std::string c = std::to_string(column);
+    const std::string group = std::string(prefix) + "." + c + ".type";
+    std::vector<SettingOptionItem> out;
+    for (const auto& [value, label] : std::array<std::pair<std::string_view, std::string_view>, 3>{
+             {{"start", "Start"}, {"contribution", "Contribution"}, {"total", "Total"}}}) {
+        SettingOptionItem item;
+        item.option_id = group + "." + std::string(value);
+        item.label = label;
+        item.group_id = group;
+        item.selected = value == current_type;
+        if (!item.selected && column != 0) item.action = SettingOptionAction{"waterfall.columns", Json(value)};
+        item.kind = SettingOptionKind::WaterfallColumnType;
+        item.kind_args = {column};
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::vector<SettingOptionRow> waterfall_column_rows(const Json& document, const std::vector<std::string>& names,
+                                                    std::int64_t first_column, std::string_view prefix) {
+    std::vector<SettingOptionRow> rows;
+    std::int64_t c = first_column;
+    for (const std::string& name : names) {
+        const WaterfallColumnFlags flags = waterfall_column_flags(document, c);
+        const std::string_view type = flags.start_bar ? "start" : flags.is_total ? "total" : "contribution";
+        SettingOptionRow row;
+        row.title = trim_unicode_space(name).empty() ? "Column " + std::to_string(c + 1) : name;
+        row.options = waterfall_type_options(c, prefix, type);
+        const std::string group = std::string(prefix) + "." + std::to_string(c) + ".display";
+        const std::string_view current = flags.show_segments ? "segmented" : "solid";
+        for (const auto& [value, label] : std::array<std::pair<std::string_view, std::string_view>, 2>{
+                 {{"solid", "Solid total bar"}, {"segmented", "Segmented (stacked series)"}}}) {
+            SettingOptionItem item;
+            item.option_id = group + "." + std::string(value);
+            item.label = label;
+            item.group_id = group;
+            item.selected = value == current;
+            if (!item.selected && (flags.start_bar || flags.is_total))
+                item.action = SettingOptionAction{"waterfall.columns", Json(value == "segmented")};
+            item.kind = SettingOptionKind::WaterfallColumnDisplay;
+            item.kind_args = {c};
+            row.options.push_back(std::move(item));
+        }
+        rows.push_back(std::move(row));
+        ++c;
+    }
+    return rows;
+}
+
+std::vector<SettingOptionItem> font_color_preset_options(std::string_view prefix, std::int64_t first_index,
+                                                         std::optional<std::int64_t> current) {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 4> presets{
+        {{"Black", "#000000"}, {"Dark grey", "#333333"}, {"Grey", "#595959"}, {"Navy", "#1f3864"}}};
+    std::vector<SettingOptionItem> out;
+    std::int64_t i = first_index;
+    for (const auto& [label, colour] : presets) {
+        SettingOptionItem item;
+        item.option_id = std::string(prefix) + ".colour." + std::to_string(i);
+        item.label = label;
+        item.action = SettingOptionAction{"quickStyle.fontColor", Json(colour)};
+        item.kind = SettingOptionKind::FontColor;
+        item.selected = current && *current == i;
+        out.push_back(std::move(item));
+        ++i;
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, Json>> pixel_width_options(std::int32_t first, std::int32_t last) {
+    std::vector<std::pair<std::string, Json>> out;
+    for (std::int64_t v = first; v <= last; ++v) out.emplace_back(std::to_string(v) + " px", v);
+    return out;
+}
+
+}  // namespace kg::addin::menu

@@ -1,0 +1,521 @@
+// The font, number-format, axis-label, size-key and bar layout toolbars.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/ui-model/menu/axis_format_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_toolbar.h"
+#include "src-pptx-com-addin/ui-model/menu/bar_layout_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
+#include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
+#include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
+#include "src-pptx-com-addin/ui-model/menu/font_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/size_key_toolbar.h"
+#include "src-pptx-com-addin/ui-model/numfmt/custom_format.h"
+#include "src-pptx-com-addin/ui-model/numfmt/format_input_config.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
+#include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
+#include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+
+namespace kg::addin::menu {
+namespace {
+
+using test_support::hit_with;
+using test_support::Request;
+using testing::J;
+
+ChartMenuState style_facts(std::optional<std::string> scale = "band") {
+    ChartMenuState state;
+    state.font_families = {"Arial", "Calibri", "Courier New", "Helvetica", "Tahoma", "Times New Roman", "Trebuchet MS",
+                           "Verdana"};
+    state.category_scale = std::move(scale);
+    return state;
+}
+
+std::vector<std::string> control_types(const std::vector<Json>& controls) {
+    std::vector<std::string> out;
+    for (const Json& c : controls) out.push_back(c.at("type").get<std::string>());
+    return out;
+}
+
+Json axis_key(const char* key) { return Json{{"key", key}}; }
+
+TEST(FontControls, TextControlDefaultsAndExactComparisons) {
+    const ChartMenuState facts = style_facts();
+    const Json empty = font_controls(facts, Json::object(), "sizeKey");
+    EXPECT_EQ(empty.at("type"), "text");
+    const Json& config = empty.at("config");
+    EXPECT_EQ(config.at("fontFamily"), "Arial");
+    EXPECT_EQ(config.at("fontSize"), 11);
+    EXPECT_EQ(config.at("fontColor"), "rgba(0,0,0,1)");
+    EXPECT_EQ(config.at("isBold"), false);
+    EXPECT_EQ(config.at("identity"), "sizeKey");
+    EXPECT_EQ(config.at("controls").at("keyOrder"), J(R"(["fontFamily","fontSize","fontColor","bold","italic"])"));
+    EXPECT_EQ(config.at("controls").at("fontFamily").at("options").size(), 8u);
+    // A stored size of 0 and an empty family count as unset; "700" is not "bold".
+    const Json odd = font_controls(facts, J(R"({"fontSize":0,"fontFamily":"","fontWeight":"700","fontStyle":"italic"})"), "x");
+    EXPECT_EQ(odd.at("config").at("fontSize"), 11);
+    EXPECT_EQ(odd.at("config").at("fontFamily"), "Arial");
+    EXPECT_EQ(odd.at("config").at("isBold"), false);
+    EXPECT_EQ(odd.at("config").at("isItalic"), true);
+}
+
+TEST(FontControls, StyleKeyTexts) {
+    struct Case {
+        StyleKey key;
+        const char* value;  // JSON, or nullptr for none
+        const char* text;
+    } cases[] = {
+        {StyleKey::FontWeight, R"("700")", "bold"},       {StyleKey::FontWeight, "700", "bold"},
+        {StyleKey::FontWeight, R"("Bold")", "normal"},    {StyleKey::FontStyle, R"("oblique")", "italic"},
+        {StyleKey::TextDecoration, R"("line-through underline")", "underline"},
+        {StyleKey::TextDecoration, R"("Underline")", "none"},
+        {StyleKey::FontColor, R"("  #FF0000 ")", "#ff0000"}, {StyleKey::FontColor, R"("   ")", "black"},
+        {StyleKey::FontColor, "255", "black"},           {StyleKey::FontColor, R"("ÄBC")", "äbc"},
+        {StyleKey::FontStyle, nullptr, "normal"},
+    };
+    for (const Case& c : cases) {
+        const Json value = c.value ? J(c.value) : Json();
+        EXPECT_EQ(style_key_text(c.key, c.value ? &value : nullptr), c.text) << (c.value ? c.value : "none");
+    }
+    const Json null_value, italic = "italic";
+    EXPECT_EQ(style_text_with_fallback(StyleKey::FontStyle, &null_value, &italic), "italic");
+    EXPECT_EQ(style_text_with_fallback(StyleKey::TextDecoration, nullptr, nullptr), "none");
+    const Json base = "bold";
+    EXPECT_EQ(common_font_style_value(&base, StyleKey::FontWeight, {"bold", "bold"}), "bold");
+    EXPECT_EQ(common_font_style_value(nullptr, StyleKey::FontWeight, {"bold", "normal"}), "normal");
+    EXPECT_EQ(common_font_style_value(&base, StyleKey::FontWeight, {}), "bold");
+}
+
+TEST(FontControls, LookupsWithFallbacks) {
+    const Json first = J(R"({"a":null})"), second = J(R"({"a":5,"b":6})");
+    EXPECT_EQ(member_from_either(&first, &second, "a", "d"), "d");
+    EXPECT_EQ(member_from_either(&first, &second, "b", "d"), 6);
+    const Json document = J(R"({"annotations":{"dataLabels":{"fontSize":14}},
+                                "bar":{"seriesStrokes":["#111","#222"]}})");
+    EXPECT_EQ(data_label_member_or_global(nullptr, document, "fontSize", 9), 14);
+    EXPECT_EQ(data_label_member_or_global(&first, document, "a", 9), 9);
+    EXPECT_EQ(series_style_value(nullptr, document, "bar", "1", "stroke", "seriesStrokes", "#fff"), "#222");
+    EXPECT_EQ(series_style_value(&second, document, "bar", "1", "a", "seriesStrokes", "#fff"), 5);
+    EXPECT_EQ(column_key_text({ColumnKey::Tag::Total, 0}), "total");
+    EXPECT_EQ(column_key_text({}), "NaN");
+    EXPECT_EQ(column_key_text({ColumnKey::Tag::Index, -1}), "-1");
+    const Json key = J(R"({"titleText":{"fontSize":14},"labelText":5})");
+    const Json base = J(R"({"fontSize":11,"fontColor":"black"})");
+    EXPECT_EQ(overlay_style_object(base, &key, "titleText"), J(R"({"fontSize":14,"fontColor":"black"})"));
+    EXPECT_EQ(overlay_style_object(base, &key, "labelText"), base);
+    EXPECT_EQ(overlay_style_object(base, nullptr, "titleText"), base);
+}
+
+TEST(FontControls, SelectedLabelStyles) {
+    // Read where the label style command writes (a bar segment's `dataLabel`):
+    // "bold" and "normal" give the base's text; two "bold" give "bold".
+    const Json document = J(R"({"chartType":"stackedBar","bar":{"series":[{"overrides":{"0":{"dataLabel":{"fontWeight":"bold"}},
+        "1":{"dataLabel":{"fontWeight":"bold"}}}},{"overrides":{"0":{"dataLabel":{"fontWeight":"normal"}}}}]},
+        "annotations":{"totals":{"overrides":{"2":{"fontStyle":"italic"}}}}})");
+    const Json style = J(R"({"fontWeight":"normal"})");
+    EXPECT_EQ(data_label_style_text({"dataLabel-0-0", "dataLabel-1-0"}, document, &style, StyleKey::FontWeight), "bold");
+    EXPECT_EQ(data_label_style_text({"dataLabel-0-0", "dataLabel-0-1"}, document, &style, StyleKey::FontWeight),
+              "normal");
+    EXPECT_EQ(data_label_style_text({}, document, &style, StyleKey::FontWeight), "normal");
+    EXPECT_EQ(total_label_style_text({"totalLabel-2"}, document, nullptr, StyleKey::FontStyle), "italic");
+    EXPECT_EQ(total_label_style_text({"totalLabel-2", "totalLabel-1"}, document, nullptr, StyleKey::FontStyle), "normal");
+}
+
+TEST(AxisLabelToolbar, ControlsBySideOrientationAndScale) {
+    struct Case {
+        const char* document;
+        const char* side_class;
+        std::optional<std::string> scale;
+        std::vector<std::string> types;
+    } cases[] = {
+        // No orientation: the left axis is the value axis, whatever scaleType says.
+        {R"({"chartType":"stackedBar","axes":{"left":{"scaleType":"band"}}})", "left", "band", {"text", "numberFormat"}},
+        {R"({"orientation":"horizontal","chartType":"stackedBar"})", "bottom", "band", {"text", "numberFormat"}},
+        {R"({"chartType":"line","axes":{"bottom":{"id":"domain"}}})", "bottom", "linear",
+         {"text", "numberFormat", "axisLabelPosition"}},
+        {R"({"chartType":"mekko"})", "bottom", "linear", {"text", "axisLabelPosition"}},
+        {R"({"chartType":"barMekko"})", "bottom", "linear", {"text", "numberFormat", "axisLabelPosition"}},
+        {R"({"orientation":"horizontal","chartType":"stackedBar","axes":{"left":{"scaleType":"band"}}})", "left",
+         "band", {"text", "dateFormat", "overflowStrategy"}},
+        {R"({"chartType":"line","axes":{"bottom":{"id":"domain","scaleType":"point"}}})", "bottom", "point",
+         {"text", "dateFormat", "overflowStrategy", "axisLabelPosition", "categoryAlignment"}},
+        {R"({"chartType":"waterfall","axes":{"bottom":{"scaleType":"band"}}})", "bottom", "band",
+         {"text", "dateFormat", "overflowStrategy", "axisLabelPosition", "waterfallColumn"}},
+        {R"({"chartType":"waterfall","axes":{"bottom":{"scaleType":"linear"}}})", "bottom", "band",
+         {"text", "axisLabelPosition", "waterfallColumn"}},
+        {R"({"orientation":"diagonal","axes":{"left":{"scaleType":"band"}}})", "left", "band",
+         {"text", "dateFormat", "overflowStrategy"}},
+    };
+    for (const Case& c : cases) {
+        Request r{J(c.document), hit_with({std::string("contextMenu-axisLabel-") + c.side_class}, {{"data-label-index", "2"}}),
+                  {}, style_facts(c.scale)};
+        EXPECT_EQ(control_types(axis_label_toolbar(r.context())), c.types) << c.document << " " << c.side_class;
+    }
+    Request none{J("{}"), hit_with({"contextMenu-legend-main"}), {}, style_facts()};
+    EXPECT_TRUE(axis_label_toolbar(none.context()).empty());
+}
+
+TEST(AxisLabelToolbar, FontOverflowAndPositionValues) {
+    Request r{J(R"({"orientation":"vertical","chartType":"stackedBar","axes":{"bottom":{"scaleType":"band",
+        "labels":{"fontWeight":"bold","fontSize":0,"fitMechanism":"Wrap","position":"bottom","overrides":{
+        "byIndex":{"1":{"fontWeight":"normal"}}}}}}})"),
+              hit_with({"contextMenu-axisLabel-bottom"}), {axis_key("axisLabel-bottom-1-Q2")}, style_facts()};
+    const std::vector<Json> controls = axis_label_toolbar(r.context());
+    ASSERT_EQ(control_types(controls), (std::vector<std::string>{"text", "dateFormat", "overflowStrategy", "axisLabelPosition"}));
+    const Json& font = controls[0].at("config");
+    EXPECT_EQ(font.at("isBold"), false);  // the one selected label's override wins
+    EXPECT_EQ(font.at("fontSize"), 12);
+    EXPECT_EQ(font.at("identity"), "axisLabel-bottom");
+    EXPECT_EQ(font.at("controls").at("keyOrder"),
+              J(R"(["fontFamily","fontSize","bold","italic","underline","fontColor"])"));
+    EXPECT_EQ(controls[2].at("config").at("currentValue"), "Alternating Stacked");  // "Wrap" is not "wrap"
+    EXPECT_EQ(controls[2].at("config").at("controls").at("overflowStrategy").at("options").size(), 3u);
+    EXPECT_EQ(controls[3].at("config").at("currentValue"), "Chart Bottom");
+    // Labels of two sides: the labels object's values.
+    r.targets = {axis_key("axisLabel-bottom-1-Q2"), axis_key("axisLabel-left-0-10")};
+    EXPECT_EQ(axis_label_toolbar(r.context())[0].at("config").at("isBold"), true);
+}
+
+TEST(AxisLabelDateFormat, PreviewsAndCurrentFormat) {
+    EXPECT_EQ(axis_label_date_formats().size(), 20u);
+    const auto date = parse_sample_date("2024-01-05");
+    ASSERT_TRUE(date);
+    const char* expected[] = {"Jan 5, 2024", "January 5, 2024", "5 Jan 2024", "5 January 2024", "Jan 5",
+                              "01/05/2024",  "01/05/24",        "1/5/2024",   "1/5/24",         "05/01/2024",
+                              "2024-01-05",  "Jan 24",          "Jan '24",    "Jan 2024",       "January 24",
+                              "January 2024", "2024-Q1",        "Q1 2024",    "Q1 '24",         "2024"};
+    for (std::size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(format_sample_date(*date, axis_label_date_formats()[i]), expected[i]) << axis_label_date_formats()[i];
+    const auto late = parse_sample_date("2005-11-30");
+    EXPECT_EQ(format_sample_date(*late, "MMM 'YY"), "Nov '05");
+    EXPECT_EQ(format_sample_date(*late, "YYYY-Q[Q]"), "2005-Q4");
+    EXPECT_EQ(format_sample_date(*parse_sample_date("2024-02-45"), "MMM D, YYYY"), "Feb 45, 2024");
+    EXPECT_EQ(format_sample_date(*parse_sample_date("+0999-02-03"), "MMM D, YYYY"), "Feb 3, 999");
+    EXPECT_TRUE(parse_sample_date("+2024-1-5-x"));
+    for (const char* bad : {"2024-01", "2024-13-01", "2024-01-05T00:00", "", "-1-1", "invalid"})
+        EXPECT_FALSE(parse_sample_date(bad)) << bad;
+
+    Request r{J("{}"), hit_with({"contextMenu-axisLabel-bottom"}), {}, style_facts()};
+    r.hit.text = "Q1";
+    r.state.date_samples = {{"Q1", "invalid"}, {"Q2", ""}};
+    const Json labels = J(R"({"dateFormat":{"format":"MMM YY","treatAsDate":true}})");
+    const Json control = axis_label_date_format_control(r.context(), "bottom", labels, r.hit);
+    const Json& options = control.at("config").at("dateFormatOptions");
+    EXPECT_EQ(control.at("config").at("currentFormat"), "MMM YY");
+    ASSERT_EQ(options.size(), 21u);
+    EXPECT_EQ(options[0].at("value"), "Spreadsheet format");
+    EXPECT_EQ(options[5].at("label"), "Invalid Date");
+    EXPECT_EQ(control.at("config").at("controls").at("dateFormat").at("options"), options);
+    r.hit.text = "Q2";  // an empty sample: the format texts themselves
+    const Json plain = axis_label_date_format_control(r.context(), "bottom", J(R"({"dateFormat":{"treatAsDate":false}})"), r.hit);
+    EXPECT_EQ(plain.at("config").at("currentFormat"), "Spreadsheet format");
+    EXPECT_EQ(plain.at("config").at("dateFormatOptions")[1].at("label"), "MMM D, YYYY");
+    EXPECT_EQ(axis_label_date_format_control(r.context(), "bottom", J(R"({"dateFormat":{"treatAsDate":true}})"), r.hit)
+                  .at("config").at("currentFormat"),
+              "MMM D, YYYY");
+}
+
+TEST(FormatInputConfig, PreviewSampleAndSources) {
+    const Json document = J(R"({"annotations":{"totals":{"numberFormat":{"mode":"linked","source":"dataLabels"}}}})");
+    numfmt::FormatInputSpec spec{numfmt::ResolvedNumberFormat{"custom", "Custom", numfmt::default_custom_format(), false},
+                                 "totalLabel", Json::object(), std::string("totalLabels")};
+    const Json bad = numfmt::scale_down_controls(document, {std::string("abc"), "12 %"}, spec);
+    EXPECT_EQ(bad.at("formatString"), "12 %");
+    EXPECT_TRUE(bad.at("originalDataValue").is_null());
+    EXPECT_EQ(bad.at("linkedSources")[0].at("optionLabel"), "Follow Y-axis (1,235)");
+    const Json whole = numfmt::scale_down_controls(document, {std::string("1500"), ""}, spec);
+    EXPECT_TRUE(whole.at("originalDataValue").is_number_integer());
+    EXPECT_EQ(whole.at("formatString"), "1,500");
+    EXPECT_TRUE(numfmt::scale_down_controls(document, {std::string("0.5"), ""}, spec).at("originalDataValue").is_number_float());
+    EXPECT_TRUE(numfmt::scale_down_controls(document, {std::string("1e16"), ""}, spec).at("originalDataValue").is_number_float());
+    const Json zero = numfmt::scale_down_controls(document, {std::nullopt, ""}, spec);
+    EXPECT_EQ(zero.at("originalDataValue"), 0);
+    EXPECT_EQ(zero.at("formatString"), "0");
+    // The totals follow the data labels: offering the data labels to the
+    // totals is fine, offering the totals to the data labels is a loop.
+    EXPECT_EQ(zero.at("linkedSources")[1].at("disabled"), false);
+    EXPECT_EQ(zero.at("scaleDownOptions").size(), 10u);
+    EXPECT_EQ(zero.at("controls").at("keyOrder"), J(R"(["formatInput"])"));
+    spec.target = "dataLabels";
+    const Json from_labels = numfmt::scale_down_controls(document, {std::nullopt, ""}, spec);
+    EXPECT_EQ(from_labels.at("linkedSources")[1].at("tooltip"), "Unavailable: Total labels already points to Data labels");
+    spec.target.reset();
+    spec.resolved = numfmt::ResolvedNumberFormat{"dataLabels", "Data labels", J(R"({"scaleDown":3})"), true};
+    const Json linked = numfmt::scale_down_controls(document, {std::nullopt, ""}, spec);
+    EXPECT_EQ(linked.at("formatString"), "Linked: Data labels");
+    EXPECT_EQ(linked.at("linkedDisplayLabel"), "Linked: Data labels");
+    EXPECT_EQ(linked.at("currentMode"), "linked");
+    EXPECT_EQ(linked.at("currentScaleDown"), 3);
+    EXPECT_EQ(linked.at("linkedSources"), Json::array());
+}
+
+TEST(FormatInputConfig, DataLabelPartsAndPercentages) {
+    EXPECT_EQ(numfmt::format_with_custom_format(25, numfmt::percentage_label_format(J("{}"))), "25%");
+    EXPECT_EQ(numfmt::absolute_label_format(J(R"({"annotations":{"dataLabels":{"numberFormatAbsolute":{},
+        "numberFormat":{"mode":"custom","customFormat":{"prefix":"$"}}}}})")),
+              numfmt::default_custom_format());
+    const std::optional<std::vector<std::vector<Json>>> rows{{{Json(20)}, {Json(-30)}, {Json("50")}}};
+    EXPECT_DOUBLE_EQ(numfmt::label_percentage_value(J(R"({"chartType":"stackedBar"})"), rows, -30, 0, 0), 30);
+    EXPECT_EQ(numfmt::label_percentage_value(J(R"({"chartType":"line"})"), rows, -30, 0, 0), 0);
+    EXPECT_EQ(numfmt::label_percentage_value(J(R"({"chartType":"stackedBar100"})"), rows, 42, 0, 0), 42);
+    EXPECT_EQ(numfmt::label_percentage_value(J(R"({"chartType":"stackedBar"})"), rows, 5, 1, 0), 0);
+    EXPECT_EQ(numfmt::label_percentage_value(J(R"({"chartType":"stackedBar"})"), std::nullopt, 5, 0, 0), 0);
+}
+
+TEST(AxisFormatControls, SizeKeyAndRangeAxis) {
+    ChartMenuState facts = style_facts();
+    const Json no_values = size_key_format_controls(J("{}"), facts);
+    EXPECT_EQ(no_values.at("config").at("originalDataValue"), 1000);
+    EXPECT_EQ(no_values.at("config").at("formatString"), "Linked: Data labels");
+    EXPECT_EQ(no_values.at("config").at("currentSourceId"), "dataLabels");
+    facts.size_key_values = {10, 2500.5};
+    const Json own = size_key_format_controls(J(R"({"sizeKey":{"numberFormat":{"mode":"custom","customFormat":{}}}})"), facts);
+    EXPECT_TRUE(own.at("config").at("originalDataValue").is_number_float());
+    EXPECT_EQ(own.at("config").at("currentFormat"), Json::object());
+    EXPECT_EQ(own.at("config").at("currentMode"), "custom");
+    EXPECT_EQ(own.at("config").at("identity"), "sizeKey-numberFormat");
+    EXPECT_EQ(own.at("config").at("linkedSources").size(), 1u);
+
+    const Json document = J(R"({"axes":{"left":{"id":"primaryRange"}},
+        "annotations":{"dataLabels":{"numberFormat":{"mode":"custom","customFormat":{"postfix":"k"}}}}})");
+    Request r{document, hit_with({"contextMenu-axisLabel-left"}), {}, facts};
+    const Json primary = range_axis_format_controls(r.context(), true, "left",
+                                                    J(R"({"customTickInterval":0.25})"), r.hit).at("config");
+    EXPECT_EQ(primary.at("effectiveFormat").at("decimalPlaces"), 2);
+    EXPECT_EQ(primary.at("linkedSources").size(), 2u);
+    EXPECT_EQ(primary.at("identity"), "axisLabel-left");
+    const Json kept = range_axis_format_controls(
+        r.context(), true, "left",
+        J(R"({"customTickInterval":"0.25","preferredTickInterval":0.5,"numberFormat":{}})"), r.hit).at("config");
+    EXPECT_EQ(kept.at("effectiveFormat").at("decimalPlaces"), 1);
+    // With the value-axis flag clear the primary axis is any other axis.
+    const Json other = range_axis_format_controls(r.context(), false, "left",
+                                                  J(R"({"numberFormat":{"customFormat":{"decimalPlaces":3}},
+                                                        "customTickInterval":0.25})"), r.hit).at("config");
+    EXPECT_EQ(other.at("effectiveFormat").at("decimalPlaces"), 3);
+    EXPECT_EQ(other.at("currentMode"), "custom");
+    EXPECT_EQ(other.at("linkedSources"), Json::array());
+}
+
+TEST(SizeKeyToolbar, PartsAndPanelConfig) {
+    Request r{J(R"({"chartType":"bubble","seriesData":[["Name","X","Y","Size"]],"sizeKey":{"mode":"Compact",
+        "text":{"fontSize":14},"titleText":{"fontColor":"#f00"}}})"),
+              hit_with({"contextMenu-sizekey-main"}), {}, style_facts("linear")};
+    r.state.size_key_values = {10, 20, 40};
+    std::vector<Json> controls = size_key_toolbar(r.context());
+    ASSERT_EQ(control_types(controls), (std::vector<std::string>{"sizeKey", "text", "numberFormat"}));
+    const Json& panel = controls[0].at("config");
+    EXPECT_EQ(panel.size(), 14u);
+    EXPECT_EQ(panel.at("mode"), "wide");
+    EXPECT_EQ(panel.at("titlePosition"), "beside");
+    EXPECT_EQ(panel.at("labelPosition"), "beside");
+    EXPECT_EQ(panel.at("valuesPlaceholder"), "Auto (10, 20, 40)");
+    EXPECT_EQ(panel.at("titlePlaceholder"), "Size");
+    EXPECT_EQ(controls[1].at("config").at("fontSize"), 14);
+    EXPECT_EQ(controls[1].at("config").at("fontColor"), "black");
+    r.hit = hit_with({"contextMenu-sizekey-part"}, {{"data-part", "title"}});
+    controls = size_key_toolbar(r.context());
+    ASSERT_EQ(controls.size(), 2u);
+    EXPECT_EQ(controls[0].at("label"), "Title");
+    EXPECT_EQ(controls[1].at("config").at("fontColor"), "#f00");
+    EXPECT_EQ(controls[1].at("config").at("identity"), "sizeKey-title");
+    r.hit = hit_with({"contextMenu-sizekey-part"}, {{"data-part", "leader"}});
+    EXPECT_EQ(size_key_toolbar(r.context())[0].at("label"), "Size key");
+
+    SizeKeyState state;
+    const Json key = J(R"({"title":5,"titleVisible":null,"values":[1000,2500.5,"5"],"gap":1})");
+    const Json circles = J(R"({"fill":"","stroke":false,"strokeWidth":-2})");
+    state.size_key = &key;
+    state.circles = &circles;
+    const Json config = size_key_control_config(state, "circles");
+    EXPECT_EQ(config.at("title"), "");
+    EXPECT_EQ(config.at("titleVisible"), true);
+    EXPECT_EQ(config.at("values"), "1000, 2500.5, \"5\"");
+    EXPECT_TRUE(config.at("gap").is_number_float());
+    EXPECT_EQ(config.at("circleFill"), "none");
+    EXPECT_EQ(config.at("circleStroke"), false);
+    EXPECT_EQ(config.at("circleStrokeWidth"), 0.0);
+    EXPECT_TRUE(config.at("circleStrokeWidth").is_number_float());
+    const SizeKeyState empty;
+    EXPECT_EQ(size_key_control_config(empty, "key").at("circleStrokeWidth"), 1);
+    EXPECT_EQ(size_key_control_config(empty, "key").at("valuesPlaceholder"), "Auto");
+}
+
+TEST(BarLayoutControls, ControlsByChartType) {
+    struct Case {
+        const char* document;
+        std::vector<std::string> types;
+    } cases[] = {
+        {R"({})", {"fillAndStroke"}},
+        {R"({"chartType":"combo","combo":{"barLayout":"clustered"},"seriesData":[["",1],["a",1],["b",2]]})",
+         {"fillAndStroke"}},
+        {R"({"chartType":"combo","seriesData":[["",1],["a",1],["b",2]]})", {"fillAndStroke", "stackOrder"}},
+        {R"({"chartType":"stackedBar","seriesData":[["",1],["a",1]]})", {"fillAndStroke"}},
+        {R"({"chartType":"stackedBar","legend":{"colors":["#f00","#0f0"]}})", {"fillAndStroke", "stackOrder"}},
+        {R"({"chartType":"mekko","seriesData":[["",1],["a",1],["b",2]]})", {"fillAndStroke", "stackOrder"}},
+        {R"({"chartType":"barMekko","seriesData":[["",1],["a",1],["b",2]]})",
+         {"fillAndStroke", "stackOrder", "barMekkoOrder"}},
+    };
+    for (const Case& c : cases) {
+        Request r{J(c.document), hit_with({"contextMenu-bar"}), {}, style_facts()};
+        EXPECT_EQ(control_types(bar_layout_controls(r.context(), false)), c.types) << c.document;
+    }
+    // The facts' series rows decide before the document's table.
+    Request one{J(R"({"chartType":"stackedBar","seriesData":[["",1],["a",1],["b",2]],"bar":{"reverseStackOrder":"true"},
+                     "barMekko":{"sort":"desc"}})"),
+                hit_with({"contextMenu-bar"}), {}, style_facts()};
+    one.state.series_value_rows = std::vector<std::vector<Json>>{{Json(1)}};
+    EXPECT_EQ(bar_layout_controls(one.context(), false).size(), 1u);
+    one.state.series_value_rows.reset();
+    EXPECT_EQ(bar_layout_controls(one.context(), false)[1].at("config").at("reverseStackOrder"), false);
+    for (const auto& [stored, shown] : std::vector<std::pair<const char*, const char*>>{
+             {R"("desc")", "heightDesc"}, {R"("asc")", "heightAsc"}, {R"("widthAsc")", "widthAsc"}, {R"("WidthAsc")", "heightDesc"}}) {
+        Request m{J((std::string(R"({"chartType":"barMekko","barMekko":{"sort":)") + stored + "}}").c_str()),
+                  hit_with({"contextMenu-bar"}), {}, style_facts()};
+        EXPECT_EQ(bar_layout_controls(m.context(), false).back().at("config").at("currentValue"), shown) << stored;
+    }
+    Request waterfall{J(R"({"chartType":"waterfall"})"), hit_with({"contextMenu-waterfall"}, {{"data-column-index", "3"}}),
+                      {}, style_facts()};
+    const std::vector<Json> column = bar_layout_controls(waterfall.context(), true);
+    ASSERT_EQ(control_types(column), (std::vector<std::string>{"fillAndStroke", "waterfallColumn"}));
+    EXPECT_EQ(column[1].at("label"), "Metadata");
+    EXPECT_EQ(column[1].at("config").at("currentType"), "contribution");
+}
+
+TEST(BarLayoutControls, FillAndStrokeConfig) {
+    Request r{J(R"({"chartType":"stackedBar"})"), hit_with({"contextMenu-bar"}, {{"data-series-index", "0"},
+              {"data-column-index", "0"}}), {}, style_facts()};
+    Json config = series_color_toolbar(r.context().document, r.hit.attributes, "stackedBar");
+    EXPECT_EQ(config.at("fillColor"), "#4a90e2");
+    EXPECT_EQ(config.at("strokeColor"), "#ffffff");
+    EXPECT_EQ(config.at("controls").at("strokeStyle").at("currentValue"), "0.5|");
+    EXPECT_EQ(config.at("controls").at("keyOrder").size(), 5u);
+    r.document = J(R"({"chartType":"waterfall"})");
+    config = series_color_toolbar(r.context().document, {{"data-series-index", "total"}}, "waterfall");
+    EXPECT_EQ(config.at("fillColor"), "#808080");
+    EXPECT_EQ(config.at("seriesIndex"), "total");
+    EXPECT_EQ(config.at("isBarChart"), false);
+    r.document = J(R"({"legend":{"colors":["spreadsheet"]},"seriesDataColors":[[null,null],[null,"#ff0000"]]})");
+    config = series_color_toolbar(r.context().document, {}, "stackedBar");
+    EXPECT_EQ(config.at("fillColor"), "#ff0000");
+    EXPECT_EQ(config.at("controls").at("fillColor").at("isSpreadsheetColorsActive"), true);
+    r.document = J(R"({"legend":{"colors":["red"]}})");
+    config = series_color_toolbar(r.context().document, {{"data-series-index", "x"}}, "stackedArea");
+    EXPECT_EQ(config.at("fillColor"), "#4a90e2");  // the key "NaN" finds no legend colour
+    EXPECT_TRUE(config.at("seriesIndex").is_null());
+    EXPECT_EQ(config.at("controls").at("keyOrder"), J(R"(["fillColor","resetColor"])"));
+    EXPECT_EQ(series_color_toolbar(r.context().document, {}, "stackedBar").at("fillColor"), "#808080");
+}
+
+TEST(BarLayoutControls, WaterfallColumnAndCategoryPosition) {
+    const Json document = J(R"({"waterfall":{"columns":{"0":{"isTotal":false},"2":{"isTotal":true},
+        "3":{"isTotal":"true"},"-1":{"isTotal":true}}}})");
+    const auto first = waterfall_column_control(document, {{"i", "0"}}, "i");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->at("currentType"), "start");
+    EXPECT_EQ(first->at("controls").at("columnType").at("disabled"), true);
+    EXPECT_EQ(first->at("controls").at("showSegments").at("disabled"), false);
+    EXPECT_EQ(waterfall_column_control(document, {{"i", "2"}}, "i")->at("currentType"), "total");
+    EXPECT_EQ(waterfall_column_control(document, {{"i", "3"}}, "i")->at("currentType"), "contribution");
+    EXPECT_EQ(waterfall_column_control(document, {{"i", "-1"}}, "i")->at("currentType"), "contribution");
+    EXPECT_FALSE(waterfall_column_control(document, {{"i", "abc"}}, "i"));
+    EXPECT_FALSE(waterfall_column_control(document, {}, "i"));
+
+    Request line{J(R"({"axes":{"left":{"id":"domain","categoryAlignment":"center"}}})"), hit_with({}), {}, style_facts("point")};
+    const auto centred = category_alignment_control(line.context());
+    ASSERT_TRUE(centred);
+    EXPECT_EQ(centred->at("config").at("currentValue"), "center");
+    EXPECT_EQ(centred->at("config").at("identity"), "categoryAlignment-left");
+    line.document = J(R"({"axes":{"left":{"id":"domain","categoryAlignment":"Center"}}})");
+    EXPECT_EQ(category_alignment_control(line.context())->at("config").at("currentValue"), "edge");
+    line.document = J("{}");
+    EXPECT_EQ(category_alignment_control(line.context())->at("config").at("identity"), "categoryAlignment-bottom");
+    Request bars{J("{}"), hit_with({}), {}, style_facts("band")};
+    EXPECT_FALSE(category_alignment_control(bars.context()));
+}
+
+TEST(BarLayoutControls, SegmentOverridesAndLabelParts) {
+    const Json document = J(R"({"chartType":"barMekko","barMekko":{"overrides":{"1":{"0":{"color":"#abc",
+        "dataLabel":{"textLabel":"Mine"}}}}},"bar":{"series":[{"overrides":{"2":{"dataLabel":{"textLabel":"   "}}}}]}})");
+    const ColumnKey s0{ColumnKey::Tag::Index, 0}, c1{ColumnKey::Tag::Index, 1}, c2{ColumnKey::Tag::Index, 2};
+    ASSERT_NE(segment_override_value(document, "barMekko", s0, c1), nullptr);
+    EXPECT_EQ(segment_override_value(document, "barMekko", s0, c1)->at("color"), "#abc");
+    EXPECT_EQ(*label_text_override_value(document, c1, s0), "Mine");
+    EXPECT_FALSE(has_label_text_override(document));  // Mekko overrides are not scanned; blanks do not count
+    EXPECT_EQ(*label_text_override_value(J(R"({"bar":{"series":[{"overrides":{"2":{"dataLabel":{"textLabel":"   "}}}}]}})"),
+                                         c2, s0),
+              "   ");
+    EXPECT_EQ(segment_override_value(document, "stackedBar", {ColumnKey::Tag::Total, 0}, c2), nullptr);
+    EXPECT_EQ(document_label_parts(J(R"({"annotations":{"dataLabels":{"displayType":"percentageWithAbsolute"}},
+        "waterfall":{"overrides":{"0":{"0":{"dataLabel":{"textLabel":"x"}}}}}})")),
+              (std::vector<std::string>{"text", "percentage", "absolute"}));
+    EXPECT_EQ(document_label_parts(J(R"({"annotations":{"dataLabels":{"labelParts":["percentage","text","percentage"]}}})")),
+              (std::vector<std::string>{"percentage", "text"}));
+    EXPECT_EQ(document_label_parts(J("{}")), (std::vector<std::string>{"absolute"}));
+}
+
+TEST(ElementToolbarWiring, AxisLabelsSizeKeyAndBarsGetTheirToolbars) {
+    Request axis{J(R"({"chartType":"stackedBar"})"), hit_with({"contextMenu-axisLabel-left"}),
+                 {Json{{"key", "axisLabel-left-0-10"}, {"type", "axisLabel"}}}, style_facts()};
+    const auto reply = build_toolbar(axis.context());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->at("modules").at(1).at("type"), "numberFormat");
+    Request bar{J(R"({"chartType":"stackedBar"})"), hit_with({"contextMenu-bar"}), {}, style_facts()};
+    EXPECT_EQ(build_toolbar(bar.context())->at("modules").at(0).at("type"), "fillAndStroke");
+    Request key{J(R"({"chartType":"bubble"})"), hit_with({"contextMenu-sizekey-main"}), {}, style_facts()};
+    EXPECT_EQ(build_toolbar(key.context())->at("modules").at(0).at("type"), "sizeKey");
+}
+
+// The facts the style toolbars read, from a default chart and its drawing.
+TEST(ElementToolbarWiring, MenuStateFacts) {
+    const testing::Drawn bars = testing::drawn_default("stackedBar");
+    const ChartMenuState bar_state = build_menu_state(bars.document, bars.drawing);
+    ASSERT_TRUE(bar_state.series_value_rows);
+    EXPECT_EQ(bar_state.series_value_rows->size(), bar_state.series_count);
+    EXPECT_EQ(bar_state.series_value_rows->at(0).size(), bar_state.category_count);
+    // The values the shown size key draws, read back through its format.
+    const testing::Drawn bubbles = testing::drawn_default("bubble", J(R"({"sizeKey":{"visible":true,"values":[50,10]}})"));
+    EXPECT_EQ(build_menu_state(bubbles.document, bubbles.drawing).size_key_values, (std::vector<double>{10, 50}));
+    const testing::Drawn hidden = testing::drawn_default("bubble");
+    EXPECT_TRUE(build_menu_state(hidden.document, hidden.drawing).size_key_values.empty());
+    const testing::Drawn dated = testing::drawn_default(
+        "line", J(R"({"seriesData":[["","2024-01-05","2024-13-01","Q3"],["a",1,2,3]]})"));
+    const ChartMenuState date_state = build_menu_state(dated.document, dated.drawing);
+    EXPECT_EQ(date_state.date_samples, (std::map<std::string, std::string>{{"2024-01-05", "2024-1-5"}}));
+}
+
+// A press on the element toolbar's items of a default chart: a list item
+// takes an option, a button none; anything else changes nothing.
+TEST(ElementToolbarWiring, PressesBecomeEdits) {
+    const testing::Drawn d = testing::drawn_default("stackedBar");
+    const toolbar::ElementToolbar value_label = toolbar::element_module_toolbar(d.document, d.drawing, "axisLabel-left-2");
+    const toolbar::ToolbarItem* format = toolbar::element_toolbar_item(value_label, "numberFormat.format");
+    ASSERT_NE(format, nullptr);
+    const auto& options = std::get<toolbar::ListValue>(format->value).options;
+    std::size_t dollars = options.size();
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i].label == "$16.00") dollars = i;
+    ASSERT_LT(dollars, options.size());
+    const auto command = toolbar::element_toolbar_press(value_label, "numberFormat.format", dollars);
+    ASSERT_TRUE(command);
+    ASSERT_FALSE(command->writes.empty());
+    EXPECT_EQ(command->writes[0].path, "axes.left.labels.numberFormat");
+    EXPECT_EQ(command->writes[0].value.at("customFormat").at("prefix"), "$");
+    EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "numberFormat.format", std::nullopt));
+    EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "text.fontFamily", std::nullopt));  // carries nothing
+    EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "no.such", std::nullopt));
+
+    const toolbar::ElementToolbar category = toolbar::element_module_toolbar(d.document, d.drawing, "axisLabel-bottom-0");
+    const auto rotate = toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", std::nullopt);
+    ASSERT_TRUE(rotate);
+    EXPECT_EQ(rotate->writes.at(0).path, "axes.bottom.labels.fitMechanism");
+    EXPECT_FALSE(toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", 0));
+}
+
+}  // namespace
+}  // namespace kg::addin::menu
