@@ -12,6 +12,7 @@
 #include "components/core/value.h"
 #include "components/engine/cmd/sheet/sheet_commands.h"
 #include "components/engine/cmd/support/edits/sheet_references.h"
+#include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/styles/style_args.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/lib/args.h"
@@ -127,16 +128,7 @@ CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     copy->name = copy_sheet_name(wb, source.name);
     const std::string old_name = source.name;
     const auto p = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, to));
-    std::vector<DefinedName> twins;
-    for (const DefinedName& name : wb.names) {
-        if (name.scope != s) continue;
-        DefinedName twin = name;
-        twin.scope = p;
-        twin.formula = rewrite_formula_text(name.formula, [&](Expr tree) {
-            return rename_sheet_refs(std::move(tree), old_name, copy->name);
-        });
-        twins.push_back(std::move(twin));
-    }
+    std::vector<DefinedName> twins = copy_sheet_scoped_names(wb.names, s, old_name, copy->name, p);
     for (DefinedName& name : wb.names)
         if (name.scope && *name.scope >= p) *name.scope += 1;
     for (DefinedName& twin : twins) wb.names.push_back(std::move(twin));
@@ -296,7 +288,7 @@ CmdResult cmd_home_delete_sheet(Engine& engine, kg::Json args) {
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
         w.sheets.erase(w.sheets.begin() + i);
-        std::erase_if(w.names, [&](const DefinedName& n) { return n.scope == i; });
+        remove_names_scoped_to_sheet(w.names, i);
         for (DefinedName& n : w.names)
             if (n.scope && *n.scope > i) *n.scope -= 1;
         rewrite_all_formula_texts(w, [&](std::string_view, Expr tree) {

@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
+#include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/workbook/workbook.h"
@@ -69,9 +70,7 @@ std::optional<std::string> find_solver_name_text(const Workbook& workbook, std::
 void save_solver_model_names(Workbook& workbook, const SolverModel& model) {
     const std::uint32_t sheet = model.objective_sheet;
     if (sheet >= workbook.sheet_count()) return;
-    std::erase_if(workbook.names, [&](const DefinedName& n) {
-        return n.scope && *n.scope == sheet && n.name.size() >= 7 && ascii_lower(n.name).starts_with("solver_");
-    });
+    remove_solver_names_of_sheet(workbook.names, sheet);
     const std::string& sheet_name = workbook.sheet(sheet).name;
     const auto add = [&](std::string name, std::string text) {
         workbook.names.push_back(DefinedName{std::move(name), sheet, std::move(text), {}, true});

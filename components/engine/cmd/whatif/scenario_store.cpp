@@ -5,6 +5,7 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -89,7 +90,7 @@ std::vector<Scenario> read_scenario_store(const Workbook& workbook) {
 }
 
 void write_scenario_store(Workbook& workbook, const std::vector<Scenario>& list) {
-    std::erase_if(workbook.names, store_name);
+    remove_scenario_store_name(workbook.names);
     if (list.empty()) return;
     DefinedName name;
     name.name = std::string(kStoreName);
