@@ -12,6 +12,7 @@
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/cmd/support/data/table_columns.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -257,11 +258,7 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
     const SharedText t_format = cell_number_format_code(wb, sheet, header ? (t_cells.size() > 1 ? std::optional(t_cells[1]) : std::nullopt) : (t_cells.empty() ? std::nullopt : std::optional(t_cells[0])));
     const SharedText v_format = cell_number_format_code(wb, sheet, header ? (v_cells.size() > 1 ? std::optional(v_cells[1]) : std::nullopt) : (v_cells.empty() ? std::nullopt : std::optional(v_cells[0])));
     const std::string name = unused_sheet_name(wb);
-    std::string table_name;
-    for (int n = 1;; ++n) {
-        table_name = "Table" + std::to_string(n);
-        if (!find_table_by_name(wb, table_name)) break;
-    }
+    const std::string table_name = next_table_name(wb);
     const std::uint32_t chart_id = next_drawing_object_id(wb);
     const std::uint32_t table_id = chart_id == UINT32_MAX ? chart_id : chart_id + 1;
     std::string tail = std::to_string(o.seasonality) + "," + std::to_string(o.fill_missing);

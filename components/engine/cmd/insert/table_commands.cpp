@@ -11,6 +11,7 @@
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/data/table_columns.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/display/table_style.h"
 #include "components/engine/formula/expr.h"
@@ -275,10 +276,7 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     if (const auto given = arg_str(args, "name")) {
         name = std::string(*given);
     } else {
-        for (std::uint64_t n = 1;; ++n) {
-            name = "Table" + std::to_string(n);
-            if (!table_name_taken(wb, name, std::nullopt)) break;
-        }
+        name = next_table_name(wb);
     }
     if (!is_valid_table_name(name)) return CmdError::msg(kNameInvalid);
     bool taken = table_name_taken(wb, name, std::nullopt);

@@ -6,6 +6,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/solver/solver_commands.h"
 #include "components/engine/cmd/solver/solver_edits.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/workbook/sheet_access.h"
@@ -256,15 +257,11 @@ kg::Result<std::vector<std::string>, CmdError> build_solver_reports(Engine& engi
             }
         }
         Report r = kind == ReportKind::Answer ? answer_report(*doc, run) : limits_report(*doc, run);
-        const std::string stem = kind == ReportKind::Answer ? "Answer Report " : "Limits Report ";
-        for (int i = 1; i <= 10000 && r.name.empty(); ++i) {
-            const std::string name = stem + std::to_string(i);
-            const bool taken = sheet_index_by_name(wb, name).has_value() ||
-                               std::any_of(reports.begin(), reports.end(),
-                                           [&](const Report& other) { return ascii_iequals(other.name, name); });
-            if (!taken) r.name = name;
-        }
-        if (r.name.empty()) return CmdError::msg("Too many report sheets.");
+        std::vector<std::string> chosen;
+        for (const Report& other : reports) chosen.push_back(other.name);
+        const auto name = first_free_report_name(wb, kind == ReportKind::Answer ? "Answer" : "Limits", chosen);
+        if (!name) return CmdError::msg("Too many report sheets.");
+        r.name = *name;
         reports.push_back(std::move(r));
     }
 
