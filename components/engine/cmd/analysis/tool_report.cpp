@@ -6,6 +6,7 @@
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/unicode_text.h"
+#include "components/engine/cmd/analysis/tool_cores.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
@@ -208,9 +209,9 @@ std::vector<ToolGroup> read_range_groups(const Engine& engine, const ToolRange& 
             group.name = cell_formatted_text(wb, range.sheet, r, c);
         }
         if (group.name.empty()) group.name = default_group_name(rule, g);
-        group.values.reserve(length - first);
-        for (std::size_t i = first; i < length; ++i)
-            group.values.push_back(by_rows ? cells[g * cols + i] : cells[i * cols + g]);
+        std::vector<Value> values = tool_group_values(cells, rows, cols, g, by_rows);
+        group.values.assign(std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>(std::min(first, values.size()))),
+                            std::make_move_iterator(values.end()));
     }
     return out;
 }

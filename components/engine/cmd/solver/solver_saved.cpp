@@ -1,5 +1,7 @@
 #include "components/engine/cmd/solver/solver_saved.h"
 
+#include "components/engine/cmd/solver/solver_values.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,10 +15,6 @@
 namespace kg::sheet {
 namespace {
 
-std::string range_text(const RangeRef& r) {
-    if (r.start == r.end) return cell_to_absolute_a1(r.start.row, r.start.col);
-    return cell_to_absolute_a1(r.start.row, r.start.col) + ":" + cell_to_absolute_a1(r.end.row, r.end.col);
-}
 
 // "Sheet1!$B$2:$B$4,Sheet1!$D$1" reads as "B2:B4,D1".
 std::string relative_refs(std::string_view text) {
@@ -25,11 +23,7 @@ std::string relative_refs(std::string_view text) {
     for (std::string_view item : split_at(text, ',')) {
         if (!first) out += ',';
         first = false;
-        const auto [sheet, address] = split_sheet_qualified_ref(trim_unicode_space(item));
-        (void)sheet;
-        for (char c : address) {
-            if (c != '$') out += c;
-        }
+        out += reference_without_dollars(trim_unicode_space(item));
     }
     return out;
 }
@@ -41,17 +35,10 @@ std::string trimmed(const std::optional<std::string>& text) {
 }  // namespace
 
 std::string absolute_sheet_refs(std::string_view text, std::string_view sheet_name) {
-    const std::string prefix = quote_sheet_name_for_ref(sheet_name) + "!";
     std::string out;
-    for (std::string_view item : split_at(text, ',')) {
-        item = trim_unicode_space(item);
-        if (item.empty()) continue;
-        const std::size_t bang = item.rfind('!');
-        if (bang != std::string_view::npos) item = item.substr(bang + 1);
-        const auto range = parse_range_ref(trim_unicode_space(item));
-        if (!range) continue;
+    for (const std::string& reference : absolute_model_references(text, sheet_name)) {
         if (!out.empty()) out += ',';
-        out += prefix + range_text(*range);
+        out += reference;
     }
     return out;
 }
