@@ -30,6 +30,19 @@ std::uint32_t checkbox_style(Workbook& wb, std::uint32_t sheet, std::uint32_t ro
 
 }  // namespace
 
+std::vector<CellRef> checkbox_cells(std::span<const RangeRef> ranges) {
+    std::vector<CellRef> cells;
+    for (const RangeRef& range : ranges) {
+        std::uint64_t taken = 0;
+        for (std::uint32_t r = range.start.row; r <= range.end.row && taken < kMaxCheckboxCells; ++r) {
+            for (std::uint32_t c = range.start.col; c <= range.end.col && taken < kMaxCheckboxCells; ++c, ++taken) {
+                cells.push_back(CellRef{r, c});
+            }
+        }
+    }
+    return cells;
+}
+
 CmdResult cmd_insert_checkbox(Engine& engine, kg::Json args) {
     auto ranges = arg_ranges(engine, args);
     if (!ranges.ok()) return std::move(ranges).error();
@@ -70,14 +83,7 @@ CmdResult cmd_cell_toggle_checkbox(Engine& engine, kg::Json args) {
     if (*given) {
         cells.push_back(**given);
     } else {
-        for (const RangeRef& range : doc->selection.ranges) {
-            std::uint64_t taken = 0;
-            for (std::uint32_t r = range.start.row; r <= range.end.row && taken < kMaxCheckboxCells; ++r) {
-                for (std::uint32_t c = range.start.col; c <= range.end.col && taken < kMaxCheckboxCells; ++c, ++taken) {
-                    cells.push_back(CellRef{r, c});
-                }
-            }
-        }
+        cells = checkbox_cells(doc->selection.ranges);
     }
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         for (const CellRef& at : cells) {

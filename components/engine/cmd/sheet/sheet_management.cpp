@@ -250,8 +250,7 @@ CmdResult cmd_home_delete_sheet(Engine& engine, kg::Json args) {
     const Workbook& wb = *(*doc)->workbook;
     if (wb.protected_structure) return CmdError::msg(std::string(kProtectedStructureText));
     if (visible_sheet_count(wb) < 2) return CmdError::msg(std::string(kLastVisibleText));
-    std::vector<std::string> order;
-    for (const SharedSheet& s : wb.sheets) order.push_back(s->name);
+    const std::vector<std::string> order = sheet_names(wb);
     const std::uint32_t i = *sheet;
     const std::string deleted = order[i];
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {

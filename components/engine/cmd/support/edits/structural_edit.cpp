@@ -89,13 +89,13 @@ std::uint32_t anchor_line_after(std::uint32_t line, std::uint32_t start, std::ui
 }
 
 template <class Object>
-void plan_anchor_ends(const Sheet& sheet, EditAxis axis, const std::vector<Object>& objects,
+void object_end_cells(const Sheet& sheet, EditAxis axis, const std::vector<Object>& objects,
                       std::vector<DrawingAnchorEnd>& ends) {
     for (const Object& o : objects) ends.push_back(drawing_anchor_end(sheet, axis, o.anchor));
 }
 
 template <class Object>
-void move_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+void shift_object_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
                   std::vector<Object>& objects, std::vector<DrawingAnchorEnd>::const_iterator& end_it) {
     const bool rows = axis == EditAxis::Rows;
     const std::uint32_t limit = structural_axis_limit(axis);
@@ -123,9 +123,9 @@ void move_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::u
 void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
                          const std::vector<DrawingAnchorEnd>& ends) {
     auto it = ends.cbegin();
-    move_anchors(sheet, axis, start, count, insert, sheet.charts, it);
-    move_anchors(sheet, axis, start, count, insert, sheet.images, it);
-    move_anchors(sheet, axis, start, count, insert, sheet.shapes, it);
+    shift_object_anchors(sheet, axis, start, count, insert, sheet.charts, it);
+    shift_object_anchors(sheet, axis, start, count, insert, sheet.images, it);
+    shift_object_anchors(sheet, axis, start, count, insert, sheet.shapes, it);
 }
 
 bool is_column_name_taken(const Table& table, std::uint64_t n) {
@@ -192,9 +192,9 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     const std::uint32_t limit = structural_axis_limit(axis);
 
     std::vector<DrawingAnchorEnd> ends;
-    plan_anchor_ends(sheet, axis, sheet.charts, ends);
-    plan_anchor_ends(sheet, axis, sheet.images, ends);
-    plan_anchor_ends(sheet, axis, sheet.shapes, ends);
+    object_end_cells(sheet, axis, sheet.charts, ends);
+    object_end_cells(sheet, axis, sheet.images, ends);
+    object_end_cells(sheet, axis, sheet.shapes, ends);
 
     rebuild_line_records(axis == EditAxis::Rows ? sheet.rows : sheet.cols, start, count, insert, limit);
 
