@@ -25,17 +25,21 @@ CmdError invalid(std::string_view message) { return CmdError::invalid_params(kAn
 
 }  // namespace
 
-std::uint32_t ToolReport::height() const {
-    std::uint32_t h = 0;
-    for (const auto& [pos, value] : cells) h = std::max(h, pos.first);
-    return h + 1;
+std::uint32_t output_extent_rows(const std::map<ToolReport::Pos, Value>& cells, std::uint32_t at_least) {
+    std::uint32_t h = at_least;
+    for (const auto& [pos, value] : cells) h = std::max(h, pos.first + 1);
+    return h;
 }
 
-std::uint32_t ToolReport::width() const {
-    std::uint32_t w = 0;
-    for (const auto& [pos, value] : cells) w = std::max(w, pos.second);
-    return w + 1;
+std::uint32_t output_extent_columns(const std::map<ToolReport::Pos, Value>& cells, std::uint32_t at_least) {
+    std::uint32_t w = at_least;
+    for (const auto& [pos, value] : cells) w = std::max(w, pos.second + 1);
+    return w;
 }
+
+std::uint32_t ToolReport::height() const { return output_extent_rows(cells, 1); }
+
+std::uint32_t ToolReport::width() const { return output_extent_columns(cells, 1); }
 
 Value ToolReport::at(std::uint32_t row, std::uint32_t col) const {
     const auto it = cells.find({row, col});

@@ -37,26 +37,41 @@ std::string scenario_store_json(const std::vector<Scenario>& list) {
 
 }  // namespace
 
-std::string scenario_store_formula(const std::vector<Scenario>& list) {
-    const std::string json = scenario_store_json(list);
-    std::string out;
+std::vector<std::string> scenario_store_pieces(std::string_view text) {
+    std::vector<std::string> pieces;
     std::size_t i = 0;
-    while (i < json.size()) {
+    while (i < text.size()) {
         std::size_t end = i;
-        for (std::size_t chars = 0; end < json.size() && chars < kChunkChars; ++chars) {
-            end += std::max<std::size_t>(1, utf8_sequence_length(json, end));
+        for (std::size_t chars = 0; end < text.size() && chars < kChunkChars; ++chars) {
+            end += std::max<std::size_t>(1, utf8_sequence_length(text, end));
         }
-        end = std::min(end, json.size());
-        if (!out.empty()) out += '&';
-        out += '"';
+        end = std::min(end, text.size());
+        std::string piece = "\"";
         for (std::size_t k = i; k < end; ++k) {
-            if (json[k] == '"') out += '"';
-            out += json[k];
+            if (text[k] == '"') piece += '"';
+            piece += text[k];
         }
-        out += '"';
+        piece += '"';
+        pieces.push_back(std::move(piece));
         i = end;
     }
+    return pieces;
+}
+
+std::string scenario_store_formula(const std::vector<Scenario>& list) {
+    std::string out;
+    for (const std::string& piece : scenario_store_pieces(scenario_store_json(list))) {
+        if (!out.empty()) out += '&';
+        out += piece;
+    }
     return out;
+}
+
+std::vector<std::string> scenario_names(const std::vector<Scenario>& list) {
+    std::vector<std::string> names;
+    names.reserve(list.size());
+    for (const Scenario& s : list) names.push_back(s.name);
+    return names;
 }
 
 std::string scenario_store_text(std::string_view formula) {

@@ -40,3 +40,20 @@ TEST(ToolKernels, GroupValues) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(ToolKernels, OutputExtents) {
+    std::map<ToolReport::Pos, Value> cells;
+    EXPECT_EQ(output_extent_rows(cells, 1), 1u);
+    EXPECT_EQ(output_extent_columns(cells, 0), 0u);
+    cells[{4, 1}] = Value::number(1);
+    cells[{0, 6}] = Value::number(2);
+    EXPECT_EQ(output_extent_rows(cells, 1), 5u);
+    EXPECT_EQ(output_extent_columns(cells, 1), 7u);
+    EXPECT_EQ(output_extent_rows(cells, 9), 9u);
+}
+
+}  // namespace
+}  // namespace kg::sheet
