@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +17,16 @@ namespace kg::sheet {
 class Engine;
 
 // Tables.
+// Whether a new table's range has a header row: `header` when given; else
+// when the sheet exists, the range has two rows or more and every cell of
+// its first row holds text.
+bool detect_table_headers(std::optional<bool> given, const Sheet* sheet, const RangeRef& range);
+// The `name` argument, else the first free "Table<n>".
+std::string table_name_or_default(std::optional<std::string_view> given, const Workbook& workbook);
+// Whether a header row inserted above the range would push down a table of
+// the sheet: one ending at or below the range's first row across its columns.
+bool tables_in_shift_path(const Sheet& sheet, const RangeRef& range);
+
 CmdResult cmd_insert_table(Engine& engine, kg::Json args);
 CmdResult cmd_table_total_row(Engine& engine, kg::Json args);
 CmdResult cmd_table_banded_rows(Engine& engine, kg::Json args);
