@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
@@ -15,6 +17,15 @@
 namespace kg::sheet {
 
 class Engine;
+
+// One recommended chart as insert.chartRecommendations lists it.
+struct ChartRecommendationText {
+    std::string_view type;
+    std::string_view subtype;
+    std::string_view label;
+};
+// {"type", "subtype", "label"} per entry, in order.
+kg::Json chart_recommendations_to_json(std::span<const ChartRecommendationText> entries);
 
 // Tables.
 // Whether a new table's range has a header row: `header` when given; else

@@ -63,6 +63,7 @@ struct DeleteBlock {
 // Sorted spans, overlapping and adjacent ones merged, as blocks from the
 // last to the first.
 std::vector<DeleteBlock> merged_blocks_last_first(std::vector<std::pair<std::uint32_t, std::uint32_t>> spans) {
+    spans = order_span_bounds(std::move(spans));
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
     for (const auto& span : spans) {

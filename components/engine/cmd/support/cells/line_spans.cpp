@@ -1,6 +1,7 @@
 #include "components/engine/cmd/support/cells/line_spans.h"
 
 #include <string>
+#include <utility>
 
 #include "components/core/cell_ref.h"
 
@@ -17,6 +18,13 @@ kg::Result<std::vector<LineSpanPair>, CmdError> parse_line_spans(std::string_vie
         spans.emplace_back(by_columns ? range->start.col : range->start.row, by_columns ? range->end.col : range->end.row);
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
+    }
+    return spans;
+}
+
+std::vector<LineSpanPair> order_span_bounds(std::vector<LineSpanPair> spans) {
+    for (LineSpanPair& span : spans) {
+        if (span.second < span.first) std::swap(span.first, span.second);
     }
     return spans;
 }

@@ -22,4 +22,7 @@ using LineSpanPair = std::pair<std::uint32_t, std::uint32_t>;
 kg::Result<std::vector<LineSpanPair>, CmdError> parse_line_spans(std::string_view text, std::string_view parameter,
                                                                  bool by_columns);
 
+// The same list with each pair written (smaller, larger).
+std::vector<LineSpanPair> order_span_bounds(std::vector<LineSpanPair> spans);
+
 }  // namespace kg::sheet

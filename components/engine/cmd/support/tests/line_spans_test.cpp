@@ -18,5 +18,9 @@ TEST(LineSpans, RowsColumnsAndTheFirstBadPiece) {
     EXPECT_EQ(bad.error().text(), "invalid parameters for `rows`: not a range: x");
 }
 
+TEST(LineSpans, BoundsOrdered) {
+    EXPECT_EQ(order_span_bounds({{5, 2}, {1, 1}, {3, 9}}), (std::vector<LineSpanPair>{{2, 5}, {1, 1}, {3, 9}}));
+}
+
 }  // namespace
 }  // namespace kg::sheet
