@@ -8,6 +8,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/cell_controls_commands.h"
 #include "components/engine/cmd/support/cells/cell_scans.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/drawings.h"
@@ -129,7 +130,7 @@ CmdResult cmd_page_layout_background(Engine& engine, kg::Json args) {
         return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
             auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
             if (!sheet.ok()) return std::move(sheet).error();
-            std::erase_if((*sheet)->images, [](const Image& image) { return image.alt == "Sheet background"; });
+            remove_sheet_background_images((*sheet)->images);
             return kg::Json(nullptr);
         });
     }

@@ -9,6 +9,7 @@
 
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/styles/style_args.h"
 #include "components/engine/io/cond_format_values.h"
 #include "components/engine/io/json_values.h"
@@ -277,7 +278,7 @@ CmdResult cmd_home_clear_rules(Engine& engine, kg::Json args) {
                                    [&](const RangeRef& cleared) { return range_intersection(r, cleared).has_value(); });
             });
         }
-        std::erase_if(list, [](const CondFormat& cf) { return cf.ranges.empty(); });
+        retain_cond_formats_with_ranges(list);
         return kg::Json(nullptr);
     });
 }

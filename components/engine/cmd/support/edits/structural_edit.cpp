@@ -1,3 +1,4 @@
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
 
 #include <algorithm>
@@ -62,7 +63,6 @@ void map_range_list(std::vector<RangeRef>& ranges, const StructuralEdit& edit) {
 template <class Item>
 void map_item_ranges(std::vector<Item>& items, const StructuralEdit& edit) {
     for (Item& item : items) map_range_list(item.ranges, edit);
-    std::erase_if(items, [](const Item& item) { return item.ranges.empty(); });
 }
 
 // The cell holding a drawing's bottom-right corner and the offset into it,
@@ -208,6 +208,9 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     map_item_ranges(sheet.cond_formats, edit);
     map_item_ranges(sheet.edit_ranges, edit);
     map_item_ranges(sheet.validations, edit);
+    retain_cond_formats_with_ranges(sheet.cond_formats);
+    retain_edit_ranges_with_ranges(sheet.edit_ranges);
+    retain_validations_with_ranges(sheet.validations);
 
     for (Table& table : sheet.tables) {
         const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
@@ -221,7 +224,7 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
         table.range = *to;
         if (table.header_row && table.columns.size() > before) write_new_header_cells(sheet, table, start, count);
     }
-    std::erase_if(sheet.tables, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
+    retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
         if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) sheet.autofilter->range = *to;
@@ -258,6 +261,9 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
     map_item_ranges(sheet.cond_formats, edit);
     map_item_ranges(sheet.edit_ranges, edit);
     map_item_ranges(sheet.validations, edit);
+    retain_cond_formats_with_ranges(sheet.cond_formats);
+    retain_edit_ranges_with_ranges(sheet.edit_ranges);
+    retain_validations_with_ranges(sheet.validations);
 
     // A sideways shift through every row of a table inserts or deletes
     // table columns, as a column edit would.
@@ -277,7 +283,7 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
         const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
         table.range = to.value_or(RangeRef{});
     }
-    std::erase_if(sheet.tables, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
+    retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
         if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) sheet.autofilter->range = *to;
