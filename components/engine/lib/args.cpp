@@ -18,9 +18,9 @@ const kg::Json* arg_member(const kg::Json& args, std::string_view key) {
 
 std::string quoted_sheet_list(const Workbook& wb) {
     std::string out;
-    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
-        if (i != 0) out += ", ";
-        out += "`" + wb.sheet(i).name + "`";
+    for (const std::string& name : sheet_names_in_backticks(sheet_names(wb))) {
+        if (!out.empty()) out += ", ";
+        out += name;
     }
     return out;
 }
@@ -31,6 +31,20 @@ CmdError no_sheet_named(std::string_view param, std::string_view name, const Wor
 }
 
 }  // namespace
+
+std::vector<std::string> sheet_names(const Workbook& workbook) {
+    std::vector<std::string> names;
+    names.reserve(workbook.sheet_count());
+    for (const SharedSheet& sheet : workbook.sheets) names.push_back(sheet->name);
+    return names;
+}
+
+std::vector<std::string> sheet_names_in_backticks(std::span<const std::string> names) {
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const std::string& name : names) out.push_back("`" + name + "`");
+    return out;
+}
 
 std::optional<std::string_view> arg_str(const kg::Json& args, std::string_view key) {
     const kg::Json* v = arg_member(args, key);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,10 @@ kg::Result<SheetCell, CmdError> arg_sheet_cell(const Engine& engine, const kg::J
 kg::Result<std::vector<RangeRef>, CmdError> arg_ranges(const Engine& engine, const kg::Json& args);
 kg::Result<RangeRef, CmdError> arg_single_range(const Engine& engine, const kg::Json& args);
 kg::Result<Sheet*, CmdError> sheet_by_index_or_err(Workbook& workbook, std::uint32_t index);
+// The sheet names in workbook order, and each wrapped in backticks (the list
+// of "no sheet named `x`; the sheets are `A`, `B`").
+std::vector<std::string> sheet_names(const Workbook& workbook);
+std::vector<std::string> sheet_names_in_backticks(std::span<const std::string> names);
 
 // A range argument of the what-if and analysis commands, read against
 // `default_sheet` when the text names no sheet. The sheet name is matched

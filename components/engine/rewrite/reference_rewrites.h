@@ -75,6 +75,10 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> shift_interval(std::uint3
                                                                       bool insert, std::uint32_t limit);
 
 // ---- sheets
+// One step of a rewrite: a reference node without a sheet name gets `sheet`;
+// every other node comes back unchanged (a formula moved to another sheet
+// keeps meaning its own sheet).
+Expr qualify_unsheeted_reference(Expr node, std::string_view sheet);
 // References and sheet-prefixed names of `old_name` take `new_name`.
 Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name);
 // References to the deleted sheet become #REF!; a 3-D span losing an end

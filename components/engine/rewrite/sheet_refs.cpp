@@ -7,6 +7,13 @@
 
 namespace kg::sheet {
 
+Expr qualify_unsheeted_reference(Expr node, std::string_view sheet) {
+    if (Reference* ref = std::get_if<Reference>(&node.node); ref && std::holds_alternative<SheetLocal>(ref->sheet)) {
+        ref->sheet = SheetSingle{std::string(sheet)};
+    }
+    return node;
+}
+
 Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name) {
     return map_expr_refs(std::move(expr), [&](Expr node) {
         if (auto* ref = std::get_if<Reference>(&node.node)) {

@@ -175,3 +175,18 @@ TEST(EngineDocuments, OpeningCalculatesAndSelectsTheStoredActiveCell) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(ArgumentReaders, SheetNamesInBackticks) {
+    Workbook wb;
+    wb.push_sheet(new_sheet("Data"));
+    wb.push_sheet(new_sheet("Q 1"));
+    EXPECT_EQ(sheet_names(wb), (std::vector<std::string>{"Data", "Q 1"}));
+    EXPECT_EQ(sheet_names_in_backticks(sheet_names(wb)), (std::vector<std::string>{"`Data`", "`Q 1`"}));
+    EXPECT_TRUE(sheet_names_in_backticks({}).empty());
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -116,6 +116,18 @@ TEST(SheetRefs, RenamingASheet) {
     EXPECT_EQ(expr_to_formula_text(rename_sheet_refs(parse("Jan!A1"), "Jan", "My Sheet")), "'My Sheet'!A1");
 }
 
+TEST(SheetRefs, QualifyingUnsheetedReferences) {
+    const Case_references cases[] = {
+        {"A1+B2:C3", "'Q 1'!A1+'Q 1'!B2:C3"},
+        {"Feb!A1+A1", "Feb!A1+'Q 1'!A1"},
+        {"SUM(Total)", "SUM(Total)"},
+    };
+    for (const Case_references& c : cases) {
+        const Expr qualified = map_expr_refs(parse(c.before), [](Expr e) { return qualify_unsheeted_reference(std::move(e), "Q 1"); });
+        EXPECT_EQ(expr_to_formula_text(qualified), c.after) << c.before;
+    }
+}
+
 TEST(SheetRefs, DeletingASheet) {
     const std::vector<std::string> four = {"Jan", "Feb", "Mar", "Apr"};
     const struct {

@@ -220,3 +220,29 @@ TEST(ObjectRecords, SmallHelpers) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+#include "components/engine/workbook/name_starts.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(NameStarts, FirstCharacterTests) {
+    struct Case {
+        const char* text;
+        bool like_name;
+        bool alphanumeric;
+    };
+    const Case cases[] = {
+        {"_x", true, false},        {"\\a", true, false},           {"\xC3\x84rger", true, true},
+        {"1st", false, true},       {"", false, false},             {"Sales", true, true},
+        {"\xE2\x85\xAB", true, true} /* Roman numeral twelve: alphabetic */, {"\xD9\xA3", false, true} /* Arabic-Indic three */,
+        {" a", false, false},       {"\xFF", false, false} /* broken byte */,
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(starts_like_name(c.text), c.like_name) << c.text;
+        EXPECT_EQ(starts_alphanumeric(c.text), c.alphanumeric) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace kg::sheet

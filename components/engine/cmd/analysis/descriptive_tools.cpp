@@ -151,8 +151,7 @@ kg::Result<std::vector<double>, CmdError> histogram_bins(const std::vector<doubl
         if (lo == hi) {
             bins.push_back(lo);
         } else {
-            for (std::size_t i = 0; i <= k; ++i)
-                bins.push_back(i == k ? hi : lo + static_cast<double>(i) * (hi - lo) / static_cast<double>(k));
+            bins = histogram_bin_edges(lo, hi, k, 0, k);
         }
     }
     if (bins.size() > kMaxBins) return CmdError::invalid_params(kAnalysisCommand, "too many bins (100000 at most)");

@@ -47,10 +47,9 @@ kg::Result<LeastSquaresFit, CmdError> solve_least_squares(const std::vector<doub
     const double y_mean = with_intercept ? series_mean(y) : 0.0;
     fit.sse = -0.0;
     fit.ssr = -0.0;
+    fit.fitted = regression_fitted_values(fit.coefficients[0], std::span<const double>(fit.coefficients).subspan(1), x, n);
     for (std::size_t i = 0; i < n; ++i) {
-        double yhat = fit.coefficients[0];
-        for (std::size_t j = 0; j < p; ++j) yhat += fit.coefficients[j + 1] * x[j][i];
-        fit.fitted.push_back(yhat);
+        const double yhat = fit.fitted[i];
         fit.sse += (y[i] - yhat) * (y[i] - yhat);
         fit.ssr += (yhat - y_mean) * (yhat - y_mean);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -89,5 +90,24 @@ struct RankGroup {
     std::vector<std::pair<std::uint64_t, double>> points;
 };
 ToolReport rank_percentile_report(const std::vector<RankGroup>& groups);
+
+// ---- kernels of the tools
+// The values of group `group` of a range's cells (given row by row, `cols`
+// to a row): row first row + group across the columns when grouped by rows,
+// else column first column + group down the rows.
+std::vector<Value> tool_group_values(std::span<const Value> cells, std::size_t rows, std::size_t cols, std::size_t group,
+                                     bool by_rows);
+// The mean of each list; NaN for an empty one.
+std::vector<double> column_means(const std::vector<std::vector<double>>& lists);
+// a + i (b - a) / n for i from first to last; i = n gives b itself, so the
+// largest value always falls in the last bin.
+std::vector<double> histogram_bin_edges(double a, double b, std::size_t n, std::size_t first, std::size_t last);
+// Element j: the sum over k of X_j[k] y[k] (missing elements count 0).
+std::vector<double> regression_xty(const std::vector<std::vector<double>>& x, std::span<const double> y);
+// b0 + the sum over j of b_j X_j[k], for each observation k below `count`.
+std::vector<double> regression_fitted_values(double b0, std::span<const double> b,
+                                             const std::vector<std::vector<double>>& x, std::size_t count);
+// The sum over i and j of c_i M[i][j] c_j (M by rows, missing elements 0).
+double regression_quadratic_form(std::span<const double> c, const std::vector<std::vector<double>>& m);
 
 }  // namespace kg::sheet

@@ -6,6 +6,7 @@
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/unicode_text.h"
+#include "components/engine/cmd/analysis/tool_cores.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
@@ -24,17 +25,21 @@ CmdError invalid(std::string_view message) { return CmdError::invalid_params(kAn
 
 }  // namespace
 
-std::uint32_t ToolReport::height() const {
-    std::uint32_t h = 0;
-    for (const auto& [pos, value] : cells) h = std::max(h, pos.first);
-    return h + 1;
+std::uint32_t output_extent_rows(const std::map<ToolReport::Pos, Value>& cells, std::uint32_t at_least) {
+    std::uint32_t h = at_least;
+    for (const auto& [pos, value] : cells) h = std::max(h, pos.first + 1);
+    return h;
 }
 
-std::uint32_t ToolReport::width() const {
-    std::uint32_t w = 0;
-    for (const auto& [pos, value] : cells) w = std::max(w, pos.second);
-    return w + 1;
+std::uint32_t output_extent_columns(const std::map<ToolReport::Pos, Value>& cells, std::uint32_t at_least) {
+    std::uint32_t w = at_least;
+    for (const auto& [pos, value] : cells) w = std::max(w, pos.second + 1);
+    return w;
 }
+
+std::uint32_t ToolReport::height() const { return output_extent_rows(cells, 1); }
+
+std::uint32_t ToolReport::width() const { return output_extent_columns(cells, 1); }
 
 Value ToolReport::at(std::uint32_t row, std::uint32_t col) const {
     const auto it = cells.find({row, col});
@@ -208,9 +213,9 @@ std::vector<ToolGroup> read_range_groups(const Engine& engine, const ToolRange& 
             group.name = cell_formatted_text(wb, range.sheet, r, c);
         }
         if (group.name.empty()) group.name = default_group_name(rule, g);
-        group.values.reserve(length - first);
-        for (std::size_t i = first; i < length; ++i)
-            group.values.push_back(by_rows ? cells[g * cols + i] : cells[i * cols + g]);
+        std::vector<Value> values = tool_group_values(cells, rows, cols, g, by_rows);
+        group.values.assign(std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>(std::min(first, values.size()))),
+                            std::make_move_iterator(values.end()));
     }
     return out;
 }

@@ -41,6 +41,11 @@ struct ToolReport {
     Value at(std::uint32_t row, std::uint32_t col) const;
 };
 
+// The rows and columns an output map covers: its largest row (column) index
+// plus one, never less than `at_least`.
+std::uint32_t output_extent_rows(const std::map<ToolReport::Pos, Value>& cells, std::uint32_t at_least);
+std::uint32_t output_extent_columns(const std::map<ToolReport::Pos, Value>& cells, std::uint32_t at_least);
+
 // The largest report (height times width) the command writes.
 inline constexpr std::uint64_t kMaxReportCells = 4'000'000;
 // "the report is too large" when a report of that extent would pass the

@@ -5,8 +5,14 @@
 // header: other code runs a command through execute_command.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/workbook.h"
 
 namespace kg::sheet {
 
@@ -19,6 +25,11 @@ CmdResult cmd_data_filter(Engine& engine, kg::Json args);
 CmdResult cmd_data_filter_by(Engine& engine, kg::Json args);
 CmdResult cmd_data_clear_filter(Engine& engine, kg::Json args);
 CmdResult cmd_data_reapply(Engine& engine, kg::Json args);
+// The key of a row for data.removeDuplicates: each key cell's text under its
+// own number format, lower-cased by the full Unicode mapping; rows with equal
+// keys are duplicates (letter case ignored, formatted values compared).
+std::vector<std::string> duplicate_key_texts(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                             std::span<const std::uint32_t> key_columns);
 CmdResult cmd_data_remove_duplicates(Engine& engine, kg::Json args);
 CmdResult cmd_data_text_to_columns(Engine& engine, kg::Json args);
 CmdResult cmd_data_validation(Engine& engine, kg::Json args);

@@ -30,6 +30,14 @@ void report_block(EditContext& ctx, std::uint32_t sheet, const RangeRef& block) 
 
 }  // namespace
 
+std::vector<std::string> duplicate_key_texts(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                             std::span<const std::uint32_t> key_columns) {
+    std::vector<std::string> key;
+    key.reserve(key_columns.size());
+    for (std::uint32_t c : key_columns) key.push_back(lower_case_full(cell_formatted_text(workbook, sheet, row, c)));
+    return key;
+}
+
 CmdResult cmd_data_remove_duplicates(Engine& engine, kg::Json args) {
     if (!args.is_object()) args = kg::Json::object();
     auto resolved = resolve_data_range(engine, args);
@@ -57,10 +65,7 @@ CmdResult cmd_data_remove_duplicates(Engine& engine, kg::Json args) {
     std::set<std::vector<std::string>> seen;
     for (std::uint64_t r = first; r <= block.end.row; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
-        std::vector<std::string> key;
-        key.reserve(keys.size());
-        for (std::uint32_t c : keys) key.push_back(lower_case_full(cell_formatted_text(wb, sheet_index, row, c)));
-        if (seen.insert(std::move(key)).second) kept.push_back(row);
+        if (seen.insert(duplicate_key_texts(wb, sheet_index, row, keys)).second) kept.push_back(row);
         else ++removed;
     }
     const std::uint64_t data_rows = block.end.row >= first ? std::uint64_t{block.end.row} - first + 1 : 0;

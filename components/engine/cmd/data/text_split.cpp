@@ -45,19 +45,14 @@ std::vector<std::string> split_delimited(std::string_view text, const SplitSetti
     return out;
 }
 
-std::vector<std::string> split_fixed(std::string_view text, const std::vector<std::uint64_t>& breaks) {
-    const std::u32string chars = kg::utf8_to_utf32(text);
+std::vector<std::string> fixed_width_fields(std::string_view line, std::span<const std::uint64_t> positions) {
+    const std::u32string chars = kg::utf8_to_utf32(line);
     const std::uint64_t n = chars.size();
-    std::vector<std::uint64_t> bounds{0};
-    for (std::uint64_t b : breaks) {
-        if (b < n) bounds.push_back(b);
-    }
-    bounds.push_back(n);
     std::vector<std::string> out;
-    for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-        const std::uint64_t a = bounds[i];
-        const std::uint64_t b = bounds[i + 1];
-        if (b < a) {
+    for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+        const std::uint64_t a = positions[i];
+        const std::uint64_t b = positions[i + 1];
+        if (b < a || b > n) {
             out.emplace_back();
             continue;
         }
@@ -65,6 +60,16 @@ std::vector<std::string> split_fixed(std::string_view text, const std::vector<st
         out.emplace_back(kg::trim_unicode_space(piece));
     }
     return out;
+}
+
+std::vector<std::string> split_fixed(std::string_view text, const std::vector<std::uint64_t>& breaks) {
+    const std::uint64_t n = kg::utf8_to_utf32(text).size();
+    std::vector<std::uint64_t> bounds{0};
+    for (std::uint64_t b : breaks) {
+        if (b < n) bounds.push_back(b);
+    }
+    bounds.push_back(n);
+    return fixed_width_fields(text, bounds);
 }
 
 }  // namespace kg::sheet

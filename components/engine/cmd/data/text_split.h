@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,10 @@ std::vector<std::string> split_delimited(std::string_view text, const SplitSetti
 // length, in the order given; each piece trimmed of white space, a pair of
 // positions running backwards giving the empty text.
 std::vector<std::string> split_fixed(std::string_view text, const std::vector<std::uint64_t>& breaks);
+// The fields between consecutive character positions (prepared by the
+// caller, ascending): the characters from one position up to the next,
+// trimmed of white space; a pair whose end lies before its start or past the
+// line's end gives the empty field.
+std::vector<std::string> fixed_width_fields(std::string_view line, std::span<const std::uint64_t> positions);
 
 }  // namespace kg::sheet

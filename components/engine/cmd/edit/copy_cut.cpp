@@ -12,18 +12,30 @@
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
-namespace {
-
-constexpr std::string_view kMultipleSelections = "This action won't work on multiple selections.";
-
-// Whole rows or columns copy only what the sheet uses.
-RangeRef trim_whole_lines_to_used(const Sheet& sheet, const RangeRef& range) {
+RangeRef clip_line_range_to_used(const Sheet& sheet, const RangeRef& range) {
     if (!range.is_whole_columns() && !range.is_whole_rows()) return range;
     RangeRef used = sheet_used_range(sheet).value_or(RangeRef::cell(range.start));
     used.end.row = std::max(used.end.row, range.start.row);
     used.end.col = std::max(used.end.col, range.start.col);
     return RangeRef{range.start, {std::min(range.end.row, used.end.row), std::min(range.end.col, used.end.col)}};
 }
+
+std::vector<RangeRef> clamp_whole_lines_to_used(std::vector<RangeRef> ranges, const Sheet& sheet) {
+    for (RangeRef& range : ranges) range = clip_line_range_to_used(sheet, range);
+    return ranges;
+}
+
+namespace {
+
+constexpr std::string_view kMultipleSelections = "This action won't work on multiple selections.";
+
+// A selection that could not be made one block is refused.
+template <class Selected>
+kg::Result<Selected, CmdError> selection_or_multiple_error(std::optional<Selected> selected) {
+    if (!selected) return CmdError::msg(std::string(kMultipleSelections));
+    return std::move(*selected);
+}
+
 
 struct Packed {
     SharedWorkbook workbook;
@@ -126,7 +138,7 @@ CmdResult copy_range_to_clipboard(Engine& engine, const kg::Json& args, bool cut
     if (areas.empty()) areas.push_back(RangeRef{});
     if (*sheet >= doc->workbook->sheet_count()) return CmdError::msg("no such sheet");
     const Sheet& source = doc->workbook->sheet(*sheet);
-    for (RangeRef& area : areas) area = trim_whole_lines_to_used(source, area);
+    areas = clamp_whole_lines_to_used(std::move(areas), source);
 
     ClipboardContent content;
     content.sheet = *sheet;
@@ -137,8 +149,8 @@ CmdResult copy_range_to_clipboard(Engine& engine, const kg::Json& args, bool cut
         content.workbook = doc->workbook;
         content.range = areas.front();
     } else {
-        std::optional<Packed> packed = pack_copied_areas(*doc->workbook, *sheet, areas);
-        if (!packed) return CmdError::msg(std::string(kMultipleSelections));
+        auto packed = selection_or_multiple_error(pack_copied_areas(*doc->workbook, *sheet, areas));
+        if (!packed.ok()) return std::move(packed).error();
         content.workbook = std::move(packed->workbook);
         content.range = packed->block;
         content.areas = std::move(areas);

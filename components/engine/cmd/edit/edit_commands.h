@@ -7,11 +7,21 @@
 #pragma once
 
 #include "base/json.h"
+#include <vector>
+
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/workbook.h"
 
 namespace kg::sheet {
 
 class Engine;
+
+// The ranges a cut or copy takes: whole columns and whole rows cut at the
+// bottom and right to the sheet's used range (never above or left of their
+// first cell; their first cell alone on an empty sheet), others as given.
+std::vector<RangeRef> clamp_whole_lines_to_used(std::vector<RangeRef> ranges, const Sheet& sheet);
+// The same for one range.
+RangeRef clip_line_range_to_used(const Sheet& sheet, const RangeRef& range);
 
 CmdResult cmd_cell_set(Engine& engine, kg::Json args);
 CmdResult cmd_range_set_values(Engine& engine, kg::Json args);

@@ -32,7 +32,9 @@ bool is_word_char(char32_t c) {
     return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
-std::vector<std::string> split_words(std::string_view text) {
+}  // namespace
+
+std::vector<std::string> flash_fill_words(std::string_view text) {
     std::vector<std::string> words;
     std::string current;
     std::size_t pos = 0;
@@ -49,6 +51,8 @@ std::vector<std::string> split_words(std::string_view text) {
     if (!current.empty()) words.push_back(std::move(current));
     return words;
 }
+
+namespace {
 
 icu::UnicodeString to_icu(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
@@ -160,7 +164,7 @@ kg::Result<std::uint64_t, CmdError> flash_fill(EditContext& ctx, std::uint32_t s
     if (examples.empty()) return std::uint64_t{0};
     // Candidates from the top-most example: word indices from the first
     // word, then from the last.
-    const std::vector<std::string> words = split_words(examples.front().first);
+    const std::vector<std::string> words = flash_fill_words(examples.front().first);
     std::vector<FlashFillProgram> candidates;
     for (const std::int32_t base : {0, static_cast<std::int32_t>(words.size())})
         candidates.push_back(build_candidate(words, examples.front().second, base));
@@ -187,7 +191,7 @@ kg::Result<std::uint64_t, CmdError> flash_fill(EditContext& ctx, std::uint32_t s
 }  // namespace
 
 std::optional<std::string> apply_flash_fill_program(const FlashFillProgram& program, std::string_view text) {
-    const std::vector<std::string> words = split_words(text);
+    const std::vector<std::string> words = flash_fill_words(text);
     const auto n = static_cast<std::int64_t>(words.size());
     std::string out;
     for (const FlashFillStep& step : program) {

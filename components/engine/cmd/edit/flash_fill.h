@@ -26,6 +26,11 @@ using FlashFillProgram = std::vector<FlashFillStep>;
 // (source text, expected output text).
 using FlashFillExample = std::pair<std::string, std::string>;
 
+// The words of a text: its maximal runs of letters, digits (Unicode
+// alphabetic or numeric) and apostrophes, in order; "O'Neil, Mary-Ann 42"
+// gives O'Neil, Mary, Ann and 42.
+std::vector<std::string> flash_fill_words(std::string_view text);
+
 // The program's output for a source text; none when a step names a word
 // the text does not have.
 std::optional<std::string> apply_flash_fill_program(const FlashFillProgram& program, std::string_view text);

@@ -92,7 +92,7 @@ struct PasteContext {
 // The source formula as it reads at the target: a copy shifts its relative
 // references; a move keeps them (references are rewritten for the whole workbook
 // afterwards), naming the source sheet when it moves to another sheet.
-std::optional<Formula> adjust_pasted_formula(const PasteContext& pc, std::uint32_t source_sheet, CellRef from, CellRef to,
+std::optional<Formula> pasted_cell_formula(const PasteContext& pc, std::uint32_t source_sheet, CellRef from, CellRef to,
                                              const SourceCell& source) {
     if (!source.formula) return std::nullopt;
     const std::int64_t dr = std::int64_t{to.row} - from.row;
@@ -110,11 +110,7 @@ std::optional<Formula> adjust_pasted_formula(const PasteContext& pc, std::uint32
     if (pc.target_sheet != source_sheet) {
         if (std::optional<Expr> tree = moved.ast_copy()) {
             const std::string sheet_name = pc.source_sheet_name;
-            Expr named = map_expr_refs(std::move(*tree), [&](Expr e) {
-                if (Reference* ref = std::get_if<Reference>(&e.node); ref && std::holds_alternative<SheetLocal>(ref->sheet))
-                    ref->sheet = SheetSingle{sheet_name};
-                return e;
-            });
+            Expr named = map_expr_refs(std::move(*tree), [&](Expr e) { return qualify_unsheeted_reference(std::move(e), sheet_name); });
             const std::optional<RangeRef> array = moved.array;
             moved = formula_from_expr(std::move(named));
             moved.array = array;
@@ -332,7 +328,7 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                             made.value = Value();
                             made_picture.reset();
                         } else if (copies_cells) {
-                            std::optional<Formula> formula = adjust_pasted_formula(pc, clip.sheet, from, to, src);
+                            std::optional<Formula> formula = pasted_cell_formula(pc, clip.sheet, from, to, src);
                             made.formula = formula ? std::make_shared<const Formula>(std::move(*formula)) : nullptr;
                             made.value = made.formula ? Value() : src.value;
                             made_picture = src.picture;

@@ -8,6 +8,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/cell_controls_commands.h"
 #include "components/engine/cmd/support/cells/cell_scans.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/workbook/style_derivations.h"
 #include "components/engine/workbook/drawings.h"
@@ -29,6 +30,19 @@ std::uint32_t checkbox_style(Workbook& wb, std::uint32_t sheet, std::uint32_t ro
 }
 
 }  // namespace
+
+std::vector<CellRef> checkbox_cells(std::span<const RangeRef> ranges) {
+    std::vector<CellRef> cells;
+    for (const RangeRef& range : ranges) {
+        std::uint64_t taken = 0;
+        for (std::uint32_t r = range.start.row; r <= range.end.row && taken < kMaxCheckboxCells; ++r) {
+            for (std::uint32_t c = range.start.col; c <= range.end.col && taken < kMaxCheckboxCells; ++c, ++taken) {
+                cells.push_back(CellRef{r, c});
+            }
+        }
+    }
+    return cells;
+}
 
 CmdResult cmd_insert_checkbox(Engine& engine, kg::Json args) {
     auto ranges = arg_ranges(engine, args);
@@ -70,14 +84,7 @@ CmdResult cmd_cell_toggle_checkbox(Engine& engine, kg::Json args) {
     if (*given) {
         cells.push_back(**given);
     } else {
-        for (const RangeRef& range : doc->selection.ranges) {
-            std::uint64_t taken = 0;
-            for (std::uint32_t r = range.start.row; r <= range.end.row && taken < kMaxCheckboxCells; ++r) {
-                for (std::uint32_t c = range.start.col; c <= range.end.col && taken < kMaxCheckboxCells; ++c, ++taken) {
-                    cells.push_back(CellRef{r, c});
-                }
-            }
-        }
+        cells = checkbox_cells(doc->selection.ranges);
     }
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         for (const CellRef& at : cells) {
@@ -123,7 +130,7 @@ CmdResult cmd_page_layout_background(Engine& engine, kg::Json args) {
         return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
             auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
             if (!sheet.ok()) return std::move(sheet).error();
-            std::erase_if((*sheet)->images, [](const Image& image) { return image.alt == "Sheet background"; });
+            remove_sheet_background_images((*sheet)->images);
             return kg::Json(nullptr);
         });
     }

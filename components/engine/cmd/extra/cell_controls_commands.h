@@ -3,12 +3,20 @@
 // answer.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "base/json.h"
+#include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
 
 namespace kg::sheet {
 
 class Engine;
+
+// The cells cell.toggleCheckbox visits: each range row by row, left to
+// right, at most its first 100,000 cells.
+std::vector<CellRef> checkbox_cells(std::span<const RangeRef> ranges);
 
 CmdResult cmd_insert_checkbox(Engine& engine, kg::Json args);
 CmdResult cmd_cell_toggle_checkbox(Engine& engine, kg::Json args);

@@ -9,6 +9,7 @@
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/extra_commands.h"
+#include "components/engine/cmd/extra/listings.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/display/clipboard_text.h"
@@ -77,14 +78,8 @@ kg::Result<Rows, CmdError> rows_from_delimited(std::string_view bytes, std::stri
     const auto used = sheet_used_range(sheet);
     if (!used) return CmdError::msg("The file is empty.");
     Rows rows;
-    for (std::uint32_t r = used->start.row;; ++r) {
-        std::vector<kg::Json> row;
-        for (std::uint32_t c = used->start.col;; ++c) {
-            row.push_back(cell_preview_json(cell_value_at(sheet, r, c)));
-            if (c == used->end.col) break;
-        }
-        rows.push_back(std::move(row));
-        if (r == used->end.row) break;
+    for (kg::Json& row : range_rows_json(sheet, used->start.row, used->end.row, used->start.col, used->end.col)) {
+        rows.emplace_back(std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
     }
     return rows;
 }
@@ -159,13 +154,7 @@ CmdResult cmd_data_from_table_range(Engine& engine, kg::Json args) {
 CmdResult cmd_data_queries_connections(Engine& engine, kg::Json) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    kg::Json out = kg::Json::array();
-    for (const SharedSheet& sheet : doc->workbook->sheets) {
-        for (const Table& t : sheet->tables) {
-            out.push_back({{"name", t.name}, {"sheet", sheet->name}, {"range", range_ref_to_a1(t.range)}, {"rows", t.range.row_count() - 1}});
-        }
-    }
-    return out;
+    return table_connections_json(*doc->workbook);
 }
 
 }  // namespace kg::sheet

@@ -6,6 +6,7 @@
 // anywhere.
 #include <string>
 
+#include "components/engine/cmd/extra/listings.h"
 #include "components/engine/cmd/extra/script_commands.h"
 #include "components/engine/cmd/support/names/hidden_stores.h"
 #include "components/engine/lib/args.h"
@@ -99,13 +100,7 @@ CmdResult cmd_automate_run_script(Engine& engine, kg::Json args) {
 CmdResult cmd_list_scripts(Engine& engine, kg::Json) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    kg::Json out = kg::Json::array();
-    const kg::Json store = read_hidden_json_store(*doc->workbook, kScriptsStore);
-    if (store.is_object()) {
-        for (const auto& [name, steps] : store.items()) {
-            out.push_back(kg::Json{{"name", name}, {"steps", steps.is_array() ? steps.size() : 0}});
-        }
-    }
+    kg::Json out = script_list_json(read_hidden_json_store(*doc->workbook, kScriptsStore));
     if (const auto& vba = doc->workbook->vba_project) {
         out.push_back(kg::Json{{"executed", false}, {"kind", "vba"}, {"name", "(VBA)"}, {"size", vba->size()}, {"steps", 0}});
     }
@@ -121,12 +116,7 @@ CmdResult cmd_automate_record_actions(Engine& engine, kg::Json args) {
     }
     const std::size_t start = *engine.recording_start;
     engine.recording_start.reset();
-    kg::Json steps = kg::Json::array();
-    for (std::size_t i = start; i < engine.command_log.size(); ++i) {
-        const CommandLogEntry& entry = engine.command_log[i];
-        if (is_automate_command(entry.id)) continue;
-        steps.push_back(kg::Json{{"command", entry.id}, {"params", entry.args}});
-    }
+    kg::Json steps = recorded_actions_json(engine.command_log, start);
     const std::string name(arg_str(args, "name").value_or("Script " + std::to_string(start)));
     const std::size_t count = steps.size();
     auto saved = execute_command(engine, "automate.newScript", kg::Json{{"commands", std::move(steps)}, {"name", name}});

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "components/engine/cmd/extra/listings.h"
 #include "components/engine/cmd/extra/view_commands.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/support/names/hidden_stores.h"
@@ -164,18 +165,7 @@ CmdResult cmd_view_unhide_window(Engine& engine, kg::Json args) {
     return kg::Json(nullptr);
 }
 
-CmdResult cmd_view_switch_windows(Engine& engine, kg::Json) {
-    kg::Json out = kg::Json::array();
-    for (std::size_t i = 0; i < engine.workbooks.size(); ++i) {
-        const bool hidden =
-            std::find(engine.hidden_windows.begin(), engine.hidden_windows.end(), i) != engine.hidden_windows.end();
-        out.push_back(kg::Json{{"active", i == engine.active},
-                               {"hidden", hidden},
-                               {"index", i},
-                               {"title", document_title(engine.workbooks[i])}});
-    }
-    return out;
-}
+CmdResult cmd_view_switch_windows(Engine& engine, kg::Json) { return window_list_json(engine); }
 
 CmdResult cmd_view_ruler(Engine& engine, kg::Json args) {
     const bool on = arg_bool(args, "on").value_or(engine.hide_ruler);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/engine/cmd/extra/formulas_extra_commands.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/names/hidden_stores.h"
 #include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/lib/args.h"
@@ -35,7 +36,7 @@ CmdResult cmd_formulas_watch_window(Engine& engine, kg::Json args) {
     const auto add = arg_str(args, "add");
     const auto remove = arg_str(args, "remove");
     if (add && std::find(list.begin(), list.end(), *add) == list.end()) list.emplace_back(*add);
-    if (remove) std::erase(list, std::string(*remove));
+    if (remove) remove_string_from_list(list, *remove);
     if (add || remove) {
         // The list is saved with the workbook, so the window counts as
         // changed afterwards.

@@ -12,6 +12,7 @@
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/cmd/support/data/table_columns.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -133,6 +134,28 @@ std::string shortest(double x) {
 
 }  // namespace
 
+CmdError forecast_timeline_error() {
+    return CmdError::msg("The timeline needs at least two points a constant step apart.");
+}
+
+void write_forecast_row_formulas(const ForecastRowFormulas& f, Sheet& sheet, std::uint64_t n) {
+    const auto formula = [&](std::uint32_t col, const std::string& text) {
+        Cell cell;
+        cell.formula = std::make_shared<const Formula>(parse_formula_input(text));
+        cell.style = f.style;
+        set_cell_at(sheet, static_cast<std::uint32_t>(n - 1), col, std::move(cell));
+    };
+    const std::string a = "A" + std::to_string(n);
+    const std::string c = "C" + std::to_string(n);
+    formula(2, "=FORECAST.ETS(" + a + "," + f.values_range + "," + f.timeline_range + "," + f.seasonality + ")");
+    if (f.confidence) {
+        const std::string ci = "FORECAST.ETS.CONFINT(" + a + "," + f.values_range + "," + f.timeline_range + "," +
+                               *f.confidence + "," + f.seasonality + ")";
+        formula(3, "=" + c + "-" + ci);
+        formula(4, "=" + c + "+" + ci);
+    }
+}
+
 CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
     OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
@@ -207,7 +230,7 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
     std::vector<double> xs;
     for (const ForecastPoint& p : points) xs.push_back(p.x);
     const std::optional<Timeline> timeline = xs.size() >= 2 ? forecast_timeline(xs, date1904) : std::nullopt;
-    if (!timeline) return CmdError::msg("The timeline needs at least two points a constant step apart.");
+    if (!timeline) return forecast_timeline_error();
     if (std::none_of(points.begin(), points.end(), [](const ForecastPoint& p) { return p.value.is_number(); })) {
         return CmdError::msg("There are no values to forecast.");
     }
@@ -257,11 +280,7 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
     const SharedText t_format = cell_number_format_code(wb, sheet, header ? (t_cells.size() > 1 ? std::optional(t_cells[1]) : std::nullopt) : (t_cells.empty() ? std::nullopt : std::optional(t_cells[0])));
     const SharedText v_format = cell_number_format_code(wb, sheet, header ? (v_cells.size() > 1 ? std::optional(v_cells[1]) : std::nullopt) : (v_cells.empty() ? std::nullopt : std::optional(v_cells[0])));
     const std::string name = unused_sheet_name(wb);
-    std::string table_name;
-    for (int n = 1;; ++n) {
-        table_name = "Table" + std::to_string(n);
-        if (!find_table_by_name(wb, table_name)) break;
-    }
+    const std::string table_name = next_table_name(wb);
     const std::uint32_t chart_id = next_drawing_object_id(wb);
     const std::uint32_t table_id = chart_id == UINT32_MAX ? chart_id : chart_id + 1;
     std::string tail = std::to_string(o.seasonality) + "," + std::to_string(o.fill_missing);
@@ -322,17 +341,9 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
             formula(fitted + 1, 3, "=C" + f1, v_style);
             formula(fitted + 1, 4, "=C" + f1, v_style);
         }
-        const std::string conf = shortest(o.confidence);
-        const auto forecast_row = [&](std::uint64_t r) {
-            const std::string a = "A" + std::to_string(r);
-            const std::string c = "C" + std::to_string(r);
-            formula(r, 2, "=FORECAST.ETS(" + a + "," + v_range + "," + t_range + "," + tail + ")", v_style);
-            if (o.confidence_interval) {
-                const std::string ci = "FORECAST.ETS.CONFINT(" + a + "," + v_range + "," + t_range + "," + conf + "," + tail + ")";
-                formula(r, 3, "=" + c + "-" + ci, v_style);
-                formula(r, 4, "=" + c + "+" + ci, v_style);
-            }
-        };
+        ForecastRowFormulas row_formulas{v_range, t_range, tail, std::nullopt, v_style};
+        if (o.confidence_interval) row_formulas.confidence = shortest(o.confidence);
+        const auto forecast_row = [&](std::uint64_t r) { write_forecast_row_formulas(row_formulas, s, r); };
         for (std::uint64_t r = fitted + 2; r <= h + 1; ++r) forecast_row(r);
         for (std::uint32_t k = 1; k <= periods; ++k) {
             put(h + 1 + k, 0, Value::number((*future)[k - 1]), t_style);

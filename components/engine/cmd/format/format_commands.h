@@ -58,6 +58,11 @@ std::string preset_number_format_code(std::string_view name);
 // The code with one decimal place more (step +1) or fewer (step -1), each
 // section rewritten; a General code counts the places of `value` as shown.
 std::string adjust_decimals(std::string_view code, const Value& value, int step);
+// One section of a number-format code with a decimal place more (step above
+// 0) or fewer: quoted and bracketed runs are skipped and an exponent ends the
+// scan; "0.00" gives "0.000" and "0.0", "#,##0" gives "#,##0.0" and stays,
+// "0.0%" down gives "0%"; a section without digit placeholders is kept.
+std::string adjust_format_section_decimals(std::string section, int step);
 
 CmdResult cmd_home_cell_style(Engine& engine, kg::Json args);
 // A built-in named cell style on the default style; none for an unknown name.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "components/engine/cmd/format/line_size_commands.h"
+#include "components/engine/cmd/support/cells/line_spans.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/cell_text_measure.h"
@@ -33,17 +34,7 @@ kg::Result<std::vector<LineSpan>, CmdError> read_line_spans(const Engine& engine
     const std::string_view key = rows ? "rows" : "cols";
     std::vector<LineSpan> spans;
     if (auto text = arg_str(args, key)) {
-        std::string_view rest = *text;
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view piece = rest.substr(0, comma);
-            const std::optional<RangeRef> range = parse_range_ref(piece);
-            if (!range) return CmdError::invalid_params_owned(key, "not a range: " + std::string(piece));
-            spans.emplace_back(rows ? range->start.row : range->start.col, rows ? range->end.row : range->end.col);
-            if (comma == std::string_view::npos) break;
-            rest.remove_prefix(comma + 1);
-        }
-        return spans;
+        return parse_line_spans(*text, key, !rows);
     }
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();

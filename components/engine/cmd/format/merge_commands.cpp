@@ -116,19 +116,28 @@ bool all_exactly_merged(const Engine& engine, std::uint32_t s, const std::vector
     });
 }
 
-CmdResult cmd_home_merge(Engine& engine, const kg::Json& args, MergeMode mode) {
+// The merge step: the sheet and ranges read, a protected sheet that does not
+// allow formatting cells refused before anything changes (merging and
+// unmerging are formatting), then the merge itself.
+CmdResult merge_cells_checked(Engine& engine, const kg::Json& args, MergeMode mode) {
     auto sheet = arg_sheet_index(engine, args);
     if (!sheet.ok()) return std::move(sheet).error();
     auto ranges = arg_ranges(engine, args);
     if (!ranges.ok()) return std::move(ranges).error();
     if (engine.active_document() == nullptr) return CmdError::no_workbook();
-    if (mode == MergeMode::Center && all_exactly_merged(engine, *sheet, *ranges)) mode = MergeMode::Unmerge;
-    // Merge & Center is refused whole where its centring would be: merging
-    // and then failing to centre would leave a change behind a failed command.
+    if (auto refusal = formatting_refusal(engine, *sheet)) return std::move(*refusal);
+    return merge_ranges(engine, *ranges, *sheet, mode);
+}
+
+CmdResult cmd_home_merge(Engine& engine, const kg::Json& args, MergeMode mode) {
+    // Merge & Center on ranges that are each merged already unmerges them,
+    // without centring.
     if (mode == MergeMode::Center) {
-        if (auto refusal = formatting_refusal(engine, *sheet)) return std::move(*refusal);
+        auto sheet = arg_sheet_index(engine, args);
+        auto ranges = arg_ranges(engine, args);
+        if (sheet.ok() && ranges.ok() && all_exactly_merged(engine, *sheet, *ranges)) mode = MergeMode::Unmerge;
     }
-    auto merged = merge_ranges(engine, *ranges, *sheet, mode);
+    auto merged = merge_cells_checked(engine, args, mode);
     if (!merged.ok() || mode != MergeMode::Center) return merged;
     return format_selection(engine, args, [](StyleTable& t, std::uint32_t id) { return derive_style_merge(t, id); });
 }

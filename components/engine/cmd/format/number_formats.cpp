@@ -27,9 +27,9 @@ CmdResult apply_number_format_code(Engine& engine, const kg::Json& args, std::st
     });
 }
 
-// One section of a code with a decimal place more or fewer. Quoted and
-// bracketed runs are skipped; an exponent ends the scan.
-std::string adjust_section(std::string section, int step) {
+}  // namespace
+
+std::string adjust_format_section_decimals(std::string section, int step) {
     std::optional<std::size_t> last_digit;
     std::optional<std::size_t> dot;
     bool quoted = false;
@@ -65,6 +65,8 @@ std::string adjust_section(std::string section, int step) {
     }
     return section;
 }
+
+namespace {
 
 CmdResult step_decimals(Engine& engine, const kg::Json& args, int step) {
     const OpenWorkbook* doc = engine.active_document();
@@ -120,7 +122,7 @@ std::string adjust_decimals(std::string_view code, const Value& value, int step)
     while (true) {
         const std::size_t semi = code.find(';', start);
         const std::string_view section = code.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
-        out += adjust_section(std::string(section), step);
+        out += adjust_format_section_decimals(std::string(section), step);
         if (semi == std::string_view::npos) break;
         out += ';';
         start = semi + 1;

@@ -15,20 +15,21 @@ namespace {
 
 constexpr const char* kProtectedSheetText = "The cell or chart you're trying to change is on a protected sheet.";
 
-// Old style id -> new style id for one run.
+// Old style id -> new style id for one run: each distinct old style is
+// derived and interned once.
 class StyleRemap {
 public:
     StyleRemap(StyleTable& table, const StyleDerivation& derive) : table_(table), derive_(derive) {}
     std::uint32_t operator()(std::uint32_t old_id) {
-        auto [it, inserted] = map_.try_emplace(old_id, 0);
-        if (inserted) it->second = derive_(table_, old_id);
+        auto [it, vacant] = style_remap_entry(map_, old_id);
+        if (vacant) it->second = derive_(table_, old_id);
         return it->second;
     }
 
 private:
     StyleTable& table_;
     const StyleDerivation& derive_;
-    std::unordered_map<std::uint32_t, std::uint32_t> map_;
+    StyleRemapTable map_;
 };
 
 std::optional<CmdError> format_ordinary_range(EditContext& ctx, std::uint32_t s, const RangeRef& range,
@@ -81,6 +82,16 @@ std::optional<CmdError> format_whole_lines(EditContext& ctx, std::uint32_t s, co
 }
 
 }  // namespace
+
+std::pair<StyleRemapTable::iterator, bool> style_remap_entry(StyleRemapTable& table, std::uint32_t old_id) {
+    const auto found = table.find(old_id);
+    if (found != table.end()) return {found, false};
+    // Room for one more first, so that filling the slot never rehashes.
+    if (static_cast<float>(table.size() + 1) > static_cast<float>(table.bucket_count()) * table.max_load_factor()) {
+        table.reserve(table.size() + 1);
+    }
+    return {table.try_emplace(old_id, 0).first, true};
+}
 
 CmdResult apply_style_per_cell(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
                                const StyleDerivation& derive) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,14 @@ class Engine;
 // One style derivation: the id of the style a command makes of an old one
 // (one of the named derivations of style_derivations.h, with its argument).
 using StyleDerivation = std::function<std::uint32_t(StyleTable&, std::uint32_t)>;
+
+// Old style id -> the new id one command run derived from it; it lives for
+// that run and starts empty.
+using StyleRemapTable = std::unordered_map<std::uint32_t, std::uint32_t>;
+// The slot of `old_id`: (slot, false) when a new id is already there, else a
+// vacant slot bound to it (true) for the caller to fill once it has derived
+// and interned the style; room is made first, so filling never fails.
+std::pair<StyleRemapTable::iterator, bool> style_remap_entry(StyleRemapTable& table, std::uint32_t old_id);
 
 // Ordinary ranges above this many cells are refused.
 inline constexpr std::uint64_t kMaxCellsFormattedOneByOne = 4'000'000;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,27 @@ std::vector<std::string> candidate_names_only(std::vector<NameCandidate> candida
 // lower-cased; a member that is not a string fails its test.
 std::vector<kg::Json> filter_function_list(std::vector<kg::Json> entries, const std::optional<std::string>& category,
                                            const std::optional<std::string>& search);
+
+// The rows of formulas.nameManager: each name not hidden, in order, as
+// {"name", "refersTo": "=" + formula, "scope": the sheet's name or
+// "Workbook" (also for a sheet index out of range), "value": the formula
+// evaluated at A1 of its sheet (of `active_sheet` for a workbook name),
+// "comment"}.
+kg::Json name_manager_rows_json(const Workbook& workbook, std::uint32_t active_sheet);
+
+// One AutoSum total: its cell and its formula text.
+struct AutoSumFormula {
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+    std::string formula;
+    friend bool operator==(const AutoSumFormula&, const AutoSumFormula&) = default;
+};
+// The totals of a selection of several columns: for each column from first
+// to last, in `total_row`, "=" function "(" the column's cells from row
+// min(a, b) to max(a, b) ")"; one row gives a one-cell reference (=SUM(B5)).
+std::vector<AutoSumFormula> autosum_column_formulas(std::string_view function, std::uint32_t first_col,
+                                                    std::uint32_t last_col, std::uint32_t row_a, std::uint32_t row_b,
+                                                    std::uint32_t total_row);
 
 // Defined names (names.cpp).
 CmdResult cmd_formulas_define_name(Engine& engine, kg::Json args);

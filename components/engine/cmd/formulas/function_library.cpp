@@ -1,5 +1,7 @@
 // The function library: the catalogue with its filters, starting a function
 // in the cell editor, and AutoSum.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,23 +93,34 @@ CmdResult autosum_block(Engine& engine, const Sheet& sheet, const RangeRef& rang
         covered = r2;
     }
     const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
+    const std::vector<AutoSumFormula> totals = autosum_column_formulas(function, c1, last_col, r1, covered, total_row);
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        for (std::uint32_t c = c1; c <= last_col; ++c) {
-            const RangeRef cells{{std::min(r1, covered), c}, {std::max(r1, covered), c}};
-            const std::string formula = "=" + function + "(" + range_ref_to_a1(cells) + ")";
-            auto content = cell_content_from_input(formula, sheet_index, total_row, c, ctx);
+        for (const auto& [row, c, formula] : totals) {
+            auto content = cell_content_from_input(formula, sheet_index, row, c, ctx);
             if (!content.ok()) return std::move(content).error();
             auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
             if (!writable.ok()) return std::move(writable).error();
-            if (*content) set_cell_at(**writable, total_row, c, std::move(**content));
-            ctx.changed_cells.push_back(ChangedCell{sheet_index, total_row, c});
-            ctx.rows_to_fit.push_back(RowToFit{sheet_index, total_row});
+            if (*content) set_cell_at(**writable, row, c, std::move(**content));
+            ctx.changed_cells.push_back(ChangedCell{sheet_index, row, c});
+            ctx.rows_to_fit.push_back(RowToFit{sheet_index, row});
         }
         return kg::Json(nullptr);
     });
 }
 
 }  // namespace
+
+std::vector<AutoSumFormula> autosum_column_formulas(std::string_view function, std::uint32_t first_col,
+                                                    std::uint32_t last_col, std::uint32_t row_a, std::uint32_t row_b,
+                                                    std::uint32_t total_row) {
+    std::vector<AutoSumFormula> out;
+    for (std::uint32_t c = first_col; c <= last_col; ++c) {
+        const RangeRef cells{{std::min(row_a, row_b), c}, {std::max(row_a, row_b), c}};
+        out.push_back({total_row, c, "=" + std::string(function) + "(" + range_ref_to_a1(cells) + ")"});
+        if (c == UINT32_MAX) break;
+    }
+    return out;
+}
 
 std::vector<kg::Json> filter_function_list(std::vector<kg::Json> entries, const std::optional<std::string>& category,
                                            const std::optional<std::string>& search) {

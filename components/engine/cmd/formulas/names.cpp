@@ -10,6 +10,8 @@
 #include "components/calc/eval/evaluator.h"
 #include "components/engine/cmd/formulas/formulas_commands.h"
 #include "components/engine/cmd/support/cells/cell_value_json.h"
+#include "components/engine/cmd/support/cells/region.h"
+#include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/formula/parser.h"
 #include "components/engine/formula/printer.h"
@@ -23,7 +25,7 @@
 namespace kg::sheet {
 namespace {
 
-using Scope = std::optional<std::uint32_t>;  // none: the whole workbook
+using Scope = DefinedNameScope;  // none: the whole workbook
 
 constexpr std::string_view kDefineName = "formulas.defineName";
 constexpr std::string_view kDeleteName = "formulas.deleteName";
@@ -37,11 +39,7 @@ kg::Result<Scope, CmdError> resolve_scope(const Workbook& workbook, std::string_
 }
 
 bool same_name(const DefinedName& record, std::string_view name, const Scope& scope) {
-    return record.scope == scope && kg::ascii_iequals(record.name, name);
-}
-
-void remove_name(Workbook& workbook, std::string_view name, const Scope& scope) {
-    std::erase_if(workbook.names, [&](const DefinedName& d) { return same_name(d, name, scope); });
+    return !name_differs_for_define(record, name, scope);
 }
 
 // 'My Sheet'!$B$2:$B$9; one cell without its second corner unless asked.
@@ -122,10 +120,6 @@ std::string name_formula_from_refers_to(std::string_view refers_to, CellRef acti
                                                               -static_cast<std::int32_t>(active.col)));
 }
 
-RangeRef primary_range(const Selection& selection) {
-    return selection.ranges.empty() ? RangeRef::cell(selection.active_cell) : selection.ranges.back();
-}
-
 kg::Json created_name_result(const std::string& name, const std::string& formula) {
     return kg::Json{{"name", name}, {"refersTo", "=" + formula}};
 }
@@ -180,10 +174,10 @@ CmdResult cmd_formulas_define_name(Engine& engine, kg::Json args) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& wb = ctx.workbook;
         if (old) {
-            remove_name(wb, old->first, old->second);
+            remove_names_matching_define(wb.names, old->first, old->second);
             if (!kg::ascii_iequals(old->first, name)) rename_name_in_formulas(wb, old->first, old->second, name);
         }
-        remove_name(wb, name, scope);
+        remove_names_matching_define(wb.names, name, scope);
         wb.names.push_back(DefinedName{name, scope, formula, comment, false});
         ctx.full_recalc = true;
         return created_name_result(name, formula);
@@ -203,24 +197,19 @@ CmdResult cmd_formulas_delete_name(Engine& engine, kg::Json args) {
         only = *resolved;
     }
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        const std::size_t removed = std::erase_if(ctx.workbook.names, [&](const DefinedName& d) {
-            return kg::ascii_iequals(d.name, name) && (!only || d.scope == *only);
-        });
+        const std::size_t removed = remove_names_matching_delete(ctx.workbook.names, name, only);
         if (removed == 0) return CmdError::invalid_params(kDeleteName, "no such name");
         ctx.full_recalc = true;
         return kg::Json(nullptr);
     });
 }
 
-CmdResult cmd_formulas_name_manager(Engine& engine, kg::Json) {
-    const OpenWorkbook* doc = engine.active_document();
-    if (doc == nullptr) return CmdError::no_workbook();
-    const Workbook& wb = *doc->workbook;
+kg::Json name_manager_rows_json(const Workbook& wb, std::uint32_t active_sheet) {
     kg::Json out = kg::Json::array();
     for (const DefinedName& d : wb.names) {
         if (d.hidden) continue;
         const bool on_sheet = d.scope && *d.scope < wb.sheet_count();
-        const std::uint32_t sheet = d.scope.value_or(wb.active_sheet);
+        const std::uint32_t sheet = d.scope.value_or(active_sheet);
         const Value value = evaluate_formula_text_at(wb, sheet, 0, 0, d.formula);
         out.push_back(kg::Json{{"name", d.name},
                                {"refersTo", d.formula.starts_with('=') ? d.formula : "=" + d.formula},
@@ -229,6 +218,12 @@ CmdResult cmd_formulas_name_manager(Engine& engine, kg::Json) {
                                {"comment", d.comment}});
     }
     return out;
+}
+
+CmdResult cmd_formulas_name_manager(Engine& engine, kg::Json) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    return name_manager_rows_json(*doc->workbook, doc->workbook->active_sheet);
 }
 
 std::pair<std::vector<NameCandidate>, std::vector<NameCandidate>> split_new_defined_names(
@@ -300,7 +295,7 @@ CmdResult cmd_formulas_create_from_selection(Engine& engine, kg::Json args) {
     const kg::Json skipped = candidate_names_only(std::move(defined));
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         for (const NameCandidate& c : kept) {
-            remove_name(ctx.workbook, c.name, Scope());
+            remove_workbook_names_ci(ctx.workbook.names, c.name);
             ctx.workbook.names.push_back(DefinedName{c.name, std::nullopt, c.reference, "", false});
         }
         ctx.full_recalc = true;

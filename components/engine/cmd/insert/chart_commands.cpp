@@ -213,12 +213,20 @@ CmdResult cmd_insert_recommended_charts(Engine& engine, kg::Json args) {
     return cmd_insert_chart(engine, args_with_key(args, "type", "auto"));
 }
 
+kg::Json chart_recommendations_to_json(std::span<const ChartRecommendationText> entries) {
+    kg::Json out = kg::Json::array();
+    for (const ChartRecommendationText& e : entries) {
+        out.push_back({{"type", std::string(e.type)}, {"subtype", std::string(e.subtype)}, {"label", std::string(e.label)}});
+    }
+    return out;
+}
+
 CmdResult cmd_insert_chart_recommendations(Engine& engine, kg::Json args) {
     auto list = chart_recommendations(engine, args);
     if (!list.ok()) return list.error();
-    kg::Json out = kg::Json::array();
-    for (const Recommendation& r : *list) out.push_back({{"type", r.type}, {"subtype", r.subtype}, {"label", r.label}});
-    return out;
+    std::vector<ChartRecommendationText> texts;
+    for (const Recommendation& r : *list) texts.push_back({r.type, r.subtype, r.label});
+    return chart_recommendations_to_json(texts);
 }
 
 CmdResult cmd_chart_set(Engine& engine, kg::Json args) {

@@ -9,6 +9,7 @@
 
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/styles/style_args.h"
 #include "components/engine/io/cond_format_values.h"
 #include "components/engine/io/json_values.h"
@@ -21,13 +22,40 @@ namespace {
 
 constexpr std::string_view kConditionalFormat = "home.conditionalFormat";
 
+}  // namespace
+
+std::string cf_rule_formula_text(std::string_view typed) {
+    if (typed.starts_with('=') || parse_cell_number_text(typed, DateSystem::D1900)) {
+        while (!typed.empty() && typed.front() == '=') typed.remove_prefix(1);
+        return std::string(typed);
+    }
+    std::string literal = "\"";
+    for (char c : typed) {
+        literal += c;
+        if (c == '"') literal += '"';
+    }
+    return literal + "\"";
+}
+
+CmdError cf_args_error(std::string message) { return CmdError::invalid_params_owned("home.conditionalFormat", std::move(message)); }
+
+std::array<Color, 3> cf_default_color_scale() {
+    return {Color::from_rgb(0xF8696B), Color::from_rgb(0xFFEB84), Color::from_rgb(0x63BE7B)};
+}
+
+std::string_view cf_default_time_period() { return "today"; }
+
+std::string_view cf_default_icon_set() { return "3TrafficLights1"; }
+
+namespace {
+
 const kg::Json* member(const kg::Json& object, const char* key) {
     if (!object.is_object()) return nullptr;
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<std::string> text_member(const kg::Json& object, const char* key) {
+std::optional<std::string> cf_text_member(const kg::Json& object, const char* key) {
     const kg::Json* v = member(object, key);
     return v != nullptr && v->is_string() ? std::optional<std::string>(v->get<std::string>()) : std::nullopt;
 }
@@ -71,24 +99,15 @@ Style preset_style(std::string_view name) {
 
 kg::Result<Style, CmdError> rule_style(const kg::Json& rule) {
     const kg::Json* given = member(rule, "style");
-    if (given == nullptr || !given->is_object()) return preset_style(text_member(rule, "preset").value_or("lightRedFillDarkRedText"));
+    if (given == nullptr || !given->is_object()) return preset_style(cf_text_member(rule, "preset").value_or("lightRedFillDarkRedText"));
     auto read = io::style_from_json_value(json_deep_merge(io::style_to_json(default_style()), *given));
-    if (!read.ok()) return CmdError::invalid_params_owned(kConditionalFormat, read.error().message);
+    if (!read.ok()) return cf_args_error(read.error().message);
     return std::move(*read);
 }
 
 // What a user would type, as formula text: numbers and "=" texts as they
 // are (without the "="), anything else as a quoted text literal.
-std::string cf_operand_formula_text(const kg::Json& value) {
-    const std::string typed = json_to_cell_input(value);
-    if (typed.starts_with('=') || parse_cell_number_text(typed, DateSystem::D1900)) return strip_equals(typed);
-    std::string literal = "\"";
-    for (char c : typed) {
-        literal += c;
-        if (c == '"') literal += '"';
-    }
-    return literal + "\"";
-}
+std::string cf_operand_formula_text(const kg::Json& value) { return cf_rule_formula_text(json_to_cell_input(value)); }
 
 std::optional<CfOperator> operator_named(std::string_view name) {
     if (name == "between") return CfOperator::Between;
@@ -120,17 +139,17 @@ std::optional<CfRuleKind> rule_kind_named(std::string_view name) {
     return std::nullopt;
 }
 
-CfValue read_cf_value_kind(const kg::Json& rule, const char* key, CfValue::Kind fallback) {
+CfValue cf_threshold_from_json(const kg::Json& rule, const char* key, CfValue::Kind fallback) {
     const kg::Json* v = member(rule, key);
     if (v == nullptr || !v->is_object()) return CfValue{fallback, 0, {}};
-    const std::string type = text_member(*v, "type").value_or("num");
+    const std::string type = cf_text_member(*v, "type").value_or("num");
     const kg::Json* value = member(*v, "value");
     const double number = value != nullptr && value->is_number() ? value->get<double>() : 0.0;
     if (type == "min") return CfValue{CfValue::Kind::Min, 0, {}};
     if (type == "max") return CfValue{CfValue::Kind::Max, 0, {}};
     if (type == "percent") return CfValue{CfValue::Kind::Percent, number, {}};
     if (type == "percentile") return CfValue{CfValue::Kind::Percentile, number, {}};
-    if (type == "formula") return CfValue{CfValue::Kind::Formula, 0, text_member(*v, "value").value_or("")};
+    if (type == "formula") return CfValue{CfValue::Kind::Formula, 0, cf_text_member(*v, "value").value_or("")};
     return CfValue{CfValue::Kind::Number, number, {}};
 }
 
@@ -142,7 +161,8 @@ std::vector<std::pair<CfValue, Color>> color_scale_stops(const kg::Json& rule) {
             if (auto color = arg_color_value(&c)) colors.push_back(*color);
         }
     } else {
-        colors = {Color::from_rgb(0xF8696B), Color::from_rgb(0xFFEB84), Color::from_rgb(0x63BE7B)};
+        const std::array<Color, 3> defaults = cf_default_color_scale();
+        colors.assign(defaults.begin(), defaults.end());
     }
     const auto at = [&](std::size_t i) { return i < colors.size() ? colors[i] : Color::automatic(); };
     const CfValue min{CfValue::Kind::Min, 0, {}}, max{CfValue::Kind::Max, 0, {}};
@@ -155,7 +175,7 @@ std::vector<std::pair<CfValue, Color>> color_scale_stops(const kg::Json& rule) {
 kg::Result<CfRule, CmdError> cf_rule_from_arg(const kg::Json& r) {
     auto style = rule_style(r);
     if (!style.ok()) return std::move(style).error();
-    const std::string type = text_member(r, "type").value_or("cellIs");
+    const std::string type = cf_text_member(r, "type").value_or("cellIs");
     const auto kind = rule_kind_named(type);
     if (!kind) return CmdError::invalid_params_owned(kConditionalFormat, "unknown rule type `" + type + "`");
     CfRule rule;
@@ -163,7 +183,7 @@ kg::Result<CfRule, CmdError> cf_rule_from_arg(const kg::Json& r) {
     rule.style = std::move(*style);
     switch (*kind) {
     case CfRuleKind::CellIs: {
-        const std::string op = text_member(r, "operator").value_or("greater");
+        const std::string op = cf_text_member(r, "operator").value_or("greater");
         const auto parsed = operator_named(op);
         if (!parsed) return CmdError::invalid_params_owned(kConditionalFormat, "unknown operator `" + op + "`");
         rule.op = *parsed;
@@ -172,11 +192,11 @@ kg::Result<CfRule, CmdError> cf_rule_from_arg(const kg::Json& r) {
         if (const kg::Json* b = member(r, "value2")) rule.b = cf_operand_formula_text(*b);
         break;
     }
-    case CfRuleKind::Expression: rule.formula = strip_equals(text_member(r, "formula").value_or("")); break;
+    case CfRuleKind::Expression: rule.formula = strip_equals(cf_text_member(r, "formula").value_or("")); break;
     case CfRuleKind::ContainsText:
     case CfRuleKind::NotContainsText:
     case CfRuleKind::BeginsWith:
-    case CfRuleKind::EndsWith: rule.text = text_member(r, "text").value_or(""); break;
+    case CfRuleKind::EndsWith: rule.text = cf_text_member(r, "text").value_or(""); break;
     case CfRuleKind::Top10: {
         rule.bottom = bool_member(r, "bottom").value_or(false);
         rule.percent = bool_member(r, "percent").value_or(false);
@@ -189,22 +209,22 @@ kg::Result<CfRule, CmdError> cf_rule_from_arg(const kg::Json& r) {
         rule.equal = false;
         rule.std_dev = 0;
         break;
-    case CfRuleKind::TimePeriod: rule.period = text_member(r, "period").value_or("today"); break;
+    case CfRuleKind::TimePeriod: rule.period = cf_text_member(r, "period").value_or(std::string(cf_default_time_period())); break;
     case CfRuleKind::ColorScale:
         rule.style = Style();
         rule.stops = color_scale_stops(r);
         break;
     case CfRuleKind::DataBar:
         rule.style = Style();
-        rule.min = read_cf_value_kind(r, "min", CfValue::Kind::Min);
-        rule.max = read_cf_value_kind(r, "max", CfValue::Kind::Max);
+        rule.min = cf_threshold_from_json(r, "min", CfValue::Kind::Min);
+        rule.max = cf_threshold_from_json(r, "max", CfValue::Kind::Max);
         rule.color = arg_color_value(member(r, "color")).value_or(Color::from_rgb(0x638EC6));
         rule.gradient = bool_member(r, "gradient").value_or(true);
         rule.show_value = true;
         break;
     case CfRuleKind::IconSet:
         rule.style = Style();
-        rule.set = text_member(r, "set").value_or("3TrafficLights1");
+        rule.set = cf_text_member(r, "set").value_or(std::string(cf_default_icon_set()));
         rule.reverse = bool_member(r, "reverse").value_or(false);
         rule.show_value = true;
         break;
@@ -258,7 +278,7 @@ CmdResult cmd_home_clear_rules(Engine& engine, kg::Json args) {
                                    [&](const RangeRef& cleared) { return range_intersection(r, cleared).has_value(); });
             });
         }
-        std::erase_if(list, [](const CondFormat& cf) { return cf.ranges.empty(); });
+        retain_cond_formats_with_ranges(list);
         return kg::Json(nullptr);
     });
 }

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
@@ -14,7 +18,26 @@ namespace kg::sheet {
 
 class Engine;
 
+// One recommended chart as insert.chartRecommendations lists it.
+struct ChartRecommendationText {
+    std::string_view type;
+    std::string_view subtype;
+    std::string_view label;
+};
+// {"type", "subtype", "label"} per entry, in order.
+kg::Json chart_recommendations_to_json(std::span<const ChartRecommendationText> entries);
+
 // Tables.
+// Whether a new table's range has a header row: `header` when given; else
+// when the sheet exists, the range has two rows or more and every cell of
+// its first row holds text.
+bool detect_table_headers(std::optional<bool> given, const Sheet* sheet, const RangeRef& range);
+// The `name` argument, else the first free "Table<n>".
+std::string table_name_or_default(std::optional<std::string_view> given, const Workbook& workbook);
+// Whether a header row inserted above the range would push down a table of
+// the sheet: one ending at or below the range's first row across its columns.
+bool tables_in_shift_path(const Sheet& sheet, const RangeRef& range);
+
 CmdResult cmd_insert_table(Engine& engine, kg::Json args);
 CmdResult cmd_table_total_row(Engine& engine, kg::Json args);
 CmdResult cmd_table_banded_rows(Engine& engine, kg::Json args);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "components/engine/cmd/insert/insert_commands.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -28,7 +29,7 @@ CmdResult cmd_insert_sparkline(Engine& engine, kg::Json args) {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!sheet.ok()) return sheet.error();
         auto& lines = (*sheet)->sparklines;
-        std::erase_if(lines, [&](const Sparkline& s) { return s.cell == line.cell; });
+        remove_sparklines_at(lines, line.cell);
         lines.push_back(line);
         return kg::Json();
     });

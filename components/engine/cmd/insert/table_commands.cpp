@@ -11,6 +11,7 @@
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/data/table_columns.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/display/table_style.h"
 #include "components/engine/formula/expr.h"
@@ -242,6 +243,27 @@ void write_total_row(Sheet& sheet, std::size_t table_index) {
     }
 }
 
+bool detect_table_headers(std::optional<bool> given, const Sheet* sheet, const RangeRef& range) {
+    if (given) return *given;
+    if (sheet == nullptr || range.row_count() < 2) return false;
+    for (std::uint32_t c = range.start.col;; ++c) {
+        if (!cell_holds_text(*sheet, range.start.row, c)) return false;
+        if (c == range.end.col) return true;
+    }
+}
+
+std::string table_name_or_default(std::optional<std::string_view> given, const Workbook& workbook) {
+    if (given) return std::string(*given);
+    std::string name = next_table_name(workbook);
+    return name.empty() ? std::string("Table") : name;
+}
+
+bool tables_in_shift_path(const Sheet& sheet, const RangeRef& range) {
+    return std::any_of(sheet.tables.begin(), sheet.tables.end(), [&](const Table& t) {
+        return t.range.end.row >= range.start.row && overlaps_columns(t.range, range);
+    });
+}
+
 CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     auto range_r = chart_source_range(engine, args);
     if (!range_r.ok()) return range_r.error();
@@ -258,38 +280,14 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     }
     if (multi_cell_array_meets(sheet, range)) return CmdError::msg("Multi-cell array formulas aren't allowed in tables.");
     if (range.row_count() * range.col_count() > kMaxTableCells) return CmdError::invalid_params("insert.table", "range too large");
-    bool header = false;
-    if (const auto given = arg_bool(args, "header")) {
-        header = *given;
-    } else if (range.row_count() >= 2) {
-        header = true;
-        for (std::uint32_t c = range.start.col;; ++c) {
-            if (!cell_holds_text(sheet, range.start.row, c)) {
-                header = false;
-                break;
-            }
-            if (c == range.end.col) break;
-        }
-    }
-    std::string name;
-    if (const auto given = arg_str(args, "name")) {
-        name = std::string(*given);
-    } else {
-        for (std::uint64_t n = 1;; ++n) {
-            name = "Table" + std::to_string(n);
-            if (!table_name_taken(wb, name, std::nullopt)) break;
-        }
-    }
+    const bool header = detect_table_headers(arg_bool(args, "header"), &sheet, range);
+    const std::string name = table_name_or_default(arg_str(args, "name"), wb);
     if (!is_valid_table_name(name)) return CmdError::msg(kNameInvalid);
     bool taken = table_name_taken(wb, name, std::nullopt);
     for (const DefinedName& n : wb.names) taken = taken || kg::ascii_iequals(n.name, name);
     if (taken) return CmdError::msg(kNameTaken);
-    if (!header) {
-        for (const Table& t : sheet.tables) {
-            if (t.range.end.row >= range.start.row && overlaps_columns(t.range, range)) {
-                return CmdError::msg("This operation isn't allowed: it would shift cells in a table on your worksheet.");
-            }
-        }
+    if (!header && tables_in_shift_path(sheet, range)) {
+        return CmdError::msg("This operation isn't allowed: it would shift cells in a table on your worksheet.");
     }
     const std::string style(arg_str(args, "style").value_or("TableStyleMedium2"));
     const std::uint32_t id = next_drawing_object_id(wb);

@@ -9,6 +9,7 @@
 #include "components/engine/cmd/pivot/pivot_fields.h"
 #include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -29,11 +30,7 @@ CmdResult open_calc_field_dialog(Engine& engine, const kg::Json& args) {
     if (at->sheet >= wb.sheet_count() || at->index >= wb.sheet(at->sheet).pivots.size())
         return CmdError::msg("There's no such PivotTable.");
     const PivotTable& pivot = wb.sheet(at->sheet).pivots[at->index];
-    std::string preset;
-    for (std::size_t n = 1;; ++n) {
-        preset = "Field" + std::to_string(n);
-        if (lookup_calc_field(pivot, preset) == nullptr) break;
-    }
+    const std::string preset = next_calc_field_name(pivot);
     queue_dialog(engine, "pivotCalculatedField", kg::Json{{"pivot", pivot.name}, {"name", preset}, {"formula", "= 0"}});
     return kg::Json(nullptr);
 }

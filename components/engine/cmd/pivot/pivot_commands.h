@@ -114,7 +114,6 @@ std::uint32_t next_pivot_table_id(const Workbook& workbook);
 // Whether a PivotTable on any sheet has the name (ASCII case-insensitive).
 bool pivot_name_in_use(const Workbook& workbook, std::string_view name);
 // The first of PivotTable1, PivotTable2, ... that no PivotTable has.
-std::string unused_pivot_table_name(const Workbook& workbook);
 CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args);
 CmdResult cmd_table_summarize_pivot(Engine& engine, kg::Json args);
 // At most five suggested layouts of a source, by fixed rules over its

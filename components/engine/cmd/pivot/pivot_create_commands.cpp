@@ -14,6 +14,7 @@
 #include "components/engine/cmd/pivot/pivot_placement.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -55,12 +56,6 @@ bool pivot_name_in_use(const Workbook& workbook, std::string_view name) {
     return false;
 }
 
-std::string unused_pivot_table_name(const Workbook& workbook) {
-    for (std::uint64_t n = 1;; ++n) {
-        std::string name = "PivotTable" + std::to_string(n);
-        if (!pivot_name_in_use(workbook, name)) return name;
-    }
-}
 
 CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args) {
     const OpenWorkbook* doc = engine.active_document();
@@ -80,7 +75,7 @@ CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args) {
         name = std::string(trim_unicode_space(*given));
         if (pivot_name_in_use(wb, name)) return CmdError::msg("A PivotTable with that name already exists.");
     } else {
-        name = unused_pivot_table_name(wb);
+        name = next_pivot_table_name(wb);
     }
     if (!destination) return destination.error();
     const bool replace = pivot_replace_arg(args);

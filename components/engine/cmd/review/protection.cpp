@@ -13,6 +13,7 @@
 #include "base/unicode_text.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/engine/cmd/review/protection_commands.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -226,10 +227,7 @@ CmdResult cmd_review_allow_edit_ranges(Engine& engine, kg::Json args) {
         if (title) {
             name = *title;
         } else {
-            for (std::size_t n = 1;; ++n) {
-                name = "Range" + std::to_string(n);
-                if (!edit_range_titled(sheet, name)) break;
-            }
+            name = next_edit_range_title(sheet);
         }
         if (edit_range_titled(sheet, name)) {
             return CmdError::invalid_params_owned(kAllowEditRanges, "a range titled `" + name + "` already exists");

@@ -7,6 +7,8 @@
 #include "components/engine/cmd/sheet/sheet_commands.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
+#include "components/engine/cmd/support/cells/line_spans.h"
+#include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -40,11 +42,6 @@ std::optional<std::string_view> line_text_arg(const kg::Json& args, EditAxis axi
     return arg_str(args, "range");
 }
 
-RangeRef selection_primary_range(const Selection& selection) {
-    if (!selection.ranges.empty()) return selection.ranges.back();
-    return RangeRef::cell(selection.active_cell);
-}
-
 bool line_style_locked(const StyleTable& styles, std::uint32_t id) { return styles.get(id).protection.locked; }
 
 // A line style of the block, or a line of it without a record, is locked.
@@ -66,6 +63,7 @@ struct DeleteBlock {
 // Sorted spans, overlapping and adjacent ones merged, as blocks from the
 // last to the first.
 std::vector<DeleteBlock> merged_blocks_last_first(std::vector<std::pair<std::uint32_t, std::uint32_t>> spans) {
+    spans = order_span_bounds(std::move(spans));
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
     for (const auto& span : spans) {
@@ -91,21 +89,14 @@ kg::Result<std::vector<DeleteBlock>, CmdError> read_delete_blocks(const Engine& 
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
     if (auto text = line_text_arg(args, axis)) {
-        std::string_view rest = line_address_of(*text);
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view piece = rest.substr(0, comma);
-            const std::optional<RangeRef> range = parse_range_ref(piece);
-            if (!range) return line_not_a_range(axis, piece);
-            spans.push_back(range_line_span(*range, axis));
-            if (comma == std::string_view::npos) break;
-            rest.remove_prefix(comma + 1);
-        }
+        auto parsed = parse_line_spans(line_address_of(*text), line_param(axis), axis == EditAxis::Cols);
+        if (!parsed.ok()) return std::move(parsed).error();
+        spans = std::move(*parsed);
     } else {
         const OpenWorkbook* doc = engine.active_document();
         if (doc == nullptr) return CmdError::no_workbook();
         for (const RangeRef& r : doc->selection.ranges) spans.push_back(range_line_span(r, axis));
-        if (spans.empty()) spans.push_back(range_line_span(selection_primary_range(doc->selection), axis));
+        if (spans.empty()) spans.push_back(range_line_span(primary_range(doc->selection), axis));
     }
     std::vector<DeleteBlock> blocks = merged_blocks_last_first(std::move(spans));
     if (blocks.size() > kMaxDeleteBlocks) {
@@ -143,7 +134,7 @@ kg::Result<LineTarget, CmdError> read_line_target(const Engine& engine, const kg
     } else {
         const OpenWorkbook* doc = engine.active_document();
         if (doc == nullptr) return CmdError::no_workbook();
-        range = selection_primary_range(doc->selection);
+        range = primary_range(doc->selection);
     }
     const auto [first, last] = range_line_span(range, axis);
     LineTarget target{first, last - first + 1};

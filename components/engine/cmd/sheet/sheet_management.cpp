@@ -12,6 +12,8 @@
 #include "components/core/value.h"
 #include "components/engine/cmd/sheet/sheet_commands.h"
 #include "components/engine/cmd/support/edits/sheet_references.h"
+#include "components/engine/cmd/support/names/default_names.h"
+#include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/styles/style_args.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/lib/args.h"
@@ -27,7 +29,6 @@ namespace {
 
 constexpr std::string_view kLastVisibleText = "A workbook must contain at least one visible worksheet.";
 constexpr std::string_view kProtectedStructureText = "The workbook is protected and cannot be changed.";
-constexpr std::size_t kMaxSheetNameChars = 31;
 
 std::size_t visible_sheet_count(const Workbook& wb) {
     return static_cast<std::size_t>(std::count_if(wb.sheets.begin(), wb.sheets.end(), [](const SharedSheet& s) {
@@ -68,37 +69,6 @@ CmdResult set_visibility(Engine& engine, std::uint32_t index, SheetVisibility vi
     });
 }
 
-// Character count of UTF-8 text (code points).
-std::size_t utf8_chars(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-// The first `chars` code points of a UTF-8 text.
-std::string utf8_prefix(std::string_view text, std::size_t chars) {
-    std::size_t seen = 0, i = 0;
-    for (; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (seen == chars) break;
-            ++seen;
-        }
-    }
-    return std::string(text.substr(0, i));
-}
-
-// "Data" -> "Data (2)", "Data (3)", ...: the base cut so the whole stays
-// within 31 characters, trailing blanks removed.
-std::string copy_sheet_name(const Workbook& wb, std::string_view source) {
-    for (std::uint64_t k = 2;; ++k) {
-        const std::string suffix = " (" + std::to_string(k) + ")";
-        std::string base = utf8_prefix(source, kMaxSheetNameChars - std::min(kMaxSheetNameChars, utf8_chars(suffix)));
-        while (!base.empty() && (base.back() == ' ' || base.back() == '\t')) base.pop_back();
-        std::string name = base + suffix;
-        if (!sheet_index_by_name(wb, name)) return name;
-    }
-}
-
 CmdResult move_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     Workbook& wb = ctx.workbook;
     const std::size_t n = wb.sheet_count();
@@ -124,19 +94,10 @@ CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     std::shared_ptr<Sheet> copy = clone_sheet(source);
     copy->tables.clear();
     copy->package_parts = nullptr;
-    copy->name = copy_sheet_name(wb, source.name);
+    copy->name = copied_sheet_name(wb, source.name);
     const std::string old_name = source.name;
     const auto p = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, to));
-    std::vector<DefinedName> twins;
-    for (const DefinedName& name : wb.names) {
-        if (name.scope != s) continue;
-        DefinedName twin = name;
-        twin.scope = p;
-        twin.formula = rewrite_formula_text(name.formula, [&](Expr tree) {
-            return rename_sheet_refs(std::move(tree), old_name, copy->name);
-        });
-        twins.push_back(std::move(twin));
-    }
+    std::vector<DefinedName> twins = copy_sheet_scoped_names(wb.names, s, old_name, copy->name, p);
     for (DefinedName& name : wb.names)
         if (name.scope && *name.scope >= p) *name.scope += 1;
     for (DefinedName& twin : twins) wb.names.push_back(std::move(twin));
@@ -289,14 +250,13 @@ CmdResult cmd_home_delete_sheet(Engine& engine, kg::Json args) {
     const Workbook& wb = *(*doc)->workbook;
     if (wb.protected_structure) return CmdError::msg(std::string(kProtectedStructureText));
     if (visible_sheet_count(wb) < 2) return CmdError::msg(std::string(kLastVisibleText));
-    std::vector<std::string> order;
-    for (const SharedSheet& s : wb.sheets) order.push_back(s->name);
+    const std::vector<std::string> order = sheet_names(wb);
     const std::uint32_t i = *sheet;
     const std::string deleted = order[i];
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
         w.sheets.erase(w.sheets.begin() + i);
-        std::erase_if(w.names, [&](const DefinedName& n) { return n.scope == i; });
+        remove_names_scoped_to_sheet(w.names, i);
         for (DefinedName& n : w.names)
             if (n.scope && *n.scope > i) *n.scope -= 1;
         rewrite_all_formula_texts(w, [&](std::string_view, Expr tree) {

@@ -13,6 +13,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/support/data/autofilter.h"
 #include "components/engine/cmd/support/data/slicers.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -193,7 +194,7 @@ CmdResult cmd_slicer_delete(Engine& engine, kg::Json args) {
         auto sheet = sheet_by_index_or_err(ctx.workbook, found->sheet);
         if (!sheet.ok()) return std::move(sheet).error();
         Sheet& s = **sheet;
-        std::erase_if(s.slicers, [&](const Slicer& sl) { return sl.id == found->id; });
+        remove_drawing_object_by_id(s.slicers, found->id);
         if (s.autofilter && col) {
             const std::uint32_t offset = autofilter_offset(*s.autofilter, *col);
             std::erase_if(s.autofilter->criteria, [&](const FilterColumn& c) { return c.first == offset; });

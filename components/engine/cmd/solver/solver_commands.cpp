@@ -69,26 +69,6 @@ StatusText status_of(const SolveOutcome& out, SolverMethod method) {
     return {"converged", "The population converged. The best solution found satisfies all constraints."};
 }
 
-// The variable cells' current numbers; `other` for what is not a number,
-// boolean or empty cell.
-std::vector<double> current_values(const Workbook& wb, const SolverModel& model, double other, bool empty_as_zero) {
-    std::vector<double> out;
-    const Sheet& sheet = wb.sheet(model.objective_sheet);
-    for (const CellRef& c : model.variables) {
-        const Value v = cell_value_at(sheet, c.row, c.col);
-        double x = other;
-        if (v.is_number()) {
-            x = v.as_number();
-        } else if (v.is_bool()) {
-            x = v.as_bool() ? 1.0 : 0.0;
-        } else if (v.is_empty() && empty_as_zero) {
-            x = 0.0;
-        }
-        out.push_back(x);
-    }
-    return out;
-}
-
 kg::Json merged_over(kg::Json base, const kg::Json& args) {
     if (!base.is_object()) base = kg::Json::object();
     if (args.is_object()) {
@@ -122,13 +102,6 @@ kg::Result<bool, CmdError> put_cell_numbers(const kg::Json& args, const std::str
 
 }  // namespace
 
-double solver_cell_number(const Value& value) {
-    if (value.is_number()) return value.as_number();
-    if (value.is_bool()) return value.as_bool() ? 1.0 : 0.0;
-    if (value.is_empty()) return 0.0;
-    return std::nan("");
-}
-
 SolverEvalContext solver_eval_context(WhatIfFrame& frame, const SolverModel& model,
                                       const SolverProblem& problem, std::uint64_t evaluation_limit) {
     SolverEvalContext ctx;
@@ -149,7 +122,7 @@ SolverEvalContext solver_eval_context(WhatIfFrame& frame, const SolverModel& mod
         const std::vector<Value> read = what_if_eval(frame, inputs, outputs);
         std::vector<double> out;
         out.reserve(read.size());
-        for (const Value& v : read) out.push_back(solver_cell_number(v));
+        for (const Value& v : read) out.push_back(solver_value_to_number(v));
         return out;
     };
     return ctx;
@@ -207,7 +180,7 @@ CmdResult cmd_data_solver(Engine& engine, kg::Json args) {
     if (!reports) return std::move(reports).error();
     const SolverProblem problem = build_solver_problem(model);
 
-    std::vector<double> start = current_values(wb, model, 0.0, true);
+    std::vector<double> start = solver_start_values(wb.sheet(model.objective_sheet), model.variables);
     for (double& x : start) {
         if (!std::isfinite(x)) x = 0.0;
     }
@@ -289,7 +262,7 @@ CmdResult cmd_data_solver_report(Engine& engine, kg::Json args) {
     if (!parsed) return std::move(parsed).error();
     const SolverModel model = std::move(parsed).value();
     const SolverProblem problem = build_solver_problem(model);
-    const std::vector<double> current = current_values(wb, model, std::nan(""), true);
+    const std::vector<double> current = solver_report_values(wb.sheet(model.objective_sheet), model.variables);
     std::vector<double> values = current;
     if (auto r = put_cell_numbers(args, "values", model, values); !r) return std::move(r).error();
     std::vector<double> original = values;

@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "components/engine/cmd/support/whatif/what_if_eval.h"
 #include "components/engine/cmd/solver/solver_model.h"
+#include "components/engine/cmd/solver/solver_values.h"
 #include "components/engine/lib/cmd_error.h"
 
 namespace kg::sheet {
@@ -26,9 +27,6 @@ enum class ReportKind : std::uint8_t { Answer = 0, Limits = 1 };
 kg::Result<std::optional<std::vector<ReportKind>>, CmdError> parse_report_kinds(std::string_view command,
                                                                                const kg::Json& args);
 
-// A number as the solver reads a cell: Number as is, Bool 1 or 0, Empty 0,
-// anything else NaN.
-double solver_cell_number(const Value& value);
 
 // An evaluation context whose cells are read from `frame` (which must
 // outlive it): the model's variable cells set, its objective and constraint

@@ -9,6 +9,7 @@
 #include "base/number_text.h"
 #include "base/unicode_text.h"
 #include "components/core/cell_input.h"
+#include "components/engine/cmd/solver/solver_values.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
@@ -395,11 +396,7 @@ kg::Json solver_model_to_params(const Workbook& workbook, const SolverModel& mod
     p["variables"] = model.variables_text;
     kg::Json list = kg::Json::array();
     for (const SolverConstraint& c : model.constraints) {
-        if (c.relation == ConstraintRelation::Int || c.relation == ConstraintRelation::Bin) {
-            list.push_back(c.lhs_text + " " + std::string(relation_operator(c.relation)));
-        } else {
-            list.push_back(c.lhs_text + " " + std::string(relation_operator(c.relation)) + " " + c.rhs_text);
-        }
+        list.push_back(solver_constraint_text(c.lhs_text, c.relation, c.rhs_text));
     }
     p["constraints"] = std::move(list);
     p["nonNegative"] = model.non_negative;

@@ -6,6 +6,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/solver/solver_commands.h"
 #include "components/engine/cmd/solver/solver_edits.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/workbook/sheet_access.h"
@@ -71,7 +72,7 @@ Report answer_report(const OpenWorkbook& doc, const SolverReportRun& run) {
     WhatIfFrame frame = what_if_frame_new(doc);
     const SheetCellRef objective{m.objective_sheet, m.objective_row, m.objective_col};
     const double original_objective =
-        solver_cell_number(what_if_eval(frame, variable_inputs(m, run.original), {objective})[0]);
+        solver_value_to_number(what_if_eval(frame, variable_inputs(m, run.original), {objective})[0]);
     std::vector<SheetCellRef> outputs{objective};
     for (const SolverConstraint& c : m.constraints) {
         for (const CellRef& cell : c.lhs) outputs.push_back({m.objective_sheet, cell.row, cell.col});
@@ -90,29 +91,23 @@ Report answer_report(const OpenWorkbook& doc, const SolverReportRun& run) {
     std::uint32_t row = append_report_table(
         r, 7, {"Cell", "Name", "Original Value", "Final Value"},
         {{Value::text(cell_to_absolute_a1(obj_cell.row, obj_cell.col)), Value::text(cell_label(sheet, obj_cell.row, obj_cell.col)),
-          report_number(original_objective), report_number(solver_cell_number(read[0]))}});
+          report_number(original_objective), report_number(solver_value_to_number(read[0]))}});
     put(r, row, 0, Value::text("Variable Cells"), true);
+    std::vector<std::string> labels;
+    for (const CellRef& v : m.variables) labels.push_back(cell_label(sheet, v.row, v.col));
     std::vector<std::vector<std::optional<Value>>> var_rows;
-    for (std::size_t i = 0; i < m.variables.size(); ++i) {
-        const CellRef v = m.variables[i];
-        bool binary = false;
-        for (const SolverConstraint& c : m.constraints) {
-            if (c.relation == ConstraintRelation::Bin && std::find(c.lhs.begin(), c.lhs.end(), v) != c.lhs.end()) binary = true;
-        }
-        const bool integer = i < run.problem->kinds.size() && run.problem->kinds[i] == 1;
-        var_rows.push_back({Value::text(cell_to_absolute_a1(v.row, v.col)), Value::text(cell_label(sheet, v.row, v.col)),
-                            report_number(i < run.original.size() ? run.original[i] : NAN),
-                            report_number(i < run.final_values.size() ? run.final_values[i] : NAN),
-                            Value::text(binary ? "Binary" : integer ? "Integer" : "Contin")});
+    for (std::vector<Value>& cells : answer_report_variable_rows(m.variables, labels, run.original, run.final_values,
+                                                                 run.problem->kinds, m.constraints)) {
+        var_rows.emplace_back(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
     }
     row = append_report_table(r, row + 1, {"Cell", "Name", "Original Value", "Final Value", "Integer"}, var_rows);
     put(r, row, 0, Value::text("Constraints"), true);
     std::vector<std::vector<std::optional<Value>>> con_rows;
     for (const SolverConstraint& c : m.constraints) {
         std::vector<double> lhs_values;
-        for (std::size_t k = 0; k < c.lhs.size(); ++k) lhs_values.push_back(next < read.size() ? solver_cell_number(read[next++]) : NAN);
+        for (std::size_t k = 0; k < c.lhs.size(); ++k) lhs_values.push_back(next < read.size() ? solver_value_to_number(read[next++]) : NAN);
         std::vector<double> rhs_values;
-        for (std::size_t k = 0; k < c.rhs.cells.size(); ++k) rhs_values.push_back(next < read.size() ? solver_cell_number(read[next++]) : NAN);
+        for (std::size_t k = 0; k < c.rhs.cells.size(); ++k) rhs_values.push_back(next < read.size() ? solver_value_to_number(read[next++]) : NAN);
         for (std::size_t k = 0; k < c.lhs.size(); ++k) {
             const std::string ref = cell_to_absolute_a1(c.lhs[k].row, c.lhs[k].col);
             std::string formula;
@@ -256,15 +251,11 @@ kg::Result<std::vector<std::string>, CmdError> build_solver_reports(Engine& engi
             }
         }
         Report r = kind == ReportKind::Answer ? answer_report(*doc, run) : limits_report(*doc, run);
-        const std::string stem = kind == ReportKind::Answer ? "Answer Report " : "Limits Report ";
-        for (int i = 1; i <= 10000 && r.name.empty(); ++i) {
-            const std::string name = stem + std::to_string(i);
-            const bool taken = sheet_index_by_name(wb, name).has_value() ||
-                               std::any_of(reports.begin(), reports.end(),
-                                           [&](const Report& other) { return ascii_iequals(other.name, name); });
-            if (!taken) r.name = name;
-        }
-        if (r.name.empty()) return CmdError::msg("Too many report sheets.");
+        std::vector<std::string> chosen;
+        for (const Report& other : reports) chosen.push_back(other.name);
+        const auto name = first_free_report_name(wb, kind == ReportKind::Answer ? "Answer" : "Limits", chosen);
+        if (!name) return CmdError::msg("Too many report sheets.");
+        r.name = *name;
         reports.push_back(std::move(r));
     }
 

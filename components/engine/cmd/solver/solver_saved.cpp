@@ -1,10 +1,13 @@
 #include "components/engine/cmd/solver/solver_saved.h"
 
+#include "components/engine/cmd/solver/solver_values.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
+#include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/workbook/workbook.h"
@@ -12,10 +15,6 @@
 namespace kg::sheet {
 namespace {
 
-std::string range_text(const RangeRef& r) {
-    if (r.start == r.end) return cell_to_absolute_a1(r.start.row, r.start.col);
-    return cell_to_absolute_a1(r.start.row, r.start.col) + ":" + cell_to_absolute_a1(r.end.row, r.end.col);
-}
 
 // "Sheet1!$B$2:$B$4,Sheet1!$D$1" reads as "B2:B4,D1".
 std::string relative_refs(std::string_view text) {
@@ -24,11 +23,7 @@ std::string relative_refs(std::string_view text) {
     for (std::string_view item : split_at(text, ',')) {
         if (!first) out += ',';
         first = false;
-        const auto [sheet, address] = split_sheet_qualified_ref(trim_unicode_space(item));
-        (void)sheet;
-        for (char c : address) {
-            if (c != '$') out += c;
-        }
+        out += reference_without_dollars(trim_unicode_space(item));
     }
     return out;
 }
@@ -40,17 +35,10 @@ std::string trimmed(const std::optional<std::string>& text) {
 }  // namespace
 
 std::string absolute_sheet_refs(std::string_view text, std::string_view sheet_name) {
-    const std::string prefix = quote_sheet_name_for_ref(sheet_name) + "!";
     std::string out;
-    for (std::string_view item : split_at(text, ',')) {
-        item = trim_unicode_space(item);
-        if (item.empty()) continue;
-        const std::size_t bang = item.rfind('!');
-        if (bang != std::string_view::npos) item = item.substr(bang + 1);
-        const auto range = parse_range_ref(trim_unicode_space(item));
-        if (!range) continue;
+    for (const std::string& reference : absolute_model_references(text, sheet_name)) {
         if (!out.empty()) out += ',';
-        out += prefix + range_text(*range);
+        out += reference;
     }
     return out;
 }
@@ -69,9 +57,7 @@ std::optional<std::string> find_solver_name_text(const Workbook& workbook, std::
 void save_solver_model_names(Workbook& workbook, const SolverModel& model) {
     const std::uint32_t sheet = model.objective_sheet;
     if (sheet >= workbook.sheet_count()) return;
-    std::erase_if(workbook.names, [&](const DefinedName& n) {
-        return n.scope && *n.scope == sheet && n.name.size() >= 7 && ascii_lower(n.name).starts_with("solver_");
-    });
+    remove_solver_names_of_sheet(workbook.names, sheet);
     const std::string& sheet_name = workbook.sheet(sheet).name;
     const auto add = [&](std::string name, std::string text) {
         workbook.names.push_back(DefinedName{std::move(name), sheet, std::move(text), {}, true});

@@ -29,7 +29,7 @@ constexpr CatalogRow kViewCatalogRows[] = {
     {"pageLayout.printGridlines", "Print Gridlines", nullptr, "Page Layout|Sheet Options", "{on?}", Enabled::OpenWorkbook, true, true, cmd_page_layout_print_gridlines},
     {"pageLayout.printHeadings", "Print Headings", nullptr, "Page Layout|Sheet Options", "{on?}", Enabled::OpenWorkbook, true, true, cmd_page_layout_print_headings},
     {"pageLayout.breaks", "Breaks", nullptr, "Page Layout|Page Setup", "{insert?: bool, remove?: bool, reset?: bool, cell?}", Enabled::OpenWorkbook, true, true, cmd_page_layout_breaks},
-    {"pageLayout.headerFooter", "Header & Footer", nullptr, "Insert|Text", "footer\", section: \"right\", text: \"Page &[Page] of &[Pages]\"} on an empty footer stores \"&RPage &P of &N\"; {page: \"All\", part: \"header", Enabled::OpenWorkbook, true, true, cmd_page_layout_header_footer},
+    {"pageLayout.headerFooter", "Header & Footer", nullptr, "Insert|Text", "{sheet?, header?: \"&C&P\", footer?: \"&CPage &P of &N\", differentFirst?: bool, differentOddEven?: bool, firstHeader?, firstFooter?, evenHeader?, evenFooter?} or one section: {sheet?, page?: odd|even|first, part: header|footer, section: left|center|right, text: \"Page &[Page] of &[Pages]\"} (field names or codes) → {header, footer, differentFirst, differentOddEven, firstHeader, firstFooter, evenHeader, evenFooter}", Enabled::OpenWorkbook, true, true, cmd_page_layout_header_footer},
     {"pageLayout.theme", "Themes", nullptr, "Page Layout|Themes", "{name: Forge|Slate|Meadow|Ember|Ocean|Orchid|Graphite, colors?: [12 hex], majorFont?, minorFont?}", Enabled::OpenWorkbook, true, true, cmd_page_layout_theme},
 };
 

@@ -32,25 +32,6 @@ kg::Json freeze_json(const Sheet& sheet) {
     return kg::Json{{"freeze", kg::Json::array({sheet.freeze->first, sheet.freeze->second})}};
 }
 
-CmdResult set_freeze(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze) {
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
-        sheet.freeze = freeze;
-        return freeze_json(sheet);
-    });
-}
-
-// A switch: `on` when it is a boolean, else the opposite of the current value.
-template <typename Field>
-CmdResult toggle(Engine& engine, const kg::Json& args, Field field) {
-    const auto on = arg_bool(args, "on");
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
-        bool& value = field(sheet);
-        value = on.value_or(!value);
-        return kg::Json{{"on", value}};
-    });
-}
-
-
 std::uint16_t page_count_arg(const kg::Json& args, const char* key) {
     if (!args.contains(key)) return 0;
     const kg::Json& v = args.at(key);
@@ -69,7 +50,7 @@ void add_break(std::vector<std::uint32_t>& list, std::uint32_t at) {
     list.insert(std::upper_bound(list.begin(), list.end(), at), at);
 }
 
-constexpr ThemePreset kThemes[] = {
+constexpr ThemePreset kViewThemePresets[] = {
     {"Forge", {0xFFFFFF, 0x000000, 0xE8E8E8, 0x0E2841, 0x156082, 0xE97132, 0x196B24, 0x0F9ED5, 0xA02B93, 0x4EA72E, 0x467886, 0x96607D}},
     {"Slate", {0xFFFFFF, 0x1F2328, 0xEEF1F4, 0x3B4652, 0x4F6D8A, 0x8AA1B8, 0xC27C4C, 0x6F9A72, 0x9D6C9B, 0xD3B25A, 0x2F6FB0, 0x7A5C8F}},
     {"Meadow", {0xFFFFFF, 0x16241A, 0xEEF4EA, 0x2E4A33, 0x4D8B3F, 0x9BC53D, 0xE4B33A, 0x2E8C83, 0xC4643C, 0x7B6A9E, 0x2B7A57, 0x6E7F3A}},
@@ -79,7 +60,47 @@ constexpr ThemePreset kThemes[] = {
     {"Graphite", {0xFFFFFF, 0x111111, 0xEDEDED, 0x333333, 0x595959, 0x7F7F7F, 0xA5A5A5, 0x3C78D8, 0xCC4125, 0x6AA84F, 0x3C78D8, 0x8E7CC3}},
 };
 
+// The flag of the active sheet a view option names.
+bool& view_option_flag(Sheet& sheet, std::string_view flag) {
+    if (flag == "gridlines") return sheet.show_gridlines;
+    if (flag == "headings") return sheet.show_headings;
+    if (flag == "zeros") return sheet.show_zeros;
+    if (flag == "rtl") return sheet.right_to_left;
+    if (flag == "printGridlines") return sheet.print.gridlines;
+    return sheet.print.headings;
+}
+
 }  // namespace
+
+std::span<const ThemePreset> theme_presets() { return kViewThemePresets; }
+
+CmdResult edit_txn_freeze_panes(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze) {
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        sheet.freeze = freeze;
+        return freeze_json(sheet);
+    });
+}
+
+CmdResult edit_txn_view_option(Engine& engine, std::string_view flag, const kg::Json& args) {
+    const auto on = arg_bool(args, "on");
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        bool& value = view_option_flag(sheet, flag);
+        value = on.value_or(!value);
+        return kg::Json{{"on", value}};
+    });
+}
+
+CmdResult edit_txn_theme(Engine& engine, const std::string& name, const std::array<std::uint32_t, 12>& colors,
+                         std::optional<std::string_view> major_font, std::optional<std::string_view> minor_font) {
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        Theme& theme = ctx.workbook.theme;
+        theme.name = name;
+        theme.colors = colors;
+        if (major_font) theme.major_font = std::string(*major_font);
+        if (minor_font) theme.minor_font = std::string(*minor_font);
+        return kg::Json(nullptr);
+    });
+}
 
 std::optional<std::uint32_t> parse_hex_colors(const kg::Json& value) {
     if (!value.is_string()) return std::nullopt;
@@ -133,37 +154,34 @@ std::optional<ThemePreset> find_theme_preset(std::span<const ThemePreset> preset
 }
 
 CmdResult cmd_view_freeze_panes(Engine& engine, kg::Json args) {
-    const bool has_cell = args.is_object() && args.contains("cell");
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& current = *doc->workbook;
+    const bool frozen = current.active_sheet < current.sheet_count() && current.sheet(current.active_sheet).freeze;
+    if (frozen && !(args.is_object() && args.contains("cell"))) return edit_txn_freeze_panes(engine, std::nullopt);
     auto cell = cell_or_selection(engine, args);
     if (!cell.ok()) return cell.error();
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
-        if ((sheet.freeze && !has_cell) || *cell == CellRef{0, 0}) sheet.freeze.reset();
-        else sheet.freeze = std::pair{cell->row, cell->col};
-        return freeze_json(sheet);
-    });
+    if (*cell == CellRef{0, 0}) return edit_txn_freeze_panes(engine, std::nullopt);
+    return edit_txn_freeze_panes(engine, std::pair{cell->row, cell->col});
 }
 
-CmdResult cmd_view_freeze_top_row(Engine& engine, kg::Json) { return set_freeze(engine, std::pair<std::uint32_t, std::uint32_t>{1, 0}); }
-CmdResult cmd_view_freeze_first_column(Engine& engine, kg::Json) { return set_freeze(engine, std::pair<std::uint32_t, std::uint32_t>{0, 1}); }
-CmdResult cmd_view_unfreeze_panes(Engine& engine, kg::Json) { return set_freeze(engine, std::nullopt); }
+CmdResult cmd_view_freeze_top_row(Engine& engine, kg::Json) {
+    return edit_txn_freeze_panes(engine, std::pair<std::uint32_t, std::uint32_t>{1, 0});
+}
+CmdResult cmd_view_freeze_first_column(Engine& engine, kg::Json) {
+    return edit_txn_freeze_panes(engine, std::pair<std::uint32_t, std::uint32_t>{0, 1});
+}
+CmdResult cmd_view_unfreeze_panes(Engine& engine, kg::Json) { return edit_txn_freeze_panes(engine, std::nullopt); }
 
-CmdResult cmd_view_gridlines(Engine& engine, kg::Json args) {
-    return toggle(engine, args, [](Sheet& s) -> bool& { return s.show_gridlines; });
-}
-CmdResult cmd_view_headings(Engine& engine, kg::Json args) {
-    return toggle(engine, args, [](Sheet& s) -> bool& { return s.show_headings; });
-}
-CmdResult cmd_view_show_zeros(Engine& engine, kg::Json args) {
-    return toggle(engine, args, [](Sheet& s) -> bool& { return s.show_zeros; });
-}
-CmdResult cmd_view_right_to_left(Engine& engine, kg::Json args) {
-    return toggle(engine, args, [](Sheet& s) -> bool& { return s.right_to_left; });
-}
+CmdResult cmd_view_gridlines(Engine& engine, kg::Json args) { return edit_txn_view_option(engine, "gridlines", args); }
+CmdResult cmd_view_headings(Engine& engine, kg::Json args) { return edit_txn_view_option(engine, "headings", args); }
+CmdResult cmd_view_show_zeros(Engine& engine, kg::Json args) { return edit_txn_view_option(engine, "zeros", args); }
+CmdResult cmd_view_right_to_left(Engine& engine, kg::Json args) { return edit_txn_view_option(engine, "rtl", args); }
 CmdResult cmd_page_layout_print_gridlines(Engine& engine, kg::Json args) {
-    return toggle(engine, args, [](Sheet& s) -> bool& { return s.print.gridlines; });
+    return edit_txn_view_option(engine, "printGridlines", args);
 }
 CmdResult cmd_page_layout_print_headings(Engine& engine, kg::Json args) {
-    return toggle(engine, args, [](Sheet& s) -> bool& { return s.print.headings; });
+    return edit_txn_view_option(engine, "printHeadings", args);
 }
 
 CmdResult cmd_page_layout_orientation(Engine& engine, kg::Json args) {
@@ -201,12 +219,11 @@ CmdResult cmd_page_layout_margins(Engine& engine, kg::Json args) {
 
 CmdResult cmd_page_layout_print_area(Engine& engine, kg::Json args) {
     const bool clear = arg_bool(args, "clear").value_or(false);
+    // The range is read even when clearing, so a bad range is reported either way.
+    auto range = arg_single_range(engine, args);
+    if (!range.ok()) return range.error();
     std::optional<RangeRef> target;
-    if (!clear) {
-        auto ranges = arg_ranges(engine, args);
-        if (!ranges.ok()) return ranges.error();
-        if (!ranges->empty()) target = ranges->front();
-    }
+    if (!clear) target = *range;
     return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
         sheet.print.print_area = target;
         return kg::Json(nullptr);
@@ -312,20 +329,11 @@ CmdResult cmd_page_layout_theme(Engine& engine, kg::Json args) {
     if (colors.size() == 12) {
         std::copy(colors.begin(), colors.end(), chosen.begin());
     } else {
-        const auto preset = find_theme_preset(kThemes, name);
+        const auto preset = find_theme_preset(theme_presets(), name);
         if (!preset) return CmdError::invalid_params_owned("pageLayout.theme", "unknown theme `" + name + "`");
         chosen = preset->colors;
     }
-    const auto major = arg_str(args, "majorFont");
-    const auto minor = arg_str(args, "minorFont");
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        Theme& theme = ctx.workbook.theme;
-        theme.name = name;
-        theme.colors = chosen;
-        if (major) theme.major_font = std::string(*major);
-        if (minor) theme.minor_font = std::string(*minor);
-        return kg::Json(nullptr);
-    });
+    return edit_txn_theme(engine, name, chosen, arg_str(args, "majorFont"), arg_str(args, "minorFont"));
 }
 
 CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args) {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
@@ -25,12 +27,26 @@ struct ThemePreset {
     std::array<std::uint32_t, 12> colors;
 };
 
+// The seven presets of `pageLayout.theme`, "Forge" (the new workbook's
+// theme) first.
+std::span<const ThemePreset> theme_presets();
 // The first preset whose name equals `name` ignoring ASCII case.
 std::optional<ThemePreset> find_theme_preset(std::span<const ThemePreset> presets, std::string_view name);
 // A theme colour given as text: leading "#" characters dropped, then an
 // optional "+" and hexadecimal digits of at most 32 bits; none for anything
 // else (numbers and other JSON values included).
 std::optional<std::uint32_t> parse_hex_colors(const kg::Json& value);
+
+// The bodies the commands hand to the edit transaction. The freeze is
+// (rows, columns) frozen, none to unfreeze; the result {"freeze": ...}.
+CmdResult edit_txn_freeze_panes(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze);
+// One display or print switch of the active sheet: "gridlines", "headings",
+// "zeros", "rtl", "printGridlines", any other name the printed headings. Set
+// from the boolean `on`, else inverted; the result {"on": new value}.
+CmdResult edit_txn_view_option(Engine& engine, std::string_view flag, const kg::Json& args);
+// The workbook theme's name and colours, and its fonts when given.
+CmdResult edit_txn_theme(Engine& engine, const std::string& name, const std::array<std::uint32_t, 12>& colors,
+                         std::optional<std::string_view> major_font, std::optional<std::string_view> minor_font);
 
 CmdResult cmd_view_freeze_panes(Engine& engine, kg::Json args);
 CmdResult cmd_view_freeze_top_row(Engine& engine, kg::Json args);

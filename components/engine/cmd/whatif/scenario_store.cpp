@@ -5,6 +5,7 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -36,26 +37,41 @@ std::string scenario_store_json(const std::vector<Scenario>& list) {
 
 }  // namespace
 
-std::string scenario_store_formula(const std::vector<Scenario>& list) {
-    const std::string json = scenario_store_json(list);
-    std::string out;
+std::vector<std::string> scenario_store_pieces(std::string_view text) {
+    std::vector<std::string> pieces;
     std::size_t i = 0;
-    while (i < json.size()) {
+    while (i < text.size()) {
         std::size_t end = i;
-        for (std::size_t chars = 0; end < json.size() && chars < kChunkChars; ++chars) {
-            end += std::max<std::size_t>(1, utf8_sequence_length(json, end));
+        for (std::size_t chars = 0; end < text.size() && chars < kChunkChars; ++chars) {
+            end += std::max<std::size_t>(1, utf8_sequence_length(text, end));
         }
-        end = std::min(end, json.size());
-        if (!out.empty()) out += '&';
-        out += '"';
+        end = std::min(end, text.size());
+        std::string piece = "\"";
         for (std::size_t k = i; k < end; ++k) {
-            if (json[k] == '"') out += '"';
-            out += json[k];
+            if (text[k] == '"') piece += '"';
+            piece += text[k];
         }
-        out += '"';
+        piece += '"';
+        pieces.push_back(std::move(piece));
         i = end;
     }
+    return pieces;
+}
+
+std::string scenario_store_formula(const std::vector<Scenario>& list) {
+    std::string out;
+    for (const std::string& piece : scenario_store_pieces(scenario_store_json(list))) {
+        if (!out.empty()) out += '&';
+        out += piece;
+    }
     return out;
+}
+
+std::vector<std::string> scenario_names(const std::vector<Scenario>& list) {
+    std::vector<std::string> names;
+    names.reserve(list.size());
+    for (const Scenario& s : list) names.push_back(s.name);
+    return names;
 }
 
 std::string scenario_store_text(std::string_view formula) {
@@ -89,7 +105,7 @@ std::vector<Scenario> read_scenario_store(const Workbook& workbook) {
 }
 
 void write_scenario_store(Workbook& workbook, const std::vector<Scenario>& list) {
-    std::erase_if(workbook.names, store_name);
+    remove_scenario_store_name(workbook.names);
     if (list.empty()) return;
     DefinedName name;
     name.name = std::string(kStoreName);

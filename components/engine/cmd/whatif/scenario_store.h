@@ -30,6 +30,12 @@ void write_scenario_store(Workbook& workbook, const std::vector<Scenario>& list)
 // The store's formula text for a list: the compact JSON (keys name, sheet,
 // changing, values, comment) cut into quoted chunks joined by "&".
 std::string scenario_store_formula(const std::vector<Scenario>& list);
+// A text cut into formula string literals of at most 250 characters each
+// (characters, not bytes), every '"' doubled and the piece quoted; joined
+// with "&" they give the text again. The empty text gives no piece.
+std::vector<std::string> scenario_store_pieces(std::string_view text);
+// The scenarios' names, in order (the summary's column headers).
+std::vector<std::string> scenario_names(const std::vector<Scenario>& list);
 // The JSON text the quoted chunks of a store formula hold, joined.
 std::string scenario_store_text(std::string_view formula);
 kg::Json scenario_to_json(const Scenario& scenario);

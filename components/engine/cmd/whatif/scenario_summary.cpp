@@ -6,6 +6,7 @@
 
 #include "base/unicode_text.h"
 #include "components/core/cell_input.h"
+#include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/whatif/what_if_eval.h"
 #include "components/engine/cmd/whatif/scenario_store.h"
 #include "components/engine/cmd/whatif/whatif_commands.h"
@@ -85,8 +86,7 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
         for (const auto& [cell, value] : column.values) inputs.push_back({active, cell.row, cell.col, value});
         column.results = what_if_eval(frame, inputs, outputs);
     }
-    std::string name = "Scenario Summary";
-    for (int k = 2; sheet_index_by_name(wb, name); ++k) name = "Scenario Summary " + std::to_string(k);
+    const std::string name = scenario_summary_sheet_name(wb);
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
         const std::uint32_t bold = derive_style_report(w.styles, 0);

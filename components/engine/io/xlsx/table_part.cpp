@@ -10,6 +10,7 @@
 #include "base/utf8.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
+#include "components/engine/workbook/name_starts.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -43,13 +44,6 @@ std::string clean_table_name(std::string_view name) {
         else out += '_';
     }
     return out;
-}
-
-bool starts_like_name(std::string_view text) {
-    if (text.empty()) return false;
-    std::size_t pos = 0;
-    const char32_t c = next_scalar(text, pos);
-    return c == '_' || c == '\\' || u_isalpha(static_cast<UChar32>(c));
 }
 
 bool reads_as_cell(std::string_view text) {

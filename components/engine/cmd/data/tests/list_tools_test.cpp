@@ -66,3 +66,34 @@ TEST(TextToColumns, PiecesEnteredAsTyped) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+#include "components/engine/cmd/data/data_commands.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(ListTools, FixedWidthFieldsFromPreparedPositions) {
+    using Texts = std::vector<std::string>;
+    const std::vector<std::uint64_t> cuts = {0, 3, 8};
+    EXPECT_EQ(fixed_width_fields("ab cdefg", cuts), (Texts{"ab", "cdefg"}));
+    const std::vector<std::uint64_t> past = {0, 3, 9};
+    EXPECT_EQ(fixed_width_fields("ab cdefg", past), (Texts{"ab", ""}));
+    const std::vector<std::uint64_t> backwards = {5, 2};
+    EXPECT_EQ(fixed_width_fields("ab cdefg", backwards), (Texts{""}));
+    EXPECT_EQ(fixed_width_fields("\xC3\xA4\xC3\xB6\xC3\xBC x", std::vector<std::uint64_t>{0, 2, 5}), (Texts{"\xC3\xA4\xC3\xB6", "\xC3\xBC x"}));
+}
+
+TEST(ListTools, DuplicateKeysIgnoreCaseAndCompareShownTexts) {
+    Engine engine = cmdtest::engine_with_new_book();
+    ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range": "A1:A4", "values": [["Apple"], ["APPLE"], [1], [1]]})").ok());
+    ASSERT_TRUE(cmdtest::run(engine, "home.numberFormat", R"({"range": "A4", "format": "0.00"})").ok());
+    const Workbook& wb = *engine.active_document()->workbook;
+    const std::vector<std::uint32_t> column_a = {0};
+    EXPECT_EQ(duplicate_key_texts(wb, 0, 0, column_a), duplicate_key_texts(wb, 0, 1, column_a));
+    EXPECT_EQ(duplicate_key_texts(wb, 0, 0, column_a), (std::vector<std::string>{"apple"}));
+    EXPECT_EQ(duplicate_key_texts(wb, 0, 3, column_a), (std::vector<std::string>{"1.00"}));
+    EXPECT_NE(duplicate_key_texts(wb, 0, 2, column_a), duplicate_key_texts(wb, 0, 3, column_a));
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -290,3 +290,29 @@ TEST(FormatPainter, PicksUpAndPaintsThePattern) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+#include "components/engine/cmd/edit/edit_commands.h"
+#include "components/engine/cmd/edit/flash_fill.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(Clipboard, WholeLinesCutToTheUsedRange) {
+    Sheet sheet = new_sheet("S");
+    set_cell_at(sheet, 19, 3, Cell{Value::number(1), nullptr, 0});  // D20: used range A1:D20 from A1
+    set_cell_at(sheet, 0, 0, Cell{Value::number(1), nullptr, 0});
+    const std::vector<RangeRef> given = {*parse_range_ref("B:B"), *parse_range_ref("3:5"), *parse_range_ref("B2:Z99")};
+    const std::vector<RangeRef> clamped = clamp_whole_lines_to_used(given, sheet);
+    EXPECT_EQ(clamped, (std::vector<RangeRef>{*parse_range_ref("B1:B20"), *parse_range_ref("A3:D5"), *parse_range_ref("B2:Z99")}));
+    EXPECT_EQ(clamp_whole_lines_to_used({*parse_range_ref("B:B")}, new_sheet("Empty")),
+              (std::vector<RangeRef>{*parse_range_ref("B1")}));
+}
+
+TEST(FlashFill, WordsOfAText) {
+    EXPECT_EQ(flash_fill_words("O'Neil, Mary-Ann 42"), (std::vector<std::string>{"O'Neil", "Mary", "Ann", "42"}));
+    EXPECT_EQ(flash_fill_words("Ums\xC3\xA4tze\xE2\x80\x94Q1"), (std::vector<std::string>{"Ums\xC3\xA4tze", "Q1"}));
+    EXPECT_TRUE(flash_fill_words(" ,;").empty());
+}
+
+}  // namespace
+}  // namespace kg::sheet

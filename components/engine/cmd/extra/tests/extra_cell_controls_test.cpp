@@ -70,3 +70,21 @@ TEST(CellStyles, NewCellStyleReplacesAnyCaseAndDrawBorderPicksAPreset) {
 
 }  // namespace
 }  // namespace kg::sheet::cell_controls_test
+
+#include "components/engine/cmd/extra/cell_controls_commands.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(CellControls, CheckboxCellsOfTheSelection) {
+    const std::vector<RangeRef> column_a = {*parse_range_ref("A:A")};
+    const std::vector<CellRef> cells = checkbox_cells(column_a);
+    ASSERT_EQ(cells.size(), 100000u);
+    EXPECT_EQ(cells.front(), (CellRef{0, 0}));
+    EXPECT_EQ(cells.back(), (CellRef{99999, 0}));
+    const std::vector<RangeRef> two = {*parse_range_ref("B2:C3"), *parse_range_ref("A1")};
+    EXPECT_EQ(checkbox_cells(two), (std::vector<CellRef>{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {0, 0}}));
+}
+
+}  // namespace
+}  // namespace kg::sheet

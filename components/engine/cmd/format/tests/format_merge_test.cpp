@@ -110,6 +110,12 @@ TEST(Merge, RefusedWhereEmptyingWouldChangeProtectedOrArrayCells) {
         const std::string before = cmdtest::saved_text(engine);
         EXPECT_EQ(error_text(run(engine, "home.mergeCenter", R"({"range":"A3:B3"})")),
                   "The cell or chart you're trying to change is on a protected sheet.");
+        // So are the other merge commands, with nothing locked in the way.
+        for (const char* command : {"home.mergeCells", "home.mergeAcross", "home.unmergeCells"}) {
+            EXPECT_EQ(error_text(run(engine, command, R"({"range":"A3:B3"})")),
+                      "The cell or chart you're trying to change is on a protected sheet.")
+                << command;
+        }
         EXPECT_EQ(cmdtest::saved_text(engine), before);
         EXPECT_TRUE(engine.active_document()->undo.empty());
     }

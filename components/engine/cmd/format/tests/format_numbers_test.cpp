@@ -94,3 +94,32 @@ TEST(NumberFormats, TheActiveCellDecidesTheStep) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(NumberFormats, DecimalStepOfOneSection) {
+    struct Case {
+        const char* section;
+        const char* up;
+        const char* down;
+    };
+    const Case cases[] = {
+        {"0.00", "0.000", "0.0"},
+        {"0.0", "0.00", "0"},
+        {"0", "0.0", "0"},
+        {"#,##0", "#,##0.0", "#,##0"},
+        {"0.0%", "0.00%", "0%"},
+        {"0.00E+00", "0.000E+00", "0.0E+00"},
+        {"[Red]0.00", "[Red]0.000", "[Red]0.0"},
+        {"\"n0.0\" 0", "\"n0.0\" 0.0", "\"n0.0\" 0"},
+        {"@", "@", "@"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(adjust_format_section_decimals(c.section, 1), c.up) << c.section;
+        EXPECT_EQ(adjust_format_section_decimals(c.section, -1), c.down) << c.section;
+    }
+}
+
+}  // namespace
+}  // namespace kg::sheet

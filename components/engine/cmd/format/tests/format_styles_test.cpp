@@ -106,3 +106,38 @@ TEST(CellStyles, AccentNames) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+#include "components/engine/cmd/format/style_application.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(StyleRemap, OneSlotPerOldStyle) {
+    StyleRemapTable table;
+    auto [slot, vacant] = style_remap_entry(table, 7);
+    ASSERT_TRUE(vacant);
+    slot->second = 9;
+    for (int i = 0; i < 100; ++i) {
+        const auto [again, vacant_again] = style_remap_entry(table, 7);
+        EXPECT_FALSE(vacant_again);
+        EXPECT_EQ(again->second, 9u);
+    }
+    for (std::uint32_t id = 0; id < 50; ++id) {
+        auto [s, v] = style_remap_entry(table, 100 + id);
+        EXPECT_TRUE(v);
+        s->second = id;  // filling a vacant slot never invalidates the others
+    }
+    EXPECT_EQ(table.size(), 51u);
+    EXPECT_EQ(table.at(7), 9u);
+}
+
+TEST(StyleRemap, BoldingOneStyleAddsOneStyle) {
+    Engine engine = cmdtest::engine_with_new_book();
+    ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range": "A1:C300", "values": [[1]]})").ok());
+    const std::size_t before = engine.active_document()->workbook->styles.size();
+    ASSERT_TRUE(cmdtest::run(engine, "home.bold", R"({"range": "A1:C300", "on": true})").ok());
+    EXPECT_LE(engine.active_document()->workbook->styles.size(), before + 1);
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -2,11 +2,14 @@
 // shortcuts, recently used functions, Insert Function and AutoSum.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "base/unicode_text.h"
 
 #include "components/engine/cmd/formulas/formulas_commands.h"
 #include "components/engine/cmd/formulas/tests/formulas_support.h"
 #include "components/engine/cmd/support/functions/function_catalog.h"
+#include "components/functions/function_registry.h"
 
 namespace kg::sheet {
 namespace {
@@ -175,6 +178,34 @@ TEST(FormulasFunctionLibrary, FilterFunctionList) {
         {std::nullopt, "SUM", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(names(c.category, c.search), c.expected);
+}
+
+}  // namespace
+}  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(FunctionLibrary, AutoSumColumnFormulas) {
+    const std::vector<AutoSumFormula> three = autosum_column_formulas("SUM", 1, 3, 1, 8, 9);
+    EXPECT_EQ(three, (std::vector<AutoSumFormula>{{9, 1, "=SUM(B2:B9)"}, {9, 2, "=SUM(C2:C9)"}, {9, 3, "=SUM(D2:D9)"}}));
+    EXPECT_EQ(autosum_column_formulas("MAX", 1, 1, 7, 2, 9), (std::vector<AutoSumFormula>{{9, 1, "=MAX(B3:B8)"}}));
+    EXPECT_EQ(autosum_column_formulas("SUM", 1, 1, 4, 4, 5), (std::vector<AutoSumFormula>{{5, 1, "=SUM(B5)"}}));
+    EXPECT_TRUE(autosum_column_formulas("SUM", 3, 1, 0, 0, 1).empty());
+}
+
+TEST(FunctionLibrary, CatalogRowsInRegistryOrder) {
+    const FunctionRegistry& registry = function_registry();
+    const kg::Json rows = function_catalog_rows_json(registry);
+    ASSERT_EQ(rows.size(), registry.descriptors.size());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0]["name"], std::string(registry.descriptors[0].name));
+    for (const kg::Json& row : rows) {
+        static const std::set<std::string> kCategories = {"Financial", "Logical", "Text", "DateTime", "Lookup",
+                                                          "MathTrig", "Statistical", "Engineering", "Information",
+                                                          "Database", "Compatibility", "Web", "Cube", "AddIn"};
+        EXPECT_TRUE(kCategories.contains(row["category"].get<std::string>())) << row.dump();
+    }
 }
 
 }  // namespace

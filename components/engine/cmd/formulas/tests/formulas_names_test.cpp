@@ -169,3 +169,25 @@ TEST(FormulasNames, SplitNewDefinedNames) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(DefinedNames, NameManagerRows) {
+    Engine engine = cmdtest::engine_with_new_book();
+    formulastest::type(engine, "A1", "7");
+    Workbook wb = *engine.active_document()->workbook;
+    wb.names = {DefinedName{"Seven", std::nullopt, "Sheet1!$A$1", "the cell", false},
+                DefinedName{"Gone", 5u, "2*3", "", false},
+                DefinedName{"Secret", std::nullopt, "1", "", true},
+                DefinedName{"Broken", 0u, "1+", "", false}};
+    const kg::Json rows = name_manager_rows_json(wb, 0);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], kg::Json::parse(R"({"name":"Seven","refersTo":"=Sheet1!$A$1","scope":"Workbook","value":7.0,"comment":"the cell"})"));
+    EXPECT_EQ(rows[1]["scope"], "Workbook");
+    EXPECT_EQ(rows[2]["scope"], "Sheet1");
+    EXPECT_EQ(rows[2]["value"], kg::Json::parse(R"({"error":"#NAME?"})"));
+}
+
+}  // namespace
+}  // namespace kg::sheet

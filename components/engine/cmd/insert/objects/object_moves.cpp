@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "components/engine/cmd/insert/objects/object_commands.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -77,7 +78,7 @@ CmdResult cmd_object_delete(Engine& engine, kg::Json args) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!sheet.ok()) return std::move(sheet).error();
-        auto remove = [&](auto& list) { std::erase_if(list, [&](const auto& object) { return object.id == *id; }); };
+        auto remove = [&](auto& list) { remove_drawing_object_by_id(list, *id); };
         // Every other kind text, a misspelt one included, means the shapes.
         if (kind == "chart") remove((*sheet)->charts);
         else if (kind == "image") remove((*sheet)->images);

@@ -240,3 +240,18 @@ TEST(SparklineCommands, InsertReplaceAndRefusals) {
 
 }  // namespace
 }  // namespace kg::sheet::chart_commands_test
+
+#include "components/engine/cmd/insert/insert_commands.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(ChartRecommendations, ListedInOrder) {
+    const ChartRecommendationText entries[] = {{"column", "clustered", "Clustered Column"}, {"pie", "", "Pie"}};
+    EXPECT_EQ(chart_recommendations_to_json(entries),
+              kg::Json::parse(R"([{"type":"column","subtype":"clustered","label":"Clustered Column"},{"type":"pie","subtype":"","label":"Pie"}])"));
+    EXPECT_EQ(chart_recommendations_to_json({}), kg::Json::array());
+}
+
+}  // namespace
+}  // namespace kg::sheet

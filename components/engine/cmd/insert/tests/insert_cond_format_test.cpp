@@ -119,3 +119,26 @@ TEST(ConditionalFormatCommands, AddClearAndManage) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(CondFormatRoutines, RuleValueTextsAndDefaults) {
+    struct Case {
+        const char* typed;
+        const char* formula;
+    };
+    const Case cases[] = {{"abc", "\"abc\""}, {"5", "5"}, {"=A1", "A1"}, {"==A1", "A1"}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                          {"-1.5e3", "-1.5e3"}, {"", "\"\""}};
+    for (const Case& c : cases) EXPECT_EQ(cf_rule_formula_text(c.typed), c.formula) << c.typed;
+    const auto scale = cf_default_color_scale();
+    EXPECT_EQ(resolve_color(scale[0], default_theme()), (Rgb8{0xF8, 0x69, 0x6B}));
+    EXPECT_EQ(resolve_color(scale[1], default_theme()), (Rgb8{0xFF, 0xEB, 0x84}));
+    EXPECT_EQ(resolve_color(scale[2], default_theme()), (Rgb8{0x63, 0xBE, 0x7B}));
+    EXPECT_EQ(cf_default_time_period(), "today");
+    EXPECT_EQ(cf_default_icon_set(), "3TrafficLights1");
+    EXPECT_EQ(cf_args_error("bad").text(), "invalid parameters for `home.conditionalFormat`: bad");
+}
+
+}  // namespace
+}  // namespace kg::sheet

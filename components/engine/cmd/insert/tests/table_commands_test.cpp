@@ -227,3 +227,40 @@ TEST(TableCommands, ConvertToRangeKeepsTheLookAndTheFormulas) {
 
 }  // namespace
 }  // namespace kg::sheet::table_commands_test
+
+#include "components/engine/cmd/insert/insert_commands.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(TableRoutines, HeadersNamesAndShiftPath) {
+    Sheet sheet = new_sheet("S");
+    set_cell_at(sheet, 0, 0, Cell{Value::text("a"), nullptr, 0});
+    set_cell_at(sheet, 0, 1, Cell{Value::text("b"), nullptr, 0});
+    set_cell_at(sheet, 1, 0, Cell{Value::number(1), nullptr, 0});
+    const RangeRef two_rows = *parse_range_ref("A1:B2");
+    EXPECT_TRUE(detect_table_headers(std::nullopt, &sheet, two_rows));
+    EXPECT_FALSE(detect_table_headers(std::nullopt, &sheet, *parse_range_ref("A1:B1")));  // one row
+    EXPECT_FALSE(detect_table_headers(std::nullopt, &sheet, *parse_range_ref("A1:C2")));  // C1 is empty
+    EXPECT_FALSE(detect_table_headers(std::nullopt, &sheet, *parse_range_ref("A2:B3")));  // a number first
+    EXPECT_FALSE(detect_table_headers(std::nullopt, nullptr, two_rows));
+    EXPECT_TRUE(detect_table_headers(true, nullptr, *parse_range_ref("A2:B3")));
+
+    Workbook wb;
+    wb.push_sheet(new_sheet("S"));
+    Table t;
+    t.name = "TABLE1";
+    t.range = *parse_range_ref("D5:E9");
+    wb.sheet_mut(0)->tables.push_back(t);
+    EXPECT_EQ(table_name_or_default(std::nullopt, wb), "Table2");
+    EXPECT_EQ(table_name_or_default("Sales", wb), "Sales");
+
+    const Sheet& with_table = wb.sheet(0);
+    EXPECT_TRUE(tables_in_shift_path(with_table, *parse_range_ref("E3:F4")));    // above it, sharing column E
+    EXPECT_TRUE(tables_in_shift_path(with_table, *parse_range_ref("A9:D10")));   // its last row
+    EXPECT_FALSE(tables_in_shift_path(with_table, *parse_range_ref("A10:Z10")));  // below it
+    EXPECT_FALSE(tables_in_shift_path(with_table, *parse_range_ref("F1:G3")));    // beside it
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -8,6 +8,16 @@
 
 namespace kg::sheet {
 
+BranchChoice branch_variable_choice(std::span<const double> values, std::span<const std::uint8_t> kinds,
+                                    std::size_t first, BranchChoice best) {
+    for (std::size_t i = first; i < values.size() && i < kinds.size(); ++i) {
+        if (kinds[i] != 1) continue;
+        const double dist = std::fabs(values[i] - std::round(values[i]));
+        if (dist > 1e-6 && (!best.index || dist >= best.distance)) best = BranchChoice{i, dist};
+    }
+    return best;
+}
+
 SolveOutcome branch_and_bound(const std::vector<double>& lower, const std::vector<double>& upper,
                               std::span<const std::uint8_t> kinds, std::uint64_t node_limit, double gap,
                               const RelaxationSolver& solve_relaxation) {
@@ -52,16 +62,7 @@ SolveOutcome branch_and_bound(const std::vector<double>& lower, const std::vecto
             if (v >= d - std::max(std::fabs(d), 1e-12) * gap - (std::fabs(d) + 1.0) * 1e-9) continue;
         }
         const std::vector<double>& x = out.values;
-        std::optional<std::size_t> branch;
-        double widest = 0.0;
-        for (std::size_t i = 0; i < x.size() && i < kinds.size(); ++i) {
-            if (kinds[i] != 1) continue;
-            const double dist = std::fabs(x[i] - std::round(x[i]));
-            if (dist > 1e-6 && (!branch || dist >= widest)) {
-                branch = i;
-                widest = dist;
-            }
-        }
+        const std::optional<std::size_t> branch = branch_variable_choice(x, kinds, 0, BranchChoice{}).index;
         if (!branch) {
             std::vector<double> rounded = x;
             for (std::size_t i = 0; i < rounded.size() && i < kinds.size(); ++i) {

@@ -6,6 +6,20 @@
 #include <limits>
 
 namespace kg::sheet {
+
+std::vector<bool> phase_two_column_mask(std::size_t structural, std::size_t slack, std::size_t columns) {
+    std::vector<bool> mask(columns, false);
+    for (std::size_t c = 0; c < columns && c < structural + slack; ++c) mask[c] = true;
+    return mask;
+}
+
+std::vector<double> solver_probe_point(std::span<const double> values) {
+    std::vector<double> point(values.begin(), values.end());
+    for (std::size_t k = 0; k < point.size(); ++k) {
+        point[k] += (k % 2 == 1) ? -0.6 - 0.2 * static_cast<double>(k % 3) : 1.7 + 0.3 * static_cast<double>(k % 5);
+    }
+    return point;
+}
 namespace {
 
 
@@ -287,8 +301,7 @@ SolveOutcome simplex_solve(const LinearModel& model, std::span<const double> low
         if (cost == 0.0) continue;
         for (std::size_t c = 0; c < width; ++c) obj[c] -= tab[r][c] * cost;
     }
-    std::vector<bool> allowed(width, true);
-    for (std::size_t c = art_start; c < rhs_col; ++c) allowed[c] = false;
+    const std::vector<bool> allowed = phase_two_column_mask(ns, slack_count, rhs_col);
     switch (simplex_iterate(tab, basis, obj, allowed, budget)) {
     case IterateResult::BudgetExhausted: return SolveOutcome::of(Kind::LimitReached);
     case IterateResult::Unbounded: return SolveOutcome::of(Kind::Unbounded);
@@ -339,11 +352,7 @@ SolveOutcome simplex_method(SolverEvalContext& context, const SolveRequest& req,
         for (std::size_t j = 0; j < n; ++j) b[i] -= a[i][j] * req.x0[j];
     }
 
-    std::vector<double> t = req.x0;
-    for (std::size_t j = 0; j < n; ++j) {
-        const double off = (j % 2 == 1) ? -0.6 - 0.2 * static_cast<double>(j % 3) : 1.7 + 0.3 * static_cast<double>(j % 5);
-        t[j] = req.x0[j] + off;
-    }
+    const std::vector<double> t = solver_probe_point(req.x0);
     const auto test = evaluate_model(context, t);
     if (!test) return SolveOutcome::of(Kind::LimitReached);
     {

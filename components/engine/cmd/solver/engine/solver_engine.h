@@ -168,8 +168,24 @@ using TableauRows = std::vector<std::vector<double>>;
 IterateResult simplex_iterate(TableauRows& rows, std::vector<std::size_t>& basis, std::vector<double>& objective,
                               const std::vector<bool>& allowed, std::uint64_t& budget);
 void tableau_pivot(TableauRows& rows, std::vector<double>& objective, std::size_t pivot_row, std::size_t pivot_col);
+// The columns the second phase may enter: one flag per column below
+// `columns`, true for the structural and slack columns (index below
+// structural + slack), false for the artificial ones after them.
+std::vector<bool> phase_two_column_mask(std::size_t structural, std::size_t slack, std::size_t columns);
 
 // ---- Branch and bound ----
+
+// The variable branch and bound splits on: among the integer variables
+// (kind 1) from `first` on, the one farthest from its nearest integer
+// (|x - round(x)|, halves away from zero), those within 1e-6 of one
+// skipped; on equal distances the later one. `best` comes back unchanged
+// when none qualifies.
+struct BranchChoice {
+    std::optional<std::size_t> index;
+    double distance = 0.0;
+};
+BranchChoice branch_variable_choice(std::span<const double> values, std::span<const std::uint8_t> kinds,
+                                    std::size_t first, BranchChoice best);
 
 using RelaxationSolver = std::function<SolveOutcome(const std::vector<double>& lower, const std::vector<double>& upper)>;
 SolveOutcome branch_and_bound(const std::vector<double>& lower, const std::vector<double>& upper,
@@ -177,6 +193,11 @@ SolveOutcome branch_and_bound(const std::vector<double>& lower, const std::vecto
                               const RelaxationSolver& solve_relaxation);
 
 // ---- GRG nonlinear ----
+
+// The fixed probe with which the nonlinear method tests a model for
+// linearity: variable k (from 0) moved by -0.6 - 0.2 (k mod 3) when k is
+// odd, by 1.7 + 0.3 (k mod 5) when k is even.
+std::vector<double> solver_probe_point(std::span<const double> values);
 
 SolveOutcome nonlinear_solve(SolverEvalContext& context, std::span<const double> x0, std::span<const double> lower,
                              std::span<const double> upper, SolverGoal goal, double target);

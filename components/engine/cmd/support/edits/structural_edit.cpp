@@ -1,3 +1,4 @@
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
 
 #include <algorithm>
@@ -62,7 +63,6 @@ void map_range_list(std::vector<RangeRef>& ranges, const StructuralEdit& edit) {
 template <class Item>
 void map_item_ranges(std::vector<Item>& items, const StructuralEdit& edit) {
     for (Item& item : items) map_range_list(item.ranges, edit);
-    std::erase_if(items, [](const Item& item) { return item.ranges.empty(); });
 }
 
 // The cell holding a drawing's bottom-right corner and the offset into it,
@@ -89,13 +89,13 @@ std::uint32_t anchor_line_after(std::uint32_t line, std::uint32_t start, std::ui
 }
 
 template <class Object>
-void plan_anchor_ends(const Sheet& sheet, EditAxis axis, const std::vector<Object>& objects,
+void object_end_cells(const Sheet& sheet, EditAxis axis, const std::vector<Object>& objects,
                       std::vector<DrawingAnchorEnd>& ends) {
     for (const Object& o : objects) ends.push_back(drawing_anchor_end(sheet, axis, o.anchor));
 }
 
 template <class Object>
-void move_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+void shift_object_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
                   std::vector<Object>& objects, std::vector<DrawingAnchorEnd>::const_iterator& end_it) {
     const bool rows = axis == EditAxis::Rows;
     const std::uint32_t limit = structural_axis_limit(axis);
@@ -123,9 +123,9 @@ void move_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::u
 void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
                          const std::vector<DrawingAnchorEnd>& ends) {
     auto it = ends.cbegin();
-    move_anchors(sheet, axis, start, count, insert, sheet.charts, it);
-    move_anchors(sheet, axis, start, count, insert, sheet.images, it);
-    move_anchors(sheet, axis, start, count, insert, sheet.shapes, it);
+    shift_object_anchors(sheet, axis, start, count, insert, sheet.charts, it);
+    shift_object_anchors(sheet, axis, start, count, insert, sheet.images, it);
+    shift_object_anchors(sheet, axis, start, count, insert, sheet.shapes, it);
 }
 
 bool is_column_name_taken(const Table& table, std::uint64_t n) {
@@ -192,9 +192,9 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     const std::uint32_t limit = structural_axis_limit(axis);
 
     std::vector<DrawingAnchorEnd> ends;
-    plan_anchor_ends(sheet, axis, sheet.charts, ends);
-    plan_anchor_ends(sheet, axis, sheet.images, ends);
-    plan_anchor_ends(sheet, axis, sheet.shapes, ends);
+    object_end_cells(sheet, axis, sheet.charts, ends);
+    object_end_cells(sheet, axis, sheet.images, ends);
+    object_end_cells(sheet, axis, sheet.shapes, ends);
 
     rebuild_line_records(axis == EditAxis::Rows ? sheet.rows : sheet.cols, start, count, insert, limit);
 
@@ -208,6 +208,9 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     map_item_ranges(sheet.cond_formats, edit);
     map_item_ranges(sheet.edit_ranges, edit);
     map_item_ranges(sheet.validations, edit);
+    retain_cond_formats_with_ranges(sheet.cond_formats);
+    retain_edit_ranges_with_ranges(sheet.edit_ranges);
+    retain_validations_with_ranges(sheet.validations);
 
     for (Table& table : sheet.tables) {
         const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
@@ -221,7 +224,7 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
         table.range = *to;
         if (table.header_row && table.columns.size() > before) write_new_header_cells(sheet, table, start, count);
     }
-    std::erase_if(sheet.tables, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
+    retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
         if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) sheet.autofilter->range = *to;
@@ -258,6 +261,9 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
     map_item_ranges(sheet.cond_formats, edit);
     map_item_ranges(sheet.edit_ranges, edit);
     map_item_ranges(sheet.validations, edit);
+    retain_cond_formats_with_ranges(sheet.cond_formats);
+    retain_edit_ranges_with_ranges(sheet.edit_ranges);
+    retain_validations_with_ranges(sheet.validations);
 
     // A sideways shift through every row of a table inserts or deletes
     // table columns, as a column edit would.
@@ -277,7 +283,7 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
         const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
         table.range = to.value_or(RangeRef{});
     }
-    std::erase_if(sheet.tables, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
+    retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
         if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) sheet.autofilter->range = *to;

@@ -52,14 +52,25 @@ constexpr EvaluatorFunction kEvaluatorFunctions[] = {
     {"ISOMITTED", "Information", "ISOMITTED(argument)", "TRUE when a LAMBDA argument was left out."},
 };
 
-}  // namespace
-
-std::vector<FunctionCatalogEntry> list_function_catalog() {
+std::vector<FunctionCatalogEntry> function_catalog_registry_entries(const FunctionRegistry& registry) {
     std::vector<FunctionCatalogEntry> entries;
-    for (const FunctionDescriptor& d : function_registry().descriptors) {
+    for (const FunctionDescriptor& d : registry.descriptors) {
         entries.push_back({std::string(d.name), std::string(function_category_name(d.category)),
                            std::string(d.signature), std::string(d.description)});
     }
+    return entries;
+}
+
+}  // namespace
+
+kg::Json function_catalog_rows_json(const FunctionRegistry& registry) {
+    kg::Json rows = kg::Json::array();
+    for (const FunctionCatalogEntry& e : function_catalog_registry_entries(registry)) rows.push_back(function_catalog_entry_json(e));
+    return rows;
+}
+
+std::vector<FunctionCatalogEntry> list_function_catalog() {
+    std::vector<FunctionCatalogEntry> entries = function_catalog_registry_entries(function_registry());
     const std::size_t registered = entries.size();
     for (const EvaluatorFunction& f : kEvaluatorFunctions) {
         const auto end = entries.begin() + static_cast<std::ptrdiff_t>(registered);

@@ -10,6 +10,8 @@
 
 namespace kg::sheet {
 
+struct FunctionRegistry;
+
 struct FunctionCatalogEntry {
     std::string name;
     std::string category;  // "Financial", "Logical", ..., "AddIn"
@@ -23,5 +25,9 @@ std::vector<FunctionCatalogEntry> list_function_catalog();
 
 // {"category", "description", "name", "signature"}.
 kg::Json function_catalog_entry_json(const FunctionCatalogEntry& entry);
+
+// One such object per function of the registry, in registry order; the
+// category is its name text ("Financial", ..., "AddIn").
+kg::Json function_catalog_rows_json(const FunctionRegistry& registry);
 
 }  // namespace kg::sheet

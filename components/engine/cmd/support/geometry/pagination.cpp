@@ -130,22 +130,23 @@ RangeRef clip_print_range(const Sheet& sheet, const RangeRef& range) {
     return RangeRef{range.start, {std::min(used->end.row, range.end.row), std::min(used->end.col, range.end.col)}};
 }
 
+void extend_range_by_object(const Sheet& sheet, const Anchor& anchor, std::optional<RangeRef>& box) {
+    const AnchorEnd end = anchor_end_cell(sheet, anchor);
+    const RangeRef covered{{std::min(anchor.cell.row, kLastRow), std::min(anchor.cell.col, kLastCol)}, {end.row, end.column}};
+    if (!box) {
+        box = normalized(covered);
+        return;
+    }
+    box->start.row = std::min({box->start.row, covered.start.row, covered.end.row});
+    box->start.col = std::min({box->start.col, covered.start.col, covered.end.col});
+    box->end.row = std::max({box->end.row, covered.start.row, covered.end.row});
+    box->end.col = std::max({box->end.col, covered.start.col, covered.end.col});
+}
+
 std::optional<RangeRef> default_print_area(const Sheet& sheet) {
     if (sheet.print.print_area) return clip_print_range(sheet, normalized(*sheet.print.print_area));
     std::optional<RangeRef> box = sheet_used_range(sheet);
-    const auto widen = [&](const Anchor& anchor) {
-        const AnchorEnd end = anchor_end_cell(sheet, anchor);
-        const RangeRef covered{{std::min(anchor.cell.row, kLastRow), std::min(anchor.cell.col, kLastCol)},
-                               {end.row, end.column}};
-        if (!box) {
-            box = normalized(covered);
-            return;
-        }
-        box->start.row = std::min({box->start.row, covered.start.row, covered.end.row});
-        box->start.col = std::min({box->start.col, covered.start.col, covered.end.col});
-        box->end.row = std::max({box->end.row, covered.start.row, covered.end.row});
-        box->end.col = std::max({box->end.col, covered.start.col, covered.end.col});
-    };
+    const auto widen = [&](const Anchor& anchor) { extend_range_by_object(sheet, anchor, box); };
     for (const Chart& chart : sheet.charts) widen(chart.anchor);
     for (const Image& image : sheet.images) widen(image.anchor);
     for (const Shape& shape : sheet.shapes) widen(shape.anchor);

@@ -61,6 +61,10 @@ std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& 
 // The print area clipped, else the used cells widened by charts, pictures
 // and shapes; none for a sheet with neither.
 std::optional<RangeRef> default_print_area(const Sheet& sheet);
+// The cells under a drawing object (the rows and columns of its near and far
+// corners, from its anchor cell, offsets and size) merged into `box`, which
+// becomes that range when it held none.
+void extend_range_by_object(const Sheet& sheet, const Anchor& anchor, std::optional<RangeRef>& box);
 // A whole-row or whole-column range cut to the used cells.
 RangeRef clip_print_range(const Sheet& sheet, const RangeRef& range);
 // Every printed sheet's plan, at most 2000 pages in all.

@@ -1,5 +1,7 @@
 #include "components/engine/cmd/support/names/hidden_stores.h"
 
+#include "components/engine/cmd/support/names/defined_name_lists.h"
+
 #include <string>
 
 #include "components/engine/lib/edit_transaction.h"
@@ -44,7 +46,7 @@ void write_hidden_json_store(Workbook& workbook, std::string_view store, const k
         if (c == '"') formula += '"';
     }
     formula += '"';
-    std::erase_if(workbook.names, [&](const DefinedName& n) { return n.name == store; });
+    remove_names_exact(workbook.names, store);
     workbook.names.push_back(DefinedName{std::string(store), std::nullopt, std::move(formula), "", true});
 }
 
@@ -54,7 +56,7 @@ void carry_watch_store(const Workbook& current, std::shared_ptr<const Workbook>&
     if (kept == nullptr && theirs == nullptr) return;
     if (kept != nullptr && theirs != nullptr && *kept == *theirs) return;
     auto copy = std::make_shared<Workbook>(clone_workbook(*restored));
-    std::erase_if(copy->names, [](const DefinedName& n) { return n.name == kWatchStore; });
+    remove_watch_store_name(copy->names);
     if (kept != nullptr) copy->names.push_back(*kept);
     restored = std::move(copy);
 }

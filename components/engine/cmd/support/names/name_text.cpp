@@ -74,14 +74,6 @@ std::string label_to_defined_name(std::string_view label) {
     return out;
 }
 
-bool starts_like_name(std::string_view text) {
-    if (text.empty()) return false;
-    std::size_t i = 0;
-    const char32_t c = kg::next_scalar(text, i);
-    return c == '_' || c == '\\' || (c < 0x80 && std::isalpha(static_cast<unsigned char>(c)) != 0) ||
-           (c != 0xFFFD && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC));
-}
-
 bool is_valid_table_name(std::string_view text) {
     if (!starts_like_name(text)) return false;
     if (is_a1_cell_text(text)) return false;

@@ -13,6 +13,7 @@
 
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/name_starts.h"
 
 namespace kg::sheet {
 
@@ -22,9 +23,6 @@ std::string unquote_doubled_apostrophes(std::string_view text);
 // ASCII letters and digits, Unicode alphabetic or numeric characters and "."
 // stay; every other character becomes "_".
 std::string label_to_defined_name(std::string_view label);
-// Not empty, and the first character is a letter (ASCII or Unicode
-// alphabetic), "_" or "\\".
-bool starts_like_name(std::string_view text);
 // A table name: at most 255 characters, starting like a name, not an A1 cell
 // reference as a whole, and made of letters, digits (ASCII or Unicode
 // alphabetic or numeric), "." and "_" ("\\" only first).

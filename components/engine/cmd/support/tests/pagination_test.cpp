@@ -217,3 +217,26 @@ TEST(Pagination, ForThePageLayoutView) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(Pagination, ObjectsWidenTheRange) {
+    const Sheet sheet = new_sheet("S");
+    Anchor anchor;
+    anchor.cell = {4, 2};  // C5
+    anchor.width = 1;
+    anchor.height = 1;
+    std::optional<RangeRef> box;
+    extend_range_by_object(sheet, anchor, box);
+    EXPECT_EQ(box, RangeRef::cell({4, 2}));  // a tiny object covers its own cell
+    Anchor far = anchor;
+    far.cell = {0, 0};
+    far.width = static_cast<float>(column_left_offset(sheet, 3) + 1);  // into column D
+    far.height = static_cast<float>(row_top_offset(sheet, 1) + 1);     // into row 2
+    extend_range_by_object(sheet, far, box);
+    EXPECT_EQ(box, *parse_range_ref("A1:D5"));
+}
+
+}  // namespace
+}  // namespace kg::sheet

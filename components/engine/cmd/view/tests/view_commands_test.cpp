@@ -71,6 +71,8 @@ TEST(ViewCommands, PageLayoutOptions) {
 
     ASSERT_TRUE(run(engine, "pageLayout.printArea", R"({"range": "B2:D9"})").ok());
     EXPECT_EQ(active(engine).print.print_area, parse_range_ref("B2:D9"));
+    EXPECT_FALSE(error_text(run(engine, "pageLayout.printArea", R"({"clear": true, "range": "??"})")).empty());
+    EXPECT_EQ(active(engine).print.print_area, parse_range_ref("B2:D9"));
     ASSERT_TRUE(run(engine, "pageLayout.printArea", R"({"clear": true})").ok());
     EXPECT_FALSE(active(engine).print.print_area);
 
@@ -137,6 +139,34 @@ TEST(ViewCommands, ThemePresetByName) {
         const auto found = find_theme_preset(presets, c.name);
         EXPECT_EQ(found ? std::optional<std::uint32_t>(found->colors[0]) : std::nullopt, c.first_colour) << c.name;
     }
+}
+
+TEST(ViewCommands, ThemePresetsStartWithTheNewWorkbookTheme) {
+    const auto presets = theme_presets();
+    ASSERT_EQ(presets.size(), 7u);
+    EXPECT_EQ(presets[0].name, "Forge");
+    EXPECT_EQ(presets[0].colors, default_theme().colors);
+    Engine engine = cmdtest::engine_with_new_book();
+    ASSERT_TRUE(cmdtest::run(engine, "pageLayout.theme", R"({"name": "GRAPHITE"})").ok());
+    EXPECT_EQ(engine.active_document()->workbook->theme.name, "GRAPHITE");
+    EXPECT_EQ(engine.active_document()->workbook->theme.colors, presets[6].colors);
+    ASSERT_TRUE(cmdtest::run(engine, "pageLayout.theme").ok());
+    EXPECT_EQ(engine.active_document()->workbook->theme.name, "Forge");
+}
+
+TEST(ViewCommands, HeaderFooterHelpText) {
+    Engine engine = cmdtest::engine_with_new_book();
+    const auto listed = cmdtest::run(engine, "app.commands");
+    ASSERT_TRUE(listed.ok());
+    bool found = false;
+    for (const kg::Json& entry : listed->is_array() ? *listed : listed->value("commands", kg::Json::array())) {
+        if (entry.value("id", "") != "pageLayout.headerFooter") continue;
+        found = true;
+        const std::string help = entry.value("params", entry.value("help", ""));
+        EXPECT_TRUE(help.starts_with("{sheet?, header?: \"&C&P\"")) << help;
+        EXPECT_TRUE(help.ends_with("firstFooter, evenHeader, evenFooter}")) << help;
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(ViewCommands, FormulaBarAndThemes) {

@@ -1,0 +1,48 @@
+#include "components/engine/cmd/support/edits/object_lists.h"
+
+#include "base/unicode_text.h"
+
+namespace kg::sheet {
+namespace {
+
+template <class Item>
+std::size_t object_lists_without_ranges(std::vector<Item>& list) {
+    return std::erase_if(list, [](const Item& item) { return item.ranges.empty(); });
+}
+
+}  // namespace
+
+std::size_t remove_string_from_list(std::vector<std::string>& list, std::string_view text) {
+    return std::erase_if(list, [&](const std::string& entry) { return entry == text; });
+}
+
+std::size_t dedup_adjacent_texts(std::vector<std::string>& list) {
+    const auto kept = std::unique(list.begin(), list.end());
+    const auto removed = static_cast<std::size_t>(list.end() - kept);
+    list.erase(kept, list.end());
+    return removed;
+}
+
+std::size_t remove_names_listed_ci(std::vector<std::string>& list, std::span<const std::string> names) {
+    return std::erase_if(list, [&](const std::string& entry) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return kg::ascii_iequals(entry, name); });
+    });
+}
+
+std::size_t retain_cond_formats_with_ranges(std::vector<CondFormat>& list) { return object_lists_without_ranges(list); }
+std::size_t retain_validations_with_ranges(std::vector<Validation>& list) { return object_lists_without_ranges(list); }
+std::size_t retain_edit_ranges_with_ranges(std::vector<EditRange>& list) { return object_lists_without_ranges(list); }
+
+std::size_t retain_tables_with_range(std::vector<Table>& list) {
+    return std::erase_if(list, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
+}
+
+std::size_t remove_sheet_background_images(std::vector<Image>& list) {
+    return std::erase_if(list, [](const Image& image) { return image.alt == "Sheet background"; });
+}
+
+std::size_t remove_sparklines_at(std::vector<Sparkline>& list, CellRef cell) {
+    return std::erase_if(list, [&](const Sparkline& s) { return s.cell == cell; });
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,45 @@
+// Removals from a sheet's lists after a change; each keeps the order of the
+// entries it leaves and returns how many it removed.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/protection.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+
+namespace kg::sheet {
+
+// Every entry equal to the text, exactly.
+std::size_t remove_string_from_list(std::vector<std::string>& list, std::string_view text);
+// Every entry equal, exactly, to the one before it.
+std::size_t dedup_adjacent_texts(std::vector<std::string>& list);
+// Every entry equal, ASCII case-insensitively, to one of `names`.
+std::size_t remove_names_listed_ci(std::vector<std::string>& list, std::span<const std::string> names);
+
+// Rules, validations and allow-edit ranges left without any range, and
+// tables whose range became A1:A1 with nothing (all zero) or that lost all
+// their columns, after cells, rows or columns were deleted or moved.
+std::size_t retain_cond_formats_with_ranges(std::vector<CondFormat>& list);
+std::size_t retain_validations_with_ranges(std::vector<Validation>& list);
+std::size_t retain_edit_ranges_with_ranges(std::vector<EditRange>& list);
+std::size_t retain_tables_with_range(std::vector<Table>& list);
+
+// Every chart, picture, shape or slicer with that id.
+template <class Object>
+std::size_t remove_drawing_object_by_id(std::vector<Object>& list, std::uint32_t id) {
+    return std::erase_if(list, [&](const Object& object) { return object.id == id; });
+}
+// The pictures a sheet background added (alternative text "Sheet background").
+std::size_t remove_sheet_background_images(std::vector<Image>& list);
+// The sparklines drawn in that cell.
+std::size_t remove_sparklines_at(std::vector<Sparkline>& list, CellRef cell);
+
+}  // namespace kg::sheet
