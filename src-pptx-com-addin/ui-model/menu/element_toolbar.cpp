@@ -162,10 +162,10 @@ std::optional<Json> build_toolbar(const MenuBuildContext& context) {
         controls = multiline_text_toolbar(context);
         break;
     case ToolbarKind::Line:
-        controls = line_series_controls(context, context.hit.attributes, "line", std::nullopt);
+        controls = line_series_controls(context, context.hit.attributes, "line");
         break;
     case ToolbarKind::Area:
-        controls = line_series_controls(context, context.hit.attributes, "area", std::nullopt);
+        controls = line_series_controls(context, context.hit.attributes, "area");
         break;
     case ToolbarKind::Arrow:
         if (auto config = arrow_style_controls(context, context.hit))

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/marker_controls.h"
 
 namespace kg::addin::menu {
@@ -48,7 +49,7 @@ bool line_series_on_secondary_axis(const std::vector<Json>& secondary, std::uint
 }  // namespace
 
 std::vector<Json> line_series_controls(const MenuBuildContext& context, const AttributeMap& attributes,
-                                       std::string_view type_key, const std::optional<Json>& category_position) {
+                                       std::string_view type_key) {
     const Json& document = context.document;
     const bool area = type_key == "area";
     const std::string_view chart_type = ctx_chart_type(context);
@@ -152,7 +153,7 @@ std::vector<Json> line_series_controls(const MenuBuildContext& context, const At
                            {"label", "Segment Order"},
                            {"config", Json{{"reverseStackOrder", reverse != nullptr && reverse->is_boolean() && reverse->get<bool>()}}}});
     }
-    if (category_position) out.push_back(*category_position);
+    if (auto position = category_alignment_control(context)) out.push_back(std::move(*position));
     return out;
 }
 

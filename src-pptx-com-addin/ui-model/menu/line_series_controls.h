@@ -2,10 +2,9 @@
 // combo chart) or of an area chart: one "line" module with the series'
 // colour, stroke style, smoothing, shadow, markers, its value axis (line
 // series) and fill opacity (area series), then a stacked area's segment
-// order and the category-position control when the caller has one.
+// order and the category-position control of a point-scaled category axis.
 #pragma once
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +16,6 @@ namespace kg::addin::menu {
 // `type_key` is "line" or "area"; the series' overrides come before the
 // chart type's options, built-in defaults fill the gaps. Never empty.
 std::vector<Json> line_series_controls(const MenuBuildContext& context, const AttributeMap& attributes,
-                                       std::string_view type_key, const std::optional<Json>& category_position);
+                                       std::string_view type_key);
 
 }  // namespace kg::addin::menu

@@ -18,7 +18,7 @@ std::vector<Json> line_test_controls(const Json& document, AttributeMap attribut
                                      std::vector<Json> secondary = {}) {
     Request r{document, {}, {}, {}};
     r.state.secondary_axis_series = std::move(secondary);
-    return line_series_controls(r.context(), attributes, key, std::nullopt);
+    return line_series_controls(r.context(), attributes, key);
 }
 
 TEST(LineSeriesControls, DefaultLineChart) {
@@ -126,10 +126,15 @@ TEST(LineSeriesControls, AreaSeries) {
     EXPECT_EQ(config["fillOpacity"], 0.6);
     EXPECT_EQ(config["controls"]["fillOpacity"]["currentValue"], 12);
 
-    // The caller's category-position control comes last.
+    // A point-scaled category axis adds the category-position control last;
+    // another scale none.
     Request r{stacked, {}, {}, {}};
-    const Json position = J(R"({"type": "categoryAlignment"})");
-    EXPECT_EQ(line_series_controls(r.context(), {}, "area", position).back(), position);
+    r.state.category_scale = "point";
+    const std::vector<Json> with_position = line_series_controls(r.context(), {}, "area");
+    EXPECT_EQ(with_position.back()["type"], "categoryAlignment");
+    EXPECT_EQ(with_position.back()["label"], "Category Position");
+    r.state.category_scale = "band";
+    EXPECT_NE(line_series_controls(r.context(), {}, "area").back()["type"], "categoryAlignment");
 }
 
 

@@ -124,10 +124,12 @@ TEST(MenuSweep, SeriesToolbarsAndMenus) {
         const char* menu;
     };
     const Case cases[] = {
-        {"line", "line-1", "line line-1", "line"},
+        // Line and area charts place categories on points: the category
+        // position comes last; a combo chart's bars make its axis bands.
+        {"line", "line-1", "line line-1 | categoryAlignment categoryAlignment-bottom", "line"},
         {"combo", "line-0", "line line-0", "line"},
-        {"stackedArea", "area-1", "line area-1 | stackOrder -", "area"},
-        {"stackedArea100", "segment-0-1", "line area-1 | stackOrder -", "area"},
+        {"stackedArea", "area-1", "line area-1 | stackOrder - | categoryAlignment categoryAlignment-bottom", "area"},
+        {"stackedArea100", "segment-0-1", "line area-1 | stackOrder - | categoryAlignment categoryAlignment-bottom", "area"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
