@@ -195,6 +195,13 @@ std::optional<SegmentKey> parse_segment_key(std::string_view key) {
     return SegmentKey{std::string(series), *point};
 }
 
+std::vector<std::string> segment_keys_of_selection(const std::vector<std::string>& keys) {
+    std::vector<std::string> out;
+    out.reserve(keys.size());
+    for (const std::string& key : keys) out.push_back(key.starts_with("segment-") ? key.substr(8) : key);
+    return out;
+}
+
 bool segment_style_overridden(const Json& document, const std::vector<std::string>& keys, int mode) {
     const auto target = segment_style_target(document);
     if (!target) return false;

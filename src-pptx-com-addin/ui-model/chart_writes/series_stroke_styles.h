@@ -34,6 +34,11 @@ struct SegmentKey {
 };
 std::optional<SegmentKey> parse_segment_key(std::string_view key);
 
+// The segment keys of selected overlay elements: a drawn segment's id
+// ("segment-<series>-<point>") gives the text after "segment-"; other keys
+// are kept as they are.
+std::vector<std::string> segment_keys_of_selection(const std::vector<std::string>& keys);
+
 // Whether a selected segment has its own colour (mode 0) or stroke (mode 1).
 bool segment_style_overridden(const Json& document, const std::vector<std::string>& keys, int mode);
 

@@ -515,6 +515,25 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     ASSERT_TRUE(rotate);
     EXPECT_EQ(rotate->writes.at(0).path, "axes.bottom.labels.fitMechanism");
     EXPECT_FALSE(toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", 0));
+
+    // A segment's fill: the selected drawn segment "segment-0-1" is the
+    // style command's segment "0-1", and the colour lands on that segment
+    // alone; the reset stays inert until the segment has a colour of its own.
+    const toolbar::ElementToolbar segment = toolbar::element_module_toolbar(d.document, d.drawing, "segment-0-1");
+    const toolbar::ToolbarItem* fill = toolbar::element_toolbar_item(segment, "fillAndStroke.fillColor");
+    ASSERT_NE(fill, nullptr);
+    const auto& swatches = std::get<toolbar::ListValue>(fill->value).options;
+    std::size_t grey = swatches.size();
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        if (swatches[i].value == "#6D6D6D") grey = i;
+    ASSERT_LT(grey, swatches.size());
+    const auto recolour = toolbar::element_toolbar_press(segment, "fillAndStroke.fillColor", grey);
+    ASSERT_TRUE(recolour) << "the fill of a selected segment changes it";
+    Json after = d.document;
+    apply_edit_command(after, *recolour);
+    EXPECT_EQ(after.at("bar").at("series").at(0).at("overrides").at("1").at("color"), "#6D6D6D");
+    EXPECT_FALSE(after.at("bar").at("series").at(0).at("overrides").contains("0"));
+    EXPECT_FALSE(toolbar::element_toolbar_press(segment, "fillAndStroke.resetColor", std::nullopt));
 }
 
 }  // namespace

@@ -212,7 +212,8 @@ void fill_stroke_segments(ItemSection& section, const Json& config, const Toolba
         return action;
     };
     const auto reset = [&](int mode) -> ItemValue {
-        if (segment_style_overridden(*context.document, context.selected_keys, mode)) return FixedValue{"reset", nullptr};
+        if (segment_style_overridden(*context.document, segment_keys_of_selection(context.selected_keys), mode))
+            return FixedValue{"reset", nullptr};
         return EmptyValue{};
     };
     section.items.push_back(fill_stroke_list("fillColor", "Fill ▾", fill, "color", named("color")));

@@ -470,8 +470,8 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
         return axis_label_style_command(document, last_segment(key), value, context.selected_keys,
                                         axis_label_refs(context.axis_label_scope));
     case Form::SeriesStrokeStyle:
-        return series_stroke_style_command(document, context.selected_keys, context.category_count, action.text,
-                                           value);
+        return series_stroke_style_command(document, segment_keys_of_selection(context.selected_keys),
+                                           context.category_count, action.text, value);
     case Form::LabelParts:
         if (!value.is_string()) return std::nullopt;
         return label_parts_writes(document, action.text, value.get_ref<const std::string&>());

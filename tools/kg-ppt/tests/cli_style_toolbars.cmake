@@ -1,12 +1,13 @@
 # kg-ppt script with the style toolbars of a default stacked bar chart
 # (slide 12 of the chart deck), pressed with the mouse on the module
-# toolbar: a bar segment's "Segment Order" list opened and closed with
+# toolbar: a bar segment's "Fill" list with a grey chosen (that segment
+# alone turns grey), the segment's "Segment Order" list opened and closed with
 # Escape, opened again and "Reversed sheet order" chosen with the keys; a
 # category label's "Auto-rotate labels" button; a value-axis label's number-format list opened and "$16.00"
 # chosen (the clicked label shows 16); then the legend dragged into the top
 # right dock. Each change is one undo entry (an Undo takes back the drag
 # alone; it is made again); the saved deck's document and drawing hold all
-# four.
+# five.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _before RESULT_VARIABLE rc)
 string(JSON _n LENGTH "${_before}" charts 11 elements)
@@ -29,6 +30,8 @@ file(WRITE style_toolbars.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 348, "y": 382}
 {"action": "wait", "ms": 50}
+{"action": "toolbar", "control": "fillAndStroke.fillColor", "choose": "#6D6D6D"}
+{"action": "wait", "ms": 50, "state": true}
 {"action": "toolbar", "control": "stackOrder.order", "state": true}
 {"action": "key", "key": "Escape", "state": true}
 {"action": "toolbar", "control": "stackOrder.order", "choose": "Reversed sheet order"}
@@ -65,7 +68,7 @@ endif()
 
 # After each press: the press reached the toolbar window and its edit was
 # written (the overlay reports the control and no error). Escape closes
-# the first list the press opened without writing anything.
+# the segment order's list without writing anything.
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 set(_presses "")
 foreach(_reply IN LISTS _replies)
@@ -73,7 +76,8 @@ foreach(_reply IN LISTS _replies)
   if(_action STREQUAL "key")
     string(JSON _choice GET "${_reply}" state overlay module_toolbar choice)
     string(JSON _last GET "${_reply}" state overlay module_toolbar last_press)
-    if(NOT _choice MATCHES "^(null)?$" OR NOT _last MATCHES "^(null)?$")
+    # The last press is still the fill's: Escape wrote nothing.
+    if(NOT _choice MATCHES "^(null)?$" OR NOT _last MATCHES "\"control\" *: *\"fillAndStroke.fillColor\"")
       message(FATAL_ERROR "Escape did not close the list unchosen: ${_reply}")
     endif()
     continue()
@@ -99,14 +103,14 @@ foreach(_reply IN LISTS _replies)
     list(APPEND _presses "${_control}")
   endif()
 endforeach()
-set(_expected "stackOrder.order;overflowStrategy.overflowStrategy.rotation;numberFormat.format")
+set(_expected "fillAndStroke.fillColor;stackOrder.order;overflowStrategy.overflowStrategy.rotation;numberFormat.format")
 if(NOT _presses STREQUAL _expected)
   message(FATAL_ERROR "the presses carried out were ${_presses}, not ${_expected}\n${out}")
 endif()
 
-# Three presses and the drag: four undo entries, one each (the undo takes
+# Four presses and the drag: five undo entries, one each (the undo takes
 # back the drag alone, which is then made again).
-if(NOT out MATCHES "\"action\":\"undo\"[^\n]*\"undo_entries\":4[,}]")
+if(NOT out MATCHES "\"action\":\"undo\"[^\n]*\"undo_entries\":5[,}]")
   message(FATAL_ERROR "the changes are not one undo entry each:\n${out}")
 endif()
 
@@ -119,6 +123,11 @@ string(JSON _mode GET "${_format}" mode)
 string(JSON _prefix GET "${_format}" customFormat prefix)
 string(JSON _places GET "${_format}" customFormat decimalPlaces)
 string(JSON _legend GET "${_after}" charts 11 document legend position)
+string(JSON _grey GET "${_after}" charts 11 document bar series 0 overrides 0 color)
+string(JSON _others ERROR_VARIABLE _no_other GET "${_after}" charts 11 document bar series 0 overrides 1)
+if(NOT _grey STREQUAL "#6D6D6D" OR NOT _no_other)
+  message(FATAL_ERROR "the fill did not reach segment 0-0 alone: ${_grey}, column 1 ${_others}")
+endif()
 if(NOT _reverse OR NOT _fit STREQUAL "rotation" OR NOT _mode STREQUAL "custom" OR NOT _prefix STREQUAL "$"
    OR NOT _places EQUAL 2 OR NOT _legend STREQUAL "topRight")
   message(FATAL_ERROR "the saved document lacks a change: reversed ${_reverse}, fit ${_fit}, format ${_format}, "
