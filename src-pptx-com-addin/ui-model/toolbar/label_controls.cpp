@@ -28,12 +28,6 @@ constexpr std::array<Pair, 3> kPieSwitches{
     {{"showValues", "Show Values"}, {"showPercentages", "Show Percentages"}, {"showLabels", "Show Labels"}}};
 constexpr std::array<Pair, 3> kPieParts{{{"showLabels", "text"}, {"showValues", "absolute"}, {"showPercentages", "percentage"}}};
 
-std::vector<ToolbarOption> label_colour_options() {
-    std::vector<ToolbarOption> options;
-    for (const auto& [label, value] : kLabelColours) options.push_back({std::string(label), Json(value)});
-    return options;
-}
-
 // The current colour among the label colours (spaces ignored), else
 // appended when it is a colour.
 std::optional<std::size_t> current_colour(std::vector<ToolbarOption>& options, const std::string& colour) {
@@ -46,6 +40,12 @@ std::optional<std::size_t> current_colour(std::vector<ToolbarOption>& options, c
 }
 
 }  // namespace
+
+std::vector<ToolbarOption> label_colour_options() {
+    std::vector<ToolbarOption> options;
+    for (const auto& [label, value] : kLabelColours) options.push_back({std::string(label), Json(value)});
+    return options;
+}
 
 ItemSection pie_label_parts_control(const Json& module, const Json& document) {
     const Json& config = module_config(module);

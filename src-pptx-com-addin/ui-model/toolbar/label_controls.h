@@ -11,6 +11,10 @@
 
 namespace kg::addin::toolbar {
 
+// The eight label colours ("Black", "Dark grey", … "Red") valued by their
+// "rgba(r,g,b,1)" texts.
+std::vector<ToolbarOption> label_colour_options();
+
 // "Show Values", "Show Percentages", "Show Labels": each a toggle writing
 // the whole "seriesLabels" object with its parts and display type.
 ItemSection pie_label_parts_control(const Json& module, const Json& document);

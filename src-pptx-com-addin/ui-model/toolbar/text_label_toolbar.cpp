@@ -10,22 +10,12 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/label_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"
 
 namespace kg::addin::toolbar {
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kTextLabelPalette = {{
-    {"Black", "rgba(0,0,0,1)"},
-    {"Dark grey", "rgba(89,89,89,1)"},
-    {"Grey", "rgba(166,166,166,1)"},
-    {"White", "rgba(255,255,255,1)"},
-    {"Blue", "rgba(31,119,180,1)"},
-    {"Orange", "rgba(255,127,14,1)"},
-    {"Green", "rgba(44,160,44,1)"},
-    {"Red", "rgba(214,39,40,1)"},
-}};
 
 bool text_label_flag(const Json& config, std::string_view member) {
     const Json* value = module_member(config, member);
@@ -218,10 +208,9 @@ ItemSection text_label_toolbar(const Json& module, const ToolbarContext& context
             const std::string colour = text_member_or(config, "fontColor");
             const std::string wanted = remove_spaces(colour);
             ListValue list;
-            for (const auto& [label, value] : kTextLabelPalette) {
-                if (!list.current && value == wanted) list.current = list.options.size();
-                list.options.push_back({std::string(label), Json(value)});
-            }
+            list.options = label_colour_options();
+            for (std::size_t i = 0; i < list.options.size() && !list.current; ++i)
+                if (list.options[i].value == wanted) list.current = i;
             const auto [found, at] = add_current_colour_option(list.options, list.current.has_value(), list.current, colour);
             list.current = found ? at : std::nullopt;
             section.items.push_back(
