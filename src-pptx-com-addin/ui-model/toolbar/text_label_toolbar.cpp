@@ -1,6 +1,5 @@
 #include "src-pptx-com-addin/ui-model/toolbar/text_label_toolbar.h"
 
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <utility>
