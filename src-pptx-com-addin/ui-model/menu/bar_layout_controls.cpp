@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/label_parts.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
@@ -44,17 +43,6 @@ std::string bar_layout_sort_value(const Json& document) {
     for (const std::string_view v : {"heightAsc", "heightDesc", "widthAsc", "widthDesc", "dataOrder"})
         if (s == v) return s;
     return "heightDesc";
-}
-
-// A string found in a label-text scan that is not blank.
-bool bar_layout_non_blank(const Json* value) {
-    return value != nullptr && value->is_string() && !trim_unicode_space(value->get_ref<const std::string&>()).empty();
-}
-
-template <typename Visit>
-void bar_layout_each(const Json* value, Visit visit) {
-    if (value == nullptr || !(value->is_object() || value->is_array())) return;
-    for (const Json& child : *value) visit(child);
 }
 
 }  // namespace

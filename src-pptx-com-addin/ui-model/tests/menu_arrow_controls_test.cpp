@@ -96,8 +96,12 @@ TEST(ArrowLabelValues, ValuesOfEachKind) {
         const ArrowLabelValues v = arrow_label_values(r.context(), J(c.arrow), c.kind);
         ASSERT_EQ(v.absolute.has_value(), c.absolute.has_value());
         ASSERT_EQ(v.percentage.has_value(), c.percentage.has_value());
-        if (c.absolute) EXPECT_NEAR(*v.absolute, *c.absolute, 1e-9);
-        if (c.percentage) EXPECT_NEAR(*v.percentage, *c.percentage, 1e-9);
+        if (c.absolute) {
+            EXPECT_NEAR(*v.absolute, *c.absolute, 1e-9);
+        }
+        if (c.percentage) {
+            EXPECT_NEAR(*v.percentage, *c.percentage, 1e-9);
+        }
     }
 }
 

@@ -268,7 +268,9 @@ TEST(AnnotationMenus, ArrowMenu) {
         Request r{doc, hit_with({"contextMenu", "contextMenu-arrow"}, c.attributes), {}, {}};
         const auto menu = arrow_context_menu(r.context());
         EXPECT_EQ(label_menu_rows(menu), c.expected);
-        if (!menu.empty()) EXPECT_TRUE(menu[0].enabled);
+        if (!menu.empty()) {
+            EXPECT_TRUE(menu[0].enabled);
+        }
     }
 }
 
