@@ -56,7 +56,7 @@ TEST(DefaultNames, TablesPivotsFieldsRanges) {
 
     Sheet sheet = new_sheet("S");
     EXPECT_EQ(next_edit_range_title(sheet), "Range1");
-    sheet.edit_ranges.push_back(EditRange{"range1", {}, std::nullopt});
+    sheet.edit_ranges.push_back(EditRange{"range1", {}, std::nullopt, std::nullopt});
     EXPECT_EQ(next_edit_range_title(sheet), "Range2");
 }
 
