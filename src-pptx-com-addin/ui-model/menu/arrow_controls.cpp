@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_label_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/label_number_formats.h"
 #include "src-pptx-com-addin/ui-model/numfmt/custom_format.h"
 #include "src-pptx-com-addin/ui-model/numfmt/number_format_model.h"
 #include "src-pptx-com-addin/ui-model/settings/ids_and_previews.h"
@@ -60,40 +61,14 @@ Json arrow_control_format_or_default(const Json& arrow, bool absolute) {
     return Json{{"mode", "custom"}, {"customFormat", numfmt::default_percent_custom_format()}};
 }
 
-numfmt::ResolvedNumberFormat arrow_control_resolve(const Json& document, const Json& format, std::string_view target) {
-    std::vector<std::string> visited;
-    return numfmt::resolve_linked_number_format(document, &format, target, visited);
-}
-
 // Sign, then the magnitude in the part's resolved format.
 std::optional<std::string> arrow_control_value_text(const Json& document, const Json& arrow, bool absolute,
                                                     const std::optional<double>& value) {
     if (!value) return std::nullopt;
-    const auto resolved = arrow_control_resolve(document, arrow_control_format_or_default(arrow, absolute),
-                                                absolute ? "arrowAbsolute" : "arrowPercentage");
+    const Json format = arrow_control_format_or_default(arrow, absolute);
+    const auto resolved =
+        numfmt::resolve_number_format_for_menu(document, &format, absolute ? "arrowAbsolute" : "arrowPercentage");
     return std::string(*value < 0 ? "-" : "+") + numfmt::format_with_custom_format(std::abs(*value), resolved.custom_format);
-}
-
-// The options of following another element's format, in the target's order.
-Json arrow_control_link_options(const Json& document, std::string_view target, double sample) {
-    Json options = Json::array();
-    for (std::string_view source : numfmt::number_format_linkable_sources(target)) {
-        const std::string label = numfmt::number_format_source_label(source);
-        const auto reason = numfmt::link_unavailable_reason(document, target, source);
-        std::string shown;
-        if (reason) {
-            shown = *reason;
-        } else {
-            const Json linked{{"mode", "linked"}, {"source", source}};
-            shown = numfmt::format_with_custom_format(sample, arrow_control_resolve(document, linked, target).custom_format);
-        }
-        options.push_back(Json{{"id", source},
-                               {"label", label},
-                               {"optionLabel", "Follow " + label + " (" + shown + ")"},
-                               {"disabled", reason.has_value()},
-                               {"tooltip", reason ? *reason : "Inherit number format from " + label}});
-    }
-    return options;
 }
 
 struct ArrowControlFound {
@@ -232,9 +207,10 @@ Json arrow_percentage_format_controls(const Json& document, const Json& arrow, s
     const std::string_view target = absolute ? "arrowAbsolute" : "arrowPercentage";
     const Json* stored_member = arrow_control_member(&arrow, absolute ? "numberFormatAbsolute" : "numberFormatPercentage");
     const bool stored = numfmt::json_counts_as_set(stored_member);
-    const Json custom = arrow_control_resolve(document, arrow_control_format_or_default(arrow, absolute), target).custom_format;
+    const Json format = arrow_control_format_or_default(arrow, absolute);
+    const Json custom = numfmt::resolve_number_format_for_menu(document, &format, target).custom_format;
     const Json current = stored ? *stored_member : Json{{"mode", "custom"}, {"customFormat", custom}};
-    const auto link = arrow_control_resolve(document, current, target);
+    const auto link = numfmt::resolve_number_format_for_menu(document, &current, target);
     const Json* scale = arrow_control_member(&custom, "scaleDown");
     Json scale_options = Json::array();
     for (int s = -3; s <= 6; ++s) scale_options.push_back(s);
@@ -247,7 +223,7 @@ Json arrow_percentage_format_controls(const Json& document, const Json& arrow, s
         {"currentMode", link.linked ? "linked" : "custom"},
         {"currentSourceId", link.linked ? Json(link.source_id) : Json(nullptr)},
         {"linkedDisplayLabel", link.linked ? Json("Linked: " + link.source_label) : Json(nullptr)},
-        {"linkedSources", arrow_control_link_options(document, target, sample)},
+        {"linkedSources", linked_format_options(document, target, numfmt::number_format_linkable_sources(target), sample)},
         {"scaleDownOptions", std::move(scale_options)},
         {"sectionLabel", absolute ? "Absolute format" : "Percentage format"},
         {"identity", "arrowLabelPart-" + std::string(arrow_id) + "-" + (absolute ? "absolute" : "percentage") + "-format"},
