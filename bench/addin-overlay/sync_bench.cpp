@@ -28,6 +28,20 @@ namespace {
 
 using namespace kg;
 
+// Default charts in ten columns of 94 x 104 pt steps on the shown slide;
+// false (the benchmark skipped) when one cannot be inserted.
+bool insert_chart_grid(platform::com::IDispatch* application, int charts, benchmark::State& state) {
+    for (int i = 0; i < charts; ++i) {
+        addin::InsertOptions options;
+        options.position = std::pair{10.0 + (i % 10) * 94.0, 10.0 + (i / 10) * 104.0};
+        if (!addin::insert_native_chart(application, options)) {
+            state.SkipWithError("insert failed");
+            return false;
+        }
+    }
+    return true;
+}
+
 void BM_SyncTick(benchmark::State& state) {
     const int charts = int(state.range(0));
     auto app = sim::ppt::SimApp::create();
@@ -36,15 +50,10 @@ void BM_SyncTick(benchmark::State& state) {
     auto app_obj = app->application();
     sim::ppt::open_app_windows(*app);
     // Ten columns of small charts; the first one selected.
-    for (int i = 0; i < charts; ++i) {
-        addin::InsertOptions options;
-        options.position = std::pair{10.0 + (i % 10) * 94.0, 10.0 + (i / 10) * 104.0};
-        if (!addin::insert_native_chart(app_obj.get(), options)) {
-            state.SkipWithError("insert failed");
-            return;
-        }
-        slide->shapes.back()->width = 90;
-        slide->shapes.back()->height = 100;
+    if (!insert_chart_grid(app_obj.get(), charts, state)) return;
+    for (const auto& shape : slide->shapes) {
+        shape->width = 90;
+        shape->height = 100;
     }
     if (!addin::install_overlay(app_obj.get())) {
         state.SkipWithError("no overlay");
@@ -76,14 +85,7 @@ void BM_ChartMapRefresh(benchmark::State& state) {
     auto slide = app->add_slide(*pres, 1);
     auto app_obj = app->application();
     sim::ppt::open_app_windows(*app);
-    for (int i = 0; i < charts; ++i) {
-        addin::InsertOptions options;
-        options.position = std::pair{10.0 + (i % 10) * 94.0, 10.0 + (i / 10) * 104.0};
-        if (!addin::insert_native_chart(app_obj.get(), options)) {
-            state.SkipWithError("insert failed");
-            return;
-        }
-    }
+    if (!insert_chart_grid(app_obj.get(), charts, state)) return;
     addin::reset_chart_map();
     addin::scan_chart_map(app_obj.get());
     const std::vector<addin::ChartMapEntry> kept = addin::chart_map().entries;
