@@ -42,9 +42,22 @@ private:
     bool fail_writes_ = false;
 };
 
-// The machine's store (`linux/`: the Secret Service through libsecret when a
-// session keyring answers; without one nothing is remembered and writes
-// fail).
+// The system's own store (`linux/`: the Secret Service through libsecret
+// when a session keyring answers; without one nothing is remembered and
+// writes fail).
+CredentialStore& system_credential_store();
+
+// The store the product uses: the host's stand-in when one was handed over,
+// else the system's. Every call asks afresh, so a reference kept from
+// before a hand-over follows it.
 CredentialStore& machine_credential_store();
+
+// A program that stands in for the machine the product runs on (the
+// simulated presentation application and the tests) hands its own store
+// here before the product starts; null gives the system's store back. The
+// library is shared, so the program and the add-in library it loads see
+// one store, as they would see the one system store on Windows. Nothing
+// outside the process can reach this.
+void use_host_credential_store(CredentialStore* store);
 
 }  // namespace kg::platform

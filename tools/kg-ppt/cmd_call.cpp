@@ -16,9 +16,12 @@ namespace {
 int cmd_call(Args args) {
     std::string deck_path, method, request, out_path;
     bool has_request = false;
+    StartSignIn sign_in_start = StartSignIn::signed_in;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out" && i + 1 < args.size()) {
             out_path = args[++i];
+        } else if (args[i] == "--signed-out") {
+            sign_in_start = StartSignIn::signed_out;
         } else if (deck_path.empty()) {
             deck_path = args[i];
         } else if (method.empty()) {
@@ -36,7 +39,7 @@ int cmd_call(Args args) {
     platform::TestClock clock;
     auto deck = open_deck(deck_path, clock);
     if (!deck) return fail(deck.error());
-    auto home = prepare_home();
+    auto home = prepare_home(sign_in_start);
     if (!home) return fail(home.error());
     platform::window::set_message_clock(&clock);
     const Json before = deck_json(*deck);
@@ -64,7 +67,7 @@ int cmd_call(Args args) {
 }  // namespace
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("call", "DECK.pptx METHOD [REQUEST_JSON] [--out FILE]",
+KG_TOOL_COMMAND("call", "DECK.pptx METHOD [REQUEST_JSON] [--out FILE] [--signed-out]",
                 "load the deck with the add-in, call one operation of its automation object (through Call) with a "
                 "JSON request, print the reply and save the deck when the operation changed it",
                 kg::cli::cmd_call)

@@ -183,12 +183,15 @@ std::function<Result<Json>(const std::string&, const std::optional<std::string>&
 int cmd_script(Args args) {
     std::string deck_path, script_path, out_path;
     std::string library = KG_ADDIN_LIBRARY;
+    StartSignIn sign_in_start = StartSignIn::signed_in;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool has_value = i + 1 < args.size();
         if (args[i] == "--out" && has_value) {
             out_path = args[++i];
         } else if (args[i] == "--addin" && has_value) {
             library = args[++i];
+        } else if (args[i] == "--signed-out") {
+            sign_in_start = StartSignIn::signed_out;
         } else if (deck_path.empty()) {
             deck_path = args[i];
         } else if (script_path.empty()) {
@@ -208,7 +211,7 @@ int cmd_script(Args args) {
     platform::TestClock clock;
     auto deck = open_deck(deck_path, clock);
     if (!deck) return fail(deck.error());
-    auto home = prepare_home();
+    auto home = prepare_home(sign_in_start);
     if (!home) return fail(home.error());
     LogReader log((*home)->folder / "logs" / "pptx-com-addin.log");
     platform::window::set_message_clock(&clock);
@@ -265,7 +268,7 @@ int cmd_script(Args args) {
 }  // namespace
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("script", "DECK.pptx SCRIPT.jsonl [--out FILE] [--addin LIBRARY]",
+KG_TOOL_COMMAND("script", "DECK.pptx SCRIPT.jsonl [--out FILE] [--addin LIBRARY] [--signed-out]",
                 "start the presentation application with the add-in loaded, run a script of user actions (one JSON "
                 "reply line each, with the add-in's log lines) and save the deck",
                 kg::cli::cmd_script)

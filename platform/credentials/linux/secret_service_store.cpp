@@ -62,7 +62,7 @@ public:
 
 }  // namespace
 
-CredentialStore& machine_credential_store() {
+CredentialStore& system_credential_store() {
     static SecretServiceStore store;
     return store;
 }

@@ -84,7 +84,7 @@ const std::vector<std::string>& builtin_service_urls() {
     return urls;
 }
 
-ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text) {
+ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text, bool local_allowed) {
     const ServiceUrlChoice production{std::string(kAccountServiceUrls[0]), std::nullopt};
     if (!settings_text) return production;
     auto parsed = parse_json(*settings_text, JsonLimits{1u << 20, 64});
@@ -92,7 +92,7 @@ ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& 
         return production;
     const std::string value = (*parsed)["backend"].get<std::string>();
     if (kg::trim_unicode_space(value) == "acceptance") return {std::string(kAccountServiceUrls[1]), std::nullopt};
-    return service_url_or_default(value, false);
+    return service_url_or_default(value, local_allowed);
 }
 
 std::string backend_base_url_from_settings(const std::optional<std::string>& settings_text) {
@@ -106,7 +106,7 @@ std::string read_backend_base_url() {
     if (!in) return backend_base_url_from_settings(std::nullopt);
     std::ostringstream text;
     text << in.rdbuf();
-    ServiceUrlChoice choice = backend_choice_from_settings(text.str());
+    ServiceUrlChoice choice = backend_choice_from_settings(text.str(), eval_mode());
     if (choice.refusal) write_log("WARN", "settings \"backend\": " + *choice.refusal);
     return std::move(choice.url);
 }

@@ -61,11 +61,16 @@ inline constexpr std::string_view kExpired = "The sign-in took too long and expi
 
 // The base URL in force: the settings file's "backend" in the add-in's home
 // folder, one of the four built-in services, else the production service.
+// Under the test harness (KORVAGRAPH_EVAL=1) a local https address
+// (localhost or 127.0.0.1 with a port) is taken too: test runs point the
+// add-in at their own service or at a closed port, never at a real one.
 std::string read_backend_base_url();
 // The same rule on the settings file's text (none: no file), with the
 // refusal of a configured address that is not a built-in one (plain http
 // included) for the log; "acceptance" names the product's acceptance service.
-ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text);
+// `local_allowed`: the test harness's local https addresses count.
+ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text,
+                                             bool local_allowed = false);
 std::string backend_base_url_from_settings(const std::optional<std::string>& settings_text);
 // The four built-in services (`kAccountServiceUrls`) as a list.
 const std::vector<std::string>& builtin_service_urls();

@@ -41,6 +41,18 @@ OpResult<Json> ping(const AutomationHost& host, const Json&) {
     return out;
 }
 
+OpResult<Json> account_step(const std::function<Json()>& step) {
+    if (!step) return op_error_new("not_available", "the account is not available in this host");
+    return step();
+}
+
+OpResult<Json> sign_in_op(const AutomationHost& host, const Json& args) {
+    const Json* force = arg_of(args, "force_login");
+    const bool force_login = force && force->is_boolean() && force->get<bool>();
+    if (!host.sign_in) return account_step(nullptr);
+    return host.sign_in(force_login);
+}
+
 OpResult<std::string> require_chart_ref(const Json& args) {
     const Json* ref = arg_of(args, "chart_ref");
     if (!ref || !ref->is_string()) return op_error_new("invalid_args", "chart_ref is required");
@@ -114,6 +126,10 @@ OpResult<Json> on_application(const AutomationHost& host, const Json& args) {
 const std::map<std::string, OperationEntry, std::less<>>& operations() {
     static const std::map<std::string, OperationEntry, std::less<>> table = {
         {"Ping", {ping, false}},
+        {"SignIn", {sign_in_op, false}},
+        {"SignOut", {[](const AutomationHost& h, const Json&) { return account_step(h.sign_out); }, false}},
+        {"CancelSignIn", {[](const AutomationHost& h, const Json&) { return account_step(h.cancel_sign_in); }, false}},
+        {"GetAuthState", {[](const AutomationHost& h, const Json&) { return account_step(h.auth_state); }, false}},
         {"GetOverlayState", {[](const AutomationHost& h, const Json&) -> OpResult<Json> {
                                  return overlay_state_reply(h.application.get());
                              },

@@ -33,6 +33,12 @@ struct AutomationHost {
     // The thread that ran OnConnection (0 before it ran).
     std::function<std::uint64_t()> ui_thread_id;
     std::function<bool()> signed_in;
+    // The account: each answers the sign-in state after the step (the
+    // state's `auth_state_json`); empty hooks answer "not_available".
+    std::function<Json(bool force_login)> sign_in;
+    std::function<Json()> sign_out;
+    std::function<Json()> cancel_sign_in;
+    std::function<Json()> auth_state;
     // Ping's facts of the connection: "pid", "onconnection_ms", "connected_at".
     std::function<Json()> connection_facts;
 };

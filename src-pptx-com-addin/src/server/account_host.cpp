@@ -8,11 +8,14 @@
 #include "platform/registry/registry.h"
 #include "src-pptx-com-addin/src/account/notify_window.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
+#include "src-pptx-com-addin/src/account/sign_in_ui.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/server/module_path.h"
+#include "src-pptx-com-addin/src/server/module_toolbar.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 
 namespace kg::addin {
@@ -25,6 +28,7 @@ namespace {
 struct AccountHostPart {
     std::unique_ptr<update::UpdateChecker> checker;
     com::ComPtr<com::IDispatch> application;
+    std::unique_ptr<account::SignInUi> ui;  // from the deferred start-up to the disconnection
 };
 
 AccountHostPart& account_host_part() { return this_thread_part<AccountHostPart>(); }
@@ -76,15 +80,13 @@ update::UpdateChecker& ui_update_checker() {
     return *part.checker;
 }
 
-void start_notification_window(com::IDispatch* application) {
-    account_host_part().application = com::ComPtr<com::IDispatch>::share(application);
+void start_auth_at_startup(com::IDispatch* application) {
+    AccountHostPart& part = account_host_part();
+    part.application = com::ComPtr<com::IDispatch>::share(application);
     // The handlers find this thread's parts when a message arrives, so that
     // the window never holds on to a part of an ended session.
     account::NotifyHandlers handlers;
-    // FIXME: the ribbon only asks again; the overlay and the other account
-    // controls follow the sign-in (`account::SignInUi`) once the host's
-    // sign-in gate reads the account state.
-    handlers.sign_in_changed = [] { invalidate_ribbon(); };
+    handlers.sign_in_changed = [] { apply_sign_in_change(); };
     handlers.update_check_done = [](const std::optional<std::string>& failure) {
         ui_update_checker().update_check_done(failure);
     };
@@ -92,9 +94,38 @@ void start_notification_window(com::IDispatch* application) {
     handlers.revoke_timer = [] { account::process_sign_in_state().spawn_revoke_worker("kg-auth-revoke"); };
     if (auto made = account::create_notify_window(std::move(handlers)); !made)
         write_log("WARN", "sign-in: no notification window (" + made.error().message + ")");
+
+    account::SignInUiHooks hooks;
+    hooks.has_application = [] { return bool(account_host_part().application); };
+    hooks.install_overlay = []() -> Result<void> {
+        com::ComPtr<com::IDispatch> app = account_host_part().application;
+        if (auto installed = install_overlay(app.get()); !installed) return installed.error();
+        if (auto toolbar = install_module_toolbar(); !toolbar)
+            write_log("WARN", "module toolbar install failed: " + toolbar.error().message);
+        return {};
+    };
+    hooks.destroy_overlay = [] {
+        destroy_module_toolbar();
+        destroy_overlay();
+    };
+    hooks.invalidate_ribbon = invalidate_ribbon;
+    hooks.refresh_update_ready_state = [] { (void)ui_update_checker().refresh_update_ready_state(); };
+    // No settings window yet: nothing to repaint.
+    part.ui = std::make_unique<account::SignInUi>(account::process_sign_in_state(), std::move(hooks));
+    part.ui->start_auth_at_startup();
 }
 
-void release_notification_application() { account_host_part().application = nullptr; }
+void apply_sign_in_change() {
+    if (AccountHostPart& part = account_host_part(); part.ui) part.ui->apply_sign_in_change();
+}
+
+void release_notification_application() {
+    AccountHostPart& part = account_host_part();
+    part.application = nullptr;
+    part.ui.reset();
+}
+
+bool is_signed_in() { return account::process_sign_in_state().is_signed_in(); }
 
 std::optional<std::string> update_ready_pending() { return ui_update_checker().read_update_status().pending_version; }
 

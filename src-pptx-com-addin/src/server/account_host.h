@@ -24,12 +24,23 @@ update::UpdateServices machine_update_services();
 // Replaces this thread's checker (tests that start no real updater).
 void use_ui_update_checker(std::unique_ptr<update::UpdateChecker> checker);
 
-// Deferred start-up: keeps the Application (for the restart's Quit) and
-// makes the notification window with its two timers, once per process.
-// WARN "sign-in: no notification window (<error>)" when it cannot be made.
-void start_notification_window(platform::com::IDispatch* application);
-// Disconnection: releases the kept Application (the window stays).
+// Deferred start-up: keeps the Application (for the restart's Quit and
+// the overlay), makes the notification window with its two timers once per
+// process (WARN "sign-in: no notification window (<error>)" when it cannot
+// be made), retries old revocations, restores the stored session and
+// applies the sign-in: the overlay and the module toolbar exist exactly
+// while a user is signed in.
+void start_auth_at_startup(platform::com::IDispatch* application);
+// "Sign-in changed" on this thread: the overlay and the module toolbar
+// installed or removed, the ribbon asked again, the update-ready state
+// refreshed. Nothing before the start-up ran.
+void apply_sign_in_change();
+// Disconnection: releases the kept Application and forgets what this
+// thread showed (the overlay goes with the connection; the window stays).
 void release_notification_application();
+
+// The process's sign-in as the ribbon and automation read it.
+bool is_signed_in();
 
 // The version of an installed update waiting for a restart.
 std::optional<std::string> update_ready_pending();

@@ -7,7 +7,8 @@
 
 #include "src-pptx-com-addin/src/automation/automation_object.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
-#include "src-pptx-com-addin/src/server/future_services.h"
+#include "src-pptx-com-addin/src/account/sign_in_state.h"
+#include "src-pptx-com-addin/src/server/account_host.h"
 
 namespace kg::addin {
 
@@ -40,6 +41,19 @@ platform::com::ComPtr<platform::com::IDispatch> make_addin_automation_object(
     host.application = std::move(application);
     host.ui_thread_id = [] { return connection_times().ui_thread_id; };
     host.signed_in = [] { return is_signed_in(); };
+    host.sign_in = [](bool force_login) {
+        account::process_sign_in_state().start_sign_in(force_login);
+        return account::process_sign_in_state().auth_state_json();
+    };
+    host.sign_out = [] {
+        account::process_sign_in_state().sign_out();
+        return account::process_sign_in_state().auth_state_json();
+    };
+    host.cancel_sign_in = [] {
+        account::process_sign_in_state().cancel_sign_in();
+        return account::process_sign_in_state().auth_state_json();
+    };
+    host.auth_state = [] { return account::process_sign_in_state().auth_state_json(); };
     host.connection_facts = connection_facts;
     return make_automation_object(std::move(host));
 }

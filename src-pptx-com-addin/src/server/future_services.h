@@ -1,5 +1,5 @@
 // The entries the ribbon calls in subsystems that this version does not have
-// yet: the sign-in gate, the settings and connect-AI windows, the
+// yet: the settings and connect-AI windows, the
 // conversion of the other add-in's charts and the Excel link. Each entry has the name
 // and the shape its subsystem will have; until it comes, an action answers
 // the error "not_available" with a text for the user, and a question
@@ -16,24 +16,6 @@
 #include "platform/com/unknown.h"
 
 namespace kg::addin {
-
-// The shared sign-in state. Until the account sign-in exists every user
-// counts as signed in (the chart buttons show), without a name.
-struct SignInAccount {
-    enum class State { signed_out, signing_in, signed_in };
-    State state = State::signed_in;
-    std::string page;       // signing in: the browser page to open
-    std::string user_code;  // signing in: the code to show
-    std::string name;       // signed in
-    std::string email;      // signed in
-};
-SignInAccount signed_in_account();
-bool is_signed_in();
-// Sets the shared state (the sign-in's workers, and tests).
-void publish_sign_in_state(SignInAccount account);
-// Starts the browser sign-in, or opens its page again while one waits;
-// nothing when signed in.
-Result<void> start_sign_in(bool from_settings);
 
 // The windows.
 Result<void> open_settings_window(bool show_update);

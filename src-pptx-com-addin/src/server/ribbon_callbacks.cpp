@@ -5,6 +5,7 @@
 #include "platform/com/bstr.h"
 #include "platform/window/message_box.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/automation/chart_payload.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
@@ -155,7 +156,7 @@ CallbackAnswer get_excel_label(AddinCell&, const DISPPARAMS* params) {
 }
 
 CallbackAnswer on_sign_in(AddinCell&, const DISPPARAMS*) {
-    if (auto started = start_sign_in(false); !started) tell_action_failed("OnSignIn", started.error());
+    account::process_sign_in_state().start_sign_in(false);
     return nothing();
 }
 
@@ -166,7 +167,7 @@ CallbackAnswer on_update_ready(AddinCell&, const DISPPARAMS*) {
     return nothing();
 }
 
-CallbackAnswer get_sign_in_label(AddinCell&, const DISPPARAMS*) { return answer(sign_in_label(signed_in_account())); }
+CallbackAnswer get_sign_in_label(AddinCell&, const DISPPARAMS*) { return answer(sign_in_label(account::process_sign_in_state().signed_in_account())); }
 
 // Excel's ribbon: its ribbon object and what it last learnt of the sign-in.
 struct XlRibbonState {
@@ -200,7 +201,9 @@ CallbackAnswer get_xl_signed_in(AddinCell&, const DISPPARAMS*) {
     const bool reread = s.calls % 13 == 0;
     ++s.calls;
     if (reread || !s.signed_in) {
-        const bool now = is_signed_in();
+        // Excel's process has no sign-in of its own: a stored session is a
+        // signed-in user there.
+        const bool now = account::read_stored_session(platform::machine_credential_store()).has_value();
         const bool changed = s.signed_in && *s.signed_in != now;
         s.signed_in = now;
         if (changed) {
@@ -337,10 +340,10 @@ void invalidate_ribbon() {
     if (ribbon) (void)dispatch_invoke(ribbon.get(), "Invalidate", kCallFlags);
 }
 
-std::string sign_in_label(const SignInAccount& state) {
-    if (state.state != SignInAccount::State::signing_in) return "Sign in";
+std::string sign_in_label(const account::AccountSnapshot& state) {
+    if (state.status != account::SignInStatus::waiting) return "Sign in";
     std::string label = "Signing in\u2026";
-    if (!state.user_code.empty()) label += " " + state.user_code;
+    if (!state.text_b.empty()) label += " " + state.text_b;
     return label;
 }
 

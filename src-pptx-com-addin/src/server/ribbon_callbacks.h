@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
+#include "src-pptx-com-addin/src/account/sign_in_state.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 
 namespace kg::addin {
@@ -69,7 +70,7 @@ void invalidate_ribbon_controls(const std::vector<std::string>& ids);
 void invalidate_ribbon();
 
 // The sign-in button's label for the sign-in state.
-std::string sign_in_label(const SignInAccount& state);
+std::string sign_in_label(const account::AccountSnapshot& state);
 
 // Whether an Excel-link button is enabled for the chart selected in the
 // overlay: "kgXlUpdateAll" always, "kgXlLink" with a chart, the others with

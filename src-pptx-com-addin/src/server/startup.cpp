@@ -110,16 +110,9 @@ void deferred_startup() {
     const std::string took = ns == UINT64_MAX ? std::string("-1") : fixed_decimals(double(ns) / 1e6, 3);
     write_log("INFO", "connected kg_ppt_addin " + std::string(kAddinVersion) + "; OnConnection took " + took + " ms");
     pending().warm_up = window::SetTimer(500, warm_up_timer);
-    // Workers reach this thread through the notification window from now on.
-    start_notification_window(app.get());
-    // Every user counts as signed in until the account sign-in exists: the
-    // overlay comes with the start-up.
-    if (is_signed_in()) {
-        if (auto installed = install_overlay(app.get()); !installed)
-            write_log("WARN", "overlay install failed: " + installed.error().message);
-        else if (auto toolbar = install_module_toolbar(); !toolbar)
-            write_log("WARN", "module toolbar install failed: " + toolbar.error().message);
-    }
+    // Workers reach this thread through the notification window from now on;
+    // the overlay and the module toolbar come when a user is signed in.
+    start_auth_at_startup(app.get());
 }
 
 void on_disconnection_body(AddinCell& cell) {

@@ -132,6 +132,13 @@ TEST(AccountProtocol, BackendUrlAndEncodings) {
     EXPECT_EQ(plain.url, urls[0]);
     EXPECT_EQ(plain.refusal, std::string(kServiceUrlRefused));
     EXPECT_FALSE(backend_choice_from_settings(R"({"backend":"acceptance"})").refusal);
+    // A local https address counts only for the test harness; plain http
+    // and other hosts never.
+    const std::string local = R"({"backend":"https://127.0.0.1:4430/"})";
+    EXPECT_EQ(backend_choice_from_settings(local).url, urls[0]);
+    EXPECT_EQ(backend_choice_from_settings(local, true).url, "https://127.0.0.1:4430");
+    EXPECT_EQ(backend_choice_from_settings(R"({"backend":"http://127.0.0.1:4430"})", true).url, urls[0]);
+    EXPECT_EQ(backend_choice_from_settings(R"({"backend":"https://127.0.0.1.example:4430"})", true).url, urls[0]);
     EXPECT_EQ(base64url_encode("abc"), "YWJj");
     EXPECT_EQ(base64url_encode(std::string("\xfb\xff", 2)), "-_8");
     EXPECT_EQ(base64url_encode(std::string(32, '\x01')).size(), 43u);

@@ -116,6 +116,25 @@ TEST_F(AutomationDispatch, TheFrameGuardsThreadAndSignIn) {
     EXPECT_EQ(call("ListPresentations")["op"], "ListPresentations");
 }
 
+TEST_F(AutomationDispatch, TheAccountOperationsRunSignedOutAndAnswerTheState) {
+    signed_in = false;
+    std::vector<bool> forced;
+    host.sign_in = [&](bool force_login) {
+        forced.push_back(force_login);
+        return Json{{"state", "waiting"}};
+    };
+    host.sign_out = [] { return Json{{"state", "signed_out"}}; };
+    host.auth_state = [] { return Json{{"state", "signed_out"}, {"error", ""}}; };
+    // "force_login" counts only as a JSON boolean.
+    for (const Json& args : {Json::object(), Json{{"force_login", true}}, Json{{"force_login", "true"}}, Json(nullptr)})
+        EXPECT_EQ(call("SignIn", args), (Json{{"ok", true}, {"op", "SignIn"}, {"state", "waiting"}})) << args;
+    EXPECT_EQ(forced, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(call("SignOut")["state"], "signed_out");
+    EXPECT_EQ(call("GetAuthState")["error"], "");
+    // A host without the account says so rather than pretending.
+    EXPECT_EQ(code_of(call("CancelSignIn")), "not_available");
+}
+
 TEST_F(AutomationDispatch, AFailureEscapingAnOperationSwitchesAutomationOff) {
     object = nullptr;
     host.signed_in = []() -> bool { throw std::runtime_error("broken sign-in"); };

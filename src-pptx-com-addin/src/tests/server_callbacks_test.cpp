@@ -10,24 +10,17 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
+#include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/tests/test_user_session.h"
 
 namespace kg::addin {
 namespace {
 
 namespace com = platform::com;
 namespace window = platform::window;
-using State = SignInAccount::State;
-
-SignInAccount sign_in_as(State state, std::string user_code = "") {
-    SignInAccount a;
-    a.state = state;
-    a.user_code = std::move(user_code);
-    return a;
-}
-
 // The IRibbonControl of a callback: its Id and Tag.
 class IdTagControl final : public com::DispatchObject {
 public:
@@ -83,7 +76,7 @@ protected:
         xl = com::ComPtr<com::IDTExtensibility2>::adopt(make_addin_object(AddinClass::excel));
     }
     void TearDown() override {
-        publish_sign_in_state({});
+        if (!account::process_sign_in_state().is_signed_in()) testing::sign_in_test_user();
         store_ribbon_ui(nullptr);
         set_drawing_measuring(nullptr);  // OnConnection installed the host's
         ppt = nullptr;
@@ -140,15 +133,30 @@ TEST_F(Callbacks, GettersFollowTheSignInAndLeaveTheStoredStateAloneWhenSignedOut
 
     ribbon_state().convert_visible = true;
     ribbon_state().tc_enabled = true;
-    publish_sign_in_state(sign_in_as(State::signing_in, "QW-77"));
+    testing::sign_out_test_user();
     EXPECT_EQ(boolean(ppt.get(), u"GetSignedIn"), false);
     EXPECT_EQ(boolean(ppt.get(), u"GetSignedOut"), true);
     EXPECT_EQ(boolean(ppt.get(), u"GetConvertVisible"), false);
     EXPECT_EQ(boolean(ppt.get(), u"GetTcEnabled"), false);
     EXPECT_TRUE(ribbon_state().convert_visible);  // left as it was
     EXPECT_TRUE(ribbon_state().tc_enabled);
-    EXPECT_EQ(text(u"GetSignInLabel"), "Signing in\u2026 QW-77");
+    EXPECT_EQ(text(u"GetSignInLabel"), "Sign in");
     EXPECT_EQ(boolean(ppt.get(), u"GetUpdateReady"), false);
+}
+
+TEST_F(Callbacks, SignInStartsTheBrowserSignInAndANoConnectionEndsItWithTheMessage) {
+    connect();
+    testing::sign_out_test_user();
+    mark = log_lines().size();
+    call(ppt.get(), u"OnSignIn");
+    EXPECT_TRUE(window::take_message_boxes().empty());
+    testing::wait_for_account_workers();
+    // The service's address is a closed port: the attempt ends signed out
+    // with the message the Settings window and automation show.
+    EXPECT_EQ(account::process_sign_in_state().signed_in_account().status, account::SignInStatus::signed_out);
+    EXPECT_EQ(account::process_sign_in_state().last_sign_in_error(), account::kNoConnection);
+    EXPECT_EQ(text(u"GetSignInLabel"), "Sign in");
+    EXPECT_EQ(boolean(ppt.get(), u"GetSignedOut"), true);
 }
 
 TEST_F(Callbacks, ExcelButtonsFollowTheSelectedChartsLink) {
@@ -166,7 +174,6 @@ TEST_F(Callbacks, ExcelButtonsFollowTheSelectedChartsLink) {
 
 TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
     connect();
-    publish_sign_in_state(sign_in_as(State::signed_out));
     const struct {
         std::u16string callback;
         std::string tag;
@@ -175,7 +182,6 @@ TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
         {u"OnSettings", "", "The settings window is not available in this version."},
         {u"OnUpdateReady", "", "The settings window is not available in this version."},
         {u"OnConnectAi", "", "Connecting an AI assistant is not available in this version."},
-        {u"OnSignIn", "", "Signing in is not available in this version."},
         {u"OnExcel", "link", "The Excel link is not available in this version."},
     };
     for (const auto& c : cases) {
@@ -199,7 +205,6 @@ TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
     EXPECT_EQ(ribbon_state_json()["last_tc"]["code"], "not_tc");
     EXPECT_TRUE(ribbon_state_json()["last_tc"]["chart_ref"].is_null());
     // Signed in, the sign-in button has nothing to do.
-    publish_sign_in_state({});
     mark = log_lines().size();
     call(ppt.get(), u"OnSignIn");
     EXPECT_TRUE(new_lines().empty());
@@ -271,8 +276,10 @@ TEST_F(Callbacks, TheSyncTickTurnsTheConvertButtonOffWhileOurChartIsSelected) {
 TEST_F(Callbacks, ExcelLearnsTheSignInEveryThirteenthCallAndInvalidatesOnAChange) {
     auto ui = com::ComPtr<RecordingRibbonUi>::adopt(new RecordingRibbonUi());
     call(xl.get(), u"OnXlRibbonLoad", "", "", ui.get());
+    // Excel's process counts a stored session as a signed-in user.
+    testing::sign_in_test_user();
     EXPECT_EQ(boolean(xl.get(), u"GetXlSignedIn"), true);  // call 1: read
-    publish_sign_in_state(sign_in_as(State::signed_out));
+    ASSERT_TRUE(account::delete_stored_session(platform::machine_credential_store()).ok());
     for (int i = 2; i <= 13; ++i) EXPECT_EQ(boolean(xl.get(), u"GetXlSignedIn"), true) << i;
     EXPECT_TRUE(ui->invalidated.empty());
     EXPECT_EQ(boolean(xl.get(), u"GetXlSignedOut"), true);  // call 14: read again

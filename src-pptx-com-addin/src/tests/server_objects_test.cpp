@@ -127,10 +127,11 @@ TEST_F(Connected, StartsInItsStepsInsertsFromTheRibbonAndGivesEverythingBack) {
     automation = com::ComPtr<com::IDispatch>{};
     EXPECT_EQ(window::run_due_timers(), 1);
     auto lines = log_lines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("WARN the previous session did not end cleanly (pid=7 since=2024-01-01T00:00:00.000Z)"),
               std::string::npos);
     EXPECT_NE(lines[1].find("INFO connected kg_ppt_addin 1.9.16; OnConnection took "), std::string::npos);
+    EXPECT_NE(lines[2].find("INFO overlay installed"), std::string::npos);  // the test user is signed in
     EXPECT_TRUE(std::filesystem::exists(marker()));
     clock_.advance_ms(499);
     EXPECT_EQ(window::run_due_timers(), 0);

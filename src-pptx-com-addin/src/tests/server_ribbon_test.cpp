@@ -137,17 +137,13 @@ TEST_F(RibbonDocument, InvokeAnswersByDispidAsTheCallbackKindSays) {
 }
 
 TEST(RibbonStateText, SignInLabelAndSnapshot) {
-    using State = SignInAccount::State;
-    auto as = [](State state, std::string code) {
-        SignInAccount a;
-        a.state = state;
-        a.user_code = std::move(code);
-        return a;
-    };
+    using account::AccountSnapshot;
+    using account::SignInStatus;
     EXPECT_EQ(sign_in_label({}), "Sign in");
-    EXPECT_EQ(sign_in_label(as(State::signed_out, "AB-12")), "Sign in");
-    EXPECT_EQ(sign_in_label(as(State::signing_in, "")), "Signing in\u2026");
-    EXPECT_EQ(sign_in_label(as(State::signing_in, "AB-12")), "Signing in\u2026 AB-12");
+    EXPECT_EQ(sign_in_label(AccountSnapshot{SignInStatus::signed_in, "Ann", "ann@example.com"}), "Sign in");
+    EXPECT_EQ(sign_in_label(AccountSnapshot{SignInStatus::waiting, "", ""}), "Signing in\u2026");
+    EXPECT_EQ(sign_in_label(AccountSnapshot{SignInStatus::waiting, "https://account.korvagraph.com/d", "AB-12"}),
+              "Signing in\u2026 AB-12");
     EXPECT_EQ(ribbon_state_json().dump(),
               R"({"convert_visible":false,"last_convert":null,"last_tc":null,"loaded":false,"tc_enabled":false})");
 }

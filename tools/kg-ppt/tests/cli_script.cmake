@@ -52,6 +52,8 @@ if(NOT rc EQUAL 1)
 endif()
 
 # Faults, one run (one process: a switched-off area stays off) per step.
+# Without its connection the add-in never restores the stored session: the
+# ribbon shows a signed-out user.
 file(WRITE steps.jsonl [=[
 {"action": "press", "control": "kgInsertChart"}
 {"action": "wait", "ms": 600}
@@ -59,7 +61,7 @@ file(WRITE steps.jsonl [=[
 foreach(_case IN ITEMS
     "DllGetClassObject|startup|\"code\":\"no_addin\",\"message\":\"DllGetClassObject: 0x80004005\""
     "CreateInstance|startup|\"code\":\"no_addin\",\"message\":\"CreateInstance: 0x80004005\""
-    "OnConnection|startup|\"line\":1,\"log\":\\[\\],\"ok\":true"
+    "OnConnection|startup|\"message\":\"'kgInsertChart' is not shown \\(GetSignedIn\\)\""
     "GetCustomUI|ribbon|\"host\":\\[\"GetCustomUI: 0x80004005\"\\]"
     "OnRibbonLoad|ribbon|\"line\":1,\"log\":\\[\\],\"ok\":true"
     "deferred start-up|startup|\"line\":2,\"log\":\\[\\],\"ok\":true"

@@ -39,7 +39,7 @@ foreach(_t IN LISTS _types)
     message(FATAL_ERROR "no insert of ${_t} in the log:\n${out}")
   endif()
 endforeach()
-foreach(_line IN ITEMS "\"action\":\"start\",\"line\":0,\"log\":\\[\"INFO connected kg_ppt_addin 1.9.16; OnConnection took [0-9.]+ ms\"\\],\"ok\":true,\"ribbon\":true"
+foreach(_line IN ITEMS "\"action\":\"start\",(\"host\":\\[[^]]*\\],)?\"line\":0,\"log\":\\[\"INFO connected kg_ppt_addin 1.9.16; OnConnection took [0-9.]+ ms\",\"INFO overlay installed\"\\],\"ok\":true,\"ribbon\":true"
                        "INFO text measurer ready in [0-9]+ ms"
                        "\"action\":\"quit\",\"com_objects_left\":0,\"file\":\"script.pptx\",\"line\":31,\"log\":\\[\"INFO disconnected\"\\]")
   if(NOT out MATCHES "${_line}")

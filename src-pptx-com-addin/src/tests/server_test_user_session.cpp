@@ -1,0 +1,90 @@
+// The machine of the server tests (see test_user_session.h), set up once
+// before the first test.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/credentials/credential_store.h"
+#include "platform/sim/ppt/addin_machine.h"
+#include "src-pptx-com-addin/src/account/sign_in_state.h"
+#include "src-pptx-com-addin/src/account/stored_session.h"
+#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/src/tests/test_user_session.h"
+
+namespace kg::addin::testing {
+
+namespace {
+
+platform::MemoryCredentialStore& test_user_store() {
+    static platform::MemoryCredentialStore store;
+    return store;
+}
+
+std::optional<std::string> test_user_env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void test_user_restore_env(const char* name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+}
+
+// Before the first test: a home of the process's own for the first sign-in.
+class TestUserMachine : public ::testing::Environment {
+public:
+    void SetUp() override {
+        platform::use_host_credential_store(&test_user_store());
+        const auto eval = test_user_env("KORVAGRAPH_EVAL");
+        const auto home = test_user_env("KORVAGRAPH_HOME");
+        folder_ = std::filesystem::temp_directory_path() / ("kg-addin-test-user-" + std::to_string(::getpid()));
+        ::setenv("KORVAGRAPH_EVAL", "1", 1);
+        ::setenv("KORVAGRAPH_HOME", folder_.c_str(), 1);
+        reset_home_folder_for_tests();
+        sign_in_test_user();
+        test_user_restore_env("KORVAGRAPH_EVAL", eval);
+        test_user_restore_env("KORVAGRAPH_HOME", home);
+        reset_home_folder_for_tests();
+    }
+    void TearDown() override {
+        wait_for_account_workers();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_test_user_machine =
+    ::testing::AddGlobalTestEnvironment(new TestUserMachine);
+
+}  // namespace
+
+void sign_in_test_user() {
+    if (auto home = home_folder()) {
+        ASSERT_TRUE(sim::ppt::point_addin_backend_at_closed_port(*home).ok());
+    }
+    const Session session{"server-test-session", "Test User", "test.user@example.com"};
+    ASSERT_TRUE(account::write_stored_session(test_user_store(), session).ok());
+    account::process_sign_in_state().restore_at_startup();
+    wait_for_account_workers();
+    ASSERT_TRUE(account::process_sign_in_state().is_signed_in());
+}
+
+void sign_out_test_user() {
+    if (auto home = home_folder()) {
+        ASSERT_TRUE(sim::ppt::point_addin_backend_at_closed_port(*home).ok());
+    }
+    account::process_sign_in_state().sign_out();
+    wait_for_account_workers();
+    ASSERT_FALSE(account::process_sign_in_state().is_signed_in());
+}
+
+void wait_for_account_workers() { account::process_sign_in_state().wait_for_workers(); }
+
+}  // namespace kg::addin::testing
