@@ -48,8 +48,9 @@ struct PressTarget {
 std::optional<PressTarget> press_target() {
     std::optional<PressTarget> out;
     with_overlay_state([&](OverlayState& s) {
-        if (!s.model || !s.model->model || !s.toolbar.show || !s.toolbar.element) return;
-        out = PressTarget{s.model->chart_ref, *s.toolbar.element, s.model->model->document};
+        if (!s.model || !s.model->model || !s.toolbar.show) return;
+        // No element selected: the chart-level toolbar, built for the plot.
+        out = PressTarget{s.model->chart_ref, s.toolbar.element.value_or("plotArea"), s.model->model->document};
     });
     return out;
 }

@@ -77,9 +77,10 @@ struct ModuleToolbarRequest {
     std::optional<std::string> element; // none: the whole chart
     platform::window::Rect anchor_px, frame_px;
     // The toolbar built for the selected element, or for the chart when no
-    // element is selected; empty: the stand-in chart-level toolbar (also
-    // for elements whose toolbar is not built yet).
+    // element is selected or the element stands for the chart; empty: the
+    // stand-in chart-level toolbar (several charts, a chart without a model).
     std::vector<toolbar::ToolbarControlGroup> groups;
+    bool element_level = false;  // the groups are the element's own
 };
 
 // The element edit a key prepared (the Delete key's delete, an arrow key's

@@ -30,28 +30,40 @@ const tk::Color kOutline = tk::Color::rgb(0x1A73E8);
 const tk::Color kElement = tk::Color::rgb(0xF28B00);
 const tk::Color kHandleFill = tk::Color::rgb(0xFFFFFF);
 
-// The groups of the selected element's own toolbar ("plotArea": the
-// chart-level one), kept while the model and the element stay (a sync
-// re-places the toolbar often). Empty when the toolbar is closed or not
-// built yet.
-std::vector<toolbar::ToolbarControlGroup> element_toolbar_groups(
-    const std::shared_ptr<const overlay::OverlayModel>& model, const std::string& element) {
+// The toolbar the selected element gets ("plotArea": the chart-level one):
+// its own groups, the chart-level groups when the element stands for the
+// chart (the chart's background, its legend frame), or none at all when its
+// toolbar is closed. Kept while the model and the element stay (a sync
+// re-places the toolbar often).
+struct ElementToolbarGroups {
+    bool closed = false;
+    bool chart_level = false;
+    std::vector<toolbar::ToolbarControlGroup> groups;
+};
+
+const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const overlay::OverlayModel>& model,
+                                                   const std::string& element) {
     struct Kept {
         std::weak_ptr<const overlay::OverlayModel> model;
         std::string element;
-        std::vector<toolbar::ToolbarControlGroup> groups;
+        ElementToolbarGroups toolbar;
     };
     thread_local Kept kept;
-    if (kept.model.lock() == model && kept.element == element) return kept.groups;
-    std::vector<toolbar::ToolbarControlGroup> groups;
+    if (kept.model.lock() == model && kept.element == element) return kept.toolbar;
+    ElementToolbarGroups out;
+    out.chart_level = true;
     if (auto drawing = overlay::drawing_from_document_value(model->document); drawing.ok()) {
         toolbar::ElementToolbar built = toolbar::element_module_toolbar(model->document, drawing.value(), element);
-        const auto general = built.reply.is_object() ? built.reply.find("general") : built.reply.end();
-        if (built.reply.is_object() && general != built.reply.end() && *general == (element == "plotArea"))
-            groups = std::move(built.groups);
+        const Json& reply = built.reply;
+        if (!reply.is_object() || reply.value("closed", false)) {
+            out.closed = true;
+        } else {
+            out.chart_level = reply.value("general", false);
+            out.groups = std::move(built.groups);
+        }
     }
-    kept = Kept{model, element, groups};
-    return groups;
+    kept = Kept{model, element, std::move(out)};
+    return kept.toolbar;
 }
 
 double overlay_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
@@ -250,12 +262,21 @@ void place_module_toolbar(OverlayState& state) {
     r.chart_ref = shown.chart_ref;
     r.anchor_px = r.frame_px;
     if (!state.selection || state.selection->chart_ref != shown.chart_ref || state.selection->element == "plotArea") {
-        if (shown.model) r.groups = element_toolbar_groups(shown.model, "plotArea");
+        if (shown.model) r.groups = element_toolbar_groups(shown.model, "plotArea").groups;
         return;
     }
     r.element = state.selection->element;
     if (!shown.model) return;
-    r.groups = element_toolbar_groups(shown.model, *r.element);
+    const ElementToolbarGroups& built = element_toolbar_groups(shown.model, *r.element);
+    // A closed toolbar shows nothing (a selection of elements that share no
+    // toolbar, an element that has none).
+    if (built.closed) {
+        r = ModuleToolbarRequest{};
+        r.element = state.selection->element;
+        return hide("closed");
+    }
+    r.groups = built.groups;
+    r.element_level = !built.chart_level;
     std::optional<pw::Rect> anchor;
     for (const auto& e : shown.model->elements)
         if (e.id == state.selection->element) grow_paint_bounds(anchor, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}));

@@ -80,7 +80,7 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
     }
     Json out{{"show", r.show},
              {"element", optional_text(r.element)},
-             {"level", r.element && !r.groups.empty() ? "element" : "chart"},
+             {"level", r.element_level ? "element" : "chart"},
              {"groups", std::move(groups)}};
     const Json press = module_toolbar_press_report();
     for (const auto& [key, value] : press.items()) out[key] = value;

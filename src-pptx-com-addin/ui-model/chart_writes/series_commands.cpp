@@ -83,7 +83,7 @@ EditCommand series_visibility_overrides_command(const Json& document, std::uint6
     else overrides[key] = false;
     EditCommand c;
     c.kind = CommandKind::DelegateToManager;
-    c.flags = {0, 0, 1};
+    c.marker = true;
     if (overrides.empty()) c.ops.push_back(PathOp::remove("seriesVisibility"));
     else c.ops.push_back(PathOp::set("seriesVisibility", Json{{"overrides", std::move(overrides)}}));
     return c;

@@ -122,6 +122,10 @@ void apply_edit_command(Json& document, const EditCommand& command) {
 }
 
 void execute_edit_command(EditCommand& command, Json& document) {
+    if (command.skip_next_execute) {
+        command.skip_next_execute = false;
+        return;
+    }
     if (command.kind == CommandKind::Composite) {
         for (EditCommand& child : command.children) execute_edit_command(child, document);
         return;
@@ -129,6 +133,7 @@ void execute_edit_command(EditCommand& command, Json& document) {
     std::vector<PathOp> inverses;
     inverses.reserve(command.ops.size());
     for (const PathOp& op : command.ops) inverses.push_back(apply_path_op(document, op));
+    if (command.keep_undo) return;
     command.undo_ops.assign(std::make_move_iterator(inverses.rbegin()), std::make_move_iterator(inverses.rend()));
 }
 

@@ -4,7 +4,6 @@
 // these; they never change the document themselves.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,7 +80,10 @@ struct EditCommand {
     std::vector<DocumentWrite> writes;
     std::vector<PathOp> ops;
     std::vector<EditCommand> children;  // a composite's commands
-    std::array<std::uint8_t, 3> flags{};
+    // When set, the next execution only clears it and changes nothing.
+    bool skip_next_execute = false;
+    // When set, execution leaves `undo_ops` as they are.
+    bool keep_undo = false;
     // Filled by execute_edit_command: the inverses of `ops`, last first, so
     // that applying them in order undoes the command.
     std::vector<PathOp> undo_ops;

@@ -1,13 +1,9 @@
-// What the module toolbar shows and runs for one toolbar control: groups
-// (a title and items), each item with its id, label, the write it makes and
-// whether it is the choice in force. Controls become groups through the
-// builder registered for their `type`; a type without one gives the
-// generic group made from the control's key order.
+// Choice items of the waterfall column controls: each with its id, label,
+// the write it makes, the action it carries and whether it is the choice in
+// force. The toolbar's own sections and items are toolbar/toolbar_item.h's.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,41 +46,5 @@ struct ModuleItem {
     bool checked = false;
     friend bool operator==(const ModuleItem&, const ModuleItem&) = default;
 };
-
-struct ModuleGroup {
-    std::string title;
-    std::vector<ModuleItem> items;
-    friend bool operator==(const ModuleGroup&, const ModuleGroup&) = default;
-};
-
-// The builders of control types, by `type` (byte for byte).
-using ControlBuilder = std::function<std::vector<ModuleGroup>(const Json& control)>;
-using ControlBuilders = std::map<std::string, ControlBuilder, std::less<>>;
-
-// The groups of one control: its type's builder (none, one or several
-// groups), else one group titled with the control's label holding its
-// key-order items.
-std::vector<ModuleGroup> module_groups_of_control(const Json& control, const ControlBuilders& builders);
-// One plain item per string of config.controls.keyOrder: id type "." key,
-// labelled "Label", "Quick style", "Show", "Format", "Manage series" or the
-// key itself.
-std::vector<ModuleItem> key_order_items(const Json& control);
-
-struct OptionSpec {
-    std::string key;
-    std::string label;
-    Json value;
-};
-// One choice item per option; the current one is checked and writes nothing,
-// the others write their value at `path`.
-std::vector<ModuleItem> option_items_from_specs(std::vector<OptionSpec> options, std::optional<std::size_t> current,
-                                                std::string_view path, std::string_view action_id,
-                                                const ItemAction& action);
-// One choice item per option row: checked when its `value` equals the
-// config's `currentValue` (missing counts as null); labelled by its
-// `tooltip`, else "Axis"; id action id "." the value when it is a string.
-std::vector<ModuleItem> option_items_from_json(const std::vector<Json>& options, const Json& config,
-                                               std::string_view path, std::string_view action_id,
-                                               const ItemAction& action);
 
 }  // namespace kg::addin

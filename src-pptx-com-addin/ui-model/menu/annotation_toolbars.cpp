@@ -14,13 +14,13 @@ namespace {
 
 Json set_or(const Json* object, std::string_view key, Json fallback) {
     const Json* value = json_member(object, key);
-    return member_is_set(value) ? *value : fallback;
+    return json_is_truthy(value) ? *value : fallback;
 }
 
 // The annotation's entry in `annotations.<collection>` when set.
 const Json* annotation_entry(const MenuBuildContext& context, std::string_view collection, const std::string& id) {
     const Json* entry = json_member(menu_ctx_get_path(context, "annotations." + std::string(collection)), id);
-    return member_is_set(entry) ? entry : nullptr;
+    return json_is_truthy(entry) ? entry : nullptr;
 }
 
 Json text_or(const Json* object, std::string_view key, std::string_view fallback) {
@@ -51,7 +51,7 @@ std::vector<Json> waterfall_connector_toolbar(const MenuBuildContext& context) {
     const auto index = parse_int_text(attribute != nullptr ? std::string_view(*attribute) : std::string_view());
     if (!index) return {};
     const Json* settings = menu_ctx_get_path(context, "waterfall");
-    if (!member_is_set(settings)) return {};
+    if (!json_is_truthy(settings)) return {};
     const std::string key = std::to_string(*index);
     const Json* found = json_member(json_member(settings, "connectorOverrides"), key);
     const Json* override_object = found != nullptr && !found->is_null() ? found : nullptr;
@@ -75,7 +75,7 @@ std::vector<Json> level_line_toolbar(const MenuBuildContext& context) {
     if (line == nullptr) return {};
     Json toggle = nullptr;
     if (const auto side = axis_side_by_id(context.document, "secondaryRange");
-        side && member_is_set(menu_ctx_get_path(context, "axes." + *side + ".enabled"))) {
+        side && json_is_truthy(menu_ctx_get_path(context, "axes." + *side + ".enabled"))) {
         const Json* axis = json_member(line, "rangeAxis");
         const bool secondary = axis != nullptr && axis->is_string() && *axis == "secondaryRange";
         toggle = Json{{"type", "segmentedToggle"},
@@ -154,7 +154,7 @@ std::vector<Json> multiline_text_toolbar(const MenuBuildContext& context) {
     const TitleTextStyle& s = style->second;
     Json config = Json::object();
     if (!s.font_family.is_null()) config["fontFamily"] = s.font_family;
-    config["fontSize"] = s.font_size && member_is_set(&*s.font_size) ? *s.font_size : Json(14);
+    config["fontSize"] = s.font_size && json_is_truthy(&*s.font_size) ? *s.font_size : Json(14);
     if (!s.font_color.is_null()) config["fontColor"] = s.font_color;
     std::vector<Json> controls{Json{{"type", "wysiwyg"}, {"config", std::move(config)}}};
     const auto is_id = [&](std::string_view path) {
@@ -172,7 +172,7 @@ std::vector<Json> multiline_text_toolbar(const MenuBuildContext& context) {
     if (found)
         controls.push_back(Json{{"type", "lineLimit"},
                                 {"label", "Max lines"},
-                                {"config", Json{{"currentValue", s.max_lines && member_is_set(&*s.max_lines) ? *s.max_lines : Json(0)},
+                                {"config", Json{{"currentValue", s.max_lines && json_is_truthy(&*s.max_lines) ? *s.max_lines : Json(0)},
                                                 {"controls", json_object_with_key_order({{"maxLines", Json::object()}})},
                                                 {"identity", "lineLimit-" + *text_id}}}});
     return controls;

@@ -56,7 +56,7 @@ std::vector<std::string> arrow_control_allowed_parts(std::string_view kind) {
 // The stored number format of a value part, or its default.
 Json arrow_control_format_or_default(const Json& arrow, bool absolute) {
     const Json* stored = arrow_control_member(&arrow, absolute ? "numberFormatAbsolute" : "numberFormatPercentage");
-    if (numfmt::json_counts_as_set(stored)) return *stored;
+    if (json_is_truthy(stored)) return *stored;
     if (absolute) return Json{{"mode", "linked"}, {"source", "dataLabels"}};
     return Json{{"mode", "custom"}, {"customFormat", numfmt::default_percent_custom_format()}};
 }
@@ -206,7 +206,7 @@ Json arrow_percentage_format_controls(const Json& document, const Json& arrow, s
     const bool absolute = part == "absolute";
     const std::string_view target = absolute ? "arrowAbsolute" : "arrowPercentage";
     const Json* stored_member = arrow_control_member(&arrow, absolute ? "numberFormatAbsolute" : "numberFormatPercentage");
-    const bool stored = numfmt::json_counts_as_set(stored_member);
+    const bool stored = json_is_truthy(stored_member);
     const Json format = arrow_control_format_or_default(arrow, absolute);
     const Json custom = numfmt::resolve_number_format_for_menu(document, &format, target).custom_format;
     const Json current = stored ? *stored_member : Json{{"mode", "custom"}, {"customFormat", custom}};

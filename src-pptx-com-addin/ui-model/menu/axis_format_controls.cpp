@@ -50,9 +50,9 @@ Json size_key_format_controls(const Json& document, const ChartMenuState& facts)
     const Json* scale = axis_format_member(&r.custom_format, "scaleDown");
     Json config{{"originalDataValue", numfmt::format_input_number(sample)},
                 {"formatString", r.linked ? linked_text : numfmt::format_with_custom_format(sample, r.custom_format)},
-                {"currentFormat", numfmt::json_counts_as_set(own) ? *own : r.custom_format},
+                {"currentFormat", json_is_truthy(own) ? *own : r.custom_format},
                 {"effectiveFormat", r.custom_format},
-                {"currentScaleDown", numfmt::json_counts_as_set(scale) ? *scale : Json(0)},
+                {"currentScaleDown", json_is_truthy(scale) ? *scale : Json(0)},
                 {"currentMode", r.linked ? "linked" : "custom"},
                 {"currentSourceId", r.linked ? Json(r.source_id) : Json(nullptr)},
                 {"linkedDisplayLabel", r.linked ? Json(linked_text) : Json(nullptr)},
@@ -69,7 +69,7 @@ Json range_axis_format_controls(const MenuContext& context, bool value_axis, std
     const auto primary_axis = numfmt::find_primary_range_axis(document);
     const bool primary = value_axis && primary_axis && primary_axis->first == side;
     const Json* own_stored = json_child_by_path(&labels, "numberFormat.customFormat");
-    const Json own = numfmt::json_counts_as_set(own_stored) ? *own_stored : Json::object();
+    const Json own = json_is_truthy(own_stored) ? *own_stored : Json::object();
     numfmt::FormatInputSpec spec;
     spec.identity = "axisLabel-" + std::string(side);
     if (primary) {

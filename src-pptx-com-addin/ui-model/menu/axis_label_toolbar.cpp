@@ -29,7 +29,7 @@ const Json* axis_label_member(const Json* object, std::string_view key) {
 // The member when set, else null.
 Json axis_label_set_or_null(const Json* object, std::string_view key) {
     const Json* v = axis_label_member(object, key);
-    return member_is_set(v) ? *v : Json(nullptr);
+    return json_is_truthy(v) ? *v : Json(nullptr);
 }
 
 std::string axis_label_text_of(const Json* value, std::string_view fallback) {
@@ -195,7 +195,7 @@ Json axis_label_date_format_control(const MenuContext& context, std::string_view
                                     const HitElement& hit) {
     const Json date_format = axis_label_set_or_null(&labels, "dateFormat");
     const Json format = axis_label_set_or_null(&date_format, "format");
-    const Json current = member_is_set(axis_label_member(&date_format, "treatAsDate"))
+    const Json current = json_is_truthy(axis_label_member(&date_format, "treatAsDate"))
                              ? (format.is_null() ? Json("MMM D, YYYY") : format)
                              : Json("Spreadsheet format");
     std::optional<std::string> sample;

@@ -99,7 +99,7 @@ const Json* label_text_override_value(const Json& document, const ColumnKey& col
         found = bar_layout_steps(&document, {"area", "dataLabels", "overrides", s, c, "textLabel"});
     else
         found = bar_layout_steps(&document, {"bar", "series", s, "overrides", c, "dataLabel", "textLabel"});
-    return numfmt::json_counts_as_set(found) ? found : nullptr;
+    return json_is_truthy(found) ? found : nullptr;
 }
 
 std::vector<std::string> document_label_parts(const Json& document) {

@@ -103,14 +103,6 @@ Json first_non_null_member(const Json* override_object, const Json& settings, st
     return fallback;
 }
 
-bool member_is_set(const Json* value) {
-    if (value == nullptr || value->is_null()) return false;
-    if (value->is_boolean()) return value->get<bool>();
-    if (value->is_number()) return value->get<double>() != 0;
-    if (value->is_string()) return !value->get_ref<const std::string&>().empty();
-    return true;
-}
-
 std::string stroke_style_current_value(const Json& width, const Json* dash) {
     std::string text = json_value_to_text(width) + "|";
     if (json_is_truthy(dash)) text += json_value_to_text(*dash);

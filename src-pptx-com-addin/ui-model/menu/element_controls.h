@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
 
 namespace kg::addin::menu {
@@ -47,9 +48,6 @@ Json segmented_toggle_control(std::string_view first_value, std::string_view fir
 // The override's member when present and not null, else the settings'
 // member when present and not null, else the default.
 Json first_non_null_member(const Json* override_object, const Json& settings, std::string_view key, Json fallback);
-
-// Present and not null, false, 0 or "" (arrays and objects always count).
-bool member_is_set(const Json* value);
 
 // The width's text, "|", and the dash's text (empty for a missing, null,
 // false, 0, NaN or empty dash): "2|5,5", "1|".

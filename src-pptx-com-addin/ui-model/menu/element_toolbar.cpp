@@ -48,13 +48,13 @@ const Json* config_member(const Json& object, std::string_view key) {
 // The member's value when set, else the fallback.
 Json set_member_or(const Json& object, std::string_view key, Json fallback) {
     const Json* value = config_member(object, key);
-    return member_is_set(value) ? *value : fallback;
+    return json_is_truthy(value) ? *value : fallback;
 }
 
 // The document object at the path when set, else an empty object.
 Json settings_at(const MenuBuildContext& context, std::string_view path) {
     const Json* value = menu_ctx_get_path(context, path);
-    return member_is_set(value) ? *value : Json::object();
+    return json_is_truthy(value) ? *value : Json::object();
 }
 
 std::string orientation_of(const Json& document) {
@@ -313,10 +313,10 @@ std::vector<Json> gridline_toolbar(const MenuBuildContext& context) {
     const std::string tick_key = format_number_text(tick);
     const Json* overrides = config_member(settings, "overrides");
     const Json* found = overrides != nullptr && overrides->is_object() ? config_member(*overrides, tick_key) : nullptr;
-    const Json override_object = member_is_set(found) ? *found : Json(nullptr);
+    const Json override_object = json_is_truthy(found) ? *found : Json(nullptr);
     const auto pick = [&](std::string_view key, Json fallback) {
         const Json* own = config_member(override_object, key);
-        return member_is_set(own) ? *own : set_member_or(settings, key, std::move(fallback));
+        return json_is_truthy(own) ? *own : set_member_or(settings, key, std::move(fallback));
     };
     const Json color = pick("color", "#e0e0e0");
     const Json width = pick("width", 0.5);

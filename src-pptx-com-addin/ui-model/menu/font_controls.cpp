@@ -68,7 +68,7 @@ std::string_view style_key_default_text(StyleKey key) {
 
 Json set_member_or_default(const Json& object, std::string_view key, Json fallback) {
     const Json* value = font_controls_member(&object, key);
-    return member_is_set(value) ? *value : std::move(fallback);
+    return json_is_truthy(value) ? *value : std::move(fallback);
 }
 
 Json font_controls(const ChartMenuState& facts, const Json& style, std::string_view identity) {

@@ -42,7 +42,7 @@ Json linked_format_options(const Json& document, std::string_view target, const 
                            double sample) {
     Json out = Json::array();
     for (const std::string_view source : sources) {
-        const std::string label = numfmt::number_format_source_label(source);
+        const std::string label = numfmt::number_format_target_name(source);
         const std::optional<std::string> note = numfmt::link_unavailable_reason(document, target, source);
         const Json link{{"mode", "linked"}, {"source", source}};
         const numfmt::ResolvedNumberFormat resolved = numfmt::resolve_number_format_for_menu(document, &link, target);

@@ -46,16 +46,16 @@ const KindRow& row_of(ContextMenuKind kind) {
     return kKinds.back();
 }
 
-void append_separator(std::vector<Json>& rows) {
-    if (rows.empty() || rows.back().value("kind", "") == "separator") return;
-    rows.push_back(Json{{"kind", "separator"}});
-}
-
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
 }
 
 }  // namespace
+
+void menu_separator_entry(std::vector<Json>& rows) {
+    if (rows.empty() || rows.back().value("kind", "") == "separator") return;
+    rows.push_back(Json{{"kind", "separator"}});
+}
 
 std::string markup_label_plain_text(std::string_view text) {
     if (text.find('<') == std::string_view::npos && text.find('&') == std::string_view::npos) return std::string(text);
@@ -100,10 +100,10 @@ std::vector<Json> popup_items_from_menu(const std::vector<MenuEntry>& entries, s
                 break;
             }
             case MenuEntry::Kind::separator:
-                append_separator(rows);
+                menu_separator_entry(rows);
                 break;
             case MenuEntry::Kind::header:
-                append_separator(rows);
+                menu_separator_entry(rows);
                 rows.push_back(Json{{"kind", "item"}, {"id", next_id()}, {"label", markup_label_plain_text(e.label)}, {"enabled", false}});
                 break;
         }

@@ -35,6 +35,8 @@ struct MenuEntry {
 // The popup rows of an entry list: items and headers numbered from 0, at
 // most one separator in a row, none first or last.
 std::vector<Json> popup_items_from_menu(const std::vector<MenuEntry>& entries, std::uint32_t menu_token);
+// Appends a separator row unless the rows are empty or end with one.
+void menu_separator_entry(std::vector<Json>& rows);
 // A label's plain text: tags dropped, the five entities replaced, trimmed
 // (a text without "<" and "&" unchanged).
 std::string markup_label_plain_text(std::string_view text);

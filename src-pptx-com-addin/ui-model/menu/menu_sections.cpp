@@ -159,12 +159,6 @@ bool chart_supports_series_labels(const Json& document) {
     return false;
 }
 
-std::optional<std::string> axis_side_for_id(const Json& document, std::string_view id) {
-    for (std::string_view side : kSides)
-        if (string_is(at_path(document, "axes." + std::string(side) + ".id"), id)) return std::string(side);
-    return std::nullopt;
-}
-
 bool axis_side_in_use(const Json& document, const ChartMenuState& state, std::string_view side) {
     const Json* id = at_path(document, "axes." + std::string(side) + ".id");
     if (string_is(id, "domain")) return true;

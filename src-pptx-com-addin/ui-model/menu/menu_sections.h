@@ -1,9 +1,9 @@
 // What several context menus share: the Marker section of line and area
 // points, the legend item of selected series, the series-label section,
 // the shading items of a chart type, and the lookups the menus decide with
-// (a series' data-label flag, whether a chart shows series labels, the
-// side of an axis id and whether that axis is used, the side a class
-// names, a selected item's index pair). All read only.
+// (a series' data-label flag, whether a chart shows series labels,
+// whether an axis side is used, the side a class names, a selected item's
+// index pair). All read only.
 #pragma once
 
 #include <optional>
@@ -43,7 +43,6 @@ std::optional<Json> series_data_labels_visible_value_padded(const Json& document
                                                             std::string_view series, bool use_global);
 bool chart_supports_series_labels(const Json& document);
 
-std::optional<std::string> axis_side_for_id(const Json& document, std::string_view id);
 bool axis_side_in_use(const Json& document, const ChartMenuState& state, std::string_view side);
 // The first side (right first for "contextMenu-axes") whose
 // "<prefix>-<side>" class the element has.

@@ -108,7 +108,7 @@ std::vector<Json> size_key_toolbar(const MenuContext& context) {
     if (const Json* rows = size_key_member(&document, "seriesData");
         rows != nullptr && rows->is_array() && !rows->empty() && (*rows)[0].is_array() && (*rows)[0].size() >= 4) {
         const Json& cell = (*rows)[0][3];
-        if (member_is_set(&cell)) state.size_title = cell.is_string() ? cell.get<std::string>() : dump_compact(cell);
+        if (json_is_truthy(&cell)) state.size_title = cell.is_string() ? cell.get<std::string>() : dump_compact(cell);
     }
 
     if (part == std::optional<std::string>("title"))

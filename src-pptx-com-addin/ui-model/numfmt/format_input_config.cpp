@@ -22,7 +22,7 @@ const Json* format_input_member(const Json* object, std::string_view key) {
 Json format_input_part_format(const Json& document, std::string_view member, const Json& fallback,
                               std::string_view target) {
     const Json* stored = json_child_by_path(&document, "annotations.dataLabels." + std::string(member));
-    const Json format = json_counts_as_set(stored) ? *stored : fallback;
+    const Json format = json_is_truthy(stored) ? *stored : fallback;
     std::vector<std::string> visited;
     return resolve_linked_number_format(document, &format, target, visited).custom_format;
 }
@@ -57,7 +57,7 @@ Json format_input_number(double value) {
 Json scale_down_options() { return Json::array({-3, -2, -1, 0, 1, 2, 3, 4, 5, 6}); }
 
 Json linked_source_option(const Json& document, std::string_view target, std::string_view source, double sample) {
-    const std::string label = number_format_source_label(source);
+    const std::string label = number_format_target_name(source);
     const std::optional<std::string> reason = link_unavailable_reason(document, target, source);
     std::string shown;
     if (reason) {
@@ -97,7 +97,7 @@ Json scale_down_controls(const Json& document, const FormatInputHit& hit, const 
                 {"formatString", preview},
                 {"currentFormat", spec.current_format},
                 {"effectiveFormat", r.custom_format},
-                {"currentScaleDown", json_counts_as_set(scale) ? *scale : Json(0)},
+                {"currentScaleDown", json_is_truthy(scale) ? *scale : Json(0)},
                 {"currentMode", r.linked ? "linked" : "custom"},
                 {"currentSourceId", r.linked ? Json(r.source_id) : Json(nullptr)},
                 {"linkedDisplayLabel", r.linked ? Json(linked_text) : Json(nullptr)},

@@ -32,13 +32,11 @@ bool is_percent_target(std::string_view target) {
 }
 
 std::optional<Json> set_copy(const Json* value) {
-    if (!json_counts_as_set(value)) return std::nullopt;
+    if (!json_is_truthy(value)) return std::nullopt;
     return *value;
 }
 
 }  // namespace
-
-bool json_counts_as_set(const Json* value) { return json_is_truthy(value); }
 
 Json default_custom_format() {
     return Json{{"prefix", ""},          {"postfix", ""},
@@ -56,7 +54,7 @@ Json target_default_custom_format(std::string_view target) {
     return is_percent_target(target) ? default_percent_custom_format() : default_custom_format();
 }
 
-std::string number_format_source_label(std::string_view id) {
+std::string number_format_target_name(std::string_view id) {
     if (id == "dataLabels") return "Data labels";
     if (id == "totalLabels") return "Total labels";
     if (id == "primaryRangeAxis") return "Y-axis";
@@ -103,14 +101,14 @@ std::optional<Json> stored_number_format(const Json& document, std::string_view 
 }
 
 Json normalize_custom_format(const Json* value) {
-    if (!json_counts_as_set(value)) return default_custom_format();
+    if (!json_is_truthy(value)) return default_custom_format();
     if (value->is_object() && !value->empty()) return *value;
     return Json::object();
 }
 
 Json target_custom_format(const Json* stored, std::string_view target) {
     const Json* custom = stored ? member(*stored, "customFormat") : nullptr;
-    if (!json_counts_as_set(custom)) return target_default_custom_format(target);
+    if (!json_is_truthy(custom)) return target_default_custom_format(target);
     if (custom->is_object() && !custom->empty()) return *custom;
     return Json::object();
 }
@@ -120,10 +118,10 @@ Json effective_number_format(const Json& document, std::string_view target) {
     if (stored) {
         const Json* mode = member(*stored, "mode");
         const Json* source = member(*stored, "source");
-        if (is_text(mode, "linked") && json_counts_as_set(source))
+        if (is_text(mode, "linked") && json_is_truthy(source))
             return Json{{"mode", "linked"}, {"source", *source}, {"customFormat", target_custom_format(&*stored, target)}};
         const Json* custom = member(*stored, "customFormat");
-        if (is_text(mode, "custom") && json_counts_as_set(custom))
+        if (is_text(mode, "custom") && json_is_truthy(custom))
             return Json{{"mode", "custom"}, {"customFormat", normalize_custom_format(custom)}};
     }
     return Json{{"mode", "custom"}, {"customFormat", target_default_custom_format(target)}};
@@ -145,11 +143,11 @@ bool link_chain_reaches(const Json& document, std::string_view from, std::string
 std::optional<std::string> link_unavailable_reason(const Json& document, std::string_view target,
                                                    std::string_view source) {
     if (!is_followable_source(source)) return std::nullopt;
-    const std::string head = "Unavailable: " + number_format_source_label(source);
-    if (source == target) return head + " already is " + number_format_source_label(target);
+    const std::string head = "Unavailable: " + number_format_target_name(source);
+    if (source == target) return head + " already is " + number_format_target_name(target);
     std::vector<std::string> visited;
     if (link_chain_reaches(document, source, target, visited))
-        return head + " already points to " + number_format_source_label(target);
+        return head + " already points to " + number_format_target_name(target);
     return std::nullopt;
 }
 
@@ -164,7 +162,7 @@ ResolvedNumberFormat unlinked_number_format(const Json& format, std::string_view
 
 ResolvedNumberFormat resolve_linked_number_format(const Json& document, const Json* format, std::string_view target,
                                                   std::vector<std::string>& visited) {
-    const Json f = json_counts_as_set(format) ? *format : effective_number_format(document, target);
+    const Json f = json_is_truthy(format) ? *format : effective_number_format(document, target);
     if (std::find(visited.begin(), visited.end(), target) != visited.end()) return unlinked_number_format(f, target);
     const Json* source = member(f, "source");
     const std::string s = source && source->is_string() ? source->get<std::string>() : std::string();
@@ -177,7 +175,7 @@ ResolvedNumberFormat resolve_linked_number_format(const Json& document, const Js
     const Json source_format = effective_number_format(document, s);
     const ResolvedNumberFormat r = resolve_linked_number_format(document, &source_format, s, visited);
     visited.erase(std::find(visited.begin(), visited.end(), target));
-    return ResolvedNumberFormat{s, number_format_source_label(s), normalize_custom_format(&r.custom_format), true};
+    return ResolvedNumberFormat{s, number_format_target_name(s), normalize_custom_format(&r.custom_format), true};
 }
 
 ResolvedNumberFormat resolve_number_format_for_menu(const Json& document, const Json* format, std::string_view target) {

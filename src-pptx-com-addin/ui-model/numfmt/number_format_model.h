@@ -24,11 +24,9 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 
 namespace kg::addin::numfmt {
-
-// Set unless absent, null, false, 0 or "" (arrays and objects always).
-bool json_counts_as_set(const Json* value);
 
 // {prefix "", postfix "", thousandSeparator ",", decimalSeparator ".",
 //  decimalPlaces 0, scaleDown 0}; the percentage default has postfix "%".
@@ -38,7 +36,7 @@ Json default_percent_custom_format();
 Json target_default_custom_format(std::string_view target);
 
 // "Data labels", "Total labels", "Y-axis"; any other id itself.
-std::string number_format_source_label(std::string_view id);
+std::string number_format_target_name(std::string_view id);
 // dataLabels, totalLabels and primaryRangeAxis: the only ids ever followed.
 bool is_followable_source(std::string_view id);
 std::vector<std::string_view> number_format_linkable_sources(std::string_view target);

@@ -179,7 +179,9 @@ TEST(SeriesCommands, LegendEntryHidesTheLegendWhenNoneIsLeft) {
 TEST(SeriesCommands, VisibilityColourAndRgb) {
     const EditCommand show = series_visibility_overrides_command(J(R"({"seriesVisibility": {"overrides": {"1": false}, "x": 1}})"), 1, true);
     EXPECT_EQ(show.kind, CommandKind::DelegateToManager);
-    EXPECT_EQ(show.flags, (std::array<std::uint8_t, 3>{0, 0, 1}));
+    EXPECT_TRUE(show.marker);
+    EXPECT_FALSE(show.skip_next_execute);
+    EXPECT_FALSE(show.keep_undo);
     ASSERT_EQ(show.ops.size(), 1u);
     EXPECT_EQ(show.ops[0], PathOp::remove("seriesVisibility"));
     const EditCommand hide = series_visibility_overrides_command(J("{}"), 2, false);

@@ -52,6 +52,24 @@ TEST(CommandExecution, UndoOperationsRestoreTheDocument) {
     const PathOp back = apply_path_op(plain, PathOp{PathOp::Kind::Replace, {}, J("{}"), {}});
     EXPECT_EQ(back.value, J(R"({"list": {"x": 1}})"));
 
+    // A command told to skip its next execution changes nothing once, then
+    // acts; one told to keep its undo operations leaves them as they were.
+    EditCommand skipped = make_set_property_command("a", 5);
+    skipped.skip_next_execute = true;
+    Json twice = J(R"({"a": 1})");
+    execute_edit_command(skipped, twice);
+    EXPECT_EQ(twice, J(R"({"a": 1})"));
+    EXPECT_FALSE(skipped.skip_next_execute);
+    EXPECT_TRUE(skipped.undo_ops.empty());
+    execute_edit_command(skipped, twice);
+    EXPECT_EQ(twice, J(R"({"a": 5})"));
+    EditCommand kept = make_set_property_command("a", 7);
+    kept.keep_undo = true;
+    kept.undo_ops = {PathOp::remove("b")};
+    execute_edit_command(kept, twice);
+    EXPECT_EQ(twice, J(R"({"a": 7})"));
+    EXPECT_EQ(kept.undo_ops, (std::vector<PathOp>{PathOp::remove("b")}));
+
     const EditCommand order = make_stack_order_command("stackOrder", J("[1, 0]"));
     EXPECT_TRUE(order.writes.empty());
     EXPECT_TRUE(order.marker);

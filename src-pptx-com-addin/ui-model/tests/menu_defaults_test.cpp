@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
 #include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
 namespace kg::addin::menu {
@@ -164,6 +165,26 @@ TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
         {"donut", "pieCenterLabel-headline", "general | generalChart -", R"({"pie": {"centerLabel": {"visible": true}}})"},
         {"bubble", "point-0-0", "fillAndStroke point-0-0"},
         {"scatter", "point-2-0", "fillAndStroke point-0-2"},  // point 2 of series 0
+        // Bars: the fill and stroke of the segment, then the chart type's
+        // own order or column control.
+        {"stackedBar", "segment-1-0", "fillAndStroke {column 1, series 0} | stackOrder -"},
+        {"combo", "segment-0-1", "fillAndStroke {column 0, series 1}"},
+        {"barMekko", "segment-0-0", "fillAndStroke {column 0, series 0} | barMekkoOrder -"},
+        {"waterfall", "segment-0-total", "fillAndStroke {column 0, series total} | waterfallColumn -"},
+        {"stackedArea", "areaLine-0-0", "line area-0 | stackOrder - | categoryAlignment categoryAlignment-bottom"},
+        {"stackedBar", "totalLabel-0", "text totalLabel | numberFormat totalLabel"},
+        {"line", "axisLabel-left-0", "text axisLabel-left | numberFormat axisLabel-left"},
+        {"line", "tickMark-left-0", "axisLine axisLine-left"},
+        // A pie's leader lines stand for the chart.
+        {"pie", "pieLeader-1", "general | generalChart -"},
+        // Parts shown by a patch: gridlines, a level line, a shaded region.
+        {"line", "gridline-left-2", "gridline gridline-left", R"({"axes": {"left": {"gridlines": {"visible": true}}}})"},
+        {"stackedBar", "annotation-hll-line-h1-line", "levelLine level-line-h1",
+         R"({"annotations": {"levelLines": {"h1": {"value": 20, "axis": "primaryRange"}}}})"},
+        {"stackedBar", "annotation-hll-label-h1-text", "text level-line-label-h1 | numberFormat level-line-label-h1",
+         R"({"annotations": {"levelLines": {"h1": {"value": 20, "axis": "primaryRange"}}}})"},
+        {"stackedBar", "shaded-region-s1-body", "shadedRegion shaded-region-s1",
+         R"({"annotations": {"shadedRegions": {"s1": {"mode": "categories", "start": 0, "end": 1}}}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
@@ -179,7 +200,11 @@ TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
         for (const Json& control : modules) {
             if (&control != &modules.front()) out += " | ";
             const Json identity = control["config"].is_object() ? control["config"].value("identity", Json("-")) : Json("-");
-            out += control.value("type", "?") + " " + identity.get<std::string>();
+            // A bar segment's identity is its place: column and series.
+            const std::string shown = identity.is_string() ? identity.get<std::string>()
+                                      : "{column " + json_value_to_text(identity.value("columnIndex", Json())) +
+                                            ", series " + json_value_to_text(identity.value("seriesIndex", Json())) + "}";
+            out += control.value("type", "?") + " " + shown;
         }
         EXPECT_EQ(out, c.toolbar);
     }

@@ -4,11 +4,12 @@
 
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
-#include "src-pptx-com-addin/ui-model/editing/module_groups.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_build_context.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_entries.h"
 #include "src-pptx-com-addin/ui-model/menu/toolbar_kind.h"
+#include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
 namespace kg::addin {
 namespace {
@@ -82,57 +83,59 @@ TEST(ToolbarRecords, BuildContextLookups) {
     EXPECT_EQ(menu::side_axis_labels_hidden(view, "top"), (std::pair{false, 0.0}));
 }
 
-TEST(ModuleGroups, ControlsBecomeGroups) {
-    const ControlBuilders builders{
-        {"text", [](const Json&) { return std::vector<ModuleGroup>{{"Text", {}}}; }},
-        {"fillAndStroke", [](const Json&) { return std::vector<ModuleGroup>{}; }},
-    };
-    // Unknown types (the match is case-sensitive) give the key-order group.
+TEST(ModuleSections, UnknownTypesAndOptionItems) {
+    // A type no builder knows (the match is case-sensitive) gives its
+    // key-order section.
     const Json unknown = J(R"({"type": "Text", "label": "Font",
         "config": {"controls": {"keyOrder": ["displayType", 3, "fontSize", "seriesVisibility"]}}})");
-    const auto groups = module_groups_of_control(unknown, builders);
-    ASSERT_EQ(groups.size(), 1u);
-    EXPECT_EQ(groups[0].title, "Font");
-    ASSERT_EQ(groups[0].items.size(), 3u);
-    EXPECT_EQ(groups[0].items[0].id, "Text.displayType");
-    EXPECT_EQ(groups[0].items[0].label, "Show");
-    EXPECT_EQ(groups[0].items[1].label, "fontSize");
-    EXPECT_EQ(groups[0].items[2].label, "Manage series");
-    EXPECT_FALSE(groups[0].items[0].action_id);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(groups[0].items[0].value));
+    toolbar::ToolbarContext context;
+    const Json document = J("{}");
+    context.document = &document;
+    const auto sections = toolbar::dispatch_toolbar_module(unknown, context, std::nullopt);
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].label, "Font");
+    ASSERT_EQ(sections[0].items.size(), 3u);
+    EXPECT_EQ(sections[0].items[0].id, "Text.displayType");
+    EXPECT_EQ(sections[0].items[0].label, "Show");
+    EXPECT_EQ(sections[0].items[1].label, "fontSize");
+    EXPECT_EQ(sections[0].items[2].label, "Manage series");
+    EXPECT_TRUE(std::holds_alternative<toolbar::EmptyValue>(sections[0].items[0].value));
+    const auto bare = toolbar::dispatch_toolbar_module(J(R"({"type": "mystery"})"), context, std::nullopt);
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_EQ(bare[0].label, "");
+    EXPECT_TRUE(bare[0].items.empty());
 
-    EXPECT_EQ(module_groups_of_control(J(R"({"type": "mystery"})"), builders),
-              (std::vector<ModuleGroup>{ModuleGroup{"", {}}}));
-    EXPECT_EQ(module_groups_of_control(J(R"({"type": "text"})"), builders)[0].title, "Text");
-    EXPECT_TRUE(module_groups_of_control(J(R"({"type": "fillAndStroke"})"), builders).empty());
-}
-
-TEST(ModuleGroups, OptionItems) {
-    const ItemAction template_action{ItemActionKind::series_type, 2, {}};
-    const auto items = option_items_from_specs(
+    // Options by spec: the current one pressed and writing nothing.
+    toolbar::ItemAction template_action;
+    template_action.form = toolbar::ItemActionForm::LabelParts;
+    template_action.text = "x";
+    const auto items = toolbar::option_items_from_specs(
         {{"a", "A", Json(1)}, {"b", "B", Json(2)}, {"c", "C", Json(3)}}, 1, "axes.left.labels.fitMechanism",
         "overflowStrategy.overflowStrategy", template_action);
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_FALSE(items[0].checked);
-    EXPECT_TRUE(items[1].checked);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(items[1].value));
-    EXPECT_EQ(std::get<ItemWrite>(items[2].value), (ItemWrite{"axes.left.labels.fitMechanism", Json(3)}));
+    EXPECT_FALSE(items[0].active);
+    EXPECT_TRUE(items[1].active);
+    EXPECT_TRUE(std::holds_alternative<toolbar::EmptyValue>(items[1].value));
+    EXPECT_EQ(std::get<toolbar::FixedValue>(items[2].value).path, "axes.left.labels.fitMechanism");
+    EXPECT_EQ(std::get<toolbar::FixedValue>(items[2].value).value, Json(3));
     EXPECT_EQ(items[0].id, "overflowStrategy.overflowStrategy.a");
-    EXPECT_EQ(items[0].action_id, "overflowStrategy.overflowStrategy");
-    EXPECT_EQ(items[0].action, template_action);
+    EXPECT_EQ(items[0].label, "A");
+    EXPECT_EQ(items[0].group, "overflowStrategy.overflowStrategy");
+    EXPECT_EQ(items[0].action.text, "x");
 
-    const auto rows = option_items_from_json({J(R"({"value": 2})"), J(R"({"value": "solid", "tooltip": "Solid"})"), J("{}")},
-                                             J(R"({"currentValue": "solid"})"), "p", "levelLine.style", ItemAction{});
+    // Options by row: pressed when the value equals the current one (kind
+    // and content; a missing value counts as null), "Axis" without a tooltip.
+    const auto rows = toolbar::option_items_from_json(J(R"([{"value": 2}, {"value": "solid", "tooltip": "Solid"}, {}])"),
+                                                      Json("solid"), "p", "levelLine.style", toolbar::ItemAction{});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].id, "levelLine.style.");
     EXPECT_EQ(rows[0].label, "Axis");
-    EXPECT_EQ(std::get<ItemWrite>(rows[0].value), (ItemWrite{"p", Json(2)}));
-    EXPECT_TRUE(rows[1].checked);
+    EXPECT_EQ(std::get<toolbar::FixedValue>(rows[0].value).value, Json(2));
+    EXPECT_TRUE(rows[1].active);
     EXPECT_EQ(rows[1].label, "Solid");
-    EXPECT_EQ(std::get<ItemWrite>(rows[2].value), (ItemWrite{"p", Json()}));
-    // An option without a value is the choice when nothing is current.
-    EXPECT_TRUE(option_items_from_json({J("{}")}, J("{}"), "p", "x", ItemAction{})[0].checked);
-    EXPECT_FALSE(option_items_from_json({J(R"({"value": 1.0})")}, J(R"({"currentValue": 1})"), "p", "x", ItemAction{})[0].checked);
+    EXPECT_TRUE(std::get<toolbar::FixedValue>(rows[2].value).value.is_null());
+    EXPECT_TRUE(toolbar::option_items_from_json(J("[{}]"), Json(), "p", "x", toolbar::ItemAction{})[0].active);
+    EXPECT_FALSE(toolbar::option_items_from_json(J(R"([{"value": 1.0}])"), Json(1), "p", "x", toolbar::ItemAction{})[0].active);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(OptionLists, Tables) {
     EXPECT_EQ(toolbar::label_position_options({{"Chart Bottom", "bottom", "Labels at the chart bottom"}}),
               J(R"([{"value": "Chart Bottom", "text": "Chart Bottom", "icon": "svg", "tooltip": "Labels at the chart bottom"}])"));
     const auto specs = toolbar::overflow_strategy_specs({{"shown", "wrap", "Wrap labels"}, {"x", "rotate", ""}});
-    EXPECT_EQ(specs[0].key, "wrap");
-    EXPECT_EQ(specs[0].label, "Wrap labels");
+    EXPECT_EQ(specs[0].text, "wrap");
+    EXPECT_EQ(specs[0].tooltip, "Wrap labels");
     EXPECT_EQ(specs[1].value, "rotate");
 }
 

@@ -66,7 +66,7 @@ ItemSection arrow_control(const Json& module, const ToolbarContext& context) {
             shapes.push_back({value.is_string() ? value.get<std::string>() : std::string(), text_member_or(option, "tooltip"),
                               value});
         }
-    for (ToolbarItem& button : option_buttons(shapes, shape_at, member_path("labelShape"), "arrow.labelShape", ItemAction{}))
+    for (ToolbarItem& button : option_items_from_specs(shapes, shape_at, member_path("labelShape"), "arrow.labelShape", ItemAction{}))
         section.items.push_back(std::move(button));
 
     ListValue content{std::nullopt, member_path("labelParts"), {}};

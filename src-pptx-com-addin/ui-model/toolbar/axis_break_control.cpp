@@ -78,7 +78,7 @@ std::string option_label_or(bool found, std::size_t index, const std::vector<Too
 
 std::vector<ToolbarItem> coverage_mode_buttons(const std::vector<TooltipOption>& options, std::optional<std::size_t> current,
                                                std::string_view path, const ItemAction& action) {
-    return option_buttons(options, current, path, "break.coverageMode", action);
+    return option_items_from_specs(options, current, path, "break.coverageMode", action);
 }
 
 ItemSection axis_break_control(const Json& module, const ToolbarContext& context) {

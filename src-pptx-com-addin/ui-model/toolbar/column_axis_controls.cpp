@@ -147,7 +147,7 @@ ItemSection category_position_control(const Json& module) {
         {"edge", "First and last category on the plot edges", "edge"},
         {"center", "Each category centred in its slot, like bars", "center"}};
     return ItemSection{module_section_label(module, "Category Position"),
-                       option_buttons(options, centred ? 1 : 0, "axes." + side + ".categoryAlignment",
+                       option_items_from_specs(options, centred ? 1 : 0, "axes." + side + ".categoryAlignment",
                                       "categoryAlignment", ItemAction{})};
 }
 
@@ -167,7 +167,7 @@ ItemSection label_position_control(const Json& module) {
                 records.push_back(std::move(*record));
             }
     return ItemSection{module_section_label(module, "Label Position"),
-                       option_buttons(records, at, "axes." + side + ".labels.position",
+                       option_items_from_specs(records, at, "axes." + side + ".labels.position",
                                       "axisLabelPosition.labelPosition", ItemAction{})};
 }
 

@@ -60,7 +60,7 @@ ToolbarItem swatch_item(std::string id, std::string label, const ToolbarContext&
 
 }  // namespace
 
-std::vector<ToolbarItem> option_buttons(const std::vector<TooltipOption>& options, std::optional<std::size_t> current,
+std::vector<ToolbarItem> option_items_from_specs(const std::vector<TooltipOption>& options, std::optional<std::size_t> current,
                                         std::string_view path, std::string_view group, const ItemAction& action) {
     std::vector<ToolbarItem> items;
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -76,7 +76,7 @@ std::vector<ToolbarItem> option_buttons(const std::vector<TooltipOption>& option
     return items;
 }
 
-std::vector<ToolbarItem> toggle_buttons(const Json& items, const Json& current, std::string_view path,
+std::vector<ToolbarItem> option_items_from_json(const Json& items, const Json& current, std::string_view path,
                                         std::string_view group, const ItemAction& action) {
     std::vector<ToolbarItem> buttons;
     if (!items.is_array()) return buttons;
@@ -215,7 +215,7 @@ ItemSection axis_line_control(const Json& module) {
         ItemAction action;
         action.form = ItemActionForm::AxisPosition;
         action.text = position;
-        for (ToolbarItem& button : option_buttons(records, at, "axes." + position, "axisLine.axisPosition", action))
+        for (ToolbarItem& button : option_items_from_specs(records, at, "axes." + position, "axisLine.axisPosition", action))
             section.items.push_back(std::move(button));
     }
     return section;
@@ -253,7 +253,7 @@ ItemSection level_line_control(const Json& module, const ToolbarContext& context
         ItemAction action;
         action.form = ItemActionForm::LevelLineAxis;
         action.text = id;
-        for (ToolbarItem& button : toggle_buttons(options != nullptr ? *options : Json(),
+        for (ToolbarItem& button : option_items_from_json(options != nullptr ? *options : Json(),
                                                   current != nullptr ? *current : Json(nullptr), base + "rangeAxis",
                                                   "levelLine.axisToggle", action))
             section.items.push_back(std::move(button));
@@ -321,7 +321,7 @@ ItemSection overflow_strategy_control(const Json& module, const Json& document) 
                 records.push_back(TooltipOption{fit->key, fit->tooltip, Json(fit->key)});
             }
     ItemSection section{module_section_label(module, "Overflow Strategy"), {}};
-    section.items = option_buttons(records, at, "axes." + side + ".labels.fitMechanism",
+    section.items = option_items_from_specs(records, at, "axes." + side + ".labels.fitMechanism",
                                    "overflowStrategy.overflowStrategy", ItemAction{});
     return section;
 }

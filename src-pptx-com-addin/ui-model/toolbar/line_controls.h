@@ -40,11 +40,11 @@ ToolbarItem stroke_style_list_item(std::string_view id, const Json& config, std:
 // One button per option (id "<group>.<text>", labelled by its tooltip):
 // the current one pressed and value-less, the others writing their value
 // at `path`.
-std::vector<ToolbarItem> option_buttons(const std::vector<TooltipOption>& options, std::optional<std::size_t> current,
+std::vector<ToolbarItem> option_items_from_specs(const std::vector<TooltipOption>& options, std::optional<std::size_t> current,
                                         std::string_view path, std::string_view group, const ItemAction& action);
 // One button per {value, tooltip} object (tooltip "Axis" when missing),
 // pressed when its value equals `current` (null when absent).
-std::vector<ToolbarItem> toggle_buttons(const Json& items, const Json& current, std::string_view path,
+std::vector<ToolbarItem> option_items_from_json(const Json& items, const Json& current, std::string_view path,
                                         std::string_view group, const ItemAction& action);
 
 ItemSection gridline_control(const Json& module, const ToolbarContext& context);

@@ -59,13 +59,13 @@ ItemSection line_series_control(const Json& module, const ToolbarContext& contex
         ItemAction axis;
         axis.form = ItemActionForm::ComboAxis;
         axis.index = series_payload;
-        append(toggle_buttons(options != nullptr ? *options : Json(), current != nullptr ? *current : Json(nullptr),
+        append(option_items_from_json(options != nullptr ? *options : Json(), current != nullptr ? *current : Json(nullptr),
                               "axis", "line.axisToggle", axis));
     }
 
     const Json* markers = line_series_control_member(config, "drawPoints", "currentValue");
     const bool markers_on = markers != nullptr && markers->is_string() && markers->get_ref<const std::string&>() == "on";
-    append(option_buttons({{"off", "Hide markers", false}, {"on", "Show markers", true}}, markers_on ? 1 : 0,
+    append(option_items_from_specs({{"off", "Hide markers", false}, {"on", "Show markers", true}}, markers_on ? 1 : 0,
                           base + ".drawPoints", "line.drawPoints", ItemAction{}));
 
     const Json* colour = module_member(config, "seriesColor");
@@ -87,7 +87,7 @@ ItemSection line_series_control(const Json& module, const ToolbarContext& contex
     const bool smoothed = smooth != nullptr && smooth->is_boolean() && smooth->get<bool>();
     ItemAction smooth_line;
     smooth_line.form = ItemActionForm::SmoothLine;
-    append(option_buttons({{"off", "Not smoothed", false}, {"on", "Smoothed", true}}, smoothed ? 1 : 0,
+    append(option_items_from_specs({{"off", "Not smoothed", false}, {"on", "Smoothed", true}}, smoothed ? 1 : 0,
                           (area ? std::string("area") : base) + ".curveType", "line.smoothness", smooth_line));
 
     if (area) {

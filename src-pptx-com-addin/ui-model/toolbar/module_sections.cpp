@@ -49,23 +49,29 @@ ToolbarControl kit_control(const ToolbarItem& item) {
 
 }  // namespace
 
-ItemSection generic_module_section(const Json& module) {
-    ItemSection section;
-    const Json* label = module_member(module, "label");
-    if (label != nullptr && label->is_string()) section.label = label->get<std::string>();
+std::vector<ToolbarItem> key_order_items(const Json& module) {
+    std::vector<ToolbarItem> items;
     const Json* type = module_member(module, "type");
     const std::string type_text = type != nullptr && type->is_string() ? type->get<std::string>() : std::string();
     const Json* config = module_member(module, "config");
     const Json* controls = config != nullptr ? module_member(*config, "controls") : nullptr;
     const Json* order = controls != nullptr ? module_member(*controls, "keyOrder") : nullptr;
-    if (order == nullptr || !order->is_array()) return section;
+    if (order == nullptr || !order->is_array()) return items;
     for (const Json& key : *order) {
         if (!key.is_string()) continue;
         ToolbarItem item;
         item.id = type_text + "." + key.get<std::string>();
         item.label = std::string(control_key_label(key.get_ref<const std::string&>()));
-        section.items.push_back(std::move(item));
+        items.push_back(std::move(item));
     }
+    return items;
+}
+
+ItemSection generic_module_section(const Json& module) {
+    ItemSection section;
+    const Json* label = module_member(module, "label");
+    if (label != nullptr && label->is_string()) section.label = label->get<std::string>();
+    section.items = key_order_items(module);
     return section;
 }
 

@@ -15,8 +15,11 @@
 
 namespace kg::addin::toolbar {
 
-// The module's label (when a string) and one value-less item per control
-// key of config.controls.keyOrder, captioned by control_key_label.
+// One value-less item per string of config.controls.keyOrder: id the
+// module's type "." the key, captioned by control_key_label.
+std::vector<ToolbarItem> key_order_items(const Json& module);
+// The module's label (when a string) and its key-order items: the section of
+// a module type no builder knows.
 ItemSection generic_module_section(const Json& module);
 // The path of the text a "lineLimit-<id>" module edits: the first such
 // module's id matched against the titles, axis titles and multi-line texts.

@@ -92,9 +92,9 @@ Json label_position_options(const std::vector<LabelPositionEntry>& entries) {
     return out;
 }
 
-std::vector<OptionSpec> overflow_strategy_specs(const std::vector<OverflowStrategyEntry>& entries) {
-    std::vector<OptionSpec> out;
-    for (const OverflowStrategyEntry& e : entries) out.push_back(OptionSpec{e.strategy, e.tooltip, Json(e.strategy)});
+std::vector<TooltipOption> overflow_strategy_specs(const std::vector<OverflowStrategyEntry>& entries) {
+    std::vector<TooltipOption> out;
+    for (const OverflowStrategyEntry& e : entries) out.push_back(TooltipOption{e.strategy, e.tooltip, Json(e.strategy)});
     return out;
 }
 

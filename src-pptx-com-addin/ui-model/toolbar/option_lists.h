@@ -2,7 +2,7 @@
 // (opacities, point sizes, twentieths, stroke widths, line limits) over an
 // inclusive range (empty when first > last), options made from fixed
 // tables of texts, chart types, icon-drawn shapes, axis choices and label
-// positions, and the overflow strategies as option specs. Pure makers.
+// positions, and the overflow strategies as tooltip options. Pure makers.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/ui-model/editing/module_groups.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 
 namespace kg::addin::toolbar {
@@ -49,7 +49,7 @@ Json label_position_options(const std::vector<LabelPositionEntry>& entries);
 struct OverflowStrategyEntry {
     std::string value, strategy, tooltip;
 };
-// key the strategy, label the tooltip, value the strategy as text.
-std::vector<OptionSpec> overflow_strategy_specs(const std::vector<OverflowStrategyEntry>& entries);
+// text the strategy, tooltip the tooltip, value the strategy as text.
+std::vector<TooltipOption> overflow_strategy_specs(const std::vector<OverflowStrategyEntry>& entries);
 
 }  // namespace kg::addin::toolbar
