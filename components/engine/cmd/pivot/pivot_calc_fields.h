@@ -47,10 +47,12 @@ std::string calc_field_placeholder(std::size_t index);
 
 kg::Result<CompiledCalcField, std::string> compile_calc_field_formula(std::string_view formula,
                                                                       const CalcFieldResolver& resolve);
-// The resolver every command shares: the name trimmed, then compared
-// ignoring ASCII case with each trimmed entry of `first`, then with each
-// entry of `second` as stored; the match as stored in its list. The lists
-// must outlive the resolver.
+// Whether a stored field name and a written one are the same field: both
+// trimmed of Unicode white space, compared ignoring ASCII case.
+bool field_name_matches(std::string_view field, std::string_view name);
+// The resolver every command shares: the name compared (`field_name_matches`)
+// with each entry of `first`, then of `second`; the match as stored in its
+// list. The lists must outlive the resolver.
 CalcFieldResolver calc_field_name_resolver(const std::vector<std::string>& first, const std::vector<std::string>& second);
 // Compiles each of the first 256 calculated fields with that resolver over
 // the source field names, then the calculated-field names.

@@ -53,7 +53,7 @@ kg::Json pivot_calc_fields_json(const std::vector<PivotCalcField>& fields);
 kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, const PivotTable& pivot);
 // One entry per source field: name, numeric, date, up to five samples and
 // the areas that use it.
-std::vector<kg::Json> pivot_source_field_json(const Workbook& workbook, const PivotSource& source,
+std::vector<kg::Json> pivot_source_field_entries(const Workbook& workbook, const PivotSource& source,
                                                  const PivotTable& pivot);
 
 struct EditContext;

@@ -103,7 +103,7 @@ std::optional<PivotFunc> parse_pivot_func(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<PivotDateGroup> date_group_from_name(std::string_view text) {
+std::optional<PivotDateGroup> parse_date_group(std::string_view text) {
     const std::string t = kg::ascii_lower(text);
     if (t == "year" || t == "years") return PivotDateGroup::Years;
     if (t == "quarter" || t == "quarters") return PivotDateGroup::Quarters;
@@ -234,7 +234,7 @@ kg::Result<bool, CmdError> parse_pivot_table_args(PivotTable& pivot, const Pivot
             if (auto name = element.find("name"); name != element.end() && name->is_string())
                 request.caption = name->get<std::string>();
             if (auto g = element.find("group"); g != element.end() && g->is_string())
-                group = date_group_from_name(g->get_ref<const std::string&>());
+                group = parse_date_group(g->get_ref<const std::string&>());
         } else {
             return CmdError::invalid_params(kInsertPivot, "fields are names or {field, func?, name?}");
         }

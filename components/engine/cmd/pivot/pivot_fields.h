@@ -32,7 +32,7 @@ enum class PivotArea : std::uint8_t { Rows, Columns, Values, Filters };
 std::optional<PivotFunc> parse_pivot_func(std::string_view text);
 // "year(s)", "quarter(s)", "month(s)", "day(s)"; "none"/"ungroup" give None;
 // anything else is unknown.
-std::optional<PivotDateGroup> date_group_from_name(std::string_view text);
+std::optional<PivotDateGroup> parse_date_group(std::string_view text);
 // "Sum of Sales", "StdDevp of Sales", ...
 std::string default_value_caption(PivotFunc func, std::string_view field);
 // The caption, or the caption with 2, 3, ... 9999 appended, so no other

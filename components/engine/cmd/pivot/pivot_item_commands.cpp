@@ -107,7 +107,7 @@ CmdResult cmd_pivot_group(Engine& engine, kg::Json args) {
     const auto field = field_arg("pivot.group", args);
     if (!field) return field.error();
     const std::string by(arg_str(args, "by").value_or("months"));
-    const std::optional<PivotDateGroup> group = date_group_from_name(by);
+    const std::optional<PivotDateGroup> group = parse_date_group(by);
     if (!group)
         return CmdError::invalid_params_owned("pivot.group",
                                               "unknown grouping `" + by + "` (years|quarters|months|days|none)");

@@ -240,21 +240,26 @@ std::string pivot_source_ref_text(std::string_view sheet_name, std::string_view 
     return quote_sheet_name_for_ref(sheet_name) + "!" + std::string(pivot_name);
 }
 
-bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name, std::string_view pivot_name) {
+std::optional<std::pair<std::string, std::string>> split_sheet_and_name(std::string_view pivot_text) {
     std::string text = trim_ascii(pivot_text);
     if (!text.empty() && text.front() == '[') {
         const auto close = text.find(']');
         text = close == std::string::npos ? std::string() : text.substr(close + 1);
     }
     const auto bang = text.rfind('!');
-    if (bang == std::string::npos) return false;
+    if (bang == std::string::npos) return std::nullopt;
     std::string sheet_part = trim_ascii(std::string_view(text).substr(0, bang));
-    const std::string name_part = trim_ascii(std::string_view(text).substr(bang + 1));
+    std::string name_part = trim_ascii(std::string_view(text).substr(bang + 1));
     if (sheet_part.size() >= 2 && sheet_part.front() == '\'' && sheet_part.back() == '\'') {
         sheet_part = unquote_doubled_apostrophes(std::string_view(sheet_part).substr(1, sheet_part.size() - 2));
     }
-    if (sheet_part.empty() || name_part.empty()) return false;
-    return ascii_iequals(sheet_part, sheet_name) && ascii_iequals(name_part, pivot_name);
+    if (sheet_part.empty() || name_part.empty()) return std::nullopt;
+    return std::pair{std::move(sheet_part), std::move(name_part)};
+}
+
+bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name, std::string_view pivot_name) {
+    const auto parts = split_sheet_and_name(pivot_text);
+    return parts && ascii_iequals(parts->first, sheet_name) && ascii_iequals(parts->second, pivot_name);
 }
 
 std::optional<std::string> rows_ref_text(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,

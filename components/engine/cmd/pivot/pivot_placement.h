@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/result.h"
 #include "components/engine/cmd/pivot/pivot_report.h"
@@ -38,6 +39,10 @@ void clear_pivot_last_range(Workbook& workbook, std::uint32_t sheet, std::size_t
 
 // "Sheet1!PivotTable1": what a PivotChart stores to follow its PivotTable.
 std::string pivot_source_ref_text(std::string_view sheet_name, std::string_view pivot_name);
+// A chart's `pivot` text as (sheet name, PivotTable name): trimmed, a leading
+// "[book]" skipped, cut at the last "!", the sheet part unquoted; none when
+// either part is empty.
+std::optional<std::pair<std::string, std::string>> split_sheet_and_name(std::string_view pivot_text);
 // Whether a chart's `pivot` text names the PivotTable `pivot_name` on sheet
 // `sheet_name` (both ASCII case-insensitive).
 bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name, std::string_view pivot_name);

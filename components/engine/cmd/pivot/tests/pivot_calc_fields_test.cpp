@@ -70,6 +70,18 @@ TEST(PivotCalcFieldCompile, OnlyTheFirst256AreSeen) {
     EXPECT_FALSE(calc_field_index(set.names, "F256"));
 }
 
+// Source names and calculated-field names are both matched trimmed and
+// ignoring ASCII case; the match comes back as stored.
+TEST(PivotCalcFieldCompile, ResolverTrimsBothLists) {
+    const std::vector<std::string> source = {" Sales "};
+    const std::vector<std::string> calc = {" Net "};
+    const CalcFieldResolver resolve = calc_field_name_resolver(source, calc);
+    EXPECT_EQ(resolve("sales"), " Sales ");
+    EXPECT_EQ(resolve(" NET"), " Net ");
+    EXPECT_FALSE(resolve("Ne t"));
+    EXPECT_TRUE(field_name_matches("\u00a0Qty", "qty "));
+}
+
 TEST(PivotCalcFieldGraph, SourceFieldsAndCycles) {
     const CalcFieldSet set = compile_calc_fields(
         with_calc({{"A", "=Sales+B"}, {"B", "=Qty*sales"}, {"Self", "=Self+1"}, {"P", "=Q"}, {"Q", "=P*Sales"}, {"Bad", "=A1"}}),

@@ -116,9 +116,9 @@ TEST(PivotFields, NamesOfFunctionsGroupsAndCaptions) {
     EXPECT_EQ(parse_pivot_func("Count Numbers"), PivotFunc::CountNumbers);
     EXPECT_EQ(parse_pivot_func("countA"), PivotFunc::Count);
     EXPECT_EQ(parse_pivot_func("median"), std::nullopt);
-    EXPECT_EQ(date_group_from_name("Quarter"), PivotDateGroup::Quarters);
-    EXPECT_EQ(date_group_from_name("ungroup"), PivotDateGroup::None);
-    EXPECT_EQ(date_group_from_name("week"), std::nullopt);
+    EXPECT_EQ(parse_date_group("Quarter"), PivotDateGroup::Quarters);
+    EXPECT_EQ(parse_date_group("ungroup"), PivotDateGroup::None);
+    EXPECT_EQ(parse_date_group("week"), std::nullopt);
     EXPECT_EQ(default_value_caption(PivotFunc::StdDevP, "Sales"), "StdDevp of Sales");
     EXPECT_EQ(default_value_caption(PivotFunc::CountNumbers, "Units"), "Count Numbers of Units");
 }

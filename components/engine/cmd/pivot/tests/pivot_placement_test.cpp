@@ -167,6 +167,11 @@ TEST(PivotChartBinding, ReferencesAndBindings) {
     EXPECT_EQ(rows_ref_text("Sheet1", 2, 1, 1, {5, 6, 7, 8, 9, 11}), "(Sheet1!$C$8:$C$12,Sheet1!$C$14)");
     EXPECT_EQ(rows_ref_text("Sheet1", 2, 1, 0, {4}), "Sheet1!$B$7");
     EXPECT_FALSE(rows_ref_text("Sheet1", 2, 1, 0, {}));
+    using Parts = std::optional<std::pair<std::string, std::string>>;
+    EXPECT_EQ(split_sheet_and_name(" [Book1] 'it''s' ! P1 "), (Parts{{"it's", "P1"}}));
+    EXPECT_EQ(split_sheet_and_name("a!b!c"), (Parts{{"a!b", "c"}}));
+    EXPECT_EQ(split_sheet_and_name("[Book1"), std::nullopt);
+    EXPECT_EQ(split_sheet_and_name("''!P"), std::nullopt);
     EXPECT_TRUE(chart_binds_pivot("'my sheet'!pivottable1", "My Sheet", "PivotTable1"));
     EXPECT_TRUE(chart_binds_pivot(" [Book1]'it''s'!P ", "it's", "p"));
     EXPECT_FALSE(chart_binds_pivot("Sheet1!", "Sheet1", ""));
