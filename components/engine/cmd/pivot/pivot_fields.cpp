@@ -164,7 +164,7 @@ kg::Result<bool, CmdError> add_pivot_field(std::string_view command, PivotTable&
             placed = PivotField{};
             placed->source_col = field;
         }
-        std::erase_if(pivot.filters, [&](const PivotFilter& f) { return kg::ascii_iequals(f.source_col, field) && !f.selected; });
+        remove_pivot_entries_named_plain(pivot.filters, field);
         insert_axis_field(pivot, request.area == PivotArea::Rows ? pivot.rows : pivot.columns, std::move(*placed),
                           request.position);
         return true;
@@ -279,7 +279,7 @@ kg::Result<std::string, CmdError> take_area_field(std::string_view command, Pivo
                 if (!kg::ascii_iequals(list[i].source_col, name)) continue;
                 const std::string field = list[i].source_col;
                 remove_axis_entry(pivot, list, i);
-                std::erase_if(pivot.filters, [&](const PivotFilter& f) { return kg::ascii_iequals(f.source_col, field); });
+                remove_pivot_entries_named(pivot.filters, field);
                 return field;
             }
             return missing(area == PivotArea::Rows ? "rows" : "columns");

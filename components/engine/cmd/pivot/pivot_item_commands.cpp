@@ -13,6 +13,7 @@
 #include "components/engine/cmd/pivot/pivot_fields.h"
 #include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -219,7 +220,7 @@ CmdResult cmd_pivot_collapse(Engine& engine, kg::Json args) {
             } else if (!listed) {
                 items.clear();
             } else {
-                std::erase_if(items, [&](const std::string& s) { return held(labels, s); });
+                remove_names_listed_ci(items, labels);
             }
             collapsed = items;
             return true;

@@ -112,6 +112,21 @@ TEST(PivotFields, AxisLimitAndValuesPosition) {
     EXPECT_EQ(q.filters.at(0).source_col, "F9");
 }
 
+TEST(PivotFields, EntryListsByName) {
+    std::vector<PivotFilter> filters = {{"Region", std::nullopt}, {"region", std::vector<std::string>{"East"}},
+                                        {"Product", std::nullopt}, {"REGION", std::nullopt}};
+    EXPECT_TRUE(pivot_name_list_contains_ci(filters, "PRODUCT"));
+    EXPECT_FALSE(pivot_name_list_contains_ci(filters, "Regio"));
+    std::vector<PivotFilter> plain = filters;
+    remove_pivot_entries_named_plain(plain, "Region");  // the one with a selection stays
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].source_col, "region");
+    EXPECT_EQ(plain[1].source_col, "Product");
+    remove_pivot_entries_named(filters, "region");
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0].source_col, "Product");
+}
+
 TEST(PivotFields, NamesOfFunctionsGroupsAndCaptions) {
     EXPECT_EQ(parse_pivot_func("Count Numbers"), PivotFunc::CountNumbers);
     EXPECT_EQ(parse_pivot_func("countA"), PivotFunc::Count);
