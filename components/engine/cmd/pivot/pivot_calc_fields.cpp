@@ -6,6 +6,7 @@
 
 #include "base/unicode_text.h"
 #include "components/calc/eval/evaluator.h"
+#include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/formula/parser.h"
 
 namespace kg::sheet {
@@ -282,6 +283,13 @@ CalcFieldResolver calc_field_name_resolver(const std::vector<std::string>& first
             if (field_name_matches(field, name)) return field;
         return std::nullopt;
     };
+}
+
+PivotFieldClass classify_field_name(std::string_view name, const std::vector<std::string>& source_names,
+                                    const CalcFieldSet& set) {
+    if (const auto column = position_ci_pivot(source_names, name)) return {PivotFieldClass::Kind::Source, *column};
+    if (const auto calc = calc_field_index(set.names, name)) return {PivotFieldClass::Kind::Calculated, *calc};
+    return {};
 }
 
 std::optional<std::size_t> calc_field_index(const std::vector<std::string>& names, std::string_view name) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,18 @@ struct CalcFieldSet {
     std::vector<std::string> names;
     std::vector<std::variant<CompiledCalcField, std::string>> compiled;
 };
+
+// What a value field's name stands for: a source column (its index), a
+// calculated field (its index in the set), or nothing known.
+struct PivotFieldClass {
+    enum class Kind : std::uint8_t { Source, Calculated, Unknown };
+    Kind kind = Kind::Unknown;
+    std::size_t index = 0;
+};
+// A source column name first (ASCII case-insensitive), then a calculated
+// field's name (`calc_field_index`).
+PivotFieldClass classify_field_name(std::string_view name, const std::vector<std::string>& source_names,
+                                    const CalcFieldSet& set);
 
 // A name as written to the canonical name of a field, or nothing.
 using CalcFieldResolver = std::function<std::optional<std::string>(std::string_view)>;

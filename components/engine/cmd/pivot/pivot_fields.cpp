@@ -75,6 +75,14 @@ std::optional<PivotArea> pivot_area_from_name(std::string_view name) {
 
 }  // namespace
 
+std::optional<PivotDateGroup> field_date_group_by_name(const PivotTable& pivot, std::string_view name) {
+    for (const std::vector<PivotField>* axis : {&pivot.rows, &pivot.columns}) {
+        for (const PivotField& f : *axis)
+            if (kg::ascii_iequals(f.source_col, name)) return f.date_group;
+    }
+    return std::nullopt;
+}
+
 const PivotCalcField* lookup_calc_field(const PivotTable& pivot, std::string_view name) {
     const std::string_view trimmed = kg::trim_unicode_space(name);
     for (const PivotCalcField& f : pivot.calculated_fields) {

@@ -40,6 +40,9 @@ void remove_pivot_entries_named(std::vector<Entry>& list, std::string_view name)
 inline void remove_pivot_entries_named_plain(std::vector<PivotFilter>& list, std::string_view name) {
     std::erase_if(list, [&](const PivotFilter& f) { return kg::ascii_iequals(f.source_col, name) && !f.selected; });
 }
+// The `date_group` of the field's first entry among the row fields, else
+// among the column fields (ASCII case-insensitive); none on neither axis.
+std::optional<PivotDateGroup> field_date_group_by_name(const PivotTable& pivot, std::string_view name);
 // Some entry's `source_col` equals `name`, ASCII case-insensitively.
 template <class Entry>
 bool pivot_name_list_contains_ci(const std::vector<Entry>& list, std::string_view name) {

@@ -195,15 +195,7 @@ CmdResult cmd_pivot_collapse(Engine& engine, kg::Json args) {
             if (listed) {
                 labels = *listed;
             } else {
-                PivotDateGroup group = PivotDateGroup::None;
-                for (const std::vector<PivotField>* axis : {&pivot.rows, &pivot.columns}) {
-                    const auto f = std::find_if(axis->begin(), axis->end(),
-                                                [&](const PivotField& p) { return ascii_iequals(p.source_col, *field); });
-                    if (f != axis->end()) {
-                        group = f->date_group;
-                        break;
-                    }
-                }
+                const PivotDateGroup group = field_date_group_by_name(pivot, *field).value_or(PivotDateGroup::None);
                 if (const auto column = position_ci_pivot(source.names, *field))
                     labels = pivot_field_items(workbook, source, *column, group, kMaxItemArgs);
             }

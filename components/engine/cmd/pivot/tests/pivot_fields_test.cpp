@@ -125,6 +125,12 @@ TEST(PivotFields, EntryListsByName) {
     remove_pivot_entries_named(filters, "region");
     ASSERT_EQ(filters.size(), 1u);
     EXPECT_EQ(filters[0].source_col, "Product");
+
+    PivotTable pivot = new_pivot_table();
+    pivot.columns.push_back(PivotField{"Date", PivotSort::Asc, PivotDateGroup::Months, {}});
+    pivot.rows.push_back(PivotField{"date", PivotSort::Asc, PivotDateGroup::Years, {}});
+    EXPECT_EQ(field_date_group_by_name(pivot, "DATE"), PivotDateGroup::Years);  // rows before columns
+    EXPECT_EQ(field_date_group_by_name(pivot, "Region"), std::nullopt);
 }
 
 TEST(PivotFields, NamesOfFunctionsGroupsAndCaptions) {
