@@ -111,6 +111,16 @@ PivotStyleColors pivot_style_colors(std::string_view name) {
     return {Color::from_theme(4, 800), Color{}, Color::from_theme(4, 400), Color::from_theme(4, 800)};
 }
 
+std::optional<CellRef> first_blocking_cell(const Sheet& sheet, const RangeRef& area, const std::optional<RangeRef>& old_area) {
+    std::optional<CellRef> taken;
+    sheet.cells.for_each_in_range(area, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (old_area && old_area->contains(CellRef{r, c})) return true;
+        if (!cell.value.is_empty() || cell.formula) taken = CellRef{r, c};
+        return !taken;
+    });
+    return taken;
+}
+
 kg::Result<RangeRef, std::string> write_pivot_report(Workbook& workbook, std::uint32_t sheet, std::size_t index,
                                                      bool replace) {
     if (sheet >= workbook.sheet_count() || index >= workbook.sheet(sheet).pivots.size()) {
@@ -149,10 +159,7 @@ kg::Result<RangeRef, std::string> write_pivot_report(Workbook& workbook, std::ui
     }
     if (!replace) {
         const auto own = [&](CellRef c) { return definition.last_range && definition.last_range->contains(c); };
-        std::optional<CellRef> taken;
-        target.cells.for_each_in_range(dest, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-            if (!taken && !own(CellRef{r, c}) && (!cell.value.is_empty() || cell.formula)) taken = CellRef{r, c};
-        });
+        std::optional<CellRef> taken = first_blocking_cell(target, dest, definition.last_range);
         if (!taken) {
             for (auto it = target.cell_pictures.lower_bound(dest.start);
                  it != target.cell_pictures.end() && it->first.row <= dest.end.row; ++it) {

@@ -39,6 +39,10 @@ void clear_pivot_last_range(Workbook& workbook, std::uint32_t sheet, std::size_t
 
 // "Sheet1!PivotTable1": what a PivotChart stores to follow its PivotTable.
 std::string pivot_source_ref_text(std::string_view sheet_name, std::string_view pivot_name);
+// The first cell in row-major order inside `area` that holds a value or a
+// formula, passing over the cells of `old_area` (the report's previous
+// place): what a report written there would overwrite.
+std::optional<CellRef> first_blocking_cell(const Sheet& sheet, const RangeRef& area, const std::optional<RangeRef>& old_area);
 // A chart's `pivot` text as (sheet name, PivotTable name): trimmed, a leading
 // "[book]" skipped, cut at the last "!", the sheet part unquoted; none when
 // either part is empty.

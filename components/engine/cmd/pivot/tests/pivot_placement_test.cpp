@@ -163,6 +163,17 @@ TEST(PivotStyleColors, WordsAndSlots) {
     EXPECT_EQ(pivot_style_colors("Fancy").border, Color::from_theme(4, 400));
 }
 
+TEST(PivotPlacement, FirstBlockingCellSkipsTheOldReport) {
+    Sheet sheet = new_sheet("S");
+    sheet.cells.set(2, 1, Cell{Value::text("old"), nullptr, 0});  // B3, inside the old report
+    sheet.cells.set(3, 0, Cell{Value(), nullptr, 5});              // A4, a styled empty cell
+    sheet.cells.set(4, 2, Cell{Value::number(1), nullptr, 0});     // C5
+    const RangeRef area = *parse_range_ref("A3:C6");
+    EXPECT_EQ(first_blocking_cell(sheet, area, std::nullopt), (CellRef{2, 1}));
+    EXPECT_EQ(first_blocking_cell(sheet, area, *parse_range_ref("A2:B3")), (CellRef{4, 2}));
+    EXPECT_EQ(first_blocking_cell(sheet, *parse_range_ref("A3:B6"), *parse_range_ref("B3")), std::nullopt);
+}
+
 TEST(PivotChartBinding, ReferencesAndBindings) {
     EXPECT_EQ(rows_ref_text("Sheet1", 2, 1, 1, {5, 6, 7, 8, 9, 11}), "(Sheet1!$C$8:$C$12,Sheet1!$C$14)");
     EXPECT_EQ(rows_ref_text("Sheet1", 2, 1, 0, {4}), "Sheet1!$B$7");
