@@ -97,6 +97,9 @@ enum class PivotArea : std::uint8_t;
 // "filters"/"filter" (ASCII case-insensitive, not trimmed).
 kg::Result<PivotArea, CmdError> parse_pivot_area(std::string_view command, std::optional<std::string_view> text);
 
+// "There's no such sheet.": a PivotTable's sheet is gone.
+CmdError no_such_sheet_error();
+
 CmdResult cmd_pivot_list(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_fields(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_refresh(Engine& engine, kg::Json args);

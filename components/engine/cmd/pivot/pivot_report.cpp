@@ -564,9 +564,9 @@ std::optional<std::string> value_field_format(const PivotValue& value, std::opti
     }
     if (value.number_format) return value.number_format;
     if (value.func == PivotFunc::Count || value.func == PivotFunc::CountNumbers) return std::nullopt;
-    if (!source_column || *source_column >= source_formats.size()) return std::nullopt;
-    const std::string& code = source_formats[*source_column];
-    if (code.empty() || code == "General") return std::nullopt;
+    if (!source_column) return std::nullopt;
+    std::string code = source_column_format(*source_column, source_formats);
+    if (code == "General") return std::nullopt;
     return code;
 }
 
