@@ -304,15 +304,21 @@ std::vector<Series> pivot_chart_series_refs(std::string_view quoted_sheet, std::
         report.has_categories ? rows_ref_text(quoted_sheet, top, left, report.category_column, rows) : std::nullopt;
     std::vector<Series> out;
     for (const auto& [column, name] : report.series) {
-        auto values = rows_ref_text(quoted_sheet, top, left, column, rows);
-        if (!values) continue;
-        Series s;
-        s.name = "\"" + replace_char_with_pair(name, '"', "\"\"") + "\"";
-        s.categories = categories;
-        s.values = std::move(*values);
-        out.push_back(std::move(s));
+        if (auto s = pivot_chart_series(quoted_sheet, top, left, column, name, rows, categories)) out.push_back(std::move(*s));
     }
     return out;
+}
+
+std::optional<Series> pivot_chart_series(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
+                                         std::uint32_t column, std::string_view label, const std::vector<std::size_t>& rows,
+                                         const std::optional<std::string>& categories) {
+    auto values = rows_ref_text(quoted_sheet, top, left, column, rows);
+    if (!values) return std::nullopt;
+    Series s;
+    s.name = "\"" + replace_char_with_pair(label, '"', "\"\"") + "\"";
+    s.categories = categories;
+    s.values = std::move(*values);
+    return s;
 }
 
 void refresh_pivot_charts(Workbook& workbook, std::string_view sheet_name, std::string_view pivot_name,

@@ -54,6 +54,12 @@ bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name,
 // "(Sheet1!$C$8:$C$12,Sheet1!$C$14)"); none for no rows.
 std::optional<std::string> rows_ref_text(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
                                          std::uint32_t offset, const std::vector<std::size_t>& rows);
+// One series of a pivot chart from one value column of the report: its
+// label as a string literal, the report rows of that column as values, the
+// shared categories; none when the values reference cannot be formed.
+std::optional<Series> pivot_chart_series(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
+                                         std::uint32_t column, std::string_view label, const std::vector<std::size_t>& rows,
+                                         const std::optional<std::string>& categories);
 // The series a chart of the report draws, its top-left cell at (top, left).
 std::vector<Series> pivot_chart_series_refs(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
                                             const PivotReport& report);

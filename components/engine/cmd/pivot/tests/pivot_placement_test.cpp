@@ -178,6 +178,12 @@ TEST(PivotChartBinding, ReferencesAndBindings) {
     EXPECT_EQ(rows_ref_text("Sheet1", 2, 1, 1, {5, 6, 7, 8, 9, 11}), "(Sheet1!$C$8:$C$12,Sheet1!$C$14)");
     EXPECT_EQ(rows_ref_text("Sheet1", 2, 1, 0, {4}), "Sheet1!$B$7");
     EXPECT_FALSE(rows_ref_text("Sheet1", 2, 1, 0, {}));
+    const auto series = pivot_chart_series("Sheet1", 2, 1, 1, "Sum of \"Net\"", {5, 6, 7, 8, 9, 11}, "Sheet1!$B$8:$B$12");
+    ASSERT_TRUE(series);
+    EXPECT_EQ(series->name, "\"Sum of \"\"Net\"\"\"");
+    EXPECT_EQ(series->values, "(Sheet1!$C$8:$C$12,Sheet1!$C$14)");
+    EXPECT_EQ(series->categories, "Sheet1!$B$8:$B$12");
+    EXPECT_FALSE(pivot_chart_series("Sheet1", 2, 1, 1, "x", {}, std::nullopt));
     using Parts = std::optional<std::pair<std::string, std::string>>;
     EXPECT_EQ(split_sheet_and_name(" [Book1] 'it''s' ! P1 "), (Parts{{"it's", "P1"}}));
     EXPECT_EQ(split_sheet_and_name("a!b!c"), (Parts{{"a!b", "c"}}));
