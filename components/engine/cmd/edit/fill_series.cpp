@@ -190,6 +190,13 @@ std::vector<std::optional<NumberedText>> fill_text_number_parts(const std::vecto
     return out;
 }
 
+std::vector<Value> fill_source_values(std::span<const std::optional<Cell>> cells) {
+    std::vector<Value> out;
+    out.reserve(cells.size());
+    for (const std::optional<Cell>& c : cells) out.push_back(c ? c->value : Value());
+    return out;
+}
+
 std::vector<std::optional<FillSeries>> fill_values_per_cell(std::span<const std::optional<Cell>> cells,
                                                             const StyleTable& styles,
                                                             const std::vector<std::vector<std::string>>& custom_lists,
@@ -265,11 +272,11 @@ std::optional<FillSeries> fill_series_values(std::span<const std::optional<Cell>
                                              const std::vector<std::vector<std::string>>& custom_lists,
                                              DateSystem dates, std::string_view format_code) {
     if (cells.empty()) return std::nullopt;
+    for (const std::optional<Cell>& c : cells)
+        if (c && c->formula) return std::nullopt;
     std::vector<double> numbers;
     std::vector<std::string> texts;
-    for (const std::optional<Cell>& c : cells) {
-        if (c && c->formula) return std::nullopt;
-        const Value v = c ? c->value : Value();
+    for (const Value& v : fill_source_values(cells)) {
         if (v.is_number()) numbers.push_back(v.as_number());
         else if (auto text = text_of_value(v)) texts.push_back(std::move(*text));
         else return std::nullopt;

@@ -51,6 +51,8 @@ struct NumberedText {
 std::optional<FillSeries> fill_series_values(std::span<const std::optional<Cell>> cells,
                                              const std::vector<std::vector<std::string>>& custom_lists,
                                              DateSystem dates, std::string_view format_code);
+// The values of the source cells (Empty for an empty position), in order.
+std::vector<Value> fill_source_values(std::span<const std::optional<Cell>> cells);
 // The series of each source cell alone, each under the number format of its
 // own style (the default style's for an empty position).
 std::vector<std::optional<FillSeries>> fill_values_per_cell(std::span<const std::optional<Cell>> cells,

@@ -284,6 +284,10 @@ TEST(FillSeriesHelpers, NamesPartsAndSourceCells) {
     const std::uint32_t dated = wb.styles.with_number_format(0, "yyyy-mm-dd");
     const std::vector<std::optional<Cell>> cells = {Cell{Value::number(45000), nullptr, dated}, std::nullopt,
                                                     Cell{Value::text("Item 4"), nullptr, 0}};
+    const std::vector<Value> values = fill_source_values(cells);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].as_number(), 45000.0);
+    EXPECT_TRUE(values[1].is_empty());
     const auto per_cell = fill_values_per_cell(cells, wb.styles, {}, DateSystem::D1900);
     ASSERT_EQ(per_cell.size(), 3u);
     EXPECT_TRUE(per_cell[0] && std::holds_alternative<LinearSeries>(*per_cell[0]));
