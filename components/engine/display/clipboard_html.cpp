@@ -23,25 +23,13 @@ bool is_rtl_char(char32_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-enum class Direction : std::uint8_t { None, Auto, LeftToRight };
-
-Direction cell_direction(const Value& value, std::string_view shown, bool rtl_sheet) {
-    if (value.is_number()) return rtl_sheet ? Direction::LeftToRight : Direction::None;
-    if (rtl_sheet) return Direction::Auto;
-    std::size_t pos = 0;
-    while (pos < shown.size()) {
-        if (is_rtl_char(kg::next_scalar(shown, pos))) return Direction::Auto;
-    }
-    return Direction::None;
-}
-
-std::string_view direction_attribute(Direction d) {
+std::string_view direction_attribute(CellTextDirection d) {
     switch (d) {
-        case Direction::Auto:
+        case CellTextDirection::Auto:
             return " dir=\"auto\"";
-        case Direction::LeftToRight:
+        case CellTextDirection::LeftToRight:
             return " dir=\"ltr\"";
-        case Direction::None:
+        case CellTextDirection::None:
             break;
     }
     return "";
@@ -58,7 +46,7 @@ struct CellLook {
 };
 
 CellLook cell_look(const Workbook& workbook, const Sheet& sheet, std::uint32_t row, std::uint32_t col,
-                   const Value& value, Direction direction) {
+                   const Value& value, CellTextDirection direction) {
     const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
     CellLook look;
     look.bold = style.font.bold;
@@ -78,7 +66,7 @@ CellLook cell_look(const Workbook& workbook, const Sheet& sheet, std::uint32_t r
             break;
         default:
             if (value.is_number()) look.align = sheet.right_to_left ? "left" : "right";
-            else if (direction != Direction::Auto) look.align = "left";
+            else if (direction != CellTextDirection::Auto) look.align = "left";
             break;
     }
     return look;
@@ -131,6 +119,13 @@ private:
     bool failed_ = false;
 };
 
+// One character, UTF-8 encoded, through the cap; true when refused.
+bool push_char_capped(CappedText& out, char32_t c) {
+    std::string bytes;
+    kg::append_utf8(bytes, c);
+    return !out.write(bytes);
+}
+
 enum class HtmlFlavour : std::uint8_t { Page, Clipboard };
 
 // The rows of `range` as table rows: hidden rows left out, hidden columns
@@ -161,7 +156,7 @@ void write_table_rows(CappedText& out, const Workbook& workbook, std::uint32_t s
             }
             const Value value = cell_value_at(sheet, row, col);
             const std::string shown = cell_display_text(workbook, sheet_index, row, col);
-            const Direction direction = cell_direction(value, shown, sheet.right_to_left);
+            const CellTextDirection direction = cell_text_direction(sheet, row, col, shown);
             out.write(flavour == HtmlFlavour::Page
                           ? "<td style=\""
                           : "<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;");
@@ -175,19 +170,20 @@ void write_table_rows(CappedText& out, const Workbook& workbook, std::uint32_t s
             if (flavour == HtmlFlavour::Page) {
                 out.write(shown.empty() ? std::string() : wrap_in_presentational_tags(look, html_escape(shown)));
             } else {
-                std::string body;
-                for (std::size_t i = 0; i < shown.size(); ++i) {
-                    const char c = shown[i];
-                    if (c == '\r') {
-                        if (i + 1 < shown.size() && shown[i + 1] == '\n') ++i;
-                        body += "<br>";
-                    } else if (c == '\n') {
-                        body += "<br>";
+                // Line breaks as <br> (CR LF as one), the markup characters as entities.
+                std::size_t i = 0;
+                while (i < shown.size() && !out.failed()) {
+                    const char32_t c = kg::next_scalar(shown, i);
+                    if (c == '\r' || c == '\n') {
+                        if (c == '\r' && i < shown.size() && shown[i] == '\n') ++i;
+                        out.write("<br>");
+                    } else if (c == '&' || c == '<' || c == '>' || c == '"') {
+                        const char ch = static_cast<char>(c);
+                        out.write(html_escape(std::string_view(&ch, 1)));
                     } else {
-                        body += html_escape(std::string_view(&shown[i], 1));
+                        push_char_capped(out, c);
                     }
                 }
-                out.write(body);
             }
             out.write("</td>");
         }
@@ -342,6 +338,18 @@ std::string html_escape(std::string_view text) {
         }
     }
     return out;
+}
+
+CellTextDirection cell_text_direction(const Sheet& sheet, std::uint32_t row, std::uint32_t col, std::string_view shown) {
+    if (cell_value_at(sheet, row, col).is_number()) {
+        return sheet.right_to_left ? CellTextDirection::LeftToRight : CellTextDirection::None;
+    }
+    if (sheet.right_to_left) return CellTextDirection::Auto;
+    std::size_t pos = 0;
+    while (pos < shown.size()) {
+        if (is_rtl_char(kg::next_scalar(shown, pos))) return CellTextDirection::Auto;
+    }
+    return CellTextDirection::None;
 }
 
 std::optional<std::string> range_to_clipboard_html(const Workbook& workbook, std::uint32_t sheet_index, RangeRef range,

@@ -37,6 +37,14 @@ inline constexpr std::uint64_t kMaxHtmlPageRows = 100'001;
 // Error "too_large" when the used range has more than kMaxHtmlPageRows rows.
 kg::Result<std::string> sheet_to_html_page(const Workbook& workbook, std::uint32_t sheet);
 
+// How a writer marks a cell's text direction: nothing, dir="auto" or dir="ltr".
+enum class CellTextDirection : std::uint8_t { None, Auto, LeftToRight };
+
+// A number: left-to-right on a right-to-left sheet, else nothing; any
+// other value: auto on a right-to-left sheet, or when the shown text holds
+// a Hebrew or Arabic character (U+0590-U+08FF, U+FB1D-U+FDFF, U+FE70-U+FEFF).
+CellTextDirection cell_text_direction(const Sheet& sheet, std::uint32_t row, std::uint32_t col, std::string_view shown);
+
 // "&", "<", ">" and the double quote as entities.
 std::string html_escape(std::string_view text);
 

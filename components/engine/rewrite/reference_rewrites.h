@@ -79,6 +79,13 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> shift_interval(std::uint3
 // every other node comes back unchanged (a formula moved to another sheet
 // keeps meaning its own sheet).
 Expr qualify_unsheeted_reference(Expr node, std::string_view sheet);
+// ---- tables
+// One step of a rewrite: a structured reference to the table `old_name`
+// (ASCII case-insensitive) takes `new_name`, and so does a plain name of
+// that text unless `keep_names` (a sheet-level name of that text hides the
+// table there).
+Expr rename_table_in_reference(Expr node, std::string_view old_name, const std::string& new_name, bool keep_names);
+
 // References and sheet-prefixed names of `old_name` take `new_name`.
 Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name);
 // References to the deleted sheet become #REF!; a 3-D span losing an end

@@ -14,6 +14,16 @@ Expr qualify_unsheeted_reference(Expr node, std::string_view sheet) {
     return node;
 }
 
+Expr rename_table_in_reference(Expr node, std::string_view old_name, const std::string& new_name, bool keep_names) {
+    if (auto* ref = std::get_if<StructuredRef>(&node.node); ref != nullptr && ascii_iequals(ref->table, old_name)) {
+        ref->table = new_name;
+    } else if (auto* name = std::get_if<ExprName>(&node.node);
+               !keep_names && name != nullptr && ascii_iequals(name->name, old_name)) {
+        name->name = new_name;
+    }
+    return node;
+}
+
 Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name) {
     return map_expr_refs(std::move(expr), [&](Expr node) {
         if (auto* ref = std::get_if<Reference>(&node.node)) {

@@ -95,6 +95,33 @@ TEST(ClipboardHtml, MergesAreClippedToTheCopyAndItsVisibleRows) {
     EXPECT_EQ(rows, 2u);  // the hidden row is left out
 }
 
+TEST(ClipboardHtml, CellTextsAndDirections) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text("a<b\r\nc\n\"d\" \xD7\xA9"), nullptr, 0});
+    s.cells.set(0, 1, Cell{Value::number(7), nullptr, 0});
+    const std::optional<std::string> html = range_to_clipboard_html(wb, 0, *parse_range_ref("A1:B1"), 0);
+    ASSERT_TRUE(html);
+    EXPECT_NE(html->find("dir=\"auto\">a&lt;b<br>c<br>&quot;d&quot; \xD7\xA9</td>"), std::string::npos) << *html;
+    const struct {
+        bool rtl_sheet;
+        const char* cell;
+        const char* shown;
+        CellTextDirection expected;
+    } cases[] = {
+        {false, "A1", "abc", CellTextDirection::None},
+        {false, "A1", "x \xD8\xB3", CellTextDirection::Auto},  // an Arabic letter
+        {false, "B1", "7", CellTextDirection::None},
+        {true, "B1", "7", CellTextDirection::LeftToRight},
+        {true, "C1", "", CellTextDirection::Auto},
+    };
+    for (const auto& c : cases) {
+        s.right_to_left = c.rtl_sheet;
+        const CellRef at = *parse_cell_ref(c.cell);
+        EXPECT_EQ(cell_text_direction(s, at.row, at.col, c.shown), c.expected) << c.cell << " " << c.shown;
+    }
+}
+
 TEST(ClipboardHtml, LimitsGiveNone) {
     const Workbook wb = new_workbook();
     EXPECT_TRUE(range_to_clipboard_html(wb, 0, *parse_range_ref("A1:CV100"), 0));

@@ -128,6 +128,24 @@ TEST(SheetRefs, QualifyingUnsheetedReferences) {
     }
 }
 
+TEST(SheetRefs, RenamingATable) {
+    const struct {
+        const char* before;
+        bool keep_names;
+        const char* after;
+    } cases[] = {
+        {"SUM(sales[Amount])+ROWS(Sales)", false, "SUM(Orders[Amount])+ROWS(Orders)"},
+        {"SUM(Sales[Amount])+ROWS(Sales)", true, "SUM(Orders[Amount])+ROWS(Sales)"},
+        {"SUM(Sales2[Amount])+Sales2", false, "SUM(Sales2[Amount])+Sales2"},
+    };
+    for (const auto& c : cases) {
+        const Expr renamed = map_expr_refs(parse(c.before), [&](Expr e) {
+            return rename_table_in_reference(std::move(e), "Sales", "Orders", c.keep_names);
+        });
+        EXPECT_EQ(expr_to_formula_text(renamed), c.after) << c.before;
+    }
+}
+
 TEST(SheetRefs, DeletingASheet) {
     const std::vector<std::string> four = {"Jan", "Feb", "Mar", "Apr"};
     const struct {

@@ -20,6 +20,7 @@ namespace kg::sheet {
 
 class Engine;
 struct EditContext;
+struct Sheet;
 
 CmdResult cmd_data_analysis_tool_pak(Engine& engine, kg::Json args);
 
@@ -35,6 +36,11 @@ struct AnalysisToolOutput {
     std::vector<Offset> percent_cells;
     std::vector<CellRef> clear_cells;
 };
+
+// For each offset of an output block placed at `origin`, the target cell
+// and the effective style id found there (so the writer keeps its format).
+std::vector<std::pair<CellRef, std::uint32_t>> output_cell_styles(const Sheet& sheet, CellRef origin,
+                                                                  const std::vector<AnalysisToolOutput::Offset>& offsets);
 
 // Fails with "no such sheet" for a sheet index not in the copy.
 CmdResult edit_txn_analysis_tool(EditContext& ctx, const AnalysisToolOutput& output);

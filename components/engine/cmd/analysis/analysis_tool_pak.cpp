@@ -69,6 +69,17 @@ const ToolSpec* find_tool_spec(std::string_view text) {
     return nullptr;
 }
 
+std::vector<std::pair<CellRef, std::uint32_t>> output_cell_styles(const Sheet& sheet, CellRef origin,
+                                                                  const std::vector<AnalysisToolOutput::Offset>& offsets) {
+    std::vector<std::pair<CellRef, std::uint32_t>> out;
+    out.reserve(offsets.size());
+    for (const auto& [row, col] : offsets) {
+        const CellRef c{origin.row + row, origin.col + col};
+        out.emplace_back(c, effective_style_id(sheet, c.row, c.col));
+    }
+    return out;
+}
+
 CmdResult edit_txn_analysis_tool(EditContext& ctx, const AnalysisToolOutput& output) {
     Workbook& wb = ctx.workbook;
     if (output.new_sheet) {
@@ -83,9 +94,8 @@ CmdResult edit_txn_analysis_tool(EditContext& ctx, const AnalysisToolOutput& out
     };
     std::map<CellRef, std::uint32_t> percent_styles;
     const SharedText percent_code = make_format_code(std::string(kPercentFormat));
-    for (const auto& at : output.percent_cells) {
-        const CellRef c = place(at);
-        percent_styles[c] = derive_style_forecast(wb.styles, effective_style_id(sheet, c.row, c.col), percent_code);
+    for (const auto& [c, style] : output_cell_styles(sheet, output.origin, output.percent_cells)) {
+        percent_styles[c] = derive_style_forecast(wb.styles, style, percent_code);
     }
     std::set<CellRef> changed;
     for (const CellRef& c : output.clear_cells) {

@@ -182,7 +182,7 @@ ToolResult anova_single_factor_tool(const Engine& engine, const kg::Json& args) 
     const std::vector<ToolGroup> groups = read_range_groups(engine, *range, read_grouped_by(args),
                                                             tool_arg_flag(args, "labels"), DefaultName::ColumnSpaced);
     if (auto too_large = report_size_error(groups.size() + 12, 7)) return *too_large;
-    auto numbers = tool_series_numbers(groups, true);
+    auto numbers = tool_input_numbers(groups, true);
     if (!numbers.ok()) return std::move(numbers).error();
     const std::vector<NamedSeries> series = std::move(*numbers);
     bool empty_group = false;

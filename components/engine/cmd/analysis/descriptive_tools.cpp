@@ -194,7 +194,7 @@ ToolResult descriptive_statistics_tool(const Engine& engine, const kg::Json& arg
     if (!options.summary && !options.confidence && options.kth_largest < 1 && options.kth_smallest < 1)
         return CmdError::invalid_params(kAnalysisCommand,
                                         "choose at least one of summary, confidence, kthLargest or kthSmallest");
-    auto numbers = tool_series_numbers(groups, true);
+    auto numbers = tool_input_numbers(groups, true);
     if (!numbers.ok()) return std::move(numbers).error();
     const std::vector<NamedSeries> series = std::move(*numbers);
     return descriptive_report(series, options);

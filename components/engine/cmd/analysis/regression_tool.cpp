@@ -186,12 +186,9 @@ kg::Result<ToolReport, CmdError> regression_tool(const Engine& engine, const kg:
     auto y_numbers = collect_tool_numbers(y_groups.front().values, false);
     if (!y_numbers.ok()) return std::move(y_numbers).error();
     const NamedSeries y{y_groups.front().name, std::move(*y_numbers)};
-    std::vector<NamedSeries> x;
-    for (const ToolGroup& g : x_groups) {
-        auto numbers = collect_tool_numbers(g.values, false);
-        if (!numbers.ok()) return std::move(numbers).error();
-        x.push_back({g.name, std::move(*numbers)});
-    }
+    auto x_numbers = tool_input_numbers(x_groups, false);
+    if (!x_numbers.ok()) return std::move(x_numbers).error();
+    std::vector<NamedSeries> x = std::move(*x_numbers);
     RegressionOptions options;
     options.constant_zero = tool_arg_flag(args, "constantZero");
     options.residuals = tool_arg_flag(args, "residuals");

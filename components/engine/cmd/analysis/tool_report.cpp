@@ -233,7 +233,7 @@ kg::Result<std::vector<double>, CmdError> collect_tool_numbers(std::span<const V
     return out;
 }
 
-kg::Result<std::vector<NamedSeries>, CmdError> tool_series_numbers(std::span<const ToolGroup> series, bool skip_empty) {
+kg::Result<std::vector<NamedSeries>, CmdError> tool_input_numbers(std::span<const ToolGroup> series, bool skip_empty) {
     std::vector<NamedSeries> out;
     out.reserve(series.size());
     for (const ToolGroup& g : series) {
@@ -251,7 +251,7 @@ kg::Result<std::vector<NamedSeries>, CmdError> read_numeric_groups(const Engine&
     const std::vector<ToolGroup> groups =
         read_range_groups(engine, *range, by_rows, tool_arg_flag(args, "labels"), DefaultName::ColumnSpaced);
     if (groups.size() > kMaxVariables) return invalid("too many variables (256 at most)");
-    return tool_series_numbers(groups, false);
+    return tool_input_numbers(groups, false);
 }
 
 namespace {

@@ -113,7 +113,7 @@ kg::Result<std::vector<double>, CmdError> collect_tool_numbers(std::span<const V
 // Each series' numbers under its label (collect_tool_numbers, empty cells
 // skipped with `skip_empty`, refused otherwise); the first series that
 // fails gives "Input range contains non-numeric data." and no partial list.
-kg::Result<std::vector<NamedSeries>, CmdError> tool_series_numbers(std::span<const ToolGroup> series, bool skip_empty);
+kg::Result<std::vector<NamedSeries>, CmdError> tool_input_numbers(std::span<const ToolGroup> series, bool skip_empty);
 kg::Result<std::vector<NamedSeries>, CmdError> read_numeric_groups(const Engine& engine, const kg::Json& args);
 kg::Result<NamedSeries, CmdError> read_single_series(const Engine& engine, const kg::Json& args);
 kg::Result<std::pair<NamedSeries, NamedSeries>, CmdError> read_two_samples(const Engine& engine,

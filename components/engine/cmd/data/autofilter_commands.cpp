@@ -65,7 +65,7 @@ std::optional<FilterCriterion> criterion_from_args(const kg::Json& args) {
     if (arg_bool(args, "clear") == std::optional<bool>(true)) return std::nullopt;
     if (const auto values = args.find("values"); values != args.end() && values->is_array()) {
         FilterValues v;
-        for (const kg::Json& e : *values) v.values.push_back(json_to_cell_input(e));
+        v.values = filter_by_values(*values);
         v.blanks = arg_bool(args, "blanks") == std::optional<bool>(true);
         return FilterCriterion(std::move(v));
     }
@@ -92,6 +92,12 @@ std::uint64_t hidden_row_count(const Sheet& sheet) {
 }
 
 }  // namespace
+
+std::vector<std::string> filter_by_values(const kg::Json& values) {
+    std::vector<std::string> out;
+    for (const kg::Json& e : values) out.push_back(json_to_cell_input(e));
+    return out;
+}
 
 CmdResult cmd_data_filter(Engine& engine, kg::Json args) {
     const Sheet* sheet = active_sheet(engine);

@@ -31,6 +31,10 @@ CmdResult cmd_data_reapply(Engine& engine, kg::Json args);
 std::vector<std::string> duplicate_key_texts(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                              std::span<const std::uint32_t> key_columns);
 CmdResult cmd_data_remove_duplicates(Engine& engine, kg::Json args);
+// The values `data.filterBy` selects, each as the text a user would type
+// (null empty, TRUE/FALSE, shortest numbers, strings as they are, arrays and
+// objects as JSON text).
+std::vector<std::string> filter_by_values(const kg::Json& values);
 CmdResult cmd_data_text_to_columns(Engine& engine, kg::Json args);
 CmdResult cmd_data_validation(Engine& engine, kg::Json args);
 CmdResult cmd_data_validate(Engine& engine, kg::Json args);

@@ -34,11 +34,6 @@ struct PendingWrite {
 
 std::uint64_t cell_count(const RangeRef& r) { return std::uint64_t{r.row_count()} * r.col_count(); }
 
-std::optional<Cell> stored_cell(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    const Cell* c = sheet.cells.get(row, col);
-    return c ? std::optional<Cell>(*c) : std::nullopt;
-}
-
 const std::string& style_format_code(const Workbook& wb, const std::optional<Cell>& cell) {
     return wb.styles.get(cell ? cell->style : 0).number_format();
 }
@@ -73,10 +68,7 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
     std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
     for (std::uint32_t line = b1; line <= b2; ++line) {
         std::vector<std::optional<Cell>> cells;
-        for (std::uint32_t k = 0; k < m; ++k) {
-            const CellRef p = at(s_a1 + k, line);
-            cells.push_back(stored_cell(sheet, p.row, p.col));
-        }
+        for (FillLineCell& source : fill_line_cells(sheet, horizontal, line, 0, s_a1, s_a2)) cells.push_back(std::move(source.cell));
         std::optional<FillSeries> series;
         std::vector<std::optional<FillSeries>> per_cell;
         if (mode == FillMode::Series || mode == FillMode::Alternate) {
@@ -86,10 +78,7 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
                 series.reset();
                 if (lone_number) series = LinearSeries{cells[0]->value.as_number(), cells[0]->value.as_number(), 1.0};
             } else if (!series && m >= 2) {
-                for (const std::optional<Cell>& c : cells) {
-                    per_cell.push_back(fill_series_values(std::span(&c, 1), custom_lists, dates,
-                                                          style_format_code(ctx.workbook, c)));
-                }
+                per_cell = fill_values_per_cell(cells, ctx.workbook.styles, custom_lists, dates);
             }
         }
         for (std::size_t k = 0; k < positions.size(); ++k) {

@@ -13,14 +13,15 @@ namespace kg::sheet {
 namespace {
 
 const std::vector<std::vector<std::string>>& built_in_lists() {
-    static const std::vector<std::vector<std::string>> lists = {
-        {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
-        {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
-        {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
-        {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
-         "November", "December"},
-        {"Q1", "Q2", "Q3", "Q4"},
-    };
+    static const std::vector<std::vector<std::string>> lists = [] {
+        const std::vector<std::string> days = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                               "Thursday", "Friday", "Saturday"};
+        const std::vector<std::string> months = {"January", "February", "March",     "April",   "May",      "June",
+                                                 "July",    "August",   "September", "October", "November", "December"};
+        return std::vector<std::vector<std::string>>{fill_name_abbreviations(days), days,
+                                                     fill_name_abbreviations(months), months,
+                                                     {"Q1", "Q2", "Q3", "Q4"}};
+    }();
     return lists;
 }
 
@@ -42,11 +43,6 @@ bool text_has_letter(std::string_view t) {
     return false;
 }
 
-std::optional<std::int64_t> list_position(const std::vector<std::string>& items, std::string_view text) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (ascii_iequals(items[i], text)) return static_cast<std::int64_t>(i);
-    return std::nullopt;
-}
 
 bool date_like(std::string_view code) {
     const bool has_d = code.find('d') != std::string_view::npos;
@@ -92,8 +88,7 @@ std::optional<FillSeries> text_series(const std::vector<std::string>& texts,
                                       const std::vector<std::vector<std::string>>& custom_lists) {
     auto try_list = [&](const std::vector<std::string>& items) -> std::optional<FillSeries> {
         std::vector<std::int64_t> at;
-        for (const std::string& t : texts) {
-            auto p = list_position(items, t);
+        for (const std::optional<std::int64_t>& p : fill_name_positions(texts, items)) {
             if (!p) return std::nullopt;
             at.push_back(*p);
         }
@@ -108,8 +103,7 @@ std::optional<FillSeries> text_series(const std::vector<std::string>& texts,
     for (const auto& items : custom_lists)
         if (auto s = try_list(items)) return s;
     std::vector<NumberedText> parts;
-    for (const std::string& t : texts) {
-        auto p = split_last_number(t);
+    for (std::optional<NumberedText>& p : fill_text_number_parts(texts)) {
         if (!p) return std::nullopt;
         if (!parts.empty() && (p->prefix != parts[0].prefix || p->suffix != parts[0].suffix)) return std::nullopt;
         parts.push_back(std::move(*p));
@@ -164,6 +158,70 @@ Value numbered_value(const NumberedSeries& s, std::int64_t base, std::int64_t of
 
 }  // namespace
 
+std::vector<std::optional<std::int64_t>> fill_name_positions(const std::vector<std::string>& texts,
+                                                             const std::vector<std::string>& names) {
+    std::vector<std::optional<std::int64_t>> out;
+    out.reserve(texts.size());
+    for (const std::string& text : texts) {
+        std::optional<std::int64_t> at;
+        for (std::size_t i = 0; i < names.size() && !at; ++i)
+            if (ascii_iequals(names[i], text)) at = static_cast<std::int64_t>(i);
+        out.push_back(at);
+    }
+    return out;
+}
+
+std::vector<std::string> fill_name_abbreviations(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const std::string& name : names) {
+        std::size_t cut = std::min<std::size_t>(3, name.size());
+        // Never split a character: shorter when the cut falls inside one, whole when it ends inside one.
+        if (cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) cut = name.size();
+        out.push_back(name.substr(0, cut));
+    }
+    return out;
+}
+
+std::vector<std::optional<NumberedText>> fill_text_number_parts(const std::vector<std::string>& texts) {
+    std::vector<std::optional<NumberedText>> out;
+    out.reserve(texts.size());
+    for (const std::string& text : texts) out.push_back(split_last_number(text));
+    return out;
+}
+
+std::vector<Value> fill_source_values(std::span<const std::optional<Cell>> cells) {
+    std::vector<Value> out;
+    out.reserve(cells.size());
+    for (const std::optional<Cell>& c : cells) out.push_back(c ? c->value : Value());
+    return out;
+}
+
+std::vector<std::optional<FillSeries>> fill_values_per_cell(std::span<const std::optional<Cell>> cells,
+                                                            const StyleTable& styles,
+                                                            const std::vector<std::vector<std::string>>& custom_lists,
+                                                            DateSystem dates) {
+    std::vector<std::optional<FillSeries>> out;
+    out.reserve(cells.size());
+    for (const std::optional<Cell>& c : cells) {
+        out.push_back(fill_series_values(std::span(&c, 1), custom_lists, dates, styles.get(c ? c->style : 0).number_format()));
+    }
+    return out;
+}
+
+std::vector<FillLineCell> fill_line_cells(const Sheet& sheet, bool horizontal, std::uint32_t line, std::uint32_t offset,
+                                          std::uint32_t first, std::uint32_t last) {
+    std::vector<FillLineCell> out;
+    const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{last} + offset, horizontal ? kLastCol : kLastRow);
+    for (std::uint64_t k = std::uint64_t{first} + offset; k <= end; ++k) {
+        const auto along = static_cast<std::uint32_t>(k);
+        const CellRef at = horizontal ? CellRef{line, along} : CellRef{along, line};
+        const Cell* cell = sheet.cells.get(at.row, at.col);
+        out.push_back(FillLineCell{at, cell ? std::optional<Cell>(*cell) : std::nullopt});
+    }
+    return out;
+}
+
 Value fill_number_value(double v) {
     if (v != 0 && std::isfinite(v)) {
         const double p = 14 - std::floor(std::log10(std::fabs(v)));
@@ -214,11 +272,11 @@ std::optional<FillSeries> fill_series_values(std::span<const std::optional<Cell>
                                              const std::vector<std::vector<std::string>>& custom_lists,
                                              DateSystem dates, std::string_view format_code) {
     if (cells.empty()) return std::nullopt;
+    for (const std::optional<Cell>& c : cells)
+        if (c && c->formula) return std::nullopt;
     std::vector<double> numbers;
     std::vector<std::string> texts;
-    for (const std::optional<Cell>& c : cells) {
-        if (c && c->formula) return std::nullopt;
-        const Value v = c ? c->value : Value();
+    for (const Value& v : fill_source_values(cells)) {
         if (v.is_number()) numbers.push_back(v.as_number());
         else if (auto text = text_of_value(v)) texts.push_back(std::move(*text));
         else return std::nullopt;

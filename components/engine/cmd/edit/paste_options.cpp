@@ -89,6 +89,19 @@ struct PasteContext {
     std::string source_sheet_name;
 };
 
+// The source style's id in the target workbook's table: kept when the paste
+// stays in one document (the styles are shared); else the style is copied
+// and interned the first time its id is met, and the mapping is remembered
+// in `seen` for the rest of the paste.
+std::uint32_t paste_style_remap(const PasteContext& pc, std::map<std::uint32_t, std::uint32_t>& seen,
+                                const StyleTable& source, StyleTable& target, std::uint32_t id) {
+    if (pc.same_document) return id;
+    if (const auto known = seen.find(id); known != seen.end()) return known->second;
+    const std::uint32_t mapped = target.intern(source.get(id));
+    seen.emplace(id, mapped);
+    return mapped;
+}
+
 // The source formula as it reads at the target: a copy shifts its relative
 // references; a move keeps them (references are rewritten for the whole workbook
 // afterwards), naming the source sheet when it moves to another sheet.
@@ -278,12 +291,7 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
         };
         std::map<std::uint32_t, std::uint32_t> style_map;
         auto remap_style = [&](std::uint32_t id) {
-            if (pc.same_document) return id;
-            auto known = style_map.find(id);
-            if (known != style_map.end()) return known->second;
-            const std::uint32_t mapped = ctx.workbook.styles.intern(source_book.styles.get(id));
-            style_map.emplace(id, mapped);
-            return mapped;
+            return paste_style_remap(pc, style_map, source_book.styles, ctx.workbook.styles, id);
         };
         auto target_or_err = sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
         if (!target_or_err.ok()) return std::move(target_or_err).error();

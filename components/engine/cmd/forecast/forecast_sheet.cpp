@@ -9,6 +9,7 @@
 #include "base/float_text.h"
 #include "base/unicode_text.h"
 #include "components/engine/cmd/forecast/forecast_commands.h"
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/cmd/support/data/table_columns.h"
@@ -210,8 +211,8 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
     const bool date1904 = wb.date_system == DateSystem::D1904;
     const Sheet& src = wb.sheet(sheet);
     // Header and titles.
-    const bool header = !t_cells.empty() && (cell_value_at(src, t_cells[0].row, t_cells[0].col).is_text() ||
-                                             cell_value_at(src, v_cells[0].row, v_cells[0].col).is_text());
+    const bool header = !t_cells.empty() &&
+                        (is_text_cell(src, t_cells[0].row, t_cells[0].col) || is_text_cell(src, v_cells[0].row, v_cells[0].col));
     const std::string t_title = forecast_series_label(src, header, header ? std::optional(t_cells[0]) : std::nullopt, "Timeline");
     const std::string v_title = forecast_series_label(src, header, header ? std::optional(v_cells[0]) : std::nullopt, "Values");
     // History points, sorted stably by timeline value.

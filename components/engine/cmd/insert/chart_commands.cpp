@@ -10,6 +10,7 @@
 #include "components/calc/eval/evaluator.h"
 #include "components/engine/cmd/insert/insert_commands.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
+#include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/engine/formula/expr.h"
 #include "components/engine/formula/parser.h"
 #include "components/engine/formula/printer.h"
@@ -72,16 +73,16 @@ kg::Result<std::vector<Recommendation>, CmdError> chart_recommendations(const En
     const std::vector<Series> series = build_chart_series(sheet, *range, by_rows);
     const std::size_t n = series.size();
     std::uint64_t points = 0;
-    bool first = true, found = false, all_non_negative = true;
+    bool first = true, all_non_negative = true;
+    std::vector<RangeRef> value_ranges;
     for (const Series& s : series) {
         const auto values = plain_range_of(s.values);
         if (!values) continue;
         if (first) points = values->row_count() * values->col_count();
         first = false;
+        value_ranges.push_back(*values);
         const auto keep = [&](const Value& v) {
-            if (!v.is_number()) return;
-            found = true;
-            all_non_negative = all_non_negative && v.as_number() >= 0;
+            if (v.is_number()) all_non_negative = all_non_negative && v.as_number() >= 0;
         };
         sheet.cells.for_each_in_range(*values, [&](std::uint32_t r, std::uint32_t c, const Cell&) {
             keep(cell_value_at(sheet, r, c));
@@ -92,7 +93,7 @@ kg::Result<std::vector<Recommendation>, CmdError> chart_recommendations(const En
             if (values->contains(it->first) && sheet.cells.get(it->first.row, it->first.col) == nullptr) keep(it->second);
         }
     }
-    if (!found) return CmdError::msg("Select data for the chart first.");
+    if (!ranges_hold_number(sheet, value_ranges)) return CmdError::msg("Select data for the chart first.");
     if (!by_rows && n == 2 && !series.front().categories) return std::vector{kScatter, kLineMarkers, kColumn};
     if (n == 1 && points > 12) return std::vector{kLine, kColumn, kArea};
     if (n == 1) {

@@ -19,6 +19,7 @@
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/rewrite/reference_rewrites.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/tables_filters.h"
 
@@ -180,15 +181,8 @@ CmdResult set_table_style_option(Engine& engine, const kg::Json& args, StyleOpti
 // The formula with the table's old name replaced in structured references
 // and (unless a sheet-level name of that text hides it) in plain names.
 Expr renamed_in_tree(Expr tree, std::string_view old_name, const std::string& new_name, bool rename_names) {
-    return map_expr_refs(std::move(tree), [&](Expr node) {
-        if (auto* ref = std::get_if<StructuredRef>(&node.node); ref != nullptr && kg::ascii_iequals(ref->table, old_name)) {
-            ref->table = new_name;
-        } else if (auto* name = std::get_if<ExprName>(&node.node);
-                   rename_names && name != nullptr && kg::ascii_iequals(name->name, old_name)) {
-            name->name = new_name;
-        }
-        return node;
-    });
+    return map_expr_refs(std::move(tree),
+                         [&](Expr node) { return rename_table_in_reference(std::move(node), old_name, new_name, !rename_names); });
 }
 
 bool sheet_has_local_name(const Workbook& wb, std::uint32_t sheet, std::string_view name) {

@@ -68,7 +68,7 @@ CmdResult cmd_pivot_calculated_field(Engine& engine, kg::Json args) {
                     return R(CmdError::invalid_params_owned(kCommand, "no calculated field `" + name + "`"));
                 const std::string removed = found->name;
                 fields.erase(found);
-                std::erase_if(pivot.values, [&](const PivotValue& v) { return ascii_iequals(v.source_col, removed); });
+                remove_pivot_entries_named(pivot.values, removed);
                 answer = kg::Json{{"name", removed}, {"deleted", true}};
                 return R(true);
             }
@@ -89,8 +89,7 @@ CmdResult cmd_pivot_calculated_field(Engine& engine, kg::Json args) {
             const std::string stored = set.names[*index];
             if (calc_field_is_cyclic(set, *index))
                 return R(CmdError::invalid_params_owned(kCommand, "`" + stored + "` refers to itself through its formula"));
-            const bool shown = std::any_of(pivot.values.begin(), pivot.values.end(),
-                                           [&](const PivotValue& v) { return ascii_iequals(v.source_col, stored); });
+            const bool shown = pivot_name_list_contains_ci(pivot.values, stored);
             if (added && to_values && !shown) {
                 PivotFieldRequest request;
                 request.name = stored;

@@ -6,6 +6,7 @@
 
 #include "base/unicode_text.h"
 #include "components/calc/eval/evaluator.h"
+#include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/formula/parser.h"
 
 namespace kg::sheet {
@@ -41,7 +42,7 @@ std::string placeholder_for(std::vector<std::string>& fields, std::string resolv
 }
 
 // The message of the first node a calculated field may not hold, or empty.
-std::string check_calc_field_nodes(const Expr& expr) {
+std::string check_calc_field_node(const Expr& expr) {
     std::string failure;
     visit_expr(expr, [&](const Expr& node) {
         if (!failure.empty()) return;
@@ -249,7 +250,7 @@ kg::Result<CompiledCalcField, std::string> compile_calc_field_formula(std::strin
 
     auto parsed = parse_formula(rewritten, false);
     if (!parsed.ok()) return std::string("The formula contains an error.");
-    if (std::string failure = check_calc_field_nodes(*parsed); !failure.empty()) return failure;
+    if (std::string failure = check_calc_field_node(*parsed); !failure.empty()) return failure;
     out.formula = std::move(*parsed);
     return out;
 }
@@ -270,15 +271,25 @@ CalcFieldSet compile_calc_fields(const PivotTable& definition, const std::vector
     return set;
 }
 
+bool field_name_matches(std::string_view field, std::string_view name) {
+    return ascii_iequals(trim_unicode_space(field), trim_unicode_space(name));
+}
+
 CalcFieldResolver calc_field_name_resolver(const std::vector<std::string>& first, const std::vector<std::string>& second) {
     return [&first, &second](std::string_view name) -> std::optional<std::string> {
-        const std::string_view wanted = trim_unicode_space(name);
         for (const std::string& field : first)
-            if (ascii_iequals(trim_unicode_space(field), wanted)) return field;
+            if (field_name_matches(field, name)) return field;
         for (const std::string& field : second)
-            if (ascii_iequals(field, wanted)) return field;
+            if (field_name_matches(field, name)) return field;
         return std::nullopt;
     };
+}
+
+PivotFieldClass classify_field_name(std::string_view name, const std::vector<std::string>& source_names,
+                                    const CalcFieldSet& set) {
+    if (const auto column = position_ci_pivot(source_names, name)) return {PivotFieldClass::Kind::Source, *column};
+    if (const auto calc = calc_field_index(set.names, name)) return {PivotFieldClass::Kind::Calculated, *calc};
+    return {};
 }
 
 std::optional<std::size_t> calc_field_index(const std::vector<std::string>& names, std::string_view name) {

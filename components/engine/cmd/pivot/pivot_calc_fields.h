@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,18 @@ struct CalcFieldSet {
     std::vector<std::variant<CompiledCalcField, std::string>> compiled;
 };
 
+// What a value field's name stands for: a source column (its index), a
+// calculated field (its index in the set), or nothing known.
+struct PivotFieldClass {
+    enum class Kind : std::uint8_t { Source, Calculated, Unknown };
+    Kind kind = Kind::Unknown;
+    std::size_t index = 0;
+};
+// A source column name first (ASCII case-insensitive), then a calculated
+// field's name (`calc_field_index`).
+PivotFieldClass classify_field_name(std::string_view name, const std::vector<std::string>& source_names,
+                                    const CalcFieldSet& set);
+
 // A name as written to the canonical name of a field, or nothing.
 using CalcFieldResolver = std::function<std::optional<std::string>(std::string_view)>;
 // A source field's value in the current report cell.
@@ -47,10 +60,12 @@ std::string calc_field_placeholder(std::size_t index);
 
 kg::Result<CompiledCalcField, std::string> compile_calc_field_formula(std::string_view formula,
                                                                       const CalcFieldResolver& resolve);
-// The resolver every command shares: the name trimmed, then compared
-// ignoring ASCII case with each trimmed entry of `first`, then with each
-// entry of `second` as stored; the match as stored in its list. The lists
-// must outlive the resolver.
+// Whether a stored field name and a written one are the same field: both
+// trimmed of Unicode white space, compared ignoring ASCII case.
+bool field_name_matches(std::string_view field, std::string_view name);
+// The resolver every command shares: the name compared (`field_name_matches`)
+// with each entry of `first`, then of `second`; the match as stored in its
+// list. The lists must outlive the resolver.
 CalcFieldResolver calc_field_name_resolver(const std::vector<std::string>& first, const std::vector<std::string>& second);
 // Compiles each of the first 256 calculated fields with that resolver over
 // the source field names, then the calculated-field names.

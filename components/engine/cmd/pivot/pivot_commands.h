@@ -53,7 +53,7 @@ kg::Json pivot_calc_fields_json(const std::vector<PivotCalcField>& fields);
 kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, const PivotTable& pivot);
 // One entry per source field: name, numeric, date, up to five samples and
 // the areas that use it.
-std::vector<kg::Json> pivot_source_field_json(const Workbook& workbook, const PivotSource& source,
+std::vector<kg::Json> pivot_source_field_entries(const Workbook& workbook, const PivotSource& source,
                                                  const PivotTable& pivot);
 
 struct EditContext;
@@ -96,6 +96,9 @@ enum class PivotArea : std::uint8_t;
 // "rows"/"row", "columns"/"column"/"cols", "values"/"value"/"data",
 // "filters"/"filter" (ASCII case-insensitive, not trimmed).
 kg::Result<PivotArea, CmdError> parse_pivot_area(std::string_view command, std::optional<std::string_view> text);
+
+// "There's no such sheet.": a PivotTable's sheet is gone.
+CmdError no_such_sheet_error();
 
 CmdResult cmd_pivot_list(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_fields(Engine& engine, kg::Json args);

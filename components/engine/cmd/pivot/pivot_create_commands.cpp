@@ -113,7 +113,7 @@ CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args) {
             if (auto added = parse_pivot_table_args(pivot, fields, area, list); !added) return added.error();
         }
         Sheet* sheet = w.sheet_mut(target);
-        if (sheet == nullptr) return CmdError::msg("There's no such sheet.");
+        if (sheet == nullptr) return no_such_sheet_error();
         sheet->pivots.push_back(std::move(pivot));
         const std::size_t index = sheet->pivots.size() - 1;
         const auto written = write_pivot_report(w, target, index, replace);

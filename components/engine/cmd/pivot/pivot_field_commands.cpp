@@ -248,9 +248,7 @@ CmdResult cmd_pivot_move_field(Engine& engine, kg::Json args) {
                         }
                     }
                 }
-                const bool has_entry = std::any_of(pivot.filters.begin(), pivot.filters.end(), [&](const PivotFilter& f) {
-                    return ascii_iequals(f.source_col, *taken);
-                });
+                const bool has_entry = pivot_name_list_contains_ci(pivot.filters, *taken);
                 if (kept_filter && kept_filter->selected && !has_entry) pivot.filters.push_back(*kept_filter);
             }
             result = kg::Json{{"field", *taken}, {"to", area_name(*to)}};

@@ -75,6 +75,14 @@ std::optional<PivotArea> pivot_area_from_name(std::string_view name) {
 
 }  // namespace
 
+std::optional<PivotDateGroup> field_date_group_by_name(const PivotTable& pivot, std::string_view name) {
+    for (const std::vector<PivotField>* axis : {&pivot.rows, &pivot.columns}) {
+        for (const PivotField& f : *axis)
+            if (kg::ascii_iequals(f.source_col, name)) return f.date_group;
+    }
+    return std::nullopt;
+}
+
 const PivotCalcField* lookup_calc_field(const PivotTable& pivot, std::string_view name) {
     const std::string_view trimmed = kg::trim_unicode_space(name);
     for (const PivotCalcField& f : pivot.calculated_fields) {
@@ -103,7 +111,7 @@ std::optional<PivotFunc> parse_pivot_func(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<PivotDateGroup> date_group_from_name(std::string_view text) {
+std::optional<PivotDateGroup> parse_date_group(std::string_view text) {
     const std::string t = kg::ascii_lower(text);
     if (t == "year" || t == "years") return PivotDateGroup::Years;
     if (t == "quarter" || t == "quarters") return PivotDateGroup::Quarters;
@@ -164,7 +172,7 @@ kg::Result<bool, CmdError> add_pivot_field(std::string_view command, PivotTable&
             placed = PivotField{};
             placed->source_col = field;
         }
-        std::erase_if(pivot.filters, [&](const PivotFilter& f) { return kg::ascii_iequals(f.source_col, field) && !f.selected; });
+        remove_pivot_entries_named_plain(pivot.filters, field);
         insert_axis_field(pivot, request.area == PivotArea::Rows ? pivot.rows : pivot.columns, std::move(*placed),
                           request.position);
         return true;
@@ -234,7 +242,7 @@ kg::Result<bool, CmdError> parse_pivot_table_args(PivotTable& pivot, const Pivot
             if (auto name = element.find("name"); name != element.end() && name->is_string())
                 request.caption = name->get<std::string>();
             if (auto g = element.find("group"); g != element.end() && g->is_string())
-                group = date_group_from_name(g->get_ref<const std::string&>());
+                group = parse_date_group(g->get_ref<const std::string&>());
         } else {
             return CmdError::invalid_params(kInsertPivot, "fields are names or {field, func?, name?}");
         }
@@ -279,7 +287,7 @@ kg::Result<std::string, CmdError> take_area_field(std::string_view command, Pivo
                 if (!kg::ascii_iequals(list[i].source_col, name)) continue;
                 const std::string field = list[i].source_col;
                 remove_axis_entry(pivot, list, i);
-                std::erase_if(pivot.filters, [&](const PivotFilter& f) { return kg::ascii_iequals(f.source_col, field); });
+                remove_pivot_entries_named(pivot.filters, field);
                 return field;
             }
             return missing(area == PivotArea::Rows ? "rows" : "columns");

@@ -4,6 +4,7 @@
 // its source; the report is built elsewhere (pivot_report.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/unicode_text.h"
 #include "components/engine/lib/cmd_error.h"
 #include "components/engine/workbook/pivots.h"
 
@@ -28,11 +30,30 @@ struct PivotSourceFields {
 
 enum class PivotArea : std::uint8_t { Rows, Columns, Values, Filters };
 
+// Removes every entry (value or filter) whose `source_col` equals `name`,
+// ASCII case-insensitively; the others keep their order.
+template <class Entry>
+void remove_pivot_entries_named(std::vector<Entry>& list, std::string_view name) {
+    std::erase_if(list, [&](const Entry& e) { return kg::ascii_iequals(e.source_col, name); });
+}
+// The same for filter entries without a selection only.
+inline void remove_pivot_entries_named_plain(std::vector<PivotFilter>& list, std::string_view name) {
+    std::erase_if(list, [&](const PivotFilter& f) { return kg::ascii_iequals(f.source_col, name) && !f.selected; });
+}
+// The `date_group` of the field's first entry among the row fields, else
+// among the column fields (ASCII case-insensitive); none on neither axis.
+std::optional<PivotDateGroup> field_date_group_by_name(const PivotTable& pivot, std::string_view name);
+// Some entry's `source_col` equals `name`, ASCII case-insensitively.
+template <class Entry>
+bool pivot_name_list_contains_ci(const std::vector<Entry>& list, std::string_view name) {
+    return std::any_of(list.begin(), list.end(), [&](const Entry& e) { return kg::ascii_iequals(e.source_col, name); });
+}
+
 // "sum", "count"/"counta", "average"/"avg"/"mean", ... (ASCII case-insensitive).
 std::optional<PivotFunc> parse_pivot_func(std::string_view text);
 // "year(s)", "quarter(s)", "month(s)", "day(s)"; "none"/"ungroup" give None;
 // anything else is unknown.
-std::optional<PivotDateGroup> date_group_from_name(std::string_view text);
+std::optional<PivotDateGroup> parse_date_group(std::string_view text);
 // "Sum of Sales", "StdDevp of Sales", ...
 std::string default_value_caption(PivotFunc func, std::string_view field);
 // The caption, or the caption with 2, 3, ... 9999 appended, so no other

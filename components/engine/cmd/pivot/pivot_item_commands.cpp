@@ -13,6 +13,7 @@
 #include "components/engine/cmd/pivot/pivot_fields.h"
 #include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -107,7 +108,7 @@ CmdResult cmd_pivot_group(Engine& engine, kg::Json args) {
     const auto field = field_arg("pivot.group", args);
     if (!field) return field.error();
     const std::string by(arg_str(args, "by").value_or("months"));
-    const std::optional<PivotDateGroup> group = date_group_from_name(by);
+    const std::optional<PivotDateGroup> group = parse_date_group(by);
     if (!group)
         return CmdError::invalid_params_owned("pivot.group",
                                               "unknown grouping `" + by + "` (years|quarters|months|days|none)");
@@ -194,15 +195,7 @@ CmdResult cmd_pivot_collapse(Engine& engine, kg::Json args) {
             if (listed) {
                 labels = *listed;
             } else {
-                PivotDateGroup group = PivotDateGroup::None;
-                for (const std::vector<PivotField>* axis : {&pivot.rows, &pivot.columns}) {
-                    const auto f = std::find_if(axis->begin(), axis->end(),
-                                                [&](const PivotField& p) { return ascii_iequals(p.source_col, *field); });
-                    if (f != axis->end()) {
-                        group = f->date_group;
-                        break;
-                    }
-                }
+                const PivotDateGroup group = field_date_group_by_name(pivot, *field).value_or(PivotDateGroup::None);
                 if (const auto column = position_ci_pivot(source.names, *field))
                     labels = pivot_field_items(workbook, source, *column, group, kMaxItemArgs);
             }
@@ -219,7 +212,7 @@ CmdResult cmd_pivot_collapse(Engine& engine, kg::Json args) {
             } else if (!listed) {
                 items.clear();
             } else {
-                std::erase_if(items, [&](const std::string& s) { return held(labels, s); });
+                remove_names_listed_ci(items, labels);
             }
             collapsed = items;
             return true;

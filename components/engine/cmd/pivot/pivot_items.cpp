@@ -181,9 +181,13 @@ void sort_pivot_item_indices(std::vector<std::uint32_t>& indices, const PivotIte
     }
 }
 
+std::string source_column_format(std::size_t column, std::span<const std::string> formats) {
+    return column < formats.size() && !formats[column].empty() ? formats[column] : std::string("General");
+}
+
 std::vector<std::string> pivot_field_items(const Workbook& workbook, const PivotSource& source, std::size_t field,
                                            PivotDateGroup group, std::size_t limit) {
-    const std::string_view format = field < source.formats.size() ? std::string_view(source.formats[field]) : "General";
+    const std::string format = source_column_format(field, source.formats);
     PivotItemTable table;
     for (std::size_t r = 0; r < source.records.size(); ++r) {
         const auto& record = source.records[r];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,10 @@ std::uint32_t intern_pivot_item(PivotItemTable& table, const Workbook& workbook,
 Ordering compare_pivot_items(const PivotItem& a, const PivotItem& b);
 // Item indices of `table` ordered by the field's sort (stable).
 void sort_pivot_item_indices(std::vector<std::uint32_t>& indices, const PivotItemTable& table, PivotSort sort);
+
+// A copy of a source column's number-format code; "General" when the
+// index is beyond the list or the column has none.
+std::string source_column_format(std::size_t column, std::span<const std::string> formats);
 
 // The labels of the distinct items of one source field, ascending, at most
 // `limit`; the walk stops once more than 100,000 items are collected.

@@ -11,10 +11,10 @@ class LineWalk {
 public:
     explicit LineWalk(const RowAxisLayout& layout) : layout_(layout) {}
 
-    void compact(const std::vector<PivotTreeNode>& nodes, std::size_t level, std::optional<std::size_t> value_index) {
+    void walk_compact_lines(const std::vector<PivotTreeNode>& nodes, std::size_t level, std::optional<std::size_t> value_index) {
         const bool pending = layout_.values_here && !value_index;
         if (pending && level == layout_.values_level) {
-            value_name_lines(&nodes, level);
+            push_value_name_lines(&nodes, level);
             return;
         }
         for (const PivotTreeNode& node : nodes) {
@@ -26,15 +26,15 @@ public:
                           level + 1 < layout_.levels ? LabelLineKind::Parent : LabelLineKind::Item});
                 } else {
                     push({std::nullopt, path_, {cell}, false, false, LabelLineKind::Parent});
-                    value_name_lines(nullptr, compact_layout() ? level + 1 : layout_.values_level);
+                    push_value_name_lines(nullptr, compact_layout() ? level + 1 : layout_.values_level);
                 }
             } else if (pending) {
                 push({std::nullopt, path_, {cell}, false, false, LabelLineKind::Parent});
-                compact(node.children, level + 1, std::nullopt);
-                if (def().subtotals) value_subtotal_lines(cell.level, cell.indent, label_text(level, node.item));
+                walk_compact_lines(node.children, level + 1, std::nullopt);
+                if (def().subtotals) push_value_subtotal_lines(cell.level, cell.indent, label_text(level, node.item));
             } else {
                 push({value_index, path_, {cell}, false, def().subtotals && def().subtotals_top, LabelLineKind::Parent});
-                compact(node.children, level + 1, value_index);
+                walk_compact_lines(node.children, level + 1, value_index);
                 if (def().subtotals && !def().subtotals_top) {
                     LabelCell total{Value::text(label_text(level, node.item) + " Total"), cell.level, cell.indent, {}};
                     push({value_index, path_, {total}, false, true, LabelLineKind::Total});
@@ -44,11 +44,11 @@ public:
         }
     }
 
-    void tabular(const std::vector<PivotTreeNode>& nodes, std::size_t level, std::optional<std::size_t> value_index,
+    void walk_tabular_lines(const std::vector<PivotTreeNode>& nodes, std::size_t level, std::optional<std::size_t> value_index,
                  const std::vector<LabelCell>& prefix) {
         const bool pending = layout_.values_here && !value_index;
         if (pending && level == layout_.values_level) {
-            tabular_value_lines(&nodes, level, prefix);
+            push_tabular_value_lines(&nodes, level, prefix);
             return;
         }
         for (std::size_t k = 0; k < nodes.size(); ++k) {
@@ -61,13 +61,13 @@ public:
                 if (!pending) {
                     push({value_index, path_, std::move(cells), true, true, LabelLineKind::Item});
                 } else {
-                    tabular_value_lines(nullptr, layout_.values_level, cells);
+                    push_tabular_value_lines(nullptr, layout_.values_level, cells);
                 }
             } else {
-                tabular(node.children, level + 1, value_index, cells);
+                walk_tabular_lines(node.children, level + 1, value_index, cells);
                 if (def().subtotals) {
                     if (pending) {
-                        value_subtotal_lines(depth, 0, label_text(level, node.item));
+                        push_value_subtotal_lines(depth, 0, label_text(level, node.item));
                     } else {
                         LabelCell total{Value::text(label_text(level, node.item) + " Total"), depth, 0, {}};
                         push({value_index, path_, {total}, false, true, LabelLineKind::Total});
@@ -114,29 +114,29 @@ private:
                            [&](const std::string& c) { return ascii_iequals(c, text); });
     }
 
-    void value_name_lines(const std::vector<PivotTreeNode>* nodes, std::size_t depth) {
+    void push_value_name_lines(const std::vector<PivotTreeNode>* nodes, std::size_t depth) {
         const bool has_nodes = nodes != nullptr && !nodes->empty();
         for (std::size_t i = 0; i < layout_.value_captions.size(); ++i) {
             push({i, path_, {placed(Value::text(layout_.value_captions[i]), depth, std::nullopt)}, !has_nodes,
                   !has_nodes, has_nodes ? LabelLineKind::Parent : LabelLineKind::Item});
-            if (has_nodes) compact(*nodes, depth, i);
+            if (has_nodes) walk_compact_lines(*nodes, depth, i);
         }
     }
 
-    void value_subtotal_lines(std::uint64_t level, std::uint32_t indent, const std::string& text) {
+    void push_value_subtotal_lines(std::uint64_t level, std::uint32_t indent, const std::string& text) {
         for (std::size_t i = 0; i < layout_.value_captions.size(); ++i) {
             LabelCell cell{Value::text(text + " " + layout_.value_captions[i]), level, indent, {}};
             push({i, path_, {cell}, false, true, LabelLineKind::Total});
         }
     }
 
-    void tabular_value_lines(const std::vector<PivotTreeNode>* nodes, std::size_t depth,
+    void push_tabular_value_lines(const std::vector<PivotTreeNode>* nodes, std::size_t depth,
                              const std::vector<LabelCell>& prefix) {
         for (std::size_t i = 0; i < layout_.value_captions.size(); ++i) {
             std::vector<LabelCell> cells = i == 0 ? prefix : std::vector<LabelCell>{};
             cells.push_back(LabelCell{Value::text(layout_.value_captions[i]), depth, 0, {}});
             if (nodes != nullptr && !nodes->empty()) {
-                tabular(*nodes, depth, i, cells);
+                walk_tabular_lines(*nodes, depth, i, cells);
             } else {
                 push({i, path_, std::move(cells), true, true, LabelLineKind::Item});
             }
@@ -168,9 +168,9 @@ std::tuple<std::optional<std::string>, Value, std::string> item_label_at(const R
 std::vector<LabelLine> pivot_row_label_lines(const RowAxisLayout& layout, const std::vector<PivotTreeNode>& roots) {
     LineWalk walk(layout);
     if (layout.definition != nullptr && layout.definition->layout == PivotLayout::Tabular) {
-        walk.tabular(roots, 0, std::nullopt, {});
+        walk.walk_tabular_lines(roots, 0, std::nullopt, {});
     } else if (layout.definition != nullptr) {
-        walk.compact(roots, 0, std::nullopt);
+        walk.walk_compact_lines(roots, 0, std::nullopt);
     }
     return walk.take();
 }

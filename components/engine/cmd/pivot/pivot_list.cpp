@@ -133,7 +133,7 @@ kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, con
     };
 }
 
-std::vector<kg::Json> pivot_source_field_json(const Workbook& workbook, const PivotSource& source,
+std::vector<kg::Json> pivot_source_field_entries(const Workbook& workbook, const PivotSource& source,
                                                  const PivotTable& pivot) {
     constexpr std::size_t kSamples = 5;
     std::vector<kg::Json> entries;
@@ -186,7 +186,7 @@ CmdResult cmd_pivot_fields(Engine& engine, kg::Json args) {
     kg::Json fields = kg::Json::array();
     const auto source = read_pivot_source(wb, pivot.source, at.sheet);
     if (source) {
-        for (kg::Json& entry : pivot_source_field_json(wb, *source, pivot)) fields.push_back(std::move(entry));
+        for (kg::Json& entry : pivot_source_field_entries(wb, *source, pivot)) fields.push_back(std::move(entry));
     }
     for (const PivotCalcField& c : pivot.calculated_fields) {
         kg::Json areas = kg::Json::array();

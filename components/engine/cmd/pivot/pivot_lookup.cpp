@@ -80,4 +80,6 @@ bool is_row_field_candidate(const Workbook& workbook, const PivotSource& source,
     return items >= 1 && items <= kMaxCategoryItems && (records < 3 || items < records);
 }
 
+CmdError no_such_sheet_error() { return CmdError::msg("There's no such sheet."); }
+
 }  // namespace kg::sheet

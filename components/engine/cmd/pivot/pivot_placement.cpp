@@ -111,6 +111,16 @@ PivotStyleColors pivot_style_colors(std::string_view name) {
     return {Color::from_theme(4, 800), Color{}, Color::from_theme(4, 400), Color::from_theme(4, 800)};
 }
 
+std::optional<CellRef> first_blocking_cell(const Sheet& sheet, const RangeRef& area, const std::optional<RangeRef>& old_area) {
+    std::optional<CellRef> taken;
+    sheet.cells.for_each_in_range(area, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (old_area && old_area->contains(CellRef{r, c})) return true;
+        if (!cell.value.is_empty() || cell.formula) taken = CellRef{r, c};
+        return !taken;
+    });
+    return taken;
+}
+
 kg::Result<RangeRef, std::string> write_pivot_report(Workbook& workbook, std::uint32_t sheet, std::size_t index,
                                                      bool replace) {
     if (sheet >= workbook.sheet_count() || index >= workbook.sheet(sheet).pivots.size()) {
@@ -149,10 +159,7 @@ kg::Result<RangeRef, std::string> write_pivot_report(Workbook& workbook, std::ui
     }
     if (!replace) {
         const auto own = [&](CellRef c) { return definition.last_range && definition.last_range->contains(c); };
-        std::optional<CellRef> taken;
-        target.cells.for_each_in_range(dest, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-            if (!taken && !own(CellRef{r, c}) && (!cell.value.is_empty() || cell.formula)) taken = CellRef{r, c};
-        });
+        std::optional<CellRef> taken = first_blocking_cell(target, dest, definition.last_range);
         if (!taken) {
             for (auto it = target.cell_pictures.lower_bound(dest.start);
                  it != target.cell_pictures.end() && it->first.row <= dest.end.row; ++it) {
@@ -240,21 +247,26 @@ std::string pivot_source_ref_text(std::string_view sheet_name, std::string_view 
     return quote_sheet_name_for_ref(sheet_name) + "!" + std::string(pivot_name);
 }
 
-bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name, std::string_view pivot_name) {
+std::optional<std::pair<std::string, std::string>> split_sheet_and_name(std::string_view pivot_text) {
     std::string text = trim_ascii(pivot_text);
     if (!text.empty() && text.front() == '[') {
         const auto close = text.find(']');
         text = close == std::string::npos ? std::string() : text.substr(close + 1);
     }
     const auto bang = text.rfind('!');
-    if (bang == std::string::npos) return false;
+    if (bang == std::string::npos) return std::nullopt;
     std::string sheet_part = trim_ascii(std::string_view(text).substr(0, bang));
-    const std::string name_part = trim_ascii(std::string_view(text).substr(bang + 1));
+    std::string name_part = trim_ascii(std::string_view(text).substr(bang + 1));
     if (sheet_part.size() >= 2 && sheet_part.front() == '\'' && sheet_part.back() == '\'') {
         sheet_part = unquote_doubled_apostrophes(std::string_view(sheet_part).substr(1, sheet_part.size() - 2));
     }
-    if (sheet_part.empty() || name_part.empty()) return false;
-    return ascii_iequals(sheet_part, sheet_name) && ascii_iequals(name_part, pivot_name);
+    if (sheet_part.empty() || name_part.empty()) return std::nullopt;
+    return std::pair{std::move(sheet_part), std::move(name_part)};
+}
+
+bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name, std::string_view pivot_name) {
+    const auto parts = split_sheet_and_name(pivot_text);
+    return parts && ascii_iequals(parts->first, sheet_name) && ascii_iequals(parts->second, pivot_name);
 }
 
 std::optional<std::string> rows_ref_text(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
@@ -292,15 +304,21 @@ std::vector<Series> pivot_chart_series_refs(std::string_view quoted_sheet, std::
         report.has_categories ? rows_ref_text(quoted_sheet, top, left, report.category_column, rows) : std::nullopt;
     std::vector<Series> out;
     for (const auto& [column, name] : report.series) {
-        auto values = rows_ref_text(quoted_sheet, top, left, column, rows);
-        if (!values) continue;
-        Series s;
-        s.name = "\"" + replace_char_with_pair(name, '"', "\"\"") + "\"";
-        s.categories = categories;
-        s.values = std::move(*values);
-        out.push_back(std::move(s));
+        if (auto s = pivot_chart_series(quoted_sheet, top, left, column, name, rows, categories)) out.push_back(std::move(*s));
     }
     return out;
+}
+
+std::optional<Series> pivot_chart_series(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
+                                         std::uint32_t column, std::string_view label, const std::vector<std::size_t>& rows,
+                                         const std::optional<std::string>& categories) {
+    auto values = rows_ref_text(quoted_sheet, top, left, column, rows);
+    if (!values) return std::nullopt;
+    Series s;
+    s.name = "\"" + replace_char_with_pair(label, '"', "\"\"") + "\"";
+    s.categories = categories;
+    s.values = std::move(*values);
+    return s;
 }
 
 void refresh_pivot_charts(Workbook& workbook, std::string_view sheet_name, std::string_view pivot_name,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/result.h"
 #include "components/engine/cmd/pivot/pivot_report.h"
@@ -38,6 +39,14 @@ void clear_pivot_last_range(Workbook& workbook, std::uint32_t sheet, std::size_t
 
 // "Sheet1!PivotTable1": what a PivotChart stores to follow its PivotTable.
 std::string pivot_source_ref_text(std::string_view sheet_name, std::string_view pivot_name);
+// The first cell in row-major order inside `area` that holds a value or a
+// formula, passing over the cells of `old_area` (the report's previous
+// place): what a report written there would overwrite.
+std::optional<CellRef> first_blocking_cell(const Sheet& sheet, const RangeRef& area, const std::optional<RangeRef>& old_area);
+// A chart's `pivot` text as (sheet name, PivotTable name): trimmed, a leading
+// "[book]" skipped, cut at the last "!", the sheet part unquoted; none when
+// either part is empty.
+std::optional<std::pair<std::string, std::string>> split_sheet_and_name(std::string_view pivot_text);
 // Whether a chart's `pivot` text names the PivotTable `pivot_name` on sheet
 // `sheet_name` (both ASCII case-insensitive).
 bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name, std::string_view pivot_name);
@@ -45,6 +54,12 @@ bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name,
 // "(Sheet1!$C$8:$C$12,Sheet1!$C$14)"); none for no rows.
 std::optional<std::string> rows_ref_text(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
                                          std::uint32_t offset, const std::vector<std::size_t>& rows);
+// One series of a pivot chart from one value column of the report: its
+// label as a string literal, the report rows of that column as values, the
+// shared categories; none when the values reference cannot be formed.
+std::optional<Series> pivot_chart_series(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
+                                         std::uint32_t column, std::string_view label, const std::vector<std::size_t>& rows,
+                                         const std::optional<std::string>& categories);
 // The series a chart of the report draws, its top-left cell at (top, left).
 std::vector<Series> pivot_chart_series_refs(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,
                                             const PivotReport& report);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "components/engine/cmd/pivot/pivot_calc_fields.h"
+#include "components/engine/cmd/pivot/pivot_fields.h"
 #include "components/engine/cmd/pivot/pivot_lines.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
 
@@ -136,26 +137,18 @@ private:
         for (const PivotFilter& f : def_.filters) {
             const auto at = position_ci_pivot(source_.names, f.source_col);
             if (!at) continue;
-            FilterField ff{*at, f, PivotDateGroup::None};
-            bool found = false;
-            for (const auto* list : {&def_.rows, &def_.columns}) {
-                for (const PivotField& axis : *list) {
-                    if (!found && ascii_iequals(axis.source_col, f.source_col)) {
-                        ff.group = axis.date_group;
-                        found = true;
-                    }
-                }
-            }
-            filters_.push_back(std::move(ff));
+            filters_.push_back(
+                FilterField{*at, f, field_date_group_by_name(def_, f.source_col).value_or(PivotDateGroup::None)});
         }
         calc_ = compile_calc_fields(def_, source_.names);
         for (const PivotValue& v : def_.values) {
-            if (auto at = position_ci_pivot(source_.names, v.source_col)) {
-                values_.push_back(ValueField{*at, v});
-            } else if (auto calc = calc_field_index(calc_.names, v.source_col)) {
-                values_.push_back(ValueField{std::nullopt, v, *calc});
+            const PivotFieldClass field = classify_field_name(v.source_col, source_.names, calc_);
+            if (field.kind == PivotFieldClass::Kind::Source) {
+                values_.push_back(ValueField{field.index, v});
+            } else if (field.kind == PivotFieldClass::Kind::Calculated) {
+                values_.push_back(ValueField{std::nullopt, v, field.index});
                 // The Sums of the source columns the formula needs ride along with the value fields.
-                for (const std::string& name : calc_field_source_fields(calc_, *calc)) {
+                for (const std::string& name : calc_field_source_fields(calc_, field.index)) {
                     const auto column = position_ci_pivot(source_.names, name);
                     if (column && std::find(sum_columns_.begin(), sum_columns_.end(), *column) == sum_columns_.end())
                         sum_columns_.push_back(*column);
@@ -571,9 +564,9 @@ std::optional<std::string> value_field_format(const PivotValue& value, std::opti
     }
     if (value.number_format) return value.number_format;
     if (value.func == PivotFunc::Count || value.func == PivotFunc::CountNumbers) return std::nullopt;
-    if (!source_column || *source_column >= source_formats.size()) return std::nullopt;
-    const std::string& code = source_formats[*source_column];
-    if (code.empty() || code == "General") return std::nullopt;
+    if (!source_column) return std::nullopt;
+    std::string code = source_column_format(*source_column, source_formats);
+    if (code == "General") return std::nullopt;
     return code;
 }
 

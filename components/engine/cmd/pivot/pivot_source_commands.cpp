@@ -23,8 +23,9 @@ std::string qualified_range(const Workbook& wb, const RangeRef& range) {
     return absolute_range_text(quote_sheet_name_for_ref(wb.sheet(wb.active_sheet).name), range);
 }
 
-// Removes the fields of one axis list that the new source lacks.
-void drop_missing_axis_fields(PivotTable& pivot, std::vector<PivotField>& fields,
+// Removes the fields of one axis list that the new source lacks, each
+// name appended to `dropped` (the value level's position follows).
+void keep_pivot_fields_in_source(PivotTable& pivot, std::vector<PivotField>& fields,
                               const std::vector<std::string>& names, kg::Json& dropped) {
     for (std::size_t i = 0; i < fields.size();) {
         if (position_ci_pivot(names, fields[i].source_col)) {
@@ -36,8 +37,9 @@ void drop_missing_axis_fields(PivotTable& pivot, std::vector<PivotField>& fields
     }
 }
 
+// The same for the value and filter entries.
 template <class Entry>
-void drop_missing_entries(std::vector<Entry>& entries, const std::vector<std::string>& names, kg::Json& dropped) {
+void keep_pivot_fields_in_source(std::vector<Entry>& entries, const std::vector<std::string>& names, kg::Json& dropped) {
     std::erase_if(entries, [&](const Entry& e) {
         if (position_ci_pivot(names, e.source_col)) return false;
         dropped.push_back(e.source_col);
@@ -112,10 +114,10 @@ CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args) {
         copy.source = *text;
         kg::Json dropped = kg::Json::array();
         const std::vector<std::string>& names = fresh->names;
-        drop_missing_axis_fields(copy, copy.rows, names, dropped);
-        drop_missing_axis_fields(copy, copy.columns, names, dropped);
-        drop_missing_entries(copy.values, names, dropped);
-        drop_missing_entries(copy.filters, names, dropped);
+        keep_pivot_fields_in_source(copy, copy.rows, names, dropped);
+        keep_pivot_fields_in_source(copy, copy.columns, names, dropped);
+        keep_pivot_fields_in_source(copy.values, names, dropped);
+        keep_pivot_fields_in_source(copy.filters, names, dropped);
         auto sheet = sheet_by_index_or_err(wb, at->sheet);
         if (!sheet) return sheet.error();
         (*sheet)->pivots[at->index] = std::move(copy);

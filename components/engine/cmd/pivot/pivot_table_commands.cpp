@@ -125,7 +125,7 @@ kg::Result<RewrittenPivot, CmdError> rewrite_pivot_in_edit(EditContext& ctx, Piv
         if (auto changed = change(copy, *source); !changed) return std::move(changed).error();
     }
     Sheet* sheet = wb.sheet_mut(at.sheet);
-    if (sheet == nullptr) return CmdError::msg("There's no such sheet.");
+    if (sheet == nullptr) return no_such_sheet_error();
     sheet->pivots[at.index] = std::move(copy);
     const auto written = write_pivot_report(wb, at.sheet, at.index, replace);
     if (!written) return CmdError::msg(written.error());

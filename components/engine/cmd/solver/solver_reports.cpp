@@ -251,8 +251,7 @@ kg::Result<std::vector<std::string>, CmdError> build_solver_reports(Engine& engi
             }
         }
         Report r = kind == ReportKind::Answer ? answer_report(*doc, run) : limits_report(*doc, run);
-        std::vector<std::string> chosen;
-        for (const Report& other : reports) chosen.push_back(other.name);
+        const std::vector<std::string> chosen = solver_variable_names(std::span<const Report>(reports));
         const auto name = first_free_report_name(wb, kind == ReportKind::Answer ? "Answer" : "Limits", chosen);
         if (!name) return CmdError::msg("Too many report sheets.");
         r.name = *name;
@@ -269,9 +268,7 @@ kg::Result<std::vector<std::string>, CmdError> build_solver_reports(Engine& engi
     for (std::uint32_t i = 0; i < count; ++i) {
         saved.insert(saved.begin() + std::min<std::size_t>(at + i, saved.size()), Selection::one_cell({0, 0}));
     }
-    std::vector<std::string> names;
-    for (const Report& r : reports) names.push_back(r.name);
-    return names;
+    return solver_variable_names(std::span<const Report>(reports));
 }
 
 }  // namespace kg::sheet

@@ -26,6 +26,14 @@ std::vector<double> solver_report_values(const Sheet& sheet, std::span<const Cel
 // "B2:B4 <= 10", "B2:B4 = C1", "B2 >= 0"; "B2:B4 int" and "B2:B4 bin"
 // without their right-hand text.
 std::string solver_constraint_text(std::string_view lhs, ConstraintRelation relation, std::string_view rhs);
+// The `name` of each named item (the report sheets of a run), in list order.
+template <class Named>
+std::vector<std::string> solver_variable_names(std::span<const Named> items) {
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const Named& item : items) names.push_back(item.name);
+    return names;
+}
 
 // "Sheet1!$B$2" reads as "B2": the sheet part dropped, every "$" removed.
 std::string reference_without_dollars(std::string_view text);

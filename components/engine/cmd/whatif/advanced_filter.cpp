@@ -12,6 +12,7 @@
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/find/find_match.h"
+#include "components/engine/cmd/whatif/what_if_cells.h"
 #include "components/engine/cmd/whatif/whatif_commands.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/lib/args.h"
@@ -176,8 +177,8 @@ CmdResult cmd_data_advanced_filter(Engine& engine, kg::Json args) {
         std::uint64_t{cr.end.col} - cr.start.col + 1 > kMaxCriteriaCols) {
         return CmdError::invalid_params(kFilter, "the criteria range is too large");
     }
-    std::vector<std::string> labels;
-    for (std::uint32_t c = lr.start.col; c <= lr.end.col; ++c) labels.push_back(label_text(wb, list.sheet, lr.start.row, c));
+    std::vector<std::string> labels = advanced_filter_header_texts(wb, list.sheet, lr.start.row, lr.start.col, lr.end.col);
+    for (std::string& label : labels) label = lower_case_full(label);
     const Sheet& criteria_sheet = wb.sheet(criteria->sheet);
     CriteriaSet set;
     for (std::uint32_t r = cr.start.row + 1; r <= cr.end.row && r > cr.start.row; ++r) {
@@ -224,8 +225,8 @@ CmdResult cmd_data_advanced_filter(Engine& engine, kg::Json args) {
             bool keep = row_matches_criteria(ctx, set, r);
             if (keep && unique) {
                 std::string key;
-                for (std::uint32_t c = lr.start.col; c <= lr.end.col; ++c) {
-                    key += lower_case_full(cell_display_text(wb, list.sheet, r, c));
+                for (const std::string& text : advanced_filter_row_texts(wb, list.sheet, r, lr.start.col, lr.end.col)) {
+                    key += lower_case_full(text);
                     key += '\x1F';
                 }
                 keep = seen.insert(std::move(key)).second;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/engine/cmd/support/whatif/what_if_eval.h"
+#include "components/engine/cmd/whatif/what_if_cells.h"
 #include "components/engine/cmd/whatif/whatif_commands.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -89,8 +90,7 @@ CmdResult cmd_data_data_table(Engine& engine, kg::Json args) {
         }
     } else if (row_input) {
         mode = "row";
-        std::vector<SheetCellRef> formulas;
-        for (std::uint32_t r = r0 + 1; r <= r1; ++r) formulas.push_back({s, r, c0});
+        const std::vector<SheetCellRef> formulas = data_table_column_input_cells(s, c0, r0 + 1, r1);
         for (std::uint32_t c = c0 + 1; c <= c1; ++c) {
             auto out = what_if_eval(frame, {input_of(*row_input, cell_value_at(sheet, r0, c))}, formulas);
             for (std::size_t k = 0; k < out.size(); ++k) {
@@ -99,8 +99,7 @@ CmdResult cmd_data_data_table(Engine& engine, kg::Json args) {
         }
     } else {
         mode = "column";
-        std::vector<SheetCellRef> formulas;
-        for (std::uint32_t c = c0 + 1; c <= c1; ++c) formulas.push_back({s, r0, c});
+        const std::vector<SheetCellRef> formulas = data_table_input_cells(s, r0, c0 + 1, c1);
         for (std::uint32_t r = r0 + 1; r <= r1; ++r) {
             auto out = what_if_eval(frame, {input_of(*col_input, cell_value_at(sheet, r, c0))}, formulas);
             for (std::size_t k = 0; k < out.size(); ++k) {

@@ -8,6 +8,7 @@
 #include "components/engine/cmd/support/cells/cell_content.h"
 #include "components/engine/cmd/support/whatif/what_if_eval.h"
 #include "components/engine/cmd/whatif/scenario_store.h"
+#include "components/engine/cmd/whatif/what_if_cells.h"
 #include "components/engine/cmd/whatif/whatif_commands.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -96,9 +97,7 @@ CmdResult cmd_data_scenario_add(Engine& engine, kg::Json args) {
         }
         for (const kg::Json& v : values) scenario.values.push_back(v);
     } else {
-        for (const CellRef& c : cells->cells) {
-            scenario.values.push_back(what_if_value_to_json(cell_value_at(wb.sheet(cells->sheet), c.row, c.col)));
-        }
+        scenario.values = scenario_changing_values(wb.sheet(cells->sheet), cells->cells);
     }
     for (std::size_t i = 0; i < cells->cells.size(); ++i) {
         if (i > 0) scenario.changing += ',';

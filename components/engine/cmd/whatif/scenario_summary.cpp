@@ -9,6 +9,7 @@
 #include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/whatif/what_if_eval.h"
 #include "components/engine/cmd/whatif/scenario_store.h"
+#include "components/engine/cmd/whatif/what_if_cells.h"
 #include "components/engine/cmd/whatif/whatif_commands.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -81,11 +82,17 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
     WhatIfFrame frame = what_if_frame_new(*doc);
     std::vector<SheetCellRef> outputs;
     for (const CellRef& c : result_cells) outputs.push_back({active, c.row, c.col});
-    for (ScenarioColumn& column : columns) {
-        std::vector<WhatIfInput> inputs;
+    std::vector<std::vector<WhatIfInput>> scenario_inputs;
+    for (const ScenarioColumn& column : columns) {
+        std::vector<WhatIfInput>& inputs = scenario_inputs.emplace_back();
         for (const auto& [cell, value] : column.values) inputs.push_back({active, cell.row, cell.col, value});
-        column.results = what_if_eval(frame, inputs, outputs);
     }
+    std::vector<std::vector<Value>> results = scenario_result_values(frame, scenario_inputs, outputs);
+    for (std::size_t j = 0; j < columns.size(); ++j) columns[j].results = std::move(results[j]);
+    const std::vector<Value> current_changing = cell_values_at(sheet, changing);
+    const std::vector<std::uint32_t> changing_styles = cell_styles_at(sheet, changing);
+    const std::vector<Value> current_results = cell_values_at(sheet, result_cells);
+    const std::vector<std::uint32_t> result_styles = cell_styles_at(sheet, result_cells);
     const std::string name = scenario_summary_sheet_name(wb);
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
@@ -97,18 +104,18 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
             cell.style = style;
             set_cell_at(report, row, col, std::move(cell));
         };
-        const auto value_style = [&](CellRef c) {
-            return derive_style_number_format_handed(w.styles, 0,
-                                                    SharedText(w.styles.get(effective_style_id(sheet, c.row, c.col)).num_fmt));
+        const auto value_style = [&](std::uint32_t style) {
+            return derive_style_number_format_handed(w.styles, 0, SharedText(w.styles.get(style).num_fmt));
         };
         put(1, 1, Value::text("Scenario Summary"), bold);
         put(2, 2, Value::text("Current Values:"), bold);
         for (std::size_t j = 0; j < columns.size(); ++j) put(2, 3 + static_cast<std::uint32_t>(j), Value::text(columns[j].name), bold);
         put(3, 1, Value::text("Changing Cells:"), bold);
         std::uint32_t row = 4;
-        for (const CellRef& c : changing) {
-            const std::uint32_t style = value_style(c);
-            const Value current = cell_value_at(sheet, c.row, c.col);
+        for (std::size_t i = 0; i < changing.size(); ++i) {
+            const CellRef c = changing[i];
+            const std::uint32_t style = value_style(changing_styles[i]);
+            const Value& current = current_changing[i];
             put(row, 1, Value::text(cell_to_absolute_a1(c.row, c.col)), 0);
             put(row, 2, current, style);
             for (std::size_t j = 0; j < columns.size(); ++j) {
@@ -121,9 +128,9 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
             put(row++, 1, Value::text("Result Cells:"), bold);
             for (std::size_t i = 0; i < result_cells.size(); ++i) {
                 const CellRef c = result_cells[i];
-                const std::uint32_t style = value_style(c);
+                const std::uint32_t style = value_style(result_styles[i]);
                 put(row, 1, Value::text(cell_to_absolute_a1(c.row, c.col)), 0);
-                put(row, 2, cell_value_at(sheet, c.row, c.col), style);
+                put(row, 2, current_results[i], style);
                 for (std::size_t j = 0; j < columns.size(); ++j) {
                     put(row, 3 + static_cast<std::uint32_t>(j), columns[j].results[i], style);
                 }

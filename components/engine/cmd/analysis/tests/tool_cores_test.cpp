@@ -301,7 +301,7 @@ TEST(ToolSeries, NumbersOfEachSeries) {
         {&texts, true, std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto got = tool_series_numbers(*c.series, c.skip_empty);
+        const auto got = tool_input_numbers(*c.series, c.skip_empty);
         ASSERT_EQ(got.ok(), c.numbers.has_value());
         if (!got.ok()) {
             EXPECT_EQ(got.error().message, "Input range contains non-numeric data.");

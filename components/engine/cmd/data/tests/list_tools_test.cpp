@@ -83,6 +83,11 @@ TEST(ListTools, FixedWidthFieldsFromPreparedPositions) {
     EXPECT_EQ(fixed_width_fields("\xC3\xA4\xC3\xB6\xC3\xBC x", std::vector<std::uint64_t>{0, 2, 5}), (Texts{"\xC3\xA4\xC3\xB6", "\xC3\xBC x"}));
 }
 
+TEST(ListTools, FilterValuesAsTyped) {
+    EXPECT_EQ(filter_by_values(kg::Json::parse(R"([null, true, false, 2.5, 1e20, "East", [1, "a"], {"k": 1}])")),
+              (std::vector<std::string>{"", "TRUE", "FALSE", "2.5", "1e+20", "East", "[1,\"a\"]", "{\"k\":1}"}));
+}
+
 TEST(ListTools, DuplicateKeysIgnoreCaseAndCompareShownTexts) {
     Engine engine = cmdtest::engine_with_new_book();
     ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range": "A1:A4", "values": [["Apple"], ["APPLE"], [1], [1]]})").ok());

@@ -255,5 +255,45 @@ TEST(FillSeriesHelpers, SplitLastNumberAndMonths) {
     EXPECT_FALSE(add_months_to_serial(DateSystem::D1900, serial(2024, 1, 31), 12 * 20000));
 }
 
+TEST(FillSeriesHelpers, NamesPartsAndSourceCells) {
+    using Positions = std::vector<std::optional<std::int64_t>>;
+    const std::vector<std::string> months = {"January", "February", "March"};
+    EXPECT_EQ(fill_name_positions({"january", "MARCH", "Jan"}, months), (Positions{0, 2, std::nullopt}));
+    // Three bytes, never a split character: "Ma" + a two-byte letter stays whole.
+    EXPECT_EQ(fill_name_abbreviations({"January", "Ma\xC3\xA4rz", "Mai", "Q"}),
+              (std::vector<std::string>{"Jan", "Ma\xC3\xA4rz", "Mai", "Q"}));
+    const auto parts = fill_text_number_parts({"Item 1", "none"});
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0]->prefix, "Item ");
+    EXPECT_FALSE(parts[1]);
+
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    sheet.cells.set(1, 2, Cell{Value::number(1), nullptr, 0});
+    sheet.cells.set(3, 2, Cell{Value::text("Item 4"), nullptr, 0});
+    const auto down = fill_line_cells(sheet, false, 2, 1, 0, 2);  // C2:C4
+    ASSERT_EQ(down.size(), 3u);
+    EXPECT_EQ(down[0].at, (CellRef{1, 2}));
+    EXPECT_EQ(down[0].cell->value.as_number(), 1.0);
+    EXPECT_FALSE(down[1].cell);
+    EXPECT_EQ(down[2].at, (CellRef{3, 2}));
+    const auto across = fill_line_cells(sheet, true, 1, 0, 16382, 16390);  // clipped at the last column
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_EQ(across[1].at, (CellRef{1, 16383}));
+
+    const std::uint32_t dated = wb.styles.with_number_format(0, "yyyy-mm-dd");
+    const std::vector<std::optional<Cell>> cells = {Cell{Value::number(45000), nullptr, dated}, std::nullopt,
+                                                    Cell{Value::text("Item 4"), nullptr, 0}};
+    const std::vector<Value> values = fill_source_values(cells);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].as_number(), 45000.0);
+    EXPECT_TRUE(values[1].is_empty());
+    const auto per_cell = fill_values_per_cell(cells, wb.styles, {}, DateSystem::D1900);
+    ASSERT_EQ(per_cell.size(), 3u);
+    EXPECT_TRUE(per_cell[0] && std::holds_alternative<LinearSeries>(*per_cell[0]));
+    EXPECT_FALSE(per_cell[1]);
+    EXPECT_TRUE(per_cell[2] && std::holds_alternative<NumberedSeries>(*per_cell[2]));
+}
+
 }  // namespace
 }  // namespace kg::sheet::fill_test

@@ -70,6 +70,33 @@ TEST(PivotCalcFieldCompile, OnlyTheFirst256AreSeen) {
     EXPECT_FALSE(calc_field_index(set.names, "F256"));
 }
 
+// Source names and calculated-field names are both matched trimmed and
+// ignoring ASCII case; the match comes back as stored.
+TEST(PivotCalcFieldCompile, ResolverTrimsBothLists) {
+    const std::vector<std::string> source = {" Sales "};
+    const std::vector<std::string> calc = {" Net "};
+    const CalcFieldResolver resolve = calc_field_name_resolver(source, calc);
+    EXPECT_EQ(resolve("sales"), " Sales ");
+    EXPECT_EQ(resolve(" NET"), " Net ");
+    EXPECT_FALSE(resolve("Ne t"));
+    EXPECT_TRUE(field_name_matches("\u00a0Qty", "qty "));
+}
+
+TEST(PivotCalcFieldGraph, FieldNamesClassified) {
+    const CalcFieldSet set = compile_calc_fields(with_calc({{"Margin", "=Sales/Qty"}, {"Sales", "=1"}}), kSource);
+    using Kind = PivotFieldClass::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+        std::size_t index;
+    } cases[] = {{"qty", Kind::Source, 2}, {"Sales", Kind::Source, 0}, {" margin ", Kind::Calculated, 0}, {"Nope", Kind::Unknown, 0}};
+    for (const auto& c : cases) {
+        const PivotFieldClass got = classify_field_name(c.name, kSource, set);
+        EXPECT_EQ(got.kind, c.kind) << c.name;
+        EXPECT_EQ(got.index, c.index) << c.name;
+    }
+}
+
 TEST(PivotCalcFieldGraph, SourceFieldsAndCycles) {
     const CalcFieldSet set = compile_calc_fields(
         with_calc({{"A", "=Sales+B"}, {"B", "=Qty*sales"}, {"Self", "=Self+1"}, {"P", "=Q"}, {"Q", "=P*Sales"}, {"Bad", "=A1"}}),

@@ -64,8 +64,21 @@ std::map<std::string, Cells> calc_answers() {
     return out;
 }
 
+// Calc names the grand totals "Total", quarters "Q1" and days "Jan 05"
+// where the report has "Grand Total", "Qtr1" and "5-Jan".
+std::string calc_label(const std::string& text) {
+    if (text == "Grand Total") return "Total";
+    if (text.size() == 4 && text.starts_with("Qtr")) return "Q" + text.substr(3);
+    const auto dash = text.find('-');
+    if (dash != std::string::npos && dash >= 1 && dash <= 2 && text.size() == dash + 4) {
+        const std::string day = text.substr(0, dash);
+        return text.substr(dash + 1) + " " + (day.size() == 1 ? "0" + day : day);
+    }
+    return text;
+}
+
 std::string label_text(const Value& v) {
-    if (v.is_text()) return v.as_text() == "Grand Total" ? "Total" : v.as_text();
+    if (v.is_text()) return calc_label(v.as_text());
     if (v.is_number()) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.15g", v.as_number());
@@ -92,6 +105,34 @@ Cells report_cells(const PivotReport& report, bool by_columns, std::size_t value
             if (!by_columns && c != value_column + 1) continue;
             out[{row, by_columns ? label_text(grid.rows[head][c].value) : ""}] = v.as_number();
         }
+    }
+    return out;
+}
+
+// The value cells of a tabular report with two row fields and subtotals at
+// the bottom, keyed "outer|inner" and "outer|Total" as the script keys
+// Calc's rows (the outer label stands on the first line of its group).
+Cells two_level_cells(const PivotReport& report) {
+    const ReportGrid& grid = report.grid;
+    std::size_t head = 0;
+    for (std::size_t r = 0; r < grid.rows.size(); ++r)
+        if (grid.row_roles[r] == kPivotRowHeader) head = r;
+    Cells out;
+    std::string outer;
+    for (std::size_t r = head + 1; r < grid.rows.size(); ++r) {
+        if (grid.rows[r].size() < 3 || !grid.rows[r][2].value.is_number()) continue;
+        const std::string first = label_text(grid.rows[r][0].value);
+        const std::string second = label_text(grid.rows[r][1].value);
+        std::string key;
+        if (first == "Total") {
+            key = "Total";
+        } else if (second.empty() && first.ends_with(" Total")) {
+            key = first.substr(0, first.size() - 6) + "|Total";
+        } else {
+            if (!first.empty()) outer = first;
+            key = outer + "|" + second;
+        }
+        out[{key, ""}] = grid.rows[r][2].value.as_number();
     }
     return out;
 }
@@ -145,9 +186,31 @@ TEST(PivotCalcReference, ReportsMatchCalcsDataPilot) {
 
     expect_same(report_cells(built(definition("Product", nullptr, PivotDateGroup::None, "Amount", PivotFunc::Count)), false),
                 answers("count_amount_by_product"), "count_amount_by_product");
-    // Subtotals and grand totals of both axes; dates grouped by years.
+    // Grand totals of both axes; dates grouped by years.
     expect_same(report_cells(built(definition("Region", "Date", PivotDateGroup::Years, "Amount", PivotFunc::Sum)), true),
                 answers("sum_amount_by_region_and_year"), "sum_amount_by_region_and_year");
+    // Quarters, months and days merge the same period of every year, as Calc's
+    // groups below years do.
+    PivotTable by_quarter = definition("Date", nullptr, PivotDateGroup::None, "Amount", PivotFunc::Sum);
+    by_quarter.rows[0].date_group = PivotDateGroup::Quarters;
+    expect_same(report_cells(built(by_quarter), false), answers("sum_amount_by_quarter"), "sum_amount_by_quarter");
+    PivotTable by_day = definition("Date", nullptr, PivotDateGroup::None, "Units", PivotFunc::Count);
+    by_day.rows[0].date_group = PivotDateGroup::Days;
+    expect_same(report_cells(built(by_day), false), answers("count_units_by_day"), "count_units_by_day");
+    expect_same(report_cells(built(definition("Region", "Date", PivotDateGroup::Months, "Units", PivotFunc::Average)), true),
+                answers("average_units_by_region_and_month"), "average_units_by_region_and_month");
+    // Two row fields: the outer one's subtotals below its items.
+    const auto two_rows = [](const char* inner, PivotDateGroup group, const char* field) {
+        PivotTable p = definition("Region", nullptr, PivotDateGroup::None, field, PivotFunc::Sum);
+        p.rows.push_back(PivotField{inner, PivotSort::Asc, group, {}});
+        p.layout = PivotLayout::Tabular;
+        p.subtotals_top = false;
+        return p;
+    };
+    expect_same(two_level_cells(built(two_rows("Product", PivotDateGroup::None, "Amount"))),
+                answers("sum_amount_by_region_and_product"), "sum_amount_by_region_and_product");
+    expect_same(two_level_cells(built(two_rows("Date", PivotDateGroup::Quarters, "Units"))),
+                answers("sum_units_by_region_and_quarter"), "sum_units_by_region_and_quarter");
     // Most products meet one region only: the empty cells stay empty.
     expect_same(report_cells(built(definition("Product", "Region", PivotDateGroup::None, "Units", PivotFunc::Max)), true),
                 answers("max_units_by_product_and_region"), "max_units_by_product_and_region");

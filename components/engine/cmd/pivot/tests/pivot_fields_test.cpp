@@ -112,13 +112,34 @@ TEST(PivotFields, AxisLimitAndValuesPosition) {
     EXPECT_EQ(q.filters.at(0).source_col, "F9");
 }
 
+TEST(PivotFields, EntryListsByName) {
+    std::vector<PivotFilter> filters = {{"Region", std::nullopt}, {"region", std::vector<std::string>{"East"}},
+                                        {"Product", std::nullopt}, {"REGION", std::nullopt}};
+    EXPECT_TRUE(pivot_name_list_contains_ci(filters, "PRODUCT"));
+    EXPECT_FALSE(pivot_name_list_contains_ci(filters, "Regio"));
+    std::vector<PivotFilter> plain = filters;
+    remove_pivot_entries_named_plain(plain, "Region");  // the one with a selection stays
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].source_col, "region");
+    EXPECT_EQ(plain[1].source_col, "Product");
+    remove_pivot_entries_named(filters, "region");
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0].source_col, "Product");
+
+    PivotTable pivot = new_pivot_table();
+    pivot.columns.push_back(PivotField{"Date", PivotSort::Asc, PivotDateGroup::Months, {}});
+    pivot.rows.push_back(PivotField{"date", PivotSort::Asc, PivotDateGroup::Years, {}});
+    EXPECT_EQ(field_date_group_by_name(pivot, "DATE"), PivotDateGroup::Years);  // rows before columns
+    EXPECT_EQ(field_date_group_by_name(pivot, "Region"), std::nullopt);
+}
+
 TEST(PivotFields, NamesOfFunctionsGroupsAndCaptions) {
     EXPECT_EQ(parse_pivot_func("Count Numbers"), PivotFunc::CountNumbers);
     EXPECT_EQ(parse_pivot_func("countA"), PivotFunc::Count);
     EXPECT_EQ(parse_pivot_func("median"), std::nullopt);
-    EXPECT_EQ(date_group_from_name("Quarter"), PivotDateGroup::Quarters);
-    EXPECT_EQ(date_group_from_name("ungroup"), PivotDateGroup::None);
-    EXPECT_EQ(date_group_from_name("week"), std::nullopt);
+    EXPECT_EQ(parse_date_group("Quarter"), PivotDateGroup::Quarters);
+    EXPECT_EQ(parse_date_group("ungroup"), PivotDateGroup::None);
+    EXPECT_EQ(parse_date_group("week"), std::nullopt);
     EXPECT_EQ(default_value_caption(PivotFunc::StdDevP, "Sales"), "StdDevp of Sales");
     EXPECT_EQ(default_value_caption(PivotFunc::CountNumbers, "Units"), "Count Numbers of Units");
 }

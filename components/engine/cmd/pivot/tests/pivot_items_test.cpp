@@ -25,6 +25,14 @@ std::vector<std::string> ordered_labels(const std::vector<Value>& values, PivotS
 
 using Labels = std::vector<std::string>;
 
+TEST(PivotItems, SourceColumnFormats) {
+    const std::vector<std::string> formats = {"0.00", "", "General"};
+    EXPECT_EQ(source_column_format(0, formats), "0.00");
+    EXPECT_EQ(source_column_format(1, formats), "General");
+    EXPECT_EQ(source_column_format(2, formats), "General");
+    EXPECT_EQ(source_column_format(3, formats), "General");
+}
+
 TEST(PivotItems, MixedValuesInEachOrder) {
     const std::vector<Value> values = {Value::number(3),  Value::text("apple"), Value::boolean(true),
                                        Value::error(CellError::NA), Value(), Value::text("Apple"), Value::number(1)};

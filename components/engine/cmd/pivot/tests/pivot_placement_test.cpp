@@ -163,10 +163,32 @@ TEST(PivotStyleColors, WordsAndSlots) {
     EXPECT_EQ(pivot_style_colors("Fancy").border, Color::from_theme(4, 400));
 }
 
+TEST(PivotPlacement, FirstBlockingCellSkipsTheOldReport) {
+    Sheet sheet = new_sheet("S");
+    sheet.cells.set(2, 1, Cell{Value::text("old"), nullptr, 0});  // B3, inside the old report
+    sheet.cells.set(3, 0, Cell{Value(), nullptr, 5});              // A4, a styled empty cell
+    sheet.cells.set(4, 2, Cell{Value::number(1), nullptr, 0});     // C5
+    const RangeRef area = *parse_range_ref("A3:C6");
+    EXPECT_EQ(first_blocking_cell(sheet, area, std::nullopt), (CellRef{2, 1}));
+    EXPECT_EQ(first_blocking_cell(sheet, area, *parse_range_ref("A2:B3")), (CellRef{4, 2}));
+    EXPECT_EQ(first_blocking_cell(sheet, *parse_range_ref("A3:B6"), *parse_range_ref("B3")), std::nullopt);
+}
+
 TEST(PivotChartBinding, ReferencesAndBindings) {
     EXPECT_EQ(rows_ref_text("Sheet1", 2, 1, 1, {5, 6, 7, 8, 9, 11}), "(Sheet1!$C$8:$C$12,Sheet1!$C$14)");
     EXPECT_EQ(rows_ref_text("Sheet1", 2, 1, 0, {4}), "Sheet1!$B$7");
     EXPECT_FALSE(rows_ref_text("Sheet1", 2, 1, 0, {}));
+    const auto series = pivot_chart_series("Sheet1", 2, 1, 1, "Sum of \"Net\"", {5, 6, 7, 8, 9, 11}, "Sheet1!$B$8:$B$12");
+    ASSERT_TRUE(series);
+    EXPECT_EQ(series->name, "\"Sum of \"\"Net\"\"\"");
+    EXPECT_EQ(series->values, "(Sheet1!$C$8:$C$12,Sheet1!$C$14)");
+    EXPECT_EQ(series->categories, "Sheet1!$B$8:$B$12");
+    EXPECT_FALSE(pivot_chart_series("Sheet1", 2, 1, 1, "x", {}, std::nullopt));
+    using Parts = std::optional<std::pair<std::string, std::string>>;
+    EXPECT_EQ(split_sheet_and_name(" [Book1] 'it''s' ! P1 "), (Parts{{"it's", "P1"}}));
+    EXPECT_EQ(split_sheet_and_name("a!b!c"), (Parts{{"a!b", "c"}}));
+    EXPECT_EQ(split_sheet_and_name("[Book1"), std::nullopt);
+    EXPECT_EQ(split_sheet_and_name("''!P"), std::nullopt);
     EXPECT_TRUE(chart_binds_pivot("'my sheet'!pivottable1", "My Sheet", "PivotTable1"));
     EXPECT_TRUE(chart_binds_pivot(" [Book1]'it''s'!P ", "it's", "p"));
     EXPECT_FALSE(chart_binds_pivot("Sheet1!", "Sheet1", ""));

@@ -84,5 +84,15 @@ TEST(SolverEngineSteps, BranchProbeAndPhaseTwo) {
     EXPECT_EQ(phase_two_column_mask(2, 1, 5), (std::vector<bool>{true, true, true, false, false}));
 }
 
+TEST(SolverValues, NamesOfNamedItems) {
+    struct Named {
+        std::string name;
+    };
+    const std::vector<Named> items = {{"Answer Report 1"}, {"Limits Report 1"}};
+    EXPECT_EQ(solver_variable_names(std::span<const Named>(items)),
+              (std::vector<std::string>{"Answer Report 1", "Limits Report 1"}));
+    EXPECT_TRUE(solver_variable_names(std::span<const Named>()).empty());
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -18,6 +18,10 @@ bool array_formula_overlaps(const Cell& cell, const RangeRef& rect) {
     return array.start != array.end && range_intersection(array, rect).has_value();
 }
 
+bool is_text_cell(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    return cell_value_at(sheet, row, col).is_text();
+}
+
 std::optional<std::string> text_of_value(const Value& value) {
     if (!value.is_text()) return std::nullopt;
     return std::string(value.as_text());

@@ -25,6 +25,9 @@ bool is_checked_checkbox_cell(const Sheet& sheet, const StyleTable& styles, std:
 // range meets the rectangle (bounds included).
 bool array_formula_overlaps(const Cell& cell, const RangeRef& rect);
 
+// The cell at (row, col) holds a Text value (a spilled text counts).
+bool is_text_cell(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+
 // A Text value's text; none for every other kind.
 std::optional<std::string> text_of_value(const Value& value);
 

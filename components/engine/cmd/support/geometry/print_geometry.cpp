@@ -98,7 +98,18 @@ bool range_has_number(const Sheet& sheet, const RangeRef& range) {
         hit = cell_value_at(sheet, r, c).is_number();
         return !hit;
     });
+    // Spilled values have no stored cell of their own.
+    for (auto it = sheet.spilled.lower_bound(range.start); !hit && it != sheet.spilled.end() && it->first.row <= range.end.row;
+         ++it) {
+        hit = range.contains(it->first) && sheet.cells.get(it->first.row, it->first.col) == nullptr && it->second.is_number();
+    }
     return hit;
+}
+
+bool ranges_hold_number(const Sheet& sheet, const std::vector<RangeRef>& ranges) {
+    for (const RangeRef& range : ranges)
+        if (range_has_number(sheet, range)) return true;
+    return false;
 }
 
 }  // namespace kg::sheet

@@ -41,7 +41,9 @@ std::vector<std::string> stroke_point_texts(const std::vector<std::pair<double, 
                                             double origin_y);
 // The range's cells, row by row, inside none of the ranges to avoid.
 std::vector<CellRef> uncovered_cells(const RangeRef& range, const std::vector<RangeRef>& avoid);
-// A cell of the range holds a Number.
+// A cell of the range holds a Number (a spilled value counts).
 bool range_has_number(const Sheet& sheet, const RangeRef& range);
+// Some range of the list, tried in order, holds a Number.
+bool ranges_hold_number(const Sheet& sheet, const std::vector<RangeRef>& ranges);
 
 }  // namespace kg::sheet

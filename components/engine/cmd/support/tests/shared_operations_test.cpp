@@ -110,6 +110,14 @@ TEST(CellTests, TextsRangesPositionsAndFilteredRows) {
     EXPECT_EQ(text_of_value(Value::text("")), "");
     for (const Value& v : {Value(), Value::number(1), Value::boolean(true), Value::error(CellError::NA)})
         EXPECT_EQ(text_of_value(v), std::nullopt);
+    Sheet text_sheet = new_sheet("S");
+    text_sheet.cells.set(0, 0, Cell{Value::text("Month"), nullptr, 0});
+    text_sheet.cells.set(0, 1, Cell{Value::number(1), nullptr, 0});
+    text_sheet.spilled[CellRef{0, 2}] = Value::text("spilled");
+    EXPECT_TRUE(is_text_cell(text_sheet, 0, 0));
+    EXPECT_FALSE(is_text_cell(text_sheet, 0, 1));
+    EXPECT_TRUE(is_text_cell(text_sheet, 0, 2));
+    EXPECT_FALSE(is_text_cell(text_sheet, 5, 5));
 
     const std::vector<RangeRef> ranges{*parse_range_ref("A1:B2"), *parse_range_ref("D4")};
     EXPECT_TRUE(cell_outside_ranges({2, 2}, ranges));

@@ -175,8 +175,13 @@ TEST(PrintGeometry, UncoveredCellsAndNumbers) {
     s.cells.set(0, 0, Cell{Value::text("1"), nullptr, 0});
     s.cells.set(0, 1, Cell{Value::boolean(true), nullptr, 0});
     EXPECT_FALSE(range_has_number(s, *parse_range_ref("A1:B1")));
+    s.spilled[CellRef{0, 2}] = Value::number(5);  // a spilled value counts
+    EXPECT_TRUE(range_has_number(s, *parse_range_ref("C1")));
+    EXPECT_FALSE(ranges_hold_number(s, {*parse_range_ref("A1:B1"), *parse_range_ref("D1:D3")}));
     s.cells.set(3, 3, Cell{Value::number(0), nullptr, 0});
     EXPECT_TRUE(range_has_number(s, *parse_range_ref("A1:D4")));
+    EXPECT_TRUE(ranges_hold_number(s, {*parse_range_ref("A1:B1"), *parse_range_ref("D1:D4")}));
+    EXPECT_FALSE(ranges_hold_number(s, {}));
 }
 
 TEST(Sizing, SpansAndNotices) {

@@ -41,11 +41,14 @@ std::vector<Value> what_if_eval(WhatIfFrame& frame, const std::vector<WhatIfInpu
     } else {
         recalc_cells(frame.calc_state, work, changed);
     }
+    return input_cell_values(work, outputs);
+}
+
+std::vector<Value> input_cell_values(const Workbook& work, const std::vector<SheetCellRef>& cells) {
     std::vector<Value> values;
-    values.reserve(outputs.size());
-    for (const SheetCellRef& out : outputs) {
-        values.push_back(out.sheet < work.sheet_count() ? cell_value_at(work.sheet(out.sheet), out.row, out.col)
-                                                        : Value());
+    values.reserve(cells.size());
+    for (const SheetCellRef& at : cells) {
+        values.push_back(at.sheet < work.sheet_count() ? cell_value_at(work.sheet(at.sheet), at.row, at.col) : Value());
     }
     return values;
 }

@@ -49,6 +49,9 @@ WhatIfFrame what_if_frame_new(const OpenWorkbook& document);
 // inputs name one cell, the later one stays.
 std::vector<Value> what_if_eval(WhatIfFrame& frame, const std::vector<WhatIfInput>& inputs,
                                 const std::vector<SheetCellRef>& outputs);
+// The value of each listed cell of a (scratch) workbook; a sheet index past
+// the sheet list or a cell without a value gives Empty.
+std::vector<Value> input_cell_values(const Workbook& work, const std::vector<SheetCellRef>& cells);
 
 // Stores `value` as a constant with the style that applies there, in place
 // of whatever the cell held (an in-cell picture goes with it): how trial
