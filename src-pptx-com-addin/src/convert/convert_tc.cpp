@@ -287,7 +287,14 @@ Json convert_with_wait_cursor(IDispatch* application) {
         write_log("WARN", "convert chart refused: " + outcome.error().message + " (" + outcome.error().code + ")");
     else if (!outcome->notes.empty())
         write_log("INFO", "converted chart without: " + join(outcome->notes, "; "));
-    return tc_convert_reply_json(outcome, total_ms);
+    Json reply = tc_convert_reply_json(outcome, total_ms);
+    last_tc_conversion() = reply;
+    return reply;
+}
+
+std::optional<Json>& last_tc_conversion() {
+    thread_local std::optional<Json> last;
+    return last;
 }
 
 }  // namespace kg::addin

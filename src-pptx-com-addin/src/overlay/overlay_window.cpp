@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
@@ -222,7 +223,9 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
                 // this press is the one to convert.
                 if (msg == pw::WM_LBUTTONDOWN) note_slide_press(at->first, at->second);
             }
+            if (msg == pw::WM_LBUTTONDOWN) note_gap_press(info->hwnd, info->pt);
         }
+        if (msg == pw::WM_LBUTTONUP) note_gap_release(info->pt);
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONUP || msg == pw::WM_LBUTTONDBLCLK ||
             msg == pw::WM_RBUTTONDOWN || msg == pw::WM_RBUTTONUP)
             wake_overlay();

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -176,6 +177,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
         else
             pw::KillWindowTimer(state.hwnd, kWatchTimer);
     }
+    run_timed_step("sync.convert_badge", [&] { compute_convert_badge(state); });
     run_timed_step("sync.present", [&] {
         present_overlay(state);
         place_module_toolbar(state);

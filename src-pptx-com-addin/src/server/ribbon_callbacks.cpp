@@ -110,7 +110,7 @@ CallbackAnswer get_tc_enabled(AddinCell& cell, const DISPPARAMS*) {
 CallbackAnswer on_convert_tc(AddinCell& cell, const DISPPARAMS*) {
     ComPtr<com::IDispatch> app = cell.application();
     if (!app) return nothing();
-    set_last_tc(convert_with_wait_cursor(app.get()));
+    convert_with_wait_cursor(app.get());
     return nothing();
 }
 
@@ -318,7 +318,7 @@ Json ribbon_state_json() {
                 {"convert_visible", s.convert_visible},
                 {"tc_enabled", s.tc_enabled},
                 {"last_convert", s.last_convert ? *s.last_convert : Json(nullptr)},
-                {"last_tc", s.last_tc ? *s.last_tc : Json(nullptr)}};
+                {"last_tc", last_tc_conversion() ? *last_tc_conversion() : Json(nullptr)}};
 }
 
 void invalidate_ribbon_controls(const std::vector<std::string>& ids) {
@@ -380,7 +380,6 @@ bool excel_button_enabled(std::string_view id, const ExcelLinkSelection& selecti
 }
 
 void set_last_convert(Json value) { ribbon_state().last_convert = std::move(value); }
-void set_last_tc(Json value) { ribbon_state().last_tc = std::move(value); }
 
 void convert_chart_picture_from_ribbon(com::IDispatch* application) {
     const double t0 = host_clock().now_ms();

@@ -58,7 +58,6 @@ struct RibbonState {
     bool convert_visible = false;
     bool tc_enabled = false;
     std::optional<Json> last_convert;
-    std::optional<Json> last_tc;
 };
 RibbonState& ribbon_state();
 void store_ribbon_ui(platform::com::ComPtr<platform::com::IDispatch> ribbon);
@@ -78,7 +77,6 @@ bool excel_button_enabled(std::string_view id, const ExcelLinkSelection& selecti
 
 // The last outcomes of the two conversions, kept in the ribbon state.
 void set_last_convert(Json value);
-void set_last_tc(Json value);
 // Converts the selected chart picture; the outcome goes to last_convert, a
 // failure also to the log and a message box.
 void convert_chart_picture_from_ribbon(platform::com::IDispatch* application);
