@@ -3,6 +3,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 
 #include <unistd.h>
@@ -292,9 +293,12 @@ Json convert_with_wait_cursor(IDispatch* application) {
     return reply;
 }
 
-std::optional<Json>& last_tc_conversion() {
-    thread_local std::optional<Json> last;
-    return last;
-}
+namespace {
+struct ConvertTcLastReply {
+    std::optional<Json> reply;
+};
+}  // namespace
+
+std::optional<Json>& last_tc_conversion() { return this_thread_part<ConvertTcLastReply>().reply; }
 
 }  // namespace kg::addin

@@ -8,7 +8,6 @@
 #include "src-pptx-com-addin/src/convert/convert_tc.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -78,11 +77,10 @@ void hide_convert_badge(OverlayState& state) {
     state.tc_button.hover = BadgePart::none;
 }
 
-void compute_convert_badge(OverlayState& state) {
+void compute_convert_badge(OverlayState& state, const std::optional<TcDetection>& found) {
     ConvertBadge& b = state.tc_button;
     if (!suggest_convert_enabled() || state.press_held || state.dragging || !selected_chart_keys().empty())
         return hide_convert_badge(state);
-    const auto found = run_timed_step("ribbon.tc", [&] { return find_tc_shapes_on_slide(state.application.get()); });
     if (!found || found->from_text_selection) return hide_convert_badge(state);
     const ChartMap& map = chart_map();
     const pw::Hwnd main = find_main_window();

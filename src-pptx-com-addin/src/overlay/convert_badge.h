@@ -27,12 +27,12 @@ struct BadgePlace {
 };
 BadgePlace place_convert_badge(const TcBox& frame, double slide_width, double slide_height, double c, double d);
 
-// Sync step: the badge for the think-cell chart around the selection, or
-// none (side 255, no hover) when the setting is off, a press is held, a
-// drag runs, a native chart is selected, the selection is text being edited,
-// the chart map is not built for that slide or the host's main window is
-// missing.
-void compute_convert_badge(OverlayState& state);
+// Sync step: the badge for the think-cell chart found around the selection
+// (`candidate`, from the ribbon's share of the tick), or none (side 255, no
+// hover) when the setting is off, a press is held, a drag runs, a native
+// chart is selected, there is no candidate or it is text being edited, the
+// chart map is not built for its slide or the host's main window is missing.
+void compute_convert_badge(OverlayState& state, const std::optional<TcDetection>& candidate);
 // Hides the badge until the next sync places it again.
 void hide_convert_badge(OverlayState& state);
 

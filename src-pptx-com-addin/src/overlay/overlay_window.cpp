@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
@@ -211,6 +212,10 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
     auto ran = run_guarded(GuardArea::overlay, "overlay mouse hook", [&] {
         if (msg == pw::WM_MOUSEMOVE) {
             keep_overlay_awake();
+            // Off the overlay window: the Convert badge is no longer hovered.
+            with_overlay_state([&](OverlayState& s) {
+                if (s.tc_button.hover != BadgePart::none) update_convert_hover(s, info->pt);
+            });
             return;
         }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK) {

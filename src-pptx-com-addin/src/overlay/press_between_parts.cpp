@@ -135,9 +135,11 @@ void note_gap_release(platform::window::Point p) {
 }
 
 void run_gap_press(IDispatch* application) {
-    auto type = dispatch_get_path(application, "ActiveWindow.Selection");
-    const double kind = type ? dispatch_get_f64(type->get(), "Type").value_or(-1) : -1;
-    if (kind != 0) {
+    // Shapes (2) or text (3) selected: the press hit something. None (0)
+    // or the slide itself (1): it hit nothing.
+    auto selection = dispatch_get_path(application, "ActiveWindow.Selection");
+    const double kind = selection ? dispatch_get_f64(selection->get(), "Type").value_or(-1) : -1;
+    if (kind != 0 && kind != 1) {
         pending_press_cell().reset();
         return;
     }

@@ -28,9 +28,9 @@ void store_pending_press(const PendingPress& press);
 // and posts the overlay kOverlayGapPress. A press elsewhere forgets a noted one.
 void note_gap_press(platform::window::Hwnd hwnd, platform::window::Point p);
 void note_gap_release(platform::window::Point p);
-// The message's handler: when PowerPoint selected nothing for the press (it
-// hit none of the chart's parts), press_between_parts; otherwise the pending
-// press is dropped, PowerPoint's own selection standing.
+// The message's handler: when PowerPoint selected no shape and no text for
+// the press (it hit none of the chart's parts), press_between_parts;
+// otherwise the pending press is dropped, PowerPoint's own selection standing.
 void run_gap_press(IDispatch* application);
 // Takes the pending press and selects what it meant; nothing without one.
 // Object-model failures are logged at WARN and end the handling.

@@ -396,20 +396,20 @@ void convert_chart_picture_from_ribbon(com::IDispatch* application) {
         Json{{"chart_ref", converted->chart_ref}, {"shapes", converted->shapes}, {"ms", ms}, {"error", nullptr}});
 }
 
-bool refresh_ribbon_state(bool own_chart_selected, com::IDispatch* application) {
+std::optional<TcDetection> refresh_ribbon_state(bool own_chart_selected, com::IDispatch* application) {
     bool convert_visible = false;
-    bool found = false;
-    if (!own_chart_selected) {
-        convert_visible = run_timed_step("ribbon.office_chart",
-                                         [&] { return application && read_window_selection(application).has_value(); });
-        found = run_timed_step("ribbon.tc", [&] { return application && find_tc_shapes_on_slide(application).has_value(); });
+    std::optional<TcDetection> detection;
+    if (!own_chart_selected && application) {
+        convert_visible = run_timed_step("ribbon.office_chart", [&] { return read_window_selection(application).has_value(); });
+        detection = run_timed_step("ribbon.tc", [&] { return find_tc_shapes_on_slide(application); });
     }
+    const bool found = detection.has_value();
     RibbonState& s = ribbon_state();
     const bool was_enabled = s.tc_enabled;
     s.convert_visible = convert_visible;
     s.tc_enabled = found;
     if (was_enabled != found) invalidate_ribbon_controls({"kgConvertTc"});
-    return found;
+    return detection;
 }
 
 }  // namespace kg::addin

@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
+#include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 
 namespace kg::addin {
@@ -82,9 +83,9 @@ void set_last_convert(Json value);
 void convert_chart_picture_from_ribbon(platform::com::IDispatch* application);
 // The overlay's sync tick: the convert entry's visibility and the convert
 // button's state for the other add-in's charts (none while one of ours is
-// selected); "kgConvertTc" is invalidated when that state flips. Whether
-// charts of the other add-in were found.
-bool refresh_ribbon_state(bool own_chart_selected, platform::com::IDispatch* application);
+// selected); "kgConvertTc" is invalidated when that state flips. The chart
+// of the other add-in found around the selection, if any.
+std::optional<TcDetection> refresh_ribbon_state(bool own_chart_selected, platform::com::IDispatch* application);
 
 // Inserts a chart of the type `code` (none: the default chart) on the
 // shown slide of the Application in `cell`; nothing without one.

@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
@@ -115,6 +116,9 @@ void deferred_startup() {
     // Every user counts as signed in until the account sign-in exists: the
     // overlay comes with the start-up.
     if (is_signed_in()) {
+        set_ribbon_sync_step([](bool own_chart_selected, com::IDispatch* application) {
+            return refresh_ribbon_state(own_chart_selected, application);
+        });
         if (auto installed = install_overlay(app.get()); !installed)
             write_log("WARN", "overlay install failed: " + installed.error().message);
         else if (auto toolbar = install_module_toolbar(); !toolbar)
@@ -135,6 +139,7 @@ void on_disconnection_body(AddinCell& cell) {
             p = PendingStartup{};
             destroy_module_toolbar();
             destroy_overlay();
+            set_ribbon_sync_step({});
             release_notification_application();
             store_ribbon_ui(nullptr);
             cell.take();
