@@ -14,10 +14,12 @@ set(_data "${CMAKE_CURRENT_LIST_DIR}/../../../src-pptx-com-addin/tc/tests/data")
 set(_home "${CMAKE_CURRENT_BINARY_DIR}/home")
 file(REMOVE_RECURSE "${_home}")
 file(MAKE_DIRECTORY "${_home}")
-file(REMOVE badge_converted.pptx)
+file(REMOVE badge_look.pptx badge_converted.pptx badge_dismissed.pptx)
 
-function(run_badge_script name out_var)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env KORVAGRAPH_EVAL=1 KORVAGRAPH_HOME=${_home} ${KG_TOOL} script ${_data}/tc_pie.pptx ${name} ${ARGN}
+# Each run saves its deck here (a script saves where --out says, else over the fixture).
+function(run_badge_script name saved out_var)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env KORVAGRAPH_EVAL=1 KORVAGRAPH_HOME=${_home} ${KG_TOOL} script ${_data}/tc_pie.pptx ${name}
+                          --out ${saved}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
     message(FATAL_ERROR "${name} failed (${rc}):\n${out}\n${err}")
@@ -32,7 +34,7 @@ file(WRITE look.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "state"}
 ]=])
-run_badge_script(look.jsonl out)
+run_badge_script(look.jsonl badge_look.pptx out)
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 list(GET _replies 4 _look)
 string(JSON _side GET "${_look}" state overlay tc_button side)
@@ -71,7 +73,7 @@ file(WRITE convert.jsonl "{\"action\": \"zoom\", \"percent\": 75}
 {\"action\": \"state\"}
 {\"action\": \"save\"}
 ")
-run_badge_script(convert.jsonl out --out badge_converted.pptx)
+run_badge_script(convert.jsonl badge_converted.pptx out)
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 list(GET _replies 5 _hover)
 list(GET _replies 6 _click)
@@ -101,7 +103,7 @@ file(WRITE dismiss.jsonl "{\"action\": \"zoom\", \"percent\": 75}
 {\"action\": \"state\"}
 {\"action\": \"ask\", \"control\": \"kgConvertTc\", \"get\": \"getEnabled\"}
 ")
-run_badge_script(dismiss.jsonl out)
+run_badge_script(dismiss.jsonl badge_dismissed.pptx out)
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 list(GET _replies 6 _after)
 list(GET _replies 7 _ask)
