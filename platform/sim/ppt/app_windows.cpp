@@ -1,5 +1,6 @@
 #include "platform/sim/ppt/app_windows.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kg::sim::ppt {
@@ -12,8 +13,25 @@ constexpr pw::Rect kMainRect{0, 0, 1400, 900};
 constexpr pw::Rect kPaneRect{200, 150, 1400, 850};
 constexpr pw::Rect kThumbnailRect{0, 150, 200, 900};
 
-bool shape_contains(const Shape& s, double x, double y) {
+bool box_contains(const Shape& s, double x, double y) {
     return s.visible && x >= s.left && x <= s.left + s.width && y >= s.top && y <= s.top + s.height;
+}
+
+// A member of a group shows something at the point: a nested group through
+// its own members, any other shape when it has a fill, an outline or a text.
+bool member_hit(const Shape& m, double x, double y) {
+    if (!box_contains(m, x, y)) return false;
+    if (m.type == msoGroup)
+        return std::any_of(m.items.begin(), m.items.end(), [&](const ShapePtr& i) { return member_hit(*i, x, y); });
+    const bool text = m.text && m.text->text().find_first_not_of(" \t\r\n\v") != std::string::npos;
+    return m.fill.visible || m.line.visible || text;
+}
+
+// As the host hits shapes: a group only where one of its members shows
+// something, so a press between a chart's parts selects nothing.
+bool shape_contains(const Shape& s, double x, double y) {
+    if (s.type == msoGroup && !s.items.empty()) return member_hit(s, x, y);
+    return box_contains(s, x, y);
 }
 
 }  // namespace

@@ -380,6 +380,13 @@ VARIANT window_variant(const App& app, PresentationPtr p) {
         m.get("ViewType", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 9); });  // ppViewNormal
         m.get("SplitHorizontal", [app](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(app->view_split_horizontal)); });
         m.get("SplitVertical", [app](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(app->view_split_vertical)); });
+        // The normal view's three panes (thumbnails, slide, notes); activating one changes nothing here.
+        m.get("Panes", [app, alive](Bag& o, const Args& a, VARIANT* r) {
+            if (a.i4(0) < 1 || a.i4(0) > 3) return out_of_range(o, "Panes", a.i4(0), 3);
+            return ret(r, bag(app, "Pane", alive, [](M& pane) {
+                pane.method("Activate", {}, [](Bag&, const Args&, VARIANT*) { return S_OK; });
+            }));
+        }, {p_i4()});
         // Screen pixels of a slide point in the view (app_windows.h).
         m.method("PointsToScreenPixelsX", {p_r4()}, [app](Bag&, const Args& a, VARIANT* r) {
             const ViewMapping v = view_mapping(*app);

@@ -3,6 +3,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 
 #include <unistd.h>
@@ -287,7 +288,17 @@ Json convert_with_wait_cursor(IDispatch* application) {
         write_log("WARN", "convert chart refused: " + outcome.error().message + " (" + outcome.error().code + ")");
     else if (!outcome->notes.empty())
         write_log("INFO", "converted chart without: " + join(outcome->notes, "; "));
-    return tc_convert_reply_json(outcome, total_ms);
+    Json reply = tc_convert_reply_json(outcome, total_ms);
+    last_tc_conversion() = reply;
+    return reply;
 }
+
+namespace {
+struct ConvertTcLastReply {
+    std::optional<Json> reply;
+};
+}  // namespace
+
+std::optional<Json>& last_tc_conversion() { return this_thread_part<ConvertTcLastReply>().reply; }
 
 }  // namespace kg::addin

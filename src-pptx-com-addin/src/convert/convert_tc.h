@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ OpResult<void> fit_canvas_to_frame(Json& document, double drawing_width, double 
 OpResult<TcConverted> convert_tc_chart(IDispatch* application);
 Json tc_convert_reply_json(const OpResult<TcConverted>& outcome, double total_ms);
 // The command under the wait cursor, its refusal or warnings logged; the
-// reply (which the ribbon keeps as the last conversion).
+// reply, also kept as the last conversion (the ribbon state's "last_tc").
 Json convert_with_wait_cursor(IDispatch* application);
+// This thread's last conversion reply (none before the first).
+std::optional<Json>& last_tc_conversion();
 
 }  // namespace kg::addin

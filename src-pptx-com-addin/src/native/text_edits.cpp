@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "base/xml_escape.h"
 
@@ -18,10 +19,10 @@ bool shown(const Json& object) {
     return visible == object.end() || !visible->is_boolean() || visible->get<bool>();
 }
 
-Json* multiline_with_id(Json& document, std::string_view id) {
+const Json* multiline_with_id(const Json& document, std::string_view id) {
     auto items = document.find("multilines");
     if (items == document.end() || !items->is_array()) return nullptr;
-    for (Json& item : *items)
+    for (const Json& item : *items)
         if (item.is_object())
             if (auto i = item.find("id"); i != item.end() && i->is_string() && i->get<std::string>() == id) return &item;
     return nullptr;
@@ -53,14 +54,9 @@ std::string style_value_problem(const TextStyleEdit& e) {
 }  // namespace
 
 std::vector<std::string> list_chart_text_elements(const Json& document) {
-    std::vector<std::string> out;
+    std::vector<std::string> out = {"title", "subtitle", "footnote", "axisTitle-left", "axisTitle-right", "axisTitle-bottom",
+                                    "axisTitle-top"};
     if (!document.is_object()) return out;
-    for (const char* key : {"title", "subtitle", "footnote"})
-        if (auto it = document.find(key); it != document.end() && shown(*it)) out.emplace_back(key);
-    if (auto axes = document.find("axes"); axes != document.end() && axes->is_object())
-        for (const auto& [side, axis] : axes->items())
-            if (axis.is_object())
-                if (auto t = axis.find("axisTitle"); t != axis.end() && shown(*t)) out.push_back(std::string(kAxisTitle) + side);
     if (auto items = document.find("multilines"); items != document.end() && items->is_array())
         for (const Json& item : *items)
             if (item.is_object())
@@ -69,7 +65,16 @@ std::vector<std::string> list_chart_text_elements(const Json& document) {
     return out;
 }
 
-Json* text_element_object(Json& document, std::string_view element_id) {
+std::vector<std::string> shown_chart_text_elements(const Json& document) {
+    std::vector<std::string> out;
+    for (std::string& id : list_chart_text_elements(document)) {
+        const Json* object = text_element_object(document, id);
+        if (object && shown(*object)) out.push_back(std::move(id));
+    }
+    return out;
+}
+
+const Json* text_element_object(const Json& document, std::string_view element_id) {
     if (!document.is_object()) return nullptr;
     if (element_id == "title" || element_id == "subtitle" || element_id == "footnote") {
         auto it = document.find(std::string(element_id));
@@ -85,6 +90,10 @@ Json* text_element_object(Json& document, std::string_view element_id) {
     }
     if (element_id.starts_with(kTextBox)) return multiline_with_id(document, element_id.substr(kTextBox.size()));
     return nullptr;
+}
+
+Json* text_element_object(Json& document, std::string_view element_id) {
+    return const_cast<Json*>(text_element_object(std::as_const(document), element_id));
 }
 
 std::optional<std::string> element_id_of_text_target(const Json& document, std::string_view target) {

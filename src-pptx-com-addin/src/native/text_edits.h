@@ -27,13 +27,19 @@ struct TextStyleEdit {
     friend bool operator==(const TextStyleEdit&, const TextStyleEdit&) = default;
 };
 
-// The text elements the document shows, in this order: title, subtitle,
-// footnote (each unless "visible" is false), the axis titles of the axes
-// in key order (unless hidden), the entries of "multilines" with an id.
+// The text elements a chart document can carry, whether it shows them or
+// not: "title", "subtitle", "footnote", "axisTitle-left", "axisTitle-right",
+// "axisTitle-bottom", "axisTitle-top", then "textBox-<id>" for each entry of
+// "multilines" with a text id, in array order.
 std::vector<std::string> list_chart_text_elements(const Json& document);
+
+// Those of list_chart_text_elements that the document shows: the element
+// has its object and that object's "visible" is not false.
+std::vector<std::string> shown_chart_text_elements(const Json& document);
 
 // The element's object in the document, or null when it has none.
 Json* text_element_object(Json& document, std::string_view element_id);
+const Json* text_element_object(const Json& document, std::string_view element_id);
 
 // The element id a text target names, or nothing for an unknown target.
 std::optional<std::string> element_id_of_text_target(const Json& document, std::string_view target);

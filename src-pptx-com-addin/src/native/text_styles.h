@@ -30,8 +30,9 @@ struct NamedTextStyle {
 // Item(name) on the collection and its text style; nothing on any failure.
 std::optional<NamedTextStyle> read_named_item_text_style(IDispatch* collection, std::string_view name);
 
-// The ids of the chart's text elements (list_chart_text_elements), read from the stored
-// document once per group and document and kept per thread. Entries are
+// Every text element the chart's document can carry (list_chart_text_elements,
+// shown or not), read from the stored document once per group and document
+// and kept per thread. Entries are
 // keyed by the group's Id together with its chart id and document text, so
 // that groups of other slides or decks with the same Id never share one.
 // Empty when the group is no native chart or a read fails.

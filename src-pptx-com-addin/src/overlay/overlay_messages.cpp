@@ -10,11 +10,13 @@
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
@@ -57,6 +59,7 @@ std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
 // A press on the shown chart selects the element under it (none: the whole
 // chart); a press beside every chart drops the overlay's selection.
 void press(OverlayState& s, pw::Point p) {
+    if (press_convert_badge(s, p)) return;
     s.click_ms = pw::message_clock_now_ms();
     if (overlay_text_edit_running()) request_overlay_text_edit_end(std::nullopt, "a press outside the text");
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
@@ -78,6 +81,7 @@ void press(OverlayState& s, pw::Point p) {
 }
 
 std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
+    if (s.tc_button.pressed != BadgePart::none || convert_badge_part_at(s, p) != BadgePart::none) return pw::IDC_HAND;
     if (auto handle = overlay_drag_cursor(s, p)) return *handle;
     if (auto grip = chart_gesture_cursor(s, p)) return *grip;
     if (!point_on_shown_chart(s, p)) return pw::IDC_ARROW;
@@ -115,7 +119,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             bool take = false;
             with_overlay_state([&](OverlayState& s) {
                 // The frame grips reach a little beyond the chart.
-                take = point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
+                take = convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
+                       point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });
             return take ? pw::HTCLIENT : pw::HTTRANSPARENT;
@@ -154,8 +159,11 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_MOUSEMOVE:
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
-                if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l)))
+                if (s.tc_button.pressed != BadgePart::none) return update_convert_hover(s, screen_point(s, l));
+                if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l))) {
                     s.hover = element_under(s, screen_point(s, l));
+                    update_convert_hover(s, screen_point(s, l));
+                }
             });
             return pw::LResult(0);
         case pw::WM_LBUTTONDOWN:
@@ -186,7 +194,15 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             // A handle drag commits before the capture goes (losing it cancels).
             std::optional<pw::Point> at;
-            with_overlay_state([&](OverlayState& s) { at = screen_point(s, l); });
+            std::optional<BadgePart> badge;
+            with_overlay_state([&](OverlayState& s) {
+                at = screen_point(s, l);
+                badge = release_convert_badge(s, *at);
+            });
+            if (badge) {
+                run_convert_badge_action(*badge);
+                return pw::LResult(0);
+            }
             const bool dragged = at && (finish_overlay_drag(*at) || finish_chart_gesture(*at));
             if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
             if (dragged) return pw::LResult(0);
@@ -199,7 +215,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_CAPTURECHANGED:
             cancel_overlay_drag();
             cancel_chart_gesture();
-            with_overlay_state([](OverlayState& s) { s.dragging = false; });
+            with_overlay_state([](OverlayState& s) {
+                s.dragging = false;
+                s.tc_button.pressed = BadgePart::none;
+            });
             return pw::LResult(0);
         case kOverlayEvent:
             keep_overlay_awake();
@@ -237,6 +256,16 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             apply_module_toolbar_press();
             return pw::LResult(0);
+        case kOverlayGapPress: {
+            // A press on a chart's box that PowerPoint answered with no
+            // selection (it hit none of the chart's parts).
+            keep_overlay_awake();
+            ComPtr<IDispatch> application;
+            with_overlay_state([&](OverlayState& s) { application = s.application; });
+            if (application) run_gap_press(application.get());
+            with_overlay_state([](OverlayState& s) { run_sync(s, "gap_press"); });
+            return pw::LResult(0);
+        }
         case kOverlayTextToolbar:
             keep_overlay_awake();
             run_text_toolbar_command(w);

@@ -8,7 +8,7 @@
 //   +4 pending delete      +5 replay a press        +6 chart key
 //   +7 Tab                 +8 data-sheet change     +9 open the data sheet
 //   +10 modifiers changed  +11/+12 text edit begin/end
-//   +13 gap press          +14 Excel watch          +15 text caret
+//   +13 gap press (press_between_parts) +14 Excel watch          +15 text caret
 //   +16 context-menu choice +17 module-toolbar press
 //   +40 text toolbar command
 // Timers of the window: 1 frame (16 ms), 2 watch (200 ms), 3 reveal (360 ms).
@@ -44,6 +44,7 @@ inline constexpr std::uint32_t kOverlaySheetChange = platform::window::WM_APP + 
 inline constexpr std::uint32_t kOverlayOpenSheet = platform::window::WM_APP + 9;
 inline constexpr std::uint32_t kOverlayModifiers = platform::window::WM_APP + 10;
 inline constexpr std::uint32_t kOverlayTextEditEnd = platform::window::WM_APP + 12;
+inline constexpr std::uint32_t kOverlayGapPress = platform::window::WM_APP + 13;
 inline constexpr std::uint32_t kOverlayExcelWatch = platform::window::WM_APP + 14;
 inline constexpr std::uintptr_t kFrameTimer = 1, kWatchTimer = 2, kRevealTimer = 3;
 inline constexpr char kOverlayClass[] = "KorvagraphOverlay";
@@ -93,6 +94,18 @@ struct PendingDelete {
     std::string action = "delete";  // else recorded as the last key
 };
 
+// The Convert suggestion beside a selected chart of the other add-in (the
+// badge): a circle that converts the chart, with a small dismiss badge on its
+// rim. Pixels; side 0 right, 1 left, 2 below, 3 above, 4 inside, 255 none.
+enum class BadgePart : std::uint8_t { convert = 0, dismiss = 1, none = 2 };
+struct ConvertBadge {
+    double cx = 0, cy = 0, scale = 1;
+    platform::window::Rect pane_px, chart_px;
+    std::uint8_t side = 255;
+    BadgePart hover = BadgePart::none;
+    BadgePart pressed = BadgePart::none;  // a press on the badge waiting for its release
+};
+
 struct OverlayState {
     // Platform.
     ComPtr<IDispatch> application;
@@ -127,6 +140,7 @@ struct OverlayState {
     // delete and the last Ctrl+D or Ctrl+V (null: none yet).
     std::optional<PendingDelete> pending_delete;
     Json last_delete, last_key;
+    ConvertBadge tc_button;
 };
 
 // Process-wide: the overlay window; 0 without an overlay.

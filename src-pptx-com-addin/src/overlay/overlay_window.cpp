@@ -7,12 +7,14 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
@@ -210,6 +212,10 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
     auto ran = run_guarded(GuardArea::overlay, "overlay mouse hook", [&] {
         if (msg == pw::WM_MOUSEMOVE) {
             keep_overlay_awake();
+            // Off the overlay window: the Convert badge is no longer hovered.
+            with_overlay_state([&](OverlayState& s) {
+                if (s.tc_button.hover != BadgePart::none) update_convert_hover(s, info->pt);
+            });
             return;
         }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK) {
@@ -222,7 +228,9 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
                 // this press is the one to convert.
                 if (msg == pw::WM_LBUTTONDOWN) note_slide_press(at->first, at->second);
             }
+            if (msg == pw::WM_LBUTTONDOWN) note_gap_press(info->hwnd, info->pt);
         }
+        if (msg == pw::WM_LBUTTONUP) note_gap_release(info->pt);
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONUP || msg == pw::WM_LBUTTONDBLCLK ||
             msg == pw::WM_RBUTTONDOWN || msg == pw::WM_RBUTTONUP)
             wake_overlay();

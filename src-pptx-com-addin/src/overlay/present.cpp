@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+#include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -119,6 +120,8 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
             line->to = {line->to.x - dx, line->to.y - dy};
         } else if (auto* text = std::get_if<tk::TextShape>(&s)) {
             text->origin = {text->origin.x - dx, text->origin.y - dy};
+        } else if (auto* circle = std::get_if<tk::CircleShape>(&s)) {
+            circle->center = {circle->center.x - dx, circle->center.y - dy};
         }
     }
     return out;
@@ -199,12 +202,15 @@ void present_overlay(OverlayState& state) {
         state.hidden_reason = "background";
     }
     OverlayPaint paint = may_show ? overlay_paint(state) : OverlayPaint{};
+    // The Convert suggestion shows with the chart, or alone when no chart of ours is shown.
+    if (may_show || state.hidden_reason == "no_chart") add_convert_badge_paint(state, paint);
     if (paint.list.shapes.empty() || !paint.bounds) return hide_overlay(state);
 
-    const ShownChart& shown = *state.model;
-    const auto m = std::int32_t(std::ceil(2 * overlay_scale(shown)));
+    const double scale = state.model ? overlay_scale(*state.model) : state.tc_button.scale;
+    const pw::Rect& pane = state.model ? state.model->pane_rect : state.tc_button.pane_px;
+    const auto m = std::int32_t(std::ceil(2 * scale));
     const pw::Rect grown{paint.bounds->left - m, paint.bounds->top - m, paint.bounds->right + m, paint.bounds->bottom + m};
-    const pw::Rect window = clip(grown, shown.pane_rect);
+    const pw::Rect window = clip(grown, pane);
     if (window.right <= window.left || window.bottom <= window.top) {
         state.hidden_reason = "off_pane";
         return hide_overlay(state);

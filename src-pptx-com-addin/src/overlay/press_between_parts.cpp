@@ -7,6 +7,7 @@
 #include "base/try.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 
 namespace kg::addin {
@@ -20,6 +21,18 @@ std::optional<PendingPress>& pending_press_cell() {
     thread_local std::optional<PendingPress> press;
     return press;
 }
+
+// A press noted by the mouse hook, waiting for its release.
+struct GapPressStart {
+    platform::window::Point px;
+    double x = 0, y = 0;
+};
+std::optional<GapPressStart>& gap_press_start_cell() {
+    thread_local std::optional<GapPressStart> start;
+    return start;
+}
+
+constexpr std::int32_t kGapDragPixels = 3;
 
 ComResult<RectPt> shape_box_pt(IDispatch* shape) {
     RectPt r;
@@ -61,7 +74,9 @@ ComResult<void> select_for_press(IDispatch* application, const PendingPress& pre
         const bool chart = dispatch_get_f64(shape.get(), "Type").value_or(0) == kMsoGroup &&
                            native_chart_id_of_shape(shape.get()).has_value();
         const auto parts = chart ? chart_parts_of_shape(saturating_cast<std::int64_t>(id)) : std::nullopt;
-        const bool hit = parts ? point_in_any_rect(*parts, press.x, press.y) : point_in_shape(shape.get(), *box, press.x, press.y);
+        // A chart the map holds no part boxes for is hit in its own box.
+        const bool hit = parts && !parts->empty() ? point_in_any_rect(*parts, press.x, press.y)
+                                                  : point_in_shape(shape.get(), *box, press.x, press.y);
         if (!hit) continue;
         if (chart) {
             empty_powerpoint_selection(application);
@@ -87,6 +102,49 @@ ComResult<void> select_for_press(IDispatch* application, const PendingPress& pre
 }  // namespace
 
 void store_pending_press(const PendingPress& press) { pending_press_cell() = press; }
+
+void note_gap_press(platform::window::Hwnd hwnd, platform::window::Point p) {
+    gap_press_start_cell().reset();
+    const auto at = screen_to_slide_point(hwnd, p);
+    if (!at) return;
+    const auto& entries = chart_map().entries;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const RectPt& r = it->rect;
+        if (it->hidden || !(r.left <= at->first && at->first <= r.left + r.width && r.top <= at->second &&
+                            at->second <= r.top + r.height))
+            continue;
+        if (it->key) gap_press_start_cell() = GapPressStart{p, at->first, at->second};
+        return;
+    }
+}
+
+void note_gap_release(platform::window::Point p) {
+    const std::optional<GapPressStart> start = std::exchange(gap_press_start_cell(), std::nullopt);
+    const ChartMap& map = chart_map();
+    if (!start || !map.built || !(map.mapping.scale_x > 0) || !(map.mapping.scale_y > 0)) return;
+    PendingPress press;
+    press.x = press.to_x = start->x;
+    press.y = press.to_y = start->y;
+    press.drag = std::abs(p.x - start->px.x) > kGapDragPixels || std::abs(p.y - start->px.y) > kGapDragPixels;
+    if (press.drag) {
+        press.to_x = (p.x - map.mapping.origin_x) / map.mapping.scale_x;
+        press.to_y = (p.y - map.mapping.origin_y) / map.mapping.scale_y;
+    }
+    store_pending_press(press);
+    if (const platform::window::Hwnd overlay = overlay_hwnd()) platform::window::PostMessage(overlay, kOverlayGapPress, 0, 0);
+}
+
+void run_gap_press(IDispatch* application) {
+    // Shapes (2) or text (3) selected: the press hit something. None (0)
+    // or the slide itself (1): it hit nothing.
+    auto selection = dispatch_get_path(application, "ActiveWindow.Selection");
+    const double kind = selection ? dispatch_get_f64(selection->get(), "Type").value_or(-1) : -1;
+    if (kind != 0 && kind != 1) {
+        pending_press_cell().reset();
+        return;
+    }
+    press_between_parts(application);
+}
 
 void press_between_parts(IDispatch* application) {
     std::optional<PendingPress> press = std::exchange(pending_press_cell(), std::nullopt);

@@ -22,6 +22,16 @@ struct PendingPress {
 };
 
 void store_pending_press(const PendingPress& press);
+// The overlay's half, from its mouse hook: a left press on the slide pane
+// whose topmost shape under the point is a native chart is noted; its
+// release stores the pending press (mapped with the chart map's mapping)
+// and posts the overlay kOverlayGapPress. A press elsewhere forgets a noted one.
+void note_gap_press(platform::window::Hwnd hwnd, platform::window::Point p);
+void note_gap_release(platform::window::Point p);
+// The message's handler: when PowerPoint selected no shape and no text for
+// the press (it hit none of the chart's parts), press_between_parts;
+// otherwise the pending press is dropped, PowerPoint's own selection standing.
+void run_gap_press(IDispatch* application);
 // Takes the pending press and selects what it meant; nothing without one.
 // Object-model failures are logged at WARN and end the handling.
 void press_between_parts(IDispatch* application);

@@ -1,3 +1,4 @@
+#include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 
 #include "platform/window/message_loop.h"
@@ -218,6 +219,7 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     std::optional<std::string> note;
     if (s.selection && s.model) note = original_note_for_chart(s.model->chart_ref);
     out["overlay"]["original_note"] = optional_text(note);
+    out["overlay"]["tc_button"] = convert_badge_json(s);
 }
 
 Json overlay_state_reply(IDispatch* application) {

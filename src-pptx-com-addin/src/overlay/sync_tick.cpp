@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -77,7 +78,14 @@ void read_other_charts(OverlayState& state, const std::vector<ChartKey>& keys) {
     }
 }
 
+RibbonSyncStep& ribbon_sync_cell() {
+    thread_local RibbonSyncStep step;
+    return step;
+}
+
 }  // namespace
+
+void set_ribbon_sync_step(RibbonSyncStep step) { ribbon_sync_cell() = std::move(step); }
 
 void sync_tick(OverlayState& state, std::string_view reason) {
     IDispatch* app = state.application.get();
@@ -176,6 +184,13 @@ void sync_tick(OverlayState& state, std::string_view reason) {
         else
             pw::KillWindowTimer(state.hwnd, kWatchTimer);
     }
+    const bool own_chart_selected = state.model && state.model->selected;
+    std::optional<TcDetection> candidate;
+    if (const RibbonSyncStep& ribbon = ribbon_sync_cell())
+        candidate = run_timed_step("sync.ribbon", [&] { return ribbon(own_chart_selected, app); });
+    else if (!own_chart_selected)
+        candidate = run_timed_step("ribbon.tc", [&] { return find_tc_shapes_on_slide(app); });
+    run_timed_step("sync.convert_badge", [&] { compute_convert_badge(state, candidate); });
     run_timed_step("sync.present", [&] {
         present_overlay(state);
         place_module_toolbar(state);

@@ -2,15 +2,25 @@
 // (selected charts, the slide's chart map, the slide view and the shown
 // chart's model) and presents the window. Every run is the timed step
 // "sync" with a reason, made of timed sub-steps "sync.follow",
-// "sync.chart_map", "sync.read_view" and "sync.present".
+// "sync.chart_map", "sync.read_view", "sync.ribbon", "sync.convert_badge"
+// and "sync.present".
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
+#include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 
 namespace kg::addin {
+
+// The ribbon's share of each tick, installed by the COM server (none: no
+// ribbon): told whether one of our charts is shown selected, it brings the
+// ribbon's think-cell flag up to date and gives the think-cell chart it
+// found around the selection, which the Convert suggestion is placed by.
+using RibbonSyncStep = std::function<std::optional<TcDetection>(bool own_chart_selected, IDispatch* application)>;
+void set_ribbon_sync_step(RibbonSyncStep step);
 
 // One tick (callers skip it while a drag is in progress).
 void sync_tick(OverlayState& state, std::string_view reason);

@@ -191,7 +191,7 @@ bool overlay_text_edit_running() { return text_edit_cell().edit.has_value(); }
 bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     if (text_edit_cell().edit || !s.model || !s.model->model) return false;
     const Json& document = s.model->model->document;
-    const std::vector<std::string> texts = list_chart_text_elements(document);
+    const std::vector<std::string> texts = shown_chart_text_elements(document);
     if (std::find(texts.begin(), texts.end(), element) == texts.end()) return false;
     auto path = text_element_path(document, element);
     Json copy = document;

@@ -111,7 +111,7 @@ CallbackAnswer get_tc_enabled(AddinCell& cell, const DISPPARAMS*) {
 CallbackAnswer on_convert_tc(AddinCell& cell, const DISPPARAMS*) {
     ComPtr<com::IDispatch> app = cell.application();
     if (!app) return nothing();
-    set_last_tc(convert_with_wait_cursor(app.get()));
+    convert_with_wait_cursor(app.get());
     return nothing();
 }
 
@@ -321,7 +321,7 @@ Json ribbon_state_json() {
                 {"convert_visible", s.convert_visible},
                 {"tc_enabled", s.tc_enabled},
                 {"last_convert", s.last_convert ? *s.last_convert : Json(nullptr)},
-                {"last_tc", s.last_tc ? *s.last_tc : Json(nullptr)}};
+                {"last_tc", last_tc_conversion() ? *last_tc_conversion() : Json(nullptr)}};
 }
 
 void invalidate_ribbon_controls(const std::vector<std::string>& ids) {
@@ -383,7 +383,6 @@ bool excel_button_enabled(std::string_view id, const ExcelLinkSelection& selecti
 }
 
 void set_last_convert(Json value) { ribbon_state().last_convert = std::move(value); }
-void set_last_tc(Json value) { ribbon_state().last_tc = std::move(value); }
 
 void convert_chart_picture_from_ribbon(com::IDispatch* application) {
     const double t0 = host_clock().now_ms();
@@ -400,20 +399,20 @@ void convert_chart_picture_from_ribbon(com::IDispatch* application) {
         Json{{"chart_ref", converted->chart_ref}, {"shapes", converted->shapes}, {"ms", ms}, {"error", nullptr}});
 }
 
-bool refresh_ribbon_state(bool own_chart_selected, com::IDispatch* application) {
+std::optional<TcDetection> refresh_ribbon_state(bool own_chart_selected, com::IDispatch* application) {
     bool convert_visible = false;
-    bool found = false;
-    if (!own_chart_selected) {
-        convert_visible = run_timed_step("ribbon.office_chart",
-                                         [&] { return application && read_window_selection(application).has_value(); });
-        found = run_timed_step("ribbon.tc", [&] { return application && find_tc_shapes_on_slide(application).has_value(); });
+    std::optional<TcDetection> detection;
+    if (!own_chart_selected && application) {
+        convert_visible = run_timed_step("ribbon.office_chart", [&] { return read_window_selection(application).has_value(); });
+        detection = run_timed_step("ribbon.tc", [&] { return find_tc_shapes_on_slide(application); });
     }
+    const bool found = detection.has_value();
     RibbonState& s = ribbon_state();
     const bool was_enabled = s.tc_enabled;
     s.convert_visible = convert_visible;
     s.tc_enabled = found;
     if (was_enabled != found) invalidate_ribbon_controls({"kgConvertTc"});
-    return found;
+    return detection;
 }
 
 }  // namespace kg::addin

@@ -12,6 +12,7 @@
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
+#include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 
 namespace kg::addin {
@@ -59,7 +60,6 @@ struct RibbonState {
     bool convert_visible = false;
     bool tc_enabled = false;
     std::optional<Json> last_convert;
-    std::optional<Json> last_tc;
 };
 RibbonState& ribbon_state();
 void store_ribbon_ui(platform::com::ComPtr<platform::com::IDispatch> ribbon);
@@ -79,15 +79,14 @@ bool excel_button_enabled(std::string_view id, const ExcelLinkSelection& selecti
 
 // The last outcomes of the two conversions, kept in the ribbon state.
 void set_last_convert(Json value);
-void set_last_tc(Json value);
 // Converts the selected chart picture; the outcome goes to last_convert, a
 // failure also to the log and a message box.
 void convert_chart_picture_from_ribbon(platform::com::IDispatch* application);
 // The overlay's sync tick: the convert entry's visibility and the convert
 // button's state for the other add-in's charts (none while one of ours is
-// selected); "kgConvertTc" is invalidated when that state flips. Whether
-// charts of the other add-in were found.
-bool refresh_ribbon_state(bool own_chart_selected, platform::com::IDispatch* application);
+// selected); "kgConvertTc" is invalidated when that state flips. The chart
+// of the other add-in found around the selection, if any.
+std::optional<TcDetection> refresh_ribbon_state(bool own_chart_selected, platform::com::IDispatch* application);
 
 // Inserts a chart of the type `code` (none: the default chart) on the
 // shown slide of the Application in `cell`; nothing without one.

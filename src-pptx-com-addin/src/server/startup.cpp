@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
@@ -110,6 +111,11 @@ void deferred_startup() {
     const std::string took = ns == UINT64_MAX ? std::string("-1") : fixed_decimals(double(ns) / 1e6, 3);
     write_log("INFO", "connected kg_ppt_addin " + std::string(kAddinVersion) + "; OnConnection took " + took + " ms");
     pending().warm_up = window::SetTimer(500, warm_up_timer);
+    // The sync tick's ribbon step keeps the think-cell flag and the Convert
+    // suggestion's candidate current while the overlay runs.
+    set_ribbon_sync_step([](bool own_chart_selected, com::IDispatch* application) {
+        return refresh_ribbon_state(own_chart_selected, application);
+    });
     // Workers reach this thread through the notification window from now on;
     // the overlay and the module toolbar come when a user is signed in.
     start_auth_at_startup(app.get());
@@ -128,6 +134,7 @@ void on_disconnection_body(AddinCell& cell) {
             p = PendingStartup{};
             destroy_module_toolbar();
             destroy_overlay();
+            set_ribbon_sync_step({});
             release_notification_application();
             store_ribbon_ui(nullptr);
             cell.take();

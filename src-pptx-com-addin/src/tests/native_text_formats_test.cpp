@@ -186,7 +186,24 @@ TEST(TextEdits, TargetsStylesAndTexts) {
     Json doc = {{"title", {{"text", "<font face=\"Arial\" color=\"#333333\">Old</font>"}}},
                 {"axes", {{"left", {{"axisTitle", {{"text", "Units"}}}}}, {"bottom", {{"axisTitle", {{"visible", false}}}}}}},
                 {"multilines", Json::array({{{"id", "n1"}, {"text", "a"}}})}};
-    EXPECT_EQ(list_chart_text_elements(doc), (std::vector<std::string>{"title", "axisTitle-left", "textBox-n1"}));
+    const std::vector<std::string> fixed = {"title",          "subtitle",        "footnote",        "axisTitle-left",
+                                            "axisTitle-right", "axisTitle-bottom", "axisTitle-top"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = fixed;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    // Every text a document can carry, shown or not; only text ids of object entries add a text box.
+    EXPECT_EQ(list_chart_text_elements(doc), with({"textBox-n1"}));
+    EXPECT_EQ(list_chart_text_elements(Json::object()), fixed);
+    EXPECT_EQ(list_chart_text_elements(Json{{"multilines", Json::array({{{"id", "a"}}, {{"id", 7}}, 3})}}), with({"textBox-a"}));
+    EXPECT_EQ(list_chart_text_elements(Json{{"multilines", "n1"}}), fixed);
+    EXPECT_EQ(list_chart_text_elements(Json::array()), fixed);
+    // The shown ones: an object that is not hidden, in the same order (axis sides in their fixed order, not key order).
+    EXPECT_EQ(shown_chart_text_elements(doc), (std::vector<std::string>{"title", "axisTitle-left", "textBox-n1"}));
+    EXPECT_EQ(shown_chart_text_elements(Json{{"axes", {{"bottom", {{"axisTitle", Json::object()}}}, {"top", {{"axisTitle", 1}}},
+                                                       {"right", {{"axisTitle", {{"visible", true}}}}}}}}),
+              (std::vector<std::string>{"axisTitle-right", "axisTitle-bottom"}));
     EXPECT_EQ(element_id_of_text_target(doc, "axes.left.axisTitle"), "axisTitle-left");
     EXPECT_EQ(element_id_of_text_target(doc, "multilines.0.text"), "textBox-n1");
     EXPECT_FALSE(element_id_of_text_target(doc, "multilines.1.text"));

@@ -36,15 +36,22 @@ TEST_F(TextStyles, NamedItemStyleOrNothing) {
 TEST_F(TextStyles, GroupListIsKeptPerGroupAndDocument) {
     auto g = chart_with_title();
     auto obj = app->object_of(g);
+    const std::vector<std::string> fixed = {"title",          "subtitle",        "footnote",        "axisTitle-left",
+                                            "axisTitle-right", "axisTitle-bottom", "axisTitle-top"};
+    std::vector<std::string> with_box = fixed;
+    with_box.push_back("textBox-n1");
     const std::size_t before = cached_group_lists();
-    EXPECT_EQ(read_cached_group_list(obj.get()), (std::vector<std::string>{"title", "textBox-n1"}));
-    EXPECT_EQ(read_cached_group_list(obj.get()), (std::vector<std::string>{"title", "textBox-n1"}));
+    // The list holds every text the document can carry (a hidden subtitle too), read once.
+    EXPECT_EQ(read_cached_group_list(obj.get()), with_box);
+    EXPECT_EQ(read_cached_group_list(obj.get()), with_box);
     EXPECT_EQ(cached_group_lists(), before + 1);
+    // A new document text is a new record.
     g->tags.add("KGNATIVEDOC", R"({"footnote":{}})");
-    EXPECT_EQ(read_cached_group_list(obj.get()), (std::vector<std::string>{"footnote"}));
+    EXPECT_EQ(read_cached_group_list(obj.get()), fixed);
+    EXPECT_EQ(cached_group_lists(), before + 2);
     auto record = read_chart_frame_record(obj.get());
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->group_list, (std::vector<std::string>{"footnote"}));
+    EXPECT_EQ(record->group_list, fixed);
     auto plain = app->add_shape(*slide2, sim::ppt::msoAutoShape, 0, 0, 5, 5);
     EXPECT_TRUE(read_cached_group_list(app->object_of(plain).get()).empty());
 }

@@ -2,6 +2,9 @@
 // refresh of kept entries, and the selected chart's cells.
 #include <gtest/gtest.h>
 
+#include "platform/sim/ppt/app_windows.h"
+#include "platform/window/message_loop.h"
+
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/selected_chart_cells.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"

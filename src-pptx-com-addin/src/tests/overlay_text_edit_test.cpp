@@ -88,7 +88,7 @@ protected:
         bool begun = false;
         with_overlay_state([&](OverlayState& s) {
             ASSERT_TRUE(s.model && s.model->model);
-            const auto texts = list_chart_text_elements(s.model->model->document);
+            const auto texts = shown_chart_text_elements(s.model->model->document);
             ASSERT_FALSE(texts.empty());
             begun = begin_overlay_text_edit(s, texts.front());
         });
