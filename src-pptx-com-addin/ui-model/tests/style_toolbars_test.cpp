@@ -509,6 +509,27 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "numberFormat.format", std::nullopt));
     EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "text.fontFamily", std::nullopt));  // carries nothing
     EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "no.such", std::nullopt));
+    // A typed text reaches only items that take one: a typed number format,
+    // never a list option with it.
+    const auto typed = toolbar::element_toolbar_press(value_label, "numberFormat.format", std::nullopt, "0.0%");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->writes.at(0).path, "axes.left.labels.numberFormat");
+    EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "numberFormat.format", dollars, "0.0%"));
+
+    // The waterfall's total row label is a text cell of the chart's series
+    // table: the typed text is written (trimmed), the unchanged text is not.
+    const testing::Drawn waterfall = testing::drawn_default("waterfall");
+    const toolbar::ElementToolbar chart = toolbar::element_module_toolbar(waterfall.document, waterfall.drawing, "plotArea");
+    const std::string total_label = "generalChart.seriesVisibility.total.label";
+    const toolbar::ToolbarItem* cell = toolbar::element_toolbar_item(chart, total_label);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(toolbar::toolbar_item_takes_text(*cell));
+    EXPECT_FALSE(toolbar::element_toolbar_press(chart, total_label, std::nullopt));
+    const auto renamed = toolbar::element_toolbar_press(chart, total_label, std::nullopt, "  Sum ");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->writes.at(0).path, "waterfall.totalLegendLabel");
+    EXPECT_EQ(renamed->writes.at(0).value, "Sum");
+    EXPECT_FALSE(toolbar::element_toolbar_press(chart, total_label, std::nullopt, "Total"));
 
     const toolbar::ElementToolbar category = toolbar::element_module_toolbar(d.document, d.drawing, "axisLabel-bottom-0");
     const auto rotate = toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", std::nullopt);

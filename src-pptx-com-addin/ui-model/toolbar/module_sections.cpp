@@ -196,10 +196,20 @@ const ToolbarItem* element_toolbar_item(const ElementToolbar& toolbar, std::stri
     return nullptr;
 }
 
+bool toolbar_item_takes_text(const ToolbarItem& item) {
+    return std::holds_alternative<TextValue>(item.value) ||
+           (std::holds_alternative<ListValue>(item.value) && item.action.form == ItemActionForm::NumberFormatEdit);
+}
+
 std::optional<EditCommand> element_toolbar_press(const ElementToolbar& toolbar, std::string_view id,
-                                                 std::optional<std::size_t> option) {
+                                                 std::optional<std::size_t> option,
+                                                 std::optional<std::string_view> typed) {
     const ToolbarItem* item = element_toolbar_item(toolbar, id);
     if (item == nullptr || toolbar.context.document == nullptr) return std::nullopt;
+    if (typed) {
+        if (option || !toolbar_item_takes_text(*item)) return std::nullopt;
+        return apply_toolbar_action(*item, false, 0, typed, toolbar.context);
+    }
     const bool list = std::holds_alternative<ListValue>(item->value);
     if (list != option.has_value() || !(list || std::holds_alternative<FixedValue>(item->value))) return std::nullopt;
     return apply_toolbar_action(*item, list, option.value_or(0), std::nullopt, toolbar.context);

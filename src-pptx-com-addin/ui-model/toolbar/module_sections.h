@@ -52,10 +52,14 @@ ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDr
 // The item of the toolbar with the id (sections in order, first match), or
 // none.
 const ToolbarItem* element_toolbar_item(const ElementToolbar& toolbar, std::string_view id);
-// The edit of a press on the item: a command item's value, or the option
-// at `option` of a list item; none when the item carries nothing there or
-// the choice changes nothing.
+// The edit of a press on the item: a command item's value, the option at
+// `option` of a list item, or the typed text of a text item (or of a typed
+// number format); none when the item carries nothing there or the choice
+// changes nothing.
 std::optional<EditCommand> element_toolbar_press(const ElementToolbar& toolbar, std::string_view id,
-                                                 std::optional<std::size_t> option);
+                                                 std::optional<std::size_t> option,
+                                                 std::optional<std::string_view> typed = std::nullopt);
+// True for an item that takes a typed text.
+bool toolbar_item_takes_text(const ToolbarItem& item);
 
 }  // namespace kg::addin::toolbar
