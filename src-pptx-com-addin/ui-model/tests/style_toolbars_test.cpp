@@ -487,6 +487,43 @@ TEST(ElementToolbarWiring, MenuStateFacts) {
         "line", J(R"({"seriesData":[["","2024-01-05","2024-13-01","Q3"],["a",1,2,3]]})"));
     const ChartMenuState date_state = build_menu_state(dated.document, dated.drawing);
     EXPECT_EQ(date_state.date_samples, (std::map<std::string, std::string>{{"2024-01-05", "2024-1-5"}}));
+
+    // Value bounds from the value axis' first and last label; where the
+    // stacks end (0, running sums up and down).
+    const testing::Drawn stacked = testing::drawn_default(
+        "stackedBar", J(R"({"seriesData": [["", "A", "B"], ["s", 2, -1], ["t", 3, -4]]})"));
+    const ChartMenuState stacked_state = build_menu_state(stacked.document, stacked.drawing);
+    ASSERT_TRUE(stacked_state.value_bounds);
+    ASSERT_TRUE(stacked_state.value_domain);
+    EXPECT_LE(stacked_state.value_domain->first, stacked_state.value_bounds->first);
+    EXPECT_GE(stacked_state.value_domain->second, stacked_state.value_bounds->second);
+    EXPECT_EQ(stacked_state.stack_values, (std::vector<double>{-5, -1, 0, 2, 5}));
+    const testing::Drawn clustered = testing::drawn_default(
+        "clusteredBar", J(R"({"seriesData": [["", "A", "B"], ["s", 2, -1], ["t", 3, -4]]})"));
+    EXPECT_EQ(build_menu_state(clustered.document, clustered.drawing).stack_values,
+              (std::vector<double>{-4, -1, 0, 2, 3}));
+
+    // Scatter labels: one place per point, shown as many as are drawn; the
+    // size key is visible only when sizes differ and it is switched on.
+    const ChartMenuState bubble_state = build_menu_state(bubbles.document, bubbles.drawing);
+    ASSERT_TRUE(bubble_state.data_labels);
+    EXPECT_GT(bubble_state.data_labels->count, 0u);
+    EXPECT_TRUE(bubble_state.has_size_key);
+    EXPECT_TRUE(bubble_state.size_key_visible);
+    EXPECT_FALSE(build_menu_state(hidden.document, hidden.drawing).size_key_visible);
+
+    // A pie's labels weigh 2 per slice: series labels hidden everywhere but
+    // one slice, and no data labels, are mostly hidden.
+    const testing::Drawn pie = testing::drawn_default(
+        "pie", J(R"({"seriesLabels": {"visible": false, "overrides": {"0": {"visible": true}}}})"));
+    const ChartMenuState pie_state = build_menu_state(pie.document, pie.drawing);
+    ASSERT_TRUE(pie_state.series_labels);
+    EXPECT_EQ(pie_state.series_labels->count, 2 * pie_state.series_count);
+    EXPECT_TRUE(pie_state.series_labels->mostly_hidden);
+    EXPECT_FALSE(pie_state.value_bounds);
+    EXPECT_FALSE(pie_state.stack_values);
+    const testing::Drawn shown_pie = testing::drawn_default("pie");
+    EXPECT_FALSE(build_menu_state(shown_pie.document, shown_pie.drawing).series_labels->mostly_hidden);
 }
 
 // A press on the element toolbar's items of a default chart: a list item
