@@ -526,6 +526,52 @@ TEST(ElementToolbarWiring, MenuStateFacts) {
     EXPECT_FALSE(build_menu_state(shown_pie.document, shown_pie.drawing).series_labels->mostly_hidden);
 }
 
+// The toolbar view of a selection: direct labels get their colour
+// controls; the legend stands for a selection that holds it; the context
+// lists the targets' keys, the axis labels and the gridline keys.
+TEST(ElementToolbarWiring, ToolbarViewOfTheSelection) {
+    const testing::Drawn line = testing::drawn_default("line");
+    const toolbar::ElementToolbar labels = toolbar::toolbar_view_for_selection(
+        line.document, line.drawing, std::string("directLabel-3"), {"directLabel-1", "directLabel-3"});
+    const toolbar::ToolbarItem* colour = toolbar::element_toolbar_item(labels, "directLabel.fontColor");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->action.indices, (std::vector<std::uint32_t>{1, 3}));
+    EXPECT_EQ(labels.context.selected_keys, (std::vector<std::string>{"directLabel-1", "directLabel-3"}));
+    EXPECT_TRUE(labels.context.swatch_colors.empty());
+    const toolbar::ElementToolbar hit_only =
+        toolbar::toolbar_view_for_selection(line.document, line.drawing, std::string("directLabel-2"), {"legendText-0"});
+    EXPECT_EQ(toolbar::element_toolbar_item(hit_only, "directLabel.fontColor")->action.indices,
+              std::vector<std::uint32_t>{2});
+
+    // A legend marker and text stand for the legend: its whole toolbar;
+    // elements of two toolbar kinds close the toolbar. A segment's key is
+    // its series and column.
+    const testing::Drawn bars = testing::drawn_default("stackedBar", J(R"({"axes": {"left": {"gridlines": {"visible": true}}}})"));
+    const toolbar::ElementToolbar legend = toolbar::toolbar_view_for_selection(
+        bars.document, bars.drawing, std::string("legendIcon-0"), {"legendIcon-0", "legendText-1"});
+    ASSERT_TRUE(legend.reply.is_object());
+    EXPECT_EQ(legend.reply.at("modules").at(0).at("label"), "Legend");
+    EXPECT_EQ(legend.context.selected_keys, std::vector<std::string>{"legend"});
+    const toolbar::ElementToolbar mixed = toolbar::toolbar_view_for_selection(
+        bars.document, bars.drawing, std::string("segment-0-1"), {"segment-0-1", "legendText-0"});
+    EXPECT_TRUE(mixed.reply.value("closed", false)) << mixed.reply.dump();
+    EXPECT_EQ(mixed.context.selected_keys, (std::vector<std::string>{"1-0", "legend"}));
+    std::size_t gridlines = 0, left_labels = 0;
+    for (const chart::DrawElement& e : bars.drawing.elements) gridlines += e.kind == chart::ElementKind::Gridline ? 1 : 0;
+    ASSERT_TRUE(legend.context.gridline_scope.first.is_array());
+    EXPECT_GT(gridlines, 0u);
+    EXPECT_EQ(legend.context.gridline_scope.first.size(), gridlines);
+    for (const Json& key : legend.context.gridline_scope.first) EXPECT_TRUE(key.get<std::string>().starts_with("gridLine-"));
+    for (const Json& label : legend.context.axis_label_scope) left_labels += label.at("side") == "left" ? 1 : 0;
+    EXPECT_GT(left_labels, 0u);
+
+    // A pie has no gridlines and no value axes.
+    const testing::Drawn pie = testing::drawn_default("pie");
+    const toolbar::ElementToolbar slice = toolbar::toolbar_view_for_selection(pie.document, pie.drawing, std::string("slice-0"), {"slice-0"});
+    EXPECT_TRUE(slice.context.gridline_scope.first.empty());
+    EXPECT_FALSE(slice.context.axis_ranges);
+}
+
 // A press on the element toolbar's items of a default chart: a list item
 // takes an option, a button none; anything else changes nothing.
 TEST(ElementToolbarWiring, PressesBecomeEdits) {
@@ -589,8 +635,11 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     ASSERT_TRUE(recolour) << "the fill of a selected segment changes it";
     Json after = d.document;
     apply_edit_command(after, *recolour);
-    EXPECT_EQ(after.at("bar").at("series").at(0).at("overrides").at("1").at("color"), "#6D6D6D");
-    EXPECT_FALSE(after.at("bar").at("series").at(0).at("overrides").contains("0"));
+    // "segment-0-1" is column 0 of series 1.
+    ASSERT_TRUE(after.at("bar").at("series").size() > 1) << after.at("bar").dump();
+    EXPECT_EQ(after.at("bar").at("series").at(1).at("overrides").at("0").at("color"), "#6D6D6D");
+    EXPECT_FALSE(after.at("bar").at("series").at(1).at("overrides").contains("1"));
+    EXPECT_TRUE(after.at("bar").at("series").at(0).is_null() || !after.at("bar").at("series").at(0).contains("overrides"));
     EXPECT_FALSE(toolbar::element_toolbar_press(segment, "fillAndStroke.resetColor", std::nullopt));
 }
 
