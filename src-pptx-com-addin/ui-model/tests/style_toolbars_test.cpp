@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/ui-model/menu/axis_format_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/bar_layout_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/font_controls.h"
@@ -524,6 +526,36 @@ TEST(ElementToolbarWiring, MenuStateFacts) {
     EXPECT_FALSE(pie_state.stack_values);
     const testing::Drawn shown_pie = testing::drawn_default("pie");
     EXPECT_FALSE(build_menu_state(shown_pie.document, shown_pie.drawing).series_labels->mostly_hidden);
+}
+
+// Axis-label data of a bar-Mekko's columns (their middle in percent, their
+// place left to right) and of a secondary value axis (its own ticks).
+TEST(ElementToolbarWiring, AxisLabelDataOfMekkoColumnsAndSecondaryAxes) {
+    const testing::Drawn mekko = testing::drawn_default(
+        "barMekko", J(R"({"seriesData": [["", "A", "B"], ["width", 1, 3], ["s", 1, 2]]})"));
+    std::vector<std::string> middles, places;
+    for (const chart::DrawElement& e : mekko.drawing.elements)
+        if (e.kind == chart::ElementKind::AxisLabel && e.side == chart::Side::Bottom && e.id.starts_with("axisLabel-bottom-")) {
+            AttributeMap data = axis_label_data(mekko.document, e);
+            middles.push_back(data["data-value-original"]);
+            places.push_back(data["data-label-index"]);
+        }
+    // The default sorts the wider column B first: it spans 0-75 %, A 75-100 %.
+    EXPECT_EQ(middles, (std::vector<std::string>{"87.5", "37.5"}));
+    EXPECT_EQ(places, (std::vector<std::string>{"1", "0"}));
+
+    const testing::Drawn line = testing::drawn_default("line", J(R"({"seriesData": [["", "Q1", "Q2"], ["a", 1, 2], ["b", 300, 400]],
+        "axes": {"right": {"boundSeries": [1]}}})"));
+    const auto layout = cached_chart_layout(line.document);
+    ASSERT_TRUE(layout && layout->secondary_scale);
+    const std::vector<chart::TickPixel> ticks = layout->secondary_scale->ticks();
+    for (const chart::DrawElement& e : line.drawing.elements) {
+        if (e.kind != chart::ElementKind::AxisLabel || e.side != chart::Side::Right || e.category) continue;
+        const AttributeMap data = axis_label_data(line.document, e);
+        const std::size_t k = std::stoul(data.at("data-label-index"));
+        ASSERT_LT(k, ticks.size()) << e.id;
+        EXPECT_EQ(data.at("data-value-original"), number_text(ticks[k].value)) << e.id;
+    }
 }
 
 // The toolbar view of a selection: direct labels get their colour
