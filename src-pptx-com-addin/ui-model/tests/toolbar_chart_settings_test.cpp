@@ -96,6 +96,21 @@ TEST(ChartSettings, ManageSeriesRows) {
         EXPECT_EQ(fill.current, c.current) << c.row;
     }
 
+    // A combo chart's bar series shows its axis without a choice; its line
+    // series chooses.
+    const Json combo = J(R"({"chartType": "combo", "seriesData": [["", "a"], ["B", 1], ["L", 2]],
+                            "combo": {"seriesTypes": {"0": "bar", "1": "line"}}})");
+    const std::vector<ItemSection> combo_rows = quick_style_series_rows(
+        combo, palette, "generalChart.seriesVisibility", 0, 2, SeriesRowFacts{true, true});
+    ASSERT_EQ(combo_rows.size(), 2u);
+    const auto axis_of = [](const ItemSection& row) -> const ToolbarItem& {
+        for (const ToolbarItem& item : row.items)
+            if (item.id.find(".axis.") != std::string::npos) return item;
+        throw std::runtime_error("no axis item");
+    };
+    EXPECT_TRUE(std::holds_alternative<EmptyValue>(axis_of(combo_rows[0]).value));
+    EXPECT_TRUE(std::holds_alternative<ListValue>(axis_of(combo_rows[1]).value));
+
     const Json line = J(R"({"chartType": "line", "seriesData": [["", "a"], ["S", 1]]})");
     const GridValue line_grid = grid_of(settings_of(line, R"(["seriesVisibility"])", 1), "generalChart.seriesVisibility");
     std::vector<std::string> columns;

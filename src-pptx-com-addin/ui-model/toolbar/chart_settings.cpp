@@ -235,8 +235,12 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
         }
         const std::string side = axis_side_with_id(document, "secondaryRange").value_or("right");
         std::string label = (at ? options[*at].label : std::string("Axis")) + " ▾";
-        row.items.push_back(make_toolbar_item(id + ".axis." + n, std::move(label),
-                                      ListValue{at, "axes." + side + ".boundSeries", std::move(options)},
+        // A combo chart's bar series stay on their axis: the item shows it
+        // and changes nothing.
+        const bool locked = settings_chart_type(document) == "combo" && combo_bar_layout_control(document, index) != "line";
+        ItemValue axis_value = EmptyValue{};
+        if (!locked) axis_value = ListValue{at, "axes." + side + ".boundSeries", std::move(options)};
+        row.items.push_back(make_toolbar_item(id + ".axis." + n, std::move(label), std::move(axis_value),
                                       action_of(ItemActionForm::ComboAxis, std::int64_t(index))));
     }
 
