@@ -329,14 +329,44 @@ Result<Json> module_toolbar_state(UserSession& s) {
 // box as the overlay reports it); with "choose", the option with that
 // label is then picked from the list the press opened, the way a keyboard
 // picks it: Down or Up until it is highlighted, then Enter. "written" says
-// whether the press changed the chart. A control with no box on screen (a
-// cell of a table panel, which does not open on screen yet) is carried out
-// the way the runner reaches the toolbar window instead, when it can.
+// whether the press changed the chart. With "type", the text is typed into
+// the text field the press opened and Enter writes it. A control with no
+// box on screen (a cell of a table panel, which does not open on screen
+// yet) is carried out the way the runner reaches the toolbar window
+// instead, when it can.
 Result<Json> run_toolbar(UserSession& s, const Json& f) {
     if (f.contains("choose") && !f.at("choose").is_string()) return Error{"bad_line", "toolbar \"choose\" must be a text"};
+    if (f.contains("type") && !f.at("type").is_string()) return Error{"bad_line", "toolbar \"type\" must be a text"};
+    if (f.contains("type") && f.contains("choose"))
+        return Error{"bad_line", "toolbar takes \"choose\" or \"type\", not both"};
     const std::string id = field_text(f, "control");
     auto bar = module_toolbar_state(s);
     if (!bar) return bar.error();
+    const Json before = bar->value("last_press", Json());
+    // The text typed into the field the press opened, then Enter; "written"
+    // from the record the write left.
+    auto type_into_field = [&](Json out) -> Result<Json> {
+        auto open = module_toolbar_state(s);
+        if (!open) return open.error();
+        const Json field = open->value("text_field", Json());
+        if (!field.is_object() || field.value("control", "") != id)
+            return Error{"no_text_field", "the press on \"" + id + "\" opened no text field"};
+        // The field starts with the current text: take it back first.
+        const std::size_t shown = utf8_to_utf32(field.value("text", "")).size();
+        for (std::size_t i = 0; i < shown; ++i) (void)press_key(s, 0x08, false, false, false);
+        for (char32_t c : utf8_to_utf32(f.at("type").get<std::string>())) {
+            (void)pw::InjectChar(c);
+            s.host.run_loop();
+        }
+        (void)press_key(s, 0x0D, false, false, false);
+        s.host.run_loop();
+        auto after = module_toolbar_state(s);
+        const Json last = after ? after->value("last_press", Json()) : Json();
+        out["typed"] = f.at("type");
+        out["written"] = last.is_object() && last != before && last.value("control", "") == id &&
+                         last["error"].is_null() && last.value("writes", 0) > 0;
+        return out;
+    };
     std::optional<pw::Point> centre;
     if (bar->contains("controls_px") && (*bar)["controls_px"].is_array())
         for (const Json& box : (*bar)["controls_px"])
@@ -349,9 +379,9 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
             f.contains("choose") ? std::optional<std::string>(field_text(f, "choose")) : std::nullopt;
         auto out = s.toolbar(id, option);
         s.host.run_loop();
+        if (out && f.contains("type")) return type_into_field(std::move(*out));
         return out;
     }
-    const Json before = bar->value("last_press", Json());
     std::string window;
     for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
         const pw::Hwnd h = pw::InjectMouse(m, *centre);
@@ -359,6 +389,7 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         s.host.run_loop();
     }
     Json out{{"screen_px", Json{{"x", centre->x}, {"y", centre->y}}}, {"window", window}};
+    if (f.contains("type")) return type_into_field(std::move(out));
     if (f.contains("choose")) {
         auto open = module_toolbar_state(s);
         if (!open) return open.error();

@@ -38,6 +38,12 @@
 //                                                   the overlay opened (rows, menu id, kind, failure);
 //                                                   with "choose", its row with that label is picked
 //                                                   with Down and Enter
+//   {"action": "toolbar", "control": ID[, "choose": LABEL | "type": TEXT]}
+//                                                   a press on a module-toolbar control; with
+//                                                   "choose" its option is picked from the list,
+//                                                   with "type" the text replaces the text field's
+//                                                   and Enter writes it; "written" says whether
+//                                                   the chart changed
 // Any line with "state": true also answers the overlay state after it.
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-#include "base/xml_escape.h"
+#include "src-pptx-com-addin/engine/markup/text_targets.h"
 
 namespace kg::addin {
 
@@ -135,26 +135,7 @@ OpResult<void> apply_text_style_edits(Json& document, std::string_view element_i
 }
 
 OpResult<void> write_editable_text(Json& document, std::string_view element_id, std::string_view text) {
-    Json* object = text_element_object(document, element_id);
-    if (!object) return op_error_new("invalid_property", "no text object for '" + std::string(element_id) + "'");
-    // Line breaks become the markup's breaks: a bare CR or LF would read
-    // as white space and the lines would run together.
-    std::string fresh;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t end = text.find_first_of("\r\n", i);
-        fresh += xml_escaped(text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i), kXmlEscapeMarkup);
-        if (end == std::string_view::npos) break;
-        fresh += "<br>";
-        i = end + (text.substr(end, 2) == "\r\n" ? 1 : 0);
-    }
-    if (auto old = object->find("text"); old != object->end() && old->is_string()) {
-        const std::string& s = old->get_ref<const std::string&>();
-        const std::size_t open_end = s.find('>');
-        if (s.starts_with("<font") && s.ends_with("</font>") && open_end != std::string::npos &&
-            s.find("<font", 1) == std::string::npos)
-            fresh = s.substr(0, open_end + 1) + fresh + "</font>";
-    }
-    (*object)["text"] = std::move(fresh);
+    if (auto problem = chart::write_editable_text(document, element_id, text)) return op_error_new("invalid_property", *problem);
     return {};
 }
 

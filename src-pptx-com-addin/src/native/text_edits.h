@@ -57,8 +57,10 @@ std::string strip_inline_colors(std::string_view markup);
 OpResult<void> apply_text_style_edits(Json& document, std::string_view element_id,
                                       const std::vector<TextStyleEdit>& edits);
 
-// Writes a plain text into the element's "text" (markup characters
-// escaped, CR, LF and CR LF written as <br>); a stored text wrapped in one <font …> element keeps its wrapper.
+// Writes a typed text into the element's "text" as chart markup
+// (`chart::write_editable_text`: line breaks as <br>, markup characters
+// escaped, the old text's wrapping tags kept; a blank text hides the title
+// or removes the text box); its error as "invalid_property".
 OpResult<void> write_editable_text(Json& document, std::string_view element_id, std::string_view text);
 
 // The style edits as the log shows them: ["fontWeight=\"bold\"", …].

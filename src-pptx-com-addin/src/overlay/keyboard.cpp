@@ -198,7 +198,7 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
 pw::LResult overlay_character_hook(int code, pw::WParam c, pw::LParam) {
     if (code != pw::HC_ACTION) return 0;
     auto taken = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&] {
-        return overlay_text_edit_char(char32_t(c));
+        return overlay_text_edit_char(char32_t(c)) || module_toolbar_text_char(char32_t(c));
     });
     return taken.value_or(false) ? 1 : 0;
 }

@@ -13,7 +13,10 @@ namespace pw = platform::window;
 
 namespace {
 
-constexpr std::uint32_t kToolbarKeyEnter = 0x0D, kToolbarKeyEscape = 0x1B, kToolbarKeyUp = 0x26, kToolbarKeyDown = 0x28;
+constexpr std::uint32_t kToolbarKeyEnter = 0x0D, kToolbarKeyEscape = 0x1B, kToolbarKeyUp = 0x26, kToolbarKeyDown = 0x28,
+                        kToolbarKeyBack = 0x08;
+// A typed value is as long as a chart text may be.
+constexpr std::size_t kToolbarTypedLimit = 64 * 1024;
 
 struct OpenChoice {
     std::string chart_ref, element, control;
@@ -22,14 +25,23 @@ struct OpenChoice {
     std::optional<std::size_t> highlighted;
 };
 
+// The text field of a text item: what has been typed so far.
+struct OpenTextField {
+    std::string chart_ref, element, control;
+    Json document;
+    std::string text;
+};
+
 struct PreparedPress {
     std::string chart_ref, control;
     std::optional<std::size_t> option;
+    std::optional<std::string> typed;
     EditCommand command;
 };
 
 struct ToolbarPressState {
     std::optional<OpenChoice> open;
+    std::optional<OpenTextField> typing;
     std::optional<PreparedPress> prepared;
     std::vector<std::pair<std::string, pw::Rect>> boxes;
     Json last_press;
@@ -57,19 +69,22 @@ std::optional<PressTarget> press_target() {
 
 // The edit of the press, prepared for +17.
 void prepare_press(const std::string& chart_ref, const std::string& control, std::optional<std::size_t> option,
-                   const Json& document, const std::string& element) {
+                   const Json& document, const std::string& element,
+                   const std::optional<std::string>& typed = std::nullopt) {
     auto drawing = overlay::drawing_from_document_value(document);
     if (!drawing.ok()) return;
     const toolbar::ElementToolbar built = toolbar::element_module_toolbar(document, drawing.value(), element);
-    auto command = toolbar::element_toolbar_press(built, control, option);
+    auto command = toolbar::element_toolbar_press(built, control, option,
+                                                  typed ? std::optional<std::string_view>(*typed) : std::nullopt);
     if (!command) {
         press_state().last_press = Json{{"control", control},
                                         {"option", option ? Json(*option) : Json(nullptr)},
                                         {"writes", 0},
                                         {"error", "nothing to change"}};
+        if (typed) press_state().last_press["typed"] = *typed;
         return;
     }
-    press_state().prepared = PreparedPress{chart_ref, control, option, std::move(*command)};
+    press_state().prepared = PreparedPress{chart_ref, control, option, typed, std::move(*command)};
     pw::PostMessage(overlay_hwnd(), kOverlayToolbarPress, 0, 0);
 }
 
@@ -90,15 +105,88 @@ void press_module_toolbar_control(const std::string& id) {
         if (!open.options.empty()) press_state().open = std::move(open);
         return;
     }
+    if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
+        press_state().typing = OpenTextField{target->chart_ref, target->element, id, target->document, edit->text};
+        return;
+    }
     prepare_press(target->chart_ref, id, std::nullopt, target->document, target->element);
+}
+
+bool open_module_toolbar_text_field(const std::string& id) {
+    close_module_toolbar_choice();
+    const auto target = press_target();
+    if (!target) return false;
+    auto drawing = overlay::drawing_from_document_value(target->document);
+    if (!drawing.ok()) return false;
+    const toolbar::ElementToolbar built = toolbar::element_module_toolbar(target->document, drawing.value(), target->element);
+    const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
+    if (item == nullptr || !toolbar::toolbar_item_takes_text(*item)) return false;
+    const auto* edit = std::get_if<toolbar::TextValue>(&item->value);
+    press_state().typing =
+        OpenTextField{target->chart_ref, target->element, id, target->document, edit ? edit->text : std::string()};
+    return true;
+}
+
+bool module_toolbar_text_char(char32_t c) {
+    ToolbarPressState& ps = press_state();
+    if (!ps.typing) return false;
+    // Control characters come as keys (Enter, Escape, Backspace).
+    if (c < 0x20 || c == 0x7F || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return true;
+    std::string& text = ps.typing->text;
+    if (text.size() + 4 > kToolbarTypedLimit) return true;
+    if (c < 0x80) {
+        text += char(c);
+    } else if (c < 0x800) {
+        text += char(0xC0 | (c >> 6));
+        text += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += char(0xE0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+        text += char(0x80 | (c & 0x3F));
+    } else {
+        text += char(0xF0 | (c >> 18));
+        text += char(0x80 | ((c >> 12) & 0x3F));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+        text += char(0x80 | (c & 0x3F));
+    }
+    return true;
 }
 
 bool module_toolbar_choice_open() { return press_state().open.has_value(); }
 
-void close_module_toolbar_choice() { press_state().open.reset(); }
+void close_module_toolbar_choice() {
+    press_state().open.reset();
+    press_state().typing.reset();
+}
+
+namespace {
+
+// Keys while a text field is open: it takes them all. Enter writes the
+// typed text, Escape drops it, Backspace takes back the last character.
+bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
+    ToolbarPressState& ps = press_state();
+    if (!pressed) return true;
+    if (key == kToolbarKeyEscape) {
+        ps.last_press = Json{{"control", ps.typing->control}, {"option", nullptr}, {"writes", 0},
+                             {"error", nullptr}, {"typed", nullptr}};
+        ps.typing.reset();
+    } else if (key == kToolbarKeyEnter) {
+        OpenTextField field = std::move(*ps.typing);
+        ps.typing.reset();
+        prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.text);
+    } else if (key == kToolbarKeyBack) {
+        std::string& text = ps.typing->text;
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<bool> module_toolbar_choice_key(std::uint32_t key, bool pressed) {
     ToolbarPressState& ps = press_state();
+    if (ps.typing) return module_toolbar_text_key(key, pressed);
     if (!ps.open) return std::nullopt;
     if (!pressed)
         return key == kToolbarKeyEnter || key == kToolbarKeyEscape || key == kToolbarKeyUp || key == kToolbarKeyDown;
@@ -138,6 +226,7 @@ void apply_module_toolbar_press() {
                 {"option", prepared->option ? Json(*prepared->option) : Json(nullptr)},
                 {"writes", prepared->command.writes.size() + prepared->command.ops.size()},
                 {"error", nullptr}};
+    if (prepared->typed) record["typed"] = *prepared->typed;
     if (!written) {
         record["error"] = written.error().message + " (" + written.error().code + ")";
         write_log("WARN", "toolbar control \"" + prepared->control + "\" on " + prepared->chart_ref + " failed: " +
@@ -165,7 +254,12 @@ Json module_toolbar_press_report() {
         choice = Json{{"control", ps.open->control},
                       {"options", ps.open->options},
                       {"highlighted", ps.open->highlighted ? Json(*ps.open->highlighted) : Json(nullptr)}};
-    return Json{{"controls_px", std::move(boxes)}, {"choice", std::move(choice)}, {"last_press", ps.last_press}};
+    Json text_field = nullptr;
+    if (ps.typing) text_field = Json{{"control", ps.typing->control}, {"text", ps.typing->text}};
+    return Json{{"controls_px", std::move(boxes)},
+                {"choice", std::move(choice)},
+                {"text_field", std::move(text_field)},
+                {"last_press", ps.last_press}};
 }
 
 }  // namespace kg::addin

@@ -1,8 +1,10 @@
 // A press on a control of the module toolbar: a command control's edit is
 // written to the chart as one undo entry when +17 arrives; a choice control
 // opens its list of options, which the keys walk (Down, Up), choose (Enter)
-// or close (Escape), the chosen option written the same way. The open list,
-// the last press and the controls' boxes go into the overlay-state snapshot.
+// or close (Escape), the chosen option written the same way; a text item
+// opens a text field that takes the typed characters, written on Enter,
+// dropped on Escape. The open list or field, the last press and the
+// controls' boxes go into the overlay-state snapshot.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,14 @@ inline constexpr std::uint32_t kOverlayToolbarPress = platform::window::WM_APP +
 // control that carries nothing.
 void press_module_toolbar_control(const std::string& id);
 
-// Keys while a choice list is open; none: no list is open.
+// Opens the text field of the text item with the id (also an item with no
+// box on screen, such as a cell of a table panel); false for an item that
+// takes no text.
+bool open_module_toolbar_text_field(const std::string& id);
+// A typed character: whether an open text field took it.
+bool module_toolbar_text_char(char32_t c);
+
+// Keys while a choice list or a text field is open; none: neither is open.
 std::optional<bool> module_toolbar_choice_key(std::uint32_t key, bool pressed);
 bool module_toolbar_choice_open();
 void close_module_toolbar_choice();
@@ -37,7 +46,9 @@ void apply_module_toolbar_press();
 void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, platform::window::Rect>> boxes);
 
 // {"controls_px", "choice" (null or {"control", "options", "highlighted"}),
-//  "last_press" (null or {"control", "option", "writes", "error"})}.
+//  "text_field" (null or {"control", "text"}),
+//  "last_press" (null or {"control", "option", "writes", "error"}, with
+//  "typed" after a text field: the text, or null when it was dropped)}.
 Json module_toolbar_press_report();
 
 }  // namespace kg::addin

@@ -157,9 +157,15 @@ std::optional<EditCommand> text_store_command(const Json& document, const Overla
     Json copy = document;
     if (!write_editable_text(copy, e.watch.key, text)) return std::nullopt;
     const Json* object = text_element_object(copy, e.watch.key);
+    // A blank text removes its text box: the text boxes are written whole.
+    if (!object && copy.is_object() && copy.contains("multilines"))
+        return make_change_property_command("multilines", copy["multilines"]);
     if (!object || !object->contains("text")) return std::nullopt;
     std::vector<EditCommand> children;
     children.push_back(make_change_property_command(e.path + ".text", (*object)["text"]));
+    // A blank title is hidden, its text kept.
+    if (const auto visible = object->find("visible"); visible != object->end() && *visible == Json(false))
+        children.push_back(make_change_property_command(e.path + ".visible", false));
     for (const TextStyleChange& c : e.style_changes)
         children.push_back(make_change_property_command(e.path + "." + c.property, c.value));
     return make_composite_command(std::move(children));

@@ -5,6 +5,7 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -33,6 +34,12 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
     const toolbar::ElementToolbar built = toolbar::element_module_toolbar(document, drawing.value(), element);
     const std::vector<const toolbar::ToolbarItem*> items = toolbar::flat_toolbar_items(built.sections);
     if (item >= items.size()) return false;
+    // A text item opens its text field; the typed text is written on Enter.
+    if (std::holds_alternative<toolbar::TextValue>(items[item]->value) && !option) {
+        const std::string id = items[item]->id;
+        (void)open_module_toolbar_text_field(id);
+        return false;
+    }
     const auto command = toolbar::apply_toolbar_action(*items[item], option.has_value(), option.value_or(0), std::nullopt,
                                                        built.context);
     if (!command) return false;

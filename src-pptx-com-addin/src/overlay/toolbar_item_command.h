@@ -16,6 +16,8 @@ namespace kg::addin {
 // the item itself, for items without options).
 inline constexpr std::uint32_t kRunToolbarItemMessage = 0x8000 + 75;
 
+// A text item opens the toolbar's text field instead (see
+// module_toolbar_press.h): the typed text is written when Enter comes.
 // True when the item made a change and it was written. A refused write is
 // logged at WARN; an item without a change (current option, inert item)
 // writes nothing.

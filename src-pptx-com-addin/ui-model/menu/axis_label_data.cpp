@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 
 #include "base/float_text.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
@@ -76,7 +77,16 @@ AttributeMap axis_label_data(const Json& document, const chart::DrawElement& ele
     if (domain && hp && (type == "combo" || type == "line" || type == "stackedArea" || type == "stackedArea100")) {
         value = std::to_string(*element.category);
     } else if (domain && (type == "mekko" || type == "barMekko")) {
-        // Column extents are not read here yet: the label's text stands in.
+        // A Mekko column: its middle in percent of the axis, and its place
+        // among the columns left to right.
+        if (auto layout = cached_chart_layout(document))
+            if (auto columns = chart::mekko_column_widths(layout->context.model); columns && k < columns->size()) {
+                const chart::MekkoColumn column = (*columns)[std::size_t(k)];
+                std::size_t before = 0;
+                for (const chart::MekkoColumn& other : *columns) before += other.start < column.start ? 1 : 0;
+                index = std::to_string(before);
+                value = number_text((column.start + column.end) * 0.5 * 100);
+            }
     } else if (domain && (type == "scatter" || type == "bubble")) {
         const Json* format = json_at_pointer(document, "/axes/" + side + "/labels/numberFormat/customFormat");
         const auto number = parse_formatted_number(text, format);
@@ -84,7 +94,10 @@ AttributeMap axis_label_data(const Json& document, const chart::DrawElement& ele
     } else if (domain || hp) {
         value = category_at(hp ? *element.category : k);
     } else if (auto layout = cached_chart_layout(document)) {
-        const std::vector<chart::TickPixel> ticks = layout->value_scale.ticks();
+        // The secondary axis' labels count its own ticks.
+        const bool secondary = axis_id && axis_id->is_string() && *axis_id == "secondaryRange" && layout->secondary_scale;
+        const std::vector<chart::TickPixel> ticks =
+            secondary ? layout->secondary_scale->ticks() : layout->value_scale.ticks();
         if (k < ticks.size()) value = number_text(ticks[k].value);
     }
     if (!value) value = hp ? text : remove_all(text, ",");

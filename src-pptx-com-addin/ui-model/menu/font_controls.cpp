@@ -129,29 +129,12 @@ std::vector<std::string> sides_present_in_order(const std::vector<SelectedAxisLa
     return out;
 }
 
-std::vector<Json> label_style_values(std::string_view side, const std::vector<SelectedAxisLabel>& labels,
-                                     const Json& document, std::string_view scale_kind, std::string_view chart_type,
-                                     std::string_view key, const Json& fallback) {
-    const bool by_value = side == "left" || side == "right" ||
-                          (scale_kind == "linear" && chart_type != "mekko" && chart_type != "barMekko");
-    const Json* overrides =
-        json_child_by_path(&document, "axes." + std::string(side) + ".labels.overrides");
-    const Json* bucket = json_child_by_segment(overrides, by_value ? "byValue" : "byIndex");
-    std::vector<Json> out;
-    for (const SelectedAxisLabel& label : labels) {
-        const std::string entry_key = by_value ? label.text : label.index ? std::to_string(*label.index) : "NaN";
-        const Json* value = font_controls_member(json_child_by_segment(bucket, entry_key), key);
-        out.push_back(value != nullptr && value->is_string() ? *value : fallback);
-    }
-    return out;
-}
-
 Json common_label_style_value(const std::vector<std::string>& sides, const std::vector<SelectedAxisLabel>& labels,
                               const Json& document, std::string_view scale_kind, std::string_view chart_type,
                               std::string_view key, const Json& fallback) {
     if (sides.size() != 1 || labels.empty()) return fallback;
     const std::vector<Json> values =
-        label_style_values(sides.front(), labels, document, scale_kind, chart_type, key, fallback);
+        axis_label_property_values(document, sides.front(), scale_kind, chart_type, key, fallback, labels);
     for (const Json& v : values)
         if (v != values.front()) return fallback;
     return values.front();

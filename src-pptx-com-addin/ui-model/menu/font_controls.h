@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/menu/label_style_values.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 
 namespace kg::addin::menu {
@@ -37,22 +38,11 @@ Json font_controls(const ChartMenuState& facts, const Json& style, std::string_v
 // written over it (one level).
 Json overlay_style_object(const Json& base, const Json* size_key, std::string_view key);
 
-// One selected axis label: its side, category index (none when the id has
-// none) and value text.
-struct SelectedAxisLabel {
-    std::string side;
-    std::optional<std::uint64_t> index;
-    std::string text;
-};
 // The selected elements' axis-label keys parsed, in selection order; keys
 // of an unknown side are dropped.
 std::vector<SelectedAxisLabel> selected_axis_labels(const std::vector<Json>& selection);
 // The sides among the labels, in the order left, right, bottom, top.
 std::vector<std::string> sides_present_in_order(const std::vector<SelectedAxisLabel>& labels);
-// Each label's own override of the key (a text) or the default.
-std::vector<Json> label_style_values(std::string_view side, const std::vector<SelectedAxisLabel>& labels,
-                                     const Json& document, std::string_view scale_kind, std::string_view chart_type,
-                                     std::string_view key, const Json& fallback);
 // The value every selected label of one axis shares, else the default.
 Json common_label_style_value(const std::vector<std::string>& sides, const std::vector<SelectedAxisLabel>& labels,
                               const Json& document, std::string_view scale_kind, std::string_view chart_type,

@@ -117,4 +117,83 @@ std::string selected_label_style_value(const Json& document, const std::vector<s
     return label_style_common(total_label_style_values(document, property, common, total_label_ids), property, common);
 }
 
+std::vector<std::optional<std::string>> label_style_values(LabelKind kind, const Json& document,
+                                                           std::string_view property,
+                                                           const std::optional<std::string>& common,
+                                                           const std::vector<StyledLabel>& labels) {
+    std::vector<std::optional<std::string>> out;
+    out.reserve(labels.size());
+    for (const StyledLabel& label : labels) {
+        const Json* own = find_label_override(document, kind, label);
+        const Json* member = json_is_truthy(own) && own->is_object() ? json_child_by_segment(own, property) : nullptr;
+        if (member != nullptr)
+            out.push_back(canonical_font_value(property, member, "black"));
+        else
+            out.push_back(common);
+    }
+    return out;
+}
+
+std::vector<std::string> axis_label_override_keys(bool by_value, const std::vector<SelectedAxisLabel>& labels) {
+    std::vector<std::string> out;
+    out.reserve(labels.size());
+    for (const SelectedAxisLabel& label : labels)
+        out.push_back(by_value ? label.text : label.index ? std::to_string(*label.index) : std::string("NaN"));
+    return out;
+}
+
+std::vector<std::optional<std::string>> axis_label_style_values(const Json* overrides, std::string_view property,
+                                                                const Json* common,
+                                                                const std::vector<std::string>& keys) {
+    std::vector<std::optional<std::string>> out;
+    out.reserve(keys.size());
+    for (const std::string& key : keys) {
+        const Json* entry = overrides != nullptr && overrides->is_object() ? json_child_by_segment(overrides, key) : nullptr;
+        const Json* own = entry != nullptr && entry->is_object() ? json_child_by_segment(entry, property) : nullptr;
+        const Json* value = own != nullptr ? own
+                            : common != nullptr && common->is_object() ? json_child_by_segment(common, property)
+                                                                       : nullptr;
+        out.push_back(canonical_font_value(property, value, ""));
+    }
+    return out;
+}
+
+std::vector<Json> axis_label_property_values(const Json& document, std::string_view side,
+                                             std::string_view scale_kind, std::string_view chart_type,
+                                             std::string_view property, const Json& fallback,
+                                             const std::vector<SelectedAxisLabel>& labels) {
+    const bool by_index = side != "left" && side != "right" &&
+                          (scale_kind != "linear" || chart_type == "barMekko" || chart_type == "mekko");
+    const Json* overrides = json_child_by_path(&document, "axes." + std::string(side) + ".labels.overrides");
+    const Json* bucket = json_child_by_segment(overrides, by_index ? "byIndex" : "byValue");
+    std::vector<Json> out;
+    out.reserve(labels.size());
+    for (const std::string& key : axis_label_override_keys(!by_index, labels)) {
+        const Json* entry = json_child_by_segment(bucket, key);
+        const Json* value = entry != nullptr && entry->is_object() ? json_child_by_segment(entry, property) : nullptr;
+        out.push_back(value != nullptr && value->is_string() ? *value : fallback);
+    }
+    return out;
+}
+
+std::optional<AxisLabelOnSide> first_axis_label_on_side(const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
+        const std::vector<std::string> parts = label_style_split(id);
+        const std::string side = parts.size() > 1 ? parts[1] : std::string();
+        if (side != "top" && side != "left" && side != "right" && side != "bottom") continue;
+        AxisLabelOnSide out{side, std::nullopt, std::nullopt};
+        if (parts.size() > 2) out.index = parse_int_text(std::string_view(parts[2]));
+        if (parts.size() >= 3) {
+            std::string rest;
+            for (std::size_t i = 3; i < parts.size(); ++i) {
+                if (i > 3) rest += '-';
+                rest += parts[i];
+            }
+            out.rest = std::move(rest);
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
 }  // namespace kg::addin::menu

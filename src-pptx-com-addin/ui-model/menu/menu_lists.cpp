@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/float_text.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
 
@@ -84,6 +86,99 @@ std::vector<std::uint32_t> visible_direct_label_indices(const std::vector<chart:
     for (const chart::DrawElement& e : elements)
         if (e.visible)
             if (auto n = parse_direct_label_id(e.id)) out.push_back(*n);
+    return out;
+}
+
+std::optional<double> axis_label_value(const chart::DrawElement& element) {
+    std::string text;
+    if (element.text)
+        for (char c : element.text->text)
+            if (c != '\n' && c != ',') text += c;
+    return parse_float_text(text);
+}
+
+std::vector<double> value_axis_label_values(const std::vector<chart::DrawElement>& elements) {
+    std::vector<double> out;
+    for (const chart::DrawElement& e : elements)
+        if (e.kind == chart::ElementKind::AxisLabel && !e.category)
+            if (auto v = axis_label_value(e)) out.push_back(*v);
+    return out;
+}
+
+std::vector<double> size_key_values(const std::vector<chart::DrawElement>& elements, const Json* custom_format) {
+    std::vector<double> out;
+    for (const chart::DrawElement& e : elements)
+        if (e.id.starts_with("sizeKeyLabel-"))
+            if (auto v = parse_formatted_number(without_line_feeds(e.text ? e.text->text : std::string()), custom_format))
+                out.push_back(*v);
+    return out;
+}
+
+std::vector<AxisLabelEntry> axis_label_entries(const std::vector<chart::DrawElement>& elements, const Json& document) {
+    std::vector<AxisLabelEntry> out;
+    for (const chart::DrawElement& e : elements) {
+        if (e.kind != chart::ElementKind::AxisLabel || !e.visible) continue;
+        AttributeMap data = axis_label_data(document, e);
+        out.push_back(AxisLabelEntry{std::move(data["data-axis-position"]), std::move(data["data-value-original"]),
+                                     parse_index_u64(data["data-label-index"]).value_or(0)});
+    }
+    return out;
+}
+
+std::vector<std::string> element_texts(const std::vector<const chart::DrawElement*>& elements) {
+    std::vector<std::string> out;
+    out.reserve(elements.size());
+    for (const chart::DrawElement* e : elements) out.push_back(element_text(*e));
+    return out;
+}
+
+bool is_line_series(const Json& document, std::uint64_t series) {
+    const Json* kind = json_at_pointer(document, "/combo/seriesTypes/" + std::to_string(series));
+    return kind != nullptr && kind->is_string() && *kind == "line";
+}
+
+std::vector<std::uint64_t> bar_series_indices(const Json& document, std::uint64_t from, std::uint64_t to) {
+    const bool combo = chart_type_of(document) == "combo";
+    std::vector<std::uint64_t> out;
+    for (std::uint64_t i = from; i < to; ++i)
+        if (!combo || !is_line_series(document, i)) out.push_back(i);
+    return out;
+}
+
+std::vector<std::uint32_t> combo_line_series_indices(const Json& document, std::uint32_t from, std::uint32_t to) {
+    std::vector<std::uint32_t> out;
+    if (chart_type_of(document) != "combo") return out;
+    for (std::uint32_t i = from; i < to; ++i)
+        if (is_line_series(document, i)) out.push_back(i);
+    return out;
+}
+
+std::vector<double> column_numbers(const std::vector<Json>& rows, std::size_t skip, std::size_t column) {
+    std::vector<double> out;
+    for (std::size_t r = skip; r < rows.size(); ++r)
+        if (rows[r].is_array() && column + 1 < rows[r].size() && rows[r][column + 1].is_number())
+            out.push_back(rows[r][column + 1].get<double>());
+    return out;
+}
+
+std::vector<double> first_series_values(const std::vector<Json>& rows, std::size_t skip) {
+    std::vector<double> out;
+    for (std::size_t r = skip; r < rows.size(); ++r) {
+        const bool number = rows[r].is_array() && rows[r].size() >= 2 && rows[r][1].is_number();
+        const double v = number ? rows[r][1].get<double>() : 0.0;
+        out.push_back(v > 0 ? v : 0.0);
+    }
+    return out;
+}
+
+std::vector<std::vector<Json>> series_value_rows(const std::vector<Json>& rows, std::size_t skip) {
+    std::vector<std::vector<Json>> out;
+    for (std::size_t r = skip; r < rows.size(); ++r) {
+        std::vector<Json> cells;
+        if (rows[r].is_array())
+            for (std::size_t c = 1; c < rows[r].size(); ++c) cells.push_back(rows[r][c]);
+        out.push_back(std::move(cells));
+    }
     return out;
 }
 

@@ -39,4 +39,38 @@ std::vector<std::uint32_t> direct_label_indices_of_ids(const std::vector<std::st
 // The series of the drawn (visible) direct labels, in drawing order.
 std::vector<std::uint32_t> visible_direct_label_indices(const std::vector<chart::DrawElement>& elements);
 
+// The value an axis label shows: its text without line feeds and ","
+// read as a decimal number; none when it does not read.
+std::optional<double> axis_label_value(const chart::DrawElement& element);
+// The shown values of the axis labels without a category index (value
+// axes), in drawing order; labels that do not read are skipped.
+std::vector<double> value_axis_label_values(const std::vector<chart::DrawElement>& elements);
+// The values of the size key's labels ("sizeKeyLabel-"), read with the
+// custom number format's prefix, postfix and separator.
+std::vector<double> size_key_values(const std::vector<chart::DrawElement>& elements, const Json* custom_format);
+// One (axis position, value text, label index) per visible axis label, from
+// its data attributes; an index text that does not read is 0.
+struct AxisLabelEntry {
+    std::string side;
+    std::string value;
+    std::uint64_t index = 0;
+    friend bool operator==(const AxisLabelEntry&, const AxisLabelEntry&) = default;
+};
+std::vector<AxisLabelEntry> axis_label_entries(const std::vector<chart::DrawElement>& elements, const Json& document);
+// The text of each element without line feeds ("" without a text).
+std::vector<std::string> element_texts(const std::vector<const chart::DrawElement*>& elements);
+
+// "/combo/seriesTypes/<i>" is the text "line".
+bool is_line_series(const Json& document, std::uint64_t series);
+// The indices of [from, to) drawn as bars: all but a combo chart's line
+// series; and those line series.
+std::vector<std::uint64_t> bar_series_indices(const Json& document, std::uint64_t from, std::uint64_t to);
+std::vector<std::uint32_t> combo_line_series_indices(const Json& document, std::uint32_t from, std::uint32_t to);
+// Of the rows after `skip`: the numbers in cell c + 1 (rows without a number
+// there add nothing); the second cell when a number above 0, else 0; the
+// cells after the first.
+std::vector<double> column_numbers(const std::vector<Json>& rows, std::size_t skip, std::size_t column);
+std::vector<double> first_series_values(const std::vector<Json>& rows, std::size_t skip);
+std::vector<std::vector<Json>> series_value_rows(const std::vector<Json>& rows, std::size_t skip);
+
 }  // namespace kg::addin::menu

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/engine/model/scatter_data.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -16,9 +18,35 @@ namespace kg::addin::menu {
 
 namespace {
 
-bool is_line_series(const Json& document, std::uint64_t s) {
-    const Json* kind = json_at_pointer(document, "/combo/seriesTypes/" + std::to_string(s));
-    return kind && kind->is_string() && *kind == "line";
+// 0 and every running positive and negative stack sum of each category when
+// the chart stacks, else 0 and every value; sorted, without repeats.
+std::vector<double> menu_state_stack_values(const chart::ChartModel& model) {
+    std::vector<double> out{0.0};
+    const bool stacks = model.stacking_mode != chart::StackingMode::Clustered;
+    std::size_t columns = 0;
+    for (const auto& row : model.series_values) columns = std::max(columns, row.size());
+    for (std::size_t c = 0; c < columns; ++c) {
+        double up = 0, down = 0;
+        for (std::size_t s = 0; s < model.series_values.size(); ++s) {
+            const auto& row = model.series_values[s];
+            if (c >= row.size() || !std::isfinite(row[c])) continue;
+            if (s < model.series_missing.size() && c < model.series_missing[s].size() && model.series_missing[s][c])
+                continue;
+            const double v = row[c];
+            if (!stacks) {
+                out.push_back(v);
+            } else if (v >= 0) {
+                up += v;
+                out.push_back(up);
+            } else {
+                down += v;
+                out.push_back(down);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](double a, double b) { return a < b; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 // The gridline keys of one side.
@@ -28,9 +56,7 @@ std::vector<std::string> gridline_keys(const Json& document, std::string_view si
     const Json* id = json_member(axis, "id");
     const std::string axis_id = id && id->is_string() ? id->get<std::string>() : std::string();
     auto label_texts = [&] {
-        std::vector<std::string> out;
-        for (std::size_t i = 1; i < labels.size(); ++i) out.push_back(element_text(*labels[i]));
-        return out;
+        return element_texts(std::vector<const chart::DrawElement*>(labels.begin() + 1, labels.end()));
     };
     if (axis_id == "primaryRange" || axis_id == "secondaryRange") {
         if (!labels.empty()) return label_texts();
@@ -62,7 +88,7 @@ LabelTally data_label_tally(const Json& document, const ChartMenuState& state) {
     const std::string_view type = chart_type_of(document);
     std::uint64_t count = 0, shown = 0;
     const Json* defaults = json_at_pointer(document, "/annotations/dataLabels/visible");
-    if (type == "pie" || type == "donut" || type == "scatter" || type == "bubble") {
+    if (type == "pie" || type == "donut") {
         for (std::uint64_t s = 0; s < state.series_count; ++s, ++count)
             shown += default_visible_for_series(defaults, std::to_string(s)) ? 1 : 0;
         return LabelTally{count, mostly_hidden(count, shown)};
@@ -131,21 +157,11 @@ void fill_toolbar_facts(ChartMenuState& state, const Json& document, const chart
         const Json format = numfmt::resolve_number_format_for_menu(document, nullptr, "sizeKey").custom_format;
         const Json* scale = json_member(&format, "scaleDown");
         const double factor = scale && scale->is_number() ? std::pow(10.0, scale->get<double>()) : 1.0;
-        for (const chart::DrawElement& e : drawing.elements)
-            if (e.id.starts_with("sizeKeyLabel-") && e.text)
-                if (auto v = parse_formatted_number(e.text->text, &format); v && std::isfinite(*v * factor))
-                    state.size_key_values.push_back(*v * factor);
+        for (const double v : size_key_values(drawing.elements, &format))
+            if (std::isfinite(v * factor)) state.size_key_values.push_back(v * factor);
         std::stable_sort(state.size_key_values.begin(), state.size_key_values.end());
     }
-    const std::size_t first_series = type == "barMekko" ? 2 : 1;
-    std::vector<std::vector<Json>> series_rows;
-    for (std::size_t r = first_series; r < rows.size(); ++r) {
-        std::vector<Json> cells;
-        if (rows[r].is_array())
-            for (std::size_t c = 1; c < rows[r].size(); ++c) cells.push_back(rows[r][c]);
-        series_rows.push_back(std::move(cells));
-    }
-    state.series_value_rows = std::move(series_rows);
+    state.series_value_rows = series_value_rows(rows, type == "barMekko" ? 2 : 1);
 }
 
 }  // namespace
@@ -185,8 +201,7 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
     }
 
     std::vector<std::uint32_t> bars;
-    for (std::uint32_t s = 0; s < series; ++s)
-        if (type != "combo" || !is_line_series(document, s)) bars.push_back(s);
+    for (std::uint64_t s : bar_series_indices(document, 0, series)) bars.push_back(std::uint32_t(s));
     {
         std::uint64_t count = 0, shown = 0;
         for (std::uint64_t c = 0; c < categories; ++c) {
@@ -222,7 +237,18 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
         state.category_count = 0;
     }
     if (type == "barMekko") {
-        // Columns as drawn, left to right: the sort of `barMekko.sort` is the layout's.
+        // Columns left to right by the start of their extent on the layout.
+        if (auto mekko = cached_chart_layout(document))
+            if (auto widths = chart::mekko_column_widths(mekko->context.model)) {
+                std::vector<std::pair<double, std::uint32_t>> order;
+                for (std::uint32_t c = 0; c < widths->size(); ++c) order.emplace_back((*widths)[c].start, c);
+                std::stable_sort(order.begin(), order.end(),
+                                 [](const auto& a, const auto& b) { return std::isless(a.first, b.first); });
+                for (const auto& [start, c] : order) state.mekko_column_order.push_back(c);
+            }
+    }
+    if (type == "barMekko" && state.mekko_column_order.empty()) {
+        // Without a layout: the columns as drawn, left to right.
         std::map<std::uint32_t, double> left;
         for (const chart::DrawElement& e : drawing.elements)
             if (e.kind == chart::ElementKind::Segment && e.category) {
@@ -249,23 +275,49 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
             }
     state.has_data_rows = rows.size() >= 2;
     state.data_labels = data_label_tally(document, state);
-    if (type != "pie" && type != "donut")
-        if (auto layout = cached_chart_layout(document)) {
-            for (const chart::TickPixel& t : layout->value_scale.ticks()) state.value_tick_values.push_back(t.value);
-            if (std::isfinite(layout->value_scale.min) && std::isfinite(layout->value_scale.max))
-                state.value_domain = std::pair{layout->value_scale.min, layout->value_scale.max};
-        }
-    if (type == "pie" || type == "donut") {
-        std::uint64_t shown = 0;
-        const Json* overrides = json_member(json_member(&document, "seriesLabels"), "overrides");
-        for (std::uint64_t s = 0; s < series; ++s) {
-            const Json* own = json_member(json_member(overrides, std::to_string(s)), "visible");
-            shown += own && own->is_boolean() && !own->get<bool>() ? 0 : 1;
-        }
-        state.series_labels = LabelTally{series, mostly_hidden(series, shown)};
+    std::shared_ptr<const chart::ChartLayout> layout;
+    if (type != "pie" && type != "donut") layout = cached_chart_layout(document);
+    if (layout) {
+        for (const chart::TickPixel& t : layout->value_scale.ticks()) state.value_tick_values.push_back(t.value);
+        if (std::isfinite(layout->value_scale.min) && std::isfinite(layout->value_scale.max))
+            state.value_domain = std::pair{layout->value_scale.min, layout->value_scale.max};
+        state.stack_values = menu_state_stack_values(layout->context.model);
     }
-    // A size key belongs to scatter points drawn by their differing sizes.
-    state.has_size_key = (type == "scatter" || type == "bubble") && chart::read_scatter_series(document).sizes_vary;
+    // The first and last value the value-axis labels show, else the laid-out
+    // scale's ends.
+    if (const std::vector<double> values = value_axis_label_values(drawing.elements); !values.empty())
+        state.value_bounds = std::pair{values.front(), values.back()};
+    else if (layout)
+        state.value_bounds = std::pair{layout->value_scale.min, layout->value_scale.max};
+    if (type == "pie" || type == "donut") {
+        // A shown series label weighs 2, else a shown slice label 1.
+        const Json* series_labels = json_member(&document, "seriesLabels");
+        const Json* fallback = json_member(series_labels, "visible");
+        const bool by_default = fallback && fallback->is_boolean() && fallback->get<bool>();
+        const Json* overrides = json_member(series_labels, "overrides");
+        std::uint64_t shown = 0;
+        if (rows.size() >= 2)
+            for (std::uint64_t s = 0; s < series; ++s) {
+                const Json* own = json_member(json_member(overrides, std::to_string(s)), "visible");
+                if (own && own->is_boolean() ? own->get<bool>() : by_default)
+                    shown += 2;
+                else if (data_label_visible_at(document, nullptr, "0", std::to_string(s)))
+                    shown += 1;
+            }
+        state.series_labels = LabelTally{2 * series, rows.size() >= 2 && mostly_hidden(2 * series, shown)};
+    }
+    if (type == "scatter" || type == "bubble") {
+        // The points' labels, as many as the drawing shows; the size key
+        // means something when the points' sizes differ.
+        const chart::ScatterData points = chart::read_scatter_series(document);
+        std::uint64_t drawn = 0;
+        for (const chart::DrawElement& e : drawing.elements) drawn += e.kind == chart::ElementKind::DataLabel ? 1 : 0;
+        const std::uint64_t count = points.points.size();
+        state.data_labels = LabelTally{count, count > 0 && mostly_hidden(count, std::min(drawn, count))};
+        state.has_size_key = points.sizes_vary;
+        const Json* visible = json_member(json_member(&document, "sizeKey"), "visible");
+        state.size_key_visible = points.sizes_vary && visible && visible->is_boolean() && visible->get<bool>();
+    }
     for (std::string_view side : {"right", "left", "top", "bottom"}) {
         const Json* axis = json_member(json_member(&document, "axes"), side);
         const Json* id = json_member(axis, "id");

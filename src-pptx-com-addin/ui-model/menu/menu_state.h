@@ -38,8 +38,11 @@ struct ChartMenuState {
     std::map<std::string, AxisTally> axes;  // by side
     std::optional<LabelTally> total_labels;
     std::optional<LabelTally> data_labels;    // every bar, point or slice
-    std::optional<LabelTally> series_labels;  // a pie's slices
+    // A pie's labels: 2 per slice, a shown series label counting 2, else a
+    // shown data label 1; mostly hidden only with data rows.
+    std::optional<LabelTally> series_labels;
     bool has_size_key = false;                // scatter points of differing sizes
+    bool size_key_visible = false;            // ... and `sizeKey.visible` is true
     // `boundSeries` of the first of right, left, top, bottom whose axis is
     // the secondary range axis (numbers as stored).
     std::vector<Json> secondary_axis_series;
@@ -47,6 +50,13 @@ struct ChartMenuState {
     std::vector<double> value_tick_values;
     // The value axis' minimum and maximum as laid out (none without one).
     std::optional<std::pair<double, double>> value_domain;
+    // The first and last value the value-axis labels show, else the
+    // laid-out value scale's ends (none without either).
+    std::optional<std::pair<double, double>> value_bounds;
+    // Where the chart's segments end: 0 and the running stack sums (every
+    // value when nothing stacks), sorted, without repeats; none without a
+    // laid-out value axis.
+    std::optional<std::vector<double>> stack_values;
     std::vector<std::uint32_t> series_indices;
     std::vector<std::uint32_t> combo_bar_series;
     std::optional<std::map<std::string, std::string>> combo_series_kinds;  // "bar" or "line"

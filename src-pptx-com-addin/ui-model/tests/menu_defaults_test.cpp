@@ -151,7 +151,9 @@ TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
         {"waterfall", "waterfallConnector-1", "waterfallConnector waterfall-connector-1"},
         {"stackedBar", "legendText-0", "legend - | text legend"},
         {"line", "legendText-1", "legend - | text legend"},
-        {"stackedBar", "legendIcon-0", "legend -"},
+        // A legend marker's selection target is the legend: the toolbar is
+        // the whole legend's (layout and text), as for a legend text.
+        {"stackedBar", "legendIcon-0", "legend - | text legend"},
         {"stackedBar", "frame", "general | generalChart -"},
         {"line", "axisLine-left", "axisLine axisLine-left"},
         {"scatter", "axisLine-bottom", "axisLine axisLine-bottom"},

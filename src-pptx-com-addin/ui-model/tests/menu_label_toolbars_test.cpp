@@ -97,6 +97,79 @@ TEST(LabelStyleValues, DataAndTotalLabels) {
     EXPECT_EQ(selected_labels_font_value(doc, {}, &bold, LabelFontProperty::weight), "bold");
 }
 
+TEST(LabelStyleValues, LabelKindOverridesOrTheCommonValue) {
+    const Json doc = J(R"({"chartType": "stackedBar",
+        "annotations": {"totals": {"overrides": {"3": {"fontStyle": "oblique"}, "4": false, "5": {"fontWeight": null}}}}})");
+    const std::optional<std::string> common = "bold";
+    const auto styles = label_style_values(LabelKind::Total, doc, "fontStyle", common,
+                                           {StyledLabel{3, std::nullopt}, StyledLabel{4, std::nullopt}});
+    EXPECT_EQ(styles, (std::vector<std::optional<std::string>>{"italic", "bold"}));
+    // A member that is present but null is the property's canonical default.
+    EXPECT_EQ(label_style_values(LabelKind::Total, doc, "fontWeight", common, {StyledLabel{5, std::nullopt}}),
+              std::vector<std::optional<std::string>>{"normal"});
+    EXPECT_EQ(label_style_values(LabelKind::Total, doc, "fontSize", common, {StyledLabel{3, std::nullopt}}),
+              std::vector<std::optional<std::string>>{"bold"});
+}
+
+TEST(LabelStyleValues, AxisLabelKeysValuesAndSides) {
+    const std::vector<SelectedAxisLabel> labels{{"bottom", 0, "A"}, {"bottom", 1, "B"}, {"bottom", std::nullopt, "C"}};
+    EXPECT_EQ(axis_label_override_keys(false, labels), (std::vector<std::string>{"0", "1", "NaN"}));
+    EXPECT_EQ(axis_label_override_keys(true, labels), (std::vector<std::string>{"A", "B", "C"}));
+
+    // A stored 700 goes to the normaliser as it is; a null member hides the
+    // common value; a key without entry reads the common style.
+    const Json by_index = J(R"({"0": {"fontWeight": 700}, "1": {"fontWeight": null}})");
+    const Json common = J(R"({"fontWeight": "bold", "fontColor": " #FF0000 "})");
+    EXPECT_EQ(axis_label_style_values(&by_index, "fontWeight", &common, {"0", "1", "2"}),
+              (std::vector<std::optional<std::string>>{"bold", "normal", "bold"}));
+    EXPECT_EQ(axis_label_style_values(nullptr, "fontColor", &common, {"0"}),
+              std::vector<std::optional<std::string>>{"#ff0000"});
+    EXPECT_EQ(axis_label_style_values(&by_index, "fontSize", &common, {"0"}),
+              std::vector<std::optional<std::string>>{std::nullopt});
+
+    // The mode follows the side, the scale kind and the chart type.
+    const Json doc = J(R"({"axes": {
+        "bottom": {"labels": {"overrides": {"byIndex": {"1": {"fontColor": "red"}}, "byValue": {"B": {"fontColor": "blue"}}}}},
+        "left": {"labels": {"overrides": {"byIndex": {"1": {"fontColor": "red"}}, "byValue": {"B": {"fontColor": "blue"}}}}}}})");
+    const Json none = "none";
+    struct Case {
+        const char* side;
+        const char* scale;
+        const char* chart;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"bottom", "band", "bar", "red"}, Case{"left", "band", "bar", "blue"},
+                          Case{"bottom", "linear", "scatter", "blue"}, Case{"bottom", "linear", "barMekko", "red"}}) {
+        const std::vector<SelectedAxisLabel> one{{c.side, 1, "B"}};
+        EXPECT_EQ(axis_label_property_values(doc, c.side, c.scale, c.chart, "fontColor", none, one),
+                  std::vector<Json>{Json(c.expected)})
+            << c.side << " " << c.chart;
+    }
+    // Without a byValue map, or with a stored value that is no text: the default.
+    const std::vector<SelectedAxisLabel> right{{"right", 0, "B"}};
+    EXPECT_EQ(axis_label_property_values(doc, "right", "band", "bar", "fontColor", none, right), std::vector<Json>{none});
+    const Json numeric = J(R"({"axes": {"bottom": {"labels": {"overrides": {"byIndex": {"0": {"fontWeight": 700}}}}}}})");
+    const std::vector<SelectedAxisLabel> first{{"bottom", 0, "A"}};
+    EXPECT_EQ(axis_label_property_values(numeric, "bottom", "band", "bar", "fontWeight", none, first),
+              std::vector<Json>{none});
+
+    const auto on_side = first_axis_label_on_side({"axisLabel-band-3", "axisLabel-left-2-x-y"});
+    ASSERT_TRUE(on_side);
+    EXPECT_EQ(on_side->side, "left");
+    EXPECT_EQ(on_side->index, 2);
+    EXPECT_EQ(on_side->rest, "x-y");
+    const auto top = first_axis_label_on_side({"axisLabel-top"});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->side, "top");
+    EXPECT_FALSE(top->index);
+    EXPECT_FALSE(top->rest);
+    const auto five = first_axis_label_on_side({"axisLabel-top-5"});
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->index, 5);
+    EXPECT_EQ(five->rest, "");
+    EXPECT_FALSE(first_axis_label_on_side({"axisLabel-band-3", "axisLabel"}));
+}
+
 TEST(LabelNumberFormats, LinkedOptionsAndFontSubControls) {
     const Json options =
         linked_format_options(J("{}"), "dataLabels", {"dataLabels", "primaryRangeAxis"}, 1234.56);

@@ -158,6 +158,38 @@ TEST(MenuLookups, ListSteps) {
               (std::vector<std::uint32_t>{3, 2}));
     EXPECT_EQ(utc_date_text(1709164800), "2024-02-29");
     EXPECT_EQ(utc_date_text(-5), "1970-01-01");
+
+    // The table and drawing lists.
+    const Json combo = J(R"({"chartType": "combo", "combo": {"seriesTypes": {"1": "line"}}})");
+    EXPECT_EQ(bar_series_indices(combo, 0, 3), (std::vector<std::uint64_t>{0, 2}));
+    EXPECT_EQ(combo_line_series_indices(combo, 0, 3), (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(bar_series_indices(J(R"({"chartType": "bar", "combo": {"seriesTypes": {"1": "line"}}})"), 0, 3),
+              (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_TRUE(combo_line_series_indices(J(R"({"chartType": "bar"})"), 0, 3).empty());
+    const std::vector<Json> rows = array_rows(J(R"([["A", 1], ["B", "x"], ["C"]])"));
+    EXPECT_EQ(column_numbers(rows, 0, 0), std::vector<double>{1});
+    EXPECT_EQ(first_series_values(array_rows(J(R"([["A", 5], ["B", -3], ["C"], ["D", "x"]])")), 0),
+              (std::vector<double>{5, 0, 0, 0}));
+    EXPECT_EQ(series_value_rows(rows, 1), (std::vector<std::vector<Json>>{{Json("x")}, {}}));
+    DrawElement value_label = with_text(el("axisLabel-left-1", ElementKind::AxisLabel), "1,250\n");
+    DrawElement category_label = with_text(el("axisLabel-bottom-0", ElementKind::AxisLabel, std::nullopt, 0), "7");
+    DrawElement word = with_text(el("axisLabel-left-2", ElementKind::AxisLabel), "n/a");
+    EXPECT_EQ(axis_label_value(value_label), 1250.0);
+    EXPECT_FALSE(axis_label_value(word));
+    EXPECT_EQ(value_axis_label_values({value_label, category_label, word}), std::vector<double>{1250});
+    const Json dollars = J(R"({"prefix": "$", "postfix": "", "thousandSeparator": ","})");
+    EXPECT_EQ(size_key_values({with_text(el("sizeKeyLabel-0", ElementKind::Other), "$1,000"),
+                               with_text(el("sizeKeyLabel-1", ElementKind::Other), "big")},
+                              &dollars),
+              std::vector<double>{1000});
+    DrawElement plus_seven = with_text(el("axisLabel-left-+7", ElementKind::AxisLabel), "7");
+    DrawElement seven_a = with_text(el("axisLabel-left-7a", ElementKind::AxisLabel), "8");
+    plus_seven.side = seven_a.side = chart::Side::Left;
+    const std::vector<AxisLabelEntry> entries = axis_label_entries({plus_seven, seven_a}, J("{}"));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].index, 7u);
+    EXPECT_EQ(entries[1].index, 0u);
+    EXPECT_EQ(entries[0].side, "left");
 }
 
 // ---- selection targets ---------------------------------------------------------

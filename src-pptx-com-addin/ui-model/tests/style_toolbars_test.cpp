@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/ui-model/menu/axis_format_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/bar_layout_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/font_controls.h"
@@ -487,6 +489,119 @@ TEST(ElementToolbarWiring, MenuStateFacts) {
         "line", J(R"({"seriesData":[["","2024-01-05","2024-13-01","Q3"],["a",1,2,3]]})"));
     const ChartMenuState date_state = build_menu_state(dated.document, dated.drawing);
     EXPECT_EQ(date_state.date_samples, (std::map<std::string, std::string>{{"2024-01-05", "2024-1-5"}}));
+
+    // Value bounds from the value axis' first and last label; where the
+    // stacks end (0, running sums up and down).
+    const testing::Drawn stacked = testing::drawn_default(
+        "stackedBar", J(R"({"seriesData": [["", "A", "B"], ["s", 2, -1], ["t", 3, -4]]})"));
+    const ChartMenuState stacked_state = build_menu_state(stacked.document, stacked.drawing);
+    ASSERT_TRUE(stacked_state.value_bounds);
+    ASSERT_TRUE(stacked_state.value_domain);
+    EXPECT_LE(stacked_state.value_domain->first, stacked_state.value_bounds->first);
+    EXPECT_GE(stacked_state.value_domain->second, stacked_state.value_bounds->second);
+    EXPECT_EQ(stacked_state.stack_values, (std::vector<double>{-5, -1, 0, 2, 5}));
+    const testing::Drawn clustered = testing::drawn_default(
+        "clusteredBar", J(R"({"seriesData": [["", "A", "B"], ["s", 2, -1], ["t", 3, -4]]})"));
+    EXPECT_EQ(build_menu_state(clustered.document, clustered.drawing).stack_values,
+              (std::vector<double>{-4, -1, 0, 2, 3}));
+
+    // Scatter labels: one place per point, shown as many as are drawn; the
+    // size key is visible only when sizes differ and it is switched on.
+    const ChartMenuState bubble_state = build_menu_state(bubbles.document, bubbles.drawing);
+    ASSERT_TRUE(bubble_state.data_labels);
+    EXPECT_GT(bubble_state.data_labels->count, 0u);
+    EXPECT_TRUE(bubble_state.has_size_key);
+    EXPECT_TRUE(bubble_state.size_key_visible);
+    EXPECT_FALSE(build_menu_state(hidden.document, hidden.drawing).size_key_visible);
+
+    // A pie's labels weigh 2 per slice: series labels hidden everywhere but
+    // one slice, and no data labels, are mostly hidden.
+    const testing::Drawn pie = testing::drawn_default(
+        "pie", J(R"({"seriesLabels": {"visible": false, "overrides": {"0": {"visible": true}}}})"));
+    const ChartMenuState pie_state = build_menu_state(pie.document, pie.drawing);
+    ASSERT_TRUE(pie_state.series_labels);
+    EXPECT_EQ(pie_state.series_labels->count, 2 * pie_state.series_count);
+    EXPECT_TRUE(pie_state.series_labels->mostly_hidden);
+    EXPECT_FALSE(pie_state.value_bounds);
+    EXPECT_FALSE(pie_state.stack_values);
+    const testing::Drawn shown_pie = testing::drawn_default("pie");
+    EXPECT_FALSE(build_menu_state(shown_pie.document, shown_pie.drawing).series_labels->mostly_hidden);
+}
+
+// Axis-label data of a bar-Mekko's columns (their middle in percent, their
+// place left to right) and of a secondary value axis (its own ticks).
+TEST(ElementToolbarWiring, AxisLabelDataOfMekkoColumnsAndSecondaryAxes) {
+    const testing::Drawn mekko = testing::drawn_default(
+        "barMekko", J(R"({"seriesData": [["", "A", "B"], ["width", 1, 3], ["s", 1, 2]]})"));
+    std::vector<std::string> middles, places;
+    for (const chart::DrawElement& e : mekko.drawing.elements)
+        if (e.kind == chart::ElementKind::AxisLabel && e.side == chart::Side::Bottom && e.id.starts_with("axisLabel-bottom-")) {
+            AttributeMap data = axis_label_data(mekko.document, e);
+            middles.push_back(data["data-value-original"]);
+            places.push_back(data["data-label-index"]);
+        }
+    // The default sorts the wider column B first: it spans 0-75 %, A 75-100 %.
+    EXPECT_EQ(middles, (std::vector<std::string>{"87.5", "37.5"}));
+    EXPECT_EQ(places, (std::vector<std::string>{"1", "0"}));
+
+    const testing::Drawn line = testing::drawn_default("line", J(R"({"seriesData": [["", "Q1", "Q2"], ["a", 1, 2], ["b", 300, 400]],
+        "axes": {"right": {"boundSeries": [1]}}})"));
+    const auto layout = cached_chart_layout(line.document);
+    ASSERT_TRUE(layout && layout->secondary_scale);
+    const std::vector<chart::TickPixel> ticks = layout->secondary_scale->ticks();
+    for (const chart::DrawElement& e : line.drawing.elements) {
+        if (e.kind != chart::ElementKind::AxisLabel || e.side != chart::Side::Right || e.category) continue;
+        const AttributeMap data = axis_label_data(line.document, e);
+        const std::size_t k = std::stoul(data.at("data-label-index"));
+        ASSERT_LT(k, ticks.size()) << e.id;
+        EXPECT_EQ(data.at("data-value-original"), number_text(ticks[k].value)) << e.id;
+    }
+}
+
+// The toolbar view of a selection: direct labels get their colour
+// controls; the legend stands for a selection that holds it; the context
+// lists the targets' keys, the axis labels and the gridline keys.
+TEST(ElementToolbarWiring, ToolbarViewOfTheSelection) {
+    const testing::Drawn line = testing::drawn_default("line");
+    const toolbar::ElementToolbar labels = toolbar::toolbar_view_for_selection(
+        line.document, line.drawing, std::string("directLabel-3"), {"directLabel-1", "directLabel-3"});
+    const toolbar::ToolbarItem* colour = toolbar::element_toolbar_item(labels, "directLabel.fontColor");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->action.indices, (std::vector<std::uint32_t>{1, 3}));
+    EXPECT_EQ(labels.context.selected_keys, (std::vector<std::string>{"directLabel-1", "directLabel-3"}));
+    EXPECT_TRUE(labels.context.swatch_colors.empty());
+    const toolbar::ElementToolbar hit_only =
+        toolbar::toolbar_view_for_selection(line.document, line.drawing, std::string("directLabel-2"), {"legendText-0"});
+    EXPECT_EQ(toolbar::element_toolbar_item(hit_only, "directLabel.fontColor")->action.indices,
+              std::vector<std::uint32_t>{2});
+
+    // A legend marker and text stand for the legend: its whole toolbar;
+    // elements of two toolbar kinds close the toolbar. A segment's key is
+    // its series and column.
+    const testing::Drawn bars = testing::drawn_default("stackedBar", J(R"({"axes": {"left": {"gridlines": {"visible": true}}}})"));
+    const toolbar::ElementToolbar legend = toolbar::toolbar_view_for_selection(
+        bars.document, bars.drawing, std::string("legendIcon-0"), {"legendIcon-0", "legendText-1"});
+    ASSERT_TRUE(legend.reply.is_object());
+    EXPECT_EQ(legend.reply.at("modules").at(0).at("label"), "Legend");
+    EXPECT_EQ(legend.context.selected_keys, std::vector<std::string>{"legend"});
+    const toolbar::ElementToolbar mixed = toolbar::toolbar_view_for_selection(
+        bars.document, bars.drawing, std::string("segment-0-1"), {"segment-0-1", "legendText-0"});
+    EXPECT_TRUE(mixed.reply.value("closed", false)) << mixed.reply.dump();
+    EXPECT_EQ(mixed.context.selected_keys, (std::vector<std::string>{"1-0", "legend"}));
+    std::size_t gridlines = 0, left_labels = 0;
+    for (const chart::DrawElement& e : bars.drawing.elements) gridlines += e.kind == chart::ElementKind::Gridline ? 1 : 0;
+    ASSERT_TRUE(legend.context.gridline_scope.first.is_array());
+    EXPECT_GT(gridlines, 0u);
+    EXPECT_EQ(legend.context.gridline_scope.first.size(), gridlines);
+    for (const Json& key : legend.context.gridline_scope.first) EXPECT_TRUE(key.get<std::string>().starts_with("gridLine-"));
+    for (const Json& label : legend.context.axis_label_scope) left_labels += label.at("side") == "left" ? 1 : 0;
+    EXPECT_GT(left_labels, 0u);
+
+    // A pie has no gridlines and no value axes.
+    const testing::Drawn pie = testing::drawn_default("pie");
+    const toolbar::ElementToolbar slice = toolbar::toolbar_view_for_selection(pie.document, pie.drawing, std::string("slice-0"), {"slice-0"});
+    EXPECT_TRUE(slice.context.gridline_scope.first.empty());
+    EXPECT_FALSE(slice.context.axis_ranges);
 }
 
 // A press on the element toolbar's items of a default chart: a list item
@@ -509,6 +624,27 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "numberFormat.format", std::nullopt));
     EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "text.fontFamily", std::nullopt));  // carries nothing
     EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "no.such", std::nullopt));
+    // A typed text reaches only items that take one: a typed number format,
+    // never a list option with it.
+    const auto typed = toolbar::element_toolbar_press(value_label, "numberFormat.format", std::nullopt, "0.0%");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->writes.at(0).path, "axes.left.labels.numberFormat");
+    EXPECT_FALSE(toolbar::element_toolbar_press(value_label, "numberFormat.format", dollars, "0.0%"));
+
+    // The waterfall's total row label is a text cell of the chart's series
+    // table: the typed text is written (trimmed), the unchanged text is not.
+    const testing::Drawn waterfall = testing::drawn_default("waterfall");
+    const toolbar::ElementToolbar chart = toolbar::element_module_toolbar(waterfall.document, waterfall.drawing, "plotArea");
+    const std::string total_label = "generalChart.seriesVisibility.total.label";
+    const toolbar::ToolbarItem* cell = toolbar::element_toolbar_item(chart, total_label);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(toolbar::toolbar_item_takes_text(*cell));
+    EXPECT_FALSE(toolbar::element_toolbar_press(chart, total_label, std::nullopt));
+    const auto renamed = toolbar::element_toolbar_press(chart, total_label, std::nullopt, "  Sum ");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->writes.at(0).path, "waterfall.totalLegendLabel");
+    EXPECT_EQ(renamed->writes.at(0).value, "Sum");
+    EXPECT_FALSE(toolbar::element_toolbar_press(chart, total_label, std::nullopt, "Total"));
 
     const toolbar::ElementToolbar category = toolbar::element_module_toolbar(d.document, d.drawing, "axisLabel-bottom-0");
     const auto rotate = toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", std::nullopt);
@@ -531,8 +667,11 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     ASSERT_TRUE(recolour) << "the fill of a selected segment changes it";
     Json after = d.document;
     apply_edit_command(after, *recolour);
-    EXPECT_EQ(after.at("bar").at("series").at(0).at("overrides").at("1").at("color"), "#6D6D6D");
-    EXPECT_FALSE(after.at("bar").at("series").at(0).at("overrides").contains("0"));
+    // "segment-0-1" is column 0 of series 1.
+    ASSERT_TRUE(after.at("bar").at("series").size() > 1) << after.at("bar").dump();
+    EXPECT_EQ(after.at("bar").at("series").at(1).at("overrides").at("0").at("color"), "#6D6D6D");
+    EXPECT_FALSE(after.at("bar").at("series").at(1).at("overrides").contains("1"));
+    EXPECT_TRUE(after.at("bar").at("series").at(0).is_null() || !after.at("bar").at("series").at(0).contains("overrides"));
     EXPECT_FALSE(toolbar::element_toolbar_press(segment, "fillAndStroke.resetColor", std::nullopt));
 }
 

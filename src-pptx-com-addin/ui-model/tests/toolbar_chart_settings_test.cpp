@@ -63,6 +63,54 @@ TEST(ChartSettings, ManageSeriesRows) {
     EXPECT_EQ(grid.rows[1].items.at(1).id, "generalChart.seriesVisibility.legend.2");
     EXPECT_FALSE(grid.rows[1].items.at(1).active);
 
+    // A hidden series: its visibility writes true and its legend item is
+    // unchecked and inert; "false" as a text or 0 count as visible. The
+    // stored colour picks its swatch ignoring case, an unknown valid one is
+    // added, an invalid one selects nothing; a blank name is "Series <n>".
+    const Json bar = J(R"({"chartType": "stackedBar", "seriesData": [["", "a"], ["  ", 1], [" Q1 ", 1], ["C", 1], ["D", 1]],
+                          "seriesVisibility": {"overrides": {"0": false, "1": "false", "2": 0}},
+                          "legend": {"colors": ["#4a90e2", "#12ab34", "blue", "#12ab3"]}})");
+    const std::vector<std::string> palette{"#4A90E2", "#808080", "#000000"};
+    const std::vector<ItemSection> series =
+        quick_style_series_rows(bar, palette, "generalChart.seriesVisibility", 0, 4, SeriesRowFacts{});
+    ASSERT_EQ(series.size(), 4u);
+    EXPECT_EQ(series[0].label, "Series 1");
+    EXPECT_EQ(series[1].label, " Q1 ");
+    const ToolbarItem& hidden = series[0].items.at(0);
+    EXPECT_FALSE(hidden.active);
+    EXPECT_EQ(std::get<FixedValue>(hidden.value).value, Json(true));
+    EXPECT_FALSE(series[0].items.at(1).active);
+    EXPECT_TRUE(std::holds_alternative<EmptyValue>(series[0].items.at(1).value));
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_TRUE(series[i].items.at(0).active) << i;
+        EXPECT_TRUE(std::holds_alternative<FixedValue>(series[i].items.at(1).value)) << i;
+    }
+    const struct {
+        std::size_t row;
+        std::size_t options;
+        std::optional<std::size_t> current;
+    } colours[] = {{0, 3, 0}, {1, 4, 3}, {2, 3, std::nullopt}, {3, 3, std::nullopt}};
+    for (const auto& c : colours) {
+        const auto& fill = std::get<ListValue>(series[c.row].items.at(2).value);
+        EXPECT_EQ(fill.options.size(), c.options) << c.row;
+        EXPECT_EQ(fill.current, c.current) << c.row;
+    }
+
+    // A combo chart's bar series shows its axis without a choice; its line
+    // series chooses.
+    const Json combo = J(R"({"chartType": "combo", "seriesData": [["", "a"], ["B", 1], ["L", 2]],
+                            "combo": {"seriesTypes": {"0": "bar", "1": "line"}}})");
+    const std::vector<ItemSection> combo_rows = quick_style_series_rows(
+        combo, palette, "generalChart.seriesVisibility", 0, 2, SeriesRowFacts{true, true});
+    ASSERT_EQ(combo_rows.size(), 2u);
+    const auto axis_of = [](const ItemSection& row) -> const ToolbarItem& {
+        for (const ToolbarItem& item : row.items)
+            if (item.id.find(".axis.") != std::string::npos) return item;
+        throw std::runtime_error("no axis item");
+    };
+    EXPECT_TRUE(std::holds_alternative<EmptyValue>(axis_of(combo_rows[0]).value));
+    EXPECT_TRUE(std::holds_alternative<ListValue>(axis_of(combo_rows[1]).value));
+
     const Json line = J(R"({"chartType": "line", "seriesData": [["", "a"], ["S", 1]]})");
     const GridValue line_grid = grid_of(settings_of(line, R"(["seriesVisibility"])", 1), "generalChart.seriesVisibility");
     std::vector<std::string> columns;

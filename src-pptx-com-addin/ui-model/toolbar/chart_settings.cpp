@@ -92,8 +92,6 @@ ToolbarItem manage_series_item(const ToolbarContext& context) {
     const std::string type = settings_chart_type(document);
     const bool bar_mekko = type == "barMekko";
     const SeriesRowFacts facts{chart_allows_series_types(document), chart_has_line_series(document)};
-    const Json* colours = get_path_value(document, "legend.colors");
-    const Json legend_colors = colours != nullptr && colours->is_array() ? *colours : Json::array();
 
     GridValue grid;
     grid.columns = {{"Series", kCaptionColumn}, {"Visible", kToggleColumn}};
@@ -103,9 +101,9 @@ ToolbarItem manage_series_item(const ToolbarContext& context) {
     grid.columns.emplace_back("Fill", kToggleColumn);
     const std::string id = "generalChart.seriesVisibility";
     if (type == "waterfall") grid.rows.push_back(waterfall_total_row(document, context.swatch_colors, id));
-    const std::uint64_t start = bar_mekko ? 1 : 0;
-    for (std::uint64_t i = start; i < start + context.series_count; ++i)
-        grid.rows.push_back(series_row(i, document, legend_colors, context.swatch_colors, id, facts));
+    for (ItemSection& row : quick_style_series_rows(document, context.swatch_colors, id, bar_mekko ? 1 : 0,
+                                                    context.series_count, facts))
+        grid.rows.push_back(std::move(row));
     return make_toolbar_item(id, "Manage Series", std::move(grid));
 }
 
@@ -237,15 +235,22 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
         }
         const std::string side = axis_side_with_id(document, "secondaryRange").value_or("right");
         std::string label = (at ? options[*at].label : std::string("Axis")) + " ▾";
-        row.items.push_back(make_toolbar_item(id + ".axis." + n, std::move(label),
-                                      ListValue{at, "axes." + side + ".boundSeries", std::move(options)},
+        // A combo chart's bar series stay on their axis: the item shows it
+        // and changes nothing.
+        const bool locked = settings_chart_type(document) == "combo" && combo_bar_layout_control(document, index) != "line";
+        ItemValue axis_value = EmptyValue{};
+        if (!locked) axis_value = ListValue{at, "axes." + side + ".boundSeries", std::move(options)};
+        row.items.push_back(make_toolbar_item(id + ".axis." + n, std::move(label), std::move(axis_value),
                                       action_of(ItemActionForm::ComboAxis, std::int64_t(index))));
     }
 
+    // A hidden series has no legend entry to switch.
     const Json* legend = get_path_value(document, "legend.itemVisibility." + n);
     const bool in_legend = !(legend != nullptr && *legend == Json(false));
-    row.items.push_back(make_toolbar_item(id + ".legend." + n, "Legend", FixedValue{"legend.itemVisibility." + n, Json(!in_legend)},
-                                  action_of(ItemActionForm::SeriesVisibility, std::int64_t(index)), in_legend));
+    ItemValue legend_value = EmptyValue{};
+    if (visible) legend_value = FixedValue{"legend.itemVisibility." + n, Json(!in_legend)};
+    row.items.push_back(make_toolbar_item(id + ".legend." + n, "Legend", std::move(legend_value),
+                                  action_of(ItemActionForm::SeriesVisibility, std::int64_t(index)), visible && in_legend));
 
     const Json colour = legend_colors.is_array() && index < legend_colors.size() ? legend_colors[std::size_t(index)]
                                                                                  : Json(nullptr);
@@ -254,6 +259,17 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
                                   ListValue{current, "legend.colors." + n, std::move(options)},
                                   action_of(ItemActionForm::SeriesColor, std::int64_t(index))));
     return row;
+}
+
+std::vector<ItemSection> quick_style_series_rows(const Json& document, const std::vector<std::string>& palette,
+                                                 std::string_view item_id, std::uint64_t first, std::uint64_t count,
+                                                 const SeriesRowFacts& facts) {
+    const Json* colours = get_path_value(document, "legend.colors");
+    const Json legend_colors = colours != nullptr && colours->is_array() ? *colours : Json::array();
+    std::vector<ItemSection> rows;
+    for (std::uint64_t i = first; i - first < count; ++i)
+        rows.push_back(series_row(i, document, legend_colors, palette, item_id, facts));
+    return rows;
 }
 
 std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells, const Json& document,

@@ -35,6 +35,11 @@ struct SeriesRowFacts {
 ItemSection series_row(std::uint64_t index, const Json& document, const Json& legend_colors,
                        const std::vector<std::string>& swatch_colors, std::string_view item_id,
                        const SeriesRowFacts& facts);
+// The rows of series first .. first + count - 1 (a bar-Mekko chart starts
+// at series 1), each from the palette and the stored colours.
+std::vector<ItemSection> quick_style_series_rows(const Json& document, const std::vector<std::string>& palette,
+                                                 std::string_view item_id, std::uint64_t first, std::uint64_t count,
+                                                 const SeriesRowFacts& facts);
 // One row per header cell of a waterfall's seriesData: the column's type
 // ("Start", "Contribution", "Total") and its segments.
 std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells, const Json& document,

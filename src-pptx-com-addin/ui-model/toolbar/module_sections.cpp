@@ -1,10 +1,14 @@
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
+#include <algorithm>
+
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
 #include "src-pptx-com-addin/ui-model/toolbar/arrow_control.h"
@@ -155,27 +159,80 @@ std::vector<ToolbarControlGroup> kit_groups_of_sections(const std::vector<ItemSe
     return groups;
 }
 
-ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDrawing& drawing,
-                                      const std::string& element) {
-    const menu::HitElement hit = menu::hit_element_for_id(document, drawing, element);
-    const std::vector<Json> targets = menu::selection_targets(document, drawing, element, {element});
-    const menu::ChartMenuState state = menu::build_menu_state(document, drawing);
-    const menu::MenuBuildContext context{document, hit, targets, state};
+namespace {
+
+// The legend stands for a selection that holds it, whatever else was hit.
+menu::HitElement module_sections_legend_element() {
+    menu::HitElement legend;
+    legend.tag = "rect";
+    legend.classes = {"selectable", "selectable-legend-main", "contextMenu", "contextMenu-legend-main", "movable"};
+    return legend;
+}
+
+bool module_sections_has_key(const std::vector<std::string>& keys, std::string_view key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+}  // namespace
+
+ElementToolbar toolbar_view_for_selection(const Json& document, const chart::ChartDrawing& drawing,
+                                          const std::optional<std::string>& hit_id,
+                                          const std::vector<std::string>& selected_ids) {
     ElementToolbar out;
-    out.reply = menu::toolbar_for_selection(context, false).value_or(Json(nullptr));
     ToolbarContext toolbar_context;
     toolbar_context.document = &document;
+    // Direct series labels: their font colours, for the selected ones (the
+    // hit one when none of the selection is a direct label).
+    if (const auto hit_series = hit_id ? menu::parse_direct_label_id(*hit_id) : std::nullopt) {
+        std::vector<std::uint32_t> series = menu::direct_label_indices_of_ids(selected_ids);
+        if (series.empty()) series = {*hit_series};
+        out.reply = nullptr;
+        out.sections = direct_label_font_color_control(document, series);
+        out.groups = kit_groups_of_sections(out.sections);
+        toolbar_context.selected_keys = selected_ids;
+        out.context = std::move(toolbar_context);
+        return out;
+    }
+    const std::vector<Json> targets = menu::selection_targets(document, drawing, hit_id, selected_ids);
+    const std::vector<std::string> keys = menu::item_keys(targets);
+    const menu::HitElement hit = module_sections_has_key(keys, "legend") ? module_sections_legend_element()
+                                 : module_sections_has_key(keys, "sizeKey")
+                                     ? menu::hit_element_for_id(document, drawing, std::string("sizeKeyCircle-0"))
+                                     : menu::hit_element_for_id(document, drawing, hit_id);
+    const menu::ChartMenuState state = menu::build_menu_state(document, drawing);
+    const menu::MenuBuildContext context{document, hit, targets, state};
+    out.reply = menu::toolbar_for_selection(context, false).value_or(Json(nullptr));
+
+    toolbar_context.selected_keys = keys;
     toolbar_context.swatch_colors = swatch_palette_colors();
+    Json axis_labels = Json::array();
+    for (const menu::AxisLabelEntry& label : menu::axis_label_entries(drawing.elements, document))
+        axis_labels.push_back(Json{{"side", label.side}, {"text", label.value}, {"index", label.index}});
+    toolbar_context.axis_label_scope = std::move(axis_labels);
+    // Every gridline the drawing shows, by its selection key.
+    Json gridlines = Json::array();
+    for (const chart::DrawElement& drawn : drawing.elements) {
+        if (drawn.kind != chart::ElementKind::Gridline) continue;
+        for (const std::string& key : menu::item_keys(menu::selection_targets_for_element(document, drawing, drawn.id)))
+            if (key.starts_with("gridLine-")) gridlines.push_back(key);
+    }
+    toolbar_context.gridline_scope.first = std::move(gridlines);
+    // Both value scales as laid out: what a level line keeps when it moves
+    // to the other axis.
+    if (const auto layout = menu::cached_chart_layout(document); layout && layout->secondary_scale)
+        toolbar_context.axis_ranges = AxisRanges{layout->value_scale.min, layout->value_scale.max,
+                                                 layout->secondary_scale->min, layout->secondary_scale->max};
     toolbar_context.category_count = state.category_count;
     toolbar_context.series_count = state.series_count;
-    if (element != "plotArea") toolbar_context.selected_keys = {element};
-    Json ids = Json::array();
-    for (const auto& drawn : drawing.elements) ids.push_back(drawn.id);
-    toolbar_context.gridline_scope.first = std::move(ids);
     out.sections = module_sections(out.reply, toolbar_context);
     out.groups = kit_groups_of_sections(out.sections);
     out.context = std::move(toolbar_context);
     return out;
+}
+
+ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDrawing& drawing,
+                                      const std::string& element) {
+    return toolbar_view_for_selection(document, drawing, element, {element});
 }
 
 namespace {
@@ -202,10 +259,20 @@ const ToolbarItem* element_toolbar_item(const ElementToolbar& toolbar, std::stri
     return nullptr;
 }
 
+bool toolbar_item_takes_text(const ToolbarItem& item) {
+    return std::holds_alternative<TextValue>(item.value) ||
+           (std::holds_alternative<ListValue>(item.value) && item.action.form == ItemActionForm::NumberFormatEdit);
+}
+
 std::optional<EditCommand> element_toolbar_press(const ElementToolbar& toolbar, std::string_view id,
-                                                 std::optional<std::size_t> option) {
+                                                 std::optional<std::size_t> option,
+                                                 std::optional<std::string_view> typed) {
     const ToolbarItem* item = element_toolbar_item(toolbar, id);
     if (item == nullptr || toolbar.context.document == nullptr) return std::nullopt;
+    if (typed) {
+        if (option || !toolbar_item_takes_text(*item)) return std::nullopt;
+        return apply_toolbar_action(*item, false, 0, typed, toolbar.context);
+    }
     const bool list = std::holds_alternative<ListValue>(item->value);
     if (list != option.has_value() || !(list || std::holds_alternative<FixedValue>(item->value))) return std::nullopt;
     return apply_toolbar_action(*item, list, option.value_or(0), std::nullopt, toolbar.context);

@@ -49,16 +49,30 @@ struct ElementToolbar {
 // its table row by row (the order of `kit_groups_of_sections`' controls
 // with their panels' controls after them).
 std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection>& sections);
+// The toolbar of a selection made on `hit_id`: direct series labels get
+// their font colours; otherwise the selection's targets, the element that
+// stands for them (the legend when the selection holds it, else the size
+// key, else the hit element) and the chart's menu state make the toolbar,
+// and the context carries the targets' keys, the swatches, the drawing's
+// axis labels and gridline keys, the counts and both value ranges.
+ElementToolbar toolbar_view_for_selection(const Json& document, const chart::ChartDrawing& drawing,
+                                          const std::optional<std::string>& hit_id,
+                                          const std::vector<std::string>& selected_ids);
+// The toolbar of one selected element ("plotArea": the chart's).
 ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDrawing& drawing,
                                       const std::string& element);
 
 // The item of the toolbar with the id (sections in order, first match), or
 // none.
 const ToolbarItem* element_toolbar_item(const ElementToolbar& toolbar, std::string_view id);
-// The edit of a press on the item: a command item's value, or the option
-// at `option` of a list item; none when the item carries nothing there or
-// the choice changes nothing.
+// The edit of a press on the item: a command item's value, the option at
+// `option` of a list item, or the typed text of a text item (or of a typed
+// number format); none when the item carries nothing there or the choice
+// changes nothing.
 std::optional<EditCommand> element_toolbar_press(const ElementToolbar& toolbar, std::string_view id,
-                                                 std::optional<std::size_t> option);
+                                                 std::optional<std::size_t> option,
+                                                 std::optional<std::string_view> typed = std::nullopt);
+// True for an item that takes a typed text.
+bool toolbar_item_takes_text(const ToolbarItem& item);
 
 }  // namespace kg::addin::toolbar

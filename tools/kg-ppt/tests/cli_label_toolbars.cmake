@@ -4,7 +4,9 @@
 # share; a click on the level line and its toolbar dash it and widen it; a
 # click on the bare plot gives the chart's toolbar, whose series table
 # recolours the first series; on a waterfall the chart toolbar's column
-# table makes the second column a total. Each press is carried out by the
+# table makes the second column a total and its total row's label is typed
+# (the press opens the cell's text field; Escape drops it, Enter writes
+# what was typed). Each press is carried out by the
 # toolbar window as one change; the saved documents and the drawn shapes
 # hold all of them, and one undo takes the last one back.
 expect_run(ARGS new deck.pptx --slides 2 EXIT 0)
@@ -44,6 +46,9 @@ file(WRITE toolbars.jsonl [=[
 {"action": "toolbar", "control": "generalChart.columnProperties.type.1", "choose": "Total"}
 {"action": "wait", "ms": 50}
 {"action": "toolbar", "control": "generalChart.seriesVisibility.total.label"}
+{"action": "type", "text": "Dropped"}
+{"action": "key", "key": "Escape", "state": true}
+{"action": "toolbar", "control": "generalChart.seriesVisibility.total.label", "type": "Sum"}
 {"action": "toolbar", "control": "generalChart.noSuchControl"}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script deck.pptx toolbars.jsonl --out after.pptx
@@ -66,6 +71,14 @@ foreach(_reply IN LISTS _replies)
       list(APPEND _written "${_code}")
     endif()
   endif()
+  # Escape closed the text field and dropped what was typed.
+  if(_action STREQUAL "key")
+    string(JSON _field TYPE "${_reply}" state overlay module_toolbar text_field)
+    string(JSON _typed TYPE "${_reply}" state overlay module_toolbar last_press typed)
+    if(NOT _field STREQUAL "NULL" OR NOT _typed STREQUAL "NULL")
+      message(FATAL_ERROR "Escape left the text field (${_field}) or wrote its text (${_typed}): ${_reply}")
+    endif()
+  endif()
   if(_action STREQUAL "wait" AND _reply MATCHES "\"state\":")
     string(JSON _element GET "${_reply}" state overlay module_toolbar element)
     string(JSON _title GET "${_reply}" state overlay module_toolbar groups 0 title)
@@ -74,8 +87,8 @@ foreach(_reply IN LISTS _replies)
     endif()
   endif()
 endforeach()
-# A press on the series table's caption cell changes nothing.
-if(NOT _written STREQUAL "ON;ON;ON;ON;ON;OFF;no_control")
+# A press on the series table's label cell only opens its text field.
+if(NOT _written STREQUAL "ON;ON;ON;ON;ON;OFF;ON;no_control")
   message(FATAL_ERROR "presses written: ${_written}\n${out}\n${err}")
 endif()
 if(NOT EXISTS label_toolbar.png)
@@ -92,11 +105,13 @@ string(JSON width GET "${bar}" annotations levelLines L1 width)
 string(JSON colour GET "${bar}" legend colors 0)
 string(JSON waterfall GET "${charts}" charts 1 document)
 string(JSON total GET "${waterfall}" waterfall columns 1 isTotal)
+string(JSON total_label GET "${waterfall}" waterfall totalLegendLabel)
 string(REGEX REPLACE "[ \n]" "" parts "${parts}")
 if(NOT parts STREQUAL [=[["absolute","percentage"]]=] OR dx LESS 30.6 OR dx GREATER 30.7 OR NOT dy EQUAL -20
-   OR NOT dash STREQUAL "5,5" OR NOT width EQUAL 2 OR NOT colour STREQUAL "#6D6D6D" OR NOT total)
+   OR NOT dash STREQUAL "5,5" OR NOT width EQUAL 2 OR NOT colour STREQUAL "#6D6D6D" OR NOT total
+   OR NOT total_label STREQUAL "Sum")
   message(FATAL_ERROR "the saved documents miss a change: parts ${parts}, label at ${dx}, ${dy}, level line "
-                      "${dash} ${width}, colour ${colour}, column 1 total ${total}")
+                      "${dash} ${width}, colour ${colour}, column 1 total ${total}, total label ${total_label}")
 endif()
 
 # The drawn shapes: the moved label shows value and share, the level line is
