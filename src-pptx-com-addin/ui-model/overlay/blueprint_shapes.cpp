@@ -214,7 +214,10 @@ std::vector<PaintItem> build_chart_blueprint(const chart::ChartDrawing& drawing,
                 else lines.push_back(element_center_line(e, map));
                 break;
             case 18:
-                if (e.id != "frame" && e.width > 0 && e.height > 0)
+                // The engine draws pie slices and area fills in this kind, with
+                // their path: outlined by the path, as data marks are.
+                if (e.path && e.id != "frame") blueprint_path_shapes(e, map, s, shapes);
+                else if (e.id != "frame" && e.width > 0 && e.height > 0)
                     shapes.emplace_back(blueprint_outline_rect(blueprint_box_of(e, map), 0.3f, s));
                 break;
             default:  // texts: titles, labels, legend items, text boxes
