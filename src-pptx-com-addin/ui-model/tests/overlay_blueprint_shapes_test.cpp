@@ -152,6 +152,14 @@ TEST(ChartBlueprintShapes, PathsAndLines) {
     // Filled with one sub-path of two points: nothing.
     line.fill = chart::PaletteColor{"#FF0000", 0, 0};
     EXPECT_TRUE(build_chart_blueprint(bp_drawing({line}), bp_context()).empty());
+    // A filled slice (the engine's kind 18 with a path) is a polygon, not its box.
+    chart::DrawElement slice = bp_element("slice-0", chart::ElementKind::Other, 0, 0, 10, 10);
+    slice.path = std::vector{chart::PathCommand::move_to(5, 5), chart::PathCommand::line_to(10, 5),
+                             chart::PathCommand::line_to(5, 0), chart::PathCommand::close()};
+    slice.fill = chart::PaletteColor{"#8B0000", 1, 0};
+    out = build_chart_blueprint(bp_drawing({slice}), bp_context());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(std::get<PolygonItem>(out[0]).points, (PaintPath{{10, 10}, {20, 10}, {10, 0}}));
     // A curve opening the path leaves only its end point.
     const std::vector<PaintPath> curve = flatten_path_to_subpaths(
         {chart::PathCommand::quad_to(5, 5, 10, 0), chart::PathCommand::line_to(20, 0),
