@@ -7,6 +7,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_break_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
@@ -177,6 +178,42 @@ TEST(OverlayBreakDrag, EdgesKeepTwoMarginsAndStopAtTheirLimits) {
     // Back where it started: nothing to write.
     axis_break_drag_move(*start, 45, y_of(20));
     EXPECT_TRUE(axis_break_drag_writes(*start).empty());
+}
+
+TEST(OverlayBreakDrag, ASelectedBreakIsDraggedThroughTheHandleDrags) {
+    Json doc = *chart::default_document_for_type("stackedBar");  // bar edges at 0, 10, 15, 20, 25, 30, 40
+    doc["axes"]["left"]["breaks"] = J(R"([{"domainStart": 32, "domainEnd": 38}])");
+    Result<OverlayModel> model = new_overlay_model("c1", dump_compact(doc), 30, 20);
+    ASSERT_TRUE(model.ok());
+    EXPECT_TRUE(selected_axis_break_targets(*model, {"segment-0-0"}).empty());
+    const std::vector<HandleTarget> targets = selected_axis_break_targets(*model, {"axisBreak-0-mask"});
+    ASSERT_EQ(targets.size(), 3u);  // the start and end edges, the band
+    ASSERT_TRUE(std::holds_alternative<AxisBreakMoveTarget>(targets[2]));
+    const std::vector<HandleTarget> all = drag_handle_targets(*model, {"axisBreak-0-mask"});
+    EXPECT_TRUE(std::find(all.begin(), all.end(), targets[2]) != all.end());
+
+    // The band pressed at its middle and taken down to 12: the break fills
+    // (10, 15) less 5 % at each end.
+    const OverlayPoint press = slide_pt_to_chart_px(*model, target_anchor_point(targets[2]));
+    std::optional<HandleDrag> drag = begin_drag(*model, targets[2], press.x, press.y);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag_handle_kind_name(*drag), "axis_break_move");
+    EXPECT_NEAR(drag_handle_start_value(*drag), 35, 1e-9);
+    EXPECT_TRUE(drag_handle_writes(*drag).empty());
+    ASSERT_TRUE(drag_handle_move(*drag, press.x, drag->layout->value_scale.to_pixel(12)));
+    EXPECT_EQ(drag_handle_writes(*drag),
+              (std::vector<DocumentWrite>{{"axes.left.breaks.0.domainStart", Json(10.25)},
+                                          {"axes.left.breaks.0.domainEnd", Json(14.75)}}));
+    EXPECT_NEAR(handle_drag_anchor(*drag).y, drag->layout->value_scale.to_pixel(12.5), 1e-9);
+    const Json moved = apply_drag_writes_to_document(*drag, model->document);
+    EXPECT_EQ(moved["axes"]["left"]["breaks"][0], J(R"({"domainStart": 10.25, "domainEnd": 14.75})"));
+
+    // The start edge: an edge drag.
+    const OverlayPoint edge = slide_pt_to_chart_px(*model, target_anchor_point(targets[0]));
+    drag = begin_drag(*model, targets[0], edge.x, edge.y);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag_handle_kind_name(*drag), "axis_break_edge");
+    EXPECT_NEAR(drag_handle_start_value(*drag), 32, 1e-9);
 }
 
 }  // namespace
