@@ -170,7 +170,8 @@ bool follows_pointer(ov::DragKind kind) {
 
 bool is_point_target(const ov::HandleTarget& t) {
     return std::holds_alternative<ov::BarGapTarget>(t) || std::holds_alternative<ov::CornerRadiusTarget>(t) ||
-           std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t);
+           std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t) ||
+           std::holds_alternative<ov::AxisBreakEdgeTarget>(t);
 }
 
 ov::PointerModifiers modifiers_now() {
@@ -484,10 +485,11 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         add_pill(out, screen_of_chart_px(shown, model, at.x, at.y), *readout, scale, kPillFill);
         return;
     }
-    // Ghosts: the marks as the drag leaves them.
+    // Ghosts: the marks (and a dragged axis break) as the drag leaves them.
     if (d.preview)
         for (const ov::OverlayElement& e : d.preview->elements) {
-            if (!e.id.starts_with("segment-")) continue;
+            if (!e.id.starts_with("segment-") && !(d.drag->kind == ov::DragKind::AxisBreak && e.id.starts_with("axisBreak-")))
+                continue;
             add_ghost(out, view, e, scale);
         }
     // The guide across the plot at the dragged value, its knob and readout.
