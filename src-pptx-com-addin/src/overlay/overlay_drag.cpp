@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
@@ -511,9 +512,12 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
     const auto refusal = ov::handle_drag_refusal(*d.drag);
     add_knob(out, knob, along_x, scale, refusal ? kRefusal : kKnobStroke);
     const double value = ov::drag_handle_current_value(*d.drag);
+    // An axis handle writes its value as the axis labels do.
+    const auto axis_value = refusal ? std::nullopt : ov::axis_drag_snapshot(*d.drag, model.document, model.left_pt, model.top_pt);
     const std::string text = refusal ? std::string(*refusal)
-                                     : std::isfinite(value) ? js_number_string(value)
-                                                            : js_number_string(ov::drag_handle_start_value(*d.drag));
+                             : axis_value ? axis_value->text
+                             : std::isfinite(value) ? js_number_string(value)
+                                                    : js_number_string(ov::drag_handle_start_value(*d.drag));
     add_pill(out, knob, text, scale, refusal ? kRefusal : kPillFill);
 }
 
