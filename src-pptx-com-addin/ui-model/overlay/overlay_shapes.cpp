@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 
 namespace kg::addin::overlay {
@@ -91,6 +92,27 @@ std::vector<PaintItem> show_axis_button_shapes(float cx, float cy, float s, bool
     }
     out.emplace_back(PolylineItem{{std::move(eye)}, false, {}, 0, ink, 1.2f * s, true});
     out.emplace_back(CircleItem{ink, ink, {cx, cy}, 1.6f * s, 0});
+    return out;
+}
+
+std::vector<PaintItem> orientation_arrow_shapes(float x, float y, float u, bool arrow_at_start, bool hovered,
+                                                PaintColour colour) {
+    const handles::OrientationArrow arrow = handles::orientation_arrow_geometry(x, y, u, arrow_at_start);
+    const auto path_of = [](const std::vector<handles::PixelPoint>& points) {
+        PaintPath out;
+        for (const handles::PixelPoint& p : points) out.push_back({float(p.x), float(p.y)});
+        return out;
+    };
+    std::vector<PaintItem> out;
+    if (hovered) {
+        PaintPath sweep{{x, y}};
+        for (const PaintPoint& p : path_of(arrow.arc)) sweep.push_back(p);
+        PaintColour faint = colour;
+        faint.a = 0.12f;
+        out.emplace_back(PolygonItem{std::move(sweep), PaintColour{0, 0, 0, 0}, true, faint, 0});
+    }
+    out.emplace_back(PolylineItem{{path_of(arrow.arc), path_of(arrow.head)}, false, {}, 0, colour,
+                                  (hovered ? 2.4f : 1.5f) * u, false});
     return out;
 }
 

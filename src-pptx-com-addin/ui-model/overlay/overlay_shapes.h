@@ -34,6 +34,12 @@ std::vector<PaintPoint> rounded_corner_outline(PaintPoint a, PaintPoint b, std::
 // hovered.
 std::vector<PaintItem> show_axis_button_shapes(float cx, float cy, float s, bool hovered);
 
+// The orientation arrow at a centre (unit u): when hovered, the quarter
+// it sweeps filled in the colour at alpha 0.12; then the arc and its head
+// as one open stroke, 2.4 × u wide when hovered, else 1.5 × u.
+std::vector<PaintItem> orientation_arrow_shapes(float x, float y, float u, bool arrow_at_start, bool hovered,
+                                                PaintColour colour);
+
 // Two-point pieces of the line from `start` to `end`: a dash, a gap, a
 // dash, ..., the last dash cut at the end. None for a dash of 0 or less or
 // a line of length 0; at most kMaxDashPieces pieces.

@@ -75,6 +75,28 @@ TEST(OverlayShapeHelpers, ShowAxisButtonPlainAndHovered) {
     EXPECT_EQ(std::get<CircleItem>(hovered[2]).stroke_width, 0);
 }
 
+TEST(OverlayShapeHelpers, OrientationArrow) {
+    const PaintColour blue = overlay_accent();
+    const std::vector<PaintItem> plain = orientation_arrow_shapes(100, 50, 2, false, false, blue);
+    ASSERT_EQ(plain.size(), 1u);
+    const auto& stroke = std::get<PolylineItem>(plain[0]);
+    ASSERT_EQ(stroke.paths.size(), 2u);
+    EXPECT_EQ(stroke.paths[0].size(), 13u);
+    EXPECT_NEAR(stroke.paths[0].front().y, 50 - 32, 1e-4);  // straight above, radius 16 u
+    EXPECT_EQ(stroke.paths[1][1], (PaintPoint{132, 50}));   // the tip at the arc's right end
+    EXPECT_FLOAT_EQ(stroke.stroke_width, 3);
+    EXPECT_FALSE(stroke.closed);
+
+    const std::vector<PaintItem> hovered = orientation_arrow_shapes(100, 50, 2, true, true, blue);
+    ASSERT_EQ(hovered.size(), 2u);
+    const auto& sweep = std::get<PolygonItem>(hovered[0]);
+    EXPECT_EQ(sweep.points.size(), 14u);
+    EXPECT_EQ(sweep.points[0], (PaintPoint{100, 50}));
+    EXPECT_FLOAT_EQ(sweep.fill_colour.a, 0.12f);
+    EXPECT_EQ(sweep.stroke_width, 0);
+    EXPECT_FLOAT_EQ(std::get<PolylineItem>(hovered[1]).stroke_width, 4.8f);
+}
+
 TEST(OverlayShapeHelpers, DashPieces) {
     EXPECT_EQ(dash_segments({0, 0}, {10, 0}, 4, 3),
               (std::vector<PaintPath>{{{0, 0}, {4, 0}}, {{7, 0}, {10, 0}}}));
