@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
@@ -170,7 +171,8 @@ bool follows_pointer(ov::DragKind kind) {
 
 bool is_point_target(const ov::HandleTarget& t) {
     return std::holds_alternative<ov::BarGapTarget>(t) || std::holds_alternative<ov::CornerRadiusTarget>(t) ||
-           std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t);
+           std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t) ||
+           std::holds_alternative<ov::AxisBreakEdgeTarget>(t);
 }
 
 ov::PointerModifiers modifiers_now() {
@@ -484,10 +486,11 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         add_pill(out, screen_of_chart_px(shown, model, at.x, at.y), *readout, scale, kPillFill);
         return;
     }
-    // Ghosts: the marks as the drag leaves them.
+    // Ghosts: the marks (and a dragged axis break) as the drag leaves them.
     if (d.preview)
         for (const ov::OverlayElement& e : d.preview->elements) {
-            if (!e.id.starts_with("segment-")) continue;
+            if (!e.id.starts_with("segment-") && !(d.drag->kind == ov::DragKind::AxisBreak && e.id.starts_with("axisBreak-")))
+                continue;
             add_ghost(out, view, e, scale);
         }
     // The guide across the plot at the dragged value, its knob and readout.
@@ -509,9 +512,12 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
     const auto refusal = ov::handle_drag_refusal(*d.drag);
     add_knob(out, knob, along_x, scale, refusal ? kRefusal : kKnobStroke);
     const double value = ov::drag_handle_current_value(*d.drag);
+    // An axis handle writes its value as the axis labels do.
+    const auto axis_value = refusal ? std::nullopt : ov::axis_drag_snapshot(*d.drag, model.document, model.left_pt, model.top_pt);
     const std::string text = refusal ? std::string(*refusal)
-                                     : std::isfinite(value) ? js_number_string(value)
-                                                            : js_number_string(ov::drag_handle_start_value(*d.drag));
+                             : axis_value ? axis_value->text
+                             : std::isfinite(value) ? js_number_string(value)
+                                                    : js_number_string(ov::drag_handle_start_value(*d.drag));
     add_pill(out, knob, text, scale, refusal ? kRefusal : kPillFill);
 }
 

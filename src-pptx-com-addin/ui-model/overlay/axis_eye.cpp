@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
@@ -23,8 +24,7 @@ const AxisHandleInfo* axis_handles_for(const OverlayModel& model, const ElementS
         const AxisHandleInfo& second = *model.secondary_axis_handles;
         if (selection->form == ElementSelection::Form::Axis && selection->text == second.side) return &second;
         if (axis_eye_text(model.document, "axes." + second.side + ".id") == "secondaryRange" &&
-            selection_value_axis(selected_overlay_elements(*selection, model.elements), model.elements,
-                                 model.series_on_secondary) == 1)
+            selection_axis_binding(*selection, model.elements, model.series_on_secondary) == 1)
             return &second;
     }
     return model.primary_axis_handles ? &*model.primary_axis_handles : nullptr;
@@ -36,8 +36,7 @@ const AxisHandleInfo* axis_handles_for_selection(const OverlayController& c) {
     const std::string type = axis_eye_text(m.document, "chartType");
     if (type == "pie" || type == "doughnut" || type == "donut") return nullptr;
     if (!selected_chart_frame(m) || !m.has_plot_insets) return nullptr;
-    if (selection_value_axis(selected_overlay_elements(c.selection->spec, m.elements), m.elements,
-                             m.series_on_secondary) == 2)
+    if (selection_axis_binding(c.selection->spec, m.elements, m.series_on_secondary) == 2)
         return nullptr;
     return axis_handles_for(m, &c.selection->spec);
 }

@@ -88,19 +88,4 @@ std::optional<AxisHandleInfo> axis_handles_by_side(const Json& document, const c
     return axis_info_on(document, elements, left_pt, top_pt, "bottom", scale, scale.min > 0 ? 0 : scale.min, scale.max);
 }
 
-std::uint8_t selection_value_axis(const std::vector<std::string>& selected_ids,
-                                  const std::vector<OverlayElement>& elements,
-                                  const std::vector<std::uint8_t>& series_on_secondary) {
-    std::optional<std::uint8_t> axis;
-    for (const std::string& id : selected_ids) {
-        const auto e = std::find_if(elements.begin(), elements.end(), [&](const OverlayElement& x) { return x.id == id; });
-        if (e == elements.end() || !e->series_index) return 2;
-        const std::uint8_t here =
-            *e->series_index < series_on_secondary.size() && series_on_secondary[*e->series_index] ? 1 : 0;
-        if (axis && *axis != here) return 2;
-        axis = here;
-    }
-    return axis.value_or(2);
-}
-
 }  // namespace kg::addin::overlay

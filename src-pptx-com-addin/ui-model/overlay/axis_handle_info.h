@@ -47,11 +47,4 @@ std::optional<AxisHandleInfo> axis_handles_by_side(const Json& document, const c
                                                    const std::vector<OverlayElement>& elements, double left_pt,
                                                    double top_pt);
 
-// 0 when every selected id is a series element on the primary value axis,
-// 1 when all are on the secondary axis, 2 when they are mixed, one is no
-// series element or missing, or nothing is selected.
-std::uint8_t selection_value_axis(const std::vector<std::string>& selected_ids,
-                                  const std::vector<OverlayElement>& elements,
-                                  const std::vector<std::uint8_t>& series_on_secondary);
-
 }  // namespace kg::addin::overlay

@@ -9,10 +9,12 @@
 #include "src-pptx-com-addin/engine/model/axis_samples.h"
 #include "src-pptx-com-addin/engine/model/label_placement_options.h"
 #include "src-pptx-com-addin/engine/model/series_rows.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/label_placement_path.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/handles/readouts.h"
@@ -261,11 +263,24 @@ std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::ve
     return out;
 }
 
+std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
+                                                      const std::vector<std::string>& selected_ids) {
+    std::vector<HandleTarget> out;
+    for (const std::string& id : selected_ids) {
+        if (!id.starts_with("axisBreak-")) continue;
+        if (const auto trial = trial_layout_without_break(model, id))
+            for (HandleTarget& t : axis_break_targets(model, *trial, id, std::nullopt)) out.push_back(std::move(t));
+        break;
+    }
+    return out;
+}
+
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
     // A selected label lies over its bar: the label wins the press.
     std::vector<HandleTarget> out = label_targets(model, selected_ids);
     for (HandleTarget& t : selection_drag_handles(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : tick_interval_targets(model, selected_ids)) out.push_back(std::move(t));
+    for (HandleTarget& t : selected_axis_break_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
     for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
     return out;
@@ -378,8 +393,35 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     return HandleDrag{target, DragKind::LabelPlacement, std::move(d), model.layout, false, {}};
 }
 
+// A break moved or one of its edges dragged, over the chart laid out
+// without it (its snap values are the other marks' edges there) and the
+// document's full list of breaks.
+std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const HandleTarget& target, double cx,
+                                                double cy) {
+    const auto* edge = std::get_if<AxisBreakEdgeTarget>(&target);
+    const auto* move = std::get_if<AxisBreakMoveTarget>(&target);
+    if ((!edge && !move) || !model.axis_break) return std::nullopt;
+    const std::string& id = edge ? edge->break_id : move->break_id;
+    const std::optional<std::size_t> index = parse_axis_break_index(id, *model.axis_break);
+    const auto trial = trial_layout_without_break(model, id);
+    if (!index || !trial || !trial->layout) return std::nullopt;
+    std::vector<AxisBreakItem> items;
+    if (const Json* breaks = get_path_value(model.document, "axes." + axis_side_info(model.document) + ".breaks");
+        breaks && breaks->is_array())
+        for (std::size_t i = 0; i < breaks->size(); ++i)
+            if (auto item = read_axis_break((*breaks)[i], i)) items.push_back(std::move(*item));
+    const AxisBreakGeometry geometry =
+        axis_break_geometry(model.document, *trial->layout, trial->elements, model.left_pt, model.top_pt, std::move(items));
+    const std::uint8_t mode = move ? 2 : edge->end ? 1 : 0;
+    auto d = build_axis_break_drag(geometry, mode, *index, cx, cy);
+    if (!d) return std::nullopt;
+    return HandleDrag{target, DragKind::AxisBreak, std::move(*d), trial->layout, false, {}};
+}
+
 std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
                                            double cy) {
+    if (std::holds_alternative<AxisBreakEdgeTarget>(target) || std::holds_alternative<AxisBreakMoveTarget>(target))
+        return begin_axis_break_drag(model, target, cx, cy);
     if (const auto* t = std::get_if<LabelTarget>(&target)) return begin_label_drag(model, *t, cx, cy);
     // The kinds that need no cartesian layout.
     if (std::holds_alternative<ScatterSizeTarget>(target)) {
@@ -485,7 +527,8 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
         const OverlayPoint at{o.x, o.y};
         changed = !(at == d->origin);
         d->origin = at;
-    } else return move_value_drag(drag, cx, cy);
+    } else if (auto* d = std::get_if<AxisBreakDrag>(&drag.state)) changed = axis_break_drag_move(*d, cx, cy).first;
+    else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
 }
@@ -552,6 +595,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
         return add(writes);
     }
     if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
+    if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) return axis_break_drag_writes(*d);
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
         if (auto w = scatter_diameter_drag_write(d->start_diameter, d->diameter)) out.push_back(std::move(*w));
@@ -581,12 +625,19 @@ Json apply_drag_writes_to_document(const HandleDrag& drag, const Json& document)
 std::string_view drag_handle_kind_name(const HandleDrag& drag) {
     DragNameChoice choice;
     if (const auto* d = std::get_if<LevelLineDrag>(&drag.state)) choice.level_label = d->label;
+    if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) choice.break_edge = d->mode;
     return drag_kind_name(drag.kind, choice);
 }
 
 namespace {
 
 double json_number_or_nan(const Json& v) { return v.is_number() ? v.get<double>() : kNoDragValue; }
+
+// The dragged edge's value, or a moved break's middle.
+double axis_break_drag_value(const AxisBreakDrag& d, bool at_press) {
+    const double start = at_press ? d.press_start : d.start, end = at_press ? d.press_end : d.end;
+    return d.mode == 0 ? start : d.mode == 1 ? end : (start + end) / 2;
+}
 
 struct StartValue {
     double operator()(const AxisBoundsDrag& d) const { return d.start_value; }
@@ -599,6 +650,7 @@ struct StartValue {
     double operator()(const TickIntervalAxisDrag& d) const { return d.tick.start_interval; }
     double operator()(const TextBoxWidthDrag& d) const { return d.start_width; }
     double operator()(const LabelDrag&) const { return kNoDragValue; }
+    double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, true); }
 };
 
 struct CurrentValue {
@@ -612,6 +664,7 @@ struct CurrentValue {
     double operator()(const TickIntervalAxisDrag& d) const { return handles::tick_interval_value(d.tick); }
     double operator()(const TextBoxWidthDrag& d) const { return d.width; }
     double operator()(const LabelDrag&) const { return kNoDragValue; }
+    double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, false); }
 };
 
 }  // namespace
@@ -640,6 +693,12 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
         const handles::PixelPoint p = handles::tick_interval_handle_point(d->tick);
         return {p.x, p.y};
+    }
+    if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) {
+        const AxisBreakGeometry& g = d->geometry;
+        const double along = break_value_to_pixel(g, axis_break_drag_value(*d, false));
+        const double cross = g.cross_origin + g.cross_extent / 2;
+        return g.horizontal ? OverlayPoint{along, cross} : OverlayPoint{cross, along};
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {

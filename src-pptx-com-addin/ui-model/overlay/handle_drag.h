@@ -27,6 +27,7 @@
 #include "src-pptx-com-addin/handles/legend_dock.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_break_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
@@ -55,9 +56,13 @@ std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
 // The legend, moved whole (the union of its drawn parts); none without one.
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model);
+// The edges and the band of a selected axis break, placed on the chart laid
+// out without it; none for other selections.
+std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
+                                                      const std::vector<std::string>& selected_ids);
 // Every target a press can drag, in hit order: a selected data label, the
 // handles the selected elements offer (corner radii, bar gaps, a scatter
-// point's size), the
+// point's size, a selected axis break's edges and band), the
 // value handles, then the legend (its box is large and may hold a level
 // line's end).
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model,
@@ -121,7 +126,7 @@ struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
-                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag>
+                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;

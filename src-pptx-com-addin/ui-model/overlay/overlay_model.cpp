@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
@@ -152,10 +153,7 @@ std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const Overlay
     // Marked broken until the new record is in place, so that a failure
     // midway leaves no half-made record behind.
     cache.broken = true;
-    Json trial = model.document;
-    Json* breaks = chart::get_document_path(trial, "axes." + model.axis_break->axis_key + ".breaks");
-    if (breaks && breaks->is_array() && *key < breaks->size())
-        breaks->erase(static_cast<std::size_t>(*key));
+    Json trial = remove_axis_break(model.document, model.axis_break->axis_key, *key);
     Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
     std::shared_ptr<const chart::ChartLayout> layout = drawing.ok() ? settled_overlay_layout(trial) : nullptr;
     cache.broken = false;

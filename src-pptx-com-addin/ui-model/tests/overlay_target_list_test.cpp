@@ -320,18 +320,5 @@ TEST(OverlayAxisEye, SecondaryAxisOfASelectedLineSeries) {
     EXPECT_EQ(axis_handles_for_selection(c), &*c.model->primary_axis_handles);
 }
 
-TEST(OverlayAxisEye, SelectionsValueAxis) {
-    std::vector<OverlayElement> elements(3);
-    elements[0].id = "a";
-    elements[0].series_index = 0;
-    elements[1].id = "b";
-    elements[1].series_index = 1;
-    elements[2].id = "legend";
-    const std::vector<std::uint8_t> second = {0, 1};
-    struct Case { std::vector<std::string> ids; std::uint8_t want; };
-    const Case cases[] = {{{"a"}, 0}, {{"b"}, 1}, {{"a", "b"}, 2}, {{"legend"}, 2}, {{"missing"}, 2}, {{}, 2}};
-    for (const Case& k : cases) EXPECT_EQ(selection_value_axis(k.ids, elements, second), k.want) << k.ids.size();
-}
-
 }  // namespace
 }  // namespace kg::addin::overlay
