@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -310,6 +311,51 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
     }
 }
 
+// Writing cells at listed places, against a plain map: stored places are
+// handed over once each with their index in the list, missing ones are
+// skipped, a band a copy holds is copied first, and a list out of order
+// still finds every place.
+TEST(CellStore, ModifySortedAgreesWithAReferenceModel) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 30; ++round) {
+        CellStore s;
+        std::map<std::pair<std::uint32_t, std::uint32_t>, double> model;
+        const int filled = std::uniform_int_distribution<int>(0, 800)(rng);
+        for (int i = 0; i < filled; ++i) {
+            const auto r = std::uniform_int_distribution<std::uint32_t>(0, 200)(rng);
+            const auto c = std::uniform_int_distribution<std::uint32_t>(0, 300)(rng);
+            s.set(r, c, num_cell(1));
+            model[{r, c}] = 1;
+        }
+        const CellStore copy = s;
+        std::vector<CellRef> places;
+        for (std::uint32_t r = 0; r <= 200; ++r) {
+            for (std::uint32_t c = 0; c <= 300; ++c) {
+                if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) places.push_back({r, c});
+            }
+        }
+        if (round % 5 == 4) std::shuffle(places.begin(), places.end(), rng);
+        std::vector<std::size_t> handed;
+        s.modify_sorted(places, [&](std::size_t i, Cell& cell) {
+            handed.push_back(i);
+            cell.value = Value::number(cell.value.as_number() + 1 + static_cast<double>(i));
+        });
+        std::vector<std::size_t> want;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (auto it = model.find({places[i].row, places[i].col}); it != model.end()) {
+                want.push_back(i);
+                it->second += 1 + static_cast<double>(i);
+            }
+        }
+        ASSERT_EQ(handed, want) << round;
+        ASSERT_EQ(s.size(), model.size());
+        for (auto [pos, v] : model) {
+            ASSERT_EQ(num_at(s, pos.first, pos.second), v) << round;
+            ASSERT_EQ(num_at(copy, pos.first, pos.second), 1);
+        }
+    }
+}
+
 // Rows put in a new order within some columns, against a plain map: cells
 // outside the columns stay, bands a copy still holds are left as they were,
 // and rows that end up empty are not kept.
@@ -360,6 +406,11 @@ TEST(CellStore, PermuteRowsAgreesWithAReferenceModel) {
         }
         EXPECT_EQ(positions(*target), want_at) << round;
         for (auto [from, to] : handed) ASSERT_EQ(from, first + perm[to - first]);
+        // The moving cells are handed over in source order, each once.
+        EXPECT_TRUE(std::is_sorted(handed.begin(), handed.end())) << round;
+        std::size_t moving = 0;
+        for (auto [pos, v] : model) moving += pos.first >= first && pos.first < first + rows && pos.second >= c1 && pos.second <= c2;
+        EXPECT_EQ(handed.size(), moving) << round;
         if (copy) {
             ASSERT_EQ(copy->size(), then.size());
             for (auto [pos, v] : then) ASSERT_EQ(num_at(*copy, pos.first, pos.second), v);

@@ -18,6 +18,21 @@ const RowEntry* lower_col(const BandRow& row, std::uint32_t col) {
     return row.cells.data() + (it - row.cells.begin());
 }
 
+RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col) {
+    std::size_t step = 1;
+    RowEntry* lo = from;
+    while (lo != end && lo->col < col) {
+        const std::size_t room = static_cast<std::size_t>(end - lo);
+        if (step >= room) return std::lower_bound(lo + 1, end, col, [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+        if (lo[step].col >= col) {
+            return std::lower_bound(lo + 1, lo + step + 1, col, [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+        }
+        lo += step;
+        step *= 2;
+    }
+    return lo;
+}
+
 }  // namespace detail
 
 namespace {

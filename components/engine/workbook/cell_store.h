@@ -16,11 +16,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "components/core/cell_ref.h"
@@ -103,9 +106,9 @@ public:
     // columns first_col..last_col: row first_row + k receives the cells of row
     // first_row + perm[k] in those columns (perm must be a permutation of
     // 0..perm.size()-1); cells outside the columns stay. Each moved cell is
-    // handed to fn(from_row, to_row, Cell&) before it is placed. One pass
-    // over the bands involved: rows are rebuilt whole instead of cell by cell,
-    // and cells of bands no other store holds are moved, not copied.
+    // handed to fn(from_row, to_row, Cell&) before it is placed, in source row
+    // order. Rows are rebuilt whole instead of cell by cell, and cells of
+    // bands no other store holds are moved, not copied.
     template <class Fn>
     void permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
                       std::span<const std::uint32_t> perm, Fn&& fn);
@@ -173,24 +176,47 @@ void CellStore::for_each_in_row(std::uint32_t row, std::uint32_t first_col, std:
     }
 }
 
+namespace detail {
+// The first entry at or after `from` whose column is not below `col`, found
+// by doubling steps from `from` and then halving: places handed over in
+// ascending order are found near the last one, in the cache lines just read.
+RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col);
+}  // namespace detail
+
 template <class Fn>
 void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
     Band* band = nullptr;
     std::uint32_t band_index = 0;
+    BandRow* row = nullptr;       // the row of the last place found, and
+    RowEntry* next = nullptr;     // the entry after that place
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const CellRef at = cells[i];
         const std::uint32_t index = at.row >> kBandShift;
         if (band == nullptr || index != band_index) {
             band = find_band(index) != nullptr ? &band_for_write(index) : nullptr;
             band_index = index;
+            row = nullptr;
             if (band == nullptr) continue;
         }
-        const auto r = std::lower_bound(band->rows.begin(), band->rows.end(), at.row,
-                                        [](const BandRow& x, std::uint32_t v) { return x.row < v; });
-        if (r == band->rows.end() || r->row != at.row) continue;
-        const auto e = std::lower_bound(r->cells.begin(), r->cells.end(), at.col,
-                                        [](const RowEntry& x, std::uint32_t v) { return x.col < v; });
-        if (e == r->cells.end() || e->col != at.col) continue;
+        if (row == nullptr || row->row != at.row) {
+            const auto r = std::lower_bound(band->rows.begin(), band->rows.end(), at.row,
+                                            [](const BandRow& x, std::uint32_t v) { return x.row < v; });
+            if (r == band->rows.end() || r->row != at.row) {
+                row = nullptr;
+                continue;
+            }
+            row = &*r;
+            next = row->cells.data();
+        }
+        RowEntry* const end = row->cells.data() + row->cells.size();
+        // A place out of order is looked for from the row's start.
+        if (next != row->cells.data() && (next - 1)->col >= at.col) next = row->cells.data();
+        RowEntry* e = detail::gallop_col(next, end, at.col);
+        if (e == end || e->col != at.col) {
+            next = e;
+            continue;
+        }
+        next = e + 1;
         fn(i, static_cast<Cell&>(*e));
     }
 }
@@ -199,7 +225,8 @@ template <class Fn>
 void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
                              std::span<const std::uint32_t> perm, Fn&& fn) {
     if (perm.empty()) return;
-    const std::uint32_t last_row = first_row + static_cast<std::uint32_t>(perm.size() - 1);
+    const std::size_t n = perm.size();
+    const std::uint32_t last_row = first_row + static_cast<std::uint32_t>(n - 1);
     const std::uint32_t first_band = first_row >> kBandShift;
     const std::uint32_t last_band = last_row >> kBandShift;
     const auto lo = std::lower_bound(bands_.begin(), bands_.end(), first_band,
@@ -215,7 +242,7 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
         BandRow* row = nullptr;
         bool movable = false;
     };
-    std::vector<Source> rows(perm.size());
+    std::vector<Source> rows(n);
     std::vector<Source> outside;  // rows of the old bands outside the rows sorted
     std::uint64_t old_count = 0;
     for (Slot& s : old) {
@@ -230,10 +257,65 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
         if (movable) return std::move(e);
         return e;
     };
-    const auto first_at = [](BandRow& r, std::uint32_t col) {
-        return std::lower_bound(r.cells.data(), r.cells.data() + r.cells.size(), col,
-                                [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+    // The cells of a row inside the columns: [first, second).
+    const auto in_columns = [first_col, last_col](BandRow& r) {
+        RowEntry* const begin = r.cells.data();
+        RowEntry* const end = begin + r.cells.size();
+        RowEntry* const from = std::lower_bound(begin, end, first_col,
+                                                [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+        RowEntry* to = from;
+        while (to != end && to->col <= last_col) ++to;
+        return std::pair<RowEntry*, RowEntry*>{from, to};
     };
+    // Where each source row goes; a row no position asks for is dropped (perm
+    // not a permutation), and a row asked for twice goes to the last asker.
+    constexpr std::uint32_t kNowhere = UINT32_MAX;
+    std::vector<std::uint32_t> dest_of(n, kNowhere);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (perm[k] < n) dest_of[perm[k]] = static_cast<std::uint32_t>(k);
+    }
+    // The moving cells travel in two passes that each read and write memory
+    // in order, not one that jumps between a million rows (which misses the
+    // caches on every row): first, in source order, each goes to the bucket
+    // of its destination block (copying a shared cell touches the texts and
+    // formulas it points at, which are then met in the order they were
+    // made); then each block's rows are built in order from its bucket.
+    std::size_t moving_count = 0;
+    for (std::size_t s = 0; s < n; ++s) {
+        if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
+        const auto [from, to] = in_columns(*rows[s].row);
+        moving_count += static_cast<std::size_t>(to - from);
+    }
+    const std::size_t per_row = std::max<std::size_t>(1, moving_count / n);
+    const std::size_t block = std::clamp<std::size_t>(std::bit_floor(std::max<std::size_t>(1, 16384 / per_row)), 64, 4096);
+    const std::size_t block_count = (n + block - 1) / block;
+    std::vector<std::size_t> bucket_at(block_count + 1, 0);  // block b: moving[bucket_at[b] .. bucket_at[b + 1])
+    for (std::size_t s = 0; s < n; ++s) {
+        if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
+        const auto [from, to] = in_columns(*rows[s].row);
+        bucket_at[dest_of[s] / block + 1] += static_cast<std::size_t>(to - from);
+    }
+    for (std::size_t b = 0; b < block_count; ++b) bucket_at[b + 1] += bucket_at[b];
+    struct Moving {
+        std::uint32_t to = 0;  // destination offset
+        RowEntry cell;
+    };
+    std::vector<Moving> moving(moving_count);
+    {
+        std::vector<std::size_t> bucket_fill(bucket_at.begin(), bucket_at.end() - 1);
+        for (std::size_t s = 0; s < n; ++s) {
+            if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
+            const Source src = rows[s];
+            const std::uint32_t k = dest_of[s];
+            const auto [from, to] = in_columns(*src.row);
+            for (RowEntry* e = from; e != to; ++e) {
+                Moving& m = moving[bucket_fill[k / block]++];
+                m.to = k;
+                m.cell = take_cell(*e, src.movable);
+                fn(first_row + static_cast<std::uint32_t>(s), first_row + k, static_cast<Cell&>(m.cell));
+            }
+        }
+    }
     std::vector<Slot> made;
     std::size_t next_outside = 0;
     std::uint64_t count = 0;
@@ -249,41 +331,45 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
             place(o.movable ? std::move(*o.row) : BandRow(*o.row));
         }
     };
-    for (std::size_t k = 0; k < perm.size(); ++k) {
-        const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
-        const std::uint32_t from = first_row + perm[k];
-        place_outside_before(to);
-        const Source own = rows[k];
-        const Source src = perm[k] < rows.size() ? rows[perm[k]] : Source{};  // not a permutation: nothing comes
-        BandRow made_row{to, {}};
-        RowEntry* own_begin = nullptr;
-        RowEntry* own_lo = nullptr;
-        RowEntry* own_hi = nullptr;
-        RowEntry* own_end = nullptr;
-        if (own.row != nullptr) {
-            own_begin = own.row->cells.data();
-            own_end = own_begin + own.row->cells.size();
-            own_lo = first_at(*own.row, first_col);
-            own_hi = own_lo;
-            while (own_hi != own_end && own_hi->col <= last_col) ++own_hi;
+    std::vector<std::size_t> local_at(block + 1);
+    std::vector<std::size_t> order;
+    for (std::size_t b = 0; b < block_count; ++b) {
+        const std::size_t block_first = b * block;
+        const std::size_t block_end = std::min(n, block_first + block);
+        // The bucket's cells by destination row, each row's in source column
+        // order (a counting sort within the block).
+        std::fill(local_at.begin(), local_at.end(), 0);
+        for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) ++local_at[moving[i].to - block_first + 1];
+        for (std::size_t k = 0; k < block; ++k) local_at[k + 1] += local_at[k];
+        order.resize(bucket_at[b + 1] - bucket_at[b]);
+        {
+            std::vector<std::size_t> row_fill(local_at.begin(), local_at.end() - 1);
+            for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) order[row_fill[moving[i].to - block_first]++] = i;
         }
-        RowEntry* src_lo = nullptr;
-        RowEntry* src_hi = nullptr;
-        if (src.row != nullptr) {
-            RowEntry* src_end = src.row->cells.data() + src.row->cells.size();
-            src_lo = first_at(*src.row, first_col);
-            src_hi = src_lo;
-            while (src_hi != src_end && src_hi->col <= last_col) ++src_hi;
+        for (std::size_t k = block_first; k < block_end; ++k) {
+            const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
+            place_outside_before(to);
+            const Source own = rows[k];
+            RowEntry* own_begin = nullptr;
+            RowEntry* own_lo = nullptr;
+            RowEntry* own_hi = nullptr;
+            RowEntry* own_end = nullptr;
+            if (own.row != nullptr) {
+                own_begin = own.row->cells.data();
+                own_end = own_begin + own.row->cells.size();
+                std::tie(own_lo, own_hi) = in_columns(*own.row);
+            }
+            const std::size_t take_lo = local_at[k - block_first];
+            const std::size_t take_hi = local_at[k - block_first + 1];
+            const std::size_t size = static_cast<std::size_t>((own_lo - own_begin) + (own_end - own_hi)) + (take_hi - take_lo);
+            if (size == 0) continue;
+            BandRow made_row{to, {}};
+            made_row.cells.reserve(size);
+            for (RowEntry* e = own_begin; e != own_lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+            for (std::size_t i = take_lo; i != take_hi; ++i) made_row.cells.push_back(std::move(moving[order[i]].cell));
+            for (RowEntry* e = own_hi; e != own_end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+            place(std::move(made_row));
         }
-        made_row.cells.reserve(static_cast<std::size_t>((own_lo - own_begin) + (own_end - own_hi) + (src_hi - src_lo)));
-        for (RowEntry* e = own_begin; e != own_lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
-        for (RowEntry* e = src_lo; e != src_hi; ++e) {
-            RowEntry moved = take_cell(*e, src.movable);
-            fn(from, to, static_cast<Cell&>(moved));
-            made_row.cells.push_back(std::move(moved));
-        }
-        for (RowEntry* e = own_hi; e != own_end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
-        if (!made_row.cells.empty()) place(std::move(made_row));
     }
     place_outside_before(kLastRow + 1);
     len_ = len_ - old_count + count;

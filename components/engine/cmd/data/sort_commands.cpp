@@ -4,6 +4,7 @@
 // in-cell pictures and row records move with their rows (hidden flags stay
 // with their positions), and anchored objects follow their anchor lines.
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -96,74 +97,82 @@ void move_row_records(Sheet& sheet, std::uint32_t first, const std::vector<std::
     }
 }
 
-// One line's record under one key, packed for the sort: plain value keys
-// compare by kind, number and the first eight bytes of the folded text
-// without touching the record, which only ties and other keys look at.
-struct PackedKey {
-    const SortKeyRecord* record = nullptr;
-    double number = 0;
-    std::uint64_t prefix = 0;  // the folded text's first bytes, big-endian
+// A line's records under its first keys, packed for the sort: plain value
+// keys compare by kind, number and the first eight bytes of the folded text
+// without touching the records, which only ties and the other keys look at.
+constexpr std::size_t kSortPackedKeys = 2;
+
+struct SortPackedLine {
+    std::uint64_t word[kSortPackedKeys] = {};  // the number's bits, or the folded text's first bytes, big-endian
     std::uint32_t line = 0;
-    std::uint8_t rank = 0;     // number 0, text 1, other 2, empty 3
-    bool short_text = false;   // the folded text fits in the prefix
+    std::uint8_t rank[kSortPackedKeys] = {};   // number 0, text 1, other 2, empty 3
+    bool short_text[kSortPackedKeys] = {};     // the folded text fits in the word
 };
 
-PackedKey pack_key(const SortKeyRecord& record, std::uint32_t line) {
-    PackedKey p;
-    p.record = &record;
-    p.line = line;
+void pack_sort_key(const SortKeyRecord& record, SortPackedLine& out, std::size_t k) {
     const Value& v = record.value;
     if (v.is_number()) {
-        p.rank = 0;
-        p.number = v.as_number();
+        out.rank[k] = 0;
+        out.word[k] = std::bit_cast<std::uint64_t>(v.as_number());
     } else if (record.folded) {
-        p.rank = 1;
+        out.rank[k] = 1;
         const std::string& f = *record.folded;
-        for (std::size_t i = 0; i < 8; ++i)
-            p.prefix = (p.prefix << 8) | (i < f.size() ? static_cast<unsigned char>(f[i]) : 0u);
-        p.short_text = f.size() <= 8 && f.find('\0') == std::string::npos;
+        std::uint64_t prefix = 0;
+        for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < f.size() ? static_cast<unsigned char>(f[i]) : 0u);
+        out.word[k] = prefix;
+        out.short_text[k] = f.size() <= 8 && f.find('\0') == std::string::npos;
     } else {
-        p.rank = v.is_empty() ? 3 : 2;
+        out.rank[k] = v.is_empty() ? 3 : 2;
     }
-    return p;
 }
 
-// The stable order of the lines under the keys: one stable pass per key from
-// the last to the first, which orders as the keys taken together do. Each
-// pass sorts packed keys in one block, so that the sort walks memory in
-// order instead of jumping between lines.
+// The stable order of the lines under the keys taken together, as
+// compare_sort_lines gives it, in one stable sort. The first keys of the
+// plain kind are decided from the packed entries where they can be, so the
+// sort mostly walks its own block of memory instead of jumping between lines.
 std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, const SortLineKeys& records, bool match_case) {
-    std::vector<std::uint32_t> perm(records.line_count());
-    std::iota(perm.begin(), perm.end(), 0u);
-    std::vector<PackedKey> entries;
-    entries.reserve(perm.size());
-    for (std::size_t k = keys.size(); k-- > 0;) {
-        const SortKey& key = keys[k];
-        const bool plain = key.by == "values" && !key.custom_list && !match_case;
-        entries.clear();
-        for (std::uint32_t line : perm) entries.push_back(pack_key(records.line(line)[k], line));
-        const auto slow = [&](const PackedKey& a, const PackedKey& b) {
-            return compare_sort_key(key, *a.record, *b.record, match_case) == Ordering::Less;
-        };
-        const auto fast = [&](const PackedKey& a, const PackedKey& b) {
-            if (a.rank != b.rank) {
-                if (a.rank == 3 || b.rank == 3) return b.rank == 3;  // empty cells last either way
-                if (a.rank == 2 || b.rank == 2) return slow(a, b);
-                return key.descending ? a.rank > b.rank : a.rank < b.rank;
-            }
-            if (a.rank == 0) {
-                const Ordering o = compare_numbers_tolerant(a.number, b.number);
-                if (o == Ordering::Equal) return false;
-                return (o == Ordering::Less) != key.descending;
-            }
-            if (a.rank == 1 && a.prefix != b.prefix) return (a.prefix < b.prefix) != key.descending;
-            if (a.rank == 1 && a.short_text && b.short_text) return false;
-            return slow(a, b);
-        };
-        if (plain) std::stable_sort(entries.begin(), entries.end(), fast);
-        else std::stable_sort(entries.begin(), entries.end(), slow);
-        for (std::size_t i = 0; i < entries.size(); ++i) perm[i] = entries[i].line;
+    const std::size_t n = records.line_count();
+    const std::size_t packed = std::min(keys.size(), kSortPackedKeys);
+    bool fast[kSortPackedKeys] = {};
+    for (std::size_t k = 0; k < packed; ++k) fast[k] = keys[k].by == "values" && !keys[k].custom_list && !match_case;
+    std::vector<SortPackedLine> entries(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        SortPackedLine& e = entries[i];
+        e.line = static_cast<std::uint32_t>(i);
+        const SortKeyRecord* line = records.line(i);
+        for (std::size_t k = 0; k < packed; ++k) {
+            if (fast[k]) pack_sort_key(line[k], e, k);
+        }
     }
+    const auto slow = [&](const SortPackedLine& a, const SortPackedLine& b, std::size_t k) {
+        return compare_sort_key(keys[k], records.line(a.line)[k], records.line(b.line)[k], match_case);
+    };
+    const auto packed_order = [&](const SortPackedLine& a, const SortPackedLine& b, std::size_t k) -> Ordering {
+        const bool descending = keys[k].descending;
+        if (a.rank[k] != b.rank[k]) {
+            if (a.rank[k] == 3) return Ordering::Greater;  // empty cells last either way
+            if (b.rank[k] == 3) return Ordering::Less;
+            if (a.rank[k] == 2 || b.rank[k] == 2) return slow(a, b, k);
+            return (a.rank[k] < b.rank[k]) != descending ? Ordering::Less : Ordering::Greater;
+        }
+        if (a.rank[k] == 0) {
+            const Ordering o = compare_numbers_tolerant(std::bit_cast<double>(a.word[k]), std::bit_cast<double>(b.word[k]));
+            if (o == Ordering::Equal) return o;
+            return (o == Ordering::Less) != descending ? Ordering::Less : Ordering::Greater;
+        }
+        if (a.rank[k] == 1 && a.word[k] != b.word[k]) return (a.word[k] < b.word[k]) != descending ? Ordering::Less : Ordering::Greater;
+        if (a.rank[k] == 1 && a.short_text[k] && b.short_text[k]) return Ordering::Equal;
+        return slow(a, b, k);
+    };
+    std::stable_sort(entries.begin(), entries.end(), [&](const SortPackedLine& a, const SortPackedLine& b) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const Ordering o = k < packed && fast[k] ? packed_order(a, b, k) : slow(a, b, k);
+            if (o != Ordering::Equal) return o == Ordering::Less;
+        }
+        return false;
+    });
+    std::vector<std::uint32_t> perm(n);
+    for (std::size_t i = 0; i < n; ++i) perm[i] = entries[i].line;
     return perm;
 }
 
@@ -247,12 +256,15 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
         remap_anchors_for_sort(sheet.shapes, *before, sheet, data, columns, move);
     }
 
+    // A full recalculation follows, so the changed cells only choose the rows
+    // to fit; past the fitting limit none are fitted and none are listed.
+    ctx.full_recalc = true;
+    if (data.row_count() * data.col_count() > kMaxAutoFitCells) return kg::Json(nullptr);
     ctx.changed_cells.reserve(static_cast<std::size_t>(data.row_count() * data.col_count()));
     for (std::uint64_t r = data.start.row; r <= data.end.row; ++r) {
         for (std::uint64_t c = data.start.col; c <= data.end.col; ++c)
             ctx.changed_cells.push_back(ChangedCell{sheet_index, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)});
     }
-    ctx.full_recalc = true;
     return kg::Json(nullptr);
 }
 

@@ -175,5 +175,42 @@ TEST(DataSort, PackedOrderMatchesRecordOrder) {
     }
 }
 
+// With several keys the command orders as the lines' records compared key by
+// key do (a stable sort under compare_sort_lines): ties of the first key go
+// to the second, a third key is compared from the records, blanks, errors
+// and texts longer than their packed bytes take the record comparison.
+TEST(DataSort, SeveralKeysOrderAsTheRecordsDo) {
+    const std::string rows =
+        R"([["A","B","C","N"],["alphabet soup 2",3,"x",1],[1,"b",null,2],["alphabet soup 2",3,"a",3],)"
+        R"([null,"b","x",4],[1,"#N/A","y",5],["alphabet soup 10",true,"y",6],[1,"b","a",7],["Alphabet",null,"z",8],)"
+        R"(["alphabet",2.5,"a",9],["alphabet soup 2",-1,"x",10],[null,null,"a",11],["ALPHABET",2.5,"b",12],)"
+        R"([1,"B","b",13],["#N/A","b","a",14],["alphabet soup 2",3,"x",15]])";
+    for (int pattern = 0; pattern < 4; ++pattern) {
+        Engine engine = book_with(rows);
+        const Workbook before = *engine.active_document()->workbook;
+        std::vector<SortKey> keys(3);
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            keys[k].key_line = k;
+            keys[k].descending = ((pattern >> (k % 2)) & 1) != 0;
+        }
+        const auto records = sort_row_keys(before, 0, keys, 1, 15);
+        std::vector<std::size_t> order(records.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return compare_sort_lines(keys, false, records[a], records[b]) == Ordering::Less;
+        });
+        Texts expected;
+        for (std::size_t i : order) expected.push_back(std::to_string(i + 1));
+        std::string args = R"({"range":"A1:D16","header":true,"keys":[)";
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            args += std::string(k == 0 ? "" : ",") + R"({"column":")" + std::string(1, static_cast<char>('A' + k)) +
+                    R"(","order":")" + (keys[k].descending ? "desc" : "asc") + R"("})";
+        }
+        args += "]}";
+        ASSERT_TRUE(run(engine, "data.sort", args).ok()) << args;
+        EXPECT_EQ(column_texts(engine, 3, 1, 15), expected) << args;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet
