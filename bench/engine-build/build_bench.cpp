@@ -19,7 +19,11 @@
 // the total labels stop copying their style; then 501 M measured again, and
 // 405 M once wrapped lines are kept per range of widths, the estimating host
 // is passed over and the drawing is sorted by layer keys. The free-label
-// placement is about two thirds of what is left.
+// placement is about two thirds of what is left. Then 401 M to 362 M in all
+// threads (321 M on the calling one) once a candidate's two obstacle
+// measures are one walk, kind pairs are looked up per label, the axis labels
+// read their fonts without copying options and the placement context is
+// worked out on threads.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -85,13 +89,16 @@ void BM_BuildBars(benchmark::State& state) {
 const bool kDefaultsRegistered = [] {
     for (std::string_view type : default_document_type_names())
         benchmark::RegisterBenchmark(("BM_BuildDefault/" + std::string(type)).c_str(), BM_BuildDefault, type)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
     return true;
 }();
 
 }  // namespace
 
+// Placement attempts run on threads: the CPU time counts every thread.
 BENCHMARK(BM_BuildBars)
+    ->MeasureProcessCPUTime()
     ->Args({100, 2})
     ->Args({1000, 2})
     ->Args({100, 20})

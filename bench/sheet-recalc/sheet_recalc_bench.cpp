@@ -11,7 +11,10 @@
 // recalc): 229 M, 197 M once finished roots return at once and function names
 // are looked up without making a key; measured again 202 M, and 191 M once
 // whole remainders skip their rounding (the whole edit, both threads: 254 M
-// to 242 M).
+// to 242 M). The benchmark's own thread is only part of an edit: the
+// evaluation thread did 191 M of the edit's 241 M (callgrind, Release, from
+// recalc_cells on), 173 M of 223 M once one-area references, short operator
+// chains and moved reference arguments need no heap block.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -66,7 +69,8 @@ void BM_WorkloadEditA1(benchmark::State& state) {
     if (const std::string wrong = check_recalc_workload(*last, rows, 5); !wrong.empty()) state.SkipWithError(wrong.c_str());
     state.SetItemsProcessed(state.iterations() * (rows * 3 + 1));
 }
-BENCHMARK(BM_WorkloadEditA1)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// The evaluation runs on its own thread: the CPU time counts every thread.
+BENCHMARK(BM_WorkloadEditA1)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // 100,000 rows of ten columns: A..E numbers, F = A+B, G = F*C, H = SUM(Ai:Ei),
 // I = G-H, J = IF(I>0,I,-I).

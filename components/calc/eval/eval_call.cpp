@@ -289,7 +289,7 @@ EvalResult call_registry_function(EvalContext& context, std::string_view name, s
     for (std::size_t i = 0; i < args.size(); ++i) {
         EvalResult r = eval_expr(context, args[i]);
         if (r.is_reference()) {
-            AreaList areas = r.areas();
+            AreaList areas = r.take_areas();
             if (sized_criteria && i == 0 && areas.size() == 1) first_size = {areas[0].rows(), areas[0].cols()};
             if (sized_criteria && i == 2 && first_size && areas.size() == 1) {
                 Area& a = areas[0];

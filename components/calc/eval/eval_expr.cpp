@@ -11,6 +11,7 @@
 //   Binary      0..11 values (chains unwound iteratively), 12..14 references
 //   Func        eval_call.cpp; Call (a LAMBDA applied) needs a lambda callee
 //   Missing     Empty;  Paren  the inner result unchanged
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -144,7 +145,7 @@ EvalResult reference_operator(BinaryOp op, const EvalResult& left, const EvalRes
     const AreaList& r = right.areas();
     if (op == BinaryOp::Union) {
         AreaList out = l;
-        out.insert(out.end(), r.begin(), r.end());
+        for (const Area& a : r) out.push_back(a);
         return out;
     }
     if (op == BinaryOp::Range) {
@@ -173,18 +174,26 @@ EvalResult reference_operator(BinaryOp op, const EvalResult& left, const EvalRes
 }
 
 // Value operators 0..11 of a left-nested chain, without recursion on the left.
+// Short chains (nearly all) are listed on the stack, longer ones on the heap.
 Value eval_operator_chain(EvalContext& context, const ExprBinary& top) {
-    std::vector<const ExprBinary*> chain{&top};
+    constexpr std::size_t kShortChain = 8;
+    std::array<const ExprBinary*, kShortChain> short_chain{&top};
+    std::vector<const ExprBinary*> long_chain;
+    std::size_t length = 1;
     const Expr* leftmost = top.left.get();
     while (const ExprBinary* b = leftmost->get_if<ExprBinary>()) {
         if (static_cast<int>(b->op) > 11) break;
-        chain.push_back(b);
+        if (length == kShortChain) long_chain.assign(short_chain.begin(), short_chain.end());
+        if (length < kShortChain) short_chain[length] = b;
+        else long_chain.push_back(b);
+        ++length;
         leftmost = b->left.get();
     }
+    const ExprBinary* const* chain = length <= kShortChain ? short_chain.data() : long_chain.data();
     Value acc = eval_to_value(context, *leftmost);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Value right = eval_to_value(context, *(*it)->right);
-        acc = combine_values(context, static_cast<int>((*it)->op), acc, right);
+    for (std::size_t k = length; k-- > 0;) {
+        const Value right = eval_to_value(context, *chain[k]->right);
+        acc = combine_values(context, static_cast<int>(chain[k]->op), acc, right);
     }
     return acc;
 }

@@ -8,7 +8,9 @@
 //   EvalContext  scope, host, formula cell and nesting depth of one evaluation
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +56,57 @@ struct Area {
     friend bool operator==(const Area&, const Area&) = default;
 };
 
-using AreaList = std::vector<Area>;
+// The areas of a reference, in order. Nearly every reference names one
+// area, which is kept in place without a heap block; a longer list lives on
+// the heap.
+class AreaList {
+public:
+    AreaList() = default;
+    AreaList(std::initializer_list<Area> areas) {
+        for (const Area& a : areas) push_back(a);
+    }
+    AreaList(const AreaList&) = default;
+    AreaList& operator=(const AreaList&) = default;
+    AreaList(AreaList&& other) noexcept : size_(other.size_), one_(other.one_), more_(std::move(other.more_)) {
+        other.size_ = 0;
+    }
+    AreaList& operator=(AreaList&& other) noexcept {
+        size_ = other.size_;
+        one_ = other.one_;
+        more_ = std::move(other.more_);
+        other.size_ = 0;
+        return *this;
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Area* begin() const { return size_ <= 1 ? &one_ : more_.data(); }
+    const Area* end() const { return begin() + size_; }
+    Area* begin() { return size_ <= 1 ? &one_ : more_.data(); }
+    Area* end() { return begin() + size_; }
+    const Area& operator[](std::size_t i) const { return begin()[i]; }
+    Area& operator[](std::size_t i) { return begin()[i]; }
+    const Area& front() const { return *begin(); }
+
+    void push_back(const Area& a) {
+        if (size_ == 0) {
+            one_ = a;
+        } else {
+            if (size_ == 1) more_.assign(1, one_);
+            more_.push_back(a);
+        }
+        ++size_;
+    }
+
+    friend bool operator==(const AreaList& a, const AreaList& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    std::size_t size_ = 0;
+    Area one_;                // the area while there is at most one
+    std::vector<Area> more_;  // every area once there are two or more
+};
 
 // A LAMBDA value (parameters, body and captured scope); built by LAMBDA.
 struct LambdaValue;
@@ -78,6 +130,8 @@ public:
     const Value& value() const { return std::get<0>(v_); }
     Value& value() { return std::get<0>(v_); }
     const AreaList& areas() const { return std::get<1>(v_); }
+    // The areas moved out of a reference result, which keeps an empty list.
+    AreaList take_areas() { return std::move(std::get<1>(v_)); }
     const SharedLambda& lambda() const { return std::get<2>(v_); }
     // True for a Value that is an error.
     bool is_error() const { return is_value() && value().is_error(); }

@@ -109,6 +109,16 @@ TEST(EvalOperators, LongLeftChainsDoNotUseNestingDepth) {
     std::string g = "=2";
     for (int i = 0; i < 3000; ++i) g += "*1";
     EXPECT_EQ(eval_text(wb, g), "2");
+    // Chains around the length kept on the stack keep their order.
+    for (int terms : {7, 8, 9, 10, 17}) {
+        std::string h = "=1000";
+        double expected = 1000;
+        for (int i = 1; i <= terms; ++i) {
+            h += "-" + std::to_string(i) + "/3";
+            expected -= i / 3.0;
+        }
+        EXPECT_EQ(test::eval_at(wb, h).as_number(), expected) << terms;
+    }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
         label.id = "axisLabel-bottom-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Bottom;
-        label.text = read_font_style(joined_lines(lines), text_style_with_overrides(labels, false, index, ""), "center");
+        label.text = read_font_style_with_overrides(joined_lines(lines), labels, false, index, "", "center");
         set_box_px(label, centre - width / 2, y, width, height);
         build.elements.push_back(std::move(label));
     }
@@ -161,7 +161,7 @@ void add_left_category_labels(DetailsBuild& build) {
         label.id = "axisLabel-left-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Left;
-        label.text = read_font_style(joined_lines(lines), text_style_with_overrides(labels, true, i, key), "right");
+        label.text = read_font_style_with_overrides(joined_lines(lines), labels, true, i, key, "right");
         set_box_px(label, right - width, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));
     }

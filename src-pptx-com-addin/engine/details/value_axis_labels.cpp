@@ -71,7 +71,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         label.id = "axisLabel-" + std::string(side_name(side)) + "-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
         label.side = run.side;
-        label.text = read_font_style(text, text_style_with_overrides(labels, by_value, i, key), align);
+        label.text = read_font_style_with_overrides(text, labels, by_value, i, key, align);
         set_box_px(label, x, y, w, h);
         build.elements.push_back(std::move(label));
     }

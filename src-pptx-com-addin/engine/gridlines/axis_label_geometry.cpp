@@ -75,7 +75,7 @@ DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Js
     label.kind = ElementKind::AxisLabel;
     label.side = Side::Bottom;
     label.key = std::string(text);
-    TextStyle style = read_font_style(std::string(text), text_style_with_overrides(options, false, index, ""), "right");
+    TextStyle style = read_font_style_with_overrides(std::string(text), options, false, index, "", "right");
     style.rotation = angle;
     style.box_size = std::pair{g * 0.75, l * 0.75};
     label.text = std::move(style);

@@ -238,8 +238,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     for (std::size_t i = 0; i < generated.size(); ++i) {
         if (!first[i]) continue;
         const LabelCandidate& c = generated[i];
-        const OverlapSummary obstacles = free_label_obstacle_overlap(context, label, c);
-        const double area = free_label_overlap_area(context, label, c);
+        const auto [obstacles, area] = free_label_obstacle_measures(context, label, c);
         evaluations.push_back({&c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
     // Finalists: the home-like candidates, then the cheapest others, each in

@@ -3,8 +3,11 @@
 // pieces, the nearest) and its direction angles.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/placement/label_candidates.h"
@@ -123,11 +126,15 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     const LabelPoint a = state.anchor;
     const LabelBox window{a.x - hx - 1, a.y - hy - 1, a.x + hx + 1, a.y + hy + 1};
 
+    const PlacementProfile::KindPairRow pairs = profile.kind_pair_row(state.kind);
     LabelNeighbourhood near;
     std::vector<LinePiece> lines;
+    // Gathered in this thread's scratch list, then copied at their count.
+    thread_local std::vector<std::size_t> found;
+    found.clear();
     search.visit(window, [&](std::size_t j) {
         const LabelObstacle& o = obstacles[j];
-        const KindPairWeight pair = profile.kind_pair(state.kind, o.kind);
+        const KindPairWeight pair = pairs[o.kind];
         if (pair.ignore && !pair.counted) return;
         const bool line = o.kind == kSeriesLineObstacleKind;
         if (line && state.group && o.group && group_distance(*state.group, *o.group) > 3) return;
@@ -144,9 +151,11 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
             const double dx = c.x - a.x, dy = c.y - a.y;
             lines.push_back({j, dx * dx + dy * dy});
         } else {
-            near.nearby_indices.push_back(j);
+            found.push_back(j);
         }
     });
+    near.nearby_indices.reserve(found.size() + std::min(lines.size(), kMaxNearbyLinePieces));
+    near.nearby_indices.assign(found.begin(), found.end());
     near.ordered_count = near.nearby_indices.size();
     std::stable_sort(lines.begin(), lines.end(),
                      [](const LinePiece& p, const LinePiece& q) { return total_order_less(p.distance2, q.distance2); });
@@ -155,13 +164,14 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 
     constexpr double inf = std::numeric_limits<double>::infinity();
     near.nearby_bounds = {inf, inf, -inf, -inf};
+    near.nearby_boxes.reserve(near.nearby_indices.size());
     for (std::size_t k = 0; k < near.nearby_indices.size(); ++k) {
         const LabelObstacle& o = obstacles[near.nearby_indices[k]];
         // Area-only obstacles never collide; they count through their area.
         if (o.kind == kAreaOnlyObstacleKind) continue;
         if (k < near.ordered_count) near.ordered_box_count = near.nearby_boxes.size() + 1;
-        const KindPairWeight pair = profile.kind_pair(state.kind, o.kind);
-        near.nearby_boxes.push_back({o.rect, (pair.ignore ? 0.0 : pair.weight) * s.overlap_weight, pair.counted});
+        const KindPairWeight pair = pairs[o.kind];
+        near.nearby_boxes.push_back(nearby_box_of(o.rect, pair, s));
         LabelBox& b = near.nearby_bounds;
         b = {std::fmin(b.x0, o.rect.x0), std::fmin(b.y0, o.rect.y0), std::fmax(b.x1, o.rect.x1),
              std::fmax(b.y1, o.rect.y1)};
@@ -178,7 +188,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 
 PlacementContext build_placement_context(std::span<const FreeLabelState> states,
                                          std::span<const LabelObstacle> obstacles, const LabelBox& bounds,
-                                         const PlacementProfile& profile) {
+                                         const PlacementProfile& profile, const PlacementThreading& threading) {
     PlacementContext context{states, obstacles, &profile, bounds, {}, std::nullopt};
     const std::size_t count = states.size();
 
@@ -236,13 +246,45 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
     context.obstacle_order =
         axis_order_of(obstacles.size(), [&](std::size_t j) -> const LabelBox& { return obstacles[j].rect; });
     const ObstacleSearch search(obstacles, context.obstacle_order);
-    context.neighbourhoods.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        LabelNeighbourhood near = neighbourhood_of(states, obstacles, search, profile, i);
-        near.angles = label_direction_angles(bounds, states[i].anchor, push[i]);
-        near.crowding = crowding[i];
-        context.neighbourhoods.push_back(std::move(near));
+    context.neighbourhoods.resize(count);
+    // Each label's neighbourhood depends only on the shared inputs, so runs
+    // of labels are worked out on threads as the attempts are; a run whose
+    // thread cannot be had is worked out here.
+    const auto fill = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            LabelNeighbourhood near = neighbourhood_of(states, obstacles, search, profile, i);
+            near.angles = label_direction_angles(bounds, states[i].anchor, push[i]);
+            near.crowding = crowding[i];
+            context.neighbourhoods[i] = std::move(near);
+        }
+    };
+    const std::size_t runs = threading.allow_threads && count >= kThreadedPlacementMinLabels ? kMaxPlacementThreads : 1;
+    const std::size_t run_length = (count + runs - 1) / runs;
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> failures(runs);
+    for (std::size_t k = 1; k < runs; ++k) {
+        const std::size_t from = std::min(count, k * run_length), to = std::min(count, from + run_length);
+        const auto guarded = [&fill, &failures, from, to, k] {
+            try {
+                fill(from, to);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        };
+        try {
+            threads.emplace_back(guarded);
+        } catch (...) {
+            guarded();
+        }
     }
+    try {
+        fill(0, std::min(count, run_length));
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
     return context;
 }
 

@@ -157,6 +157,10 @@ void placed_neighbours(const LabelPlacement& placement, const LabelBox& box, std
                     const std::vector<OccupancyEntry>* cell = find_cell(placement, placement.columns * r + c);
                     if (cell == nullptr) continue;
                     for (const OccupancyEntry& e : *cell) {
+                        // Boxes apart on an axis have no common area: passed over
+                        // before anything else is read.
+                        if (!(e.box.y1 > box.y0 && e.box.y0 < box.y1 && e.box.x1 > box.x0 && e.box.x0 < box.x1))
+                            continue;
                         // Reported only in the first cell where the two ranges meet.
                         if (c != std::max<std::uint64_t>(e.first_column, range.first_column) ||
                             r != std::max<std::uint64_t>(e.first_row, range.first_row) || e.label == label)

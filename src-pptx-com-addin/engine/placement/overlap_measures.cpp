@@ -133,6 +133,55 @@ double free_label_overlap_area(const PlacementContext& context, std::size_t labe
     return area;
 }
 
+ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
+                                              const LabelCandidate& candidate) {
+    const PlacementStage& stage = context.stage_of(label);
+    const LabelNeighbourhood& near = context.neighbourhoods[label];
+    const bool area_weighed = stage.obstacle_area_weight_inside != 0 || stage.obstacle_area_weight_outside != 0;
+    const LabelBox& r = candidate.rect;
+    if (area_weighed && !near.boxes_are_all_nearby && context.obstacle_order && std::isfinite(r.x0) &&
+        std::isfinite(r.x1) && std::isfinite(r.y0) && std::isfinite(r.y1)) {
+        // Obstacles in order along an axis, some of them area-only: one walk
+        // over the nearby obstacles that overlap the candidate on that axis,
+        // then the series-line pieces, adds each overlap to the area and, for
+        // a colliding obstacle, to the overlaps, in the order both measures
+        // add them. The colliding boxes of that run are the ones the overlaps
+        // alone would read, and a box outside the run overlaps nothing.
+        ObstacleMeasures measures;
+        OverlapSummary& summary = measures.overlaps;
+        const PlacementProfile::KindPairRow pairs = context.profile->kind_pair_row(context.states[label].kind);
+        const auto add = [&](std::size_t index) {
+            const LabelObstacle& o = context.obstacles[index];
+            const double a = box_overlap_area(r, o.rect);
+            if (!(a > 0)) return;
+            measures.area += a;
+            if (o.kind == kAreaOnlyObstacleKind) return;
+            const NearbyBox nearby = nearby_box_of(o.rect, pairs[o.kind], stage);
+            summary.count += 1;
+            summary.area += a;
+            if (nearby.weight != 0) summary.weighted_area += a * nearby.weight;
+            if (nearby.counted) {
+                summary.counted_count += 1;
+                summary.counted_area += a;
+            }
+        };
+        std::size_t first = 0, end = 0;
+        ordered_box_range(
+            *context.obstacle_order, near.ordered_count,
+            [&](std::size_t i) -> const LabelBox& { return context.obstacles[near.nearby_indices[i]].rect; }, r, false,
+            first, end);
+        for (std::size_t i = first; i < end; ++i) add(near.nearby_indices[i]);
+        for (std::size_t i = near.ordered_count; i < near.nearby_indices.size(); ++i) add(near.nearby_indices[i]);
+        return measures;
+    }
+    ObstacleMeasures measures{free_label_obstacle_overlap(context, label, candidate), 0};
+    if (!area_weighed) return measures;
+    // Both sums add every positive overlap of the same boxes in the same
+    // order, and a candidate outside the boxes' bounds overlaps none.
+    measures.area = near.boxes_are_all_nearby ? measures.overlaps.area : free_label_overlap_area(context, label, candidate);
+    return measures;
+}
+
 OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
                                  const LabelPlacement& placement) {
     // One scratch list per thread, reused between calls.
@@ -141,10 +190,10 @@ OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t la
     const LabelBox query = occupied_box_of(stage, candidate.rect);
     placed_neighbours(placement, query, label, neighbours);
     OverlapSummary summary;
-    const std::uint8_t kind = context.states[label].kind;
+    const PlacementProfile::KindPairRow pairs = context.profile->kind_pair_row(context.states[label].kind);
     for (const PlacedNeighbour& neighbour : neighbours) {
         const double a = box_overlap_area(query, neighbour.occupied);
-        const KindPairWeight pair = context.profile->kind_pair(kind, context.states[neighbour.label].kind);
+        const KindPairWeight pair = pairs[context.states[neighbour.label].kind];
         const double t = (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight;
         summary.count += 1;
         summary.area += a;

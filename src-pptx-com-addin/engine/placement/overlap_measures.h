@@ -33,6 +33,17 @@ OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std:
 // the stage gives that area no weight).
 double free_label_overlap_area(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate);
 
+// Both obstacle measures of a candidate, as the two functions above give
+// them. When the colliding obstacles are all the nearby ones, the area is
+// the overlaps' own area (the same boxes added in the same order), so the
+// boxes are read once.
+struct ObstacleMeasures {
+    OverlapSummary overlaps;
+    double area = 0;
+};
+ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
+                                              const LabelCandidate& candidate);
+
 // Overlaps of the candidate's occupied box with the placed labels.
 OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
                                  const LabelPlacement& placement);

@@ -77,9 +77,8 @@ LabelPlacement initial_label_placement(const PlacementContext& context, std::uin
 LabelBadness label_badness(const PlacementContext& context, const LabelPlacement& placement, std::size_t label) {
     LabelCandidate home;
     const LabelCandidate& c = current_or_home(context, placement, label, home);
-    const OverlapSummary o = free_label_obstacle_overlap(context, label, c);
+    const auto [o, area] = free_label_obstacle_measures(context, label, c);
     const OverlapSummary l = label_overlaps_at(context, label, c, placement);
-    const double area = free_label_overlap_area(context, label, c);
     const double cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
     return {l.counted_count + o.counted_count, l.counted_area + o.counted_area, l.count + o.count, l.area + o.area,
             l.weighted_area + cost};
@@ -111,8 +110,7 @@ double score_label_placement(std::span<const std::size_t> order, const LabelPlac
     for (std::size_t label : order) {
         const LabelCandidate& c = placement.candidates[label];
         if (c.slot == CandidateSlot::Empty) continue;
-        const OverlapSummary o = free_label_obstacle_overlap(context, label, c);
-        const double area = free_label_overlap_area(context, label, c);
+        const auto [o, area] = free_label_obstacle_measures(context, label, c);
         score += free_label_candidate_cost(context, label, c, area, o.weighted_area) +
                  label_overlaps_at(context, label, c, placement).weighted_area;
     }

@@ -109,7 +109,7 @@ Result<std::vector<LabelCandidate>> place_free_label_set(std::span<const FreeLab
         if (!usable.ok()) return usable.error();
     }
 
-    const PlacementContext context = build_placement_context(states, obstacles, bounds, profile);
+    const PlacementContext context = build_placement_context(states, obstacles, bounds, profile, threading);
     Result<std::vector<AttemptResult>> results =
         run_placement_attempts(context, placement_attempt_count(context), threading, report);
     if (!results.ok()) return std::move(results).error();

@@ -45,10 +45,11 @@ struct PlacementRunReport {
 };
 
 // The shared context of a run: neighbourhoods with their crowding, direction
-// angles and nearby obstacles.
+// angles and nearby obstacles (from 48 labels worked out on up to four
+// threads when `threading` allows them; the same context either way).
 PlacementContext build_placement_context(std::span<const FreeLabelState> states,
                                          std::span<const LabelObstacle> obstacles, const LabelBox& bounds,
-                                         const PlacementProfile& profile);
+                                         const PlacementProfile& profile, const PlacementThreading& threading = {});
 
 // The number of attempts the labels' stages ask for (at least 1).
 std::uint64_t placement_attempt_count(const PlacementContext& context);

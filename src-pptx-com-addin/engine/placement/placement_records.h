@@ -168,6 +168,18 @@ struct PlacementProfile {
         if (label_kind == 0 && other_kind == 3) return kind_pairs[3];
         return {};
     }
+
+    // kind_pair(label_kind, k) for every k, looked up once: kinds 0 to 3 from
+    // the table, every other kind the default pair.
+    struct KindPairRow {
+        std::array<KindPairWeight, 4> low;
+        KindPairWeight operator[](std::uint8_t other_kind) const {
+            return other_kind < low.size() ? low[other_kind] : KindPairWeight{};
+        }
+    };
+    KindPairRow kind_pair_row(std::uint8_t label_kind) const {
+        return {{kind_pair(label_kind, 0), kind_pair(label_kind, 1), kind_pair(label_kind, 2), kind_pair(label_kind, 3)}};
+    }
 };
 
 // One nearby obstacle as a label's measures see it: its box, its weight (the
@@ -177,6 +189,11 @@ struct NearbyBox {
     double weight = 0;
     bool counted = true;
 };
+
+// How a label of `stage` sees obstacle box `rect` under kind pair `pair`.
+inline NearbyBox nearby_box_of(const LabelBox& rect, const KindPairWeight& pair, const PlacementStage& stage) {
+    return {rect, (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight, pair.counted};
+}
 
 // A small grid over a label's nearby boxes (cells of at least 32 px, at most
 // 64 a side), so that a candidate meets only the boxes in its cells. Boxes

@@ -57,7 +57,7 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         label.y = top * 0.75;
         label.width = w * 0.75;
         label.height = line_height * 0.75;
-        label.text = read_font_style(text, text_style_with_overrides(labels, true, i, key), "center");
+        label.text = read_font_style_with_overrides(text, labels, true, i, key, "center");
         elements.push_back(std::move(label));
     }
 }

@@ -53,4 +53,9 @@ const Json& style_overrides_for(const Json& options, bool by_value, std::uint64_
 Json text_style_with_overrides(const Json& options, bool by_value, std::uint64_t index,
                                std::string_view key);
 
+// read_font_style(text, text_style_with_overrides(options, by_value, index,
+// key), align), without the copy.
+TextStyle read_font_style_with_overrides(std::string text, const Json& options, bool by_value, std::uint64_t index,
+                                         std::string_view key, std::string_view align);
+
 }  // namespace kg::chart

@@ -78,8 +78,13 @@ TEST(PlacementMeasures, ObstacleOverlapCountsWeightsAndEdges) {
     // The raw area covers every nearby obstacle, the area-only one too, but
     // only when the stage weighs it.
     EXPECT_EQ(free_label_overlap_area(context, 0, c), 0);
+    EXPECT_EQ(free_label_obstacle_measures(context, 0, c).area, 0);
     profile.stages[0].obstacle_area_weight_inside = 1;
     EXPECT_EQ(free_label_overlap_area(context, 0, c), 100 + 25 + 10);
+    // Both measures at once: the area-only obstacle still counts in the area.
+    const ObstacleMeasures both = free_label_obstacle_measures(context, 0, c);
+    EXPECT_EQ(both.area, 100 + 25 + 10);
+    EXPECT_EQ(both.overlaps.area, 125);
 }
 
 TEST(PlacementMeasures, LabelOverlapsUseKindPairs) {

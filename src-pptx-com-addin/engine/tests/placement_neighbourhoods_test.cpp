@@ -13,6 +13,7 @@
 
 #include "src-pptx-com-addin/engine/placement/label_candidates.h"
 #include "src-pptx-com-addin/engine/placement/overlap_measures.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
 #include "src-pptx-com-addin/engine/tests/placement_test_support.h"
 
 namespace kg::chart {
@@ -126,6 +127,21 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
         const PlacementContext context = build_placement_context(scene.labels, scene.bars, bounds, profile);
         const auto [crowding, push] = neighbourhood_reference_push(scene);
         ASSERT_EQ(context.neighbourhoods.size(), scene.labels.size());
+        // Worked out on threads (300 labels) or here: the same neighbourhoods.
+        const PlacementContext alone =
+            build_placement_context(scene.labels, scene.bars, bounds, profile, PlacementThreading{false, {}});
+        ASSERT_EQ(alone.neighbourhoods.size(), scene.labels.size());
+        for (std::size_t i = 0; i < scene.labels.size(); ++i) {
+            const LabelNeighbourhood& a = context.neighbourhoods[i];
+            const LabelNeighbourhood& b = alone.neighbourhoods[i];
+            ASSERT_EQ(a.crowding, b.crowding) << i;
+            ASSERT_EQ(a.angles, b.angles) << i;
+            ASSERT_EQ(a.nearby_indices, b.nearby_indices) << i;
+            ASSERT_EQ(a.nearby_boxes.size(), b.nearby_boxes.size()) << i;
+            ASSERT_EQ(a.ordered_count, b.ordered_count) << i;
+            ASSERT_EQ(a.ordered_box_count, b.ordered_box_count) << i;
+            ASSERT_EQ(a.nearby_bounds, b.nearby_bounds) << i;
+        }
         bool boxes_gridded = false;
         for (std::size_t i = 0; i < scene.labels.size(); ++i) {
             const LabelNeighbourhood& near = context.neighbourhoods[i];
@@ -143,6 +159,15 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
                     if (a > 0) area += a;
                 }
                 ASSERT_EQ(free_label_overlap_area(context, i, c), area) << i;
+                // Both measures in one walk: the same sums as each alone.
+                const ObstacleMeasures both = free_label_obstacle_measures(context, i, c);
+                const OverlapSummary alone = free_label_obstacle_overlap(context, i, c);
+                ASSERT_EQ(both.area, area) << i;
+                ASSERT_EQ(both.overlaps.count, alone.count) << i;
+                ASSERT_EQ(both.overlaps.area, alone.area) << i;
+                ASSERT_EQ(both.overlaps.counted_count, alone.counted_count) << i;
+                ASSERT_EQ(both.overlaps.counted_area, alone.counted_area) << i;
+                ASSERT_EQ(both.overlaps.weighted_area, alone.weighted_area) << i;
             }
         }
         // The colliding scene reads its areas through the grid of each

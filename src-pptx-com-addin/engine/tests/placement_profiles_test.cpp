@@ -87,6 +87,22 @@ TEST(PlacementProfiles, DerivedProfiles) {
     EXPECT_FALSE(scatter.kind_pair(0, 3).counted);
 }
 
+TEST(PlacementProfiles, KindPairRowsAnswerAsTheTable) {
+    PlacementProfile profile = free_label_profile();
+    for (std::size_t k = 0; k < profile.kind_pairs.size(); ++k)
+        profile.kind_pairs[k] = {0.5 + static_cast<double>(k), k % 2 == 0, k % 3 != 0};
+    for (const int label_kind : {0, 1, 2, 3, 4, 254, 255}) {
+        const auto row = profile.kind_pair_row(static_cast<std::uint8_t>(label_kind));
+        for (int other = 0; other < 256; ++other) {
+            const KindPairWeight want = profile.kind_pair(static_cast<std::uint8_t>(label_kind), static_cast<std::uint8_t>(other));
+            const KindPairWeight got = row[static_cast<std::uint8_t>(other)];
+            ASSERT_EQ(got.weight, want.weight) << label_kind << " " << other;
+            ASSERT_EQ(got.ignore, want.ignore) << label_kind << " " << other;
+            ASSERT_EQ(got.counted, want.counted) << label_kind << " " << other;
+        }
+    }
+}
+
 TEST(PlacementProfiles, CopyStageCandidatesLeavesTheWeights) {
     const PlacementStage from = scatter_label_profile().stages[0];
     const PlacementStage copy = copy_stage_candidates(from);
