@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/window/message_loop.h"
+#include "platform/window/tooltip.h"
 
 namespace kg::platform::window {
 
@@ -168,14 +169,21 @@ std::uint32_t GetCurrentThreadId() {
 
 Hwnd CreateWindow(const WindowDesc& desc) {
     if (desc.class_name.empty()) return 0;
-    System& s = sys();
-    std::lock_guard lock(s.mutex);
-    if (desc.parent && desc.parent != HWND_MESSAGE && !s.windows.contains(desc.parent)) return 0;
-    if (desc.owner && !s.windows.contains(desc.owner)) return 0;
-    const Hwnd h = s.next_hwnd;
-    s.next_hwnd += 4;
-    s.windows[h] = Window{.desc = desc, .thread_id = GetCurrentThreadId(), .frame = std::nullopt};
-    if (!desc.parent) s.z_order.insert(s.z_order.begin(), h);
+    // The system's own classes bring their procedure.
+    const bool tooltip = desc.class_name == TOOLTIPS_CLASS && !desc.proc;
+    Hwnd h = 0;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        if (desc.parent && desc.parent != HWND_MESSAGE && !s.windows.contains(desc.parent)) return 0;
+        if (desc.owner && !s.windows.contains(desc.owner)) return 0;
+        h = s.next_hwnd;
+        s.next_hwnd += 4;
+        Window& w = s.windows[h] = Window{.desc = desc, .thread_id = GetCurrentThreadId(), .frame = std::nullopt};
+        if (tooltip) w.desc.proc = detail::tooltip_window_proc();
+        if (!desc.parent) s.z_order.insert(s.z_order.begin(), h);
+    }
+    if (tooltip) detail::register_tooltip(h);
     return h;
 }
 
@@ -394,14 +402,14 @@ bool BringWindowToTop(Hwnd hwnd) {
 }
 
 Hwnd WindowFromPoint(Point p) {
-    std::vector<std::pair<Hwnd, bool>> tops;  // visible top-levels under the point, top first; layered flag
+    std::vector<std::pair<Hwnd, bool>> tops;  // visible top-levels under the point, top first; asked to hit-test
     {
         System& s = sys();
         std::lock_guard lock(s.mutex);
         for (Hwnd h : s.z_order) {
             const Window& w = s.windows.at(h);
             if ((w.desc.style & WS_VISIBLE) && contains(w.desc.rect, p))
-                tops.emplace_back(h, (w.desc.ex_style & WS_EX_LAYERED) != 0);
+                tops.emplace_back(h, (w.desc.ex_style & WS_EX_LAYERED) != 0 || w.desc.class_name == TOOLTIPS_CLASS);
         }
     }
     for (auto [h, layered] : tops) {

@@ -195,8 +195,8 @@ inline constexpr int SM_CYHSCROLL = 3;
 std::int32_t GetSystemMetricsForDpi(int index, std::int32_t dpi);
 bool BringWindowToTop(Hwnd hwnd);
 // The deepest visible window under the point, top of the z-order first;
-// layered windows are asked WM_NCHITTEST (on their thread, at once) and
-// skipped when they answer HTTRANSPARENT. Disabled windows count.
+// layered windows and tooltips are asked WM_NCHITTEST (on their thread, at
+// once) and skipped when they answer HTTRANSPARENT. Disabled windows count.
 Hwnd WindowFromPoint(Point p);
 
 Hwnd GetForegroundWindow();

@@ -37,7 +37,8 @@ WatchCells& watch_cells() {
 
 void original_watch_timer_proc(platform::window::TimerId id) {
     (void)platform::window::KillTimer(id);
-    (void)run_guarded(GuardArea::ribbon, "original chart look", [] { check_original_watch(); });
+    // Its own switch: a failing look stops later looks, not the ribbon.
+    (void)run_entry_guarded(GuardArea::ribbon, kOriginalWatchEntry, [] { check_original_watch(); });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
@@ -18,6 +19,9 @@ namespace kg::addin {
 
 inline constexpr std::uint32_t kOriginalWatchTicks[3] = {600, 1500, 3000};
 inline constexpr double kOriginalNoteMs = 8000;
+// The timer's entry in the entry guard: a failure switches only the looks
+// off, until the add-in is unloaded.
+inline constexpr std::string_view kOriginalWatchEntry = "original chart look";
 inline constexpr std::string_view kOriginalNoteText = "The original chart may still need to be removed.";
 
 // Whether some shape of the slide is the native chart `chart_ref`; any

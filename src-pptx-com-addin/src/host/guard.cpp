@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 #include "base/json.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -11,6 +13,10 @@ namespace {
 
 std::atomic<std::uint8_t> g_off[6];
 std::atomic<bool> g_hook{false};
+// The entries of the entry guard switched off, for the process (PowerPoint's
+// and Excel's threads share it).
+std::mutex g_entries_mutex;
+std::set<std::string, std::less<>> g_entries_off;
 // This thread's name for panic lines, a part of its session.
 struct ThreadName {
     std::string name;
@@ -48,8 +54,15 @@ std::string_view guard_area_text(GuardArea area) {
 
 bool guard_area_off(GuardArea area) { return g_off[static_cast<int>(area)].load() != 0; }
 
+bool guard_entry_off(std::string_view entry) {
+    std::lock_guard lock(g_entries_mutex);
+    return g_entries_off.find(entry) != g_entries_off.end();
+}
+
 void reset_guard_areas_for_tests() {
     for (auto& f : g_off) f.store(0);
+    std::lock_guard lock(g_entries_mutex);
+    g_entries_off.clear();
 }
 
 void panic(const std::string& message, SourcePlace where) { throw Panic(message, where); }
@@ -77,16 +90,36 @@ void set_thread_name(std::string name) {
 
 namespace detail {
 
+namespace {
+
+void guard_report_lines(std::exception_ptr failure, std::string_view entry, std::string_view switched_off) {
+    if (g_hook.load())
+        write_log("ERROR", "panic on thread " + (thread_name().empty() ? std::string("unnamed") : thread_name()) +
+                               ": " + hook_description(failure));
+    if (entry.empty()) return;
+    std::string line = std::string(entry) + ": caught a panic (" + panic_payload_text(failure) + ")";
+    if (!switched_off.empty()) line += "; " + std::string(switched_off) + " is off for this session";
+    write_log("ERROR", line);
+}
+
+}  // namespace
+
 void report_guarded_failure(std::exception_ptr failure, std::string_view entry, const GuardArea* area) {
     try {
         if (area) g_off[static_cast<int>(*area)].store(1);
-        if (g_hook.load())
-            write_log("ERROR", "panic on thread " + (thread_name().empty() ? std::string("unnamed") : thread_name()) +
-                                   ": " + hook_description(failure));
-        if (entry.empty()) return;
-        std::string line = std::string(entry) + ": caught a panic (" + panic_payload_text(failure) + ")";
-        if (area) line += "; " + std::string(guard_area_text(*area)) + " is off for this session";
-        write_log("ERROR", line);
+        guard_report_lines(failure, entry, area ? guard_area_text(*area) : std::string_view());
+    } catch (...) {
+        // The guard's own report never fails towards the host.
+    }
+}
+
+void report_entry_failure(std::exception_ptr failure, std::string_view entry) {
+    try {
+        {
+            std::lock_guard lock(g_entries_mutex);
+            g_entries_off.emplace(entry);
+        }
+        guard_report_lines(failure, entry, entry);
     } catch (...) {
         // The guard's own report never fails towards the host.
     }

@@ -5,13 +5,19 @@
 //   run_guarded(area, entry, body)   the switching guard: the first failure
 //       switches the whole area off for the process; afterwards every entry
 //       of the area answers its fallback at once without running its body.
+//   run_entry_guarded(area, entry, body)   the entry guard: like the
+//       switching guard, but the first failure switches only this entry
+//       off for the process; the area and its other entries go on. Used
+//       for entries of the chart conversion that may fail alone (the watch
+//       after a conversion, the overlay's Convert suggestion).
 //   run_guarded_or(entry, default, body)   the value guard: a failure only
 //       turns the answer into `default`.
 //
 // Log lines: ERROR "<entry>: caught a panic (<payload>); <area> is off for
-// this session" (switching) and ERROR "<entry>: caught a panic (<payload>)"
-// (value); once the failure hook is installed, each failure first logs
-// ERROR "panic on thread <name>: <description>".
+// this session" (switching), ERROR "<entry>: caught a panic (<payload>);
+// <entry> is off for this session" (entry) and ERROR "<entry>: caught a
+// panic (<payload>)" (value); once the failure hook is installed, each
+// failure first logs ERROR "panic on thread <name>: <description>".
 #pragma once
 
 #include <cstdint>
@@ -28,7 +34,9 @@ enum class GuardArea : std::uint8_t { startup = 0, lifecycle = 1, ribbon = 2, ov
 
 std::string_view guard_area_text(GuardArea area);
 bool guard_area_off(GuardArea area);
-// Tests only: every area on again.
+// Whether an entry of the entry guard was switched off by a failure.
+bool guard_entry_off(std::string_view entry);
+// Tests only: every area and every entry on again.
 void reset_guard_areas_for_tests();
 
 // Where a panic was raised: the file and line of the call. Built from the
@@ -78,6 +86,8 @@ namespace detail {
 // Logs the hook's line (when installed) and the guard's line; for a
 // switching guard, switches the area off first.
 void report_guarded_failure(std::exception_ptr failure, std::string_view entry, const GuardArea* area);
+// The same for the entry guard: switches the entry off first.
+void report_entry_failure(std::exception_ptr failure, std::string_view entry);
 }  // namespace detail
 
 template <class Body>
@@ -94,6 +104,25 @@ auto run_guarded(GuardArea area, std::string_view entry, Body&& body) {
         }
     } catch (...) {
         detail::report_guarded_failure(std::current_exception(), entry, &area);
+        return Out{};
+    }
+}
+
+// Runs nothing (answers nothing) while the area or the entry is off.
+template <class Body>
+auto run_entry_guarded(GuardArea area, std::string_view entry, Body&& body) {
+    using R = std::invoke_result_t<Body>;
+    using Out = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
+    if (guard_area_off(area) || guard_entry_off(entry)) return Out{};
+    try {
+        if constexpr (std::is_void_v<R>) {
+            body();
+            return Out{true};
+        } else {
+            return Out{body()};
+        }
+    } catch (...) {
+        detail::report_entry_failure(std::current_exception(), entry);
         return Out{};
     }
 }

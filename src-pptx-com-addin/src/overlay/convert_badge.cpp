@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/utf8.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/tooltip.h"
 #include "src-pptx-com-addin/src/convert/convert_tc.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -49,6 +51,25 @@ tk::Stroke badge_stroke(tk::Color color, double width) {
     s.cap = tk::LineCap::Round;
     return s;
 }
+
+constexpr std::uintptr_t kBadgeTooltipTool = 1;
+
+std::string_view badge_tooltip_text(BadgePart part) {
+    return part == BadgePart::dismiss ? "Don't suggest again" : "Convert to Korvagraph chart";
+}
+
+pw::ToolInfo badge_tool(pw::Hwnd overlay, const char16_t* text = nullptr) {
+    pw::ToolInfo t;
+    t.flags = pw::TTF_TRACK | pw::TTF_ABSOLUTE;
+    t.hwnd = overlay;
+    t.id = kBadgeTooltipTool;
+    t.text = text;
+    return t;
+}
+
+// A truncation of a pixel coordinate, in single precision as the tooltip's
+// place is worked out.
+std::int32_t badge_tooltip_px(double v) { return badge_px(double(float(v))); }
 
 void badge_line(OverlayPaint& out, double x0, double y0, double x1, double y1, double width) {
     out.list.add(tk::LineShape{.from = {x0, y0}, .to = {x1, y1}, .stroke = badge_stroke(kBadgeWhite, width)});
@@ -167,7 +188,8 @@ void run_convert_badge_action(BadgePart part) {
         ComPtr<IDispatch> application;
         with_overlay_state([&](OverlayState& s) { application = s.application; });
         if (application)
-            run_guarded(GuardArea::overlay, "convert button", [&] { convert_with_wait_cursor(application.get()); });
+            // Its own switch: a failing conversion leaves the rest of the overlay on.
+            run_entry_guarded(GuardArea::overlay, "convert button", [&] { convert_with_wait_cursor(application.get()); });
     }
     with_overlay_state([](OverlayState& s) {
         hide_convert_badge(s);
@@ -184,6 +206,48 @@ void update_convert_hover(OverlayState& state, pw::Point p) {
     place_module_toolbar(state);
 }
 
+void update_convert_tooltip(OverlayState& state, bool in_front) {
+    const ConvertBadge& b = state.tc_button;
+    ConvertTooltip& tip = state.convert_tooltip;
+    BadgePart wanted = BadgePart::none;
+    if (b.side != 255 && in_front && state.visible && (b.hover == BadgePart::convert || b.hover == BadgePart::dismiss))
+        wanted = b.hover;
+    if (wanted == tip.shown_for) return;
+    tip.shown_for = wanted;
+    if (wanted == BadgePart::none) {
+        if (!tip.window) return;
+        const pw::ToolInfo tool = badge_tool(state.hwnd);
+        pw::SendMessage(tip.window, pw::TTM_TRACKACTIVATE, 0, pw::LParam(&tool));
+        return;
+    }
+    if (!tip.window) {
+        pw::WindowDesc d;
+        d.class_name = std::string(pw::TOOLTIPS_CLASS);
+        d.style = pw::WS_POPUP | pw::TTS_NOPREFIX | pw::TTS_ALWAYSTIP;
+        d.ex_style = pw::WS_EX_TOOLWINDOW;
+        d.owner = state.hwnd;
+        tip.window = pw::CreateWindow(d);
+        // Without a window the badge goes without a tooltip.
+        if (!tip.window) return;
+        const pw::ToolInfo tool = badge_tool(state.hwnd);
+        pw::SendMessage(tip.window, pw::TTM_ADDTOOLW, 0, pw::LParam(&tool));
+    }
+    const std::u16string text = utf8_to_utf16(badge_tooltip_text(wanted));
+    const pw::ToolInfo tool = badge_tool(state.hwnd, text.c_str());
+    pw::SendMessage(tip.window, pw::TTM_UPDATETIPTEXTW, 0, pw::LParam(&tool));
+    const double half = kBadgeHalfSquare * b.scale;
+    tip.at.x = badge_tooltip_px(b.cx);
+    tip.at.y = badge_tooltip_px(b.cy + half) + 2;
+    if (tip.at.y + 32 > b.pane_px.bottom) tip.at.y = badge_tooltip_px(b.cy - half - 32);
+    pw::SendMessage(tip.window, pw::TTM_TRACKPOSITION, 0, pw::PackPoint(tip.at));
+    pw::SendMessage(tip.window, pw::TTM_TRACKACTIVATE, 1, pw::LParam(&tool));
+}
+
+void destroy_convert_tooltip(OverlayState& state) {
+    if (state.convert_tooltip.window) pw::DestroyWindow(state.convert_tooltip.window);
+    state.convert_tooltip = ConvertTooltip{};
+}
+
 Json convert_badge_json(const OverlayState& state) {
     const ConvertBadge& b = state.tc_button;
     if (b.side == 255) return nullptr;
@@ -194,13 +258,18 @@ Json convert_badge_json(const OverlayState& state) {
     Json hover = nullptr;
     if (b.hover == BadgePart::convert) hover = "convert";
     if (b.hover == BadgePart::dismiss) hover = "dismiss";
+    const ConvertTooltip& tip = state.convert_tooltip;
+    Json tooltip = nullptr;
+    if (tip.window && tip.shown_for != BadgePart::none)
+        tooltip = Json{{"text", std::string(badge_tooltip_text(tip.shown_for))}, {"x", tip.at.x}, {"y", tip.at.y}};
     return Json{{"shown", state.visible && state.hidden_reason != "off_pane"},
                 {"side", b.side < 5 ? sides[b.side] : "inside"},
                 {"hover", hover},
                 {"circle", {{"cx", rounded(b.cx)}, {"cy", rounded(b.cy)}, {"r", rounded(kBadgeCircle * b.scale)}}},
                 {"badge", {{"cx", rounded(dx)}, {"cy", rounded(dy)}, {"r", rounded(kBadgeDot * b.scale)}}},
                 {"chart_px", rect(b.chart_px)},
-                {"pane_px", rect(b.pane_px)}};
+                {"pane_px", rect(b.pane_px)},
+                {"tooltip", tooltip}};
 }
 
 }  // namespace kg::addin

@@ -58,8 +58,18 @@ void run_convert_badge_action(BadgePart part);
 // when it changed.
 void update_convert_hover(OverlayState& state, platform::window::Point p);
 
+// The badge's tooltip while the pointer is over a part of a placed badge
+// and the overlay is shown in front: "Convert to Korvagraph chart" for the
+// circle, "Don't suggest again" for the dismiss badge, just below the
+// badge's square (above it when it would pass the pane's bottom); hidden
+// otherwise. Touched only when the part it is wanted for changes.
+void update_convert_tooltip(OverlayState& state, bool in_front);
+// Removes the tooltip's window (the overlay's teardown).
+void destroy_convert_tooltip(OverlayState& state);
+
 // The snapshot's "tc_button": null without a placed badge, else shown,
-// side, hover, circle, badge, chart_px and pane_px.
+// side, hover, circle, badge, chart_px, pane_px and tooltip (null while
+// hidden, else its text and its x and y).
 Json convert_badge_json(const OverlayState& state);
 
 }  // namespace kg::addin

@@ -105,6 +105,14 @@ struct ConvertBadge {
     BadgePart hover = BadgePart::none;
     BadgePart pressed = BadgePart::none;  // a press on the badge waiting for its release
 };
+// The badge's tooltip: its window (made on first use; 0 before, or when it
+// could not be made), the part its text was last set for (none: hidden) and
+// where it was placed (screen pixels).
+struct ConvertTooltip {
+    platform::window::Hwnd window = 0;
+    BadgePart shown_for = BadgePart::none;
+    platform::window::Point at;
+};
 
 struct OverlayState {
     // Platform.
@@ -141,6 +149,7 @@ struct OverlayState {
     std::optional<PendingDelete> pending_delete;
     Json last_delete, last_key;
     ConvertBadge tc_button;
+    ConvertTooltip convert_tooltip;
 };
 
 // Process-wide: the overlay window; 0 without an overlay.

@@ -142,6 +142,7 @@ void destroy_overlay() {
     pw::KillWindowTimer(state->hwnd, kFrameTimer);
     pw::KillWindowTimer(state->hwnd, kWatchTimer);
     pw::KillWindowTimer(state->hwnd, kRevealTimer);
+    destroy_convert_tooltip(*state);
     pw::DestroyWindow(state->hwnd);
     set_overlay_hwnd(0);
     overlay_wake() = OverlayWake{};

@@ -194,6 +194,7 @@ void present_overlay(OverlayState& state) {
     const pw::Hwnd fg = pw::GetForegroundWindow();
     const auto owner = fg ? pw::GetWindowThreadProcessId(fg) : std::nullopt;
     const bool in_front = !fg || (owner && owner->first == pw::GetCurrentProcessId());
+    update_convert_tooltip(state, in_front);
     bool may_show = false;
     if (in_front) {
         if (state.hidden_reason == "background") state.hidden_reason.clear();

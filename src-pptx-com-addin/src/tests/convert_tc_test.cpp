@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
+#include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
 
 namespace kg::addin {
@@ -22,6 +23,7 @@ protected:
         LogHome::SetUp();
         platform::window::set_message_clock(&clock_);
         reset_tc_detection_for_tests();
+        reset_guard_areas_for_tests();
         app = sim::ppt::SimApp::create(clock_);
         app_obj = app->application();
     }
@@ -30,6 +32,7 @@ protected:
         check_original_watch();  // drops a watch left pending
         app_obj = nullptr;
         app.reset();
+        reset_guard_areas_for_tests();
         platform::window::set_message_clock(nullptr);
         LogHome::TearDown();
     }
@@ -255,6 +258,40 @@ TEST_F(ConvertTc, TheWatchEndsWithoutANoteWhenNoOtherAddinRestoredOrTheUserUndid
     EXPECT_EQ(lines_with("undone"), std::vector<std::string>{"INFO the conversion was undone; the original stays"});
     EXPECT_EQ(tagged_shapes(), 2u);
     EXPECT_FALSE(original_watch_pending());
+}
+
+TEST_F(ConvertTc, AFailingLookSwitchesOnlyTheWatchOffAndTheRibbonGoesOn) {
+    open_and_select("tc_pie.pptx", {"tc_pie_frame"});
+    ASSERT_TRUE(convert_tc_chart(app_obj.get()));
+    // The look's walk over the slide's shapes fails outright.
+    sim::ppt::FaultRule broken;
+    broken.member = "Item";
+    broken.object = "Shapes";
+    broken.when = [](const platform::com::Args&) -> bool { throw std::runtime_error("shapes went away"); };
+    app->faults.push_back(broken);
+    run_until(600);
+    EXPECT_EQ(lines_with("caught a panic"),
+              std::vector<std::string>{"ERROR original chart look: caught a panic (shapes went away); original chart "
+                                       "look is off for this session"});
+    EXPECT_TRUE(guard_entry_off(kOriginalWatchEntry));
+    EXPECT_FALSE(guard_area_off(GuardArea::ribbon));
+    EXPECT_FALSE(original_watch_pending());
+    app->faults.clear();
+
+    // The ribbon's Convert still runs and starts a new watch, whose looks no
+    // longer run: shapes that come back stay, the watch stays unused.
+    open_and_select("tc_pie.pptx", {"tc_pie_frame"});
+    std::optional<Json> reply =
+        run_guarded(GuardArea::ribbon, "OnConvertTc", [&] { return convert_with_wait_cursor(app_obj.get()); });
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE((*reply)["error"].is_null()) << reply->dump();
+    EXPECT_TRUE(original_watch_pending());
+    restore_shapes({"tc_pie_legend"});
+    for (double t : {600, 1500, 3000}) run_until(clock_.now_ms() + t);
+    EXPECT_TRUE(lines_with("came back").empty());
+    EXPECT_EQ(tagged_shapes(), 2u);
+    EXPECT_TRUE(original_watch_pending());
+    EXPECT_EQ(lines_with("caught a panic").size(), 1u);
 }
 
 }  // namespace

@@ -38,6 +38,28 @@ TEST_F(Guard, AFailureSwitchesItsWholeAreaOffAndLogsOnce) {
                                "ERROR OnInsertChart: caught a panic (bad index); ribbon is off for this session"});
 }
 
+TEST_F(Guard, AnEntryGuardSwitchesOnlyItsOwnEntryOff) {
+    int runs = 0;
+    EXPECT_TRUE(run_entry_guarded(GuardArea::ribbon, "original chart look", [&] { ++runs; }));
+    EXPECT_FALSE(run_entry_guarded(GuardArea::ribbon, "original chart look", [] { throw std::runtime_error("no slide"); }));
+    EXPECT_TRUE(guard_entry_off("original chart look"));
+    EXPECT_FALSE(run_entry_guarded(GuardArea::ribbon, "original chart look", [&] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    // The area, its switching entries and the other entry guards go on.
+    EXPECT_FALSE(guard_area_off(GuardArea::ribbon));
+    EXPECT_EQ(run_guarded(GuardArea::ribbon, "OnConvertTc", [&] { return ++runs; }), std::optional<int>(2));
+    EXPECT_EQ(run_entry_guarded(GuardArea::overlay, "convert button", [&] { return ++runs; }), std::optional<int>(3));
+    EXPECT_EQ(log_lines(),
+              std::vector<std::string>{
+                  "ERROR original chart look: caught a panic (no slide); original chart look is off for this session"});
+    // An area switched off silences its entry guards too, without a line.
+    run_guarded(GuardArea::overlay, "overlay mouse hook", [] { throw std::runtime_error("gone"); });
+    EXPECT_FALSE(run_entry_guarded(GuardArea::overlay, "convert button", [&] { ++runs; }));
+    EXPECT_FALSE(guard_entry_off("convert button"));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(log_lines().size(), 2u);
+}
+
 TEST_F(Guard, ValueGuardsAnswerTheirDefaultAndSwitchNothingOff) {
     auto signed_in = [] () -> bool { throw 42; };
     EXPECT_EQ(run_guarded_or("GetSignedIn", false, signed_in), false);

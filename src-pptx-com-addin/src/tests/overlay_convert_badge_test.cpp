@@ -2,6 +2,8 @@
 
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 
+#include "platform/window/tooltip.h"
+
 namespace kg::addin {
 namespace {
 
@@ -70,6 +72,75 @@ TEST(ConvertBadge, PaintedInsideItsSquareAndReported) {
     EXPECT_EQ(j["circle"], (Json{{"cx", 600}, {"cy", 200}, {"r", 20}}));
     EXPECT_EQ(j["badge"], (Json{{"cx", 615}, {"cy", 186}, {"r", 8}}));
     EXPECT_EQ(j["chart_px"]["right"], 560);
+}
+
+TEST(ConvertBadge, TheTooltipNamesTheHoveredPartBelowTheBadgeOrAboveNearThePaneBottom) {
+    pw::ResetWindowSystem();
+    pw::WindowDesc overlay;
+    overlay.class_name = "KorvagraphOverlay";
+    overlay.style = pw::WS_POPUP | pw::WS_VISIBLE;
+    overlay.rect = {200, 150, 1400, 850};
+    OverlayState s;
+    s.hwnd = pw::CreateWindow(overlay);
+    s.visible = true;
+    s.tc_button = ConvertBadge{.cx = 500.7, .cy = 300, .scale = 1.5, .pane_px = {200, 150, 1400, 850},
+                               .chart_px = {300, 100, 460, 400}, .side = 0, .hover = BadgePart::convert,
+                               .pressed = BadgePart::none};
+    auto shown = [&]() -> std::pair<std::u16string, pw::Point> {
+        auto v = pw::TooltipOf(s.convert_tooltip.window);
+        if (!v || !v->shown || !pw::IsWindowVisible(s.convert_tooltip.window)) return {u"hidden", {}};
+        return {v->text, v->at};
+    };
+    using Shown = std::pair<std::u16string, pw::Point>;
+
+    // Below the badge's square (24 × 1.5 px under the centre, then 2 px).
+    update_convert_tooltip(s, true);
+    ASSERT_TRUE(s.convert_tooltip.window);
+    EXPECT_EQ(pw::GetClassName(s.convert_tooltip.window), "tooltips_class32");
+    EXPECT_EQ(pw::GetOwner(s.convert_tooltip.window), s.hwnd);
+    EXPECT_EQ(shown(), (Shown{u"Convert to Korvagraph chart", {500, 338}}));
+    EXPECT_EQ(convert_badge_json(s)["tooltip"], (Json{{"text", "Convert to Korvagraph chart"}, {"x", 500}, {"y", 338}}));
+    s.tc_button.hover = BadgePart::dismiss;
+    update_convert_tooltip(s, true);
+    EXPECT_EQ(shown(), (Shown{u"Don't suggest again", {500, 338}}));
+
+    // Hidden off the badge, in the background or with the overlay hidden.
+    const struct {
+        const char* what;
+        BadgePart hover;
+        bool in_front, visible;
+    } hidden[] = {{"off the badge", BadgePart::none, true, true},
+                  {"another program in front", BadgePart::convert, false, true},
+                  {"the overlay hidden", BadgePart::convert, true, false}};
+    for (const auto& c : hidden) {
+        SCOPED_TRACE(c.what);
+        s.tc_button.hover = BadgePart::dismiss;
+        s.visible = true;
+        update_convert_tooltip(s, true);
+        ASSERT_EQ(shown().first, u"Don't suggest again");
+        s.tc_button.hover = c.hover;
+        s.visible = c.visible;
+        update_convert_tooltip(s, c.in_front);
+        EXPECT_EQ(shown().first, u"hidden");
+        EXPECT_TRUE(convert_badge_json(s)["tooltip"].is_null());
+    }
+
+    // Near the pane's bottom it flips above the square: 300 - 36 - 32.
+    s.visible = true;
+    s.tc_button.pane_px.bottom = 369;
+    s.tc_button.hover = BadgePart::convert;
+    update_convert_tooltip(s, true);
+    EXPECT_EQ(shown(), (Shown{u"Convert to Korvagraph chart", {500, 232}}));
+    const pw::Hwnd tip = s.convert_tooltip.window;
+    destroy_convert_tooltip(s);
+    EXPECT_FALSE(pw::IsWindow(tip));
+
+    // A tooltip that cannot be made leaves the badge without one.
+    pw::DestroyWindow(s.hwnd);
+    update_convert_tooltip(s, true);
+    EXPECT_EQ(s.convert_tooltip.window, pw::Hwnd(0));
+    EXPECT_TRUE(convert_badge_json(s)["tooltip"].is_null());
+    pw::ResetWindowSystem();
 }
 
 }  // namespace

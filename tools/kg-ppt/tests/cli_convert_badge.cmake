@@ -5,7 +5,7 @@
 # saved deck, the think-cell shapes gone); in a second session a click on the
 # dismiss badge turns the suggestion off: the badge goes, the setting is
 # saved as false, and the ribbon's Convert button still follows the
-# selection.
+# selection. The pointer over the circle shows its tooltip below the badge.
 #
 # The view is zoomed to 75 % so that one slide point is one pixel and the
 # badge's pixel centres turn into slide points with whole numbers. The runs
@@ -83,6 +83,13 @@ string(JSON _window GET "${_click}" window)
 string(JSON _badge_after TYPE "${_after}" state overlay tc_button)
 if(NOT _hovered STREQUAL "convert" OR NOT _window STREQUAL "KorvagraphOverlay" OR NOT _badge_after STREQUAL "NULL")
   message(FATAL_ERROR "hover ${_hovered}, click on ${_window}, badge after ${_badge_after}\n${out}")
+endif()
+# The hovered circle's tooltip, just below the badge's 48 px square.
+string(JSON _tip_text GET "${_hover}" state overlay tc_button tooltip text)
+string(JSON _tip_y GET "${_hover}" state overlay tc_button tooltip y)
+math(EXPR _tip_y_want "${_cy} + 26")
+if(NOT _tip_text STREQUAL "Convert to Korvagraph chart" OR NOT _tip_y EQUAL _tip_y_want)
+  message(FATAL_ERROR "the tooltip over the circle: \"${_tip_text}\" at y ${_tip_y}, not ${_tip_y_want}\n${_hover}")
 endif()
 if(NOT out MATCHES "converted a chart from another add-in: CPieChartSE \\(version 5\\) to pie pptcom:[^:]+: 4 shapes replaced")
   message(FATAL_ERROR "the conversion's log:\n${out}")
