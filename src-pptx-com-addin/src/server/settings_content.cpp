@@ -2,6 +2,9 @@
 // accessibility snapshot: pure functions of a model and the window's state.
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "base/utf8.h"
 
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -20,17 +23,6 @@ std::size_t settings_char_count(std::string_view text) {
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++n;
     return n;
-}
-
-// The first `n` characters of UTF-8 text, as bytes.
-std::size_t settings_char_bytes(std::string_view text, std::size_t n) {
-    std::size_t i = 0;
-    for (; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (n == 0) break;
-            --n;
-        }
-    return i;
 }
 
 SettingsItem settings_make_item(std::string label, SettingsAction action, double x0, double y0, double x1, double y1,
@@ -174,45 +166,54 @@ std::vector<GeneralSwitch> general_switches() {
 }
 
 std::vector<std::string> wrap_words_to_lines(std::string_view text, std::size_t width, std::size_t max_lines) {
-    std::vector<std::string> lines;
-    if (width == 0 || max_lines == 0) return lines;
-    std::string line;
-    std::size_t line_chars = 0;
-    auto flush = [&] {
-        if (line_chars > 0) lines.push_back(std::move(line));
-        line.clear();
-        line_chars = 0;
+    auto is_space = [](char32_t c) {
+        return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+               c == 0x3000;
     };
-    std::size_t i = 0;
-    while (i < text.size() && lines.size() < max_lines) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
-        std::size_t j = i;
-        while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n' && text[j] != '\r') ++j;
-        std::string_view word = text.substr(i, j - i);
-        i = j;
-        if (word.empty()) break;
-        std::size_t chars = settings_char_count(word);
-        if (line_chars > 0 && line_chars + 1 + chars <= width) {
-            line += ' ';
-            line += word;
-            line_chars += 1 + chars;
+    const std::vector<char32_t> chars = decode_utf8(text);
+    std::vector<std::u32string> lines;
+    std::u32string line;
+    for (std::size_t i = 0; i < chars.size();) {
+        if (is_space(chars[i])) {
+            ++i;
             continue;
         }
-        flush();
-        // A word longer than a line goes in pieces of a whole line.
-        while (chars > width && lines.size() < max_lines) {
-            const std::size_t cut = settings_char_bytes(word, width);
-            lines.emplace_back(word.substr(0, cut));
-            word.remove_prefix(cut);
-            chars -= width;
-        }
-        if (!word.empty()) {
-            line = std::string(word);
-            line_chars = chars;
+        std::size_t j = i;
+        while (j < chars.size() && !is_space(chars[j])) ++j;
+        std::u32string word(chars.begin() + std::ptrdiff_t(i), chars.begin() + std::ptrdiff_t(j));
+        i = j;
+        while (!word.empty()) {
+            const std::size_t m = line.size();
+            if (width >= m + (m > 0 ? 1 : 0) + word.size()) {
+                if (m > 0) line += U' ';
+                line += word;
+                word.clear();
+            } else if (m > 0) {
+                lines.push_back(std::move(line));
+                line.clear();
+            } else {
+                // A word longer than a line goes in pieces of a whole line.
+                const std::size_t cut = std::max<std::size_t>(width, 1);
+                lines.push_back(word.substr(0, cut));
+                word.erase(0, cut);
+            }
         }
     }
-    if (lines.size() < max_lines) flush();
-    return lines;
+    if (!line.empty()) lines.push_back(std::move(line));
+    if (lines.size() > max_lines) {
+        lines.resize(max_lines);
+        // The cut is shown: the last kept line ends in an ellipsis.
+        if (!lines.empty()) {
+            std::u32string& last = lines.back();
+            last.resize(std::min(last.size(), width > 0 ? width - 1 : 0));
+            last += U'\u2026';
+        }
+    }
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const std::u32string& l : lines) out.push_back(encode_utf8(l.data(), l.data() + l.size()));
+    return out;
 }
 
 SettingsContent build_settings_content(const SettingsModel& model) {
