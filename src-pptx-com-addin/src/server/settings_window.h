@@ -41,9 +41,9 @@ inline constexpr std::uint32_t WM_SETTINGS_INVOKE_ITEM = platform::window::WM_AP
 // What an item does. Tags: 0 show tab (payload: the tab), 1 sign in, 2 open
 // the browser again, 3 cancel the sign-in, 4 sign out, 5 switch automatic
 // updates, 6 check for updates now, 7 restart PowerPoint now, 8 flip a
-// General switch (payload: its index), 9 close. The payload is 0 for every
-// other tag, so two actions are the same exactly when they compare equal.
-// It is also the focus target of keyboard focus.
+// General switch (payload: its index), 9 close. Two actions are the same
+// when their tags are and, for tags 0 and 8, their payloads; the payload of
+// any other tag is ignored. It is also the target of keyboard focus.
 struct SettingsAction {
     enum : std::uint8_t {
         show_tab = 0, sign_in = 1, open_browser_again = 2, cancel_sign_in = 3, sign_out = 4,
@@ -51,7 +51,9 @@ struct SettingsAction {
     };
     std::uint8_t tag = close;
     std::size_t payload = 0;
-    friend bool operator==(const SettingsAction&, const SettingsAction&) = default;
+    friend bool operator==(const SettingsAction& a, const SettingsAction& b) {
+        return a.tag == b.tag && ((a.tag != show_tab && a.tag != flip_switch) || a.payload == b.payload);
+    }
 };
 // The action of a laid-out item (its kind, tab and switch row).
 SettingsAction settings_item_action(const SettingsItem& item);

@@ -300,6 +300,9 @@ TEST(SettingsFocus, TabCyclesTheEnabledItemsAndWraps) {
     EXPECT_EQ(cycle_settings_focus(stale, {}, false, c), std::nullopt);
     EXPECT_EQ(stale.focused, std::nullopt);
 
+    // Only tabs and switches tell their payloads apart.
+    EXPECT_NE((A{A::show_tab, 1}), (A{A::show_tab, 2}));
+    EXPECT_EQ((A{A::close, 0}), (A{A::close, 7}));
     // Two switches of the General tab are two stops.
     bool x = false, y = true;
     SettingsModel g;
