@@ -468,6 +468,22 @@ TEST_F(SettingsWindow, ClicksCarryOutEachAction) {
     EXPECT_EQ(fakes.calls, std::vector<std::string>{"sign in"});
 }
 
+TEST_F(SettingsWindow, ASignInChangeRepaintsTheShownWindowOnly) {
+    make_frame({0, 0, 1280, 800}, 96);
+    ASSERT_TRUE(open_settings_window(0));
+    const pw::Hwnd h = settings_window_hwnd();
+    const auto signed_out = pw::LayeredFrameOf(h)->pixels;
+    fakes.account = {account::SignInStatus::signed_in, "Ada", "ada@example.test"};
+    repaint_settings_if_visible();
+    const auto signed_in = pw::LayeredFrameOf(h)->pixels;
+    EXPECT_NE(signed_in, signed_out);
+    settings_window_click(h, A{A::close, 0});
+    fakes.account = {};
+    repaint_settings_if_visible();
+    EXPECT_FALSE(pw::IsWindowVisible(h));
+    EXPECT_EQ(pw::LayeredFrameOf(h)->pixels, signed_in);
+}
+
 TEST_F(SettingsWindow, TheTopStripMovesTheWindowOutsideItems) {
     make_frame({0, 0, 1280, 800}, 96);
     ASSERT_TRUE(open_settings_window(0));
