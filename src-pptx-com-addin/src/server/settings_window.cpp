@@ -11,8 +11,6 @@
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
-#include "toolkit/fonts/font_set.h"
-#include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
 
@@ -31,14 +29,9 @@ constexpr std::uint32_t kSettingsVkTab = 0x09, kSettingsVkReturn = 0x0D, kSettin
 // The strip at the top that moves the window.
 constexpr double kSettingsCaptionHeight = 52;
 
-struct SettingsPainter {
-    std::shared_ptr<toolkit::FontSet> fonts;
-    std::unique_ptr<toolkit::Renderer> renderer;
-};
-
 struct SettingsWindowPart {
     pw::Hwnd hwnd = 0;
-    std::unique_ptr<SettingsPainter> painter;
+    std::unique_ptr<kit::KitPainter> painter;
     SettingsUiState ui;
     double scale = 1;  // PowerPoint's window's at the last opening
     std::optional<SettingsServices> services;
@@ -169,14 +162,13 @@ Result<void> open_settings_window(std::uint8_t tab) {
         const pw::Hwnd hwnd = pw::CreateWindow(desc);
         if (hwnd == 0) return Error{"no_window", "the settings window could not be created"};
         if (!part.painter) {
-            auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
-            if (!fonts) {
-                write_log("WARN", "settings: Direct2D is not available (" + fonts.error().message + ")");
+            auto painter = kit::KitPainter::create();
+            if (!painter) {
+                write_log("WARN", "settings: Direct2D is not available (" + painter.error().message + ")");
                 pw::DestroyWindow(hwnd);
                 return Error{"no_painter", "the settings window has no fonts to paint with"};
             }
-            part.painter = std::make_unique<SettingsPainter>(
-                SettingsPainter{*fonts, std::make_unique<toolkit::Renderer>(*fonts)});
+            part.painter = std::move(*painter);
         }
         part.hwnd = hwnd;
     }
@@ -276,13 +268,13 @@ void paint_settings_window(pw::Hwnd hwnd) {
     const SettingsContent content = build_settings_content(model);
     const kit::DrawList list = settings_draw_list(content, model, part.ui, s, 0, 0);
     const auto width = std::int32_t(std::ceil(kSettingsWidth * s)), height = std::int32_t(std::ceil(kSettingsHeight * s));
-    auto image = part.painter->renderer->render(kit::to_paint_list(list, *part.painter->fonts), width, height);
-    if (!image) {
-        write_log("WARN", "settings: drawing failed (" + image.error().message + ")");
+    auto pixels = part.painter->paint(list, width, height);
+    if (!pixels) {
+        write_log("WARN", "settings: drawing failed (" + pixels.error().message + ")");
         return;
     }
     const pw::Rect rect{at->left, at->top, at->left + width, at->top + height};
-    if (!pw::UpdateLayeredWindow(hwnd, rect, pw::LayeredFrame{width, height, std::move(image->pixels)})) {
+    if (!pw::UpdateLayeredWindow(hwnd, rect, pw::LayeredFrame{width, height, std::move(*pixels)})) {
         write_log("WARN", "settings: drawing failed (the layered window refused the frame)");
         return;
     }
