@@ -130,6 +130,28 @@ Result<Json> run_double_click(UserSession& s, const Json& f) {
     return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP});
 }
 
+// A click on a shown top-level window of the host's thread found by its
+// class (a popup of the add-in), at a point in its own pixels.
+Result<Json> run_window_click(UserSession& s, const Json& f) {
+    const std::string cls = field_text(f, "window");
+    std::optional<pw::Rect> at;
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetClassName(h) == cls && pw::IsWindowVisible(h)) {
+            at = pw::GetWindowRect(h);
+            break;
+        }
+    if (!at) return Error{"no_window", "no window \"" + cls + "\" is shown"};
+    const pw::Point p{at->left + std::int32_t(std::floor(f.at("x").get<double>())),
+                      at->top + std::int32_t(std::floor(f.at("y").get<double>()))};
+    std::string target;
+    for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        const pw::Hwnd h = pw::InjectMouse(m, p);
+        target = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    return Json{{"screen_px", Json{{"x", p.x}, {"y", p.y}}}, {"window", target}};
+}
+
 // A press at (x, y), `steps` pointer moves in equal steps to (to_x, to_y)
 // (8 unless given, 1 to 1000) and the release there, with the listed
 // modifier keys ("ctrl", "shift", "alt") held throughout.
@@ -440,6 +462,7 @@ const std::vector<ActionSpec>& actions() {
         {"mouse_up", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_up},
         {"click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_click},
         {"double_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_double_click},
+        {"window_click", {{"window", Field::text}, {"x", Field::coordinate}, {"y", Field::coordinate}}, run_window_click},
         {"zoom", {{"percent", Field::coordinate}}, run_zoom},
         {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll},
         {"snapshot", {}, run_snapshot},

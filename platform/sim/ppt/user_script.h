@@ -15,6 +15,9 @@
 //   {"action": "pointer", "x": PT, "y": PT}        the pointer moves to a slide point
 //   {"action": "mouse_down" | "mouse_up" | "click" | "double_click", "x": PT, "y": PT}
 //                                                   the left button at a slide point
+//   {"action": "window_click", "window": CLASS, "x": PX, "y": PX}
+//                                                   a click in a shown window of that class
+//                                                   (a popup of the add-in), in its own pixels
 //   {"action": "zoom", "percent": P}               the slide view's zoom
 //   {"action": "scroll", "x": PX, "y": PX}         the slide view's scroll offsets
 //   {"action": "snapshot"[, "file": PATH]}         where the overlay lies and its ink; with a

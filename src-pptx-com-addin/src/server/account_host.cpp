@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/src/server/module_path.h"
 #include "src-pptx-com-addin/src/server/module_toolbar.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+#include "src-pptx-com-addin/src/server/settings_window.h"
 
 namespace kg::addin {
 
@@ -89,6 +90,7 @@ void start_auth_at_startup(com::IDispatch* application) {
     handlers.sign_in_changed = [] { apply_sign_in_change(); };
     handlers.update_check_done = [](const std::optional<std::string>& failure) {
         ui_update_checker().update_check_done(failure);
+        repaint_settings_if_visible();
     };
     handlers.update_ready_check = [] { (void)ui_update_checker().refresh_update_ready_state(); };
     handlers.revoke_timer = [] { account::process_sign_in_state().spawn_revoke_worker("kg-auth-revoke"); };
@@ -110,7 +112,7 @@ void start_auth_at_startup(com::IDispatch* application) {
     };
     hooks.invalidate_ribbon = invalidate_ribbon;
     hooks.refresh_update_ready_state = [] { (void)ui_update_checker().refresh_update_ready_state(); };
-    // No settings window yet: nothing to repaint.
+    hooks.repaint_settings_if_visible = repaint_settings_if_visible;
     part.ui = std::make_unique<account::SignInUi>(account::process_sign_in_state(), std::move(hooks));
     part.ui->start_auth_at_startup();
 }

@@ -8,7 +8,6 @@ Error not_available(std::string what) { return Error{"not_available", what + " i
 
 }  // namespace
 
-Result<void> open_settings_window(bool) { return not_available("The settings window"); }
 Result<void> open_connect_ai_window() { return not_available("Connecting an AI assistant"); }
 
 ExcelLinkSelection selected_chart_excel_link() { return {}; }

@@ -18,7 +18,6 @@
 namespace kg::addin {
 
 // The windows.
-Result<void> open_settings_window(bool show_update);
 Result<void> open_connect_ai_window();
 
 // The Excel link of the chart selected in the overlay.

@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/ribbon_pictures.h"
+#include "src-pptx-com-addin/src/server/settings_window.h"
 #include "src-pptx-com-addin/src/server/startup.h"
 
 namespace kg::addin {
@@ -131,7 +132,7 @@ CallbackAnswer get_settings_image(AddinCell&, const DISPPARAMS*) { return answer
 CallbackAnswer get_sign_in_image(AddinCell&, const DISPPARAMS*) { return answer(render_svg_ribbon_icon(kSignInIconSvg)); }
 
 CallbackAnswer on_settings(AddinCell&, const DISPPARAMS*) {
-    if (auto opened = open_settings_window(false); !opened) tell_action_failed("OnSettings", opened.error());
+    if (auto opened = open_settings_window(0); !opened) tell_action_failed("OnSettings", opened.error());
     return nothing();
 }
 
@@ -163,7 +164,7 @@ CallbackAnswer on_sign_in(AddinCell&, const DISPPARAMS*) {
 CallbackAnswer get_update_ready(AddinCell&, const DISPPARAMS*) { return answer(update_ready_pending().has_value()); }
 
 CallbackAnswer on_update_ready(AddinCell&, const DISPPARAMS*) {
-    if (auto opened = open_settings_window(true); !opened) tell_action_failed("OnUpdateReady", opened.error());
+    if (auto opened = open_settings_window(1); !opened) tell_action_failed("OnUpdateReady", opened.error());
     return nothing();
 }
 

@@ -24,6 +24,7 @@
 #include "src-pptx-com-addin/src/server/host_measuring.h"
 #include "src-pptx-com-addin/src/server/module_toolbar.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+#include "src-pptx-com-addin/src/server/settings_window.h"
 #include "src-pptx-com-addin/src/server/start_notes.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
 #include "src-pptx-com-addin/text/thread_text_state.h"
@@ -133,6 +134,7 @@ void on_disconnection_body(AddinCell& cell) {
             if (p.warm_up) window::KillTimer(p.warm_up);
             p = PendingStartup{};
             destroy_module_toolbar();
+            destroy_settings_window();
             destroy_overlay();
             set_ribbon_sync_step({});
             release_notification_application();

@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+#include "src-pptx-com-addin/src/server/settings_window.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 #include "src-pptx-com-addin/src/tests/test_user_session.h"
 
@@ -179,8 +180,6 @@ TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
         std::string tag;
         std::string message;
     } cases[] = {
-        {u"OnSettings", "", "The settings window is not available in this version."},
-        {u"OnUpdateReady", "", "The settings window is not available in this version."},
         {u"OnConnectAi", "", "Connecting an AI assistant is not available in this version."},
         {u"OnExcel", "link", "The Excel link is not available in this version."},
     };
@@ -195,6 +194,20 @@ TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
         EXPECT_EQ(boxes[0].text, "Korvagraph: " + c.message);
         EXPECT_EQ(boxes[0].flags, window::MB_ICONINFORMATION);
     }
+    // The settings window opens on the Account tab from Settings and on the
+    // Updates tab from the update-ready button: one window, no message box.
+    mark = log_lines().size();
+    call(ppt.get(), u"OnUpdateReady", "kgUpdateReady");
+    const window::Hwnd settings = settings_window_hwnd();
+    ASSERT_NE(settings, 0u);
+    EXPECT_TRUE(window::IsWindowVisible(settings));
+    EXPECT_EQ(settings_ui_state().tab, 1);
+    call(ppt.get(), u"OnSettings", "kgSettings");
+    EXPECT_EQ(settings_window_hwnd(), settings);
+    EXPECT_EQ(settings_ui_state().tab, 0);
+    EXPECT_TRUE(new_lines().empty());
+    EXPECT_TRUE(window::take_message_boxes().empty());
+    destroy_settings_window();
     // Converting with nothing of the other add-in selected is refused in the
     // log and in the kept reply, without a message box.
     mark = log_lines().size();

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "toolkit/fonts/text_layout.h"
+#include "toolkit/paint/renderer.h"
 
 namespace kg::addin::kit {
 
@@ -180,6 +181,26 @@ tk::PaintList to_paint_list(const DrawList& list, tk::FontSet& fonts) {
         }
     }
     return out;
+}
+
+struct KitPainter::Impl {
+    std::shared_ptr<tk::FontSet> fonts;
+    tk::Renderer renderer;
+};
+
+KitPainter::KitPainter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+KitPainter::~KitPainter() = default;
+
+Result<std::unique_ptr<KitPainter>> KitPainter::create() {
+    auto fonts = tk::FontSet::create(tk::installed_font_families());
+    if (!fonts) return Error{"no_fonts", fonts.error().message};
+    return std::unique_ptr<KitPainter>(new KitPainter(std::unique_ptr<Impl>(new Impl{*fonts, tk::Renderer(*fonts)})));
+}
+
+Result<std::vector<std::uint32_t>> KitPainter::paint(const DrawList& list, int width, int height) {
+    auto image = impl_->renderer.render(to_paint_list(list, *impl_->fonts), width, height);
+    if (!image) return image.error();
+    return std::move(image->pixels);
 }
 
 }  // namespace kg::addin::kit

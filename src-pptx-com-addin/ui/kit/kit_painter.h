@@ -3,6 +3,11 @@
 // the kit's text measurer answers with the same fonts.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/result.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/paint/paint_list.h"
@@ -14,5 +19,22 @@ MeasureText measure_with(toolkit::FontSet& fonts);
 
 // The toolkit paint list of a draw list, in the same pixels.
 toolkit::PaintList to_paint_list(const DrawList& list, toolkit::FontSet& fonts);
+
+// A window's painter: the installed fonts and a renderer, painting a draw
+// list into a frame of premultiplied pixels (0xAARRGGBB, rows top-down,
+// transparent where nothing is drawn) for a layered window.
+class KitPainter {
+public:
+    // Error "no_fonts" with the font set's reason when none can be loaded.
+    static Result<std::unique_ptr<KitPainter>> create();
+    ~KitPainter();
+    // Errors: the renderer's ("paint_failed", "image_too_large").
+    Result<std::vector<std::uint32_t>> paint(const DrawList& list, int width, int height);
+
+private:
+    struct Impl;
+    explicit KitPainter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace kg::addin::kit

@@ -38,7 +38,7 @@ foreach(_line IN ITEMS "\"action\":\"ask\",\"line\":1,\"log\":\\[\\],\"ok\":true
                        "\"code\":\"hidden\",\"message\":\"'kgSignIn' is not shown \\(GetSignedOut\\)\""
                        "\"code\":\"disabled\""
                        "\"line\":7,\"log\":\\[\\],\"ok\":true,\"value\":\"<picture>\""
-                       "\"text\":\"Korvagraph: The settings window is not available in this version.\""
+                       "\"action\":\"press\",\"callback\":\"OnSettings\",\"line\":8,\"log\":\\[\\],\"ok\":true"
                        "\"code\":\"no_slide\",\"message\":\"the presentation has 2 slides\""
                        "INFO ribbon Insert chart \\(stackedBar\\): pptcom:"
                        "\"line\":11,\"log\":\\[\\],\"ok\":true,\"value\":\"<picture>\""
