@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 #include "src-pptx-com-addin/ui-model/toolbar/chart_settings.h"
@@ -96,21 +97,6 @@ TEST(ChartSettings, ManageSeriesRows) {
         EXPECT_EQ(fill.current, c.current) << c.row;
     }
 
-    // A combo chart's bar series shows its axis without a choice; its line
-    // series chooses.
-    const Json combo = J(R"({"chartType": "combo", "seriesData": [["", "a"], ["B", 1], ["L", 2]],
-                            "combo": {"seriesTypes": {"0": "bar", "1": "line"}}})");
-    const std::vector<ItemSection> combo_rows = quick_style_series_rows(
-        combo, palette, "generalChart.seriesVisibility", 0, 2, SeriesRowFacts{true, true});
-    ASSERT_EQ(combo_rows.size(), 2u);
-    const auto axis_of = [](const ItemSection& row) -> const ToolbarItem& {
-        for (const ToolbarItem& item : row.items)
-            if (item.id.find(".axis.") != std::string::npos) return item;
-        throw std::runtime_error("no axis item");
-    };
-    EXPECT_TRUE(std::holds_alternative<EmptyValue>(axis_of(combo_rows[0]).value));
-    EXPECT_TRUE(std::holds_alternative<ListValue>(axis_of(combo_rows[1]).value));
-
     const Json line = J(R"({"chartType": "line", "seriesData": [["", "a"], ["S", 1]]})");
     const GridValue line_grid = grid_of(settings_of(line, R"(["seriesVisibility"])", 1), "generalChart.seriesVisibility");
     std::vector<std::string> columns;
@@ -128,6 +114,103 @@ TEST(ChartSettings, ManageSeriesRows) {
     const auto& colour = std::get<ListValue>(totals.rows[0].items.at(2).value);
     EXPECT_EQ(colour.options.at(*colour.current).label, "#222222");
     EXPECT_TRUE(totals.rows[0].items.at(1).active);
+}
+
+// One button per series type and per axis: id, label, what it writes
+// (null: nothing) and whether it is pressed, for the first series' row.
+TEST(ChartSettings, SeriesTypeAndAxisButtons) {
+    struct Button {
+        std::string id;
+        std::string label;
+        Json write;
+        bool pressed;
+    };
+    const std::string p = "generalChart.seriesVisibility.";
+    const Button line{p + "type.0.line", "Line", Json("line"), false};
+    const Button stacked{p + "type.0.stacked", "Stacked bar, applies to all bar series", Json("stacked"), false};
+    const Button clustered{p + "type.0.clustered", "Clustered bar, applies to all bar series", Json("clustered"),
+                           false};
+    const auto pressed = [](Button b) {
+        b.write = nullptr;
+        b.pressed = true;
+        return b;
+    };
+    const auto inert = [](Button b) {
+        b.write = nullptr;
+        return b;
+    };
+    const Button left{p + "axis.0.primaryRange", "Left axis", Json("primaryRange"), false};
+    const Button right{p + "axis.0.secondaryRange", "Right axis", Json("secondaryRange"), false};
+    const struct {
+        const char* doc;
+        std::vector<Button> buttons;
+    } cases[] = {
+        {R"({"chartType": "stackedBar"})", {line, pressed(stacked), clustered}},
+        {R"({"chartType": "clusteredBar", "combo": {"barLayout": "clustered"}})", {line, stacked, pressed(clustered)}},
+        {R"({"chartType": "line"})", {pressed(line), stacked, clustered, pressed(left), right}},
+        {R"({"chartType": "pie"})", {}},
+        // A combo chart's bar series keeps its axis: both shown, neither writes.
+        {R"({"chartType": "combo", "combo": {"seriesTypes": {"0": "bar", "1": "line"}}})",
+         {line, pressed(stacked), clustered, pressed(left), inert(right)}},
+        {R"({"chartType": "combo", "combo": {"seriesTypes": {"0": "line"}},
+             "axes": {"left": {"id": "primaryRange"}, "right": {"id": "secondaryRange", "boundSeries": [0]}}})",
+         {pressed(line), stacked, clustered, left, pressed(right)}},
+    };
+    for (const auto& c : cases) {
+        Json doc = J(c.doc);
+        doc["seriesData"] = J(R"([["", "a"], ["S", 1], ["T", 2]])");
+        const GridValue grid = grid_of(settings_of(doc, R"(["seriesVisibility"])", 2), "generalChart.seriesVisibility");
+        const std::vector<ToolbarItem>& items = grid.rows.at(0).items;
+        ASSERT_EQ(items.size(), c.buttons.size() + 3) << c.doc;
+        EXPECT_EQ(items.front().id, p + "visible.0") << c.doc;
+        EXPECT_EQ(items.at(items.size() - 2).id, p + "legend.0") << c.doc;
+        for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+            const ToolbarItem& item = items[i + 1];
+            const Button& want = c.buttons[i];
+            const bool type = want.id.find(".type.") != std::string::npos;
+            EXPECT_EQ(item.id, want.id) << c.doc;
+            EXPECT_EQ(item.label, want.label) << want.id;
+            EXPECT_EQ(item.group, p + (type ? "type.0" : "axis.0")) << want.id;
+            EXPECT_EQ(item.action.form, type ? ItemActionForm::ComboSeriesType : ItemActionForm::ComboAxis) << want.id;
+            EXPECT_EQ(item.action.index, 0) << want.id;
+            EXPECT_EQ(item.active, want.pressed) << c.doc << " " << want.id;
+            const auto* fixed = std::get_if<FixedValue>(&item.value);
+            if (want.write.is_null()) {
+                EXPECT_TRUE(std::holds_alternative<EmptyValue>(item.value)) << c.doc << " " << want.id;
+            } else {
+                ASSERT_TRUE(fixed) << c.doc << " " << want.id;
+                EXPECT_EQ(fixed->path, type ? "combo.seriesTypes.0" : "axis") << want.id;
+                EXPECT_EQ(fixed->value, want.write) << want.id;
+            }
+        }
+    }
+
+    // A press does what choosing the option did: the series-type or axis
+    // change as one command; the pressed option does nothing.
+    const Json doc = J(R"({"chartType": "combo", "seriesData": [["", "a"], ["S", 1], ["T", 2]],
+                          "combo": {"seriesTypes": {"0": "line", "1": "bar"}},
+                          "axes": {"left": {"id": "primaryRange"}, "right": {"id": "secondaryRange"}}})");
+    const GridValue grid = grid_of(settings_of(doc, R"(["seriesVisibility"])", 2), "generalChart.seriesVisibility");
+    ToolbarContext context;
+    context.document = &doc;
+    context.series_count = 2;
+    const auto press = [&](std::string_view id) {
+        for (const ToolbarItem& item : grid.rows.at(0).items)
+            if (item.id == id) return apply_toolbar_action(item, false, 0, std::nullopt, context);
+        ADD_FAILURE() << "no item " << id;
+        return std::optional<EditCommand>{};
+    };
+    const auto writes = [](const std::optional<EditCommand>& command) {
+        return command ? command->writes : std::vector<DocumentWrite>{};
+    };
+    const auto to_bars = press(p + "type.0.clustered");
+    ASSERT_TRUE(to_bars);
+    EXPECT_EQ(writes(to_bars), writes(combo_type_change(doc, 0, "bar", "clustered")));
+    const auto to_right = press(p + "axis.0.secondaryRange");
+    ASSERT_TRUE(to_right);
+    EXPECT_EQ(writes(to_right), writes(combo_axis_assignment(doc, {0}, "secondaryRange")));
+    EXPECT_FALSE(press(p + "type.0.line"));
+    EXPECT_FALSE(press(p + "axis.0.primaryRange"));
 }
 
 TEST(ChartSettings, QuickStyleTable) {

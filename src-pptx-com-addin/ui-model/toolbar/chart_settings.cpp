@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"
 
 namespace kg::addin::toolbar {
 namespace {
@@ -95,8 +96,9 @@ ToolbarItem manage_series_item(const ToolbarContext& context) {
 
     GridValue grid;
     grid.columns = {{"Series", kCaptionColumn}, {"Visible", kToggleColumn}};
+    // The type and axis columns hold one button per option.
     if (facts.offers_type) grid.columns.emplace_back("Type", kSegmentColumn);
-    if (facts.offers_axis) grid.columns.emplace_back("Axis", kChoiceColumn);
+    if (facts.offers_axis) grid.columns.emplace_back("Axis", kSegmentColumn);
     grid.columns.emplace_back("Legend", kToggleColumn);
     grid.columns.emplace_back("Fill", kToggleColumn);
     const std::string id = "generalChart.seriesVisibility";
@@ -216,32 +218,41 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
                                   FixedValue{"seriesVisibility.overrides." + n, Json(!visible)},
                                   action_of(ItemActionForm::SeriesVisibilityOverride, std::int64_t(index)), visible));
 
+    // One button per series type and per value axis, grouped by the
+    // series' type or axis control; the current one is pressed and writes
+    // nothing.
+    const auto append = [&row](std::vector<ToolbarItem> items) {
+        for (ToolbarItem& item : items) row.items.push_back(std::move(item));
+    };
     if (facts.offers_type) {
         const std::string current = combo_bar_layout_control(document, index);
-        const std::vector<ToolbarOption> options{
-            {"Clustered", Json("clustered")}, {"Stacked", Json("stacked")}, {"Line", Json("line")}};
-        const std::size_t at = current == "clustered" ? 0 : current == "stacked" ? 1 : 2;
-        row.items.push_back(make_toolbar_item(id + ".type." + n, options[at].label + " ▾",
-                                      ListValue{at, "combo.seriesTypes." + n, options},
-                                      action_of(ItemActionForm::ComboSeriesType, std::int64_t(index))));
+        const std::vector<TooltipOption> types{
+            {"line", "Line", Json("line")},
+            {"stacked", "Stacked bar, applies to all bar series", Json("stacked")},
+            {"clustered", "Clustered bar, applies to all bar series", Json("clustered")}};
+        std::optional<std::size_t> at;
+        for (std::size_t k = 0; k < types.size(); ++k)
+            if (types[k].text == current) at = k;
+        append(option_items_from_specs(types, at, "combo.seriesTypes." + n, id + ".type." + n,
+                                       action_of(ItemActionForm::ComboSeriesType, std::int64_t(index))));
     }
     if (facts.offers_axis) {
         const std::string current = combo_series_range_axis(document, index);
-        std::vector<ToolbarOption> options;
+        std::vector<TooltipOption> axes;
         std::optional<std::size_t> at;
         for (const auto& [axis, caption] : combo_axis_choice_control(document)) {
-            if (axis == current) at = options.size();
-            options.push_back({caption, Json(axis)});
+            if (axis == current) at = axes.size();
+            axes.push_back({axis, caption, Json(axis)});
         }
-        const std::string side = axis_side_with_id(document, "secondaryRange").value_or("right");
-        std::string label = (at ? options[*at].label : std::string("Axis")) + " ▾";
-        // A combo chart's bar series stay on their axis: the item shows it
-        // and changes nothing.
+        // A combo chart's bar series stay on their axis: the buttons show it
+        // and change nothing. The write names the "axis" action, which the
+        // toolbar applies to the item's series.
         const bool locked = settings_chart_type(document) == "combo" && combo_bar_layout_control(document, index) != "line";
-        ItemValue axis_value = EmptyValue{};
-        if (!locked) axis_value = ListValue{at, "axes." + side + ".boundSeries", std::move(options)};
-        row.items.push_back(make_toolbar_item(id + ".axis." + n, std::move(label), std::move(axis_value),
-                                      action_of(ItemActionForm::ComboAxis, std::int64_t(index))));
+        std::vector<ToolbarItem> buttons = option_items_from_specs(
+            axes, at, "axis", id + ".axis." + n, action_of(ItemActionForm::ComboAxis, std::int64_t(index)));
+        if (locked)
+            for (ToolbarItem& button : buttons) button.value = EmptyValue{};
+        append(std::move(buttons));
     }
 
     // A hidden series has no legend entry to switch.

@@ -31,7 +31,8 @@ struct SeriesRowFacts {
     bool offers_type = false;
     bool offers_axis = false;
 };
-// One series' row: visibility, type and axis (when offered), legend, fill.
+// One series' row: visibility, one button per series type and per value
+// axis (when offered), legend, fill.
 ItemSection series_row(std::uint64_t index, const Json& document, const Json& legend_colors,
                        const std::vector<std::string>& swatch_colors, std::string_view item_id,
                        const SeriesRowFacts& facts);
