@@ -113,21 +113,37 @@ PathOp apply_path_op(Json& document, const PathOp& op) {
     return inverse;
 }
 
-void apply_edit_command(Json& document, const EditCommand& command) {
-    if (command.kind == CommandKind::Composite) {
-        for (const EditCommand& child : command.children) apply_edit_command(document, child);
+CommandManager& ignoring_command_manager() {
+    struct IgnoringManager final : CommandManager {
+        void apply_delegated(const Json&) override {}
+    };
+    static IgnoringManager manager;
+    return manager;
+}
+
+void apply_edit_command(Json& document, const EditCommand& command, CommandManager& manager) {
+    if (command.delegated) {
+        manager.apply_delegated(command.delegated->second);
+        return;
+    }
+    if (!command.children.empty()) {
+        for (const EditCommand& child : command.children) apply_edit_command(document, child, manager);
         return;
     }
     for (const PathOp& op : command.ops) apply_path_op(document, op);
 }
 
-void execute_edit_command(EditCommand& command, Json& document) {
+void execute_edit_command(EditCommand& command, Json& document, CommandManager& manager) {
     if (command.skip_next_execute) {
         command.skip_next_execute = false;
         return;
     }
-    if (command.kind == CommandKind::Composite) {
-        for (EditCommand& child : command.children) execute_edit_command(child, document);
+    if (command.delegated) {
+        manager.apply_delegated(command.delegated->second);
+        return;
+    }
+    if (!command.children.empty()) {
+        for (EditCommand& child : command.children) execute_edit_command(child, document, manager);
         return;
     }
     std::vector<PathOp> inverses;
