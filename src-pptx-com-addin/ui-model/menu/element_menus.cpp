@@ -229,11 +229,11 @@ std::vector<MenuEntry> general_context_menu(const MenuBuildContext& context) {
     if (type != "pie") {
         menu.push_back(MenuEntry::separator());
         menu.push_back(MenuEntry::header("Axes"));
-        const auto range = axis_side_by_id(document, "primaryRange");
+        const auto range = axis_side_for_id(document, "primaryRange");
         if (range && axis_side_in_use(document, state, *range))
             menu.push_back(pair_item(truthy_at(context, "axes." + *range + ".visible"), "Hide range axis", "hideYAxis",
                                      "Show range axis", "showYAxis"));
-        if (const auto secondary = axis_side_by_id(document, "secondaryRange");
+        if (const auto secondary = axis_side_for_id(document, "secondaryRange");
             secondary && axis_side_in_use(document, state, *secondary))
             menu.push_back(pair_item(truthy_at(context, "axes." + *secondary + ".visible"), "Hide secondary axis",
                                      "hideRightYAxis", "Show secondary axis", "showRightYAxis"));
@@ -255,7 +255,7 @@ std::vector<MenuEntry> general_context_menu(const MenuBuildContext& context) {
             if (hidden) menu.push_back(all_gridlines_item(*hidden, direction_word(*value_side)));
         }
         if (!one_of(type, {"mekko", "barMekko", "waterfall", "stackedBar", "clusteredBar", "stackedBar100"}))
-            if (const auto domain = axis_side_by_id(document, "domain")) {
+            if (const auto domain = axis_side_for_id(document, "domain")) {
                 const auto tally = state.axes.find(*domain);
                 if (tally != state.axes.end() && tally->second.gridline_count > 0)
                     menu.push_back(all_gridlines_item(tally->second.gridlines_mostly_hidden, "Vertical"));

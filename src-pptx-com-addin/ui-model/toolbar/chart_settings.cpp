@@ -6,6 +6,7 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -235,7 +236,7 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
             if (axis == current) at = options.size();
             options.push_back({caption, Json(axis)});
         }
-        const std::string side = axis_side_with_id(document, "secondaryRange").value_or("right");
+        const std::string side = axis_side_for_id(document, "secondaryRange").value_or("right");
         std::string label = (at ? options[*at].label : std::string("Axis")) + " ▾";
         row.items.push_back(make_toolbar_item(id + ".axis." + n, std::move(label),
                                       ListValue{at, "axes." + side + ".boundSeries", std::move(options)},
