@@ -363,14 +363,7 @@ std::vector<MenuEntry> gridline_context_menu(const MenuBuildContext& context) {
     };
     const std::string word(direction_word(*side));
     const std::string hide_command = "hide" + word + "Gridlines", show_command = "show" + word + "Gridlines";
-    std::vector<const Json*> at_side;
-    for (const Json& item : context.targets) {
-        const Json* type = json_child_by_segment(&item, "type");
-        const Json* position = json_child_by_segment(&item, "position");
-        if (type != nullptr && type->is_string() && (*type == "axisLabel" || *type == "gridLine") && position != nullptr &&
-            position->is_string() && *position == *side)
-            at_side.push_back(&item);
-    }
+    const std::vector<const Json*> at_side = items_at_side(context.targets, *side);
     std::vector<MenuEntry> menu;
     if (at_side.size() < 2) {
         menu.push_back(pair_item(visible_at(key), "Hide " + word + " Gridline (" + tick + ")", hide_command,
