@@ -87,12 +87,12 @@ PathOp inverse_op_for_path(const Json& document, std::string_view path) {
 }
 
 PathOp apply_path_op(Json& document, const PathOp& op) {
-    PathOp inverse = op.kind == PathOp::Kind::Replace ? PathOp{PathOp::Kind::Replace, {}, document, {}}
-                                                      : inverse_op_for_path(document, op.path);
+    PathOp inverse = op.kind == PathOp::Kind::ReplaceDocument ? PathOp::replace_document(document)
+                                                              : inverse_op_for_path(document, op.path);
     switch (op.kind) {
         case PathOp::Kind::Set: set_path_value(document, op.path, op.value); break;
         case PathOp::Kind::Remove: remove_path_value(document, op.path); break;
-        case PathOp::Kind::Append:
+        case PathOp::Kind::Push:
             if (Json* array = get_path_value(document, op.path); array && array->is_array() &&
                                                                   array->size() < kMaxEditArrayLength)
                 array->push_back(op.value);
@@ -108,7 +108,7 @@ PathOp apply_path_op(Json& document, const PathOp& op) {
                 *array = std::move(kept);
             }
             break;
-        case PathOp::Kind::Replace: document = op.value; break;
+        case PathOp::Kind::ReplaceDocument: document = op.value; break;
     }
     return inverse;
 }

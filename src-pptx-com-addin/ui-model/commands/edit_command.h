@@ -28,9 +28,9 @@ struct PathOp {
     enum class Kind {
         Set,         // `value` stored at `path` (set_path_value)
         Remove,      // the value at `path` taken away (remove_path_value)
-        Append,      // `value` pushed onto the array at `path`
-        RemoveById,  // the elements of the array at `path` whose "id" is `id` taken out
-        Replace,     // the whole document becomes `value`
+        Push,             // `value` pushed onto the array at `path`
+        RemoveById,       // the elements of the array at `path` whose "id" is `id` taken out
+        ReplaceDocument,  // the whole document becomes `value`
     };
     Kind kind = Kind::Set;
     std::string path;
@@ -39,6 +39,8 @@ struct PathOp {
 
     static PathOp set(std::string path, Json value) { return {Kind::Set, std::move(path), std::move(value), {}}; }
     static PathOp remove(std::string path) { return {Kind::Remove, std::move(path), nullptr, {}}; }
+    static PathOp push(std::string path, Json value) { return {Kind::Push, std::move(path), std::move(value), {}}; }
+    static PathOp replace_document(Json value) { return {Kind::ReplaceDocument, {}, std::move(value), {}}; }
     static PathOp remove_by_id(std::string path, std::string id) {
         return {Kind::RemoveById, std::move(path), nullptr, std::move(id)};
     }

@@ -36,7 +36,7 @@ TEST(CommandExecution, UndoOperationsRestoreTheDocument) {
     // Three operations: the inverses come back last first and undo all.
     EditCommand three = make_change_property_command("a", 1);
     three.ops.push_back(PathOp::set("a", 2));
-    three.ops.push_back(PathOp{PathOp::Kind::Append, "list", 9, {}});
+    three.ops.push_back(PathOp::push("list", 9));
     Json before = J(R"({"a": 3, "list": [1]})");
     Json after = before;
     execute_edit_command(three, after);
@@ -48,9 +48,9 @@ TEST(CommandExecution, UndoOperationsRestoreTheDocument) {
     // A push onto what is no array changes nothing; replacing the document
     // returns the whole old one.
     Json plain = J(R"({"list": {"x": 1}})");
-    apply_path_op(plain, PathOp{PathOp::Kind::Append, "list", 2, {}});
+    apply_path_op(plain, PathOp::push("list", 2));
     EXPECT_EQ(plain, J(R"({"list": {"x": 1}})"));
-    const PathOp back = apply_path_op(plain, PathOp{PathOp::Kind::Replace, {}, J("{}"), {}});
+    const PathOp back = apply_path_op(plain, PathOp::replace_document(J("{}")));
     EXPECT_EQ(back.value, J(R"({"list": {"x": 1}})"));
 
     // A command told to skip its next execution changes nothing once, then
