@@ -7,9 +7,11 @@ namespace kg::addin {
 
 OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& document) {
     // Each change gets a history of its own; the presentation's undo entry
-    // around the change is what the user undoes.
+    // around the change is what the user undoes. Delegated values have no
+    // receiver in the add-in: they are ignored.
     CommandHistory history;
-    const std::vector<SettingViolation> refused = check_settings_change(history, command, document);
+    const std::vector<SettingViolation> refused =
+        check_settings_change(history, command, document, ignoring_command_manager());
     if (refused.empty()) return {};
     std::string reasons;
     for (const SettingViolation& v : refused) {

@@ -1,14 +1,12 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
 
 #include <algorithm>
-#include <array>
 
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
 namespace {
-
-constexpr std::array<std::string_view, 4> kValueAxisSides{"left", "right", "bottom", "top"};
 
 std::optional<std::string> set_type_text(const Json& document, const std::string& path) {
     const Json* value = get_path_value(document, path);
@@ -134,14 +132,6 @@ std::uint64_t data_series_count(const Json& document) {
     return rows != nullptr && rows->is_array() && !rows->empty() ? rows->size() - 1 : 0;
 }
 
-std::optional<std::string> axis_side_with_id(const Json& document, std::string_view id) {
-    for (const std::string_view side : kValueAxisSides) {
-        const Json* value = get_path_value(document, "axes." + std::string(side) + ".id");
-        if (value != nullptr && value->is_string() && value->get_ref<const std::string&>() == id) return std::string(side);
-    }
-    return std::nullopt;
-}
-
 std::vector<std::uint64_t> axis_bound_series(const Json& document, std::string_view side) {
     std::vector<std::uint64_t> out;
     const Json* bound = get_path_value(document, "axes." + std::string(side) + ".boundSeries");
@@ -152,7 +142,7 @@ std::vector<std::uint64_t> axis_bound_series(const Json& document, std::string_v
 }
 
 std::string combo_series_range_axis(const Json& document, std::uint64_t i) {
-    const auto side = axis_side_with_id(document, "secondaryRange");
+    const auto side = axis_side_for_id(document, "secondaryRange");
     return side && listed_in(axis_bound_series(document, *side), i) ? "secondaryRange" : "primaryRange";
 }
 
@@ -163,8 +153,8 @@ std::string combo_bar_layout_control(const Json& document, std::uint64_t i) {
 }
 
 std::vector<std::pair<std::string, std::string>> combo_axis_choice_control(const Json& document) {
-    const std::string primary = axis_side_with_id(document, "primaryRange").value_or("left");
-    const std::string secondary = axis_side_with_id(document, "secondaryRange").value_or("right");
+    const std::string primary = axis_side_for_id(document, "primaryRange").value_or("left");
+    const std::string secondary = axis_side_for_id(document, "secondaryRange").value_or("right");
     std::pair<std::string, std::string> p{"primaryRange", axis_side_label(primary)};
     std::pair<std::string, std::string> s{"secondaryRange", axis_side_label(secondary)};
     if ((primary == "right" || primary == "bottom") && (secondary == "left" || secondary == "top")) return {s, p};
@@ -241,7 +231,7 @@ std::vector<DocumentWrite> axis_visibility_writes(const Json& document, std::str
         return std::uint64_t(std::count_if(list.begin(), list.end(), [&](std::uint64_t s) { return series_visible_at(document, s); }));
     };
     flip(secondary_side, visible_in(old_bound), visible_in(new_bound));
-    if (const auto primary = axis_side_with_id(document, "primaryRange")) {
+    if (const auto primary = axis_side_for_id(document, "primaryRange")) {
         const std::uint64_t count = data_series_count(document);
         const auto visible_outside = [&](const std::vector<std::uint64_t>& list) {
             std::uint64_t n = 0;
@@ -277,7 +267,7 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
     const std::string type = combo_chart_type_text(document);
     const std::uint64_t count = data_series_count(document);
     if (new_type == "bar" && takes_series_types(type)) {
-        const auto side = axis_side_with_id(document, "secondaryRange");
+        const auto side = axis_side_for_id(document, "secondaryRange");
         const std::vector<std::uint64_t> bound = side ? axis_bound_series(document, *side) : std::vector<std::uint64_t>{};
         std::vector<std::uint64_t> bars{i};
         for (std::uint64_t j = 0; j < count; ++j)
@@ -314,7 +304,7 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
 
 std::optional<EditCommand> combo_axis_assignment(const Json& document, const std::vector<std::uint64_t>& series,
                                                  std::string_view axis_id) {
-    const auto side = axis_side_with_id(document, "secondaryRange");
+    const auto side = axis_side_for_id(document, "secondaryRange");
     if (series.empty() || !side) return std::nullopt;
     const std::vector<std::uint64_t> bound = axis_bound_series(document, *side);
     std::vector<std::uint64_t> next = bound;

@@ -29,8 +29,6 @@ bool series_visible_at(const Json& document, std::uint64_t i);
 bool any_visible_bar_series(const Json& document, std::uint64_t& first, std::uint64_t last,
                             const std::optional<std::pair<std::uint64_t, std::string>>& known = std::nullopt);
 std::uint64_t data_series_count(const Json& document);
-// The first side ("left", "right", "bottom", "top") whose axis id is `id`.
-std::optional<std::string> axis_side_with_id(const Json& document, std::string_view id);
 std::vector<std::uint64_t> axis_bound_series(const Json& document, std::string_view side);
 // "secondaryRange" when the series is bound to the secondary axis.
 std::string combo_series_range_axis(const Json& document, std::uint64_t i);

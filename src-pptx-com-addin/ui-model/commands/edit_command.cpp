@@ -87,12 +87,12 @@ PathOp inverse_op_for_path(const Json& document, std::string_view path) {
 }
 
 PathOp apply_path_op(Json& document, const PathOp& op) {
-    PathOp inverse = op.kind == PathOp::Kind::Replace ? PathOp{PathOp::Kind::Replace, {}, document, {}}
-                                                      : inverse_op_for_path(document, op.path);
+    PathOp inverse = op.kind == PathOp::Kind::ReplaceDocument ? PathOp::replace_document(document)
+                                                              : inverse_op_for_path(document, op.path);
     switch (op.kind) {
         case PathOp::Kind::Set: set_path_value(document, op.path, op.value); break;
         case PathOp::Kind::Remove: remove_path_value(document, op.path); break;
-        case PathOp::Kind::Append:
+        case PathOp::Kind::Push:
             if (Json* array = get_path_value(document, op.path); array && array->is_array() &&
                                                                   array->size() < kMaxEditArrayLength)
                 array->push_back(op.value);
@@ -108,26 +108,42 @@ PathOp apply_path_op(Json& document, const PathOp& op) {
                 *array = std::move(kept);
             }
             break;
-        case PathOp::Kind::Replace: document = op.value; break;
+        case PathOp::Kind::ReplaceDocument: document = op.value; break;
     }
     return inverse;
 }
 
-void apply_edit_command(Json& document, const EditCommand& command) {
-    if (command.kind == CommandKind::Composite) {
-        for (const EditCommand& child : command.children) apply_edit_command(document, child);
+CommandManager& ignoring_command_manager() {
+    struct IgnoringManager final : CommandManager {
+        void apply_delegated(const Json&) override {}
+    };
+    static IgnoringManager manager;
+    return manager;
+}
+
+void apply_edit_command(Json& document, const EditCommand& command, CommandManager& manager) {
+    if (command.delegated) {
+        manager.apply_delegated(command.delegated->second);
+        return;
+    }
+    if (!command.children.empty()) {
+        for (const EditCommand& child : command.children) apply_edit_command(document, child, manager);
         return;
     }
     for (const PathOp& op : command.ops) apply_path_op(document, op);
 }
 
-void execute_edit_command(EditCommand& command, Json& document) {
+void execute_edit_command(EditCommand& command, Json& document, CommandManager& manager) {
     if (command.skip_next_execute) {
         command.skip_next_execute = false;
         return;
     }
-    if (command.kind == CommandKind::Composite) {
-        for (EditCommand& child : command.children) execute_edit_command(child, document);
+    if (command.delegated) {
+        manager.apply_delegated(command.delegated->second);
+        return;
+    }
+    if (!command.children.empty()) {
+        for (EditCommand& child : command.children) execute_edit_command(child, document, manager);
         return;
     }
     std::vector<PathOp> inverses;

@@ -28,9 +28,9 @@ struct PathOp {
     enum class Kind {
         Set,         // `value` stored at `path` (set_path_value)
         Remove,      // the value at `path` taken away (remove_path_value)
-        Append,      // `value` pushed onto the array at `path`
-        RemoveById,  // the elements of the array at `path` whose "id" is `id` taken out
-        Replace,     // the whole document becomes `value`
+        Push,             // `value` pushed onto the array at `path`
+        RemoveById,       // the elements of the array at `path` whose "id" is `id` taken out
+        ReplaceDocument,  // the whole document becomes `value`
     };
     Kind kind = Kind::Set;
     std::string path;
@@ -39,6 +39,8 @@ struct PathOp {
 
     static PathOp set(std::string path, Json value) { return {Kind::Set, std::move(path), std::move(value), {}}; }
     static PathOp remove(std::string path) { return {Kind::Remove, std::move(path), nullptr, {}}; }
+    static PathOp push(std::string path, Json value) { return {Kind::Push, std::move(path), std::move(value), {}}; }
+    static PathOp replace_document(Json value) { return {Kind::ReplaceDocument, {}, std::move(value), {}}; }
     static PathOp remove_by_id(std::string path, std::string id) {
         return {Kind::RemoveById, std::move(path), nullptr, std::move(id)};
     }
@@ -73,13 +75,37 @@ enum class CommandKind : std::uint8_t {
 // "ChangePropertyCommand", "CompositeCommand", ...
 std::string_view command_kind_name(CommandKind kind);
 
+// The receiver of what a delegated command hands over instead of changing
+// the document itself.
+class CommandManager {
+public:
+    virtual ~CommandManager() = default;
+    virtual void apply_delegated(const Json& value) = 0;
+};
+
+// The manager every edit of the add-in runs with: it ignores delegated
+// values, so a delegated command changes nothing.
+CommandManager& ignoring_command_manager();
+
+// A payload that leaves the change to the CommandManager: execution hands it
+// `second`; `first` travels with the command unread.
+struct Delegated {
+    Json first;
+    Json second;
+};
+
+// What execution does is the payload's alone, never the kind's: `delegated`
+// when it is set, else the `children` when there are any, else `ops` (with
+// `undo_ops` and `keep_undo`). A command carries one of the three forms.
 struct EditCommand {
     CommandKind kind = CommandKind::ChangeProperty;
-    // The writes the command makes directly (a composite: its children's, in
-    // order). A delete or a create carries its operations in `ops` only.
+    // The writes the command claims, for the settings check (a composite:
+    // its children's, in order); execution does not apply them. A delete or
+    // a create carries its operations in `ops` only.
     std::vector<DocumentWrite> writes;
     std::vector<PathOp> ops;
     std::vector<EditCommand> children;  // a composite's commands
+    std::optional<Delegated> delegated;
     // When set, the next execution only clears it and changes nothing.
     bool skip_next_execute = false;
     // When set, execution leaves `undo_ops` as they are.
@@ -114,10 +140,13 @@ PathOp apply_path_op(Json& document, const PathOp& op);
 // the deepest part of the path that holds a value (or a remove of the
 // first step when none does).
 PathOp inverse_op_for_path(const Json& document, std::string_view path);
-// Applies a command's operations in order (a composite: its children's).
-void apply_edit_command(Json& document, const EditCommand& command);
+// Applies a command's operations in order (a composite: its children's; a
+// delegated command: its value handed to the manager).
+void apply_edit_command(Json& document, const EditCommand& command,
+                        CommandManager& manager = ignoring_command_manager());
 // The same, keeping each command's undo operations.
-void execute_edit_command(EditCommand& command, Json& document);
+void execute_edit_command(EditCommand& command, Json& document,
+                          CommandManager& manager = ignoring_command_manager());
 
 // The operation that deletes or hides the document part named by a part id
 // ("multiline-title", an arrow's key, "level-line-<key>", ...), or none.

@@ -47,6 +47,32 @@ std::vector<const Json*> filter_items_by_type(const std::vector<Json>& items, co
     return out;
 }
 
+namespace {
+
+std::vector<const Json*> element_filters_items_at_side(const std::vector<Json>& items, std::string_view side,
+                                                       bool with_gridlines) {
+    std::vector<const Json*> out;
+    for (const Json& item : items) {
+        if (!item.is_object()) continue;
+        const auto type = item.find("type");
+        const auto position = item.find("position");
+        if (type == item.end() || !type->is_string() || position == item.end() || !position->is_string()) continue;
+        if (*type != "axisLabel" && !(with_gridlines && *type == "gridLine")) continue;
+        if (position->get_ref<const std::string&>() == side) out.push_back(&item);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<const Json*> items_at_side(const std::vector<Json>& items, std::string_view side) {
+    return element_filters_items_at_side(items, side, true);
+}
+
+std::vector<const Json*> axis_label_items_at_side(const std::vector<Json>& items, std::string_view side) {
+    return element_filters_items_at_side(items, side, false);
+}
+
 std::vector<const Json*> items_without_legend_icons(const std::vector<Json>& items) {
     std::vector<const Json*> out;
     for (const Json& item : items)

@@ -21,6 +21,11 @@ using IndexPair = std::pair<std::uint64_t, std::uint64_t>;
 // `members`.
 std::vector<const Json*> filter_items_by_type(const std::vector<Json>& items, const std::vector<std::string>& types,
                                               const std::vector<std::string>& members);
+// The items, in order, whose "type" text is "axisLabel" or "gridLine" and
+// whose "position" text is the side; axis_label_items_at_side: "axisLabel"
+// only.
+std::vector<const Json*> items_at_side(const std::vector<Json>& items, std::string_view side);
+std::vector<const Json*> axis_label_items_at_side(const std::vector<Json>& items, std::string_view side);
 // Every item but those of type exactly "legendIcon".
 std::vector<const Json*> items_without_legend_icons(const std::vector<Json>& items);
 // The texts among the values.

@@ -94,4 +94,13 @@ bool json_is_truthy(const Json* value) {
     return true;
 }
 
+std::optional<std::string> axis_side_for_id(const Json& document, std::string_view id) {
+    const Json* axes = json_child_by_segment(&document, "axes");
+    for (const char* side : {"left", "right", "bottom", "top"}) {
+        const Json* axis_id = json_child_by_segment(json_child_by_segment(axes, side), "id");
+        if (axis_id && axis_id->is_string() && axis_id->get_ref<const std::string&>() == id) return std::string(side);
+    }
+    return std::nullopt;
+}
+
 }  // namespace kg::addin

@@ -41,4 +41,8 @@ Json to_json_value_model(const Json& value);
 bool json_is_truthy(const Json* value);
 inline bool json_is_truthy(const Json& value) { return json_is_truthy(&value); }
 
+// The first side of "left", "right", "bottom", "top" whose axes.<side>.id is
+// the text id, or none.
+std::optional<std::string> axis_side_for_id(const Json& document, std::string_view id);
+
 }  // namespace kg::addin

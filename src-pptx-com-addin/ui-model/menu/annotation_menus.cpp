@@ -31,7 +31,7 @@ bool annotation_menu_exactly_false(const Json* value) {
 std::vector<MenuEntry> axis_break_context_menu(const MenuBuildContext& context) {
     const std::string* id = annotation_menu_id(context.hit, "data-break-id");
     if (id == nullptr) return {};
-    const auto side = axis_side_by_id(context.document, "primaryRange");
+    const auto side = axis_side_for_id(context.document, "primaryRange");
     if (!side) return {};
     const Json* breaks = menu_ctx_get_path(context, "axes." + *side + ".breaks");
     if (breaks == nullptr || !breaks->is_array()) return {};

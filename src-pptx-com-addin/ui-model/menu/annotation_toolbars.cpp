@@ -74,7 +74,7 @@ std::vector<Json> level_line_toolbar(const MenuBuildContext& context) {
     const Json* line = annotation_entry(context, "levelLines", *id);
     if (line == nullptr) return {};
     Json toggle = nullptr;
-    if (const auto side = axis_side_by_id(context.document, "secondaryRange");
+    if (const auto side = axis_side_for_id(context.document, "secondaryRange");
         side && json_is_truthy(menu_ctx_get_path(context, "axes." + *side + ".enabled"))) {
         const Json* axis = json_member(line, "rangeAxis");
         const bool secondary = axis != nullptr && axis->is_string() && *axis == "secondaryRange";
@@ -122,7 +122,7 @@ std::vector<Json> shaded_region_toolbar(const MenuBuildContext& context) {
 std::vector<Json> axis_break_toolbar(const MenuBuildContext& context) {
     const std::string* id = context.hit.attribute("data-break-id");
     if (id == nullptr || id->empty()) return {};
-    const auto side = axis_side_by_id(context.document, "primaryRange");
+    const auto side = axis_side_for_id(context.document, "primaryRange");
     if (!side) return {};
     const Json* breaks = json_member(menu_ctx_get_path(context, "axes." + *side), "breaks");
     if (breaks == nullptr || !breaks->is_array() || breaks->empty()) return {};

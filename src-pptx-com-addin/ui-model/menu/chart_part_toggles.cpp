@@ -29,7 +29,7 @@ std::optional<bool> tally_target(const std::optional<LabelTally>& tally) {
 }
 
 std::optional<EditCommand> axis_visibility(const Json& document, std::string_view command_id) {
-    const auto side = axis_side_of_target(document, id_mentions(command_id, "Right") ? "secondaryRange" : "primaryRange");
+    const auto side = axis_side_for_id(document, id_mentions(command_id, "Right") ? "secondaryRange" : "primaryRange");
     if (!side) return std::nullopt;
     const std::string path = "axes." + *side + ".visible";
     return make_change_property_command(path, !json_is_truthy(get_path_value(document, path)));
@@ -135,9 +135,9 @@ std::optional<EditCommand> gridlines_toggle(const Json& document, const ChartMen
     }
     const bool horizontal = id_mentions(command_id, "Horizontal");
     std::optional<std::string> side;
-    if (!value_side || chart_type_of(document) == "mekko") side = axis_side_of_target(document, "domain");
-    else if (*value_side == "left" || *value_side == "right") side = horizontal ? value_side : axis_side_of_target(document, "domain");
-    else side = horizontal ? axis_side_of_target(document, "domain") : value_side;
+    if (!value_side || chart_type_of(document) == "mekko") side = axis_side_for_id(document, "domain");
+    else if (*value_side == "left" || *value_side == "right") side = horizontal ? value_side : axis_side_for_id(document, "domain");
+    else side = horizontal ? axis_side_for_id(document, "domain") : value_side;
     if (!side) return std::nullopt;
     bool visible = !json_is_truthy(get_path_value(document, "axes." + *side + ".gridlines.visible"));
     if (auto it = facts.axes.find(*side); it != facts.axes.end() && it->second.gridline_count > 0)
@@ -175,7 +175,7 @@ std::optional<EditCommand> shaded_region(const Json& document, const ChartMenuSt
 }  // namespace
 
 std::optional<EditCommand> axis_break_action(const Json& document, const ChartMenuState& facts) {
-    const auto side = axis_side_of_target(document, "primaryRange");
+    const auto side = axis_side_for_id(document, "primaryRange");
     if (!side || !facts.value_domain) return std::nullopt;
     const auto [low, high] = *facts.value_domain;
     const double mid = (low + high) * 0.5;

@@ -303,7 +303,7 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
         case ContextMenuKind::Break: {
             const std::string* id = hit.attribute("data-break-id");
             if (command_id != "removeAxisBreak" || !id) return std::nullopt;
-            const auto side = axis_side_of_target(document, "primaryRange");
+            const auto side = axis_side_for_id(document, "primaryRange");
             if (!side) return std::nullopt;
             const std::string path = "axes." + *side + ".breaks";
             const Json* breaks = get_path_value(document, path);

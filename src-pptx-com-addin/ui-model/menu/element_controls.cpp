@@ -151,18 +151,9 @@ Json dash_presets() {
     return rows;
 }
 
-std::optional<std::string> axis_side_by_id(const Json& document, std::string_view id) {
-    for (const std::string_view side : kAxisSideOrder) {
-        const Json* value = member_of(member_of(member_of(&document, "axes"), side), "id");
-        if (value != nullptr && value->is_string() && value->get_ref<const std::string&>() == id)
-            return std::string(side);
-    }
-    return std::nullopt;
-}
-
 Json axis_choice_control(const Json& document) {
-    const std::string primary = axis_side_by_id(document, "primaryRange").value_or("left");
-    const std::string secondary = axis_side_by_id(document, "secondaryRange").value_or("right");
+    const std::string primary = axis_side_for_id(document, "primaryRange").value_or("left");
+    const std::string secondary = axis_side_for_id(document, "secondaryRange").value_or("right");
     const auto rank = [](std::string_view side) { return side == "right" || side == "bottom" ? 1 : 0; };
     Json first{{"value", "primaryRange"}, {"icon", "svg"}, {"tooltip", side_caption(primary)}};
     Json second{{"value", "secondaryRange"}, {"icon", "svg"}, {"tooltip", side_caption(secondary)}};

@@ -64,8 +64,6 @@ Json dash_preset_option(std::string_view value);
 
 // ---- Axis sides ----
 
-// The first of left, right, bottom, top whose axes.<side>.id is the text.
-std::optional<std::string> axis_side_by_id(const Json& document, std::string_view id);
 // The two value-axis options, the one on the left or top first.
 Json axis_choice_control(const Json& document);
 // A non-empty "data-axis-position", else the first side whose "-<side>"

@@ -229,11 +229,11 @@ std::vector<MenuEntry> general_context_menu(const MenuBuildContext& context) {
     if (type != "pie") {
         menu.push_back(MenuEntry::separator());
         menu.push_back(MenuEntry::header("Axes"));
-        const auto range = axis_side_by_id(document, "primaryRange");
+        const auto range = axis_side_for_id(document, "primaryRange");
         if (range && axis_side_in_use(document, state, *range))
             menu.push_back(pair_item(truthy_at(context, "axes." + *range + ".visible"), "Hide range axis", "hideYAxis",
                                      "Show range axis", "showYAxis"));
-        if (const auto secondary = axis_side_by_id(document, "secondaryRange");
+        if (const auto secondary = axis_side_for_id(document, "secondaryRange");
             secondary && axis_side_in_use(document, state, *secondary))
             menu.push_back(pair_item(truthy_at(context, "axes." + *secondary + ".visible"), "Hide secondary axis",
                                      "hideRightYAxis", "Show secondary axis", "showRightYAxis"));
@@ -255,7 +255,7 @@ std::vector<MenuEntry> general_context_menu(const MenuBuildContext& context) {
             if (hidden) menu.push_back(all_gridlines_item(*hidden, direction_word(*value_side)));
         }
         if (!one_of(type, {"mekko", "barMekko", "waterfall", "stackedBar", "clusteredBar", "stackedBar100"}))
-            if (const auto domain = axis_side_by_id(document, "domain")) {
+            if (const auto domain = axis_side_for_id(document, "domain")) {
                 const auto tally = state.axes.find(*domain);
                 if (tally != state.axes.end() && tally->second.gridline_count > 0)
                     menu.push_back(all_gridlines_item(tally->second.gridlines_mostly_hidden, "Vertical"));
@@ -363,14 +363,7 @@ std::vector<MenuEntry> gridline_context_menu(const MenuBuildContext& context) {
     };
     const std::string word(direction_word(*side));
     const std::string hide_command = "hide" + word + "Gridlines", show_command = "show" + word + "Gridlines";
-    std::vector<const Json*> at_side;
-    for (const Json& item : context.targets) {
-        const Json* type = json_child_by_segment(&item, "type");
-        const Json* position = json_child_by_segment(&item, "position");
-        if (type != nullptr && type->is_string() && (*type == "axisLabel" || *type == "gridLine") && position != nullptr &&
-            position->is_string() && *position == *side)
-            at_side.push_back(&item);
-    }
+    const std::vector<const Json*> at_side = items_at_side(context.targets, *side);
     std::vector<MenuEntry> menu;
     if (at_side.size() < 2) {
         menu.push_back(pair_item(visible_at(key), "Hide " + word + " Gridline (" + tick + ")", hide_command,

@@ -289,14 +289,6 @@ std::optional<EditCommand> size_key_legend_actions(const Json& document, std::st
                         {"text", Json{{"fontSize", 11}, {"fontColor", "black"}, {"fontFamily", font}}}});
 }
 
-std::optional<std::string> axis_side_of_target(const Json& document, std::string_view axis_id) {
-    for (const char* side : {"left", "right", "bottom", "top"}) {
-        const Json* id = get_path_value(document, std::string("axes.") + side + ".id");
-        if (id && id->is_string() && id->get_ref<const std::string&>() == axis_id) return side;
-    }
-    return std::nullopt;
-}
-
 std::optional<EditCommand> title_visibility_command(const Json& document, std::string_view key,
                                                     std::string_view placeholder) {
     const Json* part = get_path_value(document, std::string(key));

@@ -40,7 +40,5 @@ std::optional<EditCommand> title_visibility_command(const Json& document, std::s
 // A new level line across the middle of the value range, on the arrow
 // charts and scatter charts; none without a value range.
 std::optional<EditCommand> level_line_actions(const Json& document, const ChartMenuState& facts);
-// The first side ("left", "right", "bottom", "top") whose axis has the id.
-std::optional<std::string> axis_side_of_target(const Json& document, std::string_view axis_id);
 
 }  // namespace kg::addin::menu

@@ -52,21 +52,6 @@ bool label_menu_override_visible(const Json& document, std::string_view type_key
     return !(at != nullptr && at->is_boolean() && !at->get<bool>());
 }
 
-// The "type" of a selected item is "axisLabel" (or "gridLine" too) and its
-// "position" is the side.
-std::vector<const Json*> label_menu_items_at_side(const std::vector<Json>& items, std::string_view side,
-                                                  bool with_gridlines) {
-    std::vector<const Json*> out;
-    for (const Json& item : items) {
-        const Json* type = json_child_by_segment(&item, "type");
-        const Json* position = json_child_by_segment(&item, "position");
-        if (type == nullptr || !type->is_string() || position == nullptr || !position->is_string()) continue;
-        if (*type != "axisLabel" && !(with_gridlines && *type == "gridLine")) continue;
-        if (position->get_ref<const std::string&>() == side) out.push_back(&item);
-    }
-    return out;
-}
-
 }  // namespace
 
 std::vector<MenuEntry> data_label_context_menu(const MenuBuildContext& context) {
@@ -192,7 +177,7 @@ std::vector<MenuEntry> axis_label_context_menu(const MenuBuildContext& context) 
                 json_child_by_segment(json_child_by_segment(json_child_by_segment(grid, "overrides"), key), "visible");
             return own != nullptr && own->is_boolean() ? own->get<bool>() : by_default;
         };
-        const auto at_side = label_menu_items_at_side(context.targets, side, true);
+        const auto at_side = items_at_side(context.targets, side);
         std::string label, verb;
         if (at_side.size() < 2) {
             const bool visible = gridline_visible(tick_key);
@@ -219,7 +204,7 @@ std::vector<MenuEntry> axis_label_context_menu(const MenuBuildContext& context) 
     if (index == "-1") return menu;
     if (!menu.empty()) menu.push_back(MenuEntry::separator());
     menu.push_back(MenuEntry::header("Actions"));
-    const auto labels = label_menu_items_at_side(context.targets, side, false);
+    const auto labels = axis_label_items_at_side(context.targets, side);
     if (labels.size() < 2) {
         menu.push_back(label_menu_pair(axis_label_visible_at(document, side, index, tick, scale), "Remove label",
                                        "hideAxisLabel", "Show label", "showAxisLabel"));

@@ -295,7 +295,8 @@ std::optional<std::string_view> document_chart_type(const Json& document) {
     return std::string_view(it->get_ref<const std::string&>());
 }
 
-std::vector<SettingViolation> check_settings_change(CommandHistory& history, EditCommand command, Json& document) {
+std::vector<SettingViolation> check_settings_change(CommandHistory& history, EditCommand command, Json& document,
+                                                    CommandManager& manager) {
     std::vector<SettingViolation> violations;
     if (!command.writes.empty()) {
         const auto chart_type = document_chart_type(document);
@@ -305,7 +306,7 @@ std::vector<SettingViolation> check_settings_change(CommandHistory& history, Edi
         }
         if (!violations.empty()) return violations;
     }
-    execute_edit_command(command, document);
+    execute_edit_command(command, document, manager);
     history.undo.push_back(std::move(command));
     history.redo.clear();
     return violations;

@@ -75,9 +75,11 @@ Result<void> check_writes_on_surface(const std::vector<DocumentWrite>& writes,
 // The gate of every edit on the slide: the command's claimed writes
 // against the registry on the "ui" surface; any violation refuses the
 // whole command (returned, in write order; nothing changes). Otherwise the
-// command is executed on the document, added to the history's undo list and
-// its redo list emptied. A command without writes is never checked.
-std::vector<SettingViolation> check_settings_change(CommandHistory& history, EditCommand command, Json& document);
+// command is executed on the document with the manager, added to the
+// history's undo list and its redo list emptied. A command without writes is
+// never checked.
+std::vector<SettingViolation> check_settings_change(CommandHistory& history, EditCommand command, Json& document,
+                                                    CommandManager& manager);
 
 // The document's chartType text, or none.
 std::optional<std::string_view> document_chart_type(const Json& document);

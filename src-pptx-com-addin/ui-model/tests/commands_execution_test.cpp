@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(CommandExecution, UndoOperationsRestoreTheDocument) {
     // Three operations: the inverses come back last first and undo all.
     EditCommand three = make_change_property_command("a", 1);
     three.ops.push_back(PathOp::set("a", 2));
-    three.ops.push_back(PathOp{PathOp::Kind::Append, "list", 9, {}});
+    three.ops.push_back(PathOp::push("list", 9));
     Json before = J(R"({"a": 3, "list": [1]})");
     Json after = before;
     execute_edit_command(three, after);
@@ -47,9 +48,9 @@ TEST(CommandExecution, UndoOperationsRestoreTheDocument) {
     // A push onto what is no array changes nothing; replacing the document
     // returns the whole old one.
     Json plain = J(R"({"list": {"x": 1}})");
-    apply_path_op(plain, PathOp{PathOp::Kind::Append, "list", 2, {}});
+    apply_path_op(plain, PathOp::push("list", 2));
     EXPECT_EQ(plain, J(R"({"list": {"x": 1}})"));
-    const PathOp back = apply_path_op(plain, PathOp{PathOp::Kind::Replace, {}, J("{}"), {}});
+    const PathOp back = apply_path_op(plain, PathOp::replace_document(J("{}")));
     EXPECT_EQ(back.value, J(R"({"list": {"x": 1}})"));
 
     // A command told to skip its next execution changes nothing once, then
@@ -83,21 +84,142 @@ TEST(CommandExecution, SettingsCheckRefusesWholeCommands) {
 
     std::vector<EditCommand> children{make_change_property_command("title.text", "b"),
                                       make_change_property_command("annotations.dataLabels.numberFormat.customFormat.decimalPlaces", 99)};
-    const auto refused = check_settings_change(history, make_composite_command(children), doc);
+    const auto refused = check_settings_change(history, make_composite_command(children), doc, ignoring_command_manager());
     ASSERT_FALSE(refused.empty());
     EXPECT_EQ(doc["title"]["text"], "a");  // the first child is not applied either
     EXPECT_TRUE(history.undo.empty());
     EXPECT_EQ(history.redo.size(), 1u);
 
-    EXPECT_TRUE(check_settings_change(history, make_change_property_command("title.text", "b"), doc).empty());
+    EXPECT_TRUE(check_settings_change(history, make_change_property_command("title.text", "b"), doc, ignoring_command_manager()).empty());
     EXPECT_EQ(doc["title"]["text"], "b");
     ASSERT_EQ(history.undo.size(), 1u);
     EXPECT_EQ(history.undo[0].undo_ops, (std::vector<PathOp>{PathOp::set("title.text", "a")}));
     EXPECT_TRUE(history.redo.empty());
 
     // Without claimed writes nothing is checked.
-    EXPECT_TRUE(check_settings_change(history, make_stack_order_command("stackOrder", 99), doc).empty());
+    EXPECT_TRUE(check_settings_change(history, make_stack_order_command("stackOrder", 99), doc, ignoring_command_manager()).empty());
     EXPECT_EQ(doc["stackOrder"], 99);
+}
+
+// Keeps every value handed over, in order.
+struct CommandExecutionRecordingManager final : CommandManager {
+    std::vector<Json> received;
+    void apply_delegated(const Json& value) override { received.push_back(value); }
+};
+
+EditCommand command_execution_delegated(Json first, Json second) {
+    EditCommand c;
+    c.kind = CommandKind::DelegateToManager;
+    c.delegated = Delegated{std::move(first), std::move(second)};
+    return c;
+}
+
+TEST(CommandExecution, DelegatedPayloadGoesToTheManagerOnly) {
+    CommandExecutionRecordingManager manager;
+    Json doc = J(R"({"a": 1})");
+    EditCommand handed = command_execution_delegated("target", J(R"({"columns": [2]})"));
+    // Operations beside a delegated payload are not run: the payload decides.
+    handed.ops.push_back(PathOp::set("a", 2));
+    handed.undo_ops = {PathOp::remove("b")};
+    execute_edit_command(handed, doc, manager);
+    EXPECT_EQ(doc, J(R"({"a": 1})"));
+    ASSERT_EQ(manager.received.size(), 1u);
+    EXPECT_EQ(manager.received[0], J(R"({"columns": [2]})"));  // the second value, not the first
+    EXPECT_EQ(handed.undo_ops, (std::vector<PathOp>{PathOp::remove("b")}));
+
+    // Skipped once, handed over on the next execution.
+    EditCommand later = command_execution_delegated(nullptr, 7);
+    later.skip_next_execute = true;
+    execute_edit_command(later, doc, manager);
+    EXPECT_EQ(manager.received.size(), 1u);
+    execute_edit_command(later, doc, manager);
+    ASSERT_EQ(manager.received.size(), 2u);
+    EXPECT_EQ(manager.received[1], 7);
+
+    // Inside a composite the children act in order around it; applying
+    // without undo hands it over the same way.
+    std::vector<EditCommand> children;
+    children.push_back(make_change_property_command("a", 3));
+    children.push_back(command_execution_delegated(1, "middle"));
+    children.push_back(make_change_property_command("a", 4));
+    EditCommand composite = make_composite_command(std::move(children));
+    execute_edit_command(composite, doc, manager);
+    EXPECT_EQ(doc, J(R"({"a": 4})"));
+    ASSERT_EQ(manager.received.size(), 3u);
+    EXPECT_EQ(manager.received[2], "middle");
+    apply_edit_command(doc, composite, manager);
+    EXPECT_EQ(manager.received.size(), 4u);
+
+    // The add-in's manager ignores what it is handed.
+    EditCommand ignored = command_execution_delegated(1, 2);
+    execute_edit_command(ignored, doc, ignoring_command_manager());
+    EXPECT_EQ(doc, J(R"({"a": 4})"));
+}
+
+TEST(CommandExecution, KindNeverDecidesExecution) {
+    CommandExecutionRecordingManager manager;
+    // A DelegateToManagerCommand with operations changes the document itself.
+    EditCommand columns = make_change_property_command("waterfall.columns.1", J(R"({"isTotal": true})"));
+    columns.writes.clear();
+    columns.kind = CommandKind::DelegateToManager;
+    Json doc = J(R"({"waterfall": {}})");
+    execute_edit_command(columns, doc, manager);
+    EXPECT_EQ(doc, J(R"({"waterfall": {"columns": {"1": {"isTotal": true}}}})"));
+    EXPECT_TRUE(manager.received.empty());
+    EXPECT_EQ(columns.undo_ops, (std::vector<PathOp>{PathOp::set("waterfall", J("{}"))}));
+
+    // A composite of no children is no change.
+    EditCommand nothing = make_composite_command({});
+    EXPECT_TRUE(nothing.writes.empty());
+    const Json before = doc;
+    execute_edit_command(nothing, doc, manager);
+    EXPECT_EQ(doc, before);
+}
+
+TEST(CommandExecution, UndoThenRedoOfAComposite) {
+    // Undo: each child's undo operations, the last child first; redo: the
+    // same command executed again, with fresh undo operations.
+    const Json before = J(R"({"title": {"text": "a"}, "list": [{"id": "m1"}, {"id": "m2"}, {"id": "m1"}, 5]})");
+    std::vector<EditCommand> children;
+    children.push_back(make_change_property_command("title.text", "b"));
+    children.push_back(make_change_property_command("title.text", "c"));
+    EditCommand drop;
+    drop.kind = CommandKind::Delete;
+    drop.ops.push_back(PathOp::remove_by_id("list", "m1"));
+    children.push_back(std::move(drop));
+    EditCommand composite = make_composite_command(std::move(children));
+    EXPECT_EQ(composite.writes, (std::vector<DocumentWrite>{{"title.text", "b"}, {"title.text", "c"}}));
+    const Json after = J(R"({"title": {"text": "c"}, "list": [{"id": "m2"}, 5]})");
+    Json doc = before;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        execute_edit_command(composite, doc);
+        EXPECT_EQ(doc, after);
+        for (auto child = composite.children.rbegin(); child != composite.children.rend(); ++child)
+            for (const PathOp& op : child->undo_ops) apply_path_op(doc, op);
+        EXPECT_EQ(doc.dump(), before.dump());
+    }
+}
+
+TEST(CommandExecution, SettingsCheckRunsWithTheGivenManager) {
+    CommandExecutionRecordingManager manager;
+    CommandHistory history;
+    history.redo.push_back(make_change_property_command("x", 1));
+    Json doc = J(R"({"chartType": "line"})");
+    // No claimed writes: passed unchecked, handed over, recorded.
+    EXPECT_TRUE(check_settings_change(history, command_execution_delegated(1, "v"), doc, manager).empty());
+    EXPECT_EQ(manager.received, (std::vector<Json>{"v"}));
+    EXPECT_EQ(history.undo.size(), 1u);
+    EXPECT_TRUE(history.redo.empty());
+    EXPECT_EQ(doc, J(R"({"chartType": "line"})"));
+
+    // Refused: the delegated child is not handed over and nothing is kept.
+    std::vector<EditCommand> children;
+    children.push_back(command_execution_delegated(1, "w"));
+    children.push_back(make_change_property_command("annotations.dataLabels.numberFormat.customFormat.decimalPlaces", 99));
+    EXPECT_FALSE(check_settings_change(history, make_composite_command(std::move(children)), doc, manager).empty());
+    EXPECT_EQ(manager.received.size(), 1u);
+    EXPECT_EQ(history.undo.size(), 1u);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(Commands, MakersCarryWritesAndOperations) {
     Json doc = J(R"({"multilines": [{"id": "n"}, {"id": "m"}, 3], "list": [1]})");
     apply_edit_command(doc, composite);
     apply_path_op(doc, PathOp::remove_by_id("multilines", "n"));
-    apply_path_op(doc, PathOp{PathOp::Kind::Append, "list", 2, {}});
+    apply_path_op(doc, PathOp::push("list", 2));
     EXPECT_EQ(doc, J(R"({"a": {"b": {}}, "legend": {"visible": false}, "list": [1, 2], "multilines": [{"id": "m"}, 3], "x": 1})"));
 }
 

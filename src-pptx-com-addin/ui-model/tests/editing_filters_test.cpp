@@ -38,6 +38,26 @@ TEST(ElementFilters, ItemsByTypeAndKeys) {
     EXPECT_EQ(series, (std::vector<std::uint64_t>{1, 3}));
 }
 
+TEST(ElementFilters, ItemsAtASide) {
+    // Kept in selection order; a missing or non-text type or position, a
+    // side that differs in case and other types are left out.
+    const auto list = items(R"([{"type": "gridLine", "position": "left", "n": 1},
+                                {"type": "axisLabel", "position": "left", "n": 2},
+                                {"type": "axisLabel", "position": "Left"}, {"type": "axisLabel"},
+                                {"type": "axisLabel", "position": 1}, {"position": "left"},
+                                {"type": "bar", "position": "left"}, "left",
+                                {"type": "axisLabel", "position": "left", "n": 3}])");
+    const auto ns = [](const std::vector<const Json*>& kept) {
+        std::vector<int> out;
+        for (const Json* item : kept) out.push_back((*item)["n"].get<int>());
+        return out;
+    };
+    EXPECT_EQ(ns(items_at_side(list, "left")), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ns(axis_label_items_at_side(list, "left")), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(items_at_side(list, "right").empty());
+    EXPECT_TRUE(items_at_side({}, "left").empty());
+}
+
 TEST(ElementFilters, IdsAndTexts) {
     EXPECT_EQ(ids_with_gridline_prefix({"gridLine-left-0", "gridLine-leftx-0", "gridLine-left"}, "left"),
               (Texts{"gridLine-left-0"}));

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
@@ -152,9 +153,9 @@ TEST(ElementControls, AnnotationIdsAndAxisSides) {
     EXPECT_EQ(arrow_kind_of_collection("levelLines"), std::nullopt);
 
     const Json both_primary = J(R"({"axes": {"left": {"id": "primaryRange"}, "right": {"id": "primaryRange"}}})");
-    EXPECT_EQ(axis_side_by_id(both_primary, "primaryRange"), "left");
-    EXPECT_EQ(axis_side_by_id(J(R"({"axes": {"top": {"id": 5}}})"), "5"), std::nullopt);
-    EXPECT_EQ(axis_side_by_id(J(R"({"axes": []})"), "primaryRange"), std::nullopt);
+    EXPECT_EQ(axis_side_for_id(both_primary, "primaryRange"), "left");
+    EXPECT_EQ(axis_side_for_id(J(R"({"axes": {"top": {"id": 5}}})"), "5"), std::nullopt);
+    EXPECT_EQ(axis_side_for_id(J(R"({"axes": []})"), "primaryRange"), std::nullopt);
 
     const auto tooltips = [](const char* document) {
         const Json options = axis_choice_control(J(document));

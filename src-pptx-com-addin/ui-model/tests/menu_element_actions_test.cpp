@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/list_ordering.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
@@ -472,8 +473,8 @@ TEST(MenuLabelActions, SizeKeyGridlinesAndAxisIds) {
     EXPECT_EQ(gridlines_visibility_command(axes, "left", true)->writes,
               (std::vector<DocumentWrite>{{"axes.left.gridlines.visible", true}, {"axes.left.gridlines.overrides", Json::object()}}));
     EXPECT_FALSE(gridlines_visibility_command(axes, "right", true));
-    EXPECT_EQ(axis_side_of_target(axes, "primaryRange"), "left");
-    EXPECT_FALSE(axis_side_of_target(axes, "domain"));
+    EXPECT_EQ(axis_side_for_id(axes, "primaryRange"), "left");
+    EXPECT_FALSE(axis_side_for_id(axes, "domain"));
 }
 
 // The break sits between the ticks around the middle of the value axis (a

@@ -3,6 +3,7 @@
 // points on small hand-made documents, one rule's edge cases each.
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_sections.h"
@@ -124,7 +125,7 @@ TEST(MenuSections, AxisSidesInUse) {
     EXPECT_TRUE(axis_side_in_use(document, state, "right"));
     state.secondary_axis_series = {Json(0)};
     EXPECT_TRUE(axis_side_in_use(document, state, "left"));
-    EXPECT_EQ(axis_side_by_id(document, "domain"), "bottom");
+    EXPECT_EQ(axis_side_for_id(document, "domain"), "bottom");
 
     const HitElement both = hit_with({"contextMenu-axes-left", "contextMenu-axes-right", "contextMenu-gridLine-left",
                                       "contextMenu-gridLine-right"});

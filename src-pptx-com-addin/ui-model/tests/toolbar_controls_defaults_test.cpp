@@ -101,7 +101,7 @@ TEST(ToolbarControlsOnDefaultCharts, ChoicesWriteTheDocumentAndUndo) {
         ASSERT_TRUE(command.has_value()) << name;
         Json document = d.document;
         CommandHistory history;
-        const auto violations = check_settings_change(history, *command, document);
+        const auto violations = check_settings_change(history, *command, document, ignoring_command_manager());
         ASSERT_TRUE(violations.empty()) << name << ": " << violations.front().message;
         ASSERT_EQ(history.undo.size(), 1u) << name;
         for (const auto& [path, value] : c.writes) {

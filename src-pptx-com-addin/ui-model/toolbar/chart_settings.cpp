@@ -6,6 +6,7 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
