@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace kg::addin {
 
@@ -90,11 +91,14 @@ void report_guarded_failure(std::exception_ptr failure, std::string_view entry, 
 void report_entry_failure(std::exception_ptr failure, std::string_view entry);
 }  // namespace detail
 
-template <class Body>
-auto run_guarded(GuardArea area, std::string_view entry, Body&& body) {
+namespace detail {
+// Calls body unless skip, catching whatever it throws: the failure goes to
+// on_failure and the answer is empty (false for a void body).
+template <class Body, class OnFailure>
+auto call_guarded(bool skip, Body&& body, OnFailure&& on_failure) {
     using R = std::invoke_result_t<Body>;
     using Out = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
-    if (guard_area_off(area)) return Out{};
+    if (skip) return Out{};
     try {
         if constexpr (std::is_void_v<R>) {
             body();
@@ -103,28 +107,24 @@ auto run_guarded(GuardArea area, std::string_view entry, Body&& body) {
             return Out{body()};
         }
     } catch (...) {
-        detail::report_guarded_failure(std::current_exception(), entry, &area);
+        on_failure(std::current_exception());
         return Out{};
     }
+}
+}  // namespace detail
+
+template <class Body>
+auto run_guarded(GuardArea area, std::string_view entry, Body&& body) {
+    return detail::call_guarded(guard_area_off(area), std::forward<Body>(body), [&](std::exception_ptr failure) {
+        detail::report_guarded_failure(failure, entry, &area);
+    });
 }
 
 // Runs nothing (answers nothing) while the area or the entry is off.
 template <class Body>
 auto run_entry_guarded(GuardArea area, std::string_view entry, Body&& body) {
-    using R = std::invoke_result_t<Body>;
-    using Out = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
-    if (guard_area_off(area) || guard_entry_off(entry)) return Out{};
-    try {
-        if constexpr (std::is_void_v<R>) {
-            body();
-            return Out{true};
-        } else {
-            return Out{body()};
-        }
-    } catch (...) {
-        detail::report_entry_failure(std::current_exception(), entry);
-        return Out{};
-    }
+    return detail::call_guarded(guard_area_off(area) || guard_entry_off(entry), std::forward<Body>(body),
+                                [&](std::exception_ptr failure) { detail::report_entry_failure(failure, entry); });
 }
 
 template <class T, class Body>

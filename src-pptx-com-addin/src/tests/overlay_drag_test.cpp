@@ -15,7 +15,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
-#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 
 namespace kg::addin::testing {
@@ -23,13 +23,10 @@ namespace {
 
 namespace pw = platform::window;
 
-class OverlayDrag : public NativeDeck {
+class OverlayDrag : public OverlayDeck {
 protected:
     void SetUp() override {
-        NativeDeck::SetUp();
-        pw::ResetWindowSystem();
-        pw::set_message_clock(&clock_);
-        sim::ppt::open_app_windows(*app);
+        OverlayDeck::SetUp();
         InsertOptions options;
         options.position = std::pair{100.0, 50.0};
         Json doc = *chart::default_document_for_type("stackedBar");
@@ -39,13 +36,6 @@ protected:
         ASSERT_TRUE(install_overlay(app_obj.get()));
         app->user_select(*pres, {slide1->shapes.back()});
         with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-    }
-    void TearDown() override {
-        destroy_overlay();
-        pw::ResetWindowSystem();
-        pw::kill_thread_timers();
-        pw::set_message_clock(nullptr);
-        NativeDeck::TearDown();
     }
     Json document() { return *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC")); }
     // The handle targets of the shown chart, in slide points.

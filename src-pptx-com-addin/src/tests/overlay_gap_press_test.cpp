@@ -11,28 +11,15 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
-#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 
 namespace kg::addin::testing {
 namespace {
 
 namespace pw = platform::window;
 
-class GapPress : public NativeDeck {
+class GapPress : public OverlayDeck {
 protected:
-    void SetUp() override {
-        NativeDeck::SetUp();
-        pw::ResetWindowSystem();
-        pw::set_message_clock(&clock_);
-        sim::ppt::open_app_windows(*app);
-    }
-    void TearDown() override {
-        destroy_overlay();
-        pw::ResetWindowSystem();
-        pw::kill_thread_timers();
-        pw::set_message_clock(nullptr);
-        NativeDeck::TearDown();
-    }
     // The hook's two calls for a press at one slide point and its release at another.
     void press(double x, double y, double to_x, double to_y) {
         note_gap_press(app->slide_pane, sim::ppt::slide_to_screen(*app, x, y));

@@ -9,7 +9,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
-#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 
 namespace kg::addin::testing {
@@ -17,21 +17,8 @@ namespace {
 
 namespace pw = platform::window;
 
-class OverlaySnapshot : public NativeDeck {
+class OverlaySnapshot : public OverlayDeck {
 protected:
-    void SetUp() override {
-        NativeDeck::SetUp();
-        pw::ResetWindowSystem();
-        pw::set_message_clock(&clock_);
-        sim::ppt::open_app_windows(*app);
-    }
-    void TearDown() override {
-        destroy_overlay();
-        pw::ResetWindowSystem();
-        pw::kill_thread_timers();
-        pw::set_message_clock(nullptr);
-        NativeDeck::TearDown();
-    }
 };
 
 TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected) {

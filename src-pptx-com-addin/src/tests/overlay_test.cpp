@@ -26,28 +26,15 @@
 #include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
-#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 
 namespace kg::addin::testing {
 namespace {
 
 namespace pw = platform::window;
 
-class Overlay : public NativeDeck {
+class Overlay : public OverlayDeck {
 protected:
-    void SetUp() override {
-        NativeDeck::SetUp();
-        pw::ResetWindowSystem();
-        pw::set_message_clock(&clock_);
-        sim::ppt::open_app_windows(*app);
-    }
-    void TearDown() override {
-        destroy_overlay();
-        pw::ResetWindowSystem();
-        pw::kill_thread_timers();
-        pw::set_message_clock(nullptr);
-        NativeDeck::TearDown();
-    }
     std::uint64_t syncs() {
         std::uint64_t n = 0;
         with_overlay_state([&](OverlayState& s) { n = s.syncs; });

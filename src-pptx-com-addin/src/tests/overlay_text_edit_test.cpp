@@ -21,7 +21,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
-#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "toolkit/image/image_files.h"
 
@@ -31,21 +31,8 @@ namespace {
 namespace pw = platform::window;
 using sim::ppt::ShapePtr;
 
-class OverlayTextEdit : public NativeDeck {
+class OverlayTextEdit : public OverlayDeck {
 protected:
-    void SetUp() override {
-        NativeDeck::SetUp();
-        pw::ResetWindowSystem();
-        pw::set_message_clock(&clock_);
-        sim::ppt::open_app_windows(*app);
-    }
-    void TearDown() override {
-        destroy_overlay();
-        pw::ResetWindowSystem();
-        pw::kill_thread_timers();
-        pw::set_message_clock(nullptr);
-        NativeDeck::TearDown();
-    }
     static Json bar(double scale) {
         Json doc = *chart::default_document_for_type("stackedBar");
         for (auto& row : doc["seriesData"])

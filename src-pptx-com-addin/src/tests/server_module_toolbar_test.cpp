@@ -16,7 +16,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/server/module_toolbar.h"
-#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/tests/golden_pictures.h"
 
@@ -25,21 +25,11 @@ namespace {
 
 namespace pw = platform::window;
 
-class ModuleToolbar : public NativeDeck {
+class ModuleToolbar : public OverlayDeck {
 protected:
-    void SetUp() override {
-        NativeDeck::SetUp();
-        pw::ResetWindowSystem();
-        pw::set_message_clock(&clock_);
-        sim::ppt::open_app_windows(*app);
-    }
     void TearDown() override {
         destroy_module_toolbar();
-        destroy_overlay();
-        pw::ResetWindowSystem();
-        pw::kill_thread_timers();
-        pw::set_message_clock(nullptr);
-        NativeDeck::TearDown();
+        OverlayDeck::TearDown();
     }
     pw::Hwnd toolbar_window() {
         for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
