@@ -28,6 +28,15 @@ namespace {
 
 using namespace kg;
 
+// A simulated application with its windows open and one shown slide.
+struct BenchDeck {
+    std::shared_ptr<sim::ppt::SimApp> app = sim::ppt::SimApp::create();
+    sim::ppt::PresentationPtr pres = app->add_presentation();
+    sim::ppt::SlidePtr slide = app->add_slide(*pres, 1);
+    platform::com::ComPtr<platform::com::IDispatch> app_obj = app->application();
+    BenchDeck() { sim::ppt::open_app_windows(*app); }
+};
+
 // Default charts in ten columns of 94 x 104 pt steps on the shown slide;
 // false (the benchmark skipped) when one cannot be inserted.
 bool insert_chart_grid(platform::com::IDispatch* application, int charts, benchmark::State& state) {
@@ -44,11 +53,8 @@ bool insert_chart_grid(platform::com::IDispatch* application, int charts, benchm
 
 void BM_SyncTick(benchmark::State& state) {
     const int charts = int(state.range(0));
-    auto app = sim::ppt::SimApp::create();
-    auto pres = app->add_presentation();
-    auto slide = app->add_slide(*pres, 1);
-    auto app_obj = app->application();
-    sim::ppt::open_app_windows(*app);
+    BenchDeck deck;
+    auto& [app, pres, slide, app_obj] = deck;
     // Ten columns of small charts; the first one selected.
     if (!insert_chart_grid(app_obj.get(), charts, state)) return;
     for (const auto& shape : slide->shapes) {
@@ -80,11 +86,8 @@ void BM_SyncTick(benchmark::State& state) {
 
 void BM_ChartMapRefresh(benchmark::State& state) {
     const int charts = int(state.range(0));
-    auto app = sim::ppt::SimApp::create();
-    auto pres = app->add_presentation();
-    auto slide = app->add_slide(*pres, 1);
-    auto app_obj = app->application();
-    sim::ppt::open_app_windows(*app);
+    BenchDeck deck;
+    auto& [app, pres, slide, app_obj] = deck;
     if (!insert_chart_grid(app_obj.get(), charts, state)) return;
     addin::reset_chart_map();
     addin::scan_chart_map(app_obj.get());
