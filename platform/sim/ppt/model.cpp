@@ -198,7 +198,8 @@ std::shared_ptr<Shape> notes_body(Slide& slide) {
         auto body = std::make_shared<Shape>();
         body->id = 3;
         body->name = "Notes Placeholder 2";
-        body->type = 14;  // msoPlaceholder
+        body->type = msoPlaceholder;
+        body->placeholder_type = 2;
         body->left = 54;
         body->top = 360;
         body->width = 432;

@@ -32,7 +32,7 @@ using platform::com::HRESULT;
 inline constexpr int msoTrue = -1;
 inline constexpr int msoFalse = 0;
 inline constexpr int msoTriStateMixed = -2;
-enum ShapeType : int { msoAutoShape = 1, msoFreeform = 5, msoGroup = 6, msoLine = 9, msoPicture = 13, msoTextBox = 17, msoTable = 19 };
+enum ShapeType : int { msoAutoShape = 1, msoFreeform = 5, msoGroup = 6, msoLine = 9, msoPicture = 13, msoPlaceholder = 14, msoTextBox = 17, msoTable = 19 };
 inline constexpr int msoShapeRectangle = 1;
 inline constexpr int msoShapeRoundedRectangle = 5;
 inline constexpr int msoShapeOval = 9;
@@ -166,6 +166,9 @@ struct Shape {
     std::string picture_type;                    // its content type ("image/png")
     std::shared_ptr<const ShapeSource> source;   // as read from a file
     std::optional<TableData> table;              // a table's grid and cells
+    // A placeholder's ppPlaceholderType (title 1, body 2, centre title 3,
+    // subtitle 4, object 7; 0: no placeholder). Its Type is msoPlaceholder.
+    std::int32_t placeholder_type = 0;
     TagList tags;
     std::vector<std::shared_ptr<Shape>> items;  // members of a group
     Shape* parent = nullptr;                    // the group holding this shape

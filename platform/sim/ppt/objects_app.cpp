@@ -100,6 +100,24 @@ std::vector<LayoutPlaceholder> layout_placeholders(std::int32_t pp_layout) {
     }
 }
 
+// A new slide's placeholders, as its layout places them (empty texts).
+void add_layout_placeholders(SimApp& app, Slide& s) {
+    const Presentation* p = s.presentation;
+    const float sx = p ? p->slide_width / 960 : 1, sy = p ? p->slide_height / 540 : 1;
+    for (const LayoutPlaceholder& ph : layout_placeholders(s.layout)) {
+        ShapePtr sh = app.add_shape(s, msoPlaceholder, ph.left * sx, ph.top * sy, ph.width * sx, ph.height * sy);
+        sh->placeholder_type = ph.type;
+        const bool title = ph.type == 1 || ph.type == 3;
+        sh->name = std::string(title ? "Title " : ph.type == 4 ? "Subtitle " : "Content Placeholder ") + std::to_string(sh->id - 1);
+        sh->fill.visible = false;
+        sh->line.visible = false;
+        sh->text = TextFrameData{};
+        sh->text->runs.push_back(TextRun{"", FontFormat{title ? "Calibri Light" : "Calibri", title ? 44.0f : 28.0f}});
+        if (ph.type == 3 || ph.type == 4) sh->text->alignment = 2;
+        if (title) sh->text->vertical_anchor = ph.type == 3 ? 4 : 3;
+    }
+}
+
 VARIANT layout_shapes_variant(const App& app, const SlidePtr& s) {
     return bag(app, "Shapes", [s] { return s->alive; }, [app, s](M& m) {
         m.get("Placeholders", [app, s](Bag&, const Args&, VARIANT* r) {
@@ -317,6 +335,7 @@ public:
                         return out_of_range(o, "Add", i, o.p_->slides.size() + 1);
                     SlidePtr s = o.app().add_slide(*o.p_, std::size_t(i));
                     s->layout = a.i4(1);
+                    add_layout_placeholders(o.app(), *s);
                     return ret(r, slide_variant(o.app_ptr(), s));
                 })
                 // AddSlide(index, layout): the layout given as a CustomLayout object.
@@ -328,6 +347,7 @@ public:
                     if (layout.vt != VT_DISPATCH || !layout.pdispVal) return o.fail(E_INVALIDARG, "AddSlide", "Invalid request.");
                     SlidePtr s = o.app().add_slide(*o.p_, std::size_t(i));
                     s->layout = layout_number_of(layout.pdispVal);
+                    add_layout_placeholders(o.app(), *s);
                     return ret(r, slide_variant(o.app_ptr(), s));
                 })
                 .method("FindBySlideID", {p_i4()}, [](O& o, const Args& a, VARIANT* r) {

@@ -218,6 +218,14 @@ public:
                     return ret(r, object_variant<AdjustmentsObj>(o.app_ptr(), o.s_));
                 })
                 .get("HasTextFrame", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.s_->text.has_value()); })
+                .get("PlaceholderFormat", [](O& o, const Args&, VARIANT* r) {
+                    if (o.s_->placeholder_type == 0)
+                        return o.fail(E_FAIL, "PlaceholderFormat", "This shape is not a placeholder.");
+                    ShapePtr s = o.s_;
+                    return ret(r, bag(o.app_ptr(), "PlaceholderFormat", [s] { return shape_alive(*s); }, [s](Members<Bag>& f) {
+                        f.get("Type", [s](Bag&, const Args&, VARIANT* r) { return ret_i4(r, s->placeholder_type); });
+                    }));
+                })
                 .get("HasTable", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.s_->table.has_value()); })
                 .get("Table", [](O& o, const Args&, VARIANT* r) {
                     if (!o.s_->table) return o.fail(E_FAIL, "Table", "This member can only be accessed for a table.");
@@ -687,6 +695,24 @@ public:
         using O = ShapesObj;
         static const MemberTable t =
             Members<O>()
+                .get("Placeholders", [](O& o, const Args&, VARIANT* r) {
+                    SlidePtr slide = o.slide_;
+                    std::shared_ptr<SimApp> app = o.app_ptr();
+                    return ret(r, bag(app, "Placeholders", [slide] { return slide->alive; }, [app, slide](Members<Bag>& m) {
+                        auto list = [slide] {
+                            std::vector<ShapePtr> out;
+                            for (const auto& sh : slide->shapes)
+                                if (sh->placeholder_type != 0) out.push_back(sh);
+                            return out;
+                        };
+                        m.get("Count", [list](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(list().size())); });
+                        m.get("Item", [app, list](Bag& b, const Args& a, VARIANT* r) {
+                             ShapePtr found;
+                             if (HRESULT hr = resolve_shape(b, "Item", list(), a[0], &found); FAILED(hr)) return hr;
+                             return ret(r, shape_variant(app, found));
+                         }, {p_any()}).as_default();
+                    }));
+                })
                 .get("Count", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(o.slide_->shapes.size())); })
                 .get("Item", [](O& o, const Args& a, VARIANT* r) {
                     ShapePtr s;

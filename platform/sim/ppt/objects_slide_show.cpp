@@ -28,7 +28,8 @@ HRESULT show_out_of_range(const SimObject& o, std::string_view member, std::int6
 }
 
 // A seconds value the host takes: finite and within 0 to 59 (0.01 to 59 for durations).
-bool show_seconds_ok(double v, double low) { return std::isfinite(v) && v >= low && v <= 59; }
+// Compared as the single-precision value the host stores.
+bool show_seconds_ok(double v, double low) { return std::isfinite(v) && float(v) >= float(low) && v <= 59; }
 
 // The Id of a Shape object given as an argument, by member name.
 std::int64_t show_shape_id_of(IDispatch* shape) {

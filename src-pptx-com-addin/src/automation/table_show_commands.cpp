@@ -28,7 +28,9 @@ OpResult<TableTarget> table_command_target(IDispatch* slide, const Json& args) {
     const auto id = whole_number(arg_of(args, "id"));
     if (!id) return invalid_args("id is the table's shape id");
     auto found = find_shapes_by_id(slide, {*id});
-    if (!found) return op_error_new("not_found", "no shape with id " + std::to_string(*id) + " on this slide");
+    if (!found && found.error().code == "not_found")
+        return op_error_new("not_found", "no shape with id " + std::to_string(*id) + " on this slide");
+    if (!found) return found.error();
     IDispatch* shape = found->shapes.front().get();
     KG_TRY_ASSIGN(const std::int32_t has, om_i32(shape, "HasTable"));
     if (has != kTrue) return invalid_args("shape " + std::to_string(*id) + " is not a table");

@@ -4,6 +4,8 @@
 // the overlay.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "platform/window/windows.h"
@@ -177,6 +179,52 @@ TEST_F(AutomationTables, TransitionsBackgroundsAndAnimations) {
     }
 }
 
+// A fault at every object-model step of a batch of table and slide-show
+// commands: the reply names the struck command and the deck is unchanged or
+// one Undo away from unchanged.
+TEST_F(AutomationTables, AFaultAtAnyStepOfTheseCommandsLeavesTheDeckOneUndoAway) {
+    const auto id = table(2, 2);
+    const auto box = add_box(slide1, 10, 10, "A");
+    const Json commands = {command("table.cellFill", {{"id", id}, {"color", "#00FF00"}}),
+                           command("table.merge", {{"id", id}, {"from", {0, 0}}, {"to", {0, 1}}}),
+                           command("table.distributeColumns", {{"id", id}}),
+                           command("transition.set", {{"kind", "cut"}, {"duration", 400}}),
+                           command("design.background", {{"color", "#102030"}, {"all", true}}),
+                           command("animation.add", {{"ids", {box->id}}, {"effect", "wipe"}})};
+    auto model = [&] {
+        Json dump = app->dump();
+        dump.erase("undoEntries");
+        return dump;
+    };
+    const Json before = model();
+    int in_commands = 0;
+    for (int step = 0; step < 400; ++step) {
+        sim::ppt::FaultRule rule;
+        rule.skip = step;
+        rule.times = 1;
+        rule.description = "injected";
+        app->faults = {rule};
+        const std::uint64_t entries = app->undo_entries_started;
+        const Json reply = batch(commands);
+        const bool hit = app->faults[0].hits > step;
+        app->faults.clear();
+        if (!hit) {
+            EXPECT_EQ(reply["ok"], true) << reply;
+            EXPECT_GT(in_commands, 20);
+            return;
+        }
+        if (reply["ok"] == false && error_of(reply).find(" ran before it; one Ctrl+Z undoes them)") != std::string::npos) {
+            EXPECT_EQ(code_of(reply), "powerpoint") << reply;
+            ++in_commands;
+        }
+        if (app->undo_entries_started > entries) {
+            ASSERT_TRUE(app->undo());
+        }
+        ASSERT_EQ(model(), before) << "step " << step << ": " << reply;
+    }
+    FAIL() << "the batch never ran to its end";
+}
+
 TEST_F(AutomationTables, SetNotesWritesTheBodyAndCountsCharacters) {
     Json reply = call("SetNotes", {{"index", 2}, {"text", "a\r\nb"}});
     EXPECT_EQ(reply["notes_chars"], 4);
@@ -188,7 +236,7 @@ TEST_F(AutomationTables, SetNotesWritesTheBodyAndCountsCharacters) {
     EXPECT_EQ(error_of(call("SetNotes", {{"index", 2}})), "text is required (empty text clears the notes)");
     EXPECT_EQ(error_of(call("SetNotes", {{"index", 2}, {"text", 5}})), "text must be text of at most 100000 characters");
     ASSERT_TRUE(app->undo());
-    EXPECT_EQ(sim::ppt::notes_text(*pres->slides[1]), "a\rb");
+    EXPECT_EQ(sim::ppt::notes_text(*app->presentations[0]->slides[1]), "a\rb");
 }
 
 TEST_F(AutomationTables, RenderSlideChecksTheWidthFirstAndScalesTheHeight) {
@@ -219,12 +267,17 @@ TEST_F(AutomationTables, RenderSlideChecksTheWidthFirstAndScalesTheHeight) {
 
 TEST(AutomationPanes, ClientAreasMovedToTheScreen) {
     namespace pw = platform::window;
-    pw::WindowDesc top{.class_name = "frame", .rect = {100, 50, 900, 650}};
-    const pw::Hwnd frame = pw::CreateWindow(top);
-    pw::WindowDesc inner{.class_name = "pane", .style = 0x40000000u, .rect = {120, 80, 520, 380}, .parent = frame};
-    const pw::Hwnd pane = pw::CreateWindow(inner);
-    pw::WindowDesc empty{.class_name = "pane", .style = 0x40000000u, .rect = {130, 90, 130, 90}, .parent = frame};
-    const pw::Hwnd none = pw::CreateWindow(empty);
+    auto window = [](const char* name, pw::Rect rect, pw::Hwnd parent) {
+        pw::WindowDesc desc;
+        desc.class_name = name;
+        desc.rect = rect;
+        desc.parent = parent;
+        if (parent) desc.style = 0x40000000u;  // WS_CHILD
+        return pw::CreateWindow(desc);
+    };
+    const pw::Hwnd frame = window("frame", {100, 50, 900, 650}, 0);
+    const pw::Hwnd pane = window("pane", {120, 80, 520, 380}, frame);
+    const pw::Hwnd none = window("pane", {130, 90, 130, 90}, frame);
     const auto entries = pane_screen_rects({pane, none, pw::Hwnd{987654}});
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], (PaneEntry{pane, 120, 80, 520, 380}));
@@ -238,7 +291,10 @@ TEST_F(AutomationTables, ChartOperationsHandOverToNativeCharts) {
     EXPECT_EQ(error_of(call("UnlinkScale")), "chart_ref is required");
     EXPECT_EQ(error_of(call("GetChartElements", {{"chart_ref", 5}})), "chart_ref is required");
     EXPECT_EQ(code_of(call("ResetSpacing", {{"chart_ref", "pptcom:nothing"}})), code_of(call("GetChartDocument", {{"chart_ref", "pptcom:nothing"}})));
+    EXPECT_EQ(call("MissNextTakeover")["armed"], true);  // the tests run in the test mode
+    ::setenv("KORVAGRAPH_EVAL", "true", 1);
     EXPECT_EQ(code_of(call("MissNextTakeover")), "not_allowed");
+    ::setenv("KORVAGRAPH_EVAL", "1", 1);
     EXPECT_EQ(call("SetSuggestTc", {{"on", "no"}})["suggest"], true);
     EXPECT_EQ(call("SetSuggestTc", {{"on", false}})["suggest"], false);
     EXPECT_EQ(call("SetSuggestTc", {{"on", true}})["suggest"], true);

@@ -15,8 +15,10 @@ namespace {
 inline constexpr int msoPlaceholderType = 14;
 inline constexpr int msoChartType = 3;
 inline constexpr int msoTableType = 19;
-// Rows and columns a table read from a file may have.
+// Rows and columns, and cells, a table read from a file may have (the host
+// makes tables of at most 75 × 75).
 inline constexpr std::size_t kMaxTableSide = 1000;
+inline constexpr std::size_t kMaxTableCells = 10000;
 inline constexpr int msoSmartArtType = 24;
 inline constexpr int msoEmbeddedOleObject = 7;
 inline constexpr int msoShapeNotPrimitive = 138;
@@ -284,6 +286,8 @@ Result<std::optional<TableData>> read_table(const XmlNode& frame, Shape& s, cons
         for (const XmlNode* tc : row->elements()) {
             if (tc->name != "a:tc") continue;
             if (++n > t.column_widths.size()) return std::optional<TableData>{};
+            if (t.cells.size() >= kMaxTableCells)
+                return bad_shape("a table has more than " + std::to_string(kMaxTableCells) + " cells");
             auto cell = std::make_shared<Shape>();
             cell->slide = s.slide;
             cell->line.visible = false;
@@ -361,6 +365,12 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
         if (s->type == msoPlaceholderType) s->type = msoAutoShape;  // read the geometry as an AutoShape's
         if (auto g = read_geometry(sppr, *s, r.limits); !g) return g.error();
         if (before == msoPlaceholderType && s->type == msoAutoShape) s->type = msoPlaceholderType;
+        if (const XmlNode* ph = nvpr ? nvpr->child("p:ph") : nullptr) {
+            const std::string_view kind = ph->attribute("type").value_or("obj");
+            s->placeholder_type = kind == "title" ? 1 : kind == "body" ? 2 : kind == "ctrTitle" ? 3 : kind == "subTitle" ? 4
+                                : kind == "obj" ? 7 : kind == "chart" ? 8 : kind == "tbl" ? 12 : kind == "pic" ? 18
+                                : kind == "dt" ? 16 : kind == "ftr" ? 15 : kind == "sldNum" ? 13 : 7;
+        }
         read_fill(sppr, style, theme, *s);
         read_line(sppr, style, theme, *s);
         if (e.name == "p:sp") {
@@ -428,6 +438,7 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
             auto table = read_table(e, *s, theme, r.limits);
             if (!table) return table.error();
             s->table = std::move(*table);
+            s->fill.visible = s->line.visible = false;  // a table's frame has no fill or outline of its own
         }
     }
 

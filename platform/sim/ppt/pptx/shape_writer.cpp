@@ -251,8 +251,15 @@ XmlNode skeleton(const Shape& s) {
     else if (pic) add(add(nv, "p:cNvPicPr"), "a:picLocks", {{"noChangeAspect", "1"}});
     else if (line) add(nv, "p:cNvCxnSpPr");
     else if (s.type == msoTextBox) add(nv, "p:cNvSpPr", {{"txBox", "1"}});
+    else if (s.placeholder_type) add(add(nv, "p:cNvSpPr"), "a:spLocks", {{"noGrp", "1"}});
     else add(nv, "p:cNvSpPr");
-    add(nv, "p:nvPr");
+    XmlNode& nvpr = add(nv, "p:nvPr");
+    if (s.placeholder_type) {
+        const std::int32_t t = s.placeholder_type;
+        const char* kind = t == 1 ? "title" : t == 2 ? "body" : t == 3 ? "ctrTitle" : t == 4 ? "subTitle" : "obj";
+        XmlNode& ph = add(nvpr, "p:ph", {{"type", kind}});
+        if (t != 1 && t != 3) ph.set_attribute("idx", "1");
+    }
     if (pic) {
         XmlNode& bf = add(node, "p:blipFill");
         add(bf, "a:blip", {{"r:embed", ""}});
