@@ -3,8 +3,9 @@
 // pictures, texts) and rasterised by the add-in's own SVG renderer.
 //
 // Simplifications: auto shapes other than rectangles, rounded rectangles
-// and ovals are drawn as rectangles; texts wrap at an estimated glyph width
-// (half the font size), one SVG text line per line.
+// and ovals are drawn as rectangles; every arrowhead is a triangle; texts
+// wrap at an estimated glyph width (half the font size), one SVG text line
+// per line.
 #include "tools/kg-ppt/slide_picture.h"
 
 #include <cairo.h>
@@ -198,8 +199,18 @@ struct PictureWriter {
             table(s);
         } else if (s.type == sim::ppt::msoLine) {
             const double x1 = s.hflip ? x + w : x, x2 = s.hflip ? x : x + w, y1 = s.vflip ? y + h : y, y2 = s.vflip ? y : y + h;
+            std::string ends;
+            for (auto [head, at] : {std::pair{s.line.begin_arrowhead, "marker-start"}, std::pair{s.line.end_arrowhead, "marker-end"}}) {
+                if (head <= 1 || !s.line.visible) continue;
+                // Every arrowhead kind as a filled triangle in the line's colour.
+                const std::string id = "m" + std::to_string(next_gradient++);
+                svg += "<defs><marker id=\"" + id + "\" viewBox=\"0 0 10 10\" refX=\"" + (std::string_view(at) == "marker-end" ? "9" : "1") +
+                       "\" refY=\"5\" markerWidth=\"4\" markerHeight=\"4\" orient=\"auto-start-reverse\"><path d=\"M 0 0 L 10 5 L 0 10 z\" fill=\"" +
+                       picture_colour(s.line.fore.rgb) + "\"/></marker></defs>";
+                ends += std::string(" ") + at + "=\"url(#" + id + ")\"";
+            }
             svg += "<line x1=\"" + picture_num(x1) + "\" y1=\"" + picture_num(y1) + "\" x2=\"" + picture_num(x2) + "\" y2=\"" +
-                   picture_num(y2) + "\"" + line_attrs(s.line) + "/>";
+                   picture_num(y2) + "\"" + line_attrs(s.line) + ends + "/>";
         } else if (s.type == sim::ppt::msoPicture && s.picture_data) {
             svg += "<image x=\"" + picture_num(x) + "\" y=\"" + picture_num(y) + "\" width=\"" + picture_num(w) +
                    "\" height=\"" + picture_num(h) + "\" preserveAspectRatio=\"none\" href=\"data:" +
