@@ -177,6 +177,9 @@ expect_run(ARGS call calls.pptx OpenPresentation [=[{"path": "//server/share/dec
 expect_run(ARGS call calls.pptx SavePresentation [=[{"path": "calls.pptx"}]=] EXIT 1 STDOUT "is open in PowerPoint")
 expect_run(ARGS call calls.pptx Export [=[{"path": "calls.pptx", "format": "pptx"}]=] EXIT 1 STDOUT "is open in PowerPoint")
 expect_run(ARGS call calls.pptx DeleteShapes [=[{"index": 2, "shape_ids": [99]}]=] EXIT 1 STDOUT "no shape with id 99")
+expect_run(ARGS call calls.pptx InsertTable [=[{"index": 2, "rows": 76, "cols": 2}]=] EXIT 1 STDOUT "rows must be 1 to 75")
+expect_run(ARGS call calls.pptx RenderSlide [=[{"index": 2, "width": 5000}]=] EXIT 1 STDOUT "width must be a whole number")
+expect_run(ARGS call calls.pptx SetNotes [=[{"index": 2, "text": {"deep": [[[]]]}}]=] EXIT 1 STDOUT "text must be text")
 file(SHA256 calls.pptx _after)
 expect_equal("the deck after refused requests" "${_after}" "${_before}")
 
