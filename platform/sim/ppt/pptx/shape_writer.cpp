@@ -292,10 +292,33 @@ std::vector<XmlNode> cell_fill_of(const Shape& cell) {
     return {solid_fill(cell.fill.fore, cell.fill.transparency)};
 }
 
-XmlNode table_xml(const TableData& t, const XmlNode* old_tbl) {
+const std::initializer_list<std::string_view> kCellFillNames = {"a:noFill", "a:solidFill", "a:gradFill", "a:blipFill",
+                                                                  "a:pattFill", "a:grpFill"};
+const std::initializer_list<std::string_view> kCellPropsOrder = {"a:lnL", "a:lnR", "a:lnT", "a:lnB", "a:lnTlToBr",
+                                                                   "a:lnBlToTr", "a:cell3D", "a:noFill", "a:solidFill",
+                                                                   "a:gradFill", "a:blipFill", "a:pattFill", "a:grpFill",
+                                                                   "a:headers", "a:extLst"};
+
+// The cells of a table read from a file, row by row, when its grid is the
+// model's (none otherwise).
+std::vector<const XmlNode*> old_table_cells(const XmlNode* old_tbl, const TableData* was, const TableData& now) {
+    std::vector<const XmlNode*> cells;
+    if (!old_tbl || !was || was->rows() != now.rows() || was->cols() != now.cols()) return {};
+    for (const XmlNode* tr : old_tbl->elements())
+        if (tr->name == "a:tr")
+            for (const XmlNode* tc : tr->elements())
+                if (tc->name == "a:tc") cells.push_back(tc);
+    return cells.size() == now.cells.size() ? cells : std::vector<const XmlNode*>{};
+}
+
+// The table element. A table read from a file keeps its table properties
+// and, where its grid is unchanged, each cell's element as it was (borders,
+// margins, text body properties), with only the text, fill and merges the
+// model changed written anew.
+XmlNode table_xml(const TableData& t, const XmlNode* old_tbl, const TableData* was) {
     XmlNode tbl = make("a:tbl");
     XmlNode props = make("a:tblPr");
-    if (const XmlNode* was = old_tbl ? old_tbl->child("a:tblPr") : nullptr) props = *was;
+    if (const XmlNode* old_props = old_tbl ? old_tbl->child("a:tblPr") : nullptr) props = *old_props;
     for (auto [name, on] : {std::pair{"firstRow", t.first_row}, std::pair{"lastRow", t.last_row},
                             std::pair{"bandRow", t.horiz_banding}, std::pair{"firstCol", t.first_col},
                             std::pair{"lastCol", t.last_col}, std::pair{"bandCol", t.vert_banding}}) {
@@ -306,24 +329,36 @@ XmlNode table_xml(const TableData& t, const XmlNode* old_tbl) {
     tbl.children.push_back(std::move(props));
     XmlNode& grid = add(tbl, "a:tblGrid");
     for (float w : t.column_widths) add(grid, "a:gridCol", {{"w", emu(w)}});
+    const std::vector<const XmlNode*> old_cells = old_table_cells(old_tbl, was, t);
     const std::size_t cols = t.cols();
     for (std::size_t r = 0; r < t.rows(); ++r) {
         XmlNode& row = add(tbl, "a:tr", {{"h", emu(t.row_heights[r])}});
         for (std::size_t c = 0; c < cols; ++c) {
-            const Shape& cell = *t.cells[r * cols + c];
-            const TableCellSpan& span = t.spans[r * cols + c];
-            XmlNode& tc = add(row, "a:tc");
+            const std::size_t i = r * cols + c;
+            const Shape& cell = *t.cells[i];
+            const TableCellSpan& span = t.spans[i];
+            const Shape* then = old_cells.empty() ? nullptr : was->cells[i].get();
+            XmlNode tc = then ? *old_cells[i] : make("a:tc");
+            for (const char* a : {"rowSpan", "gridSpan", "hMerge", "vMerge"}) remove_attribute(tc, a);
             if (span.row_span > 1) tc.set_attribute("rowSpan", num(span.row_span));
             if (span.col_span > 1) tc.set_attribute("gridSpan", num(span.col_span));
             if (span.h_merge) tc.set_attribute("hMerge", "1");
             if (span.v_merge) tc.set_attribute("vMerge", "1");
-            XmlNode& body = add(tc, "a:txBody");
             const TextFrameData text = cell.text ? *cell.text : TextFrameData{};
-            add(body, "a:bodyPr");
-            add(body, "a:lstStyle");
-            for (XmlNode& para : paragraphs_of(text)) body.children.push_back(std::move(para));
-            XmlNode& tcpr = add(tc, "a:tcPr");
-            for (XmlNode& f : cell_fill_of(cell)) tcpr.children.push_back(std::move(f));
+            const bool text_same = then && then->text && paragraphs_of(*then->text) == paragraphs_of(text);
+            if (!text_same || !child_of(tc, "a:txBody")) {
+                if (!child_of(tc, "a:txBody")) {
+                    XmlNode body = make("a:txBody");
+                    add(body, "a:bodyPr");
+                    add(body, "a:lstStyle");
+                    replace_children(tc, {"a:txBody"}, {std::move(body)}, {"a:txBody", "a:tcPr", "a:extLst"});
+                }
+                replace_children(*child_of(tc, "a:txBody"), {"a:p"}, paragraphs_of(text), {"a:bodyPr", "a:lstStyle", "a:p"});
+            }
+            if (!child_of(tc, "a:tcPr")) replace_children(tc, {"a:tcPr"}, {make("a:tcPr")}, {"a:txBody", "a:tcPr", "a:extLst"});
+            if (!then || !(then->fill == cell.fill))
+                replace_children(*child_of(tc, "a:tcPr"), kCellFillNames, cell_fill_of(cell), kCellPropsOrder);
+            row.children.push_back(std::move(tc));
         }
     }
     return tbl;
@@ -352,7 +387,8 @@ XmlNode write_table(const Shape& s, ShapeWriter& w) {
     XmlNode* data = graphic ? child_of(*graphic, "a:graphicData") : nullptr;
     if (!data) return node;
     XmlNode* tbl = child_of(*data, "a:tbl");
-    XmlNode fresh = table_xml(*s.table, tbl);
+    const TableData* was = s.source && s.source->as_read.table ? &*s.source->as_read.table : nullptr;
+    XmlNode fresh = table_xml(*s.table, tbl, was);
     if (tbl) *tbl = std::move(fresh);
     else data->children.push_back(std::move(fresh));
     return node;

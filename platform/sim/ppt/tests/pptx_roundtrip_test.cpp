@@ -319,3 +319,47 @@ TEST(PptxRoundTrip, TitleOnlySlidesKeepTheirLayout) {
 
 }  // namespace
 }  // namespace kg::sim::ppt
+
+namespace kg::sim::ppt {
+namespace {
+
+// A table from a file whose cells carry what the model does not read (a
+// border): an edit of one cell's text keeps every cell's border.
+TEST(PptxRoundTrip, AnEditedTableFromAFileKeepsItsCellsBorders) {
+    auto app = SimApp::create();
+    PresentationPtr p = app->add_presentation();
+    SlidePtr s = app->add_slide(*p, 1);
+    add_table_shape(*app, *s, 2, 2, 40, 60, 400, 80);
+    auto bytes = write_pptx(*p);
+    ASSERT_TRUE(bytes.ok());
+    auto pkg = formats::opc::read_package(*bytes);
+    ASSERT_TRUE(pkg.ok());
+    const auto* part = pkg->part("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(part);
+    std::string xml = part->data;
+    const std::string border = "<a:lnL w=\"25400\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:lnL>";
+    std::size_t n = 0;
+    for (std::size_t at = xml.find("<a:tcPr/>"); at != std::string::npos; at = xml.find("<a:tcPr/>", at), ++n)
+        xml.replace(at, 9, "<a:tcPr>" + border + "</a:tcPr>");
+    ASSERT_EQ(n, 4u);
+    pkg->put_part({part->name, part->content_type, xml});
+    auto patched = formats::opc::write_package(*pkg);
+    ASSERT_TRUE(patched.ok());
+    PresentationPtr read = reread(*patched);
+    ASSERT_TRUE(read);
+    read->slides[0]->shapes[0]->table->cells[3]->text->runs[0].text = "changed";
+    read->slides[0]->shapes[0]->table->cells[2]->fill.fore = ColorValue{0x000000FF, 0};
+    auto saved = write_pptx(*read);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    const std::string out = part_text(*saved, "/ppt/slides/slide1.xml");
+    std::size_t borders = 0;
+    for (std::size_t at = out.find("<a:lnL w=\"25400\">"); at != std::string::npos; at = out.find("<a:lnL w=\"25400\">", at + 1)) ++borders;
+    EXPECT_EQ(borders, 4u);
+    EXPECT_NE(out.find("changed"), std::string::npos);
+    PresentationPtr back = reread(*saved);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->slides[0]->shapes[0]->table->cells[2]->fill.fore.rgb, 0x000000FF);
+}
+
+}  // namespace
+}  // namespace kg::sim::ppt
