@@ -17,21 +17,24 @@
 #include "fuzz/fuzz_target.h"
 #include "platform/com/variant.h"
 #include "platform/sim/ppt/model.h"
+#include "platform/sim/ppt/sim_object.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/host/env.h"
 
 namespace {
 
-// Every operation but Export and ExportChartPng, whose pictures go to the
-// disk. New operations go at the end, so that the first bytes of the kept
+// Every operation but Export, ExportChartPng and RenderSlide, whose
+// pictures go to the disk. New operations go at the end, so that the first bytes of the kept
 // inputs keep choosing the operations they were found with.
-constexpr std::array<std::string_view, 36> kOperations = {
+constexpr std::array<std::string_view, 47> kOperations = {
     "Ping",          "ListPresentations", "InspectDocument", "InspectSlide",     "RunCommands",     "AddTextBox",
     "ReplaceText",   "MoveSlide",         "GoToSlide",       "DeleteSlide",      "DeleteShapes",    "AddSlide",
     "DuplicateSlide", "SetSlideHidden",   "AddShape",        "AddLine",          "InsertPicture",   "DuplicateShapes",
     "SetText",       "NewPresentation",   "OpenPresentation", "SavePresentation", "ClosePresentation", "GetSelection",
     "Select",        "InsertChart",       "SetChartProperty", "SetChartData",    "GetChartDocument", "NoSuchOperation",
-    "ListCharts",    "CreateChart",       "PlaceChart",      "SetChartDocument", "SetChartProperties", "ObjectModel"};
+    "ListCharts",    "CreateChart",       "PlaceChart",      "SetChartDocument", "SetChartProperties", "ObjectModel",
+    "InsertTable",   "SetNotes",          "GetChartElements", "SameScale",       "UnlinkScale",     "LinkScaleOnSlide",
+    "CopyCharts",    "SelectChart",       "ResetSpacing",    "SetSuggestTc",     "MissNextTakeover"};
 
 void use_a_home_of_this_run() {
     static bool done = false;
@@ -58,6 +61,7 @@ KG_FUZZ_TARGET(automation_request) {
     auto box = app->add_shape(*slide, kg::sim::ppt::msoTextBox, 10, 10, 200, 40);
     box->text->runs[0].text = "Revenue grew";
     app->add_shape(*slide, kg::sim::ppt::msoAutoShape, 50, 100, 80, 80);
+    kg::sim::ppt::add_table_shape(*app, *slide, 2, 3, 300, 100, 300, 60);  // shape id 4
 
     kg::addin::AutomationHost host;
     host.application = app->application();

@@ -5,6 +5,7 @@
 #include "platform/sim/ppt/pptx/pptx.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/server/chart_picture.h"
+#include "tools/kg-ppt/slide_picture.h"
 
 namespace kg::cli {
 
@@ -30,6 +31,7 @@ Result<Deck> open_deck(const std::string& path, platform::Clock& clock) {
     deck.presentation->name = file.filename().string();
     deck.app->presentations.push_back(deck.presentation);
     deck.app->shape_picture = native_chart_picture;
+    deck.app->slide_picture = slide_picture;
     return deck;
 }
 

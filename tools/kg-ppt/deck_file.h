@@ -19,7 +19,8 @@ struct Deck {
 // The picture a shape's Export writes: native chart groups only.
 Result<std::string> native_chart_picture(const sim::ppt::Shape& shape, std::int32_t width, std::int32_t height);
 
-// The application pictures native charts on Export (native_chart_picture).
+// The application pictures native charts on Export (native_chart_picture)
+// and whole slides (slide_picture).
 // Errors: "not_found", "bad_presentation" (with the reader's message). The
 // application reads `clock` (the machine's by default).
 Result<Deck> open_deck(const std::string& path, platform::Clock& clock = platform::system_clock());

@@ -73,6 +73,37 @@ Json shape_json(const Shape& s) {
     if (!s.description.empty()) j["description"] = s.description;
     if (s.type == msoPicture)
         j["picture"] = {{"contentType", s.picture_type}, {"bytes", s.picture_data ? s.picture_data->size() : 0}};
+    if (s.table) {
+        Json cells = Json::array();
+        const std::size_t cols = s.table->cols();
+        for (std::size_t r = 0; r < s.table->rows(); ++r) {
+            Json row = Json::array();
+            for (std::size_t c = 0; c < cols; ++c) {
+                const std::size_t i = r * cols + c;
+                const Shape& cell = *s.table->cells[i];
+                const TableCellSpan& span = s.table->spans[i];
+                Json j_cell = {{"text", cell.text ? cell.text->text() : std::string()}};
+                const FillFormat d;
+                if (!cell.fill.visible) j_cell["fill"] = "none";
+                else if (cell.fill.fore != d.fore || cell.fill.type != d.type) j_cell["fill"] = color_json(cell.fill.fore);
+                if (span.row_span > 1 || span.col_span > 1) j_cell["span"] = {span.row_span, span.col_span};
+                if (span.h_merge || span.v_merge) j_cell["merged"] = true;
+                row.push_back(std::move(j_cell));
+            }
+            cells.push_back(std::move(row));
+        }
+        const TableData& t = *s.table;
+        j["table"] = {{"rowHeights", t.row_heights},
+                      {"columnWidths", t.column_widths},
+                      {"cells", std::move(cells)},
+                      {"options",
+                       {{"firstRow", t.first_row},
+                        {"lastRow", t.last_row},
+                        {"horizBanding", t.horiz_banding},
+                        {"firstCol", t.first_col},
+                        {"lastCol", t.last_col},
+                        {"vertBanding", t.vert_banding}}}};
+    }
     if (s.type == msoGroup) {
         Json items = Json::array();
         for (const auto& c : s.items) items.push_back(shape_json(*c));
@@ -95,7 +126,28 @@ Json SimApp::dump() const {
                               {"layout", s->layout},
                               {"tags", tags_json(s->tags)},
                               {"shapes", shapes}});
-            if (s->hidden) slides.back()["hidden"] = true;  // only when set: older dumps stay as they were
+            // Only when set: older dumps stay as they were.
+            if (s->hidden) slides.back()["hidden"] = true;
+            if (s->transition != SlideTransition{})
+                slides.back()["transition"] = {{"entryEffect", s->transition.entry_effect},
+                                               {"duration", s->transition.duration},
+                                               {"advanceOnClick", s->transition.advance_on_click},
+                                               {"advanceOnTime", s->transition.advance_on_time},
+                                               {"advanceTime", s->transition.advance_time}};
+            if (!s->follow_master_background && s->background)
+                slides.back()["background"] = {{"color", color_json(s->background->fill.fore)},
+                                               {"transparency", s->background->fill.transparency}};
+            if (!s->animations.empty()) {
+                Json effects = Json::array();
+                for (const AnimationEffect& e : s->animations)
+                    effects.push_back({{"shapeId", e.shape_id},
+                                       {"effect", e.effect},
+                                       {"trigger", e.trigger},
+                                       {"duration", e.duration},
+                                       {"delay", e.delay}});
+                slides.back()["animations"] = std::move(effects);
+            }
+            if (const std::string notes = notes_text(*s); !notes.empty()) slides.back()["notes"] = notes;
         }
         Json selection = Json::array();
         for (const auto& sh : p->selection) selection.push_back(sh->id);

@@ -116,6 +116,7 @@ ShapePtr SimApp::add_shape(Slide& s, int type, float left, float top, float widt
         case msoFreeform: kind = "Freeform"; break;
         case msoPicture: kind = "Picture"; break;
         case msoGroup: kind = "Group"; break;
+        case msoTable: kind = "Table"; break;
         default: break;
     }
     sh->name = std::string(kind) + " " + std::to_string(sh->id - 1);
@@ -155,9 +156,66 @@ ShapePtr clone_shape(const Shape& s, Slide* slide, Shape* parent) {
     auto c = std::make_shared<Shape>(s);
     c->items.clear();
     for (const auto& it : s.items) c->items.push_back(clone_shape(*it, slide, c.get()));
+    if (c->table)
+        for (auto& cell : c->table->cells) cell = clone_shape(*cell, slide, c.get());
     c->slide = slide;
     c->parent = parent;
     return c;
+}
+
+TableData new_table(Shape& table, std::size_t rows, std::size_t cols) {
+    TableData t;
+    t.row_heights.assign(rows, rows ? table.height / float(rows) : 0);
+    t.column_widths.assign(cols, cols ? table.width / float(cols) : 0);
+    t.spans.assign(rows * cols, TableCellSpan{});
+    for (std::size_t i = 0; i < rows * cols; ++i) {
+        auto cell = std::make_shared<Shape>();
+        cell->type = msoAutoShape;
+        cell->slide = table.slide;
+        cell->parent = &table;
+        cell->line.visible = false;
+        cell->text = TextFrameData{};
+        cell->text->runs.push_back(TextRun{});
+        t.cells.push_back(std::move(cell));
+    }
+    return t;
+}
+
+std::shared_ptr<Shape> background_shape(Slide& slide) {
+    if (!slide.background) {
+        auto bg = std::make_shared<Shape>();
+        bg->name = "Background";
+        bg->slide = &slide;
+        bg->fill.fore = ColorValue{0x00FFFFFF, 0};
+        bg->line.visible = false;
+        slide.background = std::move(bg);
+    }
+    return slide.background;
+}
+
+std::shared_ptr<Shape> notes_body(Slide& slide) {
+    if (!slide.notes) {
+        auto body = std::make_shared<Shape>();
+        body->id = 3;
+        body->name = "Notes Placeholder 2";
+        body->type = msoPlaceholder;
+        body->placeholder_type = 2;
+        body->left = 54;
+        body->top = 360;
+        body->width = 432;
+        body->height = 324;
+        body->slide = &slide;
+        body->fill.visible = false;
+        body->line.visible = false;
+        body->text = TextFrameData{};
+        body->text->runs.push_back(TextRun{"", FontFormat{"Calibri", 12}});
+        slide.notes = std::move(body);
+    }
+    return slide.notes;
+}
+
+std::string notes_text(const Slide& slide) {
+    return slide.notes && slide.notes->text ? slide.notes->text->text() : std::string();
 }
 
 PresentationPtr clone_presentation(const Presentation& p) {
@@ -169,6 +227,8 @@ PresentationPtr clone_presentation(const Presentation& p) {
         sc->presentation = c.get();
         sc->shapes.clear();
         for (const auto& sh : s->shapes) sc->shapes.push_back(clone_shape(*sh, sc.get(), nullptr));
+        if (s->notes) sc->notes = clone_shape(*s->notes, sc.get(), nullptr);
+        if (s->background) sc->background = clone_shape(*s->background, sc.get(), nullptr);
         c->slides.push_back(sc);
     }
     return c;

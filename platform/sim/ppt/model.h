@@ -32,7 +32,7 @@ using platform::com::HRESULT;
 inline constexpr int msoTrue = -1;
 inline constexpr int msoFalse = 0;
 inline constexpr int msoTriStateMixed = -2;
-enum ShapeType : int { msoAutoShape = 1, msoFreeform = 5, msoGroup = 6, msoLine = 9, msoPicture = 13, msoTextBox = 17 };
+enum ShapeType : int { msoAutoShape = 1, msoFreeform = 5, msoGroup = 6, msoLine = 9, msoPicture = 13, msoPlaceholder = 14, msoTextBox = 17, msoTable = 19 };
 inline constexpr int msoShapeRectangle = 1;
 inline constexpr int msoShapeRoundedRectangle = 5;
 inline constexpr int msoShapeOval = 9;
@@ -72,6 +72,7 @@ struct FillFormat {
     ColorValue back{0x00FFFFFF, 0};    // the gradient's second stop
     float gradient_angle = 90;         // degrees, clockwise from left-to-right
     float transparency = 0;
+    friend bool operator==(const FillFormat&, const FillFormat&) = default;
 };
 
 struct LineFormat {
@@ -114,6 +115,29 @@ struct Shape;
 struct Slide;
 struct Presentation;
 
+// A table's cell that a merge joined to others: the cell at the top-left of
+// a merged block spans its rows and columns; the others are covered.
+struct TableCellSpan {
+    std::int32_t row_span = 1, col_span = 1;
+    bool h_merge = false, v_merge = false;  // covered by the cell to the left / above
+    friend bool operator==(const TableCellSpan&, const TableCellSpan&) = default;
+};
+
+// A table (a shape of type msoTable): row heights and column widths in
+// points, and one shape per cell, row by row, holding the cell's text and
+// fill (Cell.Shape). A cell whose fill is FillFormat's default takes its
+// look from the table style; Fill.Visible = 0 clears it.
+struct TableData {
+    std::vector<float> row_heights, column_widths;
+    std::vector<std::shared_ptr<Shape>> cells;
+    std::vector<TableCellSpan> spans;  // one per cell
+    // Table style options (Table.FirstRow, LastRow, HorizBanding, FirstCol, LastCol, VertBanding).
+    bool first_row = true, last_row = false, horiz_banding = true, first_col = false, last_col = false,
+         vert_banding = false;
+    std::size_t rows() const { return row_heights.size(); }
+    std::size_t cols() const { return column_widths.size(); }
+};
+
 // What a presentation read from a file kept of it, so that saving writes
 // back what the model does not hold (platform/sim/ppt/pptx/ defines them).
 struct PackageSource;
@@ -141,6 +165,10 @@ struct Shape {
     std::shared_ptr<const std::string> picture_data;  // the image's bytes
     std::string picture_type;                    // its content type ("image/png")
     std::shared_ptr<const ShapeSource> source;   // as read from a file
+    std::optional<TableData> table;              // a table's grid and cells
+    // A placeholder's ppPlaceholderType (title 1, body 2, centre title 3,
+    // subtitle 4, object 7; 0: no placeholder). Its Type is msoPlaceholder.
+    std::int32_t placeholder_type = 0;
     TagList tags;
     std::vector<std::shared_ptr<Shape>> items;  // members of a group
     Shape* parent = nullptr;                    // the group holding this shape
@@ -151,6 +179,28 @@ struct Shape {
 };
 using ShapePtr = std::shared_ptr<Shape>;
 
+// A slide's transition (SlideShowTransition): the effect (ppEffectNone 0,
+// ppEffectCut 257, ppEffectFade 3849, other numbers kept as given), its
+// duration in seconds (0: the effect's own), and how the show advances.
+struct SlideTransition {
+    std::int32_t entry_effect = 0;
+    float duration = 0;
+    bool advance_on_click = true, advance_on_time = false;
+    float advance_time = 0;  // seconds
+    friend bool operator==(const SlideTransition&, const SlideTransition&) = default;
+};
+
+// One effect of a slide's main animation sequence (TimeLine.MainSequence):
+// the animated shape's id, msoAnimEffect number (appear 1, fly 2, fade 10,
+// wipe 22, zoom 53), trigger (msoAnimTriggerOnPageClick 1, WithPrevious 2,
+// AfterPrevious 3), duration and delay in seconds.
+struct AnimationEffect {
+    std::int64_t shape_id = 0;
+    std::int32_t effect = 1, trigger = 1;
+    float duration = 0.5f, delay = 0;
+    friend bool operator==(const AnimationEffect&, const AnimationEffect&) = default;
+};
+
 struct Slide {
     std::int64_t slide_id = 0;
     std::string name;
@@ -159,6 +209,15 @@ struct Slide {
     std::int64_t next_shape_id = 2;
     std::int32_t layout = 12;  // ppLayoutBlank
     bool hidden = false;       // left out of the slide show (SlideShowTransition.Hidden)
+    SlideTransition transition;
+    std::vector<AnimationEffect> animations;
+    // Its own background (FollowMasterBackground = 0), or the master's. The
+    // background is a shape of its own (Slide.Background, a shape range in
+    // the host) whose fill is the slide's; made on first use.
+    bool follow_master_background = true;
+    std::shared_ptr<Shape> background;
+    // The notes page's body placeholder (NotesPage), made on first use.
+    std::shared_ptr<Shape> notes;
     std::shared_ptr<const SlideSource> source;  // as read from a file
     Presentation* presentation = nullptr;
     bool alive = true;
@@ -269,6 +328,9 @@ public:
     // size. The stand-in draws no shapes itself: tests and tools install
     // what draws the shapes they export; without it Export fails.
     std::function<Result<std::string>(const Shape& shape, std::int32_t width_px, std::int32_t height_px)> shape_picture;
+    // How Slide.Export pictures a whole slide as a PNG file (the same rule:
+    // tools install their slide painter; without it Export fails).
+    std::function<Result<std::string>(const Slide& slide, std::int32_t width_px, std::int32_t height_px)> slide_picture;
     std::vector<std::pair<std::string, platform::com::ComPtr<platform::com::IDispatch>>> com_addins;  // ProgId, Object
     std::vector<bool> com_addin_connected;
     PresentationPtr active_presentation() const;
@@ -327,6 +389,15 @@ private:
     std::vector<std::vector<PresentationPtr>> undo_stack_;
     int next_presentation_number_ = 1;
 };
+
+// A new table's shape data: rows × columns cells of equal size, empty texts.
+TableData new_table(Shape& table, std::size_t rows, std::size_t cols);
+// A slide's background shape, made (white, solid) when it has none yet.
+std::shared_ptr<Shape> background_shape(Slide& slide);
+// A slide's notes body, made when it has none yet.
+std::shared_ptr<Shape> notes_body(Slide& slide);
+// The text of a slide's notes ("" when it has none).
+std::string notes_text(const Slide& slide);
 
 // A deep copy of a presentation (new nodes, links set).
 PresentationPtr clone_presentation(const Presentation& p);

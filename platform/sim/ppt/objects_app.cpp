@@ -1,6 +1,8 @@
 // Application, Presentations, Presentation, Slides, Slide, windows,
 // selection, theme and add-in list of the simulated application.
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <algorithm>
 #include <filesystem>
 
@@ -95,6 +97,24 @@ std::vector<LayoutPlaceholder> layout_placeholders(std::int32_t pp_layout) {
         case 11: return {kTitle};
         case 12: return {};
         default: return {kTitle, kContent};
+    }
+}
+
+// A new slide's placeholders, as its layout places them (empty texts).
+void add_layout_placeholders(SimApp& app, Slide& s) {
+    const Presentation* p = s.presentation;
+    const float sx = p ? p->slide_width / 960 : 1, sy = p ? p->slide_height / 540 : 1;
+    for (const LayoutPlaceholder& ph : layout_placeholders(s.layout)) {
+        ShapePtr sh = app.add_shape(s, msoPlaceholder, ph.left * sx, ph.top * sy, ph.width * sx, ph.height * sy);
+        sh->placeholder_type = ph.type;
+        const bool title = ph.type == 1 || ph.type == 3;
+        sh->name = std::string(title ? "Title " : ph.type == 4 ? "Subtitle " : "Content Placeholder ") + std::to_string(sh->id - 1);
+        sh->fill.visible = false;
+        sh->line.visible = false;
+        sh->text = TextFrameData{};
+        sh->text->runs.push_back(TextRun{"", FontFormat{title ? "Calibri Light" : "Calibri", title ? 44.0f : 28.0f}});
+        if (ph.type == 3 || ph.type == 4) sh->text->alignment = 2;
+        if (title) sh->text->vertical_anchor = ph.type == 3 ? 4 : 3;
     }
 }
 
@@ -207,16 +227,19 @@ public:
                     }));
                 })
                 .get("SlideShowTransition", [](O& o, const Args&, VARIANT* r) {
-                    SlidePtr s = o.s_;
-                    return ret(r, bag(o.app_ptr(), "SlideShowTransition", [s] { return s->alive; }, [s](M& m) {
-                        m.get("Hidden", [s](Bag&, const Args&, VARIANT* r) { return ret_tri(r, s->hidden); });
-                        m.put("Hidden", p_i4(), [s](Bag&, const Args& a, VARIANT*) {
-                            s->hidden = a.i4(0) != 0;
-                            if (s->presentation) s->presentation->saved = false;
-                            return S_OK;
-                        });
-                    }));
+                    return ret(r, transition_variant(o.app_ptr(), o.s_));
                 })
+                .get("FollowMasterBackground", [](O& o, const Args&, VARIANT* r) {
+                    return ret_tri(r, o.s_->follow_master_background);
+                })
+                .put("FollowMasterBackground", p_i4(), [](O& o, const Args& a, VARIANT*) {
+                    o.s_->follow_master_background = a.i4(0) != 0;
+                    if (o.s_->presentation) o.s_->presentation->saved = false;
+                    return S_OK;
+                })
+                .get("Background", [](O& o, const Args&, VARIANT* r) { return ret(r, background_variant(o.app_ptr(), o.s_)); })
+                .get("TimeLine", [](O& o, const Args&, VARIANT* r) { return ret(r, timeline_variant(o.app_ptr(), o.s_)); })
+                .get("NotesPage", [](O& o, const Args&, VARIANT* r) { return ret(r, notes_page_variant(o.app_ptr(), o.s_)); })
                 .get("Shapes", [](O& o, const Args&, VARIANT* r) { return ret(r, shapes_variant(o.app_ptr(), o.s_)); })
                 .get("Tags", [](O& o, const Args&, VARIANT* r) {
                     return ret(r, tags_variant(o.app_ptr(), o.s_, &o.s_->tags, &o.s_->alive));
@@ -229,6 +252,23 @@ public:
                     c->slide_id = p.next_slide_id++;
                     p.slides.insert(p.slides.begin() + std::ptrdiff_t(o.index()), c);
                     return ret(r, slide_range_variant(o.app_ptr(), {c}));
+                })
+                // Export(FileName, FilterName, ScaleWidth, ScaleHeight): PNG pictures only.
+                .method("Export", {p_bstr(), p_bstr(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    std::string filter = a.text(1);
+                    for (char& c : filter) c = char(std::toupper(static_cast<unsigned char>(c)));
+                    if (filter != "PNG") return o.fail(E_FAIL, "Export", "This picture format can't be written here.");
+                    const Presentation& p = *o.s_->presentation;
+                    const std::int32_t w = a.present(2) ? a.i4(2) : std::int32_t(std::lround(p.slide_width * 96 / 72));
+                    const std::int32_t h = a.present(3) ? a.i4(3) : std::int32_t(std::lround(p.slide_height * 96 / 72));
+                    if (w < 1 || h < 1 || w > 8192 || h > 8192)
+                        return o.fail(E_INVALIDARG, "Export", "The specified value is out of range.");
+                    if (!o.app().slide_picture) return o.fail(E_FAIL, "Export", "This slide can't be exported as a picture.");
+                    auto png = o.app().slide_picture(*o.s_, w, h);
+                    if (!png) return o.fail(E_FAIL, "Export", png.error().message);
+                    auto done = o.app().files->write(a.text(0), *png);
+                    if (!done) return o.fail(E_FAIL, "Export", done.error().message);
+                    return S_OK;
                 })
                 .method("Delete", {}, [](O& o, const Args&, VARIANT*) {
                     Presentation& p = *o.s_->presentation;
@@ -295,6 +335,7 @@ public:
                         return out_of_range(o, "Add", i, o.p_->slides.size() + 1);
                     SlidePtr s = o.app().add_slide(*o.p_, std::size_t(i));
                     s->layout = a.i4(1);
+                    add_layout_placeholders(o.app(), *s);
                     return ret(r, slide_variant(o.app_ptr(), s));
                 })
                 // AddSlide(index, layout): the layout given as a CustomLayout object.
@@ -306,6 +347,7 @@ public:
                     if (layout.vt != VT_DISPATCH || !layout.pdispVal) return o.fail(E_INVALIDARG, "AddSlide", "Invalid request.");
                     SlidePtr s = o.app().add_slide(*o.p_, std::size_t(i));
                     s->layout = layout_number_of(layout.pdispVal);
+                    add_layout_placeholders(o.app(), *s);
                     return ret(r, slide_variant(o.app_ptr(), s));
                 })
                 .method("FindBySlideID", {p_i4()}, [](O& o, const Args& a, VARIANT* r) {

@@ -218,7 +218,19 @@ public:
                     return ret(r, object_variant<AdjustmentsObj>(o.app_ptr(), o.s_));
                 })
                 .get("HasTextFrame", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.s_->text.has_value()); })
-                .get("HasTable", [](O&, const Args&, VARIANT* r) { return ret_tri(r, false); })  // tables are not modelled
+                .get("PlaceholderFormat", [](O& o, const Args&, VARIANT* r) {
+                    if (o.s_->placeholder_type == 0)
+                        return o.fail(E_FAIL, "PlaceholderFormat", "This shape is not a placeholder.");
+                    ShapePtr s = o.s_;
+                    return ret(r, bag(o.app_ptr(), "PlaceholderFormat", [s] { return shape_alive(*s); }, [s](Members<Bag>& f) {
+                        f.get("Type", [s](Bag&, const Args&, VARIANT* r) { return ret_i4(r, s->placeholder_type); });
+                    }));
+                })
+                .get("HasTable", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.s_->table.has_value()); })
+                .get("Table", [](O& o, const Args&, VARIANT* r) {
+                    if (!o.s_->table) return o.fail(E_FAIL, "Table", "This member can only be accessed for a table.");
+                    return ret(r, table_variant(o.app_ptr(), o.s_));
+                })
                 .get("TextFrame", [](O& o, const Args&, VARIANT* r) { return o.text_frame(r, "TextFrame"); })
                 .get("TextFrame2", [](O& o, const Args&, VARIANT* r) { return o.text_frame(r, "TextFrame2"); })
                 .get("GroupItems", [](O& o, const Args&, VARIANT* r) {
@@ -683,6 +695,24 @@ public:
         using O = ShapesObj;
         static const MemberTable t =
             Members<O>()
+                .get("Placeholders", [](O& o, const Args&, VARIANT* r) {
+                    SlidePtr slide = o.slide_;
+                    std::shared_ptr<SimApp> app = o.app_ptr();
+                    return ret(r, bag(app, "Placeholders", [slide] { return slide->alive; }, [app, slide](Members<Bag>& m) {
+                        auto list = [slide] {
+                            std::vector<ShapePtr> out;
+                            for (const auto& sh : slide->shapes)
+                                if (sh->placeholder_type != 0) out.push_back(sh);
+                            return out;
+                        };
+                        m.get("Count", [list](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(list().size())); });
+                        m.get("Item", [app, list](Bag& b, const Args& a, VARIANT* r) {
+                             ShapePtr found;
+                             if (HRESULT hr = resolve_shape(b, "Item", list(), a[0], &found); FAILED(hr)) return hr;
+                             return ret(r, shape_variant(app, found));
+                         }, {p_any()}).as_default();
+                    }));
+                })
                 .get("Count", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(o.slide_->shapes.size())); })
                 .get("Item", [](O& o, const Args& a, VARIANT* r) {
                     ShapePtr s;
@@ -719,6 +749,19 @@ public:
                             ShapePtr s = o.app().add_shape(*o.slide_, msoTextBox, float(a.r8(1)), float(a.r8(2)),
                                                            float(a.r8(3)), float(a.r8(4)));
                             s->text->orientation = a.i4(0);
+                            return ret(r, shape_variant(o.app_ptr(), s));
+                        })
+                .method("AddTable", {p_i4(), p_i4(), p_r4(true), p_r4(true), p_r4(true), p_r4(true)},
+                        [](O& o, const Args& a, VARIANT* r) {
+                            const std::int32_t rows = a.i4(0), cols = a.i4(1);
+                            if (rows < 1 || rows > 75 || cols < 1 || cols > 75)
+                                return o.fail(E_INVALIDARG, "AddTable", "The specified value is out of range.");
+                            auto given = [&](std::size_t i, double fallback) { return a.present(i) ? a.r8(i) : fallback; };
+                            const Presentation* p = o.slide_->presentation;
+                            const double sw = p ? p->slide_width : 960;
+                            const double w = given(4, sw * 0.8), h = given(5, 30.0 * rows);
+                            const double x = given(2, (sw - w) / 2), y = given(3, 100);
+                            ShapePtr s = add_table_shape(o.app(), *o.slide_, rows, cols, float(x), float(y), float(w), float(h));
                             return ret(r, shape_variant(o.app_ptr(), s));
                         })
                 .method("AddPolyline", {p_any()}, [](O& o, const Args& a, VARIANT* r) { return o.polyline(a[0], r); })

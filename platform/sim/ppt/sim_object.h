@@ -63,5 +63,14 @@ platform::com::VARIANT text_frame_variant(const std::shared_ptr<SimApp>& app, Sh
 platform::com::VARIANT fill_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
 platform::com::VARIANT line_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
 platform::com::VARIANT presentation_variant(const std::shared_ptr<SimApp>& app, PresentationPtr p);
+platform::com::VARIANT table_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
+// A new table of rows × columns equal cells on the slide (objects_table.cpp).
+ShapePtr add_table_shape(SimApp& app, Slide& slide, std::int32_t rows, std::int32_t cols, float left, float top,
+                         float width, float height);
+// The slide's SlideShowTransition, Background, TimeLine and NotesPage (objects_slide_show.cpp).
+platform::com::VARIANT transition_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
+platform::com::VARIANT background_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
+platform::com::VARIANT timeline_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
+platform::com::VARIANT notes_page_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
 
 }  // namespace kg::sim::ppt

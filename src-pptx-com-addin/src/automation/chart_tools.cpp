@@ -254,13 +254,7 @@ OpResult<Json> export_chart_png_op(IDispatch* application, const Json& args) {
         // As every path an outside caller gives: a local file only.
         KG_TRY(check_local_path("path", file));
     } else {
-        std::error_code ec;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) / "kg-pptx-mcp";
-        std::filesystem::create_directories(folder, ec);
-        if (ec) return op_error_new("io", "could not create " + folder.string() + ": " + ec.message());
-        const auto since = std::chrono::system_clock::now().time_since_epoch();
-        const auto ns = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
-        file = (folder / ("chart-" + std::to_string(ns) + ".png")).string();
+        KG_TRY_ASSIGN(file, temporary_picture_path("chart-"));
     }
     double scale = 2;
     if (const Json* s = arg_of(args, "scale_factor"); s && s->is_number()) {

@@ -35,9 +35,8 @@ OpResult<Json> run_one_command(IDispatch* application, IDispatch* slide, std::st
         if (family == "format") return run_format_command(name, shapes, args);
         return run_arrange_command(name, slide, shapes, args);
     }
-    // FIXME: the table, transition, background and animation commands wait
-    // for those members of the presentation application's stand-in.
-    return op_error_new("not_available", std::string(name) + " is not available in this version of the add-in");
+    if (family == "table") return run_table_command(name, slide, args);
+    return run_slide_show_command(name, application, slide, args);
 }
 
 }  // namespace

@@ -3,9 +3,8 @@
 // failing command ends the batch and leaves the commands before it (and
 // what it did itself before failing) inside that one entry, so one Ctrl+Z
 // takes the batch back. Families: "format." (text_format_commands.cpp),
-// "shape." and "arrange." (shape_commands.cpp); "table.", "transition.",
-// "design." and "animation." are named but not built here yet (they answer
-// "not_available").
+// "shape." and "arrange." (shape_commands.cpp), "table.", "transition.",
+// "design." and "animation." (table_show_commands.cpp).
 #pragma once
 
 #include <string_view>
@@ -31,6 +30,11 @@ OpResult<std::vector<ComPtr<IDispatch>>> resolve_command_shapes(IDispatch* appli
 OpResult<Json> run_shape_command(std::string_view name, const std::vector<ComPtr<IDispatch>>& shapes, const Json& args);
 OpResult<Json> run_arrange_command(std::string_view name, IDispatch* slide, const std::vector<ComPtr<IDispatch>>& shapes,
                                    const Json& args);
+// A "table." command on the table shape "id" of the slide.
+OpResult<Json> run_table_command(std::string_view name, IDispatch* slide, const Json& args);
+// "transition.", "design.background" and "animation." on the slide.
+OpResult<Json> run_slide_show_command(std::string_view name, IDispatch* application, IDispatch* slide,
+                                      const Json& args);
 OpResult<Json> run_format_command(std::string_view name, const std::vector<ComPtr<IDispatch>>& shapes, const Json& args);
 
 }  // namespace kg::addin

@@ -1,12 +1,15 @@
 #include "src-pptx-com-addin/src/automation/deck_reading.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "base/numbers.h"
 #include "base/try.h"
 #include "base/utf8.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
+#include "src-pptx-com-addin/src/automation/local_path.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
@@ -370,6 +373,32 @@ OpResult<Json> inspect_slide_op(IDispatch* application, const Json& args) {
     KG_TRY_ASSIGN(out["index"], om_i64(slide.get(), "SlideIndex"));
     out["layout"] = name_of_member(slide.get(), "CustomLayout");
     KG_TRY_ASSIGN(out["slide_size"], slide_size_json(presentation.get()));
+    return out;
+}
+
+OpResult<Json> render_slide_op(IDispatch* application, const Json& args) {
+    std::int32_t width = 1280;
+    if (const Json* w = arg_of(args, "width"); w && !w->is_null()) {
+        const auto n = whole_number(w);
+        if (!n || *n < 16 || *n > 4096) return invalid_args("width must be a whole number of pixels from 16 to 4096");
+        width = std::int32_t(*n);
+    }
+    KG_TRY_ASSIGN(auto presentation, resolve_presentation(application, args));
+    KG_TRY_ASSIGN(auto slide, resolve_slide(presentation.get(), args));
+    KG_TRY_ASSIGN(auto setup, om_get(presentation.get(), "PageSetup"));
+    KG_TRY_ASSIGN(const double sw, om_f64(setup.get(), "SlideWidth"));
+    KG_TRY_ASSIGN(const double sh, om_f64(setup.get(), "SlideHeight"));
+    std::int32_t height = width;
+    if (sw > 0) height = std::int32_t(std::clamp(std::round(width * sh / sw), 1.0, 4096.0));
+    KG_TRY_ASSIGN(const std::int64_t id, om_i64(slide.get(), "SlideID"));
+    KG_TRY_ASSIGN(const std::string file, temporary_picture_path("slide-" + std::to_string(id) + "-"));
+    platform::com::Variant name(platform::com::make_bstr(file)), filter(platform::com::make_bstr("PNG"));
+    KG_TRY(om_run(slide.get(), "Export",
+                  {*name, *filter, platform::com::make_i4(width), platform::com::make_i4(height)}));
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    Json out{{"path", file}, {"width", width}, {"height", height}, {"bytes", ec ? 0 : bytes}};
+    KG_TRY_ASSIGN(out["slide_id"], om_i64(slide.get(), "SlideID"));
     return out;
 }
 

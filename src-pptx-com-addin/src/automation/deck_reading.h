@@ -41,4 +41,8 @@ OpResult<Json> list_presentations_op(IDispatch* application);
 OpResult<Json> inspect_document_op(IDispatch* application, const Json& args);
 OpResult<Json> inspect_slide_op(IDispatch* application, const Json& args);
 
+// RenderSlide: the slide as a PNG picture "width" (16 to 4096, default
+// 1280) pixels wide in the temporary folder's "kg-pptx-mcp".
+OpResult<Json> render_slide_op(IDispatch* application, const Json& args);
+
 }  // namespace kg::addin

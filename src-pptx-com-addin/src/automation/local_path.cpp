@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/automation/local_path.h"
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "base/unicode_text.h"
@@ -38,6 +40,16 @@ OpResult<void> check_local_path(std::string_view key, std::string_view path) {
     const std::string_view file = std::string_view(normal).substr(slash == std::string::npos ? 0 : slash + 1);
     if (is_device_name(file)) return refuse("a device name is not a file");
     return {};
+}
+
+OpResult<std::string> temporary_picture_path(std::string_view prefix) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) / "kg-pptx-mcp";
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return op_error_new("io", "could not create " + folder.string() + ": " + ec.message());
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto ns = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+    return (folder / (std::string(prefix) + std::to_string(ns) + ".png")).string();
 }
 
 }  // namespace kg::addin

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/try.h"
+#include "src-pptx-com-addin/src/automation/chart_link_operations.h"
 #include "src-pptx-com-addin/src/automation/chart_tools.h"
 #include "src-pptx-com-addin/src/automation/command_batch.h"
 #include "src-pptx-com-addin/src/automation/deck_reading.h"
@@ -51,12 +52,6 @@ OpResult<Json> sign_in_op(const AutomationHost& host, const Json& args) {
     const bool force_login = force && force->is_boolean() && force->get<bool>();
     if (!host.sign_in) return account_step(nullptr);
     return host.sign_in(force_login);
-}
-
-OpResult<std::string> require_chart_ref(const Json& args) {
-    const Json* ref = arg_of(args, "chart_ref");
-    if (!ref || !ref->is_string()) return op_error_new("invalid_args", "chart_ref is required");
-    return ref->get<std::string>();
 }
 
 OpResult<Json> insert_chart(const AutomationHost& host, const Json& args) {
@@ -138,11 +133,26 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"SetChartProperty", {set_chart_property}},
         {"SetChartData", {set_chart_data}},
         {"GetChartDocument", {get_chart_document}},
+        {"GetChartElements", {on_application<get_chart_elements_op>}},
+        {"SameScale", {on_application<same_scale_op>}},
+        {"UnlinkScale", {on_application<unlink_scale_op>}},
+        {"LinkScaleOnSlide", {on_application<link_scale_on_slide_op>}},
+        {"CopyCharts", {on_application<copy_charts_op>}},
+        {"SelectChart", {on_application<select_chart_op>}},
+        {"ResetSpacing", {on_application<reset_spacing_op>}},
+        {"SetSuggestTc", {on_application<set_suggest_tc_op>}},
+        {"MissNextTakeover", {[](const AutomationHost&, const Json&) -> OpResult<Json> {
+                                  if (!eval_mode())
+                                      return op_error_new("not_allowed", "MissNextTakeover runs only under the test harness (KORVAGRAPH_EVAL=1)");
+                                  return arm_missed_takeover();
+                              }}},
         {"ListPresentations", {[](const AutomationHost& h, const Json&) { return list_presentations_op(h.application.get()); }}},
         {"InspectDocument", {on_application<inspect_document_op>}},
         {"InspectSlide", {on_application<inspect_slide_op>}},
+        {"RenderSlide", {on_application<render_slide_op>}},
         {"RunCommands", {on_application<run_command_batch>}},
         {"AddTextBox", {on_application<add_text_box_op>}},
+        {"InsertTable", {on_application<insert_table_op>}},
         {"ReplaceText", {on_application<replace_text_op>}},
         {"MoveSlide", {on_application<move_slide_op>}},
         {"GoToSlide", {on_application<go_to_slide_op>}},
@@ -151,6 +161,7 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"AddSlide", {on_application<add_slide_op>}},
         {"DuplicateSlide", {on_application<duplicate_slide_op>}},
         {"SetSlideHidden", {on_application<set_slide_hidden_op>}},
+        {"SetNotes", {on_application<set_notes_op>}},
         {"AddShape", {on_application<add_shape_op>}},
         {"AddLine", {on_application<add_line_op>}},
         {"InsertPicture", {on_application<insert_picture_op>}},

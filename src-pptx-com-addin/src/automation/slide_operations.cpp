@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/try.h"
+#include "base/utf8.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/automation/content_helpers.h"
 #include "src-pptx-com-addin/src/automation/deck_reading.h"
@@ -145,6 +146,27 @@ OpResult<Json> set_slide_hidden_op(IDispatch* application, const Json& args) {
     KG_TRY(om_put_i32(transition.get(), "Hidden", hidden->get<bool>() ? kTrue : kFalse));
     KG_TRY_ASSIGN(const std::int64_t id, om_i64(t.slide.get(), "SlideID"));
     return Json{{"slide_id", id}, {"hidden", hidden->get<bool>()}};
+}
+
+OpResult<Json> set_notes_op(IDispatch* application, const Json& args) {
+    KG_TRY_ASSIGN(auto t, resolve_target(application, args));
+    KG_TRY_ASSIGN(auto text, read_text_arg(args, "text"));
+    if (!text) return invalid_args("text is required (empty text clears the notes)");
+    KG_TRY_ASSIGN(auto placeholders, om_path(t.slide.get(), "NotesPage.Shapes.Placeholders"));
+    KG_TRY_ASSIGN(const std::int32_t count, om_i32(placeholders.get(), "Count"));
+    ComPtr<IDispatch> chosen;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        KG_TRY_ASSIGN(auto item, om_call(placeholders.get(), "Item", {i}));
+        KG_TRY_ASSIGN(auto format, om_get(item.get(), "PlaceholderFormat"));
+        KG_TRY_ASSIGN(const std::int32_t type, om_i32(format.get(), "Type"));
+        if (type == 2) chosen = std::move(item);  // the last body placeholder wins
+    }
+    if (!chosen) return op_error_new("no_placeholder", "the notes page has no body placeholder");
+    KG_TRY(begin_presentation_edit(application, t.presentation.get()));
+    KG_TRY_ASSIGN(auto range, om_path(chosen.get(), "TextFrame.TextRange"));
+    KG_TRY(om_put_text(range.get(), "Text", to_powerpoint_breaks(*text)));
+    KG_TRY_ASSIGN(const std::int64_t id, om_i64(t.slide.get(), "SlideID"));
+    return Json{{"slide_id", id}, {"notes_chars", count_scalars(*text)}};
 }
 
 }  // namespace kg::addin

@@ -16,5 +16,8 @@ OpResult<Json> delete_shapes_op(IDispatch* application, const Json& args);
 OpResult<Json> add_slide_op(IDispatch* application, const Json& args);
 OpResult<Json> duplicate_slide_op(IDispatch* application, const Json& args);
 OpResult<Json> set_slide_hidden_op(IDispatch* application, const Json& args);
+// SetNotes: "text" (at most 100,000 characters; empty clears) into the last
+// body placeholder of the slide's notes page.
+OpResult<Json> set_notes_op(IDispatch* application, const Json& args);
 
 }  // namespace kg::addin

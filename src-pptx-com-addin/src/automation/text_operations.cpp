@@ -4,7 +4,9 @@
 #include <unicode/unistr.h>
 
 #include "base/try.h"
+#include "base/utf8.h"
 #include "platform/com/variant.h"
+#include "src-pptx-com-addin/src/native/list_steps.h"
 #include "src-pptx-com-addin/src/automation/content_helpers.h"
 #include "src-pptx-com-addin/src/automation/deck_reading.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
@@ -33,7 +35,7 @@ OpResult<Json> add_text_box_op(IDispatch* application, const Json& args) {
     KG_TRY_ASSIGN(auto range, om_path(shape.get(), "TextFrame.TextRange"));
     KG_TRY(write_text_content(range.get(), args));
     if (const Json* align = arg_of(args, "align"); align && align->is_string()) {
-        static constexpr std::pair<std::string_view, std::int32_t> kAlign[] = {{"left", 1}, {"center", 2}, {"right", 3}, {"justify", 4}};
+        static constexpr std::pair<std::string_view, std::int32_t> kAlign[] = {{"left", 1}, {"center", 2}, {"centre", 2}, {"right", 3}, {"justify", 4}};
         std::optional<std::int32_t> number;
         for (const auto& [word, n] : kAlign)
             if (align->get_ref<const std::string&>() == word) number = n;
@@ -43,6 +45,54 @@ OpResult<Json> add_text_box_op(IDispatch* application, const Json& args) {
     }
     if (const Json* name = arg_of(args, "name"); name && name->is_string())
         KG_TRY(om_put_text(shape.get(), "Name", name->get_ref<const std::string&>()));
+    return shape_created_reply(slide.get(), shape.get());
+}
+
+OpResult<Json> insert_table_op(IDispatch* application, const Json& args) {
+    KG_TRY_ASSIGN(auto presentation, resolve_presentation(application, args));
+    KG_TRY_ASSIGN(auto slide, resolve_slide(presentation.get(), args));
+    auto count_arg = [&](std::string_view key) -> OpResult<std::int32_t> {
+        const auto n = whole_number(arg_of(args, key));
+        if (!n || *n < 1 || *n > 75) return invalid_args(std::string(key) + " must be 1 to 75");
+        return std::int32_t(*n);
+    };
+    KG_TRY_ASSIGN(const std::int32_t rows, count_arg("rows"));
+    KG_TRY_ASSIGN(const std::int32_t cols, count_arg("cols"));
+    const Json* data = arg_of(args, "data");
+    if (data && !data->is_array()) data = nullptr;
+    if (data) {
+        bool fits = data->size() <= std::size_t(rows);
+        for (const Json& row : *data) fits = fits && row.is_array() && row.size() <= std::size_t(cols);
+        if (!fits) return invalid_args("data is a list of rows of text, no larger than rows x cols");
+    }
+    auto place = [&](std::string_view key, double fallback, bool size) -> OpResult<double> {
+        KG_TRY_ASSIGN(auto v, read_optional_points_arg(args, key));
+        if (!v || (size && *v <= 0)) return fallback;
+        return *v;
+    };
+    KG_TRY_ASSIGN(const double x, place("x", 50, false));
+    KG_TRY_ASSIGN(const double y, place("y", 100, false));
+    KG_TRY_ASSIGN(const double w, place("w", cols * 100.0, true));
+    KG_TRY_ASSIGN(const double h, place("h", rows * 30.0, true));
+    KG_TRY(begin_presentation_edit(application, presentation.get()));
+    KG_TRY_ASSIGN(auto shapes, om_get(slide.get(), "Shapes"));
+    KG_TRY_ASSIGN(auto shape, om_call_args(shapes.get(), "AddTable",
+                                           {com::make_i4(rows), com::make_i4(cols), com::make_r8(x), com::make_r8(y),
+                                            com::make_r8(w), com::make_r8(h)}));
+    if (data && !data->empty()) {
+        KG_TRY_ASSIGN(auto table, om_get(shape.get(), "Table"));
+        for (std::size_t r = 0; r < data->size(); ++r) {
+            const Json& row = (*data)[r];
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                if (row[c].is_null()) continue;
+                const std::string text = row[c].is_string() ? row[c].get<std::string>() : dump_compact(row[c]);
+                if (count_scalars(text) > kMaxTextChars) return invalid_args("a cell is over the text limit");
+                KG_TRY_ASSIGN(auto cell, om_call(table.get(), "Cell", {std::int32_t(r + 1), std::int32_t(c + 1)}));
+                KG_TRY_ASSIGN(auto range, om_path(cell.get(), "Shape.TextFrame.TextRange"));
+                KG_TRY(om_put_text(range.get(), "Text", to_powerpoint_breaks(text)));
+            }
+        }
+    }
     return shape_created_reply(slide.get(), shape.get());
 }
 

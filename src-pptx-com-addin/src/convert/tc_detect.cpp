@@ -235,6 +235,8 @@ void set_suggest_convert_setting(bool on) {
     if (!out) write_log("WARN", "could not save the convert suggestion setting: the file " + path->string() + " could not be written");
 }
 
+void set_suggest_convert_for_session(bool on) { cells().suggest = on; }
+
 void set_suggest_convert_from_settings(bool on) {
     set_suggest_convert_setting(on);
     wake_overlay();

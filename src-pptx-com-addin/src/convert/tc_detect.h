@@ -41,6 +41,8 @@ std::optional<TcDetection> find_tc_shapes_on_slide(IDispatch* application);
 bool suggest_convert_enabled();
 // Sets the switch and writes it into the settings file, keeping its other keys.
 void set_suggest_convert_setting(bool on);
+// Sets the switch for the rest of this session only (the file is not written).
+void set_suggest_convert_for_session(bool on);
 // The settings window's setter: the same, then the overlay shows or hides
 // the suggestion at once.
 void set_suggest_convert_from_settings(bool on);

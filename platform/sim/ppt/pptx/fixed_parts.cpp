@@ -107,8 +107,10 @@ std::string master_xml() {
          placeholder(3, "Text Placeholder 2", "body", 1, 66, 143.75, 828, 342.63) + "</p:spTree></p:cSld>";
     s += "<p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" accent2=\"accent2\" accent3=\"accent3\""
          " accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/>";
-    s += "<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/><p:sldLayoutId id=\"2147483650\" r:id=\"rId2\"/>"
-         "<p:sldLayoutId id=\"2147483651\" r:id=\"rId3\"/></p:sldLayoutIdLst>";
+    s += "<p:sldLayoutIdLst>";
+    for (int i = 1; i <= kLayoutFiles; ++i)
+        s += "<p:sldLayoutId id=\"" + std::to_string(2147483648LL + i) + "\" r:id=\"rId" + std::to_string(i) + "\"/>";
+    s += "</p:sldLayoutIdLst>";
     s += "<p:txStyles><p:titleStyle><a:lvl1pPr algn=\"l\" defTabSz=\"914400\" rtl=\"0\" eaLnBrk=\"1\" latinLnBrk=\"0\" hangingPunct=\"1\">"
          "<a:lnSpc><a:spcPct val=\"90000\"/></a:lnSpc><a:spcBef><a:spcPct val=\"0\"/></a:spcBef><a:buNone/>"
          "<a:defRPr sz=\"4400\" kern=\"1200\"><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill>"
@@ -126,18 +128,19 @@ std::string master_xml() {
 std::string master_rels_xml() {
     std::string s = kDecl;
     s += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= kLayoutFiles; ++i)
         s += "<Relationship Id=\"rId" + std::to_string(i) +
              "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout\" Target=\"../slideLayouts/slideLayout" +
              std::to_string(i) + ".xml\"/>";
-    s += "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" "
+    s += "<Relationship Id=\"rId" + std::to_string(kLayoutFiles + 1) +
+         "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" "
          "Target=\"../theme/theme1.xml\"/></Relationships>";
     return s;
 }
 
 std::string layout_xml(int number) {
-    const char* type = number == 1 ? "title" : number == 2 ? "obj" : "blank";
-    const char* name = number == 1 ? "Title Slide" : number == 2 ? "Title and Content" : "Blank";
+    const char* type = number == 1 ? "title" : number == 2 ? "obj" : number == 4 ? "titleOnly" : "blank";
+    const char* name = number == 1 ? "Title Slide" : number == 2 ? "Title and Content" : number == 4 ? "Title Only" : "Blank";
     std::string shapes;
     if (number == 1)
         shapes = placeholder(2, "Title 1", "ctrTitle", 0, 120, 88.38, 720, 188) +
@@ -145,9 +148,35 @@ std::string layout_xml(int number) {
     else if (number == 2)
         shapes = placeholder(2, "Title 1", "title", 0, 66, 28.75, 828, 104.38) +
                  placeholder(3, "Content Placeholder 2", "body", 1, 66, 143.75, 828, 342.63);
+    else if (number == 4)
+        shapes = placeholder(2, "Title 1", "title", 0, 66, 28.75, 828, 104.38);
     std::string s = kDecl;
     s += std::string("<p:sldLayout") + kNamespaces + " type=\"" + type + "\" preserve=\"1\"><p:cSld name=\"" + name +
          "\"><p:spTree>" + kGroupProps + shapes + "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>";
+    return s;
+}
+
+std::string notes_master_xml() {
+    std::string s = kDecl;
+    s += std::string("<p:notesMaster") + kNamespaces +
+         "><p:cSld><p:bg><p:bgRef idx=\"1001\"><a:schemeClr val=\"bg1\"/></p:bgRef></p:bg><p:spTree>" + kGroupProps +
+         "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Slide Image Placeholder 1\"/><p:cNvSpPr><a:spLocks noGrp=\"1\" noRot=\"1\" "
+         "noChangeAspect=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"sldImg\" idx=\"2\"/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm>"
+         "<a:off x=\"381000\" y=\"685800\"/><a:ext cx=\"6096000\" cy=\"3429000\"/></a:xfrm><a:prstGeom prst=\"rect\">"
+         "<a:avLst/></a:prstGeom><a:noFill/><a:ln w=\"12700\"><a:solidFill><a:prstClr val=\"black\"/></a:solidFill></a:ln>"
+         "</p:spPr></p:sp>"
+         "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Notes Placeholder 2\"/><p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr>"
+         "<p:nvPr><p:ph type=\"body\" sz=\"quarter\" idx=\"3\"/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"685800\" "
+         "y=\"4400550\"/><a:ext cx=\"5486400\" cy=\"3600450\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
+         "</p:spPr><p:txBody><a:bodyPr vert=\"horz\" lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\" rtlCol=\"0\"/>"
+         "<a:lstStyle/><a:p><a:pPr lvl=\"0\"/><a:endParaRPr lang=\"en-US\"/></a:p></p:txBody></p:sp>"
+         "</p:spTree></p:cSld>";
+    s += "<p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" accent2=\"accent2\" accent3=\"accent3\""
+         " accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/>";
+    s += "<p:notesStyle><a:lvl1pPr marL=\"0\" algn=\"l\" defTabSz=\"914400\" rtl=\"0\" eaLnBrk=\"1\" latinLnBrk=\"0\" "
+         "hangingPunct=\"1\"><a:defRPr sz=\"1200\" kern=\"1200\"><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill>"
+         "<a:latin typeface=\"+mn-lt\"/><a:ea typeface=\"+mn-ea\"/><a:cs typeface=\"+mn-cs\"/></a:defRPr></a:lvl1pPr>"
+         "</p:notesStyle></p:notesMaster>";
     return s;
 }
 
@@ -185,6 +214,7 @@ int layout_number(std::int32_t pp_layout) {
     switch (pp_layout) {
         case 1: return 1;            // ppLayoutTitle
         case 2: case 16: return 2;   // ppLayoutText, ppLayoutObject
+        case 11: return 4;           // ppLayoutTitleOnly
         default: return 3;           // everything else is saved as blank
     }
 }

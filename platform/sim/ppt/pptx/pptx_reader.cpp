@@ -5,6 +5,8 @@
 #include "platform/sim/ppt/pptx/fixed_parts.h"
 #include "platform/sim/ppt/pptx/format.h"
 #include "platform/sim/ppt/pptx/pptx.h"
+#include "platform/sim/ppt/pptx/shape_xml.h"
+#include "platform/sim/ppt/pptx/slide_show_xml.h"
 #include "platform/sim/ppt/pptx/source.h"
 
 namespace kg::sim::ppt {
@@ -183,6 +185,26 @@ public:
         };
         for (const auto& sh : s->shapes) walk(*sh);
         s->next_shape_id = top + 1;
+        // Show settings and notes, kept as read so that saving rewrites only what changed.
+        s->transition = src->transition = read_transition(*tree);
+        if (auto bg = read_background(*csld, p.theme)) {
+            s->follow_master_background = src->follow_master_background = false;
+            background_shape(*s)->fill = src->background = *bg;
+        }
+        s->animations = src->animations = read_timing(*tree, limits_.shapes.max_shapes);
+        if (const Relationship* n = first_of_type(*rels, "notesSlide")) {
+            auto notes = target_part(part.name, *n);
+            if (!notes) return notes.error();
+            auto ntree = parse(**notes, "p:notes");
+            if (!ntree) return ntree.error();
+            src->notes_part = (*notes)->name;
+            if (XmlNode* body = notes_body_text(*ntree)) {
+                auto text = read_text_body(body, p.theme, limits_.shapes);
+                if (!text) return bad_file((*notes)->name + ": " + text.error().message);
+                notes_body(*s)->text = std::move(*text);
+                src->notes_text = notes_text(*s);
+            }
+        }
         src->xml = std::move(*tree);
         s->source = std::move(src);
         source_->model_parts.insert(part.name);

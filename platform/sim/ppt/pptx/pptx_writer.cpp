@@ -6,6 +6,7 @@
 #include "platform/sim/ppt/pptx/fixed_parts.h"
 #include "platform/sim/ppt/pptx/format.h"
 #include "platform/sim/ppt/pptx/pptx.h"
+#include "platform/sim/ppt/pptx/slide_show_xml.h"
 #include "platform/sim/ppt/pptx/source.h"
 
 namespace kg::sim::ppt {
@@ -24,6 +25,8 @@ const std::initializer_list<std::string_view> kPresentationOrder = {
     "p:custDataLst", "p:kinsoku", "p:defaultTextStyle", "p:modifyVerifier", "p:extLst"};
 const std::initializer_list<std::string_view> kCommonSlideOrder = {"p:bg", "p:spTree", "p:custDataLst", "p:controls",
                                                                        "p:extLst"};
+const std::initializer_list<std::string_view> kSlideOrder = {"p:cSld", "p:clrMapOvr", "mc:AlternateContent",
+                                                                 "p:transition", "p:timing", "p:extLst"};
 
 std::string lower_name(std::string_view s) {
     std::string out(s);
@@ -111,7 +114,7 @@ Package new_package(const Presentation& p, std::vector<Relationship>* pres_rels)
     pkg.put_part({"/ppt/theme/theme1.xml", std::string(kCtBase) + "theme+xml", theme_xml(p.theme)});
     pkg.put_part({"/ppt/slideMasters/slideMaster1.xml", pml_type("slideMaster"), master_xml()});
     pkg.put_part({"/ppt/slideMasters/_rels/slideMaster1.xml.rels", std::string(formats::opc::kRelationshipsType), master_rels_xml()});
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= kLayoutFiles; ++i) {
         const std::string name = "/ppt/slideLayouts/slideLayout" + std::to_string(i) + ".xml";
         pkg.put_part({name, pml_type("slideLayout"), layout_xml(i)});
         pkg.set_relationships(name, {{"rId1", rel_type("slideMaster"), "../slideMasters/slideMaster1.xml", false}});
@@ -186,6 +189,7 @@ public:
             pres_ = new_presentation_xml();
         }
         for (const Part& part : pkg_.parts()) taken_.insert(lower_name(part.name));
+        pres_rels_ = &pres_rels;
 
         // Slide part names: a slide read from a file keeps its part (its first
         // copy does; a duplicate gets a new one).
@@ -329,6 +333,7 @@ private:
             const std::string layout = layout_target(name, s.layout);
             if (!layout.empty()) add_rel(rels, rel_type("slideLayout"), layout);
         }
+        if (auto notes = write_notes(s, name, own_part, rels); !notes) return notes.error();
         if (s.hidden) tree.set_attribute("show", "0");
         else remove_attribute(tree, "show");
         XmlNode* csld = child_of(tree, "p:cSld");
@@ -351,13 +356,85 @@ private:
                         if (c.is_element() && c.name == "p:extLst") kids.push_back(c);
         sp_tree->children = std::move(kids);
         set_tags_reference(*csld, s.tags.entries.empty() ? std::string() : tags_rel(s.tags, name, rels), kCommonSlideOrder);
+        write_slide_show(s, src, tree, *csld);
         pkg_.put_part({name, pml_type("slide"), formats::opc::write_xml(tree)});
         pkg_.set_relationships(name, rels);
         return true;
     }
 
+    // The presentation's notes master: the package's, or a new one with a
+    // theme of its own.
+    std::string notes_master() {
+        for (const Part& part : pkg_.parts())
+            if (part.content_type == pml_type("notesMaster")) return part.name;
+        const std::string name = fresh("/ppt/notesMasters/notesMaster", ".xml");
+        const std::string theme = fresh("/ppt/theme/theme", ".xml");
+        pkg_.put_part({theme, std::string(kCtBase) + "theme+xml", theme_xml(p_.theme)});
+        pkg_.put_part({name, pml_type("notesMaster"), notes_master_xml()});
+        pkg_.set_relationships(name, {{"rId1", rel_type("theme"), relative_target(name, theme), false}});
+        const std::string rid = add_rel(*pres_rels_, rel_type("notesMaster"), relative_target(pres_part_, name));
+        XmlNode list = make("p:notesMasterIdLst");
+        add(list, "p:notesMasterId", {{"r:id", rid}});
+        std::vector<XmlNode> lists;
+        lists.push_back(std::move(list));
+        replace_children(pres_, {"p:notesMasterIdLst"}, std::move(lists), kPresentationOrder);
+        return name;
+    }
+
+    // The slide's notes: a notes slide it keeps gets the model's text when
+    // that changed; a slide without one gets a new one when it has notes.
+    Result<bool> write_notes(const Slide& s, const std::string& name, bool own_part, std::vector<Relationship>& rels) {
+        const std::string text = notes_text(s);
+        const SlideSource* src = s.source.get();
+        if (src && own_part && !src->notes_part.empty()) {
+            if (text == src->notes_text) return true;
+            const Part* part = pkg_.part(src->notes_part);
+            if (!part) return true;
+            auto tree = formats::opc::parse_xml(part->data);
+            if (!tree) return Error{"bad_presentation", src->notes_part + ": " + tree.error().message};
+            XmlNode* body = notes_body_text(*tree);
+            if (!body) return true;
+            replace_children(*body, {"a:p"}, text_paragraphs(s.notes && s.notes->text ? *s.notes->text : TextFrameData{}),
+                             {"a:bodyPr", "a:lstStyle", "a:p"});
+            pkg_.put_part({part->name, part->content_type, formats::opc::write_xml(*tree)});
+            return true;
+        }
+        if (text.empty()) return true;
+        const std::string master = notes_master();
+        const std::string notes = fresh("/ppt/notesSlides/notesSlide", ".xml");
+        pkg_.put_part({notes, pml_type("notesSlide"), formats::opc::write_xml(notes_slide_xml(*s.notes->text))});
+        pkg_.set_relationships(notes, {{"rId1", rel_type("notesMaster"), relative_target(notes, master), false},
+                                       {"rId2", rel_type("slide"), relative_target(notes, name), false}});
+        add_rel(rels, rel_type("notesSlide"), relative_target(name, notes));
+        return true;
+    }
+
+    // The background, transition and animations, each from the model where it
+    // is not what was read.
+    static void write_slide_show(const Slide& s, const SlideSource* src, XmlNode& tree, XmlNode& csld) {
+        const FillFormat bg = s.background ? s.background->fill : FillFormat{};
+        const bool bg_same = src && src->follow_master_background == s.follow_master_background &&
+                             (s.follow_master_background || src->background == bg);
+        if (!bg_same) {
+            std::vector<XmlNode> list;
+            if (!s.follow_master_background) list.push_back(background_xml(bg));
+            replace_children(csld, {"p:bg"}, std::move(list), kCommonSlideOrder);
+        }
+        if (!src || src->transition != s.transition) {
+            std::vector<XmlNode> list;
+            if (auto t = transition_xml(s.transition)) list.push_back(std::move(*t));
+            replace_children(tree, {"p:transition", "mc:AlternateContent"}, std::move(list), kSlideOrder);
+        }
+        if (!src || src->animations != s.animations) {
+            std::vector<XmlNode> list;
+            if (auto t = timing_xml(s.animations)) list.push_back(std::move(*t));
+            replace_children(tree, {"p:timing"}, std::move(list), kSlideOrder);
+        }
+    }
+
     const Presentation& p_;
     const PackageSource* src_;
+    std::vector<Relationship>* pres_rels_ = nullptr;
     Package pkg_;
     std::string pres_part_;
     XmlNode pres_;

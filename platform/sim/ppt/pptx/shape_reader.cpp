@@ -15,6 +15,10 @@ namespace {
 inline constexpr int msoPlaceholderType = 14;
 inline constexpr int msoChartType = 3;
 inline constexpr int msoTableType = 19;
+// Rows and columns, and cells, a table read from a file may have (the host
+// makes tables of at most 75 × 75).
+inline constexpr std::size_t kMaxTableSide = 1000;
+inline constexpr std::size_t kMaxTableCells = 10000;
 inline constexpr int msoSmartArtType = 24;
 inline constexpr int msoEmbeddedOleObject = 7;
 inline constexpr int msoShapeNotPrimitive = 138;
@@ -249,6 +253,64 @@ Result<TextFrameData> read_text(const XmlNode* body, const Theme& theme, const S
     return t;
 }
 
+// A table's grid and cells (a:tbl); none when its rows do not match its grid.
+Result<std::optional<TableData>> read_table(const XmlNode& frame, Shape& s, const Theme& theme,
+                                            const ShapeReadLimits& limits) {
+    const XmlNode* g = frame.child("a:graphic");
+    const XmlNode* d = g ? g->child("a:graphicData") : nullptr;
+    const XmlNode* tbl = d ? d->child("a:tbl") : nullptr;
+    const XmlNode* grid = tbl ? tbl->child("a:tblGrid") : nullptr;
+    if (!grid) return std::optional<TableData>{};
+    TableData t;
+    for (const XmlNode* c : grid->elements())
+        if (c->name == "a:gridCol") t.column_widths.push_back(points_of(int_attr(c, "w")));
+    std::vector<const XmlNode*> rows;
+    for (const XmlNode* c : tbl->elements())
+        if (c->name == "a:tr") rows.push_back(c);
+    if (t.column_widths.empty() || rows.empty()) return std::optional<TableData>{};
+    if (t.column_widths.size() > kMaxTableSide || rows.size() > kMaxTableSide)
+        return bad_shape("a table has more than " + std::to_string(kMaxTableSide) + " rows or columns");
+    if (const XmlNode* pr = tbl->child("a:tblPr")) {
+        t.first_row = bool_attr(pr, "firstRow");
+        t.last_row = bool_attr(pr, "lastRow");
+        t.horiz_banding = bool_attr(pr, "bandRow");
+        t.first_col = bool_attr(pr, "firstCol");
+        t.last_col = bool_attr(pr, "lastCol");
+        t.vert_banding = bool_attr(pr, "bandCol");
+    } else {
+        t.first_row = t.horiz_banding = false;
+    }
+    for (const XmlNode* row : rows) {
+        t.row_heights.push_back(points_of(int_attr(row, "h")));
+        std::size_t n = 0;
+        for (const XmlNode* tc : row->elements()) {
+            if (tc->name != "a:tc") continue;
+            if (++n > t.column_widths.size()) return std::optional<TableData>{};
+            if (t.cells.size() >= kMaxTableCells)
+                return bad_shape("a table has more than " + std::to_string(kMaxTableCells) + " cells");
+            auto cell = std::make_shared<Shape>();
+            cell->slide = s.slide;
+            cell->line.visible = false;
+            auto text = read_text(tc->child("a:txBody"), theme, limits);
+            if (!text) return text.error();
+            cell->text = std::move(*text);
+            const XmlNode* tcpr = tc->child("a:tcPr");
+            if (tcpr && tcpr->child("a:noFill")) cell->fill.visible = false;
+            else if (const XmlNode* solid = tcpr ? tcpr->child("a:solidFill") : nullptr)
+                read_color(solid, theme, &cell->fill.fore, &cell->fill.transparency);
+            TableCellSpan span;
+            span.row_span = std::int32_t(std::clamp<std::int64_t>(int_attr(tc, "rowSpan", 1), 1, std::int64_t(kMaxTableSide)));
+            span.col_span = std::int32_t(std::clamp<std::int64_t>(int_attr(tc, "gridSpan", 1), 1, std::int64_t(kMaxTableSide)));
+            span.h_merge = bool_attr(tc, "hMerge");
+            span.v_merge = bool_attr(tc, "vMerge");
+            t.cells.push_back(std::move(cell));
+            t.spans.push_back(span);
+        }
+        if (n != t.column_widths.size()) return std::optional<TableData>{};
+    }
+    return std::optional<TableData>{std::move(t)};
+}
+
 Result<TagList> tags_of_nv(const XmlNode* nvpr, ShapeReader& r) {
     TagList tags;
     const XmlNode* list = nvpr ? nvpr->child("p:custDataLst") : nullptr;
@@ -303,6 +365,12 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
         if (s->type == msoPlaceholderType) s->type = msoAutoShape;  // read the geometry as an AutoShape's
         if (auto g = read_geometry(sppr, *s, r.limits); !g) return g.error();
         if (before == msoPlaceholderType && s->type == msoAutoShape) s->type = msoPlaceholderType;
+        if (const XmlNode* ph = nvpr ? nvpr->child("p:ph") : nullptr) {
+            const std::string_view kind = ph->attribute("type").value_or("obj");
+            s->placeholder_type = kind == "title" ? 1 : kind == "body" ? 2 : kind == "ctrTitle" ? 3 : kind == "subTitle" ? 4
+                                : kind == "obj" ? 7 : kind == "chart" ? 8 : kind == "tbl" ? 12 : kind == "pic" ? 18
+                                : kind == "dt" ? 16 : kind == "ftr" ? 15 : kind == "sldNum" ? 13 : 7;
+        }
         read_fill(sppr, style, theme, *s);
         read_line(sppr, style, theme, *s);
         if (e.name == "p:sp") {
@@ -361,10 +429,17 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
         }
     } else {
         // A graphic frame (chart, table, diagram, object) or content the model
-        // does not read: kept as it is, with its name, tags and frame.
+        // does not read: kept as it is, with its name, tags and frame. A
+        // table's grid and cells are read too, so that they can be changed.
         opaque = true;
         s->type = e.name == "p:graphicFrame" ? graphic_type(e) : msoEmbeddedOleObject;
         read_frame(e.child("p:xfrm"), *s);
+        if (s->type == msoTableType) {
+            auto table = read_table(e, *s, theme, r.limits);
+            if (!table) return table.error();
+            s->table = std::move(*table);
+            s->fill.visible = s->line.visible = false;  // a table's frame has no fill or outline of its own
+        }
     }
 
     auto src = std::make_shared<ShapeSource>();
@@ -373,6 +448,8 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
     src->media_part = std::move(media_part);
     src->as_read = *s;
     src->as_read.items.clear();
+    if (src->as_read.table)  // the cells as read, apart from the live ones
+        for (auto& cell : src->as_read.table->cells) cell = std::make_shared<Shape>(*cell);
     src->as_read.tags = {};  // tags are always written from the model
     for (const auto& m : s->items) {
         Shape copy = *m;  // members' frames, for the group's comparison
@@ -388,6 +465,14 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
 }
 
 }  // namespace
+
+Result<TextFrameData> read_text_body(const XmlNode* body, const Theme& theme, const ShapeReadLimits& limits) {
+    return read_text(body, theme, limits);
+}
+
+bool read_color_of(const XmlNode* holder, const Theme& theme, ColorValue* out, float* transparency) {
+    return read_color(holder, theme, out, transparency);
+}
 
 Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Shape* parent, ShapeReader& r,
                                           std::size_t depth) {

@@ -199,6 +199,23 @@ std::vector<XmlNode> paragraphs_of(const TextFrameData& t) {
 
 bool same(const std::vector<XmlNode>& a, const std::vector<XmlNode>& b) { return a == b; }
 
+// Whether a table's grid, cells and options are what was read.
+bool table_unchanged(const TableData& now, const TableData& then) {
+    if (now.row_heights != then.row_heights || now.column_widths != then.column_widths || now.spans != then.spans ||
+        now.cells.size() != then.cells.size())
+        return false;
+    if (now.first_row != then.first_row || now.last_row != then.last_row || now.horiz_banding != then.horiz_banding ||
+        now.first_col != then.first_col || now.last_col != then.last_col || now.vert_banding != then.vert_banding)
+        return false;
+    for (std::size_t i = 0; i < now.cells.size(); ++i) {
+        const Shape &a = *now.cells[i], &b = *then.cells[i];
+        if (!(a.fill == b.fill)) return false;
+        const TextFrameData ta = a.text ? *a.text : TextFrameData{}, tb = b.text ? *b.text : TextFrameData{};
+        if (paragraphs_of(ta) != paragraphs_of(tb)) return false;
+    }
+    return true;
+}
+
 // Whether a shape's frame, or any member's, differs from what was read.
 bool frames_changed(const Shape& s) {
     if (!s.source) return true;
@@ -234,8 +251,15 @@ XmlNode skeleton(const Shape& s) {
     else if (pic) add(add(nv, "p:cNvPicPr"), "a:picLocks", {{"noChangeAspect", "1"}});
     else if (line) add(nv, "p:cNvCxnSpPr");
     else if (s.type == msoTextBox) add(nv, "p:cNvSpPr", {{"txBox", "1"}});
+    else if (s.placeholder_type) add(add(nv, "p:cNvSpPr"), "a:spLocks", {{"noGrp", "1"}});
     else add(nv, "p:cNvSpPr");
-    add(nv, "p:nvPr");
+    XmlNode& nvpr = add(nv, "p:nvPr");
+    if (s.placeholder_type) {
+        const std::int32_t t = s.placeholder_type;
+        const char* kind = t == 1 ? "title" : t == 2 ? "body" : t == 3 ? "ctrTitle" : t == 4 ? "subTitle" : "obj";
+        XmlNode& ph = add(nvpr, "p:ph", {{"type", kind}});
+        if (t != 1 && t != 3) ph.set_attribute("idx", "1");
+    }
     if (pic) {
         XmlNode& bf = add(node, "p:blipFill");
         add(bf, "a:blip", {{"r:embed", ""}});
@@ -257,7 +281,122 @@ XmlNode write_opaque(const Shape& s, ShapeWriter& w, bool force_frames) {
     return node;
 }
 
+// The table style new tables take (the host's default, "Medium Style 2 - Accent 1").
+constexpr const char* kDefaultTableStyle = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
+
+// A cell's fill as a table cell's properties give it: none when it takes
+// the table style's look, else no fill or its solid colour.
+std::vector<XmlNode> cell_fill_of(const Shape& cell) {
+    if (cell.fill == FillFormat{}) return {};
+    if (!cell.fill.visible) return {make("a:noFill")};
+    return {solid_fill(cell.fill.fore, cell.fill.transparency)};
+}
+
+const std::initializer_list<std::string_view> kCellFillNames = {"a:noFill", "a:solidFill", "a:gradFill", "a:blipFill",
+                                                                  "a:pattFill", "a:grpFill"};
+const std::initializer_list<std::string_view> kCellPropsOrder = {"a:lnL", "a:lnR", "a:lnT", "a:lnB", "a:lnTlToBr",
+                                                                   "a:lnBlToTr", "a:cell3D", "a:noFill", "a:solidFill",
+                                                                   "a:gradFill", "a:blipFill", "a:pattFill", "a:grpFill",
+                                                                   "a:headers", "a:extLst"};
+
+// The cells of a table read from a file, row by row, when its grid is the
+// model's (none otherwise).
+std::vector<const XmlNode*> old_table_cells(const XmlNode* old_tbl, const TableData* was, const TableData& now) {
+    std::vector<const XmlNode*> cells;
+    if (!old_tbl || !was || was->rows() != now.rows() || was->cols() != now.cols()) return {};
+    for (const XmlNode* tr : old_tbl->elements())
+        if (tr->name == "a:tr")
+            for (const XmlNode* tc : tr->elements())
+                if (tc->name == "a:tc") cells.push_back(tc);
+    return cells.size() == now.cells.size() ? cells : std::vector<const XmlNode*>{};
+}
+
+// The table element. A table read from a file keeps its table properties
+// and, where its grid is unchanged, each cell's element as it was (borders,
+// margins, text body properties), with only the text, fill and merges the
+// model changed written anew.
+XmlNode table_xml(const TableData& t, const XmlNode* old_tbl, const TableData* was) {
+    XmlNode tbl = make("a:tbl");
+    XmlNode props = make("a:tblPr");
+    if (const XmlNode* old_props = old_tbl ? old_tbl->child("a:tblPr") : nullptr) props = *old_props;
+    for (auto [name, on] : {std::pair{"firstRow", t.first_row}, std::pair{"lastRow", t.last_row},
+                            std::pair{"bandRow", t.horiz_banding}, std::pair{"firstCol", t.first_col},
+                            std::pair{"lastCol", t.last_col}, std::pair{"bandCol", t.vert_banding}}) {
+        if (on) props.set_attribute(name, "1");
+        else remove_attribute(props, name);
+    }
+    if (!old_tbl) add(props, "a:tableStyleId").children.push_back(XmlNode::text_node(kDefaultTableStyle));
+    tbl.children.push_back(std::move(props));
+    XmlNode& grid = add(tbl, "a:tblGrid");
+    for (float w : t.column_widths) add(grid, "a:gridCol", {{"w", emu(w)}});
+    const std::vector<const XmlNode*> old_cells = old_table_cells(old_tbl, was, t);
+    const std::size_t cols = t.cols();
+    for (std::size_t r = 0; r < t.rows(); ++r) {
+        XmlNode& row = add(tbl, "a:tr", {{"h", emu(t.row_heights[r])}});
+        for (std::size_t c = 0; c < cols; ++c) {
+            const std::size_t i = r * cols + c;
+            const Shape& cell = *t.cells[i];
+            const TableCellSpan& span = t.spans[i];
+            const Shape* then = old_cells.empty() ? nullptr : was->cells[i].get();
+            XmlNode tc = then ? *old_cells[i] : make("a:tc");
+            for (const char* a : {"rowSpan", "gridSpan", "hMerge", "vMerge"}) remove_attribute(tc, a);
+            if (span.row_span > 1) tc.set_attribute("rowSpan", num(span.row_span));
+            if (span.col_span > 1) tc.set_attribute("gridSpan", num(span.col_span));
+            if (span.h_merge) tc.set_attribute("hMerge", "1");
+            if (span.v_merge) tc.set_attribute("vMerge", "1");
+            const TextFrameData text = cell.text ? *cell.text : TextFrameData{};
+            const bool text_same = then && then->text && paragraphs_of(*then->text) == paragraphs_of(text);
+            if (!text_same || !child_of(tc, "a:txBody")) {
+                if (!child_of(tc, "a:txBody")) {
+                    XmlNode body = make("a:txBody");
+                    add(body, "a:bodyPr");
+                    add(body, "a:lstStyle");
+                    replace_children(tc, {"a:txBody"}, {std::move(body)}, {"a:txBody", "a:tcPr", "a:extLst"});
+                }
+                replace_children(*child_of(tc, "a:txBody"), {"a:p"}, paragraphs_of(text), {"a:bodyPr", "a:lstStyle", "a:p"});
+            }
+            if (!child_of(tc, "a:tcPr")) replace_children(tc, {"a:tcPr"}, {make("a:tcPr")}, {"a:txBody", "a:tcPr", "a:extLst"});
+            if (!then || !(then->fill == cell.fill))
+                replace_children(*child_of(tc, "a:tcPr"), kCellFillNames, cell_fill_of(cell), kCellPropsOrder);
+            row.children.push_back(std::move(tc));
+        }
+    }
+    return tbl;
+}
+
+// A table as a graphic frame; one read from a file keeps its frame's own
+// elements and its table properties (style and all), its grid and cells
+// written from the model.
+XmlNode write_table(const Shape& s, ShapeWriter& w) {
+    const XmlNode* old = s.source ? &s.source->xml : nullptr;
+    XmlNode node;
+    if (old) {
+        node = *old;
+    } else {
+        node = make("p:graphicFrame");
+        XmlNode& nv = add(node, "p:nvGraphicFramePr");
+        add(nv, "p:cNvPr", {{"id", num(s.id)}, {"name", encode_xml_text(s.name)}});
+        add(add(nv, "p:cNvGraphicFramePr"), "a:graphicFrameLocks", {{"noGrp", "1"}});
+        add(nv, "p:nvPr");
+        node.children.push_back(xfrm_of(s, "p:xfrm")[0]);
+        add(add(node, "a:graphic"), "a:graphicData", {{"uri", "http://schemas.openxmlformats.org/drawingml/2006/table"}});
+    }
+    update_non_visual(node, s, w);
+    if (XmlNode* x = child_of(node, "p:xfrm")) *x = xfrm_of(s, "p:xfrm")[0];
+    XmlNode* graphic = child_of(node, "a:graphic");
+    XmlNode* data = graphic ? child_of(*graphic, "a:graphicData") : nullptr;
+    if (!data) return node;
+    XmlNode* tbl = child_of(*data, "a:tbl");
+    const TableData* was = s.source && s.source->as_read.table ? &*s.source->as_read.table : nullptr;
+    XmlNode fresh = table_xml(*s.table, tbl, was);
+    if (tbl) *tbl = std::move(fresh);
+    else data->children.push_back(std::move(fresh));
+    return node;
+}
+
 XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
+    if (s.table && !(s.source && s.source->as_read.table && table_unchanged(*s.table, *s.source->as_read.table)))
+        return write_table(s, w);
     if (s.source && s.source->opaque) return write_opaque(s, w, force_frames);
     const Shape* was = s.source ? &s.source->as_read : nullptr;
     XmlNode node = was ? s.source->xml : skeleton(s);
@@ -321,6 +460,8 @@ XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
 }
 
 }  // namespace
+
+std::vector<XmlNode> text_paragraphs(const TextFrameData& t) { return paragraphs_of(t); }
 
 XmlNode write_shape(const Shape& s, ShapeWriter& w) {
     return write_one(s, w, s.type == msoGroup && frames_changed(s));

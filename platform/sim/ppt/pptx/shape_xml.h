@@ -52,6 +52,12 @@ struct ShapeReader {
 Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Shape* parent, ShapeReader& r,
                                           std::size_t depth);
 
+// A text body (p:txBody, a:txBody) as the model's text, and its paragraphs back.
+Result<TextFrameData> read_text_body(const XmlNode* body, const Theme& theme, const ShapeReadLimits& limits);
+std::vector<XmlNode> text_paragraphs(const TextFrameData& t);
+// A colour element inside `holder` (srgbClr, schemeClr through the theme, …) and its alpha.
+bool read_color_of(const XmlNode* holder, const Theme& theme, ColorValue* out, float* transparency);
+
 // Tags from a tags part, their "_xHHHH_" escapes decoded, and back
 // ("bad_presentation" for a malformed one).
 Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const formats::opc::XmlLimits& limits,

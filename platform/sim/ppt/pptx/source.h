@@ -32,6 +32,14 @@ struct SlideSource {
     formats::opc::XmlNode xml;            // the slide as read
     std::vector<formats::opc::Relationship> rels;
     std::set<std::string> consumed_rels;   // taken over by the model: tags, pictures' images
+    // The show settings and notes as read: each is written from the model
+    // only when the model no longer gives it.
+    SlideTransition transition;
+    bool follow_master_background = true;
+    FillFormat background;
+    std::vector<AnimationEffect> animations;
+    std::string notes_part;  // its notes slide ("" when none)
+    std::string notes_text;
 };
 
 struct ShapeSource {

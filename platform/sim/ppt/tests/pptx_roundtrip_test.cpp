@@ -5,6 +5,7 @@
 #include "formats/opc/package.h"
 #include "platform/sim/ppt/pptx/pptx.h"
 #include "platform/sim/ppt/pptx/sample_deck.h"
+#include "platform/sim/ppt/sim_object.h"
 
 namespace kg::sim::ppt {
 namespace {
@@ -242,6 +243,122 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
     ASSERT_TRUE(back);
     EXPECT_EQ(model_of(*app, back), expected);
     EXPECT_FLOAT_EQ(back->slides[0]->shapes[0]->items[1]->left, 110);
+}
+
+}  // namespace
+}  // namespace kg::sim::ppt
+
+namespace kg::sim::ppt {
+namespace {
+
+// A deck with a table, a transition, a background, animations and notes.
+PresentationPtr show_deck(SimApp& app) {
+    PresentationPtr p = app.add_presentation();
+    SlidePtr s1 = app.add_slide(*p, 1);
+    SlidePtr s2 = app.add_slide(*p, 2);
+    ShapePtr t = add_table_shape(app, *s1, 2, 3, 40, 60, 600, 80);
+    t->table->cells[0]->text->runs[0].text = "Region";
+    t->table->cells[4]->text->runs[0].text = "12\r13";
+    t->table->cells[1]->fill.fore = ColorValue{0x0000C0FF, 0};
+    t->table->cells[2]->fill.visible = false;
+    t->table->spans[3] = TableCellSpan{1, 2, false, false};
+    t->table->spans[4].h_merge = true;
+    t->table->row_heights = {30, 50};
+    t->table->last_col = true;
+    s1->transition = SlideTransition{3849, 1.25f, false, true, 2.5f};
+    s1->follow_master_background = false;
+    background_shape(*s1)->fill.fore = ColorValue{0x00FAF3EE, 0};
+    ShapePtr a = app.add_shape(*s2, msoTextBox, 10, 10, 200, 40);
+    ShapePtr b = app.add_shape(*s2, msoAutoShape, 10, 100, 200, 40);
+    s2->animations = {{a->id, 10, 1, 0.75f, 0}, {b->id, 2, 3, 0.5f, 0.25f}, {a->id, 53, 2, 1, 0}};
+    s2->transition.entry_effect = 257;
+    notes_body(*s2)->text->runs[0].text = "Say this\rthen that";
+    return p;
+}
+
+TEST(PptxRoundTrip, TablesShowSettingsAndNotesReadBack) {
+    auto app = SimApp::create();
+    PresentationPtr p = show_deck(*app);
+    auto bytes = write_pptx(*p);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    const Json before = model_of(*app, p);
+    PresentationPtr read = reread(*bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(model_of(*app, read), before);
+    auto again = write_pptx(*read);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(*write_pptx(*read), *again);
+    EXPECT_EQ(part_text(*again, "/ppt/slides/slide1.xml"), part_text(*bytes, "/ppt/slides/slide1.xml"));
+    EXPECT_NE(part_text(*bytes, "/ppt/notesSlides/notesSlide1.xml").find("Say this"), std::string::npos);
+    EXPECT_NE(part_text(*bytes, "/ppt/presentation.xml").find("p:notesMasterIdLst"), std::string::npos);
+
+    // Edits after reading reach the file: a cell, the notes, the transition, the animations.
+    read->slides[0]->shapes[0]->table->cells[0]->text->runs[0].text = "Area";
+    read->slides[1]->notes->text->runs[0].text = "Only this";
+    read->slides[1]->transition.entry_effect = 0;
+    read->slides[1]->animations.pop_back();
+    const Json edited = model_of(*app, read);
+    auto third = write_pptx(*read);
+    ASSERT_TRUE(third.ok()) << third.error().message;
+    PresentationPtr back = reread(*third);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(model_of(*app, back), edited);
+    EXPECT_EQ(part_text(*third, "/ppt/notesSlides/notesSlide1.xml").find("Say this"), std::string::npos);
+}
+
+TEST(PptxRoundTrip, TitleOnlySlidesKeepTheirLayout) {
+    auto app = SimApp::create();
+    PresentationPtr p = app->add_presentation();
+    app->add_slide(*p, 1)->layout = 11;
+    auto bytes = write_pptx(*p);
+    ASSERT_TRUE(bytes.ok());
+    PresentationPtr read = reread(*bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->slides[0]->layout, 11);
+}
+
+}  // namespace
+}  // namespace kg::sim::ppt
+
+namespace kg::sim::ppt {
+namespace {
+
+// A table from a file whose cells carry what the model does not read (a
+// border): an edit of one cell's text keeps every cell's border.
+TEST(PptxRoundTrip, AnEditedTableFromAFileKeepsItsCellsBorders) {
+    auto app = SimApp::create();
+    PresentationPtr p = app->add_presentation();
+    SlidePtr s = app->add_slide(*p, 1);
+    add_table_shape(*app, *s, 2, 2, 40, 60, 400, 80);
+    auto bytes = write_pptx(*p);
+    ASSERT_TRUE(bytes.ok());
+    auto pkg = formats::opc::read_package(*bytes);
+    ASSERT_TRUE(pkg.ok());
+    const auto* part = pkg->part("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(part);
+    std::string xml = part->data;
+    const std::string border = "<a:lnL w=\"25400\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:lnL>";
+    std::size_t n = 0;
+    for (std::size_t at = xml.find("<a:tcPr/>"); at != std::string::npos; at = xml.find("<a:tcPr/>", at), ++n)
+        xml.replace(at, 9, "<a:tcPr>" + border + "</a:tcPr>");
+    ASSERT_EQ(n, 4u);
+    pkg->put_part({part->name, part->content_type, xml});
+    auto patched = formats::opc::write_package(*pkg);
+    ASSERT_TRUE(patched.ok());
+    PresentationPtr read = reread(*patched);
+    ASSERT_TRUE(read);
+    read->slides[0]->shapes[0]->table->cells[3]->text->runs[0].text = "changed";
+    read->slides[0]->shapes[0]->table->cells[2]->fill.fore = ColorValue{0x000000FF, 0};
+    auto saved = write_pptx(*read);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    const std::string out = part_text(*saved, "/ppt/slides/slide1.xml");
+    std::size_t borders = 0;
+    for (std::size_t at = out.find("<a:lnL w=\"25400\">"); at != std::string::npos; at = out.find("<a:lnL w=\"25400\">", at + 1)) ++borders;
+    EXPECT_EQ(borders, 4u);
+    EXPECT_NE(out.find("changed"), std::string::npos);
+    PresentationPtr back = reread(*saved);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->slides[0]->shapes[0]->table->cells[2]->fill.fore.rgb, 0x000000FF);
 }
 
 }  // namespace
