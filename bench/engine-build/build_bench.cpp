@@ -23,7 +23,9 @@
 // threads (321 M on the calling one) once a candidate's two obstacle
 // measures are one walk, kind pairs are looked up per label, the axis labels
 // read their fonts without copying options and the placement context is
-// worked out on threads.
+// worked out on threads; 370.0 M to 363.5 M for a process of one build once
+// the placement hands its jobs to threads the engine keeps (later builds
+// start none).
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -2,6 +2,9 @@
 // number descending) and filtering the same list by a number condition and
 // by a value list, each through execute_command with its edit transaction.
 // Every run starts from the unsorted, unfiltered list and checks its answer.
+// Instructions of one sort (callgrind, Release, the whole command): 5.18 G,
+// then 3.51 G once each key's line is read in one walk, ASCII keys fold
+// without ICU and plain number comparisons skip the tolerant one.
 #include <benchmark/benchmark.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"

@@ -14,7 +14,10 @@
 // to 242 M). The benchmark's own thread is only part of an edit: the
 // evaluation thread did 191 M of the edit's 241 M (callgrind, Release, from
 // recalc_cells on), 173 M of 223 M once one-area references, short operator
-// chains and moved reference arguments need no heap block.
+// chains and moved reference arguments need no heap block; the calling
+// thread's 50.0 M became 42.4 M once a sheet's results are written in one
+// ordered walk. The edit reaches only A1's dependants, but they are 30,001
+// of the 40,000 formulas (every C, D and E reads A1 or B1).
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -117,10 +117,19 @@ void iterate(RecalcHost& host, const CalcSettings& settings, std::uint64_t step_
 }
 
 // Writes the pass's results, comparing before anything is made writable so
-// unchanged cells keep their storage and shared bands stay shared.
+// unchanged cells keep their storage and shared bands stay shared. The
+// changed cells of a sheet are written in one ordered walk (the pass's
+// formulas are in sheet, row, column order), each band made writable once.
 void write_results(const RecalcHost& host, Workbook& workbook) {
     const std::vector<PassFormula>& formulas = host.formulas();
-    Sheet* sheet = nullptr;
+    std::vector<CellRef> places;
+    std::vector<const Value*> values;
+    const auto flush = [&](std::uint64_t sheet) {
+        if (places.empty()) return;
+        workbook.sheet_mut(sheet)->cells.modify_sorted(places, [&](std::size_t i, Cell& cell) { cell.value = *values[i]; });
+        places.clear();
+        values.clear();
+    };
     std::uint64_t sheet_index = UINT64_MAX;
     for (std::size_t i = 0; i < formulas.size(); ++i) {
         const Value* v = host.result_at(i);
@@ -128,11 +137,13 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
         const CellKey& k = formulas[i].cell;
         if (values_equal(formulas[i].stored->value, *v)) continue;
         if (k.sheet != sheet_index) {
-            sheet = workbook.sheet_mut(k.sheet);
+            flush(sheet_index);
             sheet_index = k.sheet;
         }
-        if (Cell* cell = sheet->cells.get_mut(k.row, k.col)) cell->value = *v;
+        places.push_back(CellRef{k.row, k.col});
+        values.push_back(v);
     }
+    flush(sheet_index);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <exception>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/placement/label_candidates.h"
 #include "src-pptx-com-addin/engine/placement/placement_driver.h"
+#include "src-pptx-com-addin/engine/placement/placement_pool.h"
 #include "src-pptx-com-addin/engine/placement/spatial_grid.h"
 
 namespace kg::chart {
@@ -260,8 +260,8 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
     };
     const std::size_t runs = threading.allow_threads && count >= kThreadedPlacementMinLabels ? kMaxPlacementThreads : 1;
     const std::size_t run_length = (count + runs - 1) / runs;
-    std::vector<std::thread> threads;
     std::vector<std::exception_ptr> failures(runs);
+    PlacementJobGroup jobs;
     for (std::size_t k = 1; k < runs; ++k) {
         const std::size_t from = std::min(count, k * run_length), to = std::min(count, from + run_length);
         const auto guarded = [&fill, &failures, from, to, k] {
@@ -271,18 +271,20 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
                 failures[k] = std::current_exception();
             }
         };
+        bool started = false;
         try {
-            threads.emplace_back(guarded);
+            started = jobs.run(guarded);
         } catch (...) {
-            guarded();
+            // No room for the job: the run is worked out here.
         }
+        if (!started) guarded();
     }
     try {
         fill(0, std::min(count, run_length));
     } catch (...) {
         failures[0] = std::current_exception();
     }
-    for (std::thread& t : threads) t.join();
+    jobs.wait();
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
     return context;

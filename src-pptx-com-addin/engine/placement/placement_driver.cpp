@@ -5,7 +5,8 @@
 #include <exception>
 #include <limits>
 #include <string>
-#include <thread>
+
+#include "src-pptx-com-addin/engine/placement/placement_pool.h"
 
 namespace kg::chart {
 
@@ -48,28 +49,26 @@ Result<std::vector<AttemptResult>> run_placement_attempts(const PlacementContext
         for (std::uint64_t k = 0; k < count; ++k) slots[k] = guarded_attempt(context, k);
         local.attempts_on_caller = count;
     } else {
-        for (std::uint64_t first = 0; first < count; first += kMaxPlacementThreads) {
-            const std::uint64_t last = std::min<std::uint64_t>(count, first + kMaxPlacementThreads);
-            std::vector<std::thread> threads;
-            threads.reserve(last - first);
-            for (std::uint64_t k = first; k < last; ++k) {
-                bool started = false;
-                if (!threading.refuse_thread || !threading.refuse_thread(k)) {
-                    try {
-                        threads.emplace_back([&context, &slots, k] { slots[k] = guarded_attempt(context, k); });
-                        started = true;
-                        ++local.threads_started;
-                    } catch (...) {
-                        // No thread to be had: the attempt runs here instead.
-                    }
-                }
-                if (!started) {
-                    slots[k] = guarded_attempt(context, k);
-                    ++local.attempts_on_caller;
+        // The attempts go to the engine's placement threads; the caller takes
+        // those no thread has started while it waits.
+        PlacementJobGroup jobs;
+        for (std::uint64_t k = 0; k < count; ++k) {
+            bool started = false;
+            if (!threading.refuse_thread || !threading.refuse_thread(k)) {
+                try {
+                    started = jobs.run([&context, &slots, k] { slots[k] = guarded_attempt(context, k); });
+                } catch (...) {
+                    // No room for the job: the attempt runs here instead.
                 }
             }
-            for (std::thread& t : threads) t.join();
+            if (started) {
+                ++local.threads_started;
+            } else {
+                slots[k] = guarded_attempt(context, k);
+                ++local.attempts_on_caller;
+            }
         }
+        jobs.wait();
     }
     if (report) *report = local;
 

@@ -3,10 +3,11 @@
 // `place_free_label_set` indexes the labels and obstacles, works out each
 // label's neighbourhood once, runs the profile's placement attempts and
 // keeps the one with the lowest score. With 48 labels or more and at least
-// two attempts the attempts run on threads of their own (at most four at a
-// time), joined before the choice, so the result never depends on their
-// timing: threaded and sequential runs give the same candidates. An attempt
-// whose thread cannot be started runs on the calling thread instead.
+// two attempts the attempts run on the engine's placement threads (at most
+// four, started once and kept: placement_pool.h), all finished before the
+// choice, so the result never depends on their timing: threaded and
+// sequential runs give the same candidates. An attempt no thread can take
+// runs on the calling thread instead.
 //
 // `run_free_label_layout` keeps labels with a stored offset where the user
 // put them (inside the canvas) and places the others around them.
@@ -39,7 +40,7 @@ struct PlacementThreading {
 
 struct PlacementRunReport {
     std::uint64_t attempts = 0;
-    std::uint64_t threads_started = 0;
+    std::uint64_t threads_started = 0;  // attempts handed to the placement threads
     std::uint64_t attempts_on_caller = 0;
     std::optional<std::uint64_t> winner;  // none: every label at its home
 };

@@ -5,6 +5,7 @@
 // with their positions), and anchored objects follow their anchor lines.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -126,6 +127,15 @@ void pack_sort_key(const SortKeyRecord& record, SortPackedLine& out, std::size_t
     }
 }
 
+// compare_numbers_tolerant, its plain cases decided here: equal numbers, and
+// numbers further apart than its tolerance, which it orders as they are.
+Ordering sort_number_order(double a, double b) {
+    if (a == b) return Ordering::Equal;
+    if (!std::isnan(a) && !std::isnan(b) && std::fabs(a - b) > std::fmax(std::fabs(a), std::fabs(b)) * 1e-13)
+        return a < b ? Ordering::Less : Ordering::Greater;
+    return compare_numbers_tolerant(a, b);
+}
+
 // The stable order of the lines under the keys taken together, as
 // compare_sort_lines gives it, in one stable sort. The first keys of the
 // plain kind are decided from the packed entries where they can be, so the
@@ -156,7 +166,7 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
             return (a.rank[k] < b.rank[k]) != descending ? Ordering::Less : Ordering::Greater;
         }
         if (a.rank[k] == 0) {
-            const Ordering o = compare_numbers_tolerant(std::bit_cast<double>(a.word[k]), std::bit_cast<double>(b.word[k]));
+            const Ordering o = sort_number_order(std::bit_cast<double>(a.word[k]), std::bit_cast<double>(b.word[k]));
             if (o == Ordering::Equal) return o;
             return (o == Ordering::Less) != descending ? Ordering::Less : Ordering::Greater;
         }

@@ -32,11 +32,24 @@ std::uint32_t sort_color_key(const Workbook& workbook, const Sheet& sheet, const
 // The lower-case code points compare_text_ci walks, as UTF-8: byte order
 // of the result is code point order.
 std::string fold_text_ci(std::string_view text) {
+    // An ASCII text (the usual key) lower-cases byte by byte: A-Z become a-z.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+        return out;
+    }
     std::string out;
     out.reserve(text.size());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto len = static_cast<std::int32_t>(text.size());
     for (std::int32_t i = 0; i < len;) {
+        // ASCII lower-cases to ASCII: A-Z become a-z, the rest stay.
+        if (bytes[i] < 0x80) {
+            const std::uint8_t b = bytes[i++];
+            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+            continue;
+        }
         UChar32 c;
         U8_NEXT_OR_FFFD(bytes, i, len, c);
         if (c == 0x130) {  // its full lower case is "i" and COMBINING DOT ABOVE
@@ -93,11 +106,27 @@ SortLineKeys sort_line_keys(const Workbook& workbook, std::uint32_t sheet, const
     out.key_count = keys.size();
     if (sheet >= workbook.sheet_count() || last < first || keys.empty()) return out;
     const Sheet& s = workbook.sheet(sheet);
-    out.records.reserve((std::size_t{last} - first + 1) * keys.size());
-    for (std::uint64_t line = first; line <= last; ++line) {
-        const auto l = static_cast<std::uint32_t>(line);
-        for (const SortKey& key : keys)
-            out.records.push_back(sort_key_record(workbook, s, key, columns ? key.key_line : l, columns ? l : key.key_line));
+    const std::size_t n = std::size_t{last} - first + 1;
+    const std::size_t key_count = keys.size();
+    out.records.resize(n * key_count);
+    // Each key's line is read in one walk along it (the values cell_value_at
+    // gives, in line order) instead of one lookup per cell.
+    for (std::size_t j = 0; j < key_count; ++j) {
+        const SortKey& key = keys[j];
+        const RangeRef line = columns ? RangeRef{{key.key_line, first}, {key.key_line, last}}
+                                      : RangeRef{{first, key.key_line}, {last, key.key_line}};
+        std::vector<Value> values = read_sheet_area(s, line, nullptr);
+        const bool colored = key.by == "cellColor" || key.by == "fontColor";
+        const bool folds = key.by == "values" && !key.custom_list;
+        for (std::size_t i = 0; i < n; ++i) {
+            SortKeyRecord& record = out.records[i * key_count + j];
+            record.value = std::move(values[i]);
+            if (colored) {
+                const auto l = static_cast<std::uint32_t>(first + i);
+                record.color = sort_color_key(workbook, s, key, columns ? key.key_line : l, columns ? l : key.key_line);
+            }
+            if (folds && record.value.is_text()) record.folded = fold_text_ci(record.value.as_text());
+        }
     }
     return out;
 }
