@@ -134,11 +134,16 @@ struct AxisBreakMoveTarget {
     std::string break_id;
     friend bool operator==(const AxisBreakMoveTarget&, const AxisBreakMoveTarget&) = default;
 };
-// 16: a shaded region's edge ("x-from", "x-to", "y-from", "y-to") or its "body".
+// 16: a shaded region's edge ("x-from", "x-to", "y-from", "y-to") or its
+// "body": `box` is where it is hit, `grip` the drawn grip of an `active`
+// edge; `along_x`: the edge line runs across x (its grip is narrow in x).
 struct ShadedRegionTarget {
     chart::Rect box;
     std::string region_id;
     std::string part;
+    chart::Rect grip{};
+    bool along_x = false;
+    bool active = false;
     friend bool operator==(const ShadedRegionTarget&, const ShadedRegionTarget&) = default;
 };
 
