@@ -147,6 +147,17 @@ struct ShadedRegionTarget {
     friend bool operator==(const ShadedRegionTarget&, const ShadedRegionTarget&) = default;
 };
 
+// One grip of an arrow annotation as the layout places it: the
+// annotation's key, its handle kind (as `AnnotationTarget::handle`), its
+// place among the annotation's handles and its position (chart pixels).
+struct ArrowEndpointEntry {
+    std::string annotation_id;
+    std::uint8_t handle = 0;
+    std::uint32_t index = 0;
+    OverlayPoint position;
+    friend bool operator==(const ArrowEndpointEntry&, const ArrowEndpointEntry&) = default;
+};
+
 // The alternative's index is the kind number 0 to 16. Floats compare as
 // numbers (a NaN equals nothing, 0 equals -0), texts byte for byte.
 using HandleTarget =

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
 
@@ -51,6 +52,33 @@ std::optional<PieMeasure> pie_measure_record(const chart::ChartLayout& layout) {
     chart::PieSlicesAndLabels pie = chart::pie_slices_and_labels(metrics, layout.paddings);
     if (!(pie.geometry.outer_radius > 0) || pie.slices.empty()) return std::nullopt;
     return PieMeasure{pie.geometry, std::move(pie.slices)};
+}
+
+std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const chart::ChartLayout& layout) {
+    if (!layout.annotations) return std::nullopt;
+    std::vector<ArrowEndpointEntry> out;
+    for (const auto& shape : *layout.annotations)
+        for (std::size_t i = 0; i < shape.handles.size(); ++i) {
+            const auto& h = shape.handles[i];
+            out.push_back({shape.key, static_cast<std::uint8_t>(h.kind.index()), static_cast<std::uint32_t>(i), {h.x, h.y}});
+        }
+    return out;
+}
+
+std::vector<HandleTarget> annotation_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    constexpr std::string_view kPrefix = "annotation-";
+    if (!model.annotation_measure || selected_ids.size() != 1 || !selected_ids.front().starts_with(kPrefix)) return {};
+    const std::string_view rest = std::string_view(selected_ids.front()).substr(kPrefix.size());
+    const Json* orientation = get_path_value(model.document, "orientation");
+    const bool horizontal = orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
+    // The longest key the id begins with, followed by "-" (keys may hold dashes).
+    std::string_view key;
+    for (const ArrowEndpointEntry& e : *model.annotation_measure)
+        if (e.annotation_id.size() > key.size() && rest.size() > e.annotation_id.size() &&
+            rest.starts_with(e.annotation_id) && rest[e.annotation_id.size()] == '-')
+            key = e.annotation_id;
+    if (key.empty()) return {};
+    return annotation_arrow_targets(*model.annotation_measure, key, {model.left_pt, model.top_pt}, horizontal);
 }
 
 std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieMeasure& pie,

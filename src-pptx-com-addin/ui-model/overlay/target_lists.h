@@ -49,14 +49,6 @@ std::vector<HandleTarget> text_box_targets(const std::vector<OverlayElement>& el
 // A pie series label moved whole over each element with the id.
 std::vector<HandleTarget> pie_label_targets(const std::vector<OverlayElement>& elements, std::string_view element_id,
                                             std::uint32_t label_index);
-// One grip of an arrow annotation: its handle, the point it stands for and
-// where it is (chart pixels).
-struct ArrowEndpointEntry {
-    std::string annotation_id;
-    std::uint8_t handle = 0;
-    std::uint32_t index = 0;
-    OverlayPoint position;
-};
 std::vector<HandleTarget> annotation_arrow_targets(const std::vector<ArrowEndpointEntry>& entries,
                                                    std::string_view annotation_id, OverlayPoint origin,
                                                    bool horizontal);

@@ -11,7 +11,9 @@
 #include "src-pptx-com-addin/ui-model/overlay/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
 #include "src-pptx-com-addin/ui-model/overlay/snap_guides.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 
 namespace kg::addin::overlay {
@@ -286,6 +288,32 @@ TEST(OverlayQueries, NamesOfKind3AndColourLists) {
               (std::vector<std::string>{"#AABBCC", "#00FF00"}));
     EXPECT_FALSE(popups::color_texts_all(Entries{{"a", "#abc"}, {"b", 3}, {"c", "#000"}}));
     EXPECT_FALSE(popups::color_texts_all(Entries{{"a", "red"}}));
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay
+
+namespace kg::addin::overlay {
+namespace {
+
+TEST(OverlayAnnotationTargets, TheSelectedArrowsGripsFromTheModelsRecord) {
+    Json doc = *chart::default_document_for_type("clusteredBar");
+    doc["annotations"]["differenceArrows"] = Json{{"d", {{"start", 0}, {"end", 2}}}};
+    auto built = new_overlay_model("c1", doc.dump(), 100, 50);
+    ASSERT_TRUE(built.ok());
+    const OverlayModel& model = *built;
+    ASSERT_TRUE(model.annotation_measure);
+    ASSERT_FALSE(model.annotation_measure->empty());
+    EXPECT_EQ(model.annotation_measure->front().annotation_id, "d");
+
+    const auto targets = annotation_targets(model, {"annotation-d-line"});
+    ASSERT_EQ(targets.size(), model.annotation_measure->size());
+    const auto& first = std::get<AnnotationTarget>(targets[0]);
+    const ArrowEndpointEntry& entry = model.annotation_measure->front();
+    EXPECT_EQ(first.at, (OverlayPoint{entry.position.x * 0.75 + 100, entry.position.y * 0.75 + 50}));
+    EXPECT_EQ(first.handle, entry.handle);
+    EXPECT_TRUE(annotation_targets(model, {"annotation-dx-line"}).empty());
+    EXPECT_TRUE(annotation_targets(model, {"annotation-d-line", "title"}).empty());
 }
 
 }  // namespace
