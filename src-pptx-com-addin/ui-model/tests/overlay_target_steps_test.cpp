@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
+#include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -318,3 +319,18 @@ TEST(OverlayAnnotationTargets, TheSelectedArrowsGripsFromTheModelsRecord) {
 
 }  // namespace
 }  // namespace kg::addin::overlay
+
+namespace kg::addin::toolbar {
+namespace {
+
+TEST(KitControlRects, FontSizeStepsWalkedWithTheirRectangles) {
+    KitControl step, text;
+    step.kind = KitControlKind::FontSizeStep;
+    text.kind = KitControlKind::TextButton;
+    const std::vector<ToolbarGroup> groups{{"a", {{"s", {text, step}}}, std::nullopt}, {"b", {{"t", {step}}}, std::nullopt}};
+    EXPECT_EQ(kind18_control_rects<int>(groups, {1, 2, 3}), (std::vector<int>{2, 3}));
+    EXPECT_EQ(kind18_control_rects<int>(groups, {1, 2}), (std::vector<int>{2})) << "the walk ends with the rectangles";
+}
+
+}  // namespace
+}  // namespace kg::addin::toolbar
