@@ -55,13 +55,28 @@ std::uint8_t hit_frame_handle(const PixelBox& frame, std::span<const std::uint8_
     return kNoFrameHandle;
 }
 
-std::vector<std::uint8_t> filter_side_grips(const PixelBox& grip_box, const PixelBox& other, double threshold) {
-    std::vector<std::uint8_t> kept = {0, 1, 2, 3};
-    if (std::fabs(grip_box.top - other.top) > threshold) kept.push_back(4);
-    if (std::fabs(grip_box.bottom - other.bottom) > threshold) kept.push_back(5);
-    if (std::fabs(grip_box.left - other.left) > threshold) kept.push_back(6);
-    if (std::fabs(grip_box.right - other.right) > threshold) kept.push_back(7);
+std::vector<std::uint8_t> kept_frame_handles(const std::vector<std::uint8_t>& codes, const PixelBox& frame,
+                                             const std::optional<PixelBox>& reference, double tolerance) {
+    if (!reference) return codes;
+    std::vector<std::uint8_t> kept;
+    kept.reserve(codes.size());
+    for (const std::uint8_t code : codes) {
+        double gap = 0;
+        switch (code) {
+            case 4: gap = std::fabs(reference->top - frame.top); break;
+            case 5: gap = std::fabs(frame.bottom - reference->bottom); break;
+            case 6: gap = std::fabs(reference->left - frame.left); break;
+            case 7: gap = std::fabs(frame.right - reference->right); break;
+            default: kept.push_back(code); continue;
+        }
+        // A gap that is not a number drops the grip.
+        if (gap > tolerance) kept.push_back(code);
+    }
     return kept;
+}
+
+std::vector<std::uint8_t> filter_side_grips(const PixelBox& grip_box, const PixelBox& other, double threshold) {
+    return kept_frame_handles({0, 1, 2, 3, 4, 5, 6, 7}, grip_box, other, threshold);
 }
 
 }  // namespace kg::addin::handles

@@ -27,6 +27,12 @@ struct PixelBox {
     friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 
+// Of the codes, the corners always and each side handle (4 top, 5 bottom,
+// 6 left, 7 right) whose frame edge lies farther than `tolerance` from the
+// reference box's same edge; every code without a reference.
+std::vector<std::uint8_t> kept_frame_handles(const std::vector<std::uint8_t>& codes, const PixelBox& frame,
+                                             const std::optional<PixelBox>& reference, double tolerance);
+
 // Three points for a corner (arm length min(arm, W/4, H/4), never below 0),
 // two for a side (half-length min(bar / 2, W/6 or H/6), never below 0).
 std::vector<PixelPoint> frame_handle_polyline(const PixelBox& frame, std::uint8_t kind, double arm, double bar);

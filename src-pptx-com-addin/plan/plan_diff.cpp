@@ -1,11 +1,13 @@
 #include "src-pptx-com-addin/plan/plan_diff.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
+#include "src-pptx-com-addin/plan/plan_matching.h"
 #include "src-pptx-com-addin/plan/shape_order.h"
 
 namespace kg::addin::plan {
@@ -175,15 +177,13 @@ PlanDiff diff_render_plans(const RenderPlan& old_plan, const RenderPlan& new_pla
     const std::size_t n_old = old_plan.size(), n_new = new_plan.size();
     PlanDiff diff;
     diff.old_count = n_old;
-    std::unordered_map<std::string_view, std::size_t> old_index;
-    for (std::size_t i = 0; i < n_old; ++i) old_index.emplace(old_plan[i].id, i);
+    const PlanIdIndex old_index = plan_id_index(old_plan);
 
     std::vector<std::optional<std::size_t>> new_to_old(n_new), old_to_new(n_old);
     std::vector<bool> taken(n_old, false);
-    for (std::size_t j = 0; j < n_new; ++j) {
-        const auto it = old_index.find(new_plan[j].id);
-        if (it != old_index.end() && old_plan[it->second].kind == new_plan[j].kind) new_to_old[j] = it->second;
-    }
+    const std::vector<PlanIdMatch> by_id = match_by_id(new_plan, old_index, old_plan);
+    for (std::size_t j = 0; j < n_new; ++j)
+        if (by_id[j].found && by_id[j].same_kind) new_to_old[j] = by_id[j].old;
     for (std::size_t j = 0; j < n_new; ++j)
         if (new_to_old[j]) old_to_new[*new_to_old[j]] = j;
 
@@ -204,22 +204,12 @@ PlanDiff diff_render_plans(const RenderPlan& old_plan, const RenderPlan& new_pla
         if (p && (taken[*p] || same_text(old_plan[*p], nj))) continue;
         const auto candidates = by_text.find(text_of(nj));
         if (candidates == by_text.end()) continue;
-        auto acceptable = [&](std::size_t c) {
-            if (taken[c] || (p && c == *p) || !text_styles_match(old_plan[c], nj)) return false;
-            if (!old_to_new[c]) return !p.has_value();
-            if (!p) return false;
-            return text_styles_match(old_plan[*p], new_plan[*old_to_new[c]]);
-        };
-        auto distance = [&](std::size_t c) {
-            return std::fabs(old_plan[c].x - nj.x) + std::fabs(old_plan[c].y - nj.y);
-        };
-        std::optional<std::size_t> best;
-        for (std::size_t c : candidates->second) {
-            if (!acceptable(c)) continue;
-            if (!best || distance(c) < distance(*best)) best = c;
-        }
-        if (!best) continue;
-        const std::size_t c = *best;
+        const CandidateState state{taken, p, text_styles_match, old_to_new, old_plan, new_plan, nj};
+        const std::vector<std::size_t>& list = candidates->second;
+        const auto first = std::find_if(list.begin(), list.end(),
+                                        [&](std::size_t c) { return candidate_qualifies(c, state); });
+        if (first == list.end()) continue;
+        const std::size_t c = nearest_candidate(list, *first, state);
         if (old_to_new[c] && p) {
             const std::size_t k = *old_to_new[c];
             new_to_old[k] = *p;

@@ -94,10 +94,15 @@ std::optional<AxisBreakGeometry> axis_break_geometry_from_document(const Json& d
     if (layout.value_scale.breaks.empty()) return std::nullopt;
     const Json* breaks = get_path_value(document, "axes." + axis_side_info(document) + ".breaks");
     if (!breaks || !breaks->is_array()) return std::nullopt;
+    return axis_break_geometry(document, layout, elements, origin_x, origin_y, axis_break_records(*breaks));
+}
+
+std::vector<AxisBreakItem> axis_break_records(const Json& entries) {
     std::vector<AxisBreakItem> items;
-    for (std::size_t i = 0; i < breaks->size(); ++i)
-        if (auto item = read_axis_break((*breaks)[i], i)) items.push_back(std::move(*item));
-    return axis_break_geometry(document, layout, elements, origin_x, origin_y, std::move(items));
+    if (!entries.is_array()) return items;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (auto item = read_axis_break(entries[i], i)) items.push_back(std::move(*item));
+    return items;
 }
 
 double break_value_to_pixel(const AxisBreakGeometry& g, double value) {

@@ -37,6 +37,8 @@ struct AxisBreakGeometry {
 
 // None unless `domainStart` and `domainEnd` are numbers.
 std::optional<AxisBreakItem> read_axis_break(const Json& entry, std::size_t array_index);
+// The readable entries of a `breaks` array, each with its place in it.
+std::vector<AxisBreakItem> axis_break_records(const Json& entries);
 
 // The geometry of the laid-out value axis: the plot's edge along the axis,
 // a cross band of the plot and 6 px on the axis side, the scale's breaks and

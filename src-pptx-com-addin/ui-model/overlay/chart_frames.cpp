@@ -12,13 +12,22 @@ const std::uint8_t kAllCodes[] = {0, 1, 2, 3, 4, 5, 6, 7};
 }  // namespace
 
 std::vector<BoxHandle> chart_frame_handles(const std::vector<SelectedChart>& charts, const OverlayModel* model,
-                                           const OverlayView& view) {
+                                           const OverlayView& view, const std::vector<SelectedChart>& known) {
     std::vector<BoxHandle> out;
     out.reserve(charts.size() * 8);
     for (const SelectedChart& c : charts) {
         chart::Rect box = c.box;
-        if (model && c.chart_id == model->chart_id)
-            if (const std::optional<chart::Rect> frame = selected_chart_frame(*model)) box = *frame;
+        const std::optional<chart::Rect> frame =
+            model && c.chart_id == model->chart_id ? selected_chart_frame(*model) : std::nullopt;
+        if (frame) {
+            box = *frame;
+        } else {
+            for (const SelectedChart& k : known)
+                if (k.chart_id == c.chart_id) {
+                    box = k.box;
+                    break;
+                }
+        }
         for (const BoxHandle& h : box_handles(kFrameHandleCodes, box, c.chart_id, box, view)) out.push_back(h);
     }
     return out;

@@ -44,10 +44,12 @@ struct ChartFrameView {
 };
 
 // Eight handles per selected chart, in chart order. The frame box of the
-// model's own chart is its "frame" element's box; any other chart keeps
-// its own box.
+// model's own chart is its "frame" element's box; a chart of the model's
+// chart list (`known`: the charts whose frames the overlay has measured)
+// takes that entry's box; any other chart keeps its own box.
 std::vector<BoxHandle> chart_frame_handles(const std::vector<SelectedChart>& charts, const OverlayModel* model,
-                                           const OverlayView& view);
+                                           const OverlayView& view, const std::vector<SelectedChart>& known = {});
+
 // Every run of eight handles as one frame.
 std::vector<ChartFrame> chart_frames_of(const std::vector<BoxHandle>& handles);
 std::vector<ChartFrameView> chart_frame_views(const std::vector<ChartFrame>& frames);

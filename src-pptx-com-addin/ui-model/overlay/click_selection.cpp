@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/overlay/gap_anchors.h"
+#include "src-pptx-com-addin/ui-model/overlay/plan_selection_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
 
@@ -118,13 +119,6 @@ std::pair<std::optional<std::uint32_t>, std::optional<std::uint32_t>> element_se
 }
 
 namespace {
-
-// X's index lies between P's and E's, or is not asked for.
-bool index_between(std::optional<std::uint32_t> x, std::optional<std::uint32_t> p, std::optional<std::uint32_t> e) {
-    if (!p && !e) return true;
-    if (!x || !p || !e) return false;
-    return std::min(*p, *e) <= *x && *x <= std::max(*p, *e);
-}
 
 const OverlayElement* first_with_id(const std::vector<OverlayElement>& elements, std::string_view id) {
     for (const OverlayElement& e : elements)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/overlay/gap_anchors.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
@@ -105,20 +106,10 @@ std::vector<HandleTarget> bar_gap_handles(const OverlayModel& model, const std::
     for (const std::string& id : selected_ids)
         if (!is_series_like(id) || (type != "waterfall" && is_total(id))) return out;
     const bool horizontal = horizontal_bars(model);
-    const std::vector<GapAnchor> anchors = type == "waterfall"
+    std::vector<GapAnchor> anchors = type == "waterfall"
                                                ? element_gap_anchors(model.elements, selected_ids, horizontal)
                                                : column_gap_anchors(model.elements, selected_ids, horizontal);
-    static constexpr std::string_view kSides[] = {"left", "right", "top", "bottom"};
-    for (const GapAnchor& a : anchors) {
-        std::uint32_t series = 0;
-        for (const OverlayElement& e : model.elements)
-            if (e.id == a.id) {
-                series = e.series_index.value_or(0);
-                break;
-            }
-        out.push_back(BarGapTarget{{a.x, a.y}, std::string(kSides[a.side & 3]), series});
-    }
-    return out;
+    return bar_gap_targets(std::move(anchors), model.elements);
 }
 
 std::vector<HandleTarget> scatter_point_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
@@ -133,22 +124,21 @@ std::vector<HandleTarget> scatter_point_handles(const OverlayModel& model, const
         if (dash == std::string_view::npos) break;
         rest = rest.substr(dash + 1);
     }
-    for (const OverlayElement& e : model.elements)
-        if (e.id == id) out.push_back(ScatterSizeTarget{{e.x + e.width, e.y + e.height}});
-    return out;
+    return scatter_resize_targets(model.elements, id);
 }
 
 std::vector<HandleTarget> text_box_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
     constexpr std::string_view kPrefix = "textBox-";
-    constexpr double kEdgeWidth = 6, kEdgeHeight = 16;  // design pixels
     std::vector<HandleTarget> edges, bodies;
     for (const OverlayElement& e : model.elements) {
         if (e.id.size() <= kPrefix.size() || !e.id.starts_with(kPrefix)) continue;
         const std::string id = e.id.substr(kPrefix.size());
-        if (selected(selected_ids, e.id))
-            for (const bool left : {true, false})
-                edges.push_back(TextBoxWidthTarget{{left ? e.x : e.x + e.width, e.y + e.height / 2}, kEdgeWidth,
-                                                   kEdgeHeight, id, left});
+        if (selected(selected_ids, e.id)) {
+            // The selected box's width grips; its body joins the others below.
+            std::vector<HandleTarget> own = text_box_targets({e}, e.id, id);
+            for (HandleTarget& t : own)
+                if (std::holds_alternative<TextBoxWidthTarget>(t)) edges.push_back(std::move(t));
+        }
         bodies.push_back(TextBoxMoveTarget{{e.x, e.y, e.width, e.height}, id});
     }
     for (HandleTarget& t : bodies) edges.push_back(std::move(t));

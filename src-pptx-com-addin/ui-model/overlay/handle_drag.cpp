@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/label_placement_path.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/handles/readouts.h"
@@ -166,12 +168,14 @@ std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model) {
     if (!side) return out;
     const handles::AxisGeometry g = axis_geometry(*model.layout, side_code(*side, model.layout->value_scale.horizontal));
     const bool across = !handles::axis_side_is_vertical(g.side);
+    std::vector<AxisBoundEntry> ends;
     for (const bool is_max : {true, false}) {
         const double along = is_max ? g.pixel_end : g.pixel_start;
         if (!std::isfinite(along)) continue;
-        const OverlayPoint px = across ? OverlayPoint{along, g.axis_y} : OverlayPoint{g.axis_x, along};
-        out.push_back(AxisBoundTarget{chart_px_to_slide_pt(model, px.x, px.y), is_max, across});
+        ends.push_back({across ? OverlayPoint{along, g.axis_y} : OverlayPoint{g.axis_x, along},
+                        std::uint8_t(is_max ? 1 : 0)});
     }
+    axis_bound_targets(ends, {model.left_pt, model.top_pt}, across, out);
     return out;
 }
 
@@ -179,6 +183,18 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out;
     if (!model.layout) return out;
     const bool across = model.layout->value_scale.horizontal;
+    // The labels first: a label's pill lies on or beside its line's band.
+    // The pill is grabbed where there is one, else the label's text.
+    std::vector<std::string> labelled;
+    for (const bool pill : {true, false})
+        for (const OverlayElement& e : model.elements) {
+            const auto part = parse_level_line_element_id(e.id);
+            if (!part || part->part != LevelLinePart::label || !e.id.ends_with(pill ? "-pill" : "-text")) continue;
+            if (!(e.width > 0) || !(e.height > 0) || !level_line_value_path(model.document, part->id)) continue;
+            if (std::find(labelled.begin(), labelled.end(), part->id) != labelled.end()) continue;
+            labelled.push_back(part->id);
+            out.push_back(LevelLineTarget{{e.x, e.y, e.width, e.height}, part->id, true, across});
+        }
     for (const OverlayElement& e : model.elements) {
         auto key = level_line_key(e.id);
         if (!key || !level_line_value_path(model.document, *key)) continue;
@@ -406,10 +422,8 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
     const auto trial = trial_layout_without_break(model, id);
     if (!index || !trial || !trial->layout) return std::nullopt;
     std::vector<AxisBreakItem> items;
-    if (const Json* breaks = get_path_value(model.document, "axes." + axis_side_info(model.document) + ".breaks");
-        breaks && breaks->is_array())
-        for (std::size_t i = 0; i < breaks->size(); ++i)
-            if (auto item = read_axis_break((*breaks)[i], i)) items.push_back(std::move(*item));
+    if (const Json* breaks = get_path_value(model.document, "axes." + axis_side_info(model.document) + ".breaks"))
+        items = axis_break_records(*breaks);
     const AxisBreakGeometry geometry =
         axis_break_geometry(model.document, *trial->layout, trial->elements, model.left_pt, model.top_pt, std::move(items));
     const std::uint8_t mode = move ? 2 : edge->end ? 1 : 0;

@@ -134,12 +134,28 @@ struct AxisBreakMoveTarget {
     std::string break_id;
     friend bool operator==(const AxisBreakMoveTarget&, const AxisBreakMoveTarget&) = default;
 };
-// 16: a shaded region's edge ("x-from", "x-to", "y-from", "y-to") or its "body".
+// 16: a shaded region's edge ("x-from", "x-to", "y-from", "y-to") or its
+// "body": `box` is where it is hit, `grip` the drawn grip of an `active`
+// edge; `along_x`: the edge line runs across x (its grip is narrow in x).
 struct ShadedRegionTarget {
     chart::Rect box;
     std::string region_id;
     std::string part;
+    chart::Rect grip{};
+    bool along_x = false;
+    bool active = false;
     friend bool operator==(const ShadedRegionTarget&, const ShadedRegionTarget&) = default;
+};
+
+// One grip of an arrow annotation as the layout places it: the
+// annotation's key, its handle kind (as `AnnotationTarget::handle`), its
+// place among the annotation's handles and its position (chart pixels).
+struct ArrowEndpointEntry {
+    std::string annotation_id;
+    std::uint8_t handle = 0;
+    std::uint32_t index = 0;
+    OverlayPoint position;
+    friend bool operator==(const ArrowEndpointEntry&, const ArrowEndpointEntry&) = default;
 };
 
 // The alternative's index is the kind number 0 to 16. Floats compare as

@@ -1,9 +1,100 @@
 #include "src-pptx-com-addin/ui-model/overlay/hidden_axis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
+
 namespace kg::addin::overlay {
+
+namespace {
+
+constexpr double kHiddenAxisPtPerPx = 0.75;
+const PaintColour kHiddenAxisColour{0, 99.0f / 255.0f, 1, 0.45f};
+
+struct HiddenAxisBounds {
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    void add(double x, double y) {
+        left = std::fmin(left, x), top = std::fmin(top, y), right = std::fmax(right, x), bottom = std::fmax(bottom, y);
+    }
+};
+
+}  // namespace
+
+HiddenAxisPreview hidden_axis_preview(const Json& document, const HiddenAxisLayout& axis, OverlayPoint origin,
+                                      const PreviewMapper& map, double text_scale, double u,
+                                      const PreviewMeasurer& measure) {
+    static constexpr double kOutward[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    const std::uint8_t side = axis.side & 3;
+    const bool upright = side < 2;  // left and right axes run along y
+    const auto screen = [&](double x, double y) {
+        return map({x * kHiddenAxisPtPerPx + origin.x, y * kHiddenAxisPtPerPx + origin.y});
+    };
+    const auto along = [&](double a) {
+        return upright ? OverlayPoint{axis.cross_x, a} : OverlayPoint{a + axis.offset, axis.cross_y};
+    };
+    HiddenAxisPreview out;
+    HiddenAxisBounds bounds;
+
+    const OverlayPoint a0 = along(axis.span_start), a1 = along(axis.span_end);
+    const OverlayPoint p0 = screen(a0.x, a0.y), p1 = screen(a1.x, a1.y);
+    bounds.add(p0.x, p0.y);
+    bounds.add(p1.x, p1.y);
+    PolylineItem line;
+    line.paths = dash_segments({float(p0.x), float(p0.y)}, {float(p1.x), float(p1.y)}, float(4 * u), float(3 * u));
+    line.stroke_colour = kHiddenAxisColour;
+    line.stroke_width = float(1.25 * u);
+    out.items.push_back(std::move(line));
+
+    const std::string labels = "axes." + axis.axis_id + ".labels";
+    const Json* visible = get_path_value(document, labels + ".visible");
+    const bool show_labels = !(visible && visible->is_boolean() && !visible->get<bool>());
+    const Json* format = get_path_value(document, labels + ".numberFormat");
+    const Json* size = get_path_value(document, labels + ".fontSize");
+    const double f = (size && size->is_number() ? size->get<double>() * 1.3333 : 15.9996) * text_scale;
+
+    PolylineItem ticks;
+    ticks.stroke_colour = kHiddenAxisColour;
+    ticks.stroke_width = float(u);
+    const double range = axis.maximum - axis.minimum;
+    for (const double v : axis.ticks) {
+        const double t = range == 0 ? 0.5 : (v - axis.minimum) / range;
+        const OverlayPoint c = along(axis.span_start + t * (axis.span_end - axis.span_start));
+        const double ox = kOutward[side][0], oy = kOutward[side][1];
+        const OverlayPoint s0 = screen(c.x, c.y), s1 = screen(c.x + 5 * ox, c.y + 5 * oy);
+        ticks.paths.push_back({{float(s0.x), float(s0.y)}, {float(s1.x), float(s1.y)}});
+        bounds.add(s0.x, s0.y);
+        bounds.add(s1.x, s1.y);
+        if (!show_labels) continue;
+        const std::string text = chart::format_number(v, format ? *format : Json());
+        const auto [w, h] = measure ? measure(text, f) : std::pair<double, double>{0, 0};
+        const OverlayPoint anchor = screen(c.x + 8 * ox, c.y + 8 * oy);
+        double x = anchor.x, y = anchor.y;
+        switch (side) {
+            case 0: x -= w, y -= 0.6 * f; break;
+            case 1: y -= 0.6 * f; break;
+            case 2: x -= w / 2, y -= 1.2 * f; break;
+            default: x -= w / 2; break;
+        }
+        TextItem label;
+        label.text = text;
+        label.colour = kHiddenAxisColour;
+        label.x = float(x);
+        label.y = float(y);
+        label.box_height = float(1.2 * f);
+        label.font_size = float(f);
+        label.weight = 400;
+        out.items.push_back(std::move(label));
+        bounds.add(x, y);
+        bounds.add(x + w, y + std::fmax(h, 1.2 * f));
+    }
+    out.items.push_back(std::move(ticks));
+    out.bounds = {float(bounds.left), float(bounds.top), float(bounds.right), float(bounds.bottom)};
+    return out;
+}
 
 bool axis_line_missing(const std::vector<OverlayElement>& elements, std::string_view axis_id) {
     const std::string line = "axisLine-" + std::string(axis_id);

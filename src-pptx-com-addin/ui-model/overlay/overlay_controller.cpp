@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 
 namespace kg::addin::overlay {
 
@@ -99,13 +100,14 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
                                                                   info == &*model.secondary_axis_handles) {
         const handles::AxisGeometry& g = info->geometry;
         const bool across = !handles::axis_side_is_vertical(g.side);
+        std::vector<AxisBoundEntry> ends;
         for (const bool is_max : {true, false}) {
             const double along = is_max ? g.pixel_end : g.pixel_start;
             if (!std::isfinite(along)) continue;
-            const OverlayPoint at = across ? chart_px_to_slide_pt(model, along + g.offset, g.axis_y)
-                                           : chart_px_to_slide_pt(model, g.axis_x, along);
-            out.push_back(AxisBoundTarget{at, is_max, across});
+            ends.push_back({across ? OverlayPoint{along + g.offset, g.axis_y} : OverlayPoint{g.axis_x, along},
+                            std::uint8_t(is_max ? 1 : 0)});
         }
+        axis_bound_targets(ends, {model.left_pt, model.top_pt}, across, out);
     }
     if (!dragging) {
         if (model.pie_measure) controller_append(out, pie_slice_targets(model, *model.pie_measure, ids));

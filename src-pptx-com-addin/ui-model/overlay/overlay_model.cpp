@@ -80,6 +80,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     if (auto layout = settled_overlay_layout(model.document)) {
         model.axis_break = axis_break_record(*layout, model.document);
         model.pie_measure = pie_measure_record(*layout);
+        model.annotation_measure = annotation_measure_record(*layout);
         model.primary_axis_handles =
             axis_handles_primary_range(model.document, *layout, model.elements, left_pt, top_pt);
         if (model.primary_axis_handles) {

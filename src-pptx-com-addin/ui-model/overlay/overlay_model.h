@@ -22,6 +22,7 @@
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_editing.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_handle_info.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 
 namespace kg::addin::overlay {
@@ -102,6 +103,9 @@ struct OverlayModel {
     // The pie's geometry, measured with the layout's texts (pies and
     // doughnuts only); the pie handles are placed on it.
     std::optional<PieMeasure> pie_measure;
+    // The grips of the arrow annotations the layout draws (chart pixels),
+    // measured with the layout's texts; none without a layout.
+    std::optional<std::vector<ArrowEndpointEntry>> annotation_measure;
     // The category positions a shaded region's edges snap to; only when
     // the document has a shaded region and the layout has category bands.
     std::optional<std::vector<chart::shaded_regions::CategoryAnchor>> anchor_choices;

@@ -111,4 +111,28 @@ std::vector<std::string> chart_id_list(const std::optional<std::string>& leading
     return out;
 }
 
+std::vector<ChartIdPair> chart_id_pair_list(const std::optional<ChartIdPair>& leading,
+                                            const std::vector<ChartIdPair>& entries) {
+    std::vector<ChartIdPair> out;
+    if (!leading && entries.empty()) return out;
+    out.reserve(entries.size() + (leading ? 1 : 0));
+    if (leading) out.push_back(*leading);
+    out.insert(out.end(), entries.begin(), entries.end());
+    return out;
+}
+
+std::vector<ElementSelection> element_selections_of_id_refs(const std::vector<std::string_view>& ids) {
+    std::vector<ElementSelection> out;
+    out.reserve(ids.size());
+    for (const std::string_view id : ids) out.push_back(ElementSelection::element(std::string(id)));
+    return out;
+}
+
+std::vector<std::pair<std::uint32_t, bool>> index_flag_pairs(std::vector<IndexFlagEntry> entries) {
+    std::vector<std::pair<std::uint32_t, bool>> out;
+    out.reserve(entries.size());
+    for (const IndexFlagEntry& e : entries) out.emplace_back(e.index, (e.flags & 1) != 0);
+    return out;
+}
+
 }  // namespace kg::addin::overlay

@@ -17,6 +17,8 @@
 namespace kg::addin::overlay {
 
 std::vector<ElementSelection> element_selections_of_ids(std::vector<std::string> ids);
+// The same from borrowed ids, each copied.
+std::vector<ElementSelection> element_selections_of_id_refs(const std::vector<std::string_view>& ids);
 std::vector<ElementSelection> series_selections_of_indices(const std::vector<std::uint32_t>& indices);
 // first ..= last; nothing when last is below first.
 std::vector<ElementSelection> series_selections_of_range(std::uint32_t first, std::uint32_t last);
@@ -34,6 +36,13 @@ std::vector<std::uint32_t> indices_below(const std::vector<std::uint32_t>& indic
 // The positions in [from, to) whose flag is clear; the range lies inside `flags`.
 std::vector<std::size_t> free_positions(const std::vector<bool>& flags, std::size_t from, std::size_t to);
 
+// (index, bit 0 of the flag byte) of each entry.
+struct IndexFlagEntry {
+    std::uint32_t index = 0;
+    std::uint8_t flags = 0;
+};
+std::vector<std::pair<std::uint32_t, bool>> index_flag_pairs(std::vector<IndexFlagEntry> entries);
+
 // The range between two clicked elements: for the keys at sorted positions
 // a ..= b, that key's elements at positions lo ..= hi (as far as they exist).
 using ElementGroups = std::map<std::uint32_t, std::vector<const OverlayElement*>>;
@@ -48,5 +57,14 @@ std::vector<chart::Rect> boxes_of_names(const std::vector<std::string>& names, s
 
 // The leading chart id (when present), then each entry's.
 std::vector<std::string> chart_id_list(const std::optional<std::string>& leading, const std::vector<std::string>& ids);
+// A chart id with the pair of numbers a gesture keeps for that chart (its
+// start offset, say).
+struct ChartIdPair {
+    std::string chart_id;
+    double first = 0, second = 0;
+    friend bool operator==(const ChartIdPair&, const ChartIdPair&) = default;
+};
+std::vector<ChartIdPair> chart_id_pair_list(const std::optional<ChartIdPair>& leading,
+                                            const std::vector<ChartIdPair>& entries);
 
 }  // namespace kg::addin::overlay

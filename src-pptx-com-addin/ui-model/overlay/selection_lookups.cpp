@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
 
+#include "src-pptx-com-addin/ui-model/overlay/plan_selection_steps.h"
+
 namespace kg::addin::overlay {
 
 namespace {
@@ -67,6 +69,14 @@ std::vector<const OverlayElement*> elements_of_selection_group(const std::vector
     std::vector<const OverlayElement*> out;
     for (const OverlayElement& e : elements)
         if (family_matches(group, e)) out.push_back(&e);
+    return out;
+}
+
+std::vector<ElementSelection> selections_between(std::vector<const OverlayElement*> elements,
+                                                 const OverlayElement& first, const OverlayElement& second) {
+    std::vector<ElementSelection> out;
+    for (const OverlayElement* x : elements)
+        if (element_lies_between(*x, first, second)) out.push_back(ElementSelection::element(x->id));
     return out;
 }
 

@@ -27,6 +27,10 @@ std::vector<std::string> axis_element_ids(const std::vector<OverlayElement>& ele
 std::vector<std::string> selection_element_texts(const ElementSelection& selection);
 // One element selection per point marker (kind 15) of series n.
 std::vector<ElementSelection> series_point_selections(const std::vector<OverlayElement>& elements, std::uint32_t n);
+// One element selection per element whose series and category lie between
+// those of the two references (`element_between`), in list order.
+std::vector<ElementSelection> selections_between(std::vector<const OverlayElement*> elements,
+                                                 const OverlayElement& first, const OverlayElement& second);
 // The elements of selection group `group` whose id ends in "-total" exactly
 // when `totals` is set.
 std::vector<const OverlayElement*> elements_in_selection_group(const std::vector<OverlayElement>& elements,

@@ -186,11 +186,21 @@ ResizeSnap snap_resize(const chart::Rect& start, std::uint8_t handle, bool keep_
         out.rect = {left_moves ? start.x + start.width - w : start.x, top_moves ? start.y + start.height - h : start.y,
                     w, h};
     }
-    for (const AxisSnap* a : {&x, &y}) {
-        if (a->outcome != 0 && a->outcome != 1) continue;
-        const int across = 1 - int(a->outcome);
-        out.guides.push_back(SnapGuide{std::uint64_t(a->outcome), a->position, std::min(a->from, start_of(out.rect, across)),
-                                       std::max(a->to, end_of(out.rect, across))});
+    const std::vector<SnapGuide> snapped{SnapGuide{std::uint64_t(x.outcome), x.position, x.from, x.to},
+                                         SnapGuide{std::uint64_t(y.outcome), y.position, y.from, y.to}};
+    out.guides = widened_guides(&snapped, out.rect);
+    return out;
+}
+
+std::vector<SnapGuide> widened_guides(const std::vector<SnapGuide>* guides, const chart::Rect& box) {
+    std::vector<SnapGuide> out;
+    if (!guides) return out;
+    for (const SnapGuide& g : *guides) {
+        // 2 (snapped without a guide) and all ones (not snapped) draw nothing.
+        if (g.axis == 2 || g.axis == ~std::uint64_t{0}) continue;
+        const bool along_x = g.axis == 1;
+        const double s = along_x ? box.x : box.y, l = along_x ? box.width : box.height;
+        out.push_back(SnapGuide{along_x ? 1u : 0u, g.position, std::min(g.from, s), std::max(g.to, s + l)});
     }
     return out;
 }

@@ -73,6 +73,11 @@ ResizeSnap snap_resize(const chart::Rect& start, std::uint8_t handle, bool keep_
 
 // The dashes of a guide in overlay pixels (left, top, right, bottom): 4 pixels
 // long every 7, `thickness` across; `map` turns slide points into pixels.
+// The guides that are shown (axis 0 or 1; 2 snapped without a guide, all
+// ones not snapped), each grown to reach across the box: a horizontal guide
+// (axis 1) over its x extent, a vertical one over its y extent.
+std::vector<SnapGuide> widened_guides(const std::vector<SnapGuide>* guides, const chart::Rect& box);
+
 using PointMapping = std::function<OverlayPoint(OverlayPoint)>;
 std::vector<std::array<float, 4>> dashed_guide_rects(const SnapGuide& guide, const PointMapping& map, double thickness);
 

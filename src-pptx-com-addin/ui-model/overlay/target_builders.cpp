@@ -9,7 +9,10 @@
 #include "src-pptx-com-addin/engine/pie/pie_slices.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/engine/util/js_trig.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_edits.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
 
@@ -51,6 +54,33 @@ std::optional<PieMeasure> pie_measure_record(const chart::ChartLayout& layout) {
     return PieMeasure{pie.geometry, std::move(pie.slices)};
 }
 
+std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const chart::ChartLayout& layout) {
+    if (!layout.annotations) return std::nullopt;
+    std::vector<ArrowEndpointEntry> out;
+    for (const auto& shape : *layout.annotations)
+        for (std::size_t i = 0; i < shape.handles.size(); ++i) {
+            const auto& h = shape.handles[i];
+            out.push_back({shape.key, static_cast<std::uint8_t>(h.kind.index()), static_cast<std::uint32_t>(i), {h.x, h.y}});
+        }
+    return out;
+}
+
+std::vector<HandleTarget> annotation_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    constexpr std::string_view kPrefix = "annotation-";
+    if (!model.annotation_measure || selected_ids.size() != 1 || !selected_ids.front().starts_with(kPrefix)) return {};
+    const std::string_view rest = std::string_view(selected_ids.front()).substr(kPrefix.size());
+    const Json* orientation = get_path_value(model.document, "orientation");
+    const bool horizontal = orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
+    // The longest key the id begins with, followed by "-" (keys may hold dashes).
+    std::string_view key;
+    for (const ArrowEndpointEntry& e : *model.annotation_measure)
+        if (e.annotation_id.size() > key.size() && rest.size() > e.annotation_id.size() &&
+            rest.starts_with(e.annotation_id) && rest[e.annotation_id.size()] == '-')
+            key = e.annotation_id;
+    if (key.empty()) return {};
+    return annotation_arrow_targets(*model.annotation_measure, key, {model.left_pt, model.top_pt}, horizontal);
+}
+
 std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieMeasure& pie,
                                             const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out;
@@ -61,12 +91,12 @@ std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const Pie
         const auto [dx, dy] = chart::pie_explode_offset(model.layout->context.model.pie, slice.index, slice.start, slice.end);
         const double mid = (slice.start + slice.end) / 2;
         const double sx = chart::js_sin(mid), cy = chart::js_cos(mid);
-        const auto at = [&](double radius) {
-            return target_builder_pt(model, pie.geometry.cx + dx + radius * sx, pie.geometry.cy + dy - radius * cy);
+        const auto at = [&](double radius, std::uint8_t part) {
+            return PieKnobPosition{pie.geometry.cx + dx + radius * sx, pie.geometry.cy + dy - radius * cy, part};
         };
-        out.push_back(PieTarget{at(pie.geometry.outer_radius), slice.index, 2});
-        if (pie.geometry.inner_radius > 0) out.push_back(PieTarget{at(pie.geometry.inner_radius), slice.index, 0});
-        break;
+        std::vector<PieKnobPosition> knobs{at(pie.geometry.outer_radius, 2)};
+        if (pie.geometry.inner_radius > 0) knobs.push_back(at(pie.geometry.inner_radius, 0));
+        return pie_targets(slice.index, knobs, {model.left_pt, model.top_pt});
     }
     return out;
 }
@@ -76,8 +106,8 @@ std::vector<HandleTarget> series_label_targets(const OverlayModel& model, const 
     const auto index = target_builder_index(selected_ids, "seriesLabel-");
     if (!index) return out;
     const OverlayElement* e = target_builder_element(model, selected_ids.front());
-    if (e && e->width > 0 && e->height > 0) out.push_back(PieLabelTarget{{e->x, e->y, e->width, e->height}, *index});
-    return out;
+    if (!e || !(e->width > 0) || !(e->height > 0)) return out;
+    return pie_label_targets({*e}, e->id, *index);
 }
 
 std::vector<HandleTarget> shaded_region_targets(const OverlayModel& model) {
@@ -85,12 +115,10 @@ std::vector<HandleTarget> shaded_region_targets(const OverlayModel& model) {
     if (!model.layout) return edges;
     const auto context = sr::shaded_region_context(*model.layout);
     if (!context) return edges;
-    static constexpr std::string_view kParts[] = {"x-from", "x-to", "y-from", "y-to"};
     for (const auto& [id, region] : sr::shaded_regions_list(model.document)) {
-        for (const EdgeHandle& h : shaded_region_edge_handles(*context, region))
-            edges.push_back(ShadedRegionTarget{
-                target_builder_box(model, h.band.left, h.band.top, h.band.right, h.band.bottom), id,
-                std::string(kParts[h.edge & 3])});
+        for (HandleTarget& t : shaded_region_targets(shaded_region_edge_handles(*context, region), id,
+                                                     {model.left_pt, model.top_pt}))
+            edges.push_back(std::move(t));
         if (const OverlayElement* body = target_builder_element(model, "shaded-region-" + id + "-body"))
             bodies.push_back(ShadedRegionTarget{{body->x, body->y, body->width, body->height}, id, "body"});
     }

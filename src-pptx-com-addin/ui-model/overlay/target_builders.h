@@ -21,6 +21,15 @@ namespace kg::addin::overlay {
 // chart that is no pie or doughnut, or a pie with nothing to draw.
 std::optional<PieMeasure> pie_measure_record(const chart::ChartLayout& layout);
 
+// The grips the layout's arrow annotations offer, in annotation and handle
+// order; none without laid-out annotations.
+std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const chart::ChartLayout& layout);
+
+// The grips of the one selected "annotation-<key>-…" element's annotation
+// (from the model's annotation record), on a chart whose value axis runs
+// horizontally when it is turned.
+std::vector<HandleTarget> annotation_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
+
 // One selected slice ("slice-<n>", the only selected id): the explode knob
 // (shape 2) on the slice's outer edge halfway round it, and on a doughnut
 // the inner-radius knob (shape 0) on its inner edge; both where the slice

@@ -23,4 +23,15 @@ std::optional<std::array<float, 4>> hex_color_to_rgba(std::string_view text) {
     return std::array<float, 4>{float((v >> 16) & 0xFF) / 255.0f, float((v >> 8) & 0xFF) / 255.0f, float(v & 0xFF) / 255.0f, 1.0f};
 }
 
+std::optional<std::vector<std::string>> color_texts_all(const std::vector<std::pair<std::string, Json>>& entries) {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : entries) {
+        if (!value.is_string()) return std::nullopt;
+        std::optional<std::string> text = normalize_color_text(value.get_ref<const std::string&>());
+        if (!text) return std::nullopt;
+        out.push_back(std::move(*text));
+    }
+    return out;
+}
+
 }  // namespace kg::addin::popups

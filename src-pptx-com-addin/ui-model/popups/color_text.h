@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
 
 namespace kg::addin::popups {
 
@@ -15,6 +19,10 @@ namespace kg::addin::popups {
 // away from zero and clamped to 0..255); none for any other text, colour
 // names included.
 std::optional<std::string> normalize_color_text(std::string_view text);
+
+// The normalised colour texts of every entry's value, in order; none as a
+// whole when a value is no text or no colour.
+std::optional<std::vector<std::string>> color_texts_all(const std::vector<std::pair<std::string, Json>>& entries);
 
 // (r, g, b, 1) in 0..1 of six hexadecimal digits after any number of
 // leading "#"; none for any other text.

@@ -2,6 +2,8 @@
 // handle drags (axis ends, level lines) on a stacked bar's overlay model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -177,13 +179,15 @@ TEST_F(ValueHandles, DraggingTheTopUpSnapsTheInvertedValueToATickFriendlyMaximum
 
 TEST_F(ValueHandles, ALevelLineFollowsThePointerOnTheValueAxis) {
     const auto targets = level_line_targets(*model);
-    ASSERT_EQ(targets.size(), 1u);
-    const auto& line = std::get<LevelLineTarget>(targets[0]);
+    ASSERT_EQ(targets.size(), 2u) << "the label, then the line";
+    EXPECT_TRUE(std::get<LevelLineTarget>(targets[0]).label);
+    const auto& line = std::get<LevelLineTarget>(targets[1]);
     EXPECT_EQ(line.line_id, "goal");
+    EXPECT_FALSE(line.label);
     const OverlayPoint mid = slide_pt_to_chart_px(*model, {line.box.x + line.box.width / 2, line.box.y + line.box.height / 2});
     EXPECT_NEAR(mid.y, scale().to_pixel(20), 1e-9) << "the line's box is centred on its value";
 
-    auto drag = begin_drag(*model, targets[0], mid.x, mid.y);
+    auto drag = begin_drag(*model, targets[1], mid.x, mid.y);
     ASSERT_TRUE(drag);
     EXPECT_EQ(drag_handle_kind_name(*drag), "level_line");
     EXPECT_TRUE(drag_handle_move(*drag, mid.x, scale().to_pixel(12.34)));
@@ -196,6 +200,29 @@ TEST_F(ValueHandles, ALevelLineFollowsThePointerOnTheValueAxis) {
     // Back to where it started: nothing to write.
     EXPECT_TRUE(drag_handle_move(*drag, mid.x, scale().to_pixel(20)));
     EXPECT_TRUE(drag_handle_writes(*drag).empty());
+}
+
+TEST_F(ValueHandles, ALevelLineLabelIsGrabbedByItsPillAndMovesBetweenTheLabelPlaces) {
+    const auto targets = level_line_targets(*model);
+    ASSERT_FALSE(targets.empty());
+    const auto& label = std::get<LevelLineTarget>(targets[0]);
+    ASSERT_TRUE(label.label);
+    EXPECT_EQ(label.line_id, "goal");
+    const auto pill = std::find_if(model->elements.begin(), model->elements.end(),
+                                   [](const OverlayElement& e) { return e.id == "annotation-hll-label-goal-pill"; });
+    ASSERT_NE(pill, model->elements.end());
+    EXPECT_EQ(label.box, (chart::Rect{pill->x, pill->y, pill->width, pill->height}));
+
+    // Dragged to the plot's far left: the first label place.
+    const OverlayPoint at = slide_pt_to_chart_px(*model, target_anchor_point(targets[0]));
+    auto drag = begin_drag(*model, targets[0], at.x, at.y);
+    ASSERT_TRUE(drag);
+    const chart::Rect plot = model->layout->plot_frame();
+    drag_handle_move(*drag, plot.x - 50, at.y);
+    const auto writes = drag_handle_writes(*drag);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].path, "annotations.levelLines.goal.labelPositionIndex");
+    EXPECT_EQ(writes[0].value, Json(0));
 }
 
 TEST(ValueHandlesHorizontal, ATurnedChartDragsItsValueAxisAlongX) {

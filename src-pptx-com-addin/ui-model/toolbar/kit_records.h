@@ -108,4 +108,21 @@ struct ToolbarGroup {
     friend bool operator==(const ToolbarGroup&, const ToolbarGroup&) = default;
 };
 
+// The rectangles of the font-size step controls (kind 18), walking the
+// groups' controls and the rectangles laid out for them side by side until
+// either ends.
+template <class Rect>
+std::vector<Rect> kind18_control_rects(const std::vector<ToolbarGroup>& groups, const std::vector<Rect>& rects) {
+    std::vector<Rect> out;
+    std::size_t i = 0;
+    for (const ToolbarGroup& g : groups)
+        for (const ToolbarSection& s : g.sections)
+            for (const KitControl& c : s.controls) {
+                if (i >= rects.size()) return out;
+                if (c.kind == KitControlKind::FontSizeStep) out.push_back(rects[i]);
+                ++i;
+            }
+    return out;
+}
+
 }  // namespace kg::addin::toolbar

@@ -15,7 +15,8 @@ expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --doc text_box.json --at 100,50,600,337.5 EXIT 0)
 
 # The box is drawn from (439.89, 100.78) pt, 90 × 15. Moved by (30, 20) pt,
-# then its right edge (moved with it to x 559.89) dragged 15 pt (20 px) out.
+# then the grip of its right edge (moved with it to x 559.89; the grip sits
+# 5 px, 3.75 pt, beyond it) dragged 15 pt (20 px) out.
 file(WRITE text_box.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
@@ -25,11 +26,11 @@ file(WRITE text_box.jsonl [=[
 {"action": "snapshot", "file": "text-box-mid.png"}
 {"action": "mouse_up", "x": 480, "y": 125}
 {"action": "wait", "ms": 600}
-{"action": "mouse_down", "x": 559.89, "y": 128.28}
-{"action": "pointer", "x": 567, "y": 128.28}
-{"action": "pointer", "x": 574.89, "y": 128.28}
+{"action": "mouse_down", "x": 563.64, "y": 128.28}
+{"action": "pointer", "x": 571, "y": 128.28}
+{"action": "pointer", "x": 578.64, "y": 128.28}
 {"action": "snapshot", "file": "text-box-width-mid.png"}
-{"action": "mouse_up", "x": 574.89, "y": 128.28}
+{"action": "mouse_up", "x": 578.64, "y": 128.28}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script deck.pptx text_box.jsonl --out moved.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

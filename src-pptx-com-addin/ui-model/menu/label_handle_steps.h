@@ -1,0 +1,59 @@
+// Steps of the label drag handles: a finished label-placement drag's writes
+// (a direct series label's offset object, any other label's offset as
+// fractions of the plot), the handle specs of direct series labels, and the
+// label-offset handles of the elements that are no direct labels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "src-pptx-com-addin/handles/handle_write.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+
+namespace kg::addin::menu {
+
+// One write per input write, in order: an offset on a direct-label override
+// path becomes that label's offset object; an offset on any other path
+// {"dxRatio", "dyRatio"} of the plot's width and height in pixels (0 for a
+// divisor not above 0, null for a ratio that is not finite); any other
+// payload null.
+std::vector<DocumentWrite> label_placement_writes(handles::HandleWrites writes, double plot_width,
+                                                  double plot_height);
+
+// A direct series label's handle: "directLabel-<i>", its override path and
+// its offset in points.
+struct DirectLabelItem {
+    std::uint32_t series = 0;
+    double dx = 0, dy = 0;  // pixels
+};
+struct DirectLabelHandleSpec {
+    std::string element_id;
+    std::string path;
+    double dx = 0, dy = 0;  // points
+    friend bool operator==(const DirectLabelHandleSpec&, const DirectLabelHandleSpec&) = default;
+};
+std::vector<DirectLabelHandleSpec> direct_label_handle_specs(const std::vector<DirectLabelItem>& items);
+
+// The handles `build` makes of the elements that are neither excluded nor
+// direct labels, in element order.
+template <class Handle, class Build>
+std::vector<Handle> label_offset_handle_list(const std::vector<overlay::OverlayElement>& elements,
+                                             const std::unordered_set<std::string>& excluded, Build build);
+
+bool label_handle_is_direct_label(std::string_view id);
+
+template <class Handle, class Build>
+std::vector<Handle> label_offset_handle_list(const std::vector<overlay::OverlayElement>& elements,
+                                             const std::unordered_set<std::string>& excluded, Build build) {
+    std::vector<Handle> out;
+    for (const overlay::OverlayElement& e : elements) {
+        if (excluded.contains(e.id) || label_handle_is_direct_label(e.id)) continue;
+        if (auto h = build(e)) out.push_back(std::move(*h));
+    }
+    return out;
+}
+
+}  // namespace kg::addin::menu
