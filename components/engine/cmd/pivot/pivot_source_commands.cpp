@@ -20,7 +20,7 @@ namespace kg::sheet {
 namespace {
 
 std::string qualified_range(const Workbook& wb, const RangeRef& range) {
-    return absolute_range_text(quote_sheet_name_for_ref(wb.sheet(wb.active_sheet).name), range);
+    return series_range_text(quote_sheet_name_for_ref(wb.sheet(wb.active_sheet).name), range);
 }
 
 // Removes the fields of one axis list that the new source lacks, each

@@ -243,7 +243,7 @@ CmdResult cmd_pivot_subtotals(Engine& engine, kg::Json args) {
 }
 
 bool chart_uses_pivot_source(std::string_view sheet_name, std::string_view pivot_name, const Chart& chart) {
-    return chart.pivot && chart_binds_pivot(*chart.pivot, sheet_name, pivot_name);
+    return ref_names_table(chart.pivot, sheet_name, pivot_name);
 }
 
 }  // namespace kg::sheet
