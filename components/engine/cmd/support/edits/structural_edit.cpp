@@ -8,6 +8,7 @@
 
 #include "components/core/value.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
+#include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/edits/sheet_references.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/rewrite/map_expr_refs.h"
@@ -205,6 +206,11 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     }
     sheet.merges = std::move(merges);
 
+    if (!insert && count > 0) {
+        const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count - 1, limit - 1));
+        rebase_validations_for_deleted_lines(sheet.validations, axis == EditAxis::Rows ? RangeRef::whole_rows(start, last)
+                                                                                       : RangeRef::whole_columns(start, last));
+    }
     map_item_ranges(sheet.cond_formats, edit);
     map_item_ranges(sheet.edit_ranges, edit);
     map_item_ranges(sheet.validations, edit);
