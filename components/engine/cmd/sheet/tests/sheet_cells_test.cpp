@@ -119,7 +119,8 @@ TEST(StructuralEdits, EveryKindOfReferenceFollows) {
     EXPECT_EQ(value_at(engine, 1, 0, 0).as_number(), 36.0);
 }
 
-// A custom rule's formula is relative to the top-left cell of its ranges;
+// A custom rule's formula (validation or conditional format) is relative to
+// the top-left cell of its ranges;
 // deleting the lines of that cell anchors the rule at the next cell that
 // stays, and its formula still tests each cell against its own neighbour.
 TEST(StructuralEdits, ARuleWhoseAnchorIsDeletedKeepsItsRelativeFormula) {
@@ -146,13 +147,21 @@ TEST(StructuralEdits, ARuleWhoseAnchorIsDeletedKeepsItsRelativeFormula) {
         v.kind = ValidationKind::Custom;
         v.f1 = "B2<=C2";
         s.validations.push_back(v);
+        CondFormat cf;  // a rule formula is relative to its top-left cell the same way
+        cf.ranges = v.ranges;
+        cf.rule.kind = CfRuleKind::Expression;
+        cf.rule.formula = "B2<=C2";
+        s.cond_formats.push_back(cf);
         Engine engine = engine_with(std::move(wb));
         ASSERT_TRUE(run(engine, c.id, c.args).ok());
         const Sheet& after = book(engine).sheet(0);
         if (*c.range == '\0') {
             EXPECT_TRUE(after.validations.empty());
+            EXPECT_TRUE(after.cond_formats.empty());
             continue;
         }
+        ASSERT_EQ(after.cond_formats.size(), 1u);
+        EXPECT_EQ(after.cond_formats[0].rule.formula, c.f1);
         ASSERT_EQ(after.validations.size(), 1u);
         EXPECT_EQ(after.validations[0].ranges[0], *parse_range_ref(c.range));
         EXPECT_EQ(after.validations[0].f1, c.f1);

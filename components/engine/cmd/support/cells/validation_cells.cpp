@@ -70,19 +70,20 @@ std::string rebase_validation_formula(std::string_view text, std::uint32_t from_
     return !text.empty() && text.front() == '=' ? "=" + shifted : shifted;
 }
 
+std::optional<CellRef> anchor_after_deleted_lines(const std::vector<RangeRef>& ranges, const RangeRef& deleted) {
+    if (ranges.empty() || !deleted.contains(ranges.front().start)) return std::nullopt;
+    for (const RangeRef& r : ranges) {
+        const std::vector<RangeRef> pieces = range_minus_range(r, deleted);
+        if (!pieces.empty()) return pieces.front().start;
+    }
+    return std::nullopt;  // the whole rule goes
+}
+
 void rebase_validations_for_deleted_lines(std::vector<Validation>& validations, const RangeRef& deleted) {
     for (Validation& v : validations) {
-        if (v.ranges.empty() || !deleted.contains(v.ranges.front().start)) continue;
+        const std::optional<CellRef> kept = anchor_after_deleted_lines(v.ranges, deleted);
+        if (!kept) continue;
         const CellRef anchor = v.ranges.front().start;
-        std::optional<CellRef> kept;
-        for (const RangeRef& r : v.ranges) {
-            const std::vector<RangeRef> pieces = range_minus_range(r, deleted);
-            if (!pieces.empty()) {
-                kept = pieces.front().start;
-                break;
-            }
-        }
-        if (!kept) continue;  // the whole rule goes
         v.f1 = rebase_validation_formula(v.f1, anchor.row, anchor.col, kept->row, kept->col);
         if (v.f2) v.f2 = rebase_validation_formula(*v.f2, anchor.row, anchor.col, kept->row, kept->col);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ std::string shift_formula_text(std::string_view text, std::uint32_t from_row, st
 // one "=" in front when the text began with "=".
 std::string rebase_validation_formula(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
                                       std::uint32_t to_row, std::uint32_t to_col);
+
+// Where a rule over `ranges` is anchored once `deleted` (whole lines) is
+// gone, in the coordinates before the deletion: the first of its cells that
+// stays; none when its anchor stays (nothing to re-base) or no cell stays.
+std::optional<CellRef> anchor_after_deleted_lines(const std::vector<RangeRef>& ranges, const RangeRef& deleted);
 
 // Before whole lines (`deleted`, whole rows or whole columns) are deleted: a
 // rule whose anchor goes with them is anchored afterwards at the first of its
