@@ -119,11 +119,15 @@ private:
     bool failed_ = false;
 };
 
+// The clipboard flavour's write: the bytes appended unless the output
+// would pass its cap (4 MiB for the clipboard); true when refused.
+bool append_capped_4mib(CappedText& out, std::string_view bytes) { return !out.write(bytes); }
+
 // One character, UTF-8 encoded, through the cap; true when refused.
 bool push_char_capped(CappedText& out, char32_t c) {
     std::string bytes;
     kg::append_utf8(bytes, c);
-    return !out.write(bytes);
+    return append_capped_4mib(out, bytes);
 }
 
 enum class HtmlFlavour : std::uint8_t { Page, Clipboard };

@@ -30,6 +30,10 @@ CmdResult cmd_data_reapply(Engine& engine, kg::Json args);
 // keys are duplicates (letter case ignored, formatted values compared).
 std::vector<std::string> duplicate_key_texts(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                              std::span<const std::uint32_t> key_columns);
+// The stored cells `taken` from the block that lie in a kept row (`kept`, in
+// order), each moved to its row once the kept rows close up from `first`.
+std::vector<PlacedCell> kept_row_cells(std::vector<PlacedCell> taken, std::span<const std::uint32_t> kept,
+                                       std::uint32_t first);
 CmdResult cmd_data_remove_duplicates(Engine& engine, kg::Json args);
 // The values `data.filterBy` selects, each as the text a user would type
 // (null empty, TRUE/FALSE, shortest numbers, strings as they are, arrays and

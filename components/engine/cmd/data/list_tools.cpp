@@ -38,6 +38,20 @@ std::vector<std::string> duplicate_key_texts(const Workbook& workbook, std::uint
     return key;
 }
 
+std::vector<PlacedCell> kept_row_cells(std::vector<PlacedCell> taken, std::span<const std::uint32_t> kept,
+                                       std::uint32_t first) {
+    std::map<std::uint32_t, std::uint32_t> to_row;
+    for (std::size_t i = 0; i < kept.size(); ++i) to_row.emplace(kept[i], first + static_cast<std::uint32_t>(i));
+    std::vector<PlacedCell> out;
+    for (PlacedCell& p : taken) {
+        const auto it = to_row.find(p.row);
+        if (it == to_row.end()) continue;
+        p.row = it->second;
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 CmdResult cmd_data_remove_duplicates(Engine& engine, kg::Json args) {
     if (!args.is_object()) args = kg::Json::object();
     auto resolved = resolve_data_range(engine, args);
@@ -84,13 +98,10 @@ CmdResult cmd_data_remove_duplicates(Engine& engine, kg::Json args) {
                 ++it;
             }
         }
-        std::vector<PlacedCell> cells = s.cells.take_range(data);
+        for (PlacedCell& p : kept_row_cells(s.cells.take_range(data), kept, first))
+            s.cells.set(p.row, p.col, std::move(p.cell));
         std::map<std::uint32_t, std::uint32_t> to_row;
         for (std::size_t i = 0; i < kept.size(); ++i) to_row.emplace(kept[i], first + static_cast<std::uint32_t>(i));
-        for (PlacedCell& p : cells) {
-            const auto it = to_row.find(p.row);
-            if (it != to_row.end()) s.cells.set(it->second, p.col, std::move(p.cell));
-        }
         for (auto& [at, picture] : pictures) {
             const auto it = to_row.find(at.row);
             if (it != to_row.end()) s.cell_pictures[CellRef{it->second, at.col}] = picture;

@@ -48,18 +48,30 @@ struct LineMove {
     bool inside(std::uint32_t line) const { return line >= first && line - first < inverse.size(); }
 };
 
+// The end corner of each object's anchor (the cell holding its bottom-right
+// corner and the offsets into it) on the sheet as it is, in stored order.
 template <class Object>
-void remap_anchors_for_sort(std::vector<Object>& objects, const Sheet& before, Sheet& after, const RangeRef& data,
-                            bool columns, const LineMove& move) {
-    for (Object& o : objects) {
-        Anchor& a = o.anchor;
+std::vector<AnchorEnd> object_end_anchor(const std::vector<Object>& objects, const Sheet& sheet) {
+    std::vector<AnchorEnd> out;
+    out.reserve(objects.size());
+    for (const Object& o : objects) out.push_back(anchor_end_cell(sheet, o.anchor));
+    return out;
+}
+
+// Anchors whose start line is sorted follow it; a move-and-size anchor whose
+// end line is sorted too is resized from its end corner before the sort.
+template <class Object>
+void remap_anchors_for_sort(std::vector<Object>& objects, const std::vector<AnchorEnd>& ends, Sheet& after,
+                            const RangeRef& data, bool columns, const LineMove& move) {
+    for (std::size_t i = 0; i < objects.size() && i < ends.size(); ++i) {
+        Anchor& a = objects[i].anchor;
         const std::uint32_t cross = columns ? a.cell.row : a.cell.col;
         const std::uint32_t cross_first = columns ? data.start.row : data.start.col;
         const std::uint32_t cross_last = columns ? data.end.row : data.end.col;
         if (cross < cross_first || cross > cross_last) continue;
         const std::uint32_t line = columns ? a.cell.col : a.cell.row;
         if (a.mode == AnchorMode::Absolute || !move.inside(line)) continue;
-        const AnchorEnd end = anchor_end_cell(before, a);
+        const AnchorEnd& end = ends[i];
         Anchor moved = a;
         (columns ? moved.cell.col : moved.cell.row) = move.destination(line);
         const std::uint32_t end_line = columns ? end.column : end.row;
@@ -77,10 +89,16 @@ void remap_anchors_for_sort(std::vector<Object>& objects, const Sheet& before, S
     }
 }
 
+// The records of the sorted rows first to last (height, hidden state,
+// outline level), keyed by row; a row without a record has no entry.
+std::map<std::uint32_t, LineInfo> sorted_line_records(const Sheet& sheet, std::uint32_t first, std::uint32_t last) {
+    return std::map<std::uint32_t, LineInfo>(sheet.rows.lower_bound(first), sheet.rows.upper_bound(last));
+}
+
 // Row records follow their rows, except the hidden flag, which stays put.
 void move_row_records(Sheet& sheet, std::uint32_t first, const std::vector<std::uint32_t>& perm) {
     const std::uint32_t last = first + static_cast<std::uint32_t>(perm.size()) - 1;
-    std::map<std::uint32_t, LineInfo> old(sheet.rows.lower_bound(first), sheet.rows.upper_bound(last));
+    const std::map<std::uint32_t, LineInfo> old = sorted_line_records(sheet, first, last);
     if (old.empty()) return;
     for (std::size_t k = 0; k < perm.size(); ++k) {
         const std::uint32_t r = first + static_cast<std::uint32_t>(k);
@@ -229,10 +247,11 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
     LineMove move{first, std::vector<std::uint32_t>(perm.size())};
     for (std::size_t k = 0; k < perm.size(); ++k) move.inverse[perm[k]] = static_cast<std::uint32_t>(k);
 
-    // The unsorted sheet, for the geometry of anchored objects.
+    // The anchored objects' end corners in the unsorted geometry.
     const Sheet& current = ctx.workbook.sheet(sheet_index);
-    std::optional<Sheet> before;
-    if (!current.images.empty() || !current.charts.empty() || !current.shapes.empty()) before = current;
+    const std::vector<AnchorEnd> image_ends = object_end_anchor(current.images, current);
+    const std::vector<AnchorEnd> chart_ends = object_end_anchor(current.charts, current);
+    const std::vector<AnchorEnd> shape_ends = object_end_anchor(current.shapes, current);
     auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
     if (!writable.ok()) return std::move(writable).error();
     Sheet& sheet = **writable;
@@ -260,11 +279,9 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
         sheet.cell_pictures[to] = std::move(picture);
     }
     if (!columns) move_row_records(sheet, first, perm);
-    if (before) {
-        remap_anchors_for_sort(sheet.images, *before, sheet, data, columns, move);
-        remap_anchors_for_sort(sheet.charts, *before, sheet, data, columns, move);
-        remap_anchors_for_sort(sheet.shapes, *before, sheet, data, columns, move);
-    }
+    remap_anchors_for_sort(sheet.images, image_ends, sheet, data, columns, move);
+    remap_anchors_for_sort(sheet.charts, chart_ends, sheet, data, columns, move);
+    remap_anchors_for_sort(sheet.shapes, shape_ends, sheet, data, columns, move);
 
     // A full recalculation follows, so the changed cells only choose the rows
     // to fit; past the fitting limit none are fitted and none are listed.

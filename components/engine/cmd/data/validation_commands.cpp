@@ -87,7 +87,7 @@ CmdResult cmd_data_validation(Engine& engine, kg::Json args) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!writable.ok()) return std::move(writable).error();
-        remove_validation_cells((*writable)->validations, *ranges);
+        clear_validation_in_ranges((*writable)->validations, *ranges);
         if (!clear) (*writable)->validations.push_back(std::move(rule));
         return kg::Json(nullptr);
     });

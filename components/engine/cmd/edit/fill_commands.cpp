@@ -132,6 +132,18 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
     return kg::Json(nullptr);
 }
 
+// Fill down, right, up and left: the source edge copied over the range.
+CmdResult edit_txn_fill_directional(Engine& engine, std::uint32_t sheet, const RangeRef& source, const RangeRef& target) {
+    return run_edit_transaction(engine,
+                                [&](EditContext& ctx) { return auto_fill_range(ctx, sheet, source, target, FillMode::Copy); });
+}
+
+// Autofill from the source over the target in the given mode.
+CmdResult edit_txn_auto_fill(Engine& engine, std::uint32_t sheet, const RangeRef& source, const RangeRef& target,
+                             FillMode mode) {
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return auto_fill_range(ctx, sheet, source, target, mode); });
+}
+
 CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_step, int col_step) {
     auto sheet = arg_sheet_index(engine, args);
     if (!sheet.ok()) return std::move(sheet).error();
@@ -161,8 +173,7 @@ CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_ste
     } else {
         src = RangeRef{{r.start.row, r.end.col}, r.end};
     }
-    const std::uint32_t s = *sheet;
-    return run_edit_transaction(engine, [&](EditContext& ctx) { return auto_fill_range(ctx, s, src, r, FillMode::Copy); });
+    return edit_txn_fill_directional(engine, *sheet, src, r);
 }
 
 std::optional<RangeRef> parsed_range_arg(const kg::Json& args, std::string_view key) {
@@ -249,6 +260,12 @@ CmdResult fill_series_range(EditContext& ctx, std::uint32_t sheet_index, const R
     return kg::Json(nullptr);
 }
 
+// Fill Series over the range by the dialog's rule.
+CmdResult edit_txn_fill_series(Engine& engine, std::uint32_t sheet, const RangeRef& range, bool by_rows,
+                               const SeriesRule& rule) {
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return fill_series_range(ctx, sheet, range, by_rows, rule); });
+}
+
 }  // namespace
 
 CmdResult cmd_edit_fill_down(Engine& engine, kg::Json args) { return run_directional_fill(engine, args, 1, 0); }
@@ -275,8 +292,7 @@ CmdResult cmd_edit_auto_fill(Engine& engine, kg::Json args) {
     else if (mode_text == "alternate") mode = FillMode::Alternate;
     if (cell_count(*target) > kMaxFillRangeCells || cell_count(*source) > kMaxFillRangeCells)
         return CmdError::invalid_params("edit.autoFill", "range too large");
-    const std::uint32_t s = *sheet;
-    return run_edit_transaction(engine, [&](EditContext& ctx) { return auto_fill_range(ctx, s, *source, *target, mode); });
+    return edit_txn_auto_fill(engine, *sheet, *source, *target, mode);
 }
 
 CmdResult cmd_edit_fill_series(Engine& engine, kg::Json args) {
@@ -293,8 +309,7 @@ CmdResult cmd_edit_fill_series(Engine& engine, kg::Json args) {
     rule.step = arg_f64(args, "step").value_or(1.0);
     rule.stop = arg_f64(args, "stop");
     if (cell_count(r) > kMaxFillRangeCells) return CmdError::invalid_params("edit.fillSeries", "range too large");
-    const std::uint32_t s = *sheet;
-    return run_edit_transaction(engine, [&](EditContext& ctx) { return fill_series_range(ctx, s, r, by_rows, rule); });
+    return edit_txn_fill_series(engine, *sheet, r, by_rows, rule);
 }
 
 }  // namespace kg::sheet

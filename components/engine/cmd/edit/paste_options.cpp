@@ -377,13 +377,13 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                             }
                             const Validation copied = found != nullptr ? *found : Validation{};
                             const RangeRef only = RangeRef::cell(to);
-                            remove_validation_cells(writable.validations, std::span<const RangeRef>(&only, 1));
+                            clear_validation_in_ranges(writable.validations, std::span<const RangeRef>(&only, 1));
                             if (found != nullptr) {
                                 Validation v = copied;
                                 const CellRef origin = v.ranges.empty() ? from : v.ranges.front().start;
                                 v.ranges = {only};
-                                v.f1 = shift_validation_formula(v.f1, origin.row, origin.col, to.row, to.col);
-                                if (v.f2) v.f2 = shift_validation_formula(*v.f2, origin.row, origin.col, to.row, to.col);
+                                v.f1 = rebase_validation_formula(v.f1, origin.row, origin.col, to.row, to.col);
+                                if (v.f2) v.f2 = rebase_validation_formula(*v.f2, origin.row, origin.col, to.row, to.col);
                                 writable.validations.push_back(std::move(v));
                             }
                         }

@@ -293,7 +293,7 @@ CmdResult cmd_chart_select_data(Engine& engine, kg::Json args) {
             const auto range = parse_range_ref(where->second);
             if (!range) return CmdError::invalid_params("chart.selectData", "`categories` is not a range");
             if (where->first >= wb.sheet_count()) return CmdError::no_workbook();
-            categories.emplace(absolute_range_text(quote_sheet_name(wb.sheet(where->first).name), *range));
+            categories.emplace(series_range_text(quote_sheet_name(wb.sheet(where->first).name), *range));
         }
     }
     std::set<std::uint64_t> removed;

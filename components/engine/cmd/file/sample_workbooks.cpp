@@ -184,6 +184,35 @@ bool run_sample_command(Engine& engine, const SampleStep& step, std::vector<std:
     return false;
 }
 
+namespace {
+
+// Every step runs, also after a failure; true when all succeeded.
+bool run_sample_steps(Engine& engine, const std::vector<SampleStep>& steps, std::vector<std::string>* warnings) {
+    bool all_ran = true;
+    for (const SampleStep& s : steps) all_ran = run_sample_command(engine, s, warnings) && all_ran;
+    return all_ran;
+}
+
+}  // namespace
+
+bool build_sales_sample(Engine& engine, std::vector<std::string>* warnings) {
+    bool all_ran = true;
+    for (const SampleStep& s : sales_script()) {
+        all_ran = run_sample_command(engine, s, warnings) && all_ran;
+        const bool pie_step = s.id == "insert.chart" && s.args.value("title", std::string()) == kPieChartStep;
+        if (pie_step && engine.active_document() != nullptr) set_sample_pie_series(*engine.active_document());
+    }
+    return all_ran;
+}
+
+bool build_budget_sample(Engine& engine, std::vector<std::string>* warnings) {
+    return run_sample_steps(engine, budget_script(), warnings);
+}
+
+bool build_grades_sample(Engine& engine, std::vector<std::string>* warnings) {
+    return run_sample_steps(engine, grades_script(), warnings);
+}
+
 std::optional<Workbook> build_sample_workbook(std::span<const CommandSpec> commands, std::string_view name,
                                               std::vector<std::string>* warnings) {
     const std::optional<std::string> sheet_name = sample_sheet_name(name);
@@ -192,12 +221,9 @@ std::optional<Workbook> build_sample_workbook(std::span<const CommandSpec> comma
     fresh.sheet_mut(0)->name = *sheet_name;
     Engine engine(commands);
     engine.push_workbook(OpenWorkbook(std::move(fresh), std::nullopt, sample_title(name)));
-    bool all_ran = true;
-    for (const SampleStep& s : sample_script(name)) {
-        all_ran = run_sample_command(engine, s, warnings) && all_ran;
-        const bool pie_step = s.id == "insert.chart" && s.args.value("title", std::string()) == kPieChartStep;
-        if (pie_step && engine.active_document() != nullptr) set_sample_pie_series(*engine.active_document());
-    }
+    const bool all_ran = name == "sales"    ? build_sales_sample(engine, warnings)
+                         : name == "budget" ? build_budget_sample(engine, warnings)
+                                            : build_grades_sample(engine, warnings);
     if (!all_ran || engine.active_document() == nullptr) return std::nullopt;
     Workbook out = *engine.active_document()->workbook;
     if (Sheet* first = out.sheet_mut(0)) first->view_active = CellRef{0, 0};

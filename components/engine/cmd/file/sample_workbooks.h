@@ -33,6 +33,11 @@ std::vector<SampleStep> sample_script(std::string_view name);
 // Runs the command; a failure adds "sample: {id} failed: {error}" to the
 // warnings (when given) and answers false.
 bool run_sample_command(Engine& engine, const SampleStep& step, std::vector<std::string>* warnings);
+// One sample's script run on the engine's active workbook (every step, also
+// after a failure); true only when every step succeeded.
+bool build_sales_sample(Engine& engine, std::vector<std::string>* warnings);
+bool build_budget_sample(Engine& engine, std::vector<std::string>* warnings);
+bool build_grades_sample(Engine& engine, std::vector<std::string>* warnings);
 
 // The sample workbook, or none for an unknown name or when any command of
 // its script failed (every command runs even after a failure). The script

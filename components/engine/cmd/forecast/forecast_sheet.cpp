@@ -133,6 +133,116 @@ std::string shortest(double x) {
     return std::string(buf, r.ptr);
 }
 
+// What the new forecast sheet holds, prepared by the command before its
+// edit: formats, names, titles, the sorted history and the options.
+struct ForecastSheetEdit {
+    SharedText t_format, v_format;  // the timeline's and the values' number formats
+    std::string name;               // the new sheet's
+    std::string table_name;
+    std::uint32_t chart_id = 0, table_id = 0;
+    std::string tail, t_range, v_range;  // the formulas' common parts
+    std::vector<std::string> titles;
+    std::uint32_t cols = 0, stats_col = 0, chart_col = 0, periods = 0;
+    std::size_t h = 0, fitted = 0;
+    std::uint64_t last_row = 0;  // 1-based
+    std::vector<ForecastPoint> points;
+    std::vector<double> future;  // the forecast steps' timeline values
+    ForecastOptions o;
+};
+
+// The edit body: the forecast sheet with its table and chart inserted before
+// the active sheet, which it becomes; `new_index` is where it went.
+CmdResult edit_txn_forecast_sheet(EditContext& ctx, const ForecastSheetEdit& e, std::size_t& new_index) {
+    const SharedText& t_format = e.t_format;
+    const SharedText& v_format = e.v_format;
+    const std::string& name = e.name;
+    const std::string& table_name = e.table_name;
+    const std::uint32_t chart_id = e.chart_id, table_id = e.table_id;
+    const std::string& tail = e.tail;
+    const std::string& t_range = e.t_range;
+    const std::string& v_range = e.v_range;
+    const std::vector<std::string>& titles = e.titles;
+    const std::uint32_t cols = e.cols, stats_col = e.stats_col, chart_col = e.chart_col, periods = e.periods;
+    const std::size_t h = e.h, fitted = e.fitted;
+    const std::uint64_t last_row = e.last_row;
+    const std::vector<ForecastPoint>& points = e.points;
+    const std::vector<double>* future = &e.future;
+    const ForecastOptions& o = e.o;
+    Workbook& w = ctx.workbook;
+    const std::uint32_t t_style = derive_style_forecast(w.styles, 0, t_format);
+    const std::uint32_t v_style = derive_style_forecast(w.styles, 0, v_format);
+    const std::uint32_t bold = derive_style_report(w.styles, 0);
+    Sheet s = new_sheet(name);
+    const auto put = [&](std::uint64_t row1, std::uint32_t col, Value value, std::uint32_t style) {
+        Cell cell;
+        cell.value = std::move(value);
+        cell.style = style;
+        set_cell_at(s, static_cast<std::uint32_t>(row1 - 1), col, std::move(cell));
+    };
+    const auto formula = [&](std::uint64_t row1, std::uint32_t col, const std::string& text, std::uint32_t style) {
+        Cell cell;
+        cell.formula = std::make_shared<const Formula>(parse_formula_input(text));
+        cell.style = style;
+        set_cell_at(s, static_cast<std::uint32_t>(row1 - 1), col, std::move(cell));
+    };
+    for (std::uint32_t c = 0; c < cols; ++c) put(1, c, Value::text(titles[c]), 0);
+    for (std::size_t i = 0; i < h; ++i) {
+        put(i + 2, 0, Value::number(points[i].x), t_style);
+        if (points[i].value.is_number()) put(i + 2, 1, points[i].value, v_style);
+    }
+    const std::string f1 = std::to_string(fitted + 1);
+    formula(fitted + 1, 2, "=B" + f1, v_style);
+    if (o.confidence_interval) {
+        formula(fitted + 1, 3, "=C" + f1, v_style);
+        formula(fitted + 1, 4, "=C" + f1, v_style);
+    }
+    ForecastRowFormulas row_formulas{v_range, t_range, tail, std::nullopt, v_style};
+    if (o.confidence_interval) row_formulas.confidence = shortest(o.confidence);
+    const auto forecast_row = [&](std::uint64_t r) { write_forecast_row_formulas(row_formulas, s, r); };
+    for (std::uint64_t r = fitted + 2; r <= h + 1; ++r) forecast_row(r);
+    for (std::uint32_t k = 1; k <= periods; ++k) {
+        put(h + 1 + k, 0, Value::number((*future)[k - 1]), t_style);
+        forecast_row(h + 1 + k);
+    }
+    if (o.statistics) {
+        put(1, stats_col, Value::text("Statistic"), bold);
+        put(1, stats_col + 1, Value::text("Value"), bold);
+        static constexpr const char* kStats[] = {"Alpha", "Beta", "Gamma", "MASE", "SMAPE", "MAE", "RMSE"};
+        for (int k = 1; k <= 7; ++k) {
+            put(static_cast<std::uint64_t>(k) + 1, stats_col, Value::text(kStats[k - 1]), 0);
+            formula(static_cast<std::uint64_t>(k) + 1, stats_col + 1,
+                    "=FORECAST.ETS.STAT(" + v_range + "," + t_range + "," + std::to_string(k) + "," + tail + ")", 0);
+        }
+    }
+    static constexpr float kWidths[] = {90, 90, 130, 230, 230};
+    for (std::uint32_t c = 0; c < cols; ++c) s.cols[c].size = kWidths[c];
+    Table table;
+    table.id = table_id;
+    table.name = table_name;
+    table.range = RangeRef{{0, 0}, {static_cast<std::uint32_t>(last_row - 1), cols - 1}};
+    table.columns = table_columns_from_names(titles);
+    s.tables.push_back(std::move(table));
+    Chart chart;
+    chart.id = chart_id;
+    chart.kind = o.column_chart ? ChartKind::ColumnClustered : ChartKind::Line;
+    chart.anchor = Anchor{CellRef{1, chart_col}, 0, 0, 480, 288, AnchorMode::MoveAndSize};
+    chart.legend = LegendPosition::Bottom;
+    chart.style = 1;
+    chart.series = forecast_chart_series(quote_sheet_name(name), 1, cols - 1, static_cast<std::uint32_t>(last_row),
+                                         o.column_chart);
+    s.charts.push_back(std::move(chart));
+    const std::size_t at = std::min<std::size_t>(w.active_sheet, w.sheet_count());
+    w.sheets.insert(w.sheets.begin() + static_cast<std::ptrdiff_t>(at), std::make_shared<const Sheet>(std::move(s)));
+    for (DefinedName& d : w.names) {
+        if (d.scope && *d.scope >= at) ++*d.scope;
+    }
+    w.active_sheet = static_cast<std::uint32_t>(at);
+    ctx.selection = Selection::one_cell(CellRef{0, 0});
+    ctx.full_recalc = true;
+    new_index = at;
+    return kg::Json(nullptr);
+}
+
 }  // namespace
 
 CmdError forecast_timeline_error() {
@@ -312,82 +422,11 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
     const std::uint32_t stats_col = cols + 1;
     const std::uint32_t chart_col = o.statistics ? cols + 4 : cols + 1;
     const std::uint64_t last_row = h + periods + 1;  // 1-based
+    ForecastSheetEdit edit{t_format, v_format, name, table_name, chart_id, table_id, tail, t_range, v_range, titles,
+                           cols, stats_col, chart_col, periods, h, fitted, last_row, points, *future, o};
     std::size_t new_index = 0;
-    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        Workbook& w = ctx.workbook;
-        const std::uint32_t t_style = derive_style_forecast(w.styles, 0, t_format);
-        const std::uint32_t v_style = derive_style_forecast(w.styles, 0, v_format);
-        const std::uint32_t bold = derive_style_report(w.styles, 0);
-        Sheet s = new_sheet(name);
-        const auto put = [&](std::uint64_t row1, std::uint32_t col, Value value, std::uint32_t style) {
-            Cell cell;
-            cell.value = std::move(value);
-            cell.style = style;
-            set_cell_at(s, static_cast<std::uint32_t>(row1 - 1), col, std::move(cell));
-        };
-        const auto formula = [&](std::uint64_t row1, std::uint32_t col, const std::string& text, std::uint32_t style) {
-            Cell cell;
-            cell.formula = std::make_shared<const Formula>(parse_formula_input(text));
-            cell.style = style;
-            set_cell_at(s, static_cast<std::uint32_t>(row1 - 1), col, std::move(cell));
-        };
-        for (std::uint32_t c = 0; c < cols; ++c) put(1, c, Value::text(titles[c]), 0);
-        for (std::size_t i = 0; i < h; ++i) {
-            put(i + 2, 0, Value::number(points[i].x), t_style);
-            if (points[i].value.is_number()) put(i + 2, 1, points[i].value, v_style);
-        }
-        const std::string f1 = std::to_string(fitted + 1);
-        formula(fitted + 1, 2, "=B" + f1, v_style);
-        if (o.confidence_interval) {
-            formula(fitted + 1, 3, "=C" + f1, v_style);
-            formula(fitted + 1, 4, "=C" + f1, v_style);
-        }
-        ForecastRowFormulas row_formulas{v_range, t_range, tail, std::nullopt, v_style};
-        if (o.confidence_interval) row_formulas.confidence = shortest(o.confidence);
-        const auto forecast_row = [&](std::uint64_t r) { write_forecast_row_formulas(row_formulas, s, r); };
-        for (std::uint64_t r = fitted + 2; r <= h + 1; ++r) forecast_row(r);
-        for (std::uint32_t k = 1; k <= periods; ++k) {
-            put(h + 1 + k, 0, Value::number((*future)[k - 1]), t_style);
-            forecast_row(h + 1 + k);
-        }
-        if (o.statistics) {
-            put(1, stats_col, Value::text("Statistic"), bold);
-            put(1, stats_col + 1, Value::text("Value"), bold);
-            static constexpr const char* kStats[] = {"Alpha", "Beta", "Gamma", "MASE", "SMAPE", "MAE", "RMSE"};
-            for (int k = 1; k <= 7; ++k) {
-                put(static_cast<std::uint64_t>(k) + 1, stats_col, Value::text(kStats[k - 1]), 0);
-                formula(static_cast<std::uint64_t>(k) + 1, stats_col + 1,
-                        "=FORECAST.ETS.STAT(" + v_range + "," + t_range + "," + std::to_string(k) + "," + tail + ")", 0);
-            }
-        }
-        static constexpr float kWidths[] = {90, 90, 130, 230, 230};
-        for (std::uint32_t c = 0; c < cols; ++c) s.cols[c].size = kWidths[c];
-        Table table;
-        table.id = table_id;
-        table.name = table_name;
-        table.range = RangeRef{{0, 0}, {static_cast<std::uint32_t>(last_row - 1), cols - 1}};
-        table.columns = table_columns_from_names(titles);
-        s.tables.push_back(std::move(table));
-        Chart chart;
-        chart.id = chart_id;
-        chart.kind = o.column_chart ? ChartKind::ColumnClustered : ChartKind::Line;
-        chart.anchor = Anchor{CellRef{1, chart_col}, 0, 0, 480, 288, AnchorMode::MoveAndSize};
-        chart.legend = LegendPosition::Bottom;
-        chart.style = 1;
-        chart.series = forecast_chart_series(quote_sheet_name(name), 1, cols - 1, static_cast<std::uint32_t>(last_row),
-                                             o.column_chart);
-        s.charts.push_back(std::move(chart));
-        const std::size_t at = std::min<std::size_t>(w.active_sheet, w.sheet_count());
-        w.sheets.insert(w.sheets.begin() + static_cast<std::ptrdiff_t>(at), std::make_shared<const Sheet>(std::move(s)));
-        for (DefinedName& d : w.names) {
-            if (d.scope && *d.scope >= at) ++*d.scope;
-        }
-        w.active_sheet = static_cast<std::uint32_t>(at);
-        ctx.selection = Selection::one_cell(CellRef{0, 0});
-        ctx.full_recalc = true;
-        new_index = at;
-        return kg::Json(nullptr);
-    });
+    CmdResult done = run_edit_transaction(engine,
+                                          [&](EditContext& ctx) { return edit_txn_forecast_sheet(ctx, edit, new_index); });
     if (!done.ok()) return done;
     OpenWorkbook& after = *engine.active_document();
     after.sheet_selections.insert(after.sheet_selections.begin() +

@@ -38,7 +38,7 @@ BorderStyle line_style_from_text(std::string_view text) {
     return BorderStyle::Thin;
 }
 
-CmdResult apply_borders(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t s, Color color,
+CmdResult edit_txn_borders(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t s, Color color,
                         const std::string& preset, BorderStyle line_style) {
     const BorderLine line{line_style, color};
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
@@ -89,7 +89,7 @@ CmdResult cmd_home_borders(Engine& engine, kg::Json args) {
     const BorderStyle line_style = line_style_from_text(arg_str(args, "style").value_or("thin"));
     auto target = format_target(engine, args);
     if (!target.ok()) return std::move(target).error();
-    return apply_borders(engine, target->ranges, target->sheet, color, preset, line_style);
+    return edit_txn_borders(engine, target->ranges, target->sheet, color, preset, line_style);
 }
 
 }  // namespace kg::sheet

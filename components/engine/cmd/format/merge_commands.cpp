@@ -56,7 +56,9 @@ std::optional<CmdError> empty_rectangle(Sheet& sheet, std::uint32_t s, const Ran
     return std::nullopt;
 }
 
-CmdResult merge_ranges(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t s, MergeMode mode) {
+// The merge transaction: every merge overlapping a selected range removed,
+// then (but for unmerging) the new merges made and their other cells emptied.
+CmdResult edit_txn_merge_cells(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t s, MergeMode mode) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         std::vector<RangeRef> affected = ranges;
         std::vector<ChangedCell> pending;
@@ -126,7 +128,7 @@ CmdResult merge_cells_checked(Engine& engine, const kg::Json& args, MergeMode mo
     if (!ranges.ok()) return std::move(ranges).error();
     if (engine.active_document() == nullptr) return CmdError::no_workbook();
     if (auto refusal = formatting_refusal(engine, *sheet)) return std::move(*refusal);
-    return merge_ranges(engine, *ranges, *sheet, mode);
+    return edit_txn_merge_cells(engine, *ranges, *sheet, mode);
 }
 
 CmdResult cmd_home_merge(Engine& engine, const kg::Json& args, MergeMode mode) {

@@ -93,7 +93,7 @@ std::pair<StyleRemapTable::iterator, bool> style_remap_entry(StyleRemapTable& ta
     return {table.try_emplace(old_id, 0).first, true};
 }
 
-CmdResult apply_style_per_cell(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
+CmdResult edit_txn_format_cells(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
                                const StyleDerivation& derive) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         StyleRemap remap(ctx.workbook.styles, derive);
@@ -137,7 +137,7 @@ kg::Result<FormatTarget, CmdError> format_target(const Engine& engine, const kg:
 CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleDerivation& derive) {
     auto target = format_target(engine, args);
     if (!target.ok()) return std::move(target).error();
-    return apply_style_per_cell(engine, target->ranges, target->sheet, derive);
+    return edit_txn_format_cells(engine, target->ranges, target->sheet, derive);
 }
 
 kg::Result<Style, CmdError> active_cell_style(const Engine& engine) {

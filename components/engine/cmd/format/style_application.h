@@ -40,7 +40,7 @@ inline constexpr std::uint64_t kMaxRowsRefitted = 100'000;
 // the style the derivation makes of its old one, in one edit transaction. Each
 // distinct old style is derived once per run, so a large
 // uniformly styled selection adds at most one style to the table.
-CmdResult apply_style_per_cell(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
+CmdResult edit_txn_format_cells(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
                                const StyleDerivation& derive);
 
 // "no workbook open", or the protected-sheet message when sheet `sheet`
@@ -54,7 +54,7 @@ struct FormatTarget {
 };
 kg::Result<FormatTarget, CmdError> format_target(const Engine& engine, const kg::Json& args);
 
-// format_target, then apply_style_per_cell with the derivation.
+// format_target, then edit_txn_format_cells with the derivation.
 CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleDerivation& derive);
 
 // The effective style of the active cell of the active sheet.

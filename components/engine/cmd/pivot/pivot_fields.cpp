@@ -127,20 +127,30 @@ std::string default_value_caption(PivotFunc func, std::string_view field) {
     return std::string(kLabels[static_cast<std::size_t>(func)]) + " of " + std::string(field);
 }
 
-std::string unique_value_caption(const PivotTable& pivot, const std::string& caption, std::optional<std::size_t> skip) {
-    auto taken = [&](const std::string& text) {
-        for (std::size_t i = 0; i < pivot.values.size(); ++i) {
-            if (skip && *skip == i) continue;
-            if (pivot.values[i].name == text) return true;
-        }
-        return false;
-    };
-    if (!taken(caption)) return caption;
-    for (std::uint32_t n = 2; n <= kMaxCaptionSuffix; ++n) {
-        std::string next = caption + std::to_string(n);
-        if (!taken(next)) return next;
+namespace {
+
+bool value_field_name_taken(std::span<const PivotValue> values, std::string_view name, std::optional<std::size_t> except) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (except && *except == i) continue;
+        if (kg::ascii_iequals(values[i].name, name)) return true;
     }
-    return caption;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> unique_value_field_name(std::string_view base, std::uint32_t first, std::uint32_t end,
+                                                   std::span<const PivotValue> values, std::optional<std::size_t> except) {
+    for (std::uint32_t n = first; n < end; ++n) {
+        std::string candidate = std::string(base) + std::to_string(n);
+        if (!value_field_name_taken(values, candidate, except)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::string unique_value_caption(const PivotTable& pivot, const std::string& caption, std::optional<std::size_t> skip) {
+    if (!value_field_name_taken(pivot.values, caption, skip)) return caption;
+    return unique_value_field_name(caption, 2, kMaxCaptionSuffix + 1, pivot.values, skip).value_or(caption);
 }
 
 kg::Result<std::string, CmdError> resolve_pivot_field_name(std::string_view command, const PivotTable& pivot,

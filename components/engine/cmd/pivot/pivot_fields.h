@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,11 @@ template <class Entry>
 bool pivot_name_list_contains_ci(const std::vector<Entry>& list, std::string_view name) {
     return std::any_of(list.begin(), list.end(), [&](const Entry& e) { return kg::ascii_iequals(e.source_col, name); });
 }
+
+// The first of base + n for n in [first, end) that no value field but
+// `except` shows as its name (ASCII case ignored); none when all are taken.
+std::optional<std::string> unique_value_field_name(std::string_view base, std::uint32_t first, std::uint32_t end,
+                                                   std::span<const PivotValue> values, std::optional<std::size_t> except);
 
 // "sum", "count"/"counta", "average"/"avg"/"mean", ... (ASCII case-insensitive).
 std::optional<PivotFunc> parse_pivot_func(std::string_view text);

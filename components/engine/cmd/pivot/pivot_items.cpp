@@ -36,14 +36,14 @@ std::optional<std::pair<std::string, double>> date_group_item(DateSystem system,
     if (d.valid == 0) return std::nullopt;
     const std::string month(kMonthNames.substr(static_cast<std::size_t>(std::clamp(d.month, 1, 12) - 1) * 3, 3));
     switch (group) {
-        case PivotDateGroup::Years: return std::pair{std::to_string(d.year), static_cast<double>(d.year)};
+        case PivotDateGroup::Years: return std::pair{int_label(d.year), static_cast<double>(d.year)};
         case PivotDateGroup::Quarters: {
             const int q = (d.month - 1) / 3 + 1;
-            return std::pair{"Qtr" + std::to_string(q), static_cast<double>(q)};
+            return std::pair{"Qtr" + int_label(q), static_cast<double>(q)};
         }
         case PivotDateGroup::Months: return std::pair{month, static_cast<double>(d.month)};
         case PivotDateGroup::Days:
-            return std::pair{std::to_string(d.day) + "-" + month, static_cast<double>(d.month * 100 + d.day)};
+            return std::pair{int_label(d.day) + "-" + month, static_cast<double>(d.month * 100 + d.day)};
         case PivotDateGroup::None: break;
     }
     return std::nullopt;
@@ -260,5 +260,9 @@ void set_report_cell(ReportGrid& grid, std::size_t row, std::size_t col, Value v
     if (row >= grid.rows.size() || col >= grid.rows[row].size()) return;
     grid.rows[row][col] = ReportCell{std::move(number_format), std::move(value), role, flag};
 }
+
+std::string int_label(std::int32_t n) { return std::to_string(n); }
+
+std::vector<PivotAccumulator> new_group_accumulator(std::size_t slots) { return std::vector<PivotAccumulator>(slots); }
 
 }  // namespace kg::sheet

@@ -77,6 +77,11 @@ struct PivotAccumulator {
 };
 
 void accumulate_value(PivotAccumulator& acc, const Value& value);
+// What a new row or column key of a report starts with: one empty
+// accumulator per slot (the value fields, then the sums riding along).
+std::vector<PivotAccumulator> new_group_accumulator(std::size_t slots);
+// A grouped item's number as its label: decimal, "-" when negative.
+std::string int_label(std::int32_t n);
 Value finish_aggregate(const PivotAccumulator& acc, PivotFunc func);
 
 // The grid of a computed report: rows of equal width with a role per row.

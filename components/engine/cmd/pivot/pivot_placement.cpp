@@ -321,21 +321,27 @@ std::optional<Series> pivot_chart_series(std::string_view quoted_sheet, std::uin
     return s;
 }
 
+bool ref_names_table(const std::optional<std::string>& pivot_text, std::string_view sheet_name,
+                     std::string_view pivot_name) {
+    return pivot_text && chart_binds_pivot(*pivot_text, sheet_name, pivot_name);
+}
+
+bool sheet_refs_table(std::span<const Chart> charts, std::string_view sheet_name, std::string_view pivot_name) {
+    return std::any_of(charts.begin(), charts.end(),
+                       [&](const Chart& chart) { return ref_names_table(chart.pivot, sheet_name, pivot_name); });
+}
+
 void refresh_pivot_charts(Workbook& workbook, std::string_view sheet_name, std::string_view pivot_name,
                           std::uint32_t top, std::uint32_t left, const PivotReport& report) {
-    const auto bound = [&](const Chart& chart) {
-        return chart.pivot && chart_binds_pivot(*chart.pivot, sheet_name, pivot_name);
-    };
     std::vector<std::uint32_t> sheets;
     for (std::uint32_t s = 0; s < workbook.sheet_count(); ++s) {
-        const auto& charts = workbook.sheet(s).charts;
-        if (std::any_of(charts.begin(), charts.end(), bound)) sheets.push_back(s);
+        if (sheet_refs_table(workbook.sheet(s).charts, sheet_name, pivot_name)) sheets.push_back(s);
     }
     if (sheets.empty()) return;
     const std::vector<Series> series = pivot_chart_series_refs(quote_sheet_name_for_ref(sheet_name), top, left, report);
     for (const std::uint32_t s : sheets) {
         for (Chart& chart : workbook.sheet_mut(s)->charts) {
-            if (bound(chart)) chart.series = series;
+            if (ref_names_table(chart.pivot, sheet_name, pivot_name)) chart.series = series;
         }
     }
 }

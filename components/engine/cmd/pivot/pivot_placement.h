@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,12 @@ std::optional<std::pair<std::string, std::string>> split_sheet_and_name(std::str
 // Whether a chart's `pivot` text names the PivotTable `pivot_name` on sheet
 // `sheet_name` (both ASCII case-insensitive).
 bool chart_binds_pivot(std::string_view pivot_text, std::string_view sheet_name, std::string_view pivot_name);
+// Whether a chart's optional `pivot` text names the PivotTable (a chart
+// without one follows none).
+bool ref_names_table(const std::optional<std::string>& pivot_text, std::string_view sheet_name,
+                     std::string_view pivot_name);
+// Whether some chart of the list follows the PivotTable.
+bool sheet_refs_table(std::span<const Chart> charts, std::string_view sheet_name, std::string_view pivot_name);
 // One report column over the given report rows ("Sheet1!$C$8:$C$12" or
 // "(Sheet1!$C$8:$C$12,Sheet1!$C$14)"); none for no rows.
 std::optional<std::string> rows_ref_text(std::string_view quoted_sheet, std::uint32_t top, std::uint32_t left,

@@ -52,6 +52,14 @@ struct ValueField {
     std::size_t calc = 0;  // a calculated field's entry in the compiled set
 };
 
+// The name of each value field, in value-field order (the report's headers).
+std::vector<std::string> value_field_names(const std::vector<ValueField>& values) {
+    std::vector<std::string> out;
+    out.reserve(values.size());
+    for (const ValueField& v : values) out.push_back(v.value.name);
+    return out;
+}
+
 // A label tree node while keys are grouped: children by item index.
 struct KeyTrie {
     std::unordered_map<std::uint32_t, KeyTrie> children;
@@ -197,10 +205,8 @@ private:
                     probe.first.assign(row_key.begin(), row_key.begin() + static_cast<std::ptrdiff_t>(rl));
                     probe.second.assign(col_key.begin(), col_key.begin() + static_cast<std::ptrdiff_t>(cl));
                     auto it = cells_.find(probe);
-                    if (it == cells_.end()) {
-                        it = cells_.emplace(probe, std::vector<PivotAccumulator>()).first;
-                        it->second.resize(values_.size() + sum_columns_.size());
-                    }
+                    if (it == cells_.end())
+                        it = cells_.emplace(probe, new_group_accumulator(values_.size() + sum_columns_.size())).first;
                     for (std::size_t v = 0; v < values_.size(); ++v) {
                         if (values_[v].source) accumulate_value(it->second[v], at(record, *values_[v].source));
                     }
@@ -330,7 +336,7 @@ private:
                 layout.level_formats.push_back(code == "General" ? std::nullopt : std::optional<std::string>(code));
             }
             layout.levels = row_levels_;
-            for (const ValueField& v : values_) layout.value_captions.push_back(v.value.name);
+            layout.value_captions = value_field_names(values_);
             layout.definition = &def_;
             lines = pivot_row_label_lines(layout, row_roots_);
             if (!rows_.empty() && def_.grand_totals_cols) {

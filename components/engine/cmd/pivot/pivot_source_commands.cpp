@@ -20,7 +20,7 @@ namespace kg::sheet {
 namespace {
 
 std::string qualified_range(const Workbook& wb, const RangeRef& range) {
-    return absolute_range_text(quote_sheet_name_for_ref(wb.sheet(wb.active_sheet).name), range);
+    return series_range_text(quote_sheet_name_for_ref(wb.sheet(wb.active_sheet).name), range);
 }
 
 // Removes the fields of one axis list that the new source lacks, each
@@ -90,6 +90,37 @@ kg::Result<std::string, CmdError> resolve_pivot_source(const Engine& engine, con
     return qualified_range(wb, candidate);
 }
 
+namespace {
+
+// The edit body of pivot.changeSource: the fields the new source lacks
+// dropped, the source replaced and the report written again.
+CmdResult edit_txn_pivot_change_source(EditContext& ctx, const PivotAddress& at, const std::string& text,
+                                       const std::vector<std::string>& names, bool replace) {
+    Workbook& wb = ctx.workbook;
+    if (at.sheet >= wb.sheet_count() || at.index >= wb.sheet(at.sheet).pivots.size()) {
+        return CmdError::msg("There's no such PivotTable.");
+    }
+    PivotTable copy = wb.sheet(at.sheet).pivots[at.index];
+    if (const auto current = read_pivot_source(wb, copy.source, at.sheet); !current) {
+        return CmdError::msg(current.error());
+    }
+    copy.source = text;
+    kg::Json dropped = kg::Json::array();
+    keep_pivot_fields_in_source(copy, copy.rows, names, dropped);
+    keep_pivot_fields_in_source(copy, copy.columns, names, dropped);
+    keep_pivot_fields_in_source(copy.values, names, dropped);
+    keep_pivot_fields_in_source(copy.filters, names, dropped);
+    auto sheet = sheet_by_index_or_err(wb, at.sheet);
+    if (!sheet) return sheet.error();
+    (*sheet)->pivots[at.index] = std::move(copy);
+    const auto written = write_pivot_report(wb, at.sheet, at.index, replace);
+    if (!written) return CmdError::msg(written.error());
+    ctx.full_recalc = true;
+    return kg::Json{{"source", text}, {"dropped", std::move(dropped)}, {"range", range_ref_to_a1(*written)}};
+}
+
+}  // namespace
+
 CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args) {
     constexpr std::string_view kCommand = "pivot.changeSource";
     if (!arg_str(args, "source") && !arg_str(args, "range")) {
@@ -102,30 +133,8 @@ CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args) {
     const auto fresh = read_pivot_source(*engine.active_document()->workbook, *text, at->sheet);
     if (!fresh) return CmdError::msg(fresh.error());
     const bool replace = pivot_replace_arg(args);
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        Workbook& wb = ctx.workbook;
-        if (at->sheet >= wb.sheet_count() || at->index >= wb.sheet(at->sheet).pivots.size()) {
-            return CmdError::msg("There's no such PivotTable.");
-        }
-        PivotTable copy = wb.sheet(at->sheet).pivots[at->index];
-        if (const auto current = read_pivot_source(wb, copy.source, at->sheet); !current) {
-            return CmdError::msg(current.error());
-        }
-        copy.source = *text;
-        kg::Json dropped = kg::Json::array();
-        const std::vector<std::string>& names = fresh->names;
-        keep_pivot_fields_in_source(copy, copy.rows, names, dropped);
-        keep_pivot_fields_in_source(copy, copy.columns, names, dropped);
-        keep_pivot_fields_in_source(copy.values, names, dropped);
-        keep_pivot_fields_in_source(copy.filters, names, dropped);
-        auto sheet = sheet_by_index_or_err(wb, at->sheet);
-        if (!sheet) return sheet.error();
-        (*sheet)->pivots[at->index] = std::move(copy);
-        const auto written = write_pivot_report(wb, at->sheet, at->index, replace);
-        if (!written) return CmdError::msg(written.error());
-        ctx.full_recalc = true;
-        return kg::Json{{"source", *text}, {"dropped", std::move(dropped)}, {"range", range_ref_to_a1(*written)}};
-    });
+    return run_edit_transaction(engine,
+                                [&](EditContext& ctx) { return edit_txn_pivot_change_source(ctx, *at, *text, fresh->names, replace); });
 }
 
 }  // namespace kg::sheet

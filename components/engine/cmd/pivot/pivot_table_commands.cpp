@@ -133,63 +133,74 @@ kg::Result<RewrittenPivot, CmdError> rewrite_pivot_in_edit(EditContext& ctx, Piv
     return RewrittenPivot{*written, source->records.size()};
 }
 
+namespace {
+
+// The edit bodies of refresh, refresh all and delete, on the transaction's
+// working copy.
+CmdResult edit_txn_pivot_refresh(EditContext& ctx, const PivotAddress& at, bool replace) {
+    const auto done = rewrite_pivot_in_edit(ctx, at, replace, nullptr);
+    if (!done) return done.error();
+    return kg::Json{{"records", done->records}, {"range", range_ref_to_a1(done->range)}};
+}
+
+CmdResult edit_txn_data_refresh_all(EditContext& ctx, bool replace) {
+    std::uint64_t refreshed = 0;
+    kg::Json errors = kg::Json::array();
+    for (std::uint32_t s = 0; s < ctx.workbook.sheet_count(); ++s) {
+        for (std::size_t i = 0; i < ctx.workbook.sheet(s).pivots.size(); ++i) {
+            const auto written = write_pivot_report(ctx.workbook, s, i, replace);
+            if (written) {
+                ++refreshed;
+            } else {
+                errors.push_back(kg::Json{{"pivot", ctx.workbook.sheet(s).pivots[i].name}, {"error", written.error()}});
+            }
+        }
+    }
+    if (refreshed > 0) ctx.full_recalc = true;
+    return kg::Json{{"refreshed", refreshed}, {"errors", std::move(errors)}};
+}
+
+CmdResult edit_txn_pivot_delete(EditContext& ctx, const PivotAddress& at) {
+    Workbook& wb = ctx.workbook;
+    if (at.sheet < wb.sheet_count() && at.index < wb.sheet(at.sheet).pivots.size()) {
+        const std::string sheet_name = wb.sheet(at.sheet).name;
+        const std::string pivot_name = wb.sheet(at.sheet).pivots[at.index].name;
+        for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
+            const auto& charts = wb.sheet(s).charts;
+            const bool any = std::any_of(charts.begin(), charts.end(), [&](const Chart& c) {
+                return chart_uses_pivot_source(sheet_name, pivot_name, c);
+            });
+            if (!any) continue;
+            for (Chart& chart : wb.sheet_mut(s)->charts) {
+                if (chart_uses_pivot_source(sheet_name, pivot_name, chart)) chart.pivot.reset();
+            }
+        }
+        clear_pivot_last_range(wb, at.sheet, at.index);
+        auto& pivots = wb.sheet_mut(at.sheet)->pivots;
+        pivots.erase(pivots.begin() + static_cast<std::ptrdiff_t>(at.index));
+        ctx.full_recalc = true;
+    }
+    return kg::Json::object();
+}
+
+}  // namespace
+
 CmdResult cmd_pivot_refresh(Engine& engine, kg::Json args) {
     const auto at = resolve_pivot_arg(engine, args);
     if (!at) return at.error();
     const bool replace = pivot_replace_arg(args);
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        const auto done = rewrite_pivot_in_edit(ctx, *at, replace, nullptr);
-        if (!done) return done.error();
-        return kg::Json{{"records", done->records}, {"range", range_ref_to_a1(done->range)}};
-    });
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return edit_txn_pivot_refresh(ctx, *at, replace); });
 }
 
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args) {
     const bool replace = pivot_replace_arg(args);
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        std::uint64_t refreshed = 0;
-        kg::Json errors = kg::Json::array();
-        for (std::uint32_t s = 0; s < ctx.workbook.sheet_count(); ++s) {
-            for (std::size_t i = 0; i < ctx.workbook.sheet(s).pivots.size(); ++i) {
-                const auto written = write_pivot_report(ctx.workbook, s, i, replace);
-                if (written) {
-                    ++refreshed;
-                } else {
-                    errors.push_back(
-                        kg::Json{{"pivot", ctx.workbook.sheet(s).pivots[i].name}, {"error", written.error()}});
-                }
-            }
-        }
-        if (refreshed > 0) ctx.full_recalc = true;
-        return kg::Json{{"refreshed", refreshed}, {"errors", std::move(errors)}};
-    });
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return edit_txn_data_refresh_all(ctx, replace); });
 }
 
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args) {
     const auto at = resolve_pivot_arg(engine, args);
     if (!at) return at.error();
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        Workbook& wb = ctx.workbook;
-        if (at->sheet < wb.sheet_count() && at->index < wb.sheet(at->sheet).pivots.size()) {
-            const std::string sheet_name = wb.sheet(at->sheet).name;
-            const std::string pivot_name = wb.sheet(at->sheet).pivots[at->index].name;
-            for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
-                const auto& charts = wb.sheet(s).charts;
-                const bool any = std::any_of(charts.begin(), charts.end(), [&](const Chart& c) {
-                    return chart_uses_pivot_source(sheet_name, pivot_name, c);
-                });
-                if (!any) continue;
-                for (Chart& chart : wb.sheet_mut(s)->charts) {
-                    if (chart_uses_pivot_source(sheet_name, pivot_name, chart)) chart.pivot.reset();
-                }
-            }
-            clear_pivot_last_range(wb, at->sheet, at->index);
-            auto& pivots = wb.sheet_mut(at->sheet)->pivots;
-            pivots.erase(pivots.begin() + static_cast<std::ptrdiff_t>(at->index));
-            ctx.full_recalc = true;
-        }
-        return kg::Json::object();
-    });
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return edit_txn_pivot_delete(ctx, *at); });
 }
 
 CmdResult cmd_pivot_layout(Engine& engine, kg::Json args) {
@@ -243,7 +254,7 @@ CmdResult cmd_pivot_subtotals(Engine& engine, kg::Json args) {
 }
 
 bool chart_uses_pivot_source(std::string_view sheet_name, std::string_view pivot_name, const Chart& chart) {
-    return chart.pivot && chart_binds_pivot(*chart.pivot, sheet_name, pivot_name);
+    return ref_names_table(chart.pivot, sheet_name, pivot_name);
 }
 
 }  // namespace kg::sheet

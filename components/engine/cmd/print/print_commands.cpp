@@ -113,8 +113,26 @@ struct RangeArg {
     std::optional<RangeRef> range;
 };
 
+// A parsed range argument of the page setup, or its invalid-parameters
+// error naming the argument text after `prefix`.
+kg::Result<RangeRef, CmdError> page_setup_range_or_error(const std::optional<RangeRef>& parsed, std::string_view text,
+                                                         std::string_view prefix) {
+    if (parsed) return *parsed;
+    return CmdError::invalid_params_owned(kPageSetup, std::string(prefix) + "`" + std::string(text) + "`");
+}
+
+kg::Result<RangeRef, CmdError> title_rows_or_error(const std::optional<RangeRef>& parsed, std::string_view text) {
+    return page_setup_range_or_error(parsed, text, "`titleRows` is not a row range: ");
+}
+
+kg::Result<RangeRef, CmdError> title_cols_or_error(const std::optional<RangeRef>& parsed, std::string_view text) {
+    return page_setup_range_or_error(parsed, text, "`titleCols` is not a column range: ");
+}
+
+using PageSetupRangeCheck = kg::Result<RangeRef, CmdError> (*)(const std::optional<RangeRef>&, std::string_view);
+
 kg::Result<RangeArg, CmdError> read_range_arg(const kg::Json& args, const char* key, std::string kind_message,
-                                              std::string parse_message) {
+                                              PageSetupRangeCheck range_or_error) {
     RangeArg out;
     if (!args.is_object() || !args.contains(key)) return out;
     const kg::Json& value = args.at(key);
@@ -126,13 +144,18 @@ kg::Result<RangeArg, CmdError> read_range_arg(const kg::Json& args, const char* 
     out.given = true;
     const std::string_view text = trimmed(value.get_ref<const std::string&>());
     if (text.empty()) return out;
-    const auto parsed = parse_range_ref(split_sheet_qualified_ref(text).second);
-    if (!parsed) return CmdError::invalid_params_owned(kPageSetup, parse_message + "`" + std::string(value.get_ref<const std::string&>()) + "`");
-    out.range = *parsed;
+    auto range = range_or_error(parse_range_ref(split_sheet_qualified_ref(text).second),
+                                value.get_ref<const std::string&>());
+    if (!range.ok()) return std::move(range).error();
+    out.range = *range;
     return out;
 }
 
 }  // namespace
+
+kg::Result<RangeRef, CmdError> print_area_or_error(const std::optional<RangeRef>& parsed, std::string_view text) {
+    return page_setup_range_or_error(parsed, text, "`printArea` is not a range: ");
+}
 
 kg::Result<PrintJobOutput, CmdError> render_print_job(const Engine& engine, const kg::Json& args,
                                                       std::string_view command_id) {
@@ -233,11 +256,11 @@ CmdResult cmd_page_layout_page_setup(Engine& engine, kg::Json args) {
         if (!(*value >= 0)) return CmdError::invalid_params_owned(kPageSetup, std::string("margin `") + kMarginNames[i] + "` must be a non-negative number of inches");
         margins[i] = static_cast<float>(std::min(*value, 20.0));
     }
-    auto title_rows = read_range_arg(args, "titleRows", "`titleRows` must be text like \"1:2\"", "`titleRows` is not a row range: ");
+    auto title_rows = read_range_arg(args, "titleRows", "`titleRows` must be text like \"1:2\"", title_rows_or_error);
     if (!title_rows.ok()) return title_rows.error();
-    auto title_cols = read_range_arg(args, "titleCols", "`titleCols` must be text like \"A:B\"", "`titleCols` is not a column range: ");
+    auto title_cols = read_range_arg(args, "titleCols", "`titleCols` must be text like \"A:B\"", title_cols_or_error);
     if (!title_cols.ok()) return title_cols.error();
-    auto print_area = read_range_arg(args, "printArea", "`printArea` must be a range like \"A1:F50\"", "`printArea` is not a range: ");
+    auto print_area = read_range_arg(args, "printArea", "`printArea` must be a range like \"A1:F50\"", print_area_or_error);
     if (!print_area.ok()) return print_area.error();
     std::optional<std::vector<std::uint32_t>> row_breaks, col_breaks;
     if (args.is_object() && args.contains("rowBreaks") && args.at("rowBreaks").is_array()) row_breaks = read_row_breaks(args.at("rowBreaks"));

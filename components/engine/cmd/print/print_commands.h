@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/json.h"
 #include "base/result.h"
+#include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
 
 namespace kg::sheet {
@@ -20,6 +22,9 @@ CmdResult cmd_file_export_pdf(Engine& engine, kg::Json args);
 CmdResult cmd_file_print(Engine& engine, kg::Json args);
 CmdResult cmd_file_print_preview(Engine& engine, kg::Json args);
 CmdResult cmd_page_layout_page_setup(Engine& engine, kg::Json args);
+// The page setup's `printArea` once read: the range, or the invalid-parameters
+// error "`printArea` is not a range: `{text}`".
+kg::Result<RangeRef, CmdError> print_area_or_error(const std::optional<RangeRef>& parsed, std::string_view text);
 
 struct PrintJobOutput {
     std::string pdf;

@@ -1,4 +1,5 @@
 // Reading, checking and writing back the solver model.
+#include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/solver/solver_model.h"
 
 
@@ -84,18 +85,26 @@ std::optional<ConstraintRelation> parse_constraint_relation(std::string_view tex
 
 kg::Result<std::pair<std::uint32_t, std::vector<CellRef>>, CmdError> parse_solver_cell_list(
     const Workbook& workbook, std::string_view text, std::uint32_t default_sheet, std::size_t limit) {
-    std::optional<std::uint32_t> sheet;
+    const auto sheet_of = [&](std::string_view item) -> kg::Result<std::uint32_t, CmdError> {
+        const auto sheet_name = split_sheet_qualified_ref(item).first;
+        if (!sheet_name) return default_sheet;
+        const auto index = sheet_index_by_name(workbook, *sheet_name);
+        if (!index) return solver_params_error("no sheet named `" + *sheet_name + "`");
+        return static_cast<std::uint32_t>(*index);
+    };
+    // Every cell must be on the sheet of the list's first piece.
+    std::uint32_t sheet = default_sheet;
+    if (const std::optional<std::string_view> head = first_reference_piece(text)) {
+        auto head_sheet = sheet_of(*head);
+        if (!head_sheet.ok()) return std::move(head_sheet).error();
+        sheet = *head_sheet;
+    }
     std::vector<CellRef> cells;
     for (std::string_view item : split_at(text, ',')) {
-        const auto [sheet_name, address] = split_sheet_qualified_ref(item);
-        std::uint32_t item_sheet = default_sheet;
-        if (sheet_name) {
-            const auto index = sheet_index_by_name(workbook, *sheet_name);
-            if (!index) return solver_params_error("no sheet named `" + *sheet_name + "`");
-            item_sheet = static_cast<std::uint32_t>(*index);
-        }
-        if (sheet && *sheet != item_sheet) return solver_params_error("all cells of a reference must be on one sheet");
-        sheet = item_sheet;
+        auto item_sheet = sheet_of(item);
+        if (!item_sheet.ok()) return std::move(item_sheet).error();
+        if (*item_sheet != sheet) return solver_params_error("all cells of a reference must be on one sheet");
+        const auto address = split_sheet_qualified_ref(item).second;
         const auto range = parse_range_ref(trim_unicode_space(address));
         if (!range) return solver_params_error("not a reference: `" + std::string(item) + "`");
         const std::uint64_t count = range->row_count() * range->col_count();
@@ -106,7 +115,7 @@ kg::Result<std::pair<std::uint32_t, std::vector<CellRef>>, CmdError> parse_solve
             for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) cells.push_back(CellRef{r, c});
         }
     }
-    return std::make_pair(sheet.value_or(default_sheet), std::move(cells));
+    return std::make_pair(sheet, std::move(cells));
 }
 
 kg::Result<SolverConstraint, CmdError> parse_solver_constraint(const Workbook& workbook, std::uint32_t objective_sheet,

@@ -184,29 +184,32 @@ CmdResult cmd_page_layout_print_headings(Engine& engine, kg::Json args) {
     return edit_txn_view_option(engine, "printHeadings", args);
 }
 
-CmdResult cmd_page_layout_orientation(Engine& engine, kg::Json args) {
-    const bool landscape = arg_str(args, "orientation") == std::optional<std::string_view>("landscape");
+CmdResult edit_txn_orientation(Engine& engine, bool landscape) {
     return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
         sheet.print.orientation = landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
         return kg::Json(nullptr);
     });
 }
 
-CmdResult cmd_page_layout_size(Engine& engine, kg::Json args) {
-    const std::string paper(arg_str(args, "paper").value_or("Letter"));
+CmdResult cmd_page_layout_orientation(Engine& engine, kg::Json args) {
+    return edit_txn_orientation(engine, arg_str(args, "orientation") == std::optional<std::string_view>("landscape"));
+}
+
+CmdResult edit_txn_paper_size(Engine& engine, const std::string& paper) {
     return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
         sheet.print.paper = paper;
         return kg::Json(nullptr);
     });
 }
 
-CmdResult cmd_page_layout_margins(Engine& engine, kg::Json args) {
-    const auto preset = arg_str(args, "preset");
+CmdResult cmd_page_layout_size(Engine& engine, kg::Json args) {
+    return edit_txn_paper_size(engine, std::string(arg_str(args, "paper").value_or("Letter")));
+}
+
+CmdResult edit_txn_margins(Engine& engine, const std::optional<PageMargins>& preset, const kg::Json& args) {
     return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
         PageMargins& m = sheet.print.margins;
-        if (preset == std::optional<std::string_view>("normal")) m = PageMargins{0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f};
-        else if (preset == std::optional<std::string_view>("narrow")) m = PageMargins{0.25f, 0.25f, 0.75f, 0.75f, 0.3f, 0.3f};
-        else if (preset == std::optional<std::string_view>("wide")) m = PageMargins{1, 1, 1, 1, 0.5f, 0.5f};
+        if (preset) m = *preset;
         const std::pair<const char*, float*> fields[] = {{"left", &m.left},     {"right", &m.right},
                                                          {"top", &m.top},       {"bottom", &m.bottom},
                                                          {"header", &m.header}, {"footer", &m.footer}};
@@ -217,15 +220,35 @@ CmdResult cmd_page_layout_margins(Engine& engine, kg::Json args) {
     });
 }
 
+CmdResult cmd_page_layout_margins(Engine& engine, kg::Json args) {
+    const auto name = arg_str(args, "preset");
+    std::optional<PageMargins> preset;
+    if (name == std::optional<std::string_view>("normal")) preset = PageMargins{0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f};
+    else if (name == std::optional<std::string_view>("narrow")) preset = PageMargins{0.25f, 0.25f, 0.75f, 0.75f, 0.3f, 0.3f};
+    else if (name == std::optional<std::string_view>("wide")) preset = PageMargins{1, 1, 1, 1, 0.5f, 0.5f};
+    return edit_txn_margins(engine, preset, args);
+}
+
+CmdResult edit_txn_print_area(Engine& engine, bool clear, const RangeRef& range) {
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        if (clear) sheet.print.print_area.reset();
+        else sheet.print.print_area = range;
+        return kg::Json(nullptr);
+    });
+}
+
 CmdResult cmd_page_layout_print_area(Engine& engine, kg::Json args) {
-    const bool clear = arg_bool(args, "clear").value_or(false);
     // The range is read even when clearing, so a bad range is reported either way.
     auto range = arg_single_range(engine, args);
     if (!range.ok()) return range.error();
-    std::optional<RangeRef> target;
-    if (!clear) target = *range;
+    return edit_txn_print_area(engine, arg_bool(args, "clear").value_or(false), *range);
+}
+
+CmdResult edit_txn_print_titles(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> rows,
+                                std::optional<std::pair<std::uint32_t, std::uint32_t>> cols) {
     return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
-        sheet.print.print_area = target;
+        sheet.print.title_rows = rows;
+        sheet.print.title_cols = cols;
         return kg::Json(nullptr);
     });
 }
@@ -238,16 +261,13 @@ CmdResult cmd_page_layout_print_titles(Engine& engine, kg::Json args) {
     };
     const auto rows = parse("rows");
     const auto cols = parse("cols");
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
-        if (rows) sheet.print.title_rows = std::pair{rows->start.row, rows->end.row};
-        else sheet.print.title_rows.reset();
-        if (cols) sheet.print.title_cols = std::pair{cols->start.col, cols->end.col};
-        else sheet.print.title_cols.reset();
-        return kg::Json(nullptr);
-    });
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> row_span, col_span;
+    if (rows) row_span = std::pair{rows->start.row, rows->end.row};
+    if (cols) col_span = std::pair{cols->start.col, cols->end.col};
+    return edit_txn_print_titles(engine, row_span, col_span);
 }
 
-CmdResult cmd_page_layout_scale_to_fit(Engine& engine, kg::Json args) {
+CmdResult edit_txn_scale_to_fit(Engine& engine, const kg::Json& args) {
     const auto scale = arg_f64(args, "scale");
     const bool fit = args.is_object() && (args.contains("width") || args.contains("height"));
     const std::uint16_t wide = args.is_object() ? page_count_arg(args, "width") : 0;
@@ -262,13 +282,9 @@ CmdResult cmd_page_layout_scale_to_fit(Engine& engine, kg::Json args) {
     });
 }
 
-CmdResult cmd_page_layout_breaks(Engine& engine, kg::Json args) {
-    auto cell = cell_or_selection(engine, args);
-    if (!cell.ok()) return cell.error();
-    const CellRef at = *cell;
-    const bool reset = arg_bool(args, "reset").value_or(false);
-    const bool insert = arg_bool(args, "insert").value_or(false);
-    const bool remove = arg_bool(args, "remove").value_or(false);
+CmdResult cmd_page_layout_scale_to_fit(Engine& engine, kg::Json args) { return edit_txn_scale_to_fit(engine, args); }
+
+CmdResult edit_txn_page_breaks(Engine& engine, bool reset, bool insert, bool remove, CellRef at) {
     return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
         auto& rows = sheet.print.row_breaks;
         auto& cols = sheet.print.col_breaks;
@@ -284,6 +300,13 @@ CmdResult cmd_page_layout_breaks(Engine& engine, kg::Json args) {
         }
         return kg::Json(nullptr);
     });
+}
+
+CmdResult cmd_page_layout_breaks(Engine& engine, kg::Json args) {
+    auto cell = cell_or_selection(engine, args);
+    if (!cell.ok()) return cell.error();
+    return edit_txn_page_breaks(engine, arg_bool(args, "reset").value_or(false), arg_bool(args, "insert").value_or(false),
+                                arg_bool(args, "remove").value_or(false), *cell);
 }
 
 CmdResult cmd_view_zoom(Engine& engine, kg::Json args) {
@@ -336,13 +359,48 @@ CmdResult cmd_page_layout_theme(Engine& engine, kg::Json args) {
     return edit_txn_theme(engine, name, chosen, arg_str(args, "majorFont"), arg_str(args, "minorFont"));
 }
 
+CmdResult edit_txn_header_footer(Engine& engine, std::uint32_t sheet_index, const kg::Json& args,
+                                 const std::optional<HeaderFooterSectionEdit>& request) {
+    kg::Json result;
+    auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
+        if (!sheet.ok()) return sheet.error();
+        PrintSettings& p = (*sheet)->print;
+        const std::pair<const char*, std::string*> texts[] = {
+            {"header", &p.header},           {"footer", &p.footer},           {"firstHeader", &p.first_header},
+            {"firstFooter", &p.first_footer}, {"evenHeader", &p.even_header}, {"evenFooter", &p.even_footer}};
+        for (const auto& [key, field] : texts) {
+            if (const auto v = arg_str(args, key)) *field = std::string(kg::utf8_prefix(*v, kMaxHeaderFooterChars));
+        }
+        if (const auto v = arg_bool(args, "differentFirst")) p.different_first = *v;
+        if (const auto v = arg_bool(args, "differentOddEven")) p.different_odd_even = *v;
+        if (request) {
+            const bool header = !request->footer;
+            std::string& field = request->page == 1   ? (header ? p.even_header : p.even_footer)
+                                 : request->page == 2 ? (header ? p.first_header : p.first_footer)
+                                                      : (header ? p.header : p.footer);
+            HeaderFooterParts parts = split_header_footer_sections(field);
+            (request->section == 0 ? parts.left : request->section == 2 ? parts.right : parts.center) = request->text;
+            field = std::string(kg::utf8_prefix(join_header_footer_sections(parts.left, parts.center, parts.right), kMaxHeaderFooterChars));
+        }
+        result = kg::Json{{"header", p.header},           {"footer", p.footer},
+                          {"differentFirst", p.different_first}, {"differentOddEven", p.different_odd_even},
+                          {"firstHeader", p.first_header}, {"firstFooter", p.first_footer},
+                          {"evenHeader", p.even_header},   {"evenFooter", p.even_footer}};
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    return result;
+}
+
 CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args) {
     constexpr std::string_view kId = "pageLayout.headerFooter";
     auto sheet_index = arg_sheet_index(engine, args);
     if (!sheet_index.ok()) return sheet_index.error();
     const bool one_section = args.is_object() && (args.contains("part") || args.contains("section"));
-    std::string part = "header", section = "center", page = "odd";
+    std::optional<HeaderFooterSectionEdit> request;
     if (one_section) {
+        std::string part = "header", section = "center", page = "odd";
         if (const auto v = arg_str(args, "part")) part = std::string(*v);
         if (part != "header" && part != "footer")
             return CmdError::invalid_params_owned(kId, "`part` must be header or footer, not `" + part + "`");
@@ -354,39 +412,14 @@ CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args) {
         if (page == "all") page = "odd";
         if (page != "odd" && page != "even" && page != "first")
             return CmdError::invalid_params_owned(kId, "`page` must be odd, even or first, not `" + page + "`");
+        HeaderFooterSectionEdit chosen;
+        chosen.footer = part == "footer";
+        chosen.section = section == "left" ? 0 : section == "right" ? 2 : 1;
+        chosen.page = page == "even" ? 1 : page == "first" ? 2 : 0;
+        chosen.text = header_footer_fields_to_codes(arg_str(args, "text").value_or(""));
+        request = std::move(chosen);
     }
-    const std::uint32_t target = *sheet_index;
-    kg::Json result;
-    auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        auto sheet = sheet_by_index_or_err(ctx.workbook, target);
-        if (!sheet.ok()) return sheet.error();
-        PrintSettings& p = (*sheet)->print;
-        const std::pair<const char*, std::string*> texts[] = {
-            {"header", &p.header},           {"footer", &p.footer},           {"firstHeader", &p.first_header},
-            {"firstFooter", &p.first_footer}, {"evenHeader", &p.even_header}, {"evenFooter", &p.even_footer}};
-        for (const auto& [key, field] : texts) {
-            if (const auto v = arg_str(args, key)) *field = std::string(kg::utf8_prefix(*v, kMaxHeaderFooterChars));
-        }
-        if (const auto v = arg_bool(args, "differentFirst")) p.different_first = *v;
-        if (const auto v = arg_bool(args, "differentOddEven")) p.different_odd_even = *v;
-        if (one_section) {
-            const bool header = part == "header";
-            std::string& field = page == "even"    ? (header ? p.even_header : p.even_footer)
-                                 : page == "first" ? (header ? p.first_header : p.first_footer)
-                                                   : (header ? p.header : p.footer);
-            const std::string text = header_footer_fields_to_codes(arg_str(args, "text").value_or(""));
-            HeaderFooterParts parts = split_header_footer_sections(field);
-            (section == "left" ? parts.left : section == "right" ? parts.right : parts.center) = text;
-            field = std::string(kg::utf8_prefix(join_header_footer_sections(parts.left, parts.center, parts.right), kMaxHeaderFooterChars));
-        }
-        result = kg::Json{{"header", p.header},           {"footer", p.footer},
-                          {"differentFirst", p.different_first}, {"differentOddEven", p.different_odd_even},
-                          {"firstHeader", p.first_header}, {"firstFooter", p.first_footer},
-                          {"evenHeader", p.even_header},   {"evenFooter", p.even_footer}};
-        return kg::Json(nullptr);
-    });
-    if (!done.ok()) return done;
-    return result;
+    return edit_txn_header_footer(engine, *sheet_index, args, request);
 }
 
 }  // namespace kg::sheet

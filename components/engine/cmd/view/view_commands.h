@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "base/json.h"
+#include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/print_settings.h"
 
 namespace kg::sheet {
 
@@ -47,6 +49,35 @@ CmdResult edit_txn_view_option(Engine& engine, std::string_view flag, const kg::
 // The workbook theme's name and colours, and its fonts when given.
 CmdResult edit_txn_theme(Engine& engine, const std::string& name, const std::array<std::uint32_t, 12>& colors,
                          std::optional<std::string_view> major_font, std::optional<std::string_view> minor_font);
+
+// The page-layout edit bodies, each on the active sheet's print settings but
+// the header and footer (on the given sheet).
+CmdResult edit_txn_orientation(Engine& engine, bool landscape);
+CmdResult edit_txn_paper_size(Engine& engine, const std::string& paper);
+// The preset first (left, right, top, bottom, header, footer), then each
+// numeric argument of that name clamped to 0..20 inches.
+CmdResult edit_txn_margins(Engine& engine, const std::optional<PageMargins>& preset, const kg::Json& args);
+CmdResult edit_txn_print_area(Engine& engine, bool clear, const RangeRef& range);
+// Both spans written; none clears.
+CmdResult edit_txn_print_titles(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> rows,
+                                std::optional<std::pair<std::uint32_t, std::uint32_t>> cols);
+// `scale` clamped to 10..400 (fit cleared), then `width`/`height` as the fit.
+CmdResult edit_txn_scale_to_fit(Engine& engine, const kg::Json& args);
+// Reset empties both lists; else insert (or not remove) adds the cell's row
+// and column (not 0, not listed twice, kept ascending); else removes them.
+CmdResult edit_txn_page_breaks(Engine& engine, bool reset, bool insert, bool remove, CellRef at);
+
+// One section of a header or footer to replace.
+struct HeaderFooterSectionEdit {
+    bool footer = false;
+    std::uint8_t section = 1;  // 0 left, 1 centre, 2 right
+    std::uint8_t page = 0;     // 0 odd pages, 1 even, 2 first
+    std::string text;          // field names already turned into codes
+};
+// The six texts and two flags present in the arguments stored (255
+// characters each), then the section when asked; the stored texts back.
+CmdResult edit_txn_header_footer(Engine& engine, std::uint32_t sheet_index, const kg::Json& args,
+                                 const std::optional<HeaderFooterSectionEdit>& request);
 
 CmdResult cmd_view_freeze_panes(Engine& engine, kg::Json args);
 CmdResult cmd_view_freeze_top_row(Engine& engine, kg::Json args);

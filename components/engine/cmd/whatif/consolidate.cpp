@@ -45,16 +45,18 @@ struct KeyList {
     std::vector<ConsolidateKey> keys;
     std::vector<std::string> labels;  // the text first met, for label keys
     std::map<ConsolidateKey, std::size_t> index;
-
-    std::size_t intern(ConsolidateKey key, std::string_view label) {
-        const auto [it, added] = index.emplace(std::move(key), keys.size());
-        if (added) {
-            keys.push_back(it->first);
-            labels.emplace_back(label);
-        }
-        return it->second;
-    }
 };
+
+// The group of one source label in the consolidation table, made empty when
+// the label is new; its place in the table.
+std::size_t consolidation_entry(KeyList& list, ConsolidateKey key, std::string_view label) {
+    const auto [it, added] = list.index.emplace(std::move(key), list.keys.size());
+    if (added) {
+        list.keys.push_back(it->first);
+        list.labels.emplace_back(label);
+    }
+    return it->second;
+}
 
 struct ConsolidateTotals {
     std::uint64_t count = 0;
@@ -167,7 +169,7 @@ CmdResult cmd_data_consolidate(Engine& engine, kg::Json args) {
             const std::string shown = cell_display_text(wb, source->sheet, row, col);
             const std::string_view label = trim_unicode_space(shown);
             if (label.empty()) return std::nullopt;
-            return list.intern(lower_case_full(label), label);
+            return consolidation_entry(list, lower_case_full(label), label);
         };
         std::vector<std::pair<std::uint32_t, std::size_t>> kept_cols;
         for (std::uint64_t c = first_col; c <= r.end.col; ++c) {
@@ -175,14 +177,14 @@ CmdResult cmd_data_consolidate(Engine& engine, kg::Json args) {
             if (top_row) {
                 if (const auto key = label_key(r.start.row, col, col_keys)) kept_cols.emplace_back(col, *key);
             } else {
-                kept_cols.emplace_back(col, col_keys.intern(static_cast<std::uint32_t>(c - first_col), ""));
+                kept_cols.emplace_back(col, consolidation_entry(col_keys, static_cast<std::uint32_t>(c - first_col), ""));
             }
         }
         for (std::uint64_t rr = first_row; rr <= r.end.row; ++rr) {
             const auto row = static_cast<std::uint32_t>(rr);
             std::optional<std::size_t> row_key;
             if (left_column) row_key = label_key(row, r.start.col, row_keys);
-            else row_key = row_keys.intern(static_cast<std::uint32_t>(rr - first_row), "");
+            else row_key = consolidation_entry(row_keys, static_cast<std::uint32_t>(rr - first_row), "");
             if (!row_key) continue;
             for (const auto& [col, col_key] : kept_cols) {
                 totals[(std::uint64_t{*row_key} << 32) | col_key].add(cell_value_at(sheet, row, col));

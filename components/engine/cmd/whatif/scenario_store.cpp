@@ -1,3 +1,4 @@
+#include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/whatif/scenario_store.h"
 
 #include <algorithm>
@@ -140,7 +141,12 @@ kg::Result<CellList, CmdError> read_cell_list_arg(const Workbook& workbook, std:
     CellList out{workbook.active_sheet, {}};
     const std::string too_many = "too many cells (at most " + std::to_string(limit) + ")";
     std::set<CellRef> seen;
-    bool first = true;
+    // Every cell must be on the sheet of the list's first piece.
+    if (const std::optional<std::string_view> head = first_reference_piece(text)) {
+        auto range = parse_range_arg(workbook, workbook.active_sheet, *head, command);
+        if (!range.ok()) return std::move(range).error();
+        out.sheet = range->sheet;
+    }
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
@@ -149,12 +155,7 @@ kg::Result<CellList, CmdError> read_cell_list_arg(const Workbook& workbook, std:
         if (item.empty()) continue;
         auto range = parse_range_arg(workbook, workbook.active_sheet, item, command);
         if (!range.ok()) return std::move(range).error();
-        if (first) {
-            out.sheet = range->sheet;
-            first = false;
-        } else if (range->sheet != out.sheet) {
-            return CmdError::invalid_params(command, "all cells must be on one sheet");
-        }
+        if (range->sheet != out.sheet) return CmdError::invalid_params(command, "all cells must be on one sheet");
         const RangeRef& r = range->range;
         const std::uint64_t count = (std::uint64_t{r.end.row} - r.start.row + 1) * (std::uint64_t{r.end.col} - r.start.col + 1);
         if (count > limit) return CmdError::invalid_params_owned(command, too_many);

@@ -47,6 +47,83 @@ struct ScenarioColumn {
     std::vector<Value> results;       // one per result cell
 };
 
+
+// What the summary sheet shows, collected by the command before its edit.
+struct ScenarioSummaryData {
+    std::string name;                          // the new sheet's
+    std::vector<ScenarioColumn> columns;       // one per scenario, in order
+    std::vector<CellRef> changing;             // the changing cells of all scenarios
+    std::vector<std::uint32_t> changing_styles;
+    std::vector<Value> current_changing;
+    std::vector<CellRef> result_cells;
+    std::vector<std::uint32_t> result_styles;
+    std::vector<Value> current_results;
+};
+
+// The edit body: the "Scenario Summary" sheet appended; a full
+// recalculation follows.
+CmdResult edit_txn_scenario_summary(EditContext& ctx, const ScenarioSummaryData& data) {
+    const std::string& name = data.name;
+    const std::vector<ScenarioColumn>& columns = data.columns;
+    const std::vector<CellRef>& changing = data.changing;
+    const std::vector<std::uint32_t>& changing_styles = data.changing_styles;
+    const std::vector<Value>& current_changing = data.current_changing;
+    const std::vector<CellRef>& result_cells = data.result_cells;
+    const std::vector<std::uint32_t>& result_styles = data.result_styles;
+    const std::vector<Value>& current_results = data.current_results;
+    Workbook& w = ctx.workbook;
+    const std::uint32_t bold = derive_style_report(w.styles, 0);
+    Sheet report = new_sheet(name);
+    const auto put = [&](std::uint32_t row, std::uint32_t col, Value value, std::uint32_t style) {
+        Cell cell;
+        cell.value = std::move(value);
+        cell.style = style;
+        set_cell_at(report, row, col, std::move(cell));
+    };
+    const auto value_style = [&](std::uint32_t style) {
+        return derive_style_number_format_handed(w.styles, 0, SharedText(w.styles.get(style).num_fmt));
+    };
+    put(1, 1, Value::text("Scenario Summary"), bold);
+    put(2, 2, Value::text("Current Values:"), bold);
+    for (std::size_t j = 0; j < columns.size(); ++j) put(2, 3 + static_cast<std::uint32_t>(j), Value::text(columns[j].name), bold);
+    put(3, 1, Value::text("Changing Cells:"), bold);
+    std::uint32_t row = 4;
+    for (std::size_t i = 0; i < changing.size(); ++i) {
+        const CellRef c = changing[i];
+        const std::uint32_t style = value_style(changing_styles[i]);
+        const Value& current = current_changing[i];
+        put(row, 1, Value::text(cell_to_absolute_a1(c.row, c.col)), 0);
+        put(row, 2, current, style);
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            const auto it = columns[j].values.find(c);
+            put(row, 3 + static_cast<std::uint32_t>(j), it != columns[j].values.end() ? it->second : current, style);
+        }
+        ++row;
+    }
+    if (!result_cells.empty()) {
+        put(row++, 1, Value::text("Result Cells:"), bold);
+        for (std::size_t i = 0; i < result_cells.size(); ++i) {
+            const CellRef c = result_cells[i];
+            const std::uint32_t style = value_style(result_styles[i]);
+            put(row, 1, Value::text(cell_to_absolute_a1(c.row, c.col)), 0);
+            put(row, 2, current_results[i], style);
+            for (std::size_t j = 0; j < columns.size(); ++j) {
+                put(row, 3 + static_cast<std::uint32_t>(j), columns[j].results[i], style);
+            }
+            ++row;
+        }
+    }
+    put(row + 1, 1,
+        Value::text("Notes: Current Values column represents values of changing cells at time Scenario Summary "
+                    "Report was created."),
+        0);
+    report.cols[1].size = kLabelColumnWidth;
+    report.cols[2].size = kCurrentColumnWidth;
+    w.push_sheet(std::move(report));
+    ctx.full_recalc = true;
+    return kg::Json(nullptr);
+}
+
 }  // namespace
 
 CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
@@ -94,59 +171,16 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
     const std::vector<Value> current_results = cell_values_at(sheet, result_cells);
     const std::vector<std::uint32_t> result_styles = cell_styles_at(sheet, result_cells);
     const std::string name = scenario_summary_sheet_name(wb);
-    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        Workbook& w = ctx.workbook;
-        const std::uint32_t bold = derive_style_report(w.styles, 0);
-        Sheet report = new_sheet(name);
-        const auto put = [&](std::uint32_t row, std::uint32_t col, Value value, std::uint32_t style) {
-            Cell cell;
-            cell.value = std::move(value);
-            cell.style = style;
-            set_cell_at(report, row, col, std::move(cell));
-        };
-        const auto value_style = [&](std::uint32_t style) {
-            return derive_style_number_format_handed(w.styles, 0, SharedText(w.styles.get(style).num_fmt));
-        };
-        put(1, 1, Value::text("Scenario Summary"), bold);
-        put(2, 2, Value::text("Current Values:"), bold);
-        for (std::size_t j = 0; j < columns.size(); ++j) put(2, 3 + static_cast<std::uint32_t>(j), Value::text(columns[j].name), bold);
-        put(3, 1, Value::text("Changing Cells:"), bold);
-        std::uint32_t row = 4;
-        for (std::size_t i = 0; i < changing.size(); ++i) {
-            const CellRef c = changing[i];
-            const std::uint32_t style = value_style(changing_styles[i]);
-            const Value& current = current_changing[i];
-            put(row, 1, Value::text(cell_to_absolute_a1(c.row, c.col)), 0);
-            put(row, 2, current, style);
-            for (std::size_t j = 0; j < columns.size(); ++j) {
-                const auto it = columns[j].values.find(c);
-                put(row, 3 + static_cast<std::uint32_t>(j), it != columns[j].values.end() ? it->second : current, style);
-            }
-            ++row;
-        }
-        if (!result_cells.empty()) {
-            put(row++, 1, Value::text("Result Cells:"), bold);
-            for (std::size_t i = 0; i < result_cells.size(); ++i) {
-                const CellRef c = result_cells[i];
-                const std::uint32_t style = value_style(result_styles[i]);
-                put(row, 1, Value::text(cell_to_absolute_a1(c.row, c.col)), 0);
-                put(row, 2, current_results[i], style);
-                for (std::size_t j = 0; j < columns.size(); ++j) {
-                    put(row, 3 + static_cast<std::uint32_t>(j), columns[j].results[i], style);
-                }
-                ++row;
-            }
-        }
-        put(row + 1, 1,
-            Value::text("Notes: Current Values column represents values of changing cells at time Scenario Summary "
-                        "Report was created."),
-            0);
-        report.cols[1].size = kLabelColumnWidth;
-        report.cols[2].size = kCurrentColumnWidth;
-        w.push_sheet(std::move(report));
-        ctx.full_recalc = true;
-        return kg::Json(nullptr);
-    });
+    ScenarioSummaryData data;
+    data.name = name;
+    data.columns = columns;
+    data.changing = changing;
+    data.changing_styles = changing_styles;
+    data.current_changing = current_changing;
+    data.result_cells = result_cells;
+    data.result_styles = result_styles;
+    data.current_results = current_results;
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) { return edit_txn_scenario_summary(ctx, data); });
     if (!done.ok()) return done;
     OpenWorkbook& after = *engine.active_document();
     after.set_active_sheet(static_cast<std::uint32_t>(after.workbook->sheet_count() - 1));

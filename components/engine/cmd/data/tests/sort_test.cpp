@@ -138,6 +138,31 @@ TEST(DataSort, AnchoredPictureFollowsItsRow) {
     EXPECT_EQ(sheet0(engine).images[0].anchor.cell, (CellRef{1, 0}));
 }
 
+// A move-and-size picture whose start and end rows are both sorted keeps its
+// size: its end corner is taken in the unsorted rows (heights 30, 10, 50,
+// which travel with their rows) and moved with its row.
+TEST(DataSort, AnchoredPictureKeepsItsSizeWhenItsRowsTravelTogether) {
+    Engine engine = book_with(R"([["H"],[3],[1],[2]])");
+    auto wb = *engine.active_document()->workbook;
+    Sheet& s = *wb.sheet_mut(0);
+    for (const auto& [row, height] : {std::pair{1u, 30.0f}, {2u, 10.0f}, {3u, 50.0f}}) {
+        s.rows[row].size = height;
+        s.rows[row].custom = true;  // not re-fitted after the sort
+    }
+    Image image;
+    image.anchor.cell = CellRef{2, 0};  // top 52, bottom 72: ends 12 px into row 3
+    image.anchor.dy = 2;
+    image.anchor.height = 20;
+    image.anchor.mode = AnchorMode::MoveAndSize;
+    s.images.push_back(image);
+    engine.active_document()->workbook = std::make_shared<const Workbook>(wb);
+    ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:A4","keys":[{"column":"A"}]})").ok());
+    const Anchor& moved = sheet0(engine).images[0].anchor;
+    EXPECT_EQ(moved.cell, (CellRef{1, 0}));
+    EXPECT_FLOAT_EQ(moved.height, 20.0f);
+    EXPECT_EQ(sheet0(engine).rows.at(1).size, std::optional<float>(10.0f));
+}
+
 }  // namespace
 }  // namespace kg::sheet
 

@@ -59,8 +59,12 @@ CmdResult insert_floating(Engine& engine, const kg::Json& args, std::vector<std:
     });
 }
 
+// Any failure to decode the picture's data, as the command's error.
+CmdError picture_decode_error() { return CmdError::invalid_params(kId, kPictureDecodeMessage); }
+
 CmdResult insert_in_cell(Engine& engine, const kg::Json& args, std::vector<std::uint8_t> bytes) {
     auto mime = check_cell_picture(bytes);
+    if (!mime.ok() && mime.error().code == "undecodable") return picture_decode_error();
     if (!mime.ok()) return CmdError::invalid_params_owned(kId, mime.error().message);
 
     const OpenWorkbook* doc = engine.active_document();

@@ -108,7 +108,7 @@ kg::Result<std::string> check_cell_picture(std::span<const std::uint8_t> bytes) 
     limits.max_file_bytes = kMaxCellPictureBytes;
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto decoded = format == PictureFormat::Png ? toolkit::read_png(view, limits) : toolkit::read_jpeg(view, limits);
-    if (!decoded.ok()) return refuse("undecodable", "picture cannot be decoded within the 64 MiB limit");
+    if (!decoded.ok()) return refuse("undecodable", kPictureDecodeMessage);
     return std::string(format == PictureFormat::Png ? "image/png" : "image/jpeg");
 }
 

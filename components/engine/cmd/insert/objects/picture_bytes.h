@@ -47,5 +47,7 @@ inline constexpr std::uint64_t kCellPictureDecodeBytes = 64u << 20;  // 64 MiB o
 // decode under the limits above. The error's message is the text shown to
 // the user ("cell pictures support PNG and JPEG", ...).
 kg::Result<std::string> check_cell_picture(std::span<const std::uint8_t> bytes);
+// The message of a picture the full decode refused (error code "undecodable").
+inline constexpr std::string_view kPictureDecodeMessage = "picture cannot be decoded within the 64 MiB limit";
 
 }  // namespace kg::sheet

@@ -144,5 +144,21 @@ TEST(PivotFields, NamesOfFunctionsGroupsAndCaptions) {
     EXPECT_EQ(default_value_caption(PivotFunc::CountNumbers, "Units"), "Count Numbers of Units");
 }
 
+TEST(PivotFields, FreeValueFieldNames) {
+    std::vector<PivotValue> values(3);
+    values[0].name = "Sum of Sales";
+    values[1].name = "sum of sales2";  // taken whatever the letter case
+    values[2].name = "Sum of Sales3";
+    EXPECT_EQ(unique_value_field_name("Sum of Sales", 2, 10000, values, std::nullopt),
+              std::optional<std::string>("Sum of Sales4"));
+    // The field being renamed does not count against itself.
+    EXPECT_EQ(unique_value_field_name("Sum of Sales", 2, 10000, values, 1), std::optional<std::string>("Sum of Sales2"));
+    EXPECT_EQ(unique_value_field_name("Sum of Sales", 2, 4, values, std::nullopt), std::nullopt);
+    PivotTable pivot;
+    pivot.values = values;
+    EXPECT_EQ(unique_value_caption(pivot, "SUM OF SALES"), "SUM OF SALES4");
+    EXPECT_EQ(unique_value_caption(pivot, "Count of Sales"), "Count of Sales");
+}
+
 }  // namespace
 }  // namespace kg::sheet

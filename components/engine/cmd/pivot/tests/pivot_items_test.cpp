@@ -41,6 +41,16 @@ TEST(PivotItems, MixedValuesInEachOrder) {
     EXPECT_EQ(ordered_labels(values, PivotSort::None), (Labels{"3", "apple", "TRUE", "#N/A", "(blank)", "1"}));
 }
 
+TEST(PivotItems, IntegerLabelsAndEmptyAccumulators) {
+    EXPECT_EQ(int_label(2024), "2024");
+    EXPECT_EQ(int_label(-12), "-12");
+    EXPECT_EQ(int_label(0), "0");
+    const std::vector<PivotAccumulator> fresh = new_group_accumulator(3);
+    ASSERT_EQ(fresh.size(), 3u);
+    EXPECT_EQ(fresh[2].count, 0u);
+    EXPECT_EQ(fresh[2].first_error, 255);
+}
+
 TEST(PivotItems, DateGroupsAndNumberIdentity) {
     const double feb15 = *checked_date_serial(DateSystem::D1900, 2023, 2, 15);
     const double mar3 = *checked_date_serial(DateSystem::D1900, 2024, 3, 3);

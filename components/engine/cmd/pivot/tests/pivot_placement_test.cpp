@@ -193,6 +193,14 @@ TEST(PivotChartBinding, ReferencesAndBindings) {
     EXPECT_TRUE(chart_binds_pivot(" [Book1]'it''s'!P ", "it's", "p"));
     EXPECT_FALSE(chart_binds_pivot("Sheet1!", "Sheet1", ""));
     EXPECT_FALSE(chart_binds_pivot("PivotTable1", "Sheet1", "PivotTable1"));
+    // The charts that follow a PivotTable: those whose `pivot` text names it.
+    std::vector<Chart> charts(2);
+    EXPECT_FALSE(ref_names_table(charts[0].pivot, "Sheet1", "PivotTable1"));
+    EXPECT_FALSE(sheet_refs_table(charts, "Sheet1", "PivotTable1"));
+    charts[1].pivot = "sheet1!pivottable1";
+    EXPECT_TRUE(ref_names_table(charts[1].pivot, "Sheet1", "PivotTable1"));
+    EXPECT_TRUE(sheet_refs_table(charts, "Sheet1", "PivotTable1"));
+    EXPECT_FALSE(sheet_refs_table(charts, "Sheet2", "PivotTable1"));
     EXPECT_EQ(pivot_source_ref_text("My Sheet", "Report"), "'My Sheet'!Report");
     EXPECT_TRUE(name_equals("Report", "Report"));
     EXPECT_FALSE(name_equals("Report", "report"));

@@ -119,6 +119,62 @@ TEST(StructuralEdits, EveryKindOfReferenceFollows) {
     EXPECT_EQ(value_at(engine, 1, 0, 0).as_number(), 36.0);
 }
 
+// A custom rule's formula (validation or conditional format) is relative to
+// the top-left cell of its ranges;
+// deleting the lines of that cell anchors the rule at the next cell that
+// stays, and its formula still tests each cell against its own neighbour.
+TEST(StructuralEdits, ARuleWhoseAnchorIsDeletedKeepsItsRelativeFormula) {
+    struct Case {
+        const char* id;
+        const char* args;
+        const char* range;  // where the rule's cells are now
+        const char* f1;
+        const char* probe;  // a cell of the rule whose neighbour holds 5
+    };
+    const Case cases[] = {
+        {"home.deleteRows", R"({"rows":"2:2"})", "B2:B4", "B2<=C2", "B4"},
+        {"home.deleteRows", R"({"rows":"1:3"})", "B1:B2", "B1<=C1", "B2"},
+        {"home.deleteColumns", R"({"cols":"B:B"})", "", "", ""},  // the rule goes
+        {"home.deleteRows", R"({"rows":"6:7"})", "B2:B5", "B2<=C2", "B5"},  // anchor kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        Workbook wb = new_workbook();
+        Sheet& s = *wb.sheet_mut(0);
+        for (std::uint32_t r = 1; r <= 4; ++r) s.cells.set(r, 2, number_cell(r + 1.0));  // C2:C5 = 2..5
+        Validation v;
+        v.ranges = {*parse_range_ref("B2:B5")};
+        v.kind = ValidationKind::Custom;
+        v.f1 = "B2<=C2";
+        s.validations.push_back(v);
+        CondFormat cf;  // a rule formula is relative to its top-left cell the same way
+        cf.ranges = v.ranges;
+        cf.rule.kind = CfRuleKind::Expression;
+        cf.rule.formula = "B2<=C2";
+        s.cond_formats.push_back(cf);
+        Engine engine = engine_with(std::move(wb));
+        ASSERT_TRUE(run(engine, c.id, c.args).ok());
+        const Sheet& after = book(engine).sheet(0);
+        if (*c.range == '\0') {
+            EXPECT_TRUE(after.validations.empty());
+            EXPECT_TRUE(after.cond_formats.empty());
+            continue;
+        }
+        ASSERT_EQ(after.cond_formats.size(), 1u);
+        EXPECT_EQ(after.cond_formats[0].rule.formula, c.f1);
+        ASSERT_EQ(after.validations.size(), 1u);
+        EXPECT_EQ(after.validations[0].ranges[0], *parse_range_ref(c.range));
+        EXPECT_EQ(after.validations[0].f1, c.f1);
+        const std::string cell = c.probe;
+        const CmdResult fits = run(engine, "data.validate", R"({"cell":")" + cell + R"(","input":"5"})");
+        ASSERT_TRUE(fits.ok()) << error_text(fits);
+        EXPECT_EQ(fits.value().at("ok"), true);
+        const CmdResult too_big = run(engine, "data.validate", R"({"cell":")" + cell + R"(","input":"6"})");
+        ASSERT_TRUE(too_big.ok()) << error_text(too_big);
+        EXPECT_EQ(too_big.value().at("ok"), false);
+    }
+}
+
 TEST(CellCommands, ShiftsWithinTheRangesLines) {
     Workbook wb = new_workbook();
     Sheet& s = *wb.sheet_mut(0);

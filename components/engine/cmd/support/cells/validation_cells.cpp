@@ -1,47 +1,92 @@
 #include "components/engine/cmd/support/cells/validation_cells.h"
 
-#include "components/engine/rewrite/map_expr_refs.h"
+#include <optional>
+
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
 #include "components/engine/rewrite/reference_rewrites.h"
 
 namespace kg::sheet {
-namespace {
 
-// The parts of `from` outside `cut`: up to four rectangles (above, below,
-// left and right of the overlap).
-void subtract(const RangeRef& from, const RangeRef& cut, std::vector<RangeRef>& out) {
-    const std::optional<RangeRef> overlap = range_intersection(from, cut);
-    if (!overlap) {
-        out.push_back(from);
-        return;
-    }
-    if (overlap->start.row > from.start.row)
-        out.push_back(RangeRef{from.start, {overlap->start.row - 1, from.end.col}});
-    if (overlap->end.row < from.end.row) out.push_back(RangeRef{{overlap->end.row + 1, from.start.col}, from.end});
-    if (overlap->start.col > from.start.col)
-        out.push_back(RangeRef{{overlap->start.row, from.start.col}, {overlap->end.row, overlap->start.col - 1}});
-    if (overlap->end.col < from.end.col)
-        out.push_back(RangeRef{{overlap->start.row, overlap->end.col + 1}, {overlap->end.row, from.end.col}});
+std::vector<RangeRef> range_minus_range(const RangeRef& range, const RangeRef& cut) {
+    const std::optional<RangeRef> overlap = range_intersection(range, cut);
+    if (!overlap) return {range};
+    std::vector<RangeRef> out;
+    if (overlap->start.row > range.start.row)
+        out.push_back(RangeRef{range.start, {overlap->start.row - 1, range.end.col}});
+    if (overlap->end.row < range.end.row) out.push_back(RangeRef{{overlap->end.row + 1, range.start.col}, range.end});
+    if (overlap->start.col > range.start.col)
+        out.push_back(RangeRef{{overlap->start.row, range.start.col}, {overlap->end.row, overlap->start.col - 1}});
+    if (overlap->end.col < range.end.col)
+        out.push_back(RangeRef{{overlap->start.row, overlap->end.col + 1}, {overlap->end.row, range.end.col}});
+    return out;
 }
 
-}  // namespace
-
-void remove_validation_cells(std::vector<Validation>& validations, std::span<const RangeRef> ranges) {
+void clear_validation_in_ranges(std::vector<Validation>& validations, std::span<const RangeRef> ranges) {
     for (Validation& v : validations) {
         for (const RangeRef& cut : ranges) {
             std::vector<RangeRef> kept;
-            for (const RangeRef& r : v.ranges) subtract(r, cut, kept);
+            for (const RangeRef& r : v.ranges) {
+                std::vector<RangeRef> pieces = range_minus_range(r, cut);
+                kept.insert(kept.end(), pieces.begin(), pieces.end());
+            }
             v.ranges = std::move(kept);
         }
     }
     std::erase_if(validations, [](const Validation& v) { return v.ranges.empty(); });
 }
 
-std::string shift_validation_formula(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
-                                     std::uint32_t to_row, std::uint32_t to_col) {
-    const std::int64_t dr = std::int64_t{to_row} - from_row;
-    const std::int64_t dc = std::int64_t{to_col} - from_col;
-    if (dr == 0 && dc == 0) return std::string(text);
-    return rewrite_formula_text(text, [&](Expr tree) { return offset_relative_refs(std::move(tree), dr, dc); });
+namespace {
+
+// The formula's tree without its leading "=" characters; none when it does
+// not parse.
+std::optional<Expr> validation_formula_tree(std::string_view text) {
+    while (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    auto parsed = parse_formula(text, false);
+    if (!parsed.ok()) return std::nullopt;
+    return std::move(parsed.value());
+}
+
+}  // namespace
+
+std::string shift_formula_text(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
+                               std::uint32_t to_row, std::uint32_t to_col) {
+    if (from_row == to_row && from_col == to_col) return std::string(text);
+    std::optional<Expr> tree = validation_formula_tree(text);
+    if (!tree) return std::string(text);
+    return expr_to_formula_text(offset_relative_refs(std::move(*tree), std::int64_t{to_row} - from_row,
+                                                     std::int64_t{to_col} - from_col));
+}
+
+std::string rebase_validation_formula(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
+                                      std::uint32_t to_row, std::uint32_t to_col) {
+    if (from_row == to_row && from_col == to_col) return std::string(text);
+    std::optional<Expr> tree = validation_formula_tree(text);
+    if (!tree) return std::string(text);
+    const std::string unshifted = expr_to_formula_text(*tree);
+    const std::string shifted = expr_to_formula_text(
+        offset_relative_refs(std::move(*tree), std::int64_t{to_row} - from_row, std::int64_t{to_col} - from_col));
+    if (shifted == unshifted) return std::string(text);
+    return !text.empty() && text.front() == '=' ? "=" + shifted : shifted;
+}
+
+std::optional<CellRef> anchor_after_deleted_lines(const std::vector<RangeRef>& ranges, const RangeRef& deleted) {
+    if (ranges.empty() || !deleted.contains(ranges.front().start)) return std::nullopt;
+    for (const RangeRef& r : ranges) {
+        const std::vector<RangeRef> pieces = range_minus_range(r, deleted);
+        if (!pieces.empty()) return pieces.front().start;
+    }
+    return std::nullopt;  // the whole rule goes
+}
+
+void rebase_validations_for_deleted_lines(std::vector<Validation>& validations, const RangeRef& deleted) {
+    for (Validation& v : validations) {
+        const std::optional<CellRef> kept = anchor_after_deleted_lines(v.ranges, deleted);
+        if (!kept) continue;
+        const CellRef anchor = v.ranges.front().start;
+        v.f1 = rebase_validation_formula(v.f1, anchor.row, anchor.col, kept->row, kept->col);
+        if (v.f2) v.f2 = rebase_validation_formula(*v.f2, anchor.row, anchor.col, kept->row, kept->col);
+    }
 }
 
 }  // namespace kg::sheet

@@ -50,7 +50,7 @@ ChartKind chart_kind_from_type(std::string_view type, std::string_view subtype) 
 }
 
 
-std::string absolute_range_text(std::string_view quoted_sheet, const RangeRef& range) {
+std::string series_range_text(std::string_view quoted_sheet, const RangeRef& range) {
     return std::string(quoted_sheet) + "!" + cell_to_absolute_a1(range.start.row, range.start.col) + ":" + cell_to_absolute_a1(range.end.row, range.end.col);
 }
 
@@ -86,7 +86,7 @@ std::vector<Series> build_chart_series(const Sheet& sheet, const RangeRef& range
     const std::string quoted = quote_sheet_name(sheet.name);
     const auto cell_text = [&](std::uint32_t r, std::uint32_t c) { return quoted + "!" + cell_to_absolute_a1(r, c); };
     const auto block = [&](std::uint32_t ra, std::uint32_t ca, std::uint32_t rb, std::uint32_t cb) {
-        return absolute_range_text(quoted, RangeRef{{ra, ca}, {rb, cb}});
+        return series_range_text(quoted, RangeRef{{ra, ca}, {rb, cb}});
     };
     std::vector<Series> out;
     if (!by_rows) {

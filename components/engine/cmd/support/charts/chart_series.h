@@ -34,7 +34,7 @@ ChartKind chart_kind_from_type(std::string_view type, std::string_view subtype);
 
 // "Sheet1!$B$2:$B$13": both corners always written, the sheet name as given
 // (already quoted where needed).
-std::string absolute_range_text(std::string_view quoted_sheet, const RangeRef& range);
+std::string series_range_text(std::string_view quoted_sheet, const RangeRef& range);
 
 // The series of a chart over `range` of the sheet: a header row and a header
 // column are detected from the cells' kinds; by_rows runs the series along

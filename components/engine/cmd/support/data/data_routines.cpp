@@ -8,6 +8,7 @@
 #include "base/unicode_text.h"
 #include "components/core/cell_input.h"
 #include "base/utf8.h"
+#include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/io/cond_format_values.h"
 #include "components/engine/lib/engine.h"
@@ -200,8 +201,8 @@ std::vector<Series> forecast_chart_series(std::string_view sheet_ref, std::uint3
         const auto col = static_cast<std::uint32_t>(c);
         Series s;
         s.name = sheet + "!" + cell_to_absolute_a1(0, col);
-        s.categories = sheet + "!" + cell_to_absolute_a1(1, 0) + ":" + cell_to_absolute_a1(last_row, 0);
-        s.values = sheet + "!" + cell_to_absolute_a1(1, col) + ":" + cell_to_absolute_a1(last_row, col);
+        s.categories = series_range_text(sheet, RangeRef{{1, 0}, {last_row, 0}});
+        s.values = series_range_text(sheet, RangeRef{{1, col}, {last_row, col}});
         if (bounds_as_lines && c >= kFirstBoundColumn) s.kind = ChartKind::Line;
         out.push_back(std::move(s));
     }

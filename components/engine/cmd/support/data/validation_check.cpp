@@ -24,7 +24,7 @@ CellRef anchor_of(const Validation& rule, CellRef cell) {
 
 std::optional<double> bound_value(const Workbook& eval, std::uint32_t sheet, CellRef anchor, CellRef cell,
                                   std::string_view formula) {
-    const std::string text = shift_validation_formula(formula, anchor.row, anchor.col, cell.row, cell.col);
+    const std::string text = shift_formula_text(formula, anchor.row, anchor.col, cell.row, cell.col);
     const Value v = value_to_scalar(evaluate_formula_text_at(eval, sheet, cell.row, cell.col, text));
     const ValueOr<double> n = value_to_number(v, eval.date_system);
     if (!n.ok()) return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<ValidationRejection> check_validation(const Workbook& workbook, st
             break;
         }
         case ValidationKind::Custom: {
-            const std::string text = shift_validation_formula(rule->f1, anchor.row, anchor.col, row, col);
+            const std::string text = shift_formula_text(rule->f1, anchor.row, anchor.col, row, col);
             const ValueOr<bool> truth = value_to_bool(value_to_scalar(evaluate_formula_text_at(eval, sheet, row, col, text)));
             pass = truth.ok() && truth.value();
             break;

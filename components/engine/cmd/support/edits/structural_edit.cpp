@@ -8,6 +8,7 @@
 
 #include "components/core/value.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
+#include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/edits/sheet_references.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/rewrite/map_expr_refs.h"
@@ -187,6 +188,24 @@ void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count
     }
 }
 
+namespace {
+
+void rebase_cond_formats_for_deleted_lines(std::vector<CondFormat>& rules, const RangeRef& deleted) {
+    for (CondFormat& cf : rules) {
+        const std::optional<CellRef> kept = anchor_after_deleted_lines(cf.ranges, deleted);
+        if (!kept) continue;
+        const CellRef anchor = cf.ranges.front().start;
+        const auto rebase = [&](const std::string& text) {
+            return rebase_validation_formula(text, anchor.row, anchor.col, kept->row, kept->col);
+        };
+        cf.rule.formula = rebase(cf.rule.formula);
+        cf.rule.a = rebase(cf.rule.a);
+        if (cf.rule.b) cf.rule.b = rebase(*cf.rule.b);
+    }
+}
+
+}  // namespace
+
 void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert) {
     const StructuralEdit edit = structural_line_edit(axis, start, count, insert);
     const std::uint32_t limit = structural_axis_limit(axis);
@@ -205,6 +224,14 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     }
     sheet.merges = std::move(merges);
 
+    if (!insert && count > 0) {
+        // Rule formulas are relative to their rule's top-left cell: a rule
+        // losing that cell is re-based to the next one first.
+        const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count - 1, limit - 1));
+        const RangeRef deleted = axis == EditAxis::Rows ? RangeRef::whole_rows(start, last) : RangeRef::whole_columns(start, last);
+        rebase_validations_for_deleted_lines(sheet.validations, deleted);
+        rebase_cond_formats_for_deleted_lines(sheet.cond_formats, deleted);
+    }
     map_item_ranges(sheet.cond_formats, edit);
     map_item_ranges(sheet.edit_ranges, edit);
     map_item_ranges(sheet.validations, edit);

@@ -36,6 +36,13 @@ TEST(NameText, A1TextsOfRangeAndCellLists) {
     EXPECT_EQ(cells_to_a1_texts({CellRef{0, 27}}), (std::vector<std::string>{"AB1"}));
 }
 
+TEST(NameText, FirstReferencePieceSkipsEmptyPieces) {
+    EXPECT_EQ(first_reference_piece(" , \t, Sheet2!B2 ,C3"), std::optional<std::string_view>("Sheet2!B2"));
+    EXPECT_EQ(first_reference_piece("B2"), std::optional<std::string_view>("B2"));
+    EXPECT_EQ(first_reference_piece(" , ,"), std::nullopt);
+    EXPECT_EQ(first_reference_piece(""), std::nullopt);
+}
+
 TEST(NameText, ListMembershipIgnoresAsciiCase) {
     EXPECT_TRUE(all_in_list_ci({"EAST"}, {"East", "West"}));
     EXPECT_TRUE(all_in_list_ci({}, {"East"}));
