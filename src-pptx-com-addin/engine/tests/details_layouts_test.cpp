@@ -139,7 +139,7 @@ TEST(DetailsLegend, IconsWithoutALegendColourTakeTheirSeriesColour) {
         std::size_t series;
         const char* expected;
     } cases[] = {
-        {"stackedBar", Json::array({"#112233"}), 1, "#112233"},
+        {"stackedBar", Json::array({"#112233"}), 1, nullptr},
         {"stackedBar", Json::array({"#112233"}), 0, "#112233"},
         {"stackedBar", Json::array({"#112233", nullptr}), 1, nullptr},
         {"stackedBar", Json::array({"#112233", ""}), 1, nullptr},
@@ -151,9 +151,10 @@ TEST(DetailsLegend, IconsWithoutALegendColourTakeTheirSeriesColour) {
         const std::optional<ChartModel> model = build_chart_model(doc);
         ASSERT_TRUE(model);
         const std::string bar = c.expected ? std::string(c.expected) : series_fill_color(*model, 0, c.series);
-        const DrawElement* icon = element_by_id(details_of_default(doc), "legendIcon-" + std::to_string(c.series));
+        const std::vector<DrawElement> elements = details_of_default(doc);
+        const DrawElement* icon = element_by_id(elements, "legendIcon-" + std::to_string(c.series));
         ASSERT_NE(icon, nullptr) << c.type << " " << c.colors.dump();
-        ASSERT_TRUE(icon->fill) << c.type << " " << c.colors.dump();
+        ASSERT_TRUE(icon->fill) << c.type << " " << c.colors.dump() << " series " << c.series;
         EXPECT_EQ(icon->fill, match_palette_color(bar)) << c.type << " " << c.colors.dump();
     }
 }
