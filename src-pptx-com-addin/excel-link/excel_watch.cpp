@@ -40,44 +40,16 @@ ReadAnswer read_file_source(const WatchItem& item, const std::string& path) {
 
 }  // namespace
 
-OpenWorkbooks list_open_workbooks(IDispatch* excel) {
-    OpenWorkbooks out;
-    if (!excel) return out;
-    auto books = dispatch_get_object(excel, "Workbooks");
-    if (!books) return out;
-    auto count = dispatch_get_f64(books->get(), "Count");
-    if (!count) return out;
-    const auto n = static_cast<std::int32_t>(std::clamp(*count, 0.0, 1000.0));
-    for (std::int32_t i = 1; i <= n; ++i) {
-        auto book = dispatch_call_object(books->get(), "Item", {platform::com::make_i4(i)});
-        if (!book) continue;
-        auto full_name = dispatch_get_string(book->get(), "FullName");
-        if (!full_name) continue;
-        OpenWorkbookInfo info{*full_name, {}, std::nullopt};
-        if (auto names = list_workbook_names(book->get())) {
-            for (const auto& [name, refers_to] : *names) {
-                if (auto id = link_id_from_name(name)) info.link_ids.push_back(*id);
-                const auto bang = name.rfind('!');
-                if (!info.workbook_id && std::string_view(name).substr(bang == std::string::npos ? 0 : bang + 1) == kWorkbookIdName)
-                    info.workbook_id = parse_quoted_formula_value(refers_to);
-            }
-        }
-        out.info.push_back(std::move(info));
-        out.objects.push_back(std::move(*book));
-    }
-    return out;
-}
-
-bool ExcelWatch::tick(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
+bool ExcelWatch::tick(const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
     const double now = clock_->now_ms();
     if (last_round_ms_ && now - *last_round_ms_ < kWatchIntervalMs) return false;
     last_round_ms_ = now;
-    return run_round(excel, items, folder);
+    return run_round(items, folder);
 }
 
-bool ExcelWatch::run_round(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
+bool ExcelWatch::run_round(const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
     ++rounds_;
-    const OpenWorkbooks open = list_open_workbooks(excel);
+    const OpenWorkbooks open = list_open_workbooks();
     const SourceProbe probe = file_system_probe();
     std::vector<std::pair<std::string, LinkStatus>> results;
     for (const auto& item : items) {

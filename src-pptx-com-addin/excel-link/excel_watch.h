@@ -17,6 +17,7 @@
 
 #include "base/json.h"
 #include "platform/clock/clock.h"
+#include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/excel-link/link_source.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 
@@ -30,23 +31,15 @@ struct WatchItem {
     Json document;
 };
 
-// The workbooks open in the application (none for a null application),
-// each with its link ids and workbook id; the objects alongside.
-struct OpenWorkbooks {
-    std::vector<OpenWorkbookInfo> info;
-    std::vector<ComPtr<IDispatch>> objects;
-};
-OpenWorkbooks list_open_workbooks(IDispatch* excel);
-
 class ExcelWatch {
 public:
     explicit ExcelWatch(platform::Clock& clock) : clock_(&clock) {}
 
     // Runs a round when 3 s have passed since the last one; true when the
     // marks changed.
-    bool tick(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
+    bool tick(const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
     // One round now: every item's status, merged into the marks.
-    bool run_round(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
+    bool run_round(const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
     // Merges one round's statuses: UpToDate removes a mark, NoStatus keeps
     // it, the others set it. True when the marks changed.
     bool merge_excel_marks(const std::vector<std::pair<std::string, LinkStatus>>& results);

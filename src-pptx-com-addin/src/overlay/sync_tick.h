@@ -19,7 +19,10 @@ namespace kg::addin {
 // ribbon): told whether one of our charts is shown selected, it brings the
 // ribbon's think-cell flag up to date and gives the think-cell chart it
 // found around the selection, which the Convert suggestion is placed by.
-using RibbonSyncStep = std::function<std::optional<TcDetection>(bool own_chart_selected, IDispatch* application)>;
+// It is also told which chart that is (the Excel group's buttons follow it).
+using RibbonSyncStep = std::function<std::optional<TcDetection>(bool own_chart_selected,
+                                                               std::optional<std::string_view> chart_ref,
+                                                               IDispatch* application)>;
 void set_ribbon_sync_step(RibbonSyncStep step);
 
 // One tick (callers skip it while a drag is in progress).
