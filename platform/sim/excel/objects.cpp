@@ -369,6 +369,7 @@ platform::window::Hwnd SimExcel::main_window() {
 void SimExcel::publish() {
     if (published_) return;
     published_ = true;
+    (void)main_window();
     auto app = application();
     active_cookie_ = com::RegisterActiveObject("Excel.Application", app.get());
     sync_running_objects();
