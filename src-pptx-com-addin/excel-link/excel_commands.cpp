@@ -1,9 +1,11 @@
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/numbers.h"
 #include "platform/window/message_box.h"
+#include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
 #include "src-pptx-com-addin/excel-link/linked_file.h"
@@ -365,6 +367,119 @@ ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view lin
     if (excel_link_hooks().chart_shown) excel_link_hooks().chart_shown(first->second.chart_ref);
     if (auto hwnd = dispatch_get_f64(powerpoint, "HWND")) win::SetForegroundWindow(static_cast<win::Hwnd>(saturating_cast<std::int64_t>(*hwnd)));
     return Json{{"chart_ref", first->second.chart_ref}, {"charts", matches}};
+}
+
+namespace {
+
+constexpr std::uint32_t kExcelWatchMessage = 0x8000 + 14;  // WM_APP + 14
+
+struct ExcelWatchPump {
+    std::function<std::uintptr_t()> overlay_window;
+    win::TimerId timer = 0;
+    std::vector<std::pair<std::string, LinkStatus>> results;  // the round's, until merged
+};
+ExcelWatchPump& excel_watch_pump() { return this_thread_part<ExcelWatchPump>(); }
+
+void excel_watch_timer(win::TimerId) {
+    ExcelWatchPump& pump = excel_watch_pump();
+    const std::uintptr_t hwnd = pump.overlay_window ? pump.overlay_window() : 0;
+    if (hwnd) (void)win::PostMessage(win::Hwnd(hwnd), kExcelWatchMessage, 0, 0);
+}
+
+void excel_watch_resync() {
+    if (excel_link_hooks().resync_overlay_marker) excel_link_hooks().resync_overlay_marker();
+}
+
+}  // namespace
+
+void start_excel_watch(std::function<std::uintptr_t()> overlay_window) {
+    ExcelWatchPump& pump = excel_watch_pump();
+    pump.overlay_window = std::move(overlay_window);
+    if (pump.timer) return;
+    pump.timer = win::SetTimer(std::uint32_t(kWatchIntervalMs), excel_watch_timer);
+    if (!pump.timer) write_log("WARN", "excel watch: thread not started: no timer");
+}
+
+void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
+    ExcelWatchPump& pump = excel_watch_pump();
+    if (phase == 1) {
+        auto results = std::exchange(pump.results, {});
+        if (!results.empty() && excel_marks().merge_excel_marks(results)) excel_watch_resync();
+        return;
+    }
+    std::vector<WatchItem> items;
+    if (auto presentation = dispatch_get_object(powerpoint, "ActivePresentation"); presentation && *presentation)
+        for (CommandsChart& chart : commands_charts_of(presentation->get()))
+            if (auto link = read_excel_link(chart.document)) items.push_back({chart.chart_ref, *link, std::move(chart.document)});
+    if (excel_marks().keep_marks_of(items)) excel_watch_resync();
+    if (items.empty()) return;
+    pump.results = excel_marks().check_round(items, presentation_folder(powerpoint));
+    const std::uintptr_t hwnd = pump.overlay_window ? pump.overlay_window() : 0;
+    if (hwnd) (void)win::PostMessage(win::Hwnd(hwnd), kExcelWatchMessage, 1, 0);
+}
+
+Json excel_watch_state_json() {
+    Json out = excel_marks().excel_marks_state_json();
+    out["started"] = excel_watch_pump().timer != 0;
+    return out;
+}
+
+void act_on_excel_mark(IDispatch* powerpoint, const std::string& chart_ref) {
+    const auto mark = excel_marks().get_excel_mark(chart_ref);
+    if (!mark) return;
+    if (mark->kind == LinkStatus::Kind::Missing || mark->kind == LinkStatus::Kind::Problem)
+        return run_excel_action(powerpoint, "link", chart_ref);
+    if (mark->kind == LinkStatus::Kind::Changed) return run_excel_action(powerpoint, "update", chart_ref);
+    if (mark->kind != LinkStatus::Kind::CopyOpen) return;
+    const std::string workbook = mark->text;
+    const std::vector<std::string> charts = excel_marks().copy_marked_charts(workbook);
+    const std::string what = charts.size() == 1 ? "1 chart" : std::to_string(charts.size()) + " charts";
+    std::string deck;
+    if (auto presentation = dispatch_get_object(powerpoint, "ActivePresentation"); presentation && *presentation)
+        deck = dispatch_get_string(presentation->get(), "Name").value_or("");
+    const int answer = ppt_message_box(file_name_of_path(workbook) + " is a copy of the source of " + what + " in " + deck +
+                                           ".\n\nUpdate from this copy? The charts will read from it from now on.",
+                                       win::MB_ICONQUESTION | win::MB_YESNO);
+    if (answer != win::IDYES) {
+        excel_marks().decline_copy(workbook);
+        excel_watch_resync();
+        return;
+    }
+    CommandsFilterScope filter;
+    std::string problems;
+    auto problem = [&](const std::string& text) { problems += (problems.empty() ? "" : "\n") + text; };
+    for (const std::string& ref : charts) {
+        [&] {
+            auto document = read_chart_document(powerpoint, ref);
+            if (!document) return problem(document.error().text);
+            auto link = read_excel_link(*document);
+            if (!link) return problem("This chart is not linked to Excel.");
+            std::optional<RunningWorkbook> copy;
+            for (auto& book : list_running_workbooks())
+                if (book.full_name == workbook) copy = std::move(book);
+            if (!copy) return problem(file_name_of_path(workbook) + " is no longer open.");
+            auto range = named_range_of_workbook(copy->workbook.get(), link->linkId);
+            if (!range) return problem(range.error().text);
+            if (auto o = read_link_orientation_name(copy->workbook.get(), link->linkId)) link->orientation = *o;
+            auto reference = range_reference_of(range->get());
+            if (!reference) return problem(reference.error().text);
+            auto grid = read_range_cells(range->get());
+            if (!grid) return problem(grid.error().text);
+            if (auto shape = check_range_shape(*grid)) return problem(*shape);
+            link->sheet = reference->sheet;
+            link->a1 = absolute_a1_range(*reference);
+            link->path = workbook;
+            link->relativePath.reset();
+            if (auto folder = presentation_folder(powerpoint))
+                if (auto rel = relative_path_between(*folder, workbook)) link->relativePath = *rel;
+            (void)apply_range_to_document(*document, *grid, *link, utc_now_text());
+            if (auto written = write_linked_chart_document(powerpoint, ref, std::move(*document)); !written)
+                return problem(written.error().text);
+            write_log("INFO", "excel link: " + ref + " now reads from the copy " + workbook);
+        }();
+        if (excel_marks().remove_excel_mark(ref)) excel_watch_resync();
+    }
+    if (!problems.empty()) report_excel_link_error(problems);
 }
 
 }  // namespace kg::addin::excel

@@ -47,7 +47,8 @@ bool ExcelWatch::tick(const std::vector<WatchItem>& items, const std::optional<s
     return run_round(items, folder);
 }
 
-bool ExcelWatch::run_round(const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
+std::vector<std::pair<std::string, LinkStatus>> ExcelWatch::check_round(const std::vector<WatchItem>& items,
+                                                                        const std::optional<std::string>& folder) {
     ++rounds_;
     const OpenWorkbooks open = list_open_workbooks();
     const SourceProbe probe = file_system_probe();
@@ -61,7 +62,10 @@ bool ExcelWatch::run_round(const std::vector<WatchItem>& items, const std::optio
         };
         results.emplace_back(item.chart_ref, check_link_status(item.link, folder, open.info, probe, declined_, read));
     }
-    // Charts no longer linked or no longer in the presentation lose their marks.
+    return results;
+}
+
+bool ExcelWatch::keep_marks_of(const std::vector<WatchItem>& items) {
     bool changed = false;
     for (auto it = marks_.begin(); it != marks_.end();) {
         const bool listed = std::any_of(items.begin(), items.end(), [&](const WatchItem& w) { return w.chart_ref == it->first; });
@@ -72,7 +76,14 @@ bool ExcelWatch::run_round(const std::vector<WatchItem>& items, const std::optio
             changed = true;
         }
     }
-    return merge_excel_marks(results) || changed;
+    return changed;
+}
+
+bool ExcelWatch::run_round(const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
+    const auto results = check_round(items, folder);
+    // Charts no longer linked or no longer in the presentation lose their marks.
+    const bool pruned = keep_marks_of(items);
+    return merge_excel_marks(results) || pruned;
 }
 
 bool ExcelWatch::merge_excel_marks(const std::vector<std::pair<std::string, LinkStatus>>& results) {

@@ -38,6 +38,12 @@ public:
     // Runs a round when 3 s have passed since the last one; true when the
     // marks changed.
     bool tick(const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
+    // One round's statuses, one per item in order (what the watch thread
+    // hands to the UI thread); counts the round.
+    std::vector<std::pair<std::string, LinkStatus>> check_round(const std::vector<WatchItem>& items,
+                                                                const std::optional<std::string>& folder);
+    // Marks of charts not among the items go; true when any went.
+    bool keep_marks_of(const std::vector<WatchItem>& items);
     // One round now: every item's status, merged into the marks.
     bool run_round(const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
     // Merges one round's statuses: UpToDate removes a mark, NoStatus keeps
@@ -48,7 +54,11 @@ public:
     std::optional<std::pair<std::string, bool>> excel_watch_lookup(const std::string& chart_ref) const;
     // A chart written or refreshed: its mark goes.
     bool remove_excel_mark(const std::string& chart_ref) { return marks_.erase(chart_ref) > 0; }
-    void decline_copy(const std::string& workbook) { declined_.insert(workbook); }
+    // No: that copy is never offered again, and its offers go.
+    void decline_copy(const std::string& workbook) {
+        declined_.insert(workbook);
+        std::erase_if(marks_, [&](const auto& m) { return m.second.kind == LinkStatus::Kind::CopyOpen && m.second.text == workbook; });
+    }
     std::vector<std::string> copy_marked_charts(const std::string& workbook) const;
     // {"marks": {chart_ref: label}, "rounds": n, "started": true}
     Json excel_marks_state_json() const;

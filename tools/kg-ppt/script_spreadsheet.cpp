@@ -49,6 +49,8 @@ Result<Json> ScriptSpreadsheet::run(const Json& f) {
         auto wb = app_->open_workbook(ec ? file : absolute.lexically_normal().string());
         if (!wb) return wb.error();
         out["workbook"] = (*wb)->full_name;
+    } else if (what == "events") {
+        // only what happened there since the last action
     } else if (what == "quit") {
         quit();
         return Json{{"events", Json::array()}};
@@ -79,8 +81,6 @@ Result<Json> ScriptSpreadsheet::run(const Json& f) {
             if (auto saved = app_->save_workbook(*wb, as); !saved) return saved.error();
         } else if (what == "close") {
             app_->close_workbook(wb);
-        } else if (what == "events") {
-            // only what happened since the last action
         } else if (what == "busy") {
             app_->busy = f.contains("on") && f["on"] == true;
         } else {

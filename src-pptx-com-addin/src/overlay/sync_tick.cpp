@@ -87,6 +87,16 @@ RibbonSyncStep& ribbon_sync_cell() {
 
 void set_ribbon_sync_step(RibbonSyncStep step) { ribbon_sync_cell() = std::move(step); }
 
+namespace {
+ExcelWatchStep& excel_watch_step_cell() {
+    thread_local ExcelWatchStep step;
+    return step;
+}
+}  // namespace
+
+void set_excel_watch_step(ExcelWatchStep step) { excel_watch_step_cell() = std::move(step); }
+const ExcelWatchStep& excel_watch_step() { return excel_watch_step_cell(); }
+
 void sync_tick(OverlayState& state, std::string_view reason) {
     IDispatch* app = state.application.get();
     state.syncs += 1;

@@ -25,6 +25,13 @@ using RibbonSyncStep = std::function<std::optional<TcDetection>(bool own_chart_s
                                                                IDispatch* application)>;
 void set_ribbon_sync_step(RibbonSyncStep step);
 
+// The Excel watch's message (WM_APP+14) as the overlay window receives it,
+// installed by the COM server (none: the message is dropped): phase 0 asks
+// for a round's work, 1 says its results wait.
+using ExcelWatchStep = std::function<void(IDispatch* application, std::uintptr_t phase)>;
+void set_excel_watch_step(ExcelWatchStep step);
+const ExcelWatchStep& excel_watch_step();
+
 // One tick (callers skip it while a drag is in progress).
 void sync_tick(OverlayState& state, std::string_view reason);
 // A tick as the timed step "sync", skipped during a drag.

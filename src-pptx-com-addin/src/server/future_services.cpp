@@ -2,6 +2,9 @@
 
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/excel-link/excel_side.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 
 namespace kg::addin {
@@ -33,6 +36,20 @@ Result<void> show_linked_ranges_in_workbook(platform::com::IDispatch* excel) {
 void install_excel_link_hooks() {
     excel::ExcelLinkHooks& hooks = excel::excel_link_hooks();
     hooks.invalidate_controls = [](const std::vector<std::string>& ids) { invalidate_ribbon_controls(ids); };
+    hooks.resync_overlay_marker = [] { with_overlay_state([](OverlayState& s) { run_sync(s, "excel marker"); }); };
+    hooks.chart_shown = [](std::string_view chart_ref) {
+        with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "excel chart"); });
+    };
+    set_excel_marks_snapshot([] { return excel::excel_watch_state_json(); });
+    set_excel_watch_step([](platform::com::IDispatch* app, std::uintptr_t phase) { excel::sync_excel_links(app, phase); });
+}
+
+void start_excel_link_watch() {
+    excel::start_excel_watch([] {
+        std::uintptr_t hwnd = 0;
+        with_overlay_state([&](OverlayState& s) { hwnd = std::uintptr_t(s.hwnd); });
+        return hwnd;
+    });
 }
 
 }  // namespace kg::addin

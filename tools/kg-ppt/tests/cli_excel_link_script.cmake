@@ -79,3 +79,26 @@ line_is(24 "\"value\":false")
 if(NOT out MATCHES "\"com_objects_left\":0")
   message(FATAL_ERROR "COM objects left:\n${out}")
 endif()
+
+# The watch on the host's clock: every 3 s the linked chart is checked; a
+# value typed in the workbook marks it "Update", and Update clears the mark.
+file(WRITE watch.jsonl [=[
+{"action": "excel", "do": "open", "file": "book.xlsx"}
+{"action": "excel", "do": "select", "range": "Data!A1:D4"}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "press", "control": "kgXlLink"}
+{"action": "wait", "ms": 3100, "state": true}
+{"action": "excel", "do": "type", "cell": "Data!C3", "value": 77}
+{"action": "wait", "ms": 3000, "state": true}
+{"action": "press", "control": "kgXlUpdate", "state": true}
+]=])
+execute_process(COMMAND ${KG_TOOL} script linked_out.pptx watch.jsonl --out watched.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "watch script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REPLACE "\n" ";" _lines "${out}")
+line_is(6 "\"excel_marks\":{\"marks\":{},\"rounds\":1,\"started\":true}")
+line_is(8 "\"excel_marks\":{\"marks\":{\"${_ref}\":\"Update\"},\"rounds\":2,")
+line_is(9 "\"excel_marks\":{\"marks\":{},")
