@@ -442,6 +442,7 @@ void act_on_excel_mark(IDispatch* powerpoint, const std::string& chart_ref) {
                                        win::MB_ICONQUESTION | win::MB_YESNO);
     if (answer != win::IDYES) {
         excel_marks().decline_copy(workbook);
+        excel_marks().drop_copy_marks(workbook);
         excel_watch_resync();
         return;
     }

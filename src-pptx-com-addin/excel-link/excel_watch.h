@@ -9,7 +9,9 @@
 // posted messages are folded into the tick.
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <tuple>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +31,14 @@ struct WatchItem {
     std::string chart_ref;
     ExcelLink link;
     Json document;
+};
+
+// The watch's reader caches, kept for the life of the watch: by link id the
+// open range's values key and its fingerprint; by (file, how it was found,
+// link id) the file's last-write time and its fingerprint.
+struct WatchCaches {
+    std::map<std::string, std::pair<std::string, std::string>> open;
+    std::map<std::tuple<std::string, int, std::string>, std::pair<std::filesystem::file_time_type, std::string>> files;
 };
 
 class ExcelWatch {
@@ -54,9 +64,10 @@ public:
     std::optional<std::pair<std::string, bool>> excel_watch_lookup(const std::string& chart_ref) const;
     // A chart written or refreshed: its mark goes.
     bool remove_excel_mark(const std::string& chart_ref) { return marks_.erase(chart_ref) > 0; }
-    // No: that copy is never offered again, and its offers go.
-    void decline_copy(const std::string& workbook) {
-        declined_.insert(workbook);
+    // No: that copy is never offered again.
+    void decline_copy(const std::string& workbook) { declined_.insert(workbook); }
+    // The offers of that copy go.
+    void drop_copy_marks(const std::string& workbook) {
         std::erase_if(marks_, [&](const auto& m) { return m.second.kind == LinkStatus::Kind::CopyOpen && m.second.text == workbook; });
     }
     std::vector<std::string> copy_marked_charts(const std::string& workbook) const;
@@ -69,6 +80,7 @@ private:
     std::uint64_t rounds_ = 0;
     std::map<std::string, LinkStatus> marks_;
     std::set<std::string> declined_;
+    WatchCaches caches_;
 };
 
 }  // namespace kg::addin::excel

@@ -275,5 +275,44 @@ TEST_F(ExcelCommands, TheSpreadsheetSideListsTurnsMovesAndUnlinksRanges) {
     EXPECT_EQ(refresh_chart_from_excel(app_obj.get(), ref).error().text.find("can't find") != std::string::npos, true);
 }
 
+TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    ASSERT_TRUE(xl->save_workbook(*book));
+    const std::string copy = (dir_ / "copy.xlsx").string();
+    ASSERT_TRUE(xl->save_workbook(*book, copy));  // saved as: the open workbook is the copy now
+    int resyncs = 0;
+    excel_link_hooks().resync_overlay_marker = [&] { ++resyncs; };
+    // Phase 0 works the round out (no overlay window: nothing posted), phase 1 merges it.
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+    sync_excel_links(app_obj.get(), 1);
+    EXPECT_EQ(excel_marks().get_excel_mark(ref), (LinkStatus{LinkStatus::Kind::CopyOpen, copy}));
+    EXPECT_EQ(resyncs, 1);
+
+    // No: never offered again for that workbook.
+    win::queue_message_box_answer(win::IDNO);
+    act_on_excel_mark(app_obj.get(), ref);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"copy.xlsx is a copy of the source of 1 chart in " +
+                                                    dispatch_get_string(dispatch_get_object(app_obj.get(), "ActivePresentation")->get(), "Name").value() +
+                                                    ".\n\nUpdate from this copy? The charts will read from it from now on."});
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+    sync_excel_links(app_obj.get(), 0);
+    sync_excel_links(app_obj.get(), 1);
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+
+    // Yes (a fresh session): the chart reads from the copy from now on.
+    excel_marks() = ExcelWatch(clock_);
+    sync_excel_links(app_obj.get(), 0);
+    sync_excel_links(app_obj.get(), 1);
+    ASSERT_TRUE(excel_marks().get_excel_mark(ref));
+    win::queue_message_box_answer(win::IDYES);
+    act_on_excel_mark(app_obj.get(), ref);
+    (void)box_texts();
+    EXPECT_EQ(read_excel_link(document())->path, copy);
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+    excel_link_hooks() = {};
+}
+
 }  // namespace
 }  // namespace kg::addin::excel

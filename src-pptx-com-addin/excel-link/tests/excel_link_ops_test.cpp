@@ -184,6 +184,28 @@ TEST_F(ExcelLinkOps, TheWatchMarksChartsFromTheApplicationsEvents) {
     EXPECT_EQ(watch.excel_marks_state_json()["marks"], Json::object());
 }
 
+// While the range's values stay, a round reads them in one call and reuses
+// the fingerprint instead of reading formats and fills cell by cell.
+TEST_F(ExcelLinkOps, TheWatchReadsUnchangedRangesOnce) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel_selection(app_obj.get(), xl_app.get(), ref, LinkOrientation::Columns, "t", std::nullopt));
+    ASSERT_TRUE(xl->save_workbook(*book));
+    const std::vector<WatchItem> items{{ref, *read_excel_link(document()), document()}};
+    ExcelWatch watch(clock_);
+    auto calls_of_round = [&] {
+        const std::uint64_t before = dispatch_call_stats().count;
+        watch.run_round(items, std::nullopt);
+        return dispatch_call_stats().count - before;
+    };
+    const std::uint64_t first = calls_of_round();
+    const std::uint64_t cached = calls_of_round();
+    EXPECT_LT(cached + 16 * 3, first);  // not the 16 cells' formats and fills again
+    EXPECT_FALSE(watch.get_excel_mark(ref));
+    xl->type_number(*book, 0, 1, 1, 3);
+    EXPECT_GT(calls_of_round(), cached + 16 * 3);
+    EXPECT_EQ(watch.excel_watch_lookup(ref), (std::pair<std::string, bool>{"Update", false}));
+}
+
 TEST_F(ExcelLinkOps, AnOpenCopyOfTheSourceIsOffered) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel_selection(app_obj.get(), xl_app.get(), ref, LinkOrientation::Columns, "t", std::nullopt));
