@@ -41,6 +41,7 @@ inline constexpr HRESULT DISP_E_BADPARAMCOUNT = hr_from_bits(0x8002000E);
 inline constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = hr_from_bits(0x8002000F);
 inline constexpr HRESULT TYPE_E_TYPEMISMATCH = hr_from_bits(0x80028CA0);
 
+inline constexpr HRESULT MK_E_UNAVAILABLE = hr_from_bits(0x800401E3);
 inline constexpr HRESULT RPC_E_CALL_REJECTED = hr_from_bits(0x80010001);
 inline constexpr HRESULT RPC_E_DISCONNECTED = hr_from_bits(0x80010108);
 inline constexpr HRESULT RPC_E_SERVERCALL_RETRYLATER = hr_from_bits(0x8001010A);

@@ -15,7 +15,7 @@ std::deque<int>& queued_answers() {
     return answers;
 }
 int default_button(std::uint32_t flags) {
-    if ((flags & 0xF) == MB_YESNO) return (flags & 0xF00) == MB_DEFBUTTON2 ? IDNO : IDYES;
+    if ((flags & 0xF) == MB_YESNO || (flags & 0xF) == MB_YESNOCANCEL) return (flags & 0xF00) == MB_DEFBUTTON2 ? IDNO : IDYES;
     return IDOK;
 }
 }  // namespace

@@ -13,13 +13,16 @@
 namespace kg::platform::window {
 
 inline constexpr std::uint32_t MB_OK = 0x0;
+inline constexpr std::uint32_t MB_YESNOCANCEL = 0x3;
 inline constexpr std::uint32_t MB_YESNO = 0x4;
 inline constexpr std::uint32_t MB_ICONERROR = 0x10;
+inline constexpr std::uint32_t MB_ICONQUESTION = 0x20;
 inline constexpr std::uint32_t MB_ICONWARNING = 0x30;
 inline constexpr std::uint32_t MB_ICONINFORMATION = 0x40;
 inline constexpr std::uint32_t MB_DEFBUTTON2 = 0x100;
 inline constexpr std::uint32_t MB_SETFOREGROUND = 0x10000;
 inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 

@@ -391,6 +391,12 @@ std::vector<Hwnd> ThreadWindows(std::uint32_t thread_id) {
     return out;
 }
 
+std::vector<Hwnd> EnumWindows() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.z_order;
+}
+
 bool BringWindowToTop(Hwnd hwnd) {
     System& s = sys();
     std::lock_guard lock(s.mutex);

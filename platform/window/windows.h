@@ -154,6 +154,9 @@ bool IsChild(Hwnd parent, Hwnd child);
 std::vector<Hwnd> ChildWindows(Hwnd parent);
 // The top-level windows of a thread, top of the z-order first.
 std::vector<Hwnd> ThreadWindows(std::uint32_t thread_id);
+// Every top-level window of the desktop, top of the z-order first (as
+// EnumWindows visits them).
+std::vector<Hwnd> EnumWindows();
 // The process and thread that created the window; none for no window.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> GetWindowThreadProcessId(Hwnd hwnd);
 

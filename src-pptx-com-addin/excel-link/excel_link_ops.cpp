@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/excel-link/excel_link_ops.h"
 
+#include "platform/window/message_box.h"
+#include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -22,8 +24,12 @@ ExcelResult<void> store(IDispatch* powerpoint, std::string_view chart_ref, Json 
 
 }  // namespace
 
+int ppt_message_box(const std::string& text, std::uint32_t style) {
+    return platform::window::MessageBox(text, "Korvagraph", style);
+}
+
 ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint, IDispatch* excel,
-                                                          std::string_view chart_ref, LinkOrientation orientation,
+                                                          std::string_view chart_ref, OrientationRequest request,
                                                           const std::string& time_text,
                                                           const std::optional<std::string>& presentation_folder) {
     if (!excel)
@@ -37,6 +43,20 @@ ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint
     auto document = chart_document(powerpoint, chart_ref);
     if (!document) return document.error();
     const auto old = read_excel_link(*document);
+    LinkOrientation orientation = request == OrientationRequest::Rows ? LinkOrientation::Rows : LinkOrientation::Columns;
+    if (request == OrientationRequest::Ask) {
+        namespace win = platform::window;
+        const std::string now =
+            old ? "\n\nNow: series in " + std::string(orientation_word(old->orientation)) + "." : std::string();
+        const int answer = ppt_message_box("How are the series laid out in this range?\n\nYes: series in rows\n" +
+                                               orientation_summary(*grid, LinkOrientation::Rows) +
+                                               "\n\nNo: series in columns\n" +
+                                               orientation_summary(*grid, LinkOrientation::Columns) + now,
+                                           win::MB_ICONQUESTION | win::MB_YESNOCANCEL);
+        if (answer == win::IDYES) orientation = LinkOrientation::Rows;
+        else if (answer == win::IDNO) orientation = LinkOrientation::Columns;
+        else return ExcelFailure{std::string(kCancelledText)};
+    }
     auto workbook_id = ensure_workbook_id(selection->workbook.get());
     if (!workbook_id) return workbook_id.error();
     const std::string link_id = old ? old->linkId : new_link_id();
@@ -63,26 +83,18 @@ ExcelResult<FileLinkOutcome> refresh_chart_from_open_workbook(IDispatch* powerpo
     if (!document) return document.error();
     const auto stored = read_excel_link(*document);
     if (!stored) return ExcelFailure{"This chart is not linked to Excel."};
-    auto names = list_workbook_names(workbook);
-    if (!names) return names.error();
     auto full_name = dispatch_get_string(workbook, "FullName");
     if (!full_name) return excel_failure(full_name.error());
-    const std::string book_name = file_name_of_path(*full_name);
-    auto range = find_link_range_in_file(*names, stored->linkId);
-    if (!range) return ExcelFailure{link_source_error_text(range.error(), book_name)};
+    auto range = named_range_of_workbook(workbook, stored->linkId);
+    if (!range) return range.error();
     ExcelLink link = *stored;
-    if (auto o = file_link_orientation(*names, link.linkId)) link.orientation = *o;
-    // The range through the sheet's object model, as the link name now holds it.
-    const platform::com::Variant sheet_name(platform::com::make_bstr(range->sheet));
-    auto sheet = dispatch_call_object(workbook, "Worksheets", {*sheet_name.get()});
-    if (!sheet) return ExcelFailure{link_source_error_text({LinkSourceError::Kind::NotARange, {}}, book_name)};
-    const platform::com::Variant address(platform::com::make_bstr(absolute_a1_range(*range)));
-    auto cells = dispatch_call_object(sheet->get(), "Range", {*address.get()});
-    if (!cells) return excel_failure(cells.error());
-    auto grid = read_range_cells(cells->get());
+    if (auto o = read_link_orientation_name(workbook, link.linkId)) link.orientation = *o;
+    auto reference = range_reference_of(range->get());
+    if (!reference) return reference.error();
+    auto grid = read_range_cells(range->get());
     if (!grid) return grid.error();
-    link.sheet = range->sheet;
-    link.a1 = absolute_a1_range(*range);
+    link.sheet = reference->sheet;
+    link.a1 = absolute_a1_range(*reference);
     link.path = *full_name;
     if (auto shape = check_range_shape(*grid)) return ExcelFailure{*shape};
     FileLinkOutcome outcome;

@@ -13,12 +13,29 @@
 
 namespace kg::addin::excel {
 
-// The chart takes the selected range (its series in rows or columns); the
-// workbook gets its id and the link's names (not saved: the user saves).
+inline constexpr std::string_view kCancelledText = "cancelled";
+
+// Rows or columns as the caller says, or asked of the user.
+enum class OrientationRequest { Rows, Columns, Ask };
+
+// A modal box captioned "Korvagraph"; the button pressed.
+int ppt_message_box(const std::string& text, std::uint32_t style);
+
+// The chart takes the selected range (its series in rows or columns, or as
+// the user answers: "cancelled" when declined); the workbook gets its id and
+// the link's names (not saved: the user saves).
 ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint, IDispatch* excel,
-                                                          std::string_view chart_ref, LinkOrientation orientation,
+                                                          std::string_view chart_ref, OrientationRequest request,
                                                           const std::string& time_text,
                                                           const std::optional<std::string>& presentation_folder);
+inline ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint, IDispatch* excel,
+                                                                 std::string_view chart_ref, LinkOrientation orientation,
+                                                                 const std::string& time_text,
+                                                                 const std::optional<std::string>& presentation_folder) {
+    return link_chart_to_excel_selection(powerpoint, excel, chart_ref,
+                                         orientation == LinkOrientation::Rows ? OrientationRequest::Rows : OrientationRequest::Columns,
+                                         time_text, presentation_folder);
+}
 
 // The linked range read again from the open workbook whose full name is
 // given (its link name decides the range and orientation).

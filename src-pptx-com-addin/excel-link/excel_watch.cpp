@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/excel-link/excel_watch.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include "src-pptx-com-addin/excel-link/excel_ranges.h"
 #include "src-pptx-com-addin/excel-link/linked_file.h"
@@ -11,85 +13,97 @@ namespace {
 
 using ReadAnswer = std::variant<std::string, std::monostate, LinkSourceError>;
 
-ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook) {
-    auto names = list_workbook_names(workbook);
-    if (!names) return std::monostate{};
-    auto range = find_link_range_in_file(*names, item.link.linkId);
-    if (!range) return range.error();
-    const LinkOrientation orientation = file_link_orientation(*names, item.link.linkId).value_or(item.link.orientation);
-    const platform::com::Variant sheet_name(platform::com::make_bstr(range->sheet));
-    auto sheet = dispatch_call_object(workbook, "Worksheets", {*sheet_name.get()});
-    if (!sheet) return LinkSourceError{LinkSourceError::Kind::NotARange, {}};
-    const platform::com::Variant address(platform::com::make_bstr(absolute_a1_range(*range)));
-    auto cells = dispatch_call_object(sheet->get(), "Range", {*address.get()});
-    if (!cells) return std::monostate{};
-    auto grid = read_range_cells(cells->get());
-    if (!grid || check_range_shape(*grid)) return std::monostate{};
-    return range_fingerprint(item.document, *grid, orientation);
+// The range's raw values and the way its series run, as one text the
+// open-workbook cache compares (with the chart's type, which decides how the
+// values map).
+std::string watch_values_key(const std::vector<std::vector<GridCell>>& values, LinkOrientation orientation,
+                             const Json& document) {
+    std::string out(orientation_word(orientation));
+    if (document.is_object() && document.contains("chartType")) out += "|" + document["chartType"].dump();
+    char number[32];
+    for (const auto& row : values) {
+        out += '\n';
+        for (const GridCell& cell : row) {
+            out += char('0' + int(cell.kind));
+            if (cell.kind == GridCell::Kind::Number) {
+                std::snprintf(number, sizeof number, "%.17g", cell.number);
+                out += number;
+            } else if (cell.kind == GridCell::Kind::Text) {
+                out += std::to_string(cell.text.size()) + ":" + cell.text;
+            } else if (cell.kind == GridCell::Kind::Boolean) {
+                out += cell.boolean ? '1' : '0';
+            }
+            out += '\t';
+        }
+    }
+    return fnv64_fingerprint(out);
 }
 
-ReadAnswer read_file_source(const WatchItem& item, const std::string& path) {
-    auto file = open_link_workbook_file(path);
+ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCaches& caches) {
+    auto range = named_range_of_workbook(workbook, item.link.linkId);
+    if (!range) {
+        const bool deleted = range.error().text.find("deleted") != std::string::npos;
+        return LinkSourceError{deleted ? LinkSourceError::Kind::RangeDeleted : LinkSourceError::Kind::LinkMissing, {}};
+    }
+    const LinkOrientation orientation = read_link_orientation_name(workbook, item.link.linkId).value_or(item.link.orientation);
+    auto values = read_range_values(range->get());
+    if (!values) return std::monostate{};
+    const std::string key = watch_values_key(*values, orientation, item.document);
+    if (auto hit = caches.open.find(item.link.linkId); hit != caches.open.end() && hit->second.first == key)
+        return hit->second.second;
+    auto grid = read_range_cells(range->get());
+    if (!grid || check_range_shape(*grid)) return std::monostate{};
+    std::string fingerprint = range_fingerprint(item.document, *grid, orientation);
+    caches.open[item.link.linkId] = {key, fingerprint};
+    return fingerprint;
+}
+
+ReadAnswer read_file_source(const WatchItem& item, const LinkSource& source, WatchCaches& caches) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(source.name, ec);
+    if (ec) return LinkSourceError{LinkSourceError::Kind::NotFound, {}};
+    const auto cache_key = std::tuple{source.name, int(source.found), item.link.linkId};
+    if (auto hit = caches.files.find(cache_key); hit != caches.files.end() && hit->second.first == written)
+        return hit->second.second;
+    auto file = open_link_workbook_file(source.name);
     if (!file) return file.error();
     const LinkOrientation orientation = file_link_orientation(file->names, item.link.linkId).value_or(item.link.orientation);
     auto found = read_link_from_file(*file, item.link.linkId);
     if (!found) return found.error();
     if (check_range_shape(found->second)) return std::monostate{};
-    return range_fingerprint(item.document, found->second, orientation);
+    std::string fingerprint = range_fingerprint(item.document, found->second, orientation);
+    caches.files[cache_key] = {written, fingerprint};
+    return fingerprint;
 }
 
 }  // namespace
 
-OpenWorkbooks list_open_workbooks(IDispatch* excel) {
-    OpenWorkbooks out;
-    if (!excel) return out;
-    auto books = dispatch_get_object(excel, "Workbooks");
-    if (!books) return out;
-    auto count = dispatch_get_f64(books->get(), "Count");
-    if (!count) return out;
-    const auto n = static_cast<std::int32_t>(std::clamp(*count, 0.0, 1000.0));
-    for (std::int32_t i = 1; i <= n; ++i) {
-        auto book = dispatch_call_object(books->get(), "Item", {platform::com::make_i4(i)});
-        if (!book) continue;
-        auto full_name = dispatch_get_string(book->get(), "FullName");
-        if (!full_name) continue;
-        OpenWorkbookInfo info{*full_name, {}, std::nullopt};
-        if (auto names = list_workbook_names(book->get())) {
-            for (const auto& [name, refers_to] : *names) {
-                if (auto id = link_id_from_name(name)) info.link_ids.push_back(*id);
-                const auto bang = name.rfind('!');
-                if (!info.workbook_id && std::string_view(name).substr(bang == std::string::npos ? 0 : bang + 1) == kWorkbookIdName)
-                    info.workbook_id = parse_quoted_formula_value(refers_to);
-            }
-        }
-        out.info.push_back(std::move(info));
-        out.objects.push_back(std::move(*book));
-    }
-    return out;
-}
-
-bool ExcelWatch::tick(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
+bool ExcelWatch::tick(const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
     const double now = clock_->now_ms();
     if (last_round_ms_ && now - *last_round_ms_ < kWatchIntervalMs) return false;
     last_round_ms_ = now;
-    return run_round(excel, items, folder);
+    return run_round(items, folder);
 }
 
-bool ExcelWatch::run_round(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
+std::vector<std::pair<std::string, LinkStatus>> ExcelWatch::check_round(const std::vector<WatchItem>& items,
+                                                                        const std::optional<std::string>& folder) {
     ++rounds_;
-    const OpenWorkbooks open = list_open_workbooks(excel);
+    const OpenWorkbooks open = list_open_workbooks();
     const SourceProbe probe = file_system_probe();
     std::vector<std::pair<std::string, LinkStatus>> results;
     for (const auto& item : items) {
         auto read = [&](const LinkSource& source) -> ReadAnswer {
-            if (source.kind == LinkSource::Kind::File) return read_file_source(item, source.name);
+            if (source.kind == LinkSource::Kind::File) return read_file_source(item, source, caches_);
             for (std::size_t i = 0; i < open.info.size(); ++i)
-                if (open.info[i].full_name == source.name) return read_open_source(item, open.objects[i].get());
+                if (open.info[i].full_name == source.name) return read_open_source(item, open.objects[i].get(), caches_);
             return LinkSourceError{LinkSourceError::Kind::NotFound, {}};
         };
         results.emplace_back(item.chart_ref, check_link_status(item.link, folder, open.info, probe, declined_, read));
     }
-    // Charts no longer linked or no longer in the presentation lose their marks.
+    return results;
+}
+
+bool ExcelWatch::keep_marks_of(const std::vector<WatchItem>& items) {
     bool changed = false;
     for (auto it = marks_.begin(); it != marks_.end();) {
         const bool listed = std::any_of(items.begin(), items.end(), [&](const WatchItem& w) { return w.chart_ref == it->first; });
@@ -100,7 +114,14 @@ bool ExcelWatch::run_round(IDispatch* excel, const std::vector<WatchItem>& items
             changed = true;
         }
     }
-    return merge_excel_marks(results) || changed;
+    return changed;
+}
+
+bool ExcelWatch::run_round(const std::vector<WatchItem>& items, const std::optional<std::string>& folder) {
+    const auto results = check_round(items, folder);
+    // Charts no longer linked or no longer in the presentation lose their marks.
+    const bool pruned = keep_marks_of(items);
+    return merge_excel_marks(results) || pruned;
 }
 
 bool ExcelWatch::merge_excel_marks(const std::vector<std::pair<std::string, LinkStatus>>& results) {

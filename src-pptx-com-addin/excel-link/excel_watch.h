@@ -9,7 +9,9 @@
 // posted messages are folded into the tick.
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <tuple>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "base/json.h"
 #include "platform/clock/clock.h"
+#include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/excel-link/link_source.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 
@@ -30,13 +33,13 @@ struct WatchItem {
     Json document;
 };
 
-// The workbooks open in the application (none for a null application),
-// each with its link ids and workbook id; the objects alongside.
-struct OpenWorkbooks {
-    std::vector<OpenWorkbookInfo> info;
-    std::vector<ComPtr<IDispatch>> objects;
+// The watch's reader caches, kept for the life of the watch: by link id the
+// open range's values key and its fingerprint; by (file, how it was found,
+// link id) the file's last-write time and its fingerprint.
+struct WatchCaches {
+    std::map<std::string, std::pair<std::string, std::string>> open;
+    std::map<std::tuple<std::string, int, std::string>, std::pair<std::filesystem::file_time_type, std::string>> files;
 };
-OpenWorkbooks list_open_workbooks(IDispatch* excel);
 
 class ExcelWatch {
 public:
@@ -44,9 +47,15 @@ public:
 
     // Runs a round when 3 s have passed since the last one; true when the
     // marks changed.
-    bool tick(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
+    bool tick(const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
+    // One round's statuses, one per item in order (what the watch thread
+    // hands to the UI thread); counts the round.
+    std::vector<std::pair<std::string, LinkStatus>> check_round(const std::vector<WatchItem>& items,
+                                                                const std::optional<std::string>& folder);
+    // Marks of charts not among the items go; true when any went.
+    bool keep_marks_of(const std::vector<WatchItem>& items);
     // One round now: every item's status, merged into the marks.
-    bool run_round(IDispatch* excel, const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
+    bool run_round(const std::vector<WatchItem>& items, const std::optional<std::string>& folder);
     // Merges one round's statuses: UpToDate removes a mark, NoStatus keeps
     // it, the others set it. True when the marks changed.
     bool merge_excel_marks(const std::vector<std::pair<std::string, LinkStatus>>& results);
@@ -55,7 +64,12 @@ public:
     std::optional<std::pair<std::string, bool>> excel_watch_lookup(const std::string& chart_ref) const;
     // A chart written or refreshed: its mark goes.
     bool remove_excel_mark(const std::string& chart_ref) { return marks_.erase(chart_ref) > 0; }
+    // No: that copy is never offered again.
     void decline_copy(const std::string& workbook) { declined_.insert(workbook); }
+    // The offers of that copy go.
+    void drop_copy_marks(const std::string& workbook) {
+        std::erase_if(marks_, [&](const auto& m) { return m.second.kind == LinkStatus::Kind::CopyOpen && m.second.text == workbook; });
+    }
     std::vector<std::string> copy_marked_charts(const std::string& workbook) const;
     // {"marks": {chart_ref: label}, "rounds": n, "started": true}
     Json excel_marks_state_json() const;
@@ -66,6 +80,7 @@ private:
     std::uint64_t rounds_ = 0;
     std::map<std::string, LinkStatus> marks_;
     std::set<std::string> declined_;
+    WatchCaches caches_;
 };
 
 }  // namespace kg::addin::excel

@@ -15,7 +15,7 @@ namespace {
 
 Error link_error(std::string text) { return Error{"excel_link", std::move(text)}; }
 
-Result<Json> read_chart_document(platform::com::IDispatch* application, std::string_view chart_ref) {
+Result<Json> file_link_chart_document(platform::com::IDispatch* application, std::string_view chart_ref) {
     auto record = read_native_chart_record(application, chart_ref);
     if (!record) return link_error(record.error().message);
     return record->contains("document") ? (*record)["document"] : Json(nullptr);
@@ -105,7 +105,7 @@ Result<FileLinkOutcome> link_chart_to_workbook_file(platform::com::IDispatch* ap
     auto grid = read_file_range(*file, *range);
     if (!grid) return link_error(link_source_error_text(grid.error(), book_name));
     if (auto shape = check_range_shape(*grid)) return link_error(*shape);
-    auto document = read_chart_document(application, chart_ref);
+    auto document = file_link_chart_document(application, chart_ref);
     if (!document) return document.error();
     const auto old = read_excel_link(*document);
     const std::string link_id = old ? old->linkId : new_link_id();
@@ -129,7 +129,7 @@ Result<FileLinkOutcome> link_chart_to_workbook_file(platform::com::IDispatch* ap
 Result<FileLinkOutcome> refresh_chart_from_workbook_file(platform::com::IDispatch* application,
                                                          std::string_view chart_ref, const std::string& time_text,
                                                          const std::optional<std::string>& presentation_folder) {
-    auto document = read_chart_document(application, chart_ref);
+    auto document = file_link_chart_document(application, chart_ref);
     if (!document) return document.error();
     const auto stored = read_excel_link(*document);
     if (!stored) return link_error("This chart is not linked to Excel.");

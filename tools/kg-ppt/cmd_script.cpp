@@ -13,6 +13,7 @@
 #include "base/file_replace.h"
 #include "toolkit/image/image_files.h"
 #include "platform/sim/ppt/user_script.h"
+#include "tools/kg-ppt/script_spreadsheet.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
@@ -237,9 +238,11 @@ int cmd_script(Args args) {
     start["log"] = log.take();
     if (!print_line(start)) return 1;
 
+    ScriptSpreadsheet spreadsheet(clock);
     if (host) {
         sim::ppt::UserSession session{**host,    *deck->app, *deck->presentation,      clock,
-                                      save,      snapshot_writer(*deck->app), toolbar_presser(**host)};
+                                      save,      snapshot_writer(*deck->app), toolbar_presser(**host),
+                                      [&spreadsheet](const Json& fields) { return spreadsheet.run(fields); }};
         for (const sim::ppt::UserAction& action : *actions) {
             Json reply = sim::ppt::run_user_action(session, action);
             ok = ok && reply["ok"] == true;
@@ -251,6 +254,7 @@ int cmd_script(Args args) {
         (*host)->disconnect();
         host->reset();
     }
+    spreadsheet.quit();
     platform::window::kill_thread_timers();
     platform::window::set_message_clock(nullptr);
     auto saved = save();

@@ -13,6 +13,7 @@
 #include "components/engine/workbook/workbook.h"
 #include "platform/clock/clock.h"
 #include "platform/com/unknown.h"
+#include "platform/window/windows.h"
 
 namespace kg::sim::excel {
 
@@ -42,7 +43,21 @@ public:
     std::size_t active = 0;
     std::vector<CellBlock> selection;    // its areas; the first holds the active cell
     bool busy = false;                   // every call rejected (RPC_E_CALL_REJECTED)
-    std::vector<std::string> events;     // "edit Book!Sheet!B2", "rename ...", "save ...", "close ..."
+    std::vector<std::string> events;     // "edit Book!Sheet!B2", "rename ...", "save ...", "close ...",
+                                         // "goto Book!Sheet!$B$2:$C$3", "addin on Korvagraph.XlAddin"
+    bool visible = true;
+    // COM add-ins by ProgID and whether each is connected (an application
+    // started by another program has them off).
+    std::vector<std::pair<std::string, bool>> com_addins;
+
+    // The main window (class "XLMAIN"), made on first use; 0 after quit().
+    platform::window::Hwnd main_window();
+    // Registers the application as the active "Excel.Application" and its
+    // saved workbooks in the Running Object Table (kept up to date as
+    // workbooks open, save and close), as a running application does.
+    void publish();
+    // The user quits: registrations revoked, the main window destroyed.
+    void quit();
 
     WorkbookPtr active_workbook() const;
     // A new unsaved workbook "BookN" with one sheet "Sheet1", made active.
@@ -64,8 +79,13 @@ public:
 
 private:
     explicit SimExcel(platform::Clock& clock) : clock_(&clock) {}
+    void sync_running_objects();
     platform::Clock* clock_;
     int next_book_ = 1;
+    platform::window::Hwnd main_window_ = 0;
+    bool published_ = false;
+    std::uint32_t active_cookie_ = 0;
+    std::vector<std::pair<std::string, std::uint32_t>> running_cookies_;  // full name, cookie
 };
 
 }  // namespace kg::sim::excel

@@ -7,6 +7,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/io/workbook_file.h"
 #include "platform/com/dispatch_object.h"
+#include "platform/com/running_objects.h"
 #include "platform/com/safearray.h"
 #include "platform/sim/excel/model.h"
 
@@ -45,6 +46,9 @@ public:
         table_ = m.build();
     }
     std::string_view type_name() const override { return name_; }
+    // A Range object's cells, for the members that take a range argument.
+    WorkbookPtr range_book;
+    std::vector<CellBlock> range_areas;
     const MemberTable& members() const override { return table_; }
 
 protected:
@@ -132,6 +136,27 @@ VARIANT cell_variant(const sheet::Cell* cell) {
 }
 
 ComPtr<IDispatch> range_object(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::vector<CellBlock> areas);
+ComPtr<IDispatch> range_members(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::vector<CellBlock> areas);
+
+// The range a defined name's formula stands for ("='Q1'!$B$2:$E$9",
+// "=Sheet1!A1"); none for anything else (a deleted range reads "#REF!").
+std::optional<CellBlock> refers_to_block(const sheet::Workbook& book, std::string formula) {
+    if (!formula.empty() && formula.front() == '=') formula.erase(0, 1);
+    const auto bang = formula.rfind('!');
+    if (bang == std::string::npos) return std::nullopt;
+    std::string sheet = formula.substr(0, bang);
+    if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
+        std::string plain;
+        for (std::size_t i = 1; i + 1 < sheet.size(); ++i) {
+            plain += sheet[i];
+            if (sheet[i] == '\'' && i + 2 < sheet.size() && sheet[i + 1] == '\'') ++i;
+        }
+        sheet = plain;
+    }
+    auto at = sheet::sheet_index_by_name(book, sheet);
+    if (!at) return std::nullopt;
+    return parse_block(formula.substr(bang + 1), *at);
+}
 
 ComPtr<IDispatch> interior_object(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, CellBlock b) {
     return make(app, "Interior", [wb] { return wb->open; }, [wb, b](Members<Obj>& m) {
@@ -155,9 +180,20 @@ ComPtr<IDispatch> interior_object(const std::shared_ptr<SimExcel>& app, const Wo
 ComPtr<IDispatch> worksheet_object(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::size_t sheet);
 
 ComPtr<IDispatch> range_object(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::vector<CellBlock> areas) {
+    ComPtr<IDispatch> made = range_members(app, wb, areas);
+    auto* obj = static_cast<Obj*>(made.get());
+    obj->range_book = wb;
+    obj->range_areas = std::move(areas);
+    return made;
+}
+
+ComPtr<IDispatch> range_members(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::vector<CellBlock> areas) {
     const CellBlock b = areas.front();
     return make(app, "Range", [wb] { return wb->open; }, [app, wb, areas, b](Members<Obj>& m) {
         m.get("Row", [b](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_r8(b.first_row + 1.0)); });
+        m.get("Count", [b](Obj&, const Args&, VARIANT* r) {
+            return ret(r, com::make_r8((b.last_row - b.first_row + 1.0) * (b.last_column - b.first_column + 1.0)));
+        });
         m.get("Column", [b](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_r8(b.first_column + 1.0)); });
         m.get("Rows", [app, b](Obj&, const Args&, VARIANT* r) { return ret_obj(r, count_of(app, b.last_row - b.first_row + 1.0)); });
         m.get("Columns", [app, b](Obj&, const Args&, VARIANT* r) {
@@ -227,11 +263,17 @@ ComPtr<IDispatch> worksheet_object(const std::shared_ptr<SimExcel>& app, const W
 
 ComPtr<IDispatch> names_object(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb) {
     auto name_object = [app, wb](std::string name) {
+        auto find_name = [wb, name]() { return std::find_if(wb->book.names.begin(), wb->book.names.end(),
+                                                            [&](const auto& n) { return n.name == name; }); };
         return make(app, "Name", [wb, name] { return wb->open && std::any_of(wb->book.names.begin(), wb->book.names.end(),
                                                                             [&](const auto& n) { return n.name == name; }); },
-                    [wb, name](Members<Obj>& m) {
-                        auto find = [wb, name]() { return std::find_if(wb->book.names.begin(), wb->book.names.end(),
-                                                                       [&](const auto& n) { return n.name == name; }); };
+                    [app, wb, name, find_name](Members<Obj>& m) {
+                        auto find = find_name;
+                        m.get("RefersToRange", [app, wb, find](Obj&, const Args&, VARIANT* r) {
+                            auto block = refers_to_block(wb->book, find()->formula);
+                            if (!block) return com::E_FAIL;
+                            return ret_obj(r, range_object(app, wb, {*block}));
+                        });
                         m.get("Name", [wb, name](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bstr(name)); });
                         m.get("RefersTo", [find](Obj&, const Args&, VARIANT* r) {
                             std::string f = find()->formula;
@@ -277,6 +319,12 @@ ComPtr<IDispatch> workbook_object(const std::shared_ptr<SimExcel>& app, const Wo
         m.get("Name", [wb](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bstr(wb->name())); });
         m.get("FullName", [wb](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bstr(wb->full_name)); });
         m.get("Names", [app, wb](Obj&, const Args&, VARIANT* r) { return ret_obj(r, names_object(app, wb)); });
+        m.get("Application", [app](Obj&, const Args&, VARIANT* r) { return ret_obj(r, app->application()); });
+        m.method("Activate", {}, [app, wb](Obj&, const Args&, VARIANT*) {
+            for (std::size_t i = 0; i < app->workbooks.size(); ++i)
+                if (app->workbooks[i] == wb) app->active = i;
+            return com::S_OK;
+        });
         m.method("Worksheets", {com::p_any()}, [app, wb](Obj&, const Args& a, VARIANT* r) {
             if (a[0].vt == com::VT_BSTR) {
                 auto at = sheet::sheet_index_by_name(wb->book, a.text(0));
@@ -305,6 +353,62 @@ std::string SimWorkbook::name() const {
 }
 
 std::shared_ptr<SimExcel> SimExcel::create(platform::Clock& clock) { return std::shared_ptr<SimExcel>(new SimExcel(clock)); }
+
+platform::window::Hwnd SimExcel::main_window() {
+    if (!main_window_) {
+        platform::window::WindowDesc desc;
+        desc.class_name = "XLMAIN";
+        desc.title = "Excel";
+        desc.style = platform::window::WS_VISIBLE;
+        desc.rect = {0, 0, 1280, 800};
+        main_window_ = platform::window::CreateWindow(desc);
+    }
+    return main_window_;
+}
+
+void SimExcel::publish() {
+    if (published_) return;
+    published_ = true;
+    (void)main_window();
+    auto app = application();
+    active_cookie_ = com::RegisterActiveObject("Excel.Application", app.get());
+    sync_running_objects();
+}
+
+void SimExcel::quit() {
+    for (const auto& [name, cookie] : running_cookies_) com::RevokeRunningObject(cookie);
+    running_cookies_.clear();
+    if (active_cookie_) com::RevokeActiveObject(active_cookie_);
+    active_cookie_ = 0;
+    published_ = false;
+    for (const auto& wb : workbooks) wb->open = false;
+    workbooks.clear();
+    if (main_window_) platform::window::DestroyWindow(main_window_);
+    main_window_ = 0;
+}
+
+// A workbook is in the table under its full name once it has been saved
+// (an unsaved "Book1" has no file moniker).
+void SimExcel::sync_running_objects() {
+    if (!published_) return;
+    for (auto it = running_cookies_.begin(); it != running_cookies_.end();) {
+        const bool open = std::any_of(workbooks.begin(), workbooks.end(), [&](const WorkbookPtr& w) { return w->full_name == it->first; });
+        if (open) {
+            ++it;
+        } else {
+            com::RevokeRunningObject(it->second);
+            it = running_cookies_.erase(it);
+        }
+    }
+    auto self = shared_from_this();
+    for (const auto& wb : workbooks) {
+        if (wb->full_name.find_first_of("\\/") == std::string::npos) continue;
+        const bool listed = std::any_of(running_cookies_.begin(), running_cookies_.end(), [&](const auto& e) { return e.first == wb->full_name; });
+        if (listed) continue;
+        auto object = workbook_object(self, wb);
+        running_cookies_.emplace_back(wb->full_name, com::RegisterRunningObject(wb->full_name, object.get()));
+    }
+}
 
 WorkbookPtr SimExcel::active_workbook() const { return active < workbooks.size() ? workbooks[active] : nullptr; }
 
@@ -335,6 +439,7 @@ Result<WorkbookPtr> SimExcel::open_workbook(const std::string& path) {
     active = workbooks.size() - 1;
     selection = {CellBlock{}};
     events.push_back("open " + wb->name());
+    sync_running_objects();
     return wb;
 }
 
@@ -345,6 +450,7 @@ Result<void> SimExcel::save_workbook(SimWorkbook& workbook, const std::optional<
     if (auto saved = sheet::io::save_workbook_file(workbook.book, target); !saved) return saved.error();
     workbook.full_name = target;
     events.push_back("save " + workbook.name());
+    sync_running_objects();
     return {};
 }
 
@@ -355,6 +461,7 @@ void SimExcel::close_workbook(const WorkbookPtr& workbook) {
     events.push_back("close " + workbook->name());
     workbooks.erase(it);
     active = 0;
+    sync_running_objects();
 }
 
 void SimExcel::select(std::size_t sheet, std::uint32_t first_row, std::uint32_t first_column, std::uint32_t last_row,
@@ -411,6 +518,48 @@ ComPtr<IDispatch> SimExcel::application() {
     auto self = shared_from_this();
     return make(self, "Application", {}, [self](Members<Obj>& m) {
         m.get("Name", [](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bstr("Microsoft Excel")); });
+        m.get("Hwnd", [self](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_r8(double(self->main_window()))); });
+        m.get("Ready", [](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bool(true)); });
+        m.get("Visible", [self](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bool(self->visible)); });
+        m.put("Visible", com::p_bool(), [self](Obj&, const Args& a, VARIANT*) {
+            self->visible = a.boolean(0);
+            return com::S_OK;
+        });
+        m.method("Goto", {com::p_any(), com::p_bool(true)}, [self](Obj&, const Args& a, VARIANT*) {
+            const VARIANT& target = a[0];
+            auto* range = target.vt == com::VT_DISPATCH ? dynamic_cast<Obj*>(target.pdispVal) : nullptr;
+            if (!range || !range->range_book || range->range_areas.empty()) return com::E_INVALIDARG;
+            for (std::size_t i = 0; i < self->workbooks.size(); ++i)
+                if (self->workbooks[i] == range->range_book) self->active = i;
+            self->selection = range->range_areas;
+            const CellBlock& b = range->range_areas.front();
+            self->events.push_back("goto " + range->range_book->name() + "!" + range->range_book->book.sheet(b.sheet).name +
+                                   "!" + absolute_address(b));
+            return com::S_OK;
+        });
+        m.get("COMAddIns", [self](Obj&, const Args&, VARIANT* r) {
+            return ret_obj(r, make(self, "COMAddIns", {}, [self](Members<Obj>& c) {
+                c.method("Update", {}, [](Obj&, const Args&, VARIANT*) { return com::S_OK; });
+                c.method("Item", {com::p_any()}, [self](Obj&, const Args& a, VARIANT* rr) {
+                    const std::string id = a.text(0);
+                    auto at = std::find_if(self->com_addins.begin(), self->com_addins.end(),
+                                           [&](const auto& e) { return e.first == id; });
+                    if (at == self->com_addins.end()) return com::E_INVALIDARG;
+                    return ret_obj(rr, make(self, "COMAddIn", {}, [self, id](Members<Obj>& d) {
+                        auto entry = [self, id]() {
+                            return std::find_if(self->com_addins.begin(), self->com_addins.end(),
+                                                [&](const auto& e) { return e.first == id; });
+                        };
+                        d.get("Connect", [entry](Obj&, const Args&, VARIANT* r3) { return ret(r3, com::make_bool(entry()->second)); });
+                        d.put("Connect", com::p_bool(), [self, entry, id](Obj&, const Args& a3, VARIANT*) {
+                            entry()->second = a3.boolean(0);
+                            if (a3.boolean(0)) self->events.push_back("addin on " + id);
+                            return com::S_OK;
+                        });
+                    }));
+                });
+            }));
+        });
         m.get("ActiveWorkbook", [self](Obj&, const Args&, VARIANT* r) {
             auto wb = self->active_workbook();
             if (!wb) return ret(r, com::make_dispatch(nullptr));

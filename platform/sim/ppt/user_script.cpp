@@ -445,6 +445,23 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
     return out;
 }
 
+// The user's button in the next message box the add-in shows.
+Result<Json> run_answer(UserSession&, const Json& f) {
+    const std::string button = field_text(f, "button");
+    const int id = button == "yes" ? pw::IDYES : button == "no" ? pw::IDNO : button == "cancel" ? pw::IDCANCEL
+                                                                         : button == "ok"       ? pw::IDOK
+                                                                                                : 0;
+    if (!id) return Error{"bad_field", "button must be yes, no, cancel or ok"};
+    pw::queue_message_box_answer(id);
+    return Json{{"button", button}};
+}
+
+// What the user does in the spreadsheet application, carried out by the runner.
+Result<Json> run_excel(UserSession& s, const Json& f) {
+    if (!s.spreadsheet) return Error{"no_spreadsheet", "this run has no spreadsheet application"};
+    return s.spreadsheet(f);
+}
+
 // The one table of actions.
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
@@ -477,6 +494,8 @@ const std::vector<ActionSpec>& actions() {
         {"call", {{"method", Field::text}}, run_call},
         {"menu", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_menu},
         {"toolbar", {{"control", Field::text}}, run_toolbar},
+        {"answer", {{"button", Field::text}}, run_answer},
+        {"excel", {{"do", Field::text}}, run_excel},
     };
     return table;
 }

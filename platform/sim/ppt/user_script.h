@@ -47,6 +47,11 @@
 //                                                   with "type" the text replaces the text field's
 //                                                   and Enter writes it; "written" says whether
 //                                                   the chart changed
+//   {"action": "answer", "button": "yes" | "no" | "cancel" | "ok"}
+//                                                   the button the user presses in the next
+//                                                   message box the add-in shows
+//   {"action": "excel", "do": WHAT, ...}           the user in the spreadsheet application
+//                                                   (the runner's, see kg-ppt's README)
 // Any line with "state": true also answers the overlay state after it.
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table
@@ -99,6 +104,9 @@ struct UserSession {
     // out the way the runner reaches the add-in's toolbar; none: the action
     // fails.
     std::function<Result<Json>(const std::string& control, const std::optional<std::string>& option)> toolbar;
+    // The "excel" action: the line's fields, carried out in the runner's
+    // simulated spreadsheet application; none: the action fails.
+    std::function<Result<Json>(const Json& fields)> spreadsheet;
 };
 
 // Runs one action: {"line", "action", "ok": true, ...its answer} or

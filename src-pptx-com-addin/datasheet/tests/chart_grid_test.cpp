@@ -38,5 +38,37 @@ TEST(ChartGrid, ScatterAndUntransposedKeepRows) {
     EXPECT_EQ(dump_compact(series_data_from_cells(Json::object(), {})), "[[]]");
 }
 
+TEST(ChartGrid, DocumentsBecomeGridsAndBack) {
+    // seriesData in, grid rows (as compact JSON of their cells' texts), and seriesData back.
+    struct Case {
+        const char* doc;
+        std::size_t rows, width;
+        const char* back;
+    };
+    for (const Case& c : {
+             // No seriesData, or an empty one: one empty cell, whose data is [[]].
+             Case{R"({})", 1, 1, R"([[]])"},
+             Case{R"({"seriesData":[]})", 1, 1, R"([[]])"},
+             // Booleans and nested values show as their texts and come back as strings;
+             // an empty string is "" in a label place and null in a value place.
+             Case{R"({"isDataTransposed":false,"seriesData":[["",true,""],["A",[1,2],""],["B",2,3]]})", 3, 3,
+                  R"([["","true",""],["A","[1,2]",null],["B",2,3]])"},
+             // Rows of different lengths are padded; empty rows after the first go,
+             // trailing empty columns too, but an empty row 0 stays.
+             Case{R"({"isDataTransposed":false,"seriesData":[[],["A",1],[null,null,null],["B",2,null]]})", 4, 3,
+                  R"([["",""],["A",1],["B",2]])"},
+         }) {
+        const Json doc = Json::parse(c.doc);
+        const ChartGrid grid = grid_from_document(doc);
+        ASSERT_EQ(grid.rows.size(), c.rows) << c.doc;
+        for (const auto& row : grid.rows) EXPECT_EQ(row.size(), c.width) << c.doc;
+        EXPECT_EQ(dump_compact(series_data_from_grid(grid)), c.back) << c.doc;
+    }
+    EXPECT_TRUE(grid_with_cells(Json::object(), {}).rows.empty());
+    EXPECT_EQ(cell_from_json(Json(3)), C::of_number(3.0));
+    EXPECT_EQ(chart_kind_of(Json("donut")), ChartKind::Pie);
+    EXPECT_EQ(chart_kind_of(Json(7)), ChartKind::General);
+}
+
 }  // namespace
 }  // namespace kg::addin::datasheet

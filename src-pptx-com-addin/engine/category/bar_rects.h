@@ -38,5 +38,8 @@ BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale,
 // empty), "#4a90e2" when that cell is no text. Any other text is returned
 // as it stands.
 std::string series_fill_color(const ChartModel& model, std::size_t category, std::size_t series);
+// The default of that rule: the colour of series s without an override or a
+// legend colour.
+std::string series_default_fill_color(const ChartModel& model, std::size_t series);
 
 }  // namespace kg::chart

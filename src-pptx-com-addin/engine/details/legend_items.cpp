@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/bands/docking.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/layout/block_placement.h"
@@ -14,6 +15,7 @@
 #include "src-pptx-com-addin/engine/model/series_entries.h"
 #include "src-pptx-com-addin/engine/scatter/legend_color.h"
 #include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/palette_color.h"
 #include "src-pptx-com-addin/engine/style/fill_style.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
 
@@ -65,6 +67,18 @@ double legend_start_x(const DetailsBuild& build, const Rect& legend) {
 
 std::optional<std::string> series_color(const DetailsBuild& build, std::size_t series) {
     return build.model().legend.color(series);
+}
+
+// A bar-family icon without its own legend colour takes the colour that
+// series' marks are drawn in: a legend colour list shorter than the series
+// (a chart linked to cells filled only for some series) otherwise leaves the
+// later icons without a swatch while their bars are drawn in the palette.
+std::optional<std::string> bar_icon_color(const ChartModel& model, const std::optional<std::string>& color,
+                                          std::size_t series) {
+    if (color && !color->empty()) return color;
+    if (model.chart_type == "pie" || model.chart_type == "donut") return std::string("#333333");
+    if (model.chart_type == "waterfall") return std::string(kSeriesPalette[series % kSeriesPalette.size()]);
+    return series_default_fill_color(model, series);
 }
 
 DrawElement legend_element(std::string id, ElementKind kind, double x, double y, double w, double h) {
@@ -203,7 +217,7 @@ void add_legend_items(DetailsBuild& build) {
             icon.key = "icon:" + std::to_string(icons++);
             build.elements.push_back(std::move(icon));
         } else {
-            add_bar_icon(build, look, i, x, y, color, icons++);
+            add_bar_icon(build, look, i, x, y, bar_icon_color(model, color, i), icons++);
         }
 
         std::string joined, key = "text:";

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/tests/details_test_support.h"
@@ -126,6 +128,35 @@ TEST(DetailsLegend, ItemsInOrderWithOutlinesAndTexts) {
 
     doc["legend"]["visible"] = false;
     EXPECT_TRUE(ids_starting(details_of_default(doc), "legend").empty());
+}
+
+TEST(DetailsLegend, IconsWithoutALegendColourTakeTheirSeriesColour) {
+    // A legend colour list shorter than the series, or with an empty or null
+    // entry, still gives every icon the colour its bars are drawn in.
+    const struct {
+        const char* type;
+        Json colors;
+        std::size_t series;
+        const char* expected;
+    } cases[] = {
+        {"stackedBar", Json::array({"#112233"}), 1, nullptr},
+        {"stackedBar", Json::array({"#112233"}), 0, "#112233"},
+        {"stackedBar", Json::array({"#112233", nullptr}), 1, nullptr},
+        {"stackedBar", Json::array({"#112233", ""}), 1, nullptr},
+        {"clusteredBar", Json::array({"#112233"}), 1, "#333333"},
+    };
+    for (const auto& c : cases) {
+        Json doc = detailed_default(c.type);
+        doc["legend"]["colors"] = c.colors;
+        const std::optional<ChartModel> model = build_chart_model(doc);
+        ASSERT_TRUE(model);
+        const std::string bar = c.expected ? std::string(c.expected) : series_fill_color(*model, 0, c.series);
+        const std::vector<DrawElement> elements = details_of_default(doc);
+        const DrawElement* icon = element_by_id(elements, "legendIcon-" + std::to_string(c.series));
+        ASSERT_NE(icon, nullptr) << c.type << " " << c.colors.dump();
+        ASSERT_TRUE(icon->fill) << c.type << " " << c.colors.dump() << " series " << c.series;
+        EXPECT_EQ(icon->fill, match_palette_color(bar)) << c.type << " " << c.colors.dump();
+    }
 }
 
 TEST(DetailsLegend, ItemsSitInTheLegendFrameOfTheSettledLayout) {

@@ -28,6 +28,7 @@ protected:
         path_ = (dir_ / "book.xlsx").string();
         fs::copy_file(fs::path(KG_TEST_DATA_DIR) / "calc_linked_book.xlsx", path_);
         xl = sim::excel::SimExcel::create(clock_);
+        xl->publish();
         auto wb = xl->open_workbook(path_);
         ASSERT_TRUE(wb) << wb.error().message;
         book = *wb;
@@ -40,6 +41,7 @@ protected:
     }
     void TearDown() override {
         xl_app = nullptr;
+        xl->quit();
         xl.reset();
         fs::remove_all(dir_);
         NativeDeck::TearDown();
@@ -147,39 +149,61 @@ TEST_F(ExcelLinkOps, TheWatchMarksChartsFromTheApplicationsEvents) {
     ASSERT_TRUE(xl->save_workbook(*book));
     auto items = [&] { return std::vector<WatchItem>{{ref, *read_excel_link(document()), document()}}; };
     ExcelWatch watch(clock_);
-    EXPECT_FALSE(watch.tick(xl_app.get(), items(), std::nullopt));  // first round: up to date
+    EXPECT_FALSE(watch.tick(items(), std::nullopt));  // first round: up to date
     EXPECT_FALSE(watch.get_excel_mark(ref));
 
     xl->type_number(*book, 0, 2, 2, 7);
     clock_.advance_ms(kWatchIntervalMs - 1);
-    EXPECT_FALSE(watch.tick(xl_app.get(), items(), std::nullopt));  // not due yet
+    EXPECT_FALSE(watch.tick(items(), std::nullopt));  // not due yet
     clock_.advance_ms(1);
-    EXPECT_TRUE(watch.tick(xl_app.get(), items(), std::nullopt));
+    EXPECT_TRUE(watch.tick(items(), std::nullopt));
     EXPECT_EQ(watch.excel_watch_lookup(ref), (std::pair<std::string, bool>{"Update", false}));
 
     xl->rename_sheet(*book, 0, "Renamed");
     clock_.advance_ms(kWatchIntervalMs);
-    EXPECT_FALSE(watch.tick(xl_app.get(), items(), std::nullopt));  // still the same mark
+    EXPECT_FALSE(watch.tick(items(), std::nullopt));  // still the same mark
     EXPECT_EQ(watch.excel_marks_state_json()["rounds"], 3);
 
     // Refreshed: up to date again after the next round.
     ASSERT_TRUE(refresh_chart_from_open_workbook(app_obj.get(), workbook_object().get(), ref, "t2"));
     clock_.advance_ms(kWatchIntervalMs);
-    EXPECT_TRUE(watch.tick(xl_app.get(), items(), std::nullopt));
+    EXPECT_TRUE(watch.tick(items(), std::nullopt));
     EXPECT_FALSE(watch.get_excel_mark(ref));
 
     // Closed and its file gone: missing.
     xl->close_workbook(book);
     fs::remove(path_);
     clock_.advance_ms(kWatchIntervalMs);
-    EXPECT_TRUE(watch.tick(xl_app.get(), items(), std::nullopt));
+    EXPECT_TRUE(watch.tick(items(), std::nullopt));
     EXPECT_EQ(watch.excel_watch_lookup(ref), (std::pair<std::string, bool>{"Can't find book.xlsx \u00b7 Relink\u2026", true}));
     EXPECT_EQ(xl->events.back(), "close book.xlsx");
 
     // No longer linked: the mark goes.
     clock_.advance_ms(kWatchIntervalMs);
-    EXPECT_TRUE(watch.tick(xl_app.get(), {}, std::nullopt));
+    EXPECT_TRUE(watch.tick({}, std::nullopt));
     EXPECT_EQ(watch.excel_marks_state_json()["marks"], Json::object());
+}
+
+// While the range's values stay, a round reads them in one call and reuses
+// the fingerprint instead of reading formats and fills cell by cell.
+TEST_F(ExcelLinkOps, TheWatchReadsUnchangedRangesOnce) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel_selection(app_obj.get(), xl_app.get(), ref, LinkOrientation::Columns, "t", std::nullopt));
+    ASSERT_TRUE(xl->save_workbook(*book));
+    const std::vector<WatchItem> items{{ref, *read_excel_link(document()), document()}};
+    ExcelWatch watch(clock_);
+    auto calls_of_round = [&] {
+        const std::uint64_t before = dispatch_call_stats().count;
+        watch.run_round(items, std::nullopt);
+        return dispatch_call_stats().count - before;
+    };
+    const std::uint64_t first = calls_of_round();
+    const std::uint64_t cached = calls_of_round();
+    EXPECT_LT(cached + 16 * 3, first);  // not the 16 cells' formats and fills again
+    EXPECT_FALSE(watch.get_excel_mark(ref));
+    xl->type_number(*book, 0, 1, 1, 3);
+    EXPECT_GT(calls_of_round(), cached + 16 * 3);
+    EXPECT_EQ(watch.excel_watch_lookup(ref), (std::pair<std::string, bool>{"Update", false}));
 }
 
 TEST_F(ExcelLinkOps, AnOpenCopyOfTheSourceIsOffered) {
@@ -190,11 +214,11 @@ TEST_F(ExcelLinkOps, AnOpenCopyOfTheSourceIsOffered) {
     ASSERT_TRUE(xl->save_workbook(*book, copy));  // saved as: the open workbook is now the copy
     ExcelWatch watch(clock_);
     const std::vector<WatchItem> items{{ref, *read_excel_link(document()), document()}};
-    EXPECT_TRUE(watch.run_round(xl_app.get(), items, std::nullopt));
+    EXPECT_TRUE(watch.run_round(items, std::nullopt));
     EXPECT_EQ(watch.get_excel_mark(ref), (LinkStatus{LinkStatus::Kind::CopyOpen, copy}));
     EXPECT_EQ(watch.copy_marked_charts(copy), std::vector<std::string>{ref});
     watch.decline_copy(copy);
-    EXPECT_TRUE(watch.run_round(xl_app.get(), items, std::nullopt));  // declined: the stored file decides
+    EXPECT_TRUE(watch.run_round(items, std::nullopt));  // declined: the stored file decides
     EXPECT_FALSE(watch.get_excel_mark(ref));
 }
 

@@ -118,6 +118,19 @@ OpResult<Json> on_application(const AutomationHost& host, const Json& args) {
     return F(host.application.get(), args);
 }
 
+OpResult<Json> excel_link_op(const AutomationHost& host, const Json& args) {
+    if (!host.excel_link) return op_error_new("not_available", "the Excel link is not available in this host");
+    KG_TRY_ASSIGN(auto chart_ref, require_chart_ref(args));
+    return host.excel_link(chart_ref, args);
+}
+
+OpResult<Json> show_linked_chart_op(const AutomationHost& host, const Json& args) {
+    if (!host.show_linked_chart) return op_error_new("not_available", "the Excel link is not available in this host");
+    const Json* id = arg_of(args, "link_id");
+    if (!id || !id->is_string()) return op_error_new("invalid_args", "link_id is required");
+    return host.show_linked_chart(id->get<std::string>());
+}
+
 const std::map<std::string, OperationEntry, std::less<>>& operations() {
     static const std::map<std::string, OperationEntry, std::less<>> table = {
         {"Ping", {ping, false}},
@@ -181,6 +194,8 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"SetChartProperties", {on_application<set_chart_properties_op>}},
         {"ExportChartPng", {on_application<export_chart_png_op>}},
         {"ObjectModel", {on_application<run_object_model_tool>}},
+        {"ExcelLink", {excel_link_op}},
+        {"ShowLinkedChart", {show_linked_chart_op}},
     };
     return table;
 }

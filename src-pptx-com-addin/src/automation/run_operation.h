@@ -41,6 +41,10 @@ struct AutomationHost {
     std::function<Json()> auth_state;
     // Ping's facts of the connection: "pid", "onconnection_ms", "connected_at".
     std::function<Json()> connection_facts;
+    // The Excel link, lent by the COM server (empty: "not_available"):
+    // the "ExcelLink" command of a chart, and the chart of a range's link id.
+    std::function<OpResult<Json>(std::string_view chart_ref, const Json& args)> excel_link;
+    std::function<OpResult<Json>(std::string_view link_id)> show_linked_chart;
 };
 
 // This thread's id, as the UI thread id is recorded.

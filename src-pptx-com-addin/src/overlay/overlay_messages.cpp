@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
@@ -115,6 +116,15 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
     }
     std::optional<pw::LResult> out;
     switch (msg) {
+        case kOverlayExcelWatch: {
+            if (!excel_watch_step()) return pw::LResult(0);
+            ComPtr<IDispatch> app;
+            with_overlay_state([&](OverlayState& s) { app = s.application; });
+            run_guarded(GuardArea::overlay, "excel watch", [&] {
+                run_timed_step("excel.watch", [&] { excel_watch_step()(app.get(), std::uintptr_t(w)); });
+            });
+            return pw::LResult(0);
+        }
         case pw::WM_NCHITTEST: {
             bool take = false;
             with_overlay_state([&](OverlayState& s) {

@@ -193,6 +193,13 @@ Json convert_suggestion_json(IDispatch* application) {
 
 }  // namespace
 
+std::function<Json()>& excel_marks_snapshot_cell() {
+    thread_local std::function<Json()> cell;
+    return cell;
+}
+
+void set_excel_marks_snapshot(std::function<Json()> snapshot) { excel_marks_snapshot_cell() = std::move(snapshot); }
+
 void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["korvagraph_selection"] = selection_json(s);
     out["text_edit"] = text_edit_report();
@@ -216,6 +223,8 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["handles"] = std::move(handles);
     out["overlay"]["last_drag"] = last_drag_json();
     out["overlay"]["chart_map"] = chart_map_json();
+    // The Excel watch's marks, rounds and start ({} before the server lends them).
+    out["excel_marks"] = excel_marks_snapshot_cell() ? excel_marks_snapshot_cell()() : Json::object();
     std::optional<std::string> note;
     if (s.selection && s.model) note = original_note_for_chart(s.model->chart_ref);
     out["overlay"]["original_note"] = optional_text(note);

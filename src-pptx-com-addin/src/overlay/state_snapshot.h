@@ -7,6 +7,8 @@
 // before it. The body of the automation method GetOverlayState.
 #pragma once
 
+#include <functional>
+
 #include "base/json.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -15,6 +17,8 @@ namespace kg::addin {
 
 // The overlay keys added to `out` from a taken state.
 void overlay_state_snapshot(const OverlayState& s, Json& out);
+// The Excel watch's part of the snapshot ("excel_marks"), lent by the COM server.
+void set_excel_marks_snapshot(std::function<Json()> snapshot);
 
 // The whole reply: the slide view's document (refresh_slide_view_state)
 // with the overlay's keys, the frame handles in "handles" among them; with

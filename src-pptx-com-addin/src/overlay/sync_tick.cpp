@@ -87,6 +87,16 @@ RibbonSyncStep& ribbon_sync_cell() {
 
 void set_ribbon_sync_step(RibbonSyncStep step) { ribbon_sync_cell() = std::move(step); }
 
+namespace {
+ExcelWatchStep& excel_watch_step_cell() {
+    thread_local ExcelWatchStep step;
+    return step;
+}
+}  // namespace
+
+void set_excel_watch_step(ExcelWatchStep step) { excel_watch_step_cell() = std::move(step); }
+const ExcelWatchStep& excel_watch_step() { return excel_watch_step_cell(); }
+
 void sync_tick(OverlayState& state, std::string_view reason) {
     IDispatch* app = state.application.get();
     state.syncs += 1;
@@ -187,7 +197,11 @@ void sync_tick(OverlayState& state, std::string_view reason) {
     const bool own_chart_selected = state.model && state.model->selected;
     std::optional<TcDetection> candidate;
     if (const RibbonSyncStep& ribbon = ribbon_sync_cell())
-        candidate = run_timed_step("sync.ribbon", [&] { return ribbon(own_chart_selected, app); });
+        candidate = run_timed_step("sync.ribbon", [&] {
+            std::optional<std::string_view> chart_ref;
+            if (state.model) chart_ref = state.model->chart_ref;
+            return ribbon(own_chart_selected, chart_ref, app);
+        });
     else if (!own_chart_selected)
         candidate = run_timed_step("ribbon.tc", [&] { return find_tc_shapes_on_slide(app); });
     run_timed_step("sync.convert_badge", [&] { compute_convert_badge(state, candidate); });

@@ -19,8 +19,18 @@ namespace kg::addin {
 // ribbon): told whether one of our charts is shown selected, it brings the
 // ribbon's think-cell flag up to date and gives the think-cell chart it
 // found around the selection, which the Convert suggestion is placed by.
-using RibbonSyncStep = std::function<std::optional<TcDetection>(bool own_chart_selected, IDispatch* application)>;
+// It is also told which chart that is (the Excel group's buttons follow it).
+using RibbonSyncStep = std::function<std::optional<TcDetection>(bool own_chart_selected,
+                                                               std::optional<std::string_view> chart_ref,
+                                                               IDispatch* application)>;
 void set_ribbon_sync_step(RibbonSyncStep step);
+
+// The Excel watch's message (WM_APP+14) as the overlay window receives it,
+// installed by the COM server (none: the message is dropped): phase 0 asks
+// for a round's work, 1 says its results wait.
+using ExcelWatchStep = std::function<void(IDispatch* application, std::uintptr_t phase)>;
+void set_excel_watch_step(ExcelWatchStep step);
+const ExcelWatchStep& excel_watch_step();
 
 // One tick (callers skip it while a drag is in progress).
 void sync_tick(OverlayState& state, std::string_view reason);

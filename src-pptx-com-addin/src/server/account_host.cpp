@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/server/account_host.h"
 
+#include "src-pptx-com-addin/src/server/future_services.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -102,6 +104,7 @@ void start_auth_at_startup(com::IDispatch* application) {
     hooks.install_overlay = []() -> Result<void> {
         com::ComPtr<com::IDispatch> app = account_host_part().application;
         if (auto installed = install_overlay(app.get()); !installed) return installed.error();
+        start_excel_link_watch();
         if (auto toolbar = install_module_toolbar(); !toolbar)
             write_log("WARN", "module toolbar install failed: " + toolbar.error().message);
         return {};

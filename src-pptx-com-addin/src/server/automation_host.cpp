@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/src/automation/automation_object.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
@@ -55,6 +56,17 @@ platform::com::ComPtr<platform::com::IDispatch> make_addin_automation_object(
     };
     host.auth_state = [] { return account::process_sign_in_state().auth_state_json(); };
     host.connection_facts = connection_facts;
+    // The Excel link's commands; an error text is the command's error.
+    host.excel_link = [app = host.application](std::string_view chart_ref, const Json& args) -> OpResult<Json> {
+        auto r = excel::update_chart_from_excel(app.get(), chart_ref, args);
+        if (!r) return op_error_new("excel_link", r.error().text);
+        return *r;
+    };
+    host.show_linked_chart = [app = host.application](std::string_view link_id) -> OpResult<Json> {
+        auto r = excel::go_to_linked_chart(app.get(), link_id);
+        if (!r) return op_error_new("not_found", r.error().text);
+        return *r;
+    };
     return make_automation_object(std::move(host));
 }
 

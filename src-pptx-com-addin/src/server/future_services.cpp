@@ -1,5 +1,12 @@
 #include "src-pptx-com-addin/src/server/future_services.h"
 
+#include "src-pptx-com-addin/excel-link/excel_commands.h"
+#include "src-pptx-com-addin/excel-link/excel_side.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+
 namespace kg::addin {
 
 namespace {
@@ -10,12 +17,39 @@ Error not_available(std::string what) { return Error{"not_available", what + " i
 
 Result<void> open_connect_ai_window() { return not_available("Connecting an AI assistant"); }
 
-ExcelLinkSelection selected_chart_excel_link() { return {}; }
-Result<void> excel_ribbon_action(platform::com::IDispatch*, std::string_view) {
-    return not_available("The Excel link");
+ExcelLinkSelection selected_chart_excel_link() {
+    const excel::SelectedChartLink& s = excel::selected_chart_link();
+    return {s.chart_ref.has_value(), s.linked};
 }
-Result<void> show_linked_ranges_in_workbook(platform::com::IDispatch*) {
-    return not_available("Showing linked ranges");
+
+Result<void> excel_ribbon_action(platform::com::IDispatch* application, std::string_view action) {
+    const std::optional<std::string> chart_ref = excel::selected_chart_link().chart_ref;
+    excel::run_excel_action(application, action, chart_ref);
+    return {};
+}
+
+Result<void> show_linked_ranges_in_workbook(platform::com::IDispatch* excel) {
+    excel::show_linked_ranges_in_workbook(excel);
+    return {};
+}
+
+void install_excel_link_hooks() {
+    excel::ExcelLinkHooks& hooks = excel::excel_link_hooks();
+    hooks.invalidate_controls = [](const std::vector<std::string>& ids) { invalidate_ribbon_controls(ids); };
+    hooks.resync_overlay_marker = [] { with_overlay_state([](OverlayState& s) { run_sync(s, "excel marker"); }); };
+    hooks.chart_shown = [](std::string_view chart_ref) {
+        with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "excel chart"); });
+    };
+    set_excel_marks_snapshot([] { return excel::excel_watch_state_json(); });
+    set_excel_watch_step([](platform::com::IDispatch* app, std::uintptr_t phase) { excel::sync_excel_links(app, phase); });
+}
+
+void start_excel_link_watch() {
+    excel::start_excel_watch([] {
+        std::uintptr_t hwnd = 0;
+        with_overlay_state([&](OverlayState& s) { hwnd = std::uintptr_t(s.hwnd); });
+        return hwnd;
+    });
 }
 
 }  // namespace kg::addin

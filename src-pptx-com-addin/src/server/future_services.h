@@ -27,7 +27,11 @@ struct ExcelLinkSelection {
 };
 ExcelLinkSelection selected_chart_excel_link();
 Result<void> excel_ribbon_action(platform::com::IDispatch* application, std::string_view action);
-// Excel: marks the ranges of the active workbook that feed charts.
+// Excel: lists the ranges of the active workbook that feed charts.
 Result<void> show_linked_ranges_in_workbook(platform::com::IDispatch* excel);
+// The Excel link's hooks into the ribbon and the overlay of this thread.
+void install_excel_link_hooks();
+// The Excel watch's rounds, once the overlay is there to show their marks.
+void start_excel_link_watch();
 
 }  // namespace kg::addin

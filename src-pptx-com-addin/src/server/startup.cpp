@@ -8,12 +8,14 @@
 #include "base/number_text.h"
 #include "base/unicode_text.h"
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
@@ -114,7 +116,12 @@ void deferred_startup() {
     pending().warm_up = window::SetTimer(500, warm_up_timer);
     // The sync tick's ribbon step keeps the think-cell flag and the Convert
     // suggestion's candidate current while the overlay runs.
-    set_ribbon_sync_step([](bool own_chart_selected, com::IDispatch* application) {
+    install_excel_link_hooks();
+    set_ribbon_sync_step([](bool own_chart_selected, std::optional<std::string_view> chart_ref, com::IDispatch* application) {
+        run_timed_step("sync.excel_link", [&] {
+            excel::sync_selected_chart_link_state(application,
+                                                  own_chart_selected && chart_ref ? std::optional<std::string>(*chart_ref) : std::nullopt);
+        });
         return refresh_ribbon_state(own_chart_selected, application);
     });
     // Workers reach this thread through the notification window from now on;

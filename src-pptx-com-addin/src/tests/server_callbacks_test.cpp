@@ -181,7 +181,6 @@ TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
         std::string message;
     } cases[] = {
         {u"OnConnectAi", "", "Connecting an AI assistant is not available in this version."},
-        {u"OnExcel", "link", "The Excel link is not available in this version."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(com::utf16_to_utf8(c.callback));
@@ -194,6 +193,11 @@ TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
         EXPECT_EQ(boxes[0].text, "Korvagraph: " + c.message);
         EXPECT_EQ(boxes[0].flags, window::MB_ICONINFORMATION);
     }
+    // An Excel-group action that needs a chart, with none selected: logged only.
+    mark = log_lines().size();
+    call(ppt.get(), u"OnExcel", "kgXlLink", "link");
+    EXPECT_EQ(new_lines(), std::vector<std::string>{"WARN excel link: link without a selected chart"});
+    EXPECT_TRUE(window::take_message_boxes().empty());
     // The settings window opens on the Account tab from Settings and on the
     // Updates tab from the update-ready button: one window, no message box.
     mark = log_lines().size();
@@ -299,15 +303,14 @@ TEST_F(Callbacks, ExcelLearnsTheSignInEveryThirteenthCallAndInvalidatesOnAChange
     EXPECT_EQ(ui->invalidated, std::vector<std::string>{"*"});
 }
 
-TEST_F(Callbacks, ExcelLinkedRangesSayWhyTheyCannotShow) {
+TEST_F(Callbacks, ExcelLinkedRangesAskForAWorkbook) {
     connect();
     call(xl.get(), u"OnXlLinked");
-    EXPECT_EQ(new_lines(), std::vector<std::string>{
-                               "WARN excel: linked ranges: Showing linked ranges is not available in this version. "
-                               "(not_available)"});
+    EXPECT_TRUE(new_lines().empty());
     auto boxes = window::take_message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Showing linked ranges is not available in this version.");
+    EXPECT_EQ(boxes[0].text, "Open a workbook first.");
+    EXPECT_EQ(boxes[0].flags, window::MB_ICONINFORMATION);
 }
 
 }  // namespace

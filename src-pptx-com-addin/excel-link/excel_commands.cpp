@@ -1,0 +1,486 @@
+#include "src-pptx-com-addin/excel-link/excel_commands.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/numbers.h"
+#include "platform/window/message_box.h"
+#include "platform/window/message_loop.h"
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/excel-link/file_link.h"
+#include "src-pptx-com-addin/excel-link/linked_file.h"
+#include "src-pptx-com-addin/src/com/message_filter.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/src/native/chart_edits.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+
+namespace kg::addin::excel {
+namespace {
+
+namespace com = platform::com;
+namespace win = platform::window;
+
+const std::vector<std::string> kExcelChartButtons = {"kgXlLink", "kgXlUpdate", "kgXlUnlink", "kgXlOpen"};
+
+// The add-in's message filter on this thread while a sequence of calls runs.
+class CommandsFilterScope {
+public:
+    CommandsFilterScope() : previous_(set_com_message_filter()) {}
+    ~CommandsFilterScope() { (void)com::CoRegisterMessageFilter(previous_.get(), nullptr); }
+    CommandsFilterScope(const CommandsFilterScope&) = delete;
+    CommandsFilterScope& operator=(const CommandsFilterScope&) = delete;
+
+private:
+    ComPtr<com::IMessageFilter> previous_;
+};
+
+struct ExcelMarksCell {
+    ExcelMarksCell() : watch(host_clock()) {}
+    ExcelWatch watch;
+};
+
+// After a linked chart was stored: the ribbon's label, the data sheet and
+// the chart's mark follow.
+void commands_after_write(std::string_view chart_ref, bool linked) {
+    SelectedChartLink& selected = selected_chart_link();
+    if (selected.chart_ref && *selected.chart_ref == chart_ref && selected.linked != linked) {
+        selected.linked = linked;
+        if (excel_link_hooks().invalidate_controls) excel_link_hooks().invalidate_controls(kExcelChartButtons);
+    }
+    if (excel_link_hooks().refresh_data_sheet) excel_link_hooks().refresh_data_sheet(chart_ref);
+    if (excel_marks().remove_excel_mark(std::string(chart_ref)) && excel_link_hooks().resync_overlay_marker)
+        excel_link_hooks().resync_overlay_marker();
+}
+
+bool commands_same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
+// The charts of every slide of a presentation, with their slide index.
+struct CommandsChart {
+    std::string chart_ref;
+    std::size_t slide_index = 0;
+    Json document;
+};
+
+std::vector<CommandsChart> commands_charts_of(IDispatch* presentation) {
+    std::vector<CommandsChart> out;
+    auto slides = dispatch_get_object(presentation, "Slides");
+    if (!slides || !*slides) return out;
+    const double count = dispatch_get_f64(slides->get(), "Count").value_or(0);
+    for (std::int32_t i = 1; i <= std::int32_t(std::clamp(count, 0.0, 100000.0)); ++i) {
+        auto slide = dispatch_call_object(slides->get(), "Item", {com::make_i4(i)});
+        if (!slide || !*slide) continue;
+        auto records = read_slide_chart_records(slide->get());
+        if (!records) continue;
+        for (auto& r : *records) out.push_back({"pptcom:" + r.id, std::size_t(i), std::move(r.document)});
+    }
+    return out;
+}
+
+std::string commands_quoted(std::string_view text) { return Json(std::string(text)).dump(); }
+
+}  // namespace
+
+SelectedChartLink& selected_chart_link() { return this_thread_part<SelectedChartLink>(); }
+ExcelWatch& excel_marks() { return this_thread_part<ExcelMarksCell>().watch; }
+ExcelLinkHooks& excel_link_hooks() { return this_thread_part<ExcelLinkHooks>(); }
+
+void report_excel_link_error(const std::string& text) {
+    write_log("WARN", "excel link: " + text);
+    ppt_message_box(text, win::MB_ICONERROR);
+}
+
+std::optional<std::string> presentation_folder(IDispatch* powerpoint) {
+    auto path = dispatch_get_path(powerpoint, "ActivePresentation");
+    if (!path || !*path) return std::nullopt;
+    auto text = dispatch_get_string(path->get(), "Path");
+    if (!text || text->empty()) return std::nullopt;
+    if (text->size() > 3 && text->compare(0, 4, "http") == 0) return std::nullopt;
+    return *text;
+}
+
+std::string utc_now_text() { return update_time_text(host_clock().wall_now()); }
+
+ExcelResult<Json> read_chart_document(IDispatch* powerpoint, std::string_view chart_ref) {
+    auto record = read_native_chart_record(powerpoint, chart_ref);
+    if (!record) return ExcelFailure{record.error().message};
+    return record->contains("document") ? (*record)["document"] : Json(nullptr);
+}
+
+ExcelResult<void> write_linked_chart_document(IDispatch* powerpoint, std::string_view chart_ref, Json document) {
+    const bool linked = origin_is_excel(document);
+    if (auto drawn = set_native_chart_document(powerpoint, chart_ref, std::move(document)); !drawn)
+        return ExcelFailure{drawn.error().message};
+    commands_after_write(chart_ref, linked);
+    return {};
+}
+
+ExcelResult<void> link_chart_to_excel(IDispatch* powerpoint, std::string_view chart_ref, OrientationRequest request) {
+    auto excel = find_excel_application();
+    if (!excel)
+        return ExcelFailure{"Open the workbook in Excel and select the cells the chart should show, then click Link to "
+                            "Excel again."};
+    switch_xl_addin_on(excel.get());
+    auto linked = link_chart_to_excel_selection(powerpoint, excel.get(), chart_ref, request, utc_now_text(),
+                                                presentation_folder(powerpoint));
+    if (!linked) return linked.error();
+    commands_after_write(chart_ref, true);
+    if (request == OrientationRequest::Ask && !excel_has_xl_addin_window(excel.get())) {
+        write_log("WARN", "excel link: linked in an Excel without the Excel add-in (started through automation)");
+        ppt_message_box("The chart is linked, but this Excel was started by another program, so Korvagraph can't mark "
+                        "the range in it.\n\nSave the workbook, close Excel, and open the workbook again from Windows "
+                        "to see the linked range marked.",
+                        win::MB_ICONINFORMATION);
+    }
+    return {};
+}
+
+ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref) {
+    auto document = read_chart_document(powerpoint, chart_ref);
+    if (!document) return document.error();
+    const auto link = read_excel_link(*document);
+    if (!link) return ExcelFailure{"This chart is not linked to Excel."};
+    if (auto busy = check_excel_not_busy()) return *busy;
+    const OpenWorkbooks open = list_open_workbooks();
+    const auto folder = presentation_folder(powerpoint);
+    const LinkSource source = resolve_link_source(*link, folder, open.info, file_system_probe());
+    std::string chosen;
+    switch (source.kind) {
+    case LinkSource::Kind::NotFound:
+        return ExcelFailure{"Korvagraph can't find " + excel_link_label(*link) +
+                            ". The chart keeps its last data. Open the workbook in Excel, select the range and click Relink."};
+    case LinkSource::Kind::Several: {
+        if (source.names.size() == 2) {
+            const int answer = ppt_message_box("Two open workbooks hold this chart's range.\n\nYes: " + source.names[0] +
+                                                   "\nNo: " + source.names[1],
+                                               win::MB_ICONQUESTION | win::MB_YESNOCANCEL);
+            if (answer == win::IDYES) chosen = source.names[0];
+            else if (answer == win::IDNO) chosen = source.names[1];
+            else return ExcelFailure{std::string(kCancelledText)};
+        } else {
+            std::string lines;
+            for (const auto& n : source.names) lines += (lines.empty() ? "" : "\n") + n;
+            ppt_message_box(std::to_string(source.names.size()) + " open workbooks hold this chart's range:\n\n" + lines +
+                                "\n\nClose all but one, then click Update again.",
+                            win::MB_ICONINFORMATION);
+            return ExcelFailure{std::string(kCancelledText)};
+        }
+        break;
+    }
+    case LinkSource::Kind::OpenWorkbook:
+        if (source.moved) write_log("INFO", "excel link: " + link->linkId + " moved to " + source.name);
+        chosen = source.name;
+        break;
+    case LinkSource::Kind::File: {
+        auto r = refresh_chart_from_workbook_file(powerpoint, chart_ref, utc_now_text(), folder);
+        if (!r) return ExcelFailure{r.error().message};
+        if (r->written) commands_after_write(chart_ref, true);
+        else if (excel_marks().remove_excel_mark(std::string(chart_ref)) && excel_link_hooks().resync_overlay_marker)
+            excel_link_hooks().resync_overlay_marker();
+        return r->written;
+    }
+    }
+    for (std::size_t i = 0; i < open.info.size(); ++i) {
+        if (open.info[i].full_name != chosen) continue;
+        auto r = refresh_chart_from_open_workbook(powerpoint, open.objects[i].get(), chart_ref, utc_now_text());
+        if (!r) return r.error();
+        if (r->written) {
+            commands_after_write(chart_ref, true);
+        } else if (excel_marks().remove_excel_mark(std::string(chart_ref)) && excel_link_hooks().resync_overlay_marker) {
+            excel_link_hooks().resync_overlay_marker();
+        }
+        return r->written;
+    }
+    return ExcelFailure{"The workbook closed while reading it."};
+}
+
+void unlink_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref) {
+    auto document = read_chart_document(powerpoint, chart_ref);
+    if (!document) return report_excel_link_error(document.error().text);
+    const auto link = read_excel_link(*document);
+    if (!link) return;
+    if (auto holder = find_workbook_holding_link(list_running_workbooks(), *link))
+        (void)delete_link_name(holder->workbook.get(), link->linkId);
+    reset_origin_to_local(*document);
+    if (auto written = write_linked_chart_document(powerpoint, chart_ref, std::move(*document)); !written)
+        report_excel_link_error(written.error().text);
+}
+
+ExcelResult<void> resolve_chart_excel_link(IDispatch* powerpoint, std::string_view chart_ref) {
+    CommandsFilterScope filter;
+    auto document = read_chart_document(powerpoint, chart_ref);
+    if (!document) return document.error();
+    const auto link = read_excel_link(*document);
+    if (!link) return ExcelFailure{"This chart is not linked to Excel."};
+    ComPtr<IDispatch> workbook;
+    if (auto holder = find_workbook_holding_link(list_running_workbooks(), *link)) {
+        workbook = holder->workbook;
+    } else {
+        const LinkSource source = resolve_link_source(*link, presentation_folder(powerpoint), {}, file_system_probe());
+        if (source.kind != LinkSource::Kind::File) return ExcelFailure{"Korvagraph can't find " + excel_link_label(*link) + "."};
+        auto opened = open_workbook_in_excel(source.name);
+        if (!opened) return opened.error();
+        workbook = *opened;
+    }
+    auto range = named_range_of_workbook(workbook.get(), link->linkId);
+    if (!range) return range.error();
+    return show_range_in_excel(workbook.get(), range->get());
+}
+
+void run_excel_action(IDispatch* powerpoint, std::string_view action, const std::optional<std::string>& chart_ref) {
+    const bool needs_chart = action == "link" || action == "open" || action == "update" || action == "unlink";
+    if ((needs_chart && !chart_ref) || (!needs_chart && action != "updateAll")) {
+        write_log("WARN", "excel link: " + std::string(action) + " without a selected chart");
+        return;
+    }
+    CommandsFilterScope filter;
+    auto report = [](const ExcelFailure& e) {
+        if (e.text != kCancelledText) report_excel_link_error(e.text);
+    };
+    if (action == "link") {
+        if (auto r = link_chart_to_excel(powerpoint, *chart_ref, OrientationRequest::Ask); !r) report(r.error());
+    } else if (action == "open") {
+        if (auto r = resolve_chart_excel_link(powerpoint, *chart_ref); !r) report_excel_link_error(r.error().text);
+    } else if (action == "update") {
+        auto r = refresh_chart_from_excel(powerpoint, *chart_ref);
+        if (!r) return report(r.error());
+        if (!*r) {
+            std::string label = "Excel";
+            if (auto doc = read_chart_document(powerpoint, *chart_ref))
+                if (auto link = read_excel_link(*doc)) label = excel_link_label(*link);
+            ppt_message_box("The chart already shows the data in " + label +
+                                ".\n\nIf you just typed in a cell, press Enter in Excel first.",
+                            win::MB_ICONINFORMATION);
+        }
+    } else if (action == "unlink") {
+        unlink_chart_from_excel(powerpoint, *chart_ref);
+    } else {
+        auto presentation = dispatch_get_object(powerpoint, "ActivePresentation");
+        if (!presentation || !*presentation)
+            return report_excel_link_error(presentation ? "No presentation is open." : com_error_text(presentation.error()));
+        std::optional<ExcelLink> scope;
+        if (chart_ref)
+            if (auto doc = read_chart_document(powerpoint, *chart_ref)) scope = read_excel_link(*doc);
+        std::size_t total = 0, updated = 0, cancelled = 0;
+        std::string problems;
+        for (const CommandsChart& chart : commands_charts_of(presentation->get())) {
+            const auto link = read_excel_link(chart.document);
+            if (!link) continue;
+            if (scope) {
+                const bool by_id = !scope->workbookId.empty() && !link->workbookId.empty();
+                if (by_id ? scope->workbookId != link->workbookId : !commands_same_ignoring_case(scope->path, link->path))
+                    continue;
+            }
+            ++total;
+            auto r = refresh_chart_from_excel(powerpoint, chart.chart_ref);
+            if (r && *r) ++updated;
+            else if (!r && r.error().text == kCancelledText) ++cancelled;
+            else if (!r) problems += (problems.empty() ? "" : "\n") + ("Slide " + std::to_string(chart.slide_index) + ": " + r.error().text);
+        }
+        if (!problems.empty()) {
+            report_excel_link_error("Updated " + std::to_string(updated) + " of " + std::to_string(total) +
+                                    " linked charts.\n\n" + problems);
+        } else if (total == 0) {
+            ppt_message_box("No chart in this presentation is linked to Excel.", win::MB_ICONINFORMATION);
+        } else if (updated == 0 && cancelled == 0) {
+            const std::string what =
+                total == 1 ? "The linked chart already shows" : "All " + std::to_string(total) + " linked charts already show";
+            ppt_message_box(what + " the data in Excel.\n\nIf you just typed in a cell, press Enter in Excel first.",
+                            win::MB_ICONINFORMATION);
+        }
+    }
+}
+
+void sync_selected_chart_link_state(IDispatch* powerpoint, const std::optional<std::string>& selected) {
+    SelectedChartLink& current = selected_chart_link();
+    if (current.chart_ref == selected) return;
+    bool linked = false;
+    if (selected)
+        if (auto doc = read_chart_document(powerpoint, *selected)) linked = origin_is_excel(*doc);
+    current = {selected, linked};
+    if (excel_link_hooks().invalidate_controls) excel_link_hooks().invalidate_controls(kExcelChartButtons);
+}
+
+ExcelResult<Json> update_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref, const Json& args) {
+    CommandsFilterScope filter;
+    const Json* command_value = args.is_object() && args.contains("command") ? &args["command"] : nullptr;
+    const std::string command = command_value && command_value->is_string() ? command_value->get<std::string>() : "";
+    Json updated = nullptr;
+    if (command == "update") {
+        auto r = refresh_chart_from_excel(powerpoint, chart_ref);
+        if (!r) return r.error();
+        updated = *r;
+    } else if (command == "unlink") {
+        unlink_chart_from_excel(powerpoint, chart_ref);
+    } else if (command == "link") {
+        const Json* o = args.contains("orientation") ? &args["orientation"] : nullptr;
+        const std::string word = o && o->is_string() ? o->get<std::string>() : "";
+        if (word != "rows" && word != "columns") return ExcelFailure{"orientation must be rows or columns"};
+        if (auto r = link_chart_to_excel(powerpoint, chart_ref, word == "rows" ? OrientationRequest::Rows : OrientationRequest::Columns); !r)
+            return r.error();
+    } else if (command == "open") {
+        if (auto r = resolve_chart_excel_link(powerpoint, chart_ref); !r) return r.error();
+    } else {
+        return ExcelFailure{"unknown command " + commands_quoted(command)};
+    }
+    auto document = read_chart_document(powerpoint, chart_ref);
+    if (!document) return document.error();
+    auto copy = [&](const char* key) {
+        return document->is_object() && document->contains(key) ? (*document)[key] : Json(nullptr);
+    };
+    return Json{{"linked", origin_is_excel(*document)}, {"origin", copy("origin")}, {"updated", updated},
+                {"seriesData", copy("seriesData")}, {"legend", copy("legend")}};
+}
+
+ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view link_id) {
+    auto presentations = dispatch_get_object(powerpoint, "Presentations");
+    std::optional<std::pair<ComPtr<IDispatch>, CommandsChart>> first;
+    std::size_t matches = 0;
+    if (presentations && *presentations) {
+        const double count = dispatch_get_f64(presentations->get(), "Count").value_or(0);
+        for (std::int32_t p = 1; p <= std::int32_t(std::clamp(count, 0.0, 10000.0)); ++p) {
+            auto presentation = dispatch_call_object(presentations->get(), "Item", {com::make_i4(p)});
+            if (!presentation || !*presentation) continue;
+            for (CommandsChart& chart : commands_charts_of(presentation->get())) {
+                const auto link = read_excel_link(chart.document);
+                if (!link || link->linkId != link_id) continue;
+                ++matches;
+                if (!first) first.emplace(*presentation, std::move(chart));
+            }
+        }
+    }
+    if (!first) return ExcelFailure{"No open presentation has a chart linked to this range."};
+    if (auto windows = dispatch_get_object(first->first.get(), "Windows"); windows && *windows)
+        if (auto window = dispatch_call_object(windows->get(), "Item", {com::make_i4(1)}); window && *window) {
+            (void)dispatch_invoke(window->get(), "Activate", 3, {});
+            if (auto view = dispatch_get_object(window->get(), "View"); view && *view)
+                (void)dispatch_invoke(view->get(), "GotoSlide", 3, {com::make_i4(std::int32_t(first->second.slide_index))});
+        }
+    if (excel_link_hooks().chart_shown) excel_link_hooks().chart_shown(first->second.chart_ref);
+    if (auto hwnd = dispatch_get_f64(powerpoint, "HWND")) win::SetForegroundWindow(static_cast<win::Hwnd>(saturating_cast<std::int64_t>(*hwnd)));
+    return Json{{"chart_ref", first->second.chart_ref}, {"charts", matches}};
+}
+
+namespace {
+
+constexpr std::uint32_t kExcelWatchMessage = 0x8000 + 14;  // WM_APP + 14
+
+struct ExcelWatchPump {
+    std::function<std::uintptr_t()> overlay_window;
+    win::TimerId timer = 0;
+    std::vector<std::pair<std::string, LinkStatus>> results;  // the round's, until merged
+};
+ExcelWatchPump& excel_watch_pump() { return this_thread_part<ExcelWatchPump>(); }
+
+void excel_watch_timer(win::TimerId) {
+    ExcelWatchPump& pump = excel_watch_pump();
+    const std::uintptr_t hwnd = pump.overlay_window ? pump.overlay_window() : 0;
+    if (hwnd) (void)win::PostMessage(win::Hwnd(hwnd), kExcelWatchMessage, 0, 0);
+}
+
+void excel_watch_resync() {
+    if (excel_link_hooks().resync_overlay_marker) excel_link_hooks().resync_overlay_marker();
+}
+
+}  // namespace
+
+void start_excel_watch(std::function<std::uintptr_t()> overlay_window) {
+    ExcelWatchPump& pump = excel_watch_pump();
+    pump.overlay_window = std::move(overlay_window);
+    if (pump.timer) return;
+    pump.timer = win::SetTimer(std::uint32_t(kWatchIntervalMs), excel_watch_timer);
+    if (!pump.timer) write_log("WARN", "excel watch: thread not started: no timer");
+}
+
+void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
+    ExcelWatchPump& pump = excel_watch_pump();
+    if (phase == 1) {
+        auto results = std::exchange(pump.results, {});
+        if (!results.empty() && excel_marks().merge_excel_marks(results)) excel_watch_resync();
+        return;
+    }
+    std::vector<WatchItem> items;
+    if (auto presentation = dispatch_get_object(powerpoint, "ActivePresentation"); presentation && *presentation)
+        for (CommandsChart& chart : commands_charts_of(presentation->get()))
+            if (auto link = read_excel_link(chart.document)) items.push_back({chart.chart_ref, *link, std::move(chart.document)});
+    if (excel_marks().keep_marks_of(items)) excel_watch_resync();
+    if (items.empty()) return;
+    pump.results = excel_marks().check_round(items, presentation_folder(powerpoint));
+    const std::uintptr_t hwnd = pump.overlay_window ? pump.overlay_window() : 0;
+    if (hwnd) (void)win::PostMessage(win::Hwnd(hwnd), kExcelWatchMessage, 1, 0);
+}
+
+Json excel_watch_state_json() {
+    Json out = excel_marks().excel_marks_state_json();
+    out["started"] = excel_watch_pump().timer != 0;
+    return out;
+}
+
+void act_on_excel_mark(IDispatch* powerpoint, const std::string& chart_ref) {
+    const auto mark = excel_marks().get_excel_mark(chart_ref);
+    if (!mark) return;
+    if (mark->kind == LinkStatus::Kind::Missing || mark->kind == LinkStatus::Kind::Problem)
+        return run_excel_action(powerpoint, "link", chart_ref);
+    if (mark->kind == LinkStatus::Kind::Changed) return run_excel_action(powerpoint, "update", chart_ref);
+    if (mark->kind != LinkStatus::Kind::CopyOpen) return;
+    const std::string workbook = mark->text;
+    const std::vector<std::string> charts = excel_marks().copy_marked_charts(workbook);
+    const std::string what = charts.size() == 1 ? "1 chart" : std::to_string(charts.size()) + " charts";
+    std::string deck;
+    if (auto presentation = dispatch_get_object(powerpoint, "ActivePresentation"); presentation && *presentation)
+        deck = dispatch_get_string(presentation->get(), "Name").value_or("");
+    const int answer = ppt_message_box(file_name_of_path(workbook) + " is a copy of the source of " + what + " in " + deck +
+                                           ".\n\nUpdate from this copy? The charts will read from it from now on.",
+                                       win::MB_ICONQUESTION | win::MB_YESNO);
+    if (answer != win::IDYES) {
+        excel_marks().decline_copy(workbook);
+        excel_marks().drop_copy_marks(workbook);
+        excel_watch_resync();
+        return;
+    }
+    CommandsFilterScope filter;
+    std::string problems;
+    auto problem = [&](const std::string& text) { problems += (problems.empty() ? "" : "\n") + text; };
+    for (const std::string& ref : charts) {
+        [&] {
+            auto document = read_chart_document(powerpoint, ref);
+            if (!document) return problem(document.error().text);
+            auto link = read_excel_link(*document);
+            if (!link) return problem("This chart is not linked to Excel.");
+            std::optional<RunningWorkbook> copy;
+            for (auto& book : list_running_workbooks())
+                if (book.full_name == workbook) copy = std::move(book);
+            if (!copy) return problem(file_name_of_path(workbook) + " is no longer open.");
+            auto range = named_range_of_workbook(copy->workbook.get(), link->linkId);
+            if (!range) return problem(range.error().text);
+            if (auto o = read_link_orientation_name(copy->workbook.get(), link->linkId)) link->orientation = *o;
+            auto reference = range_reference_of(range->get());
+            if (!reference) return problem(reference.error().text);
+            auto grid = read_range_cells(range->get());
+            if (!grid) return problem(grid.error().text);
+            if (auto shape = check_range_shape(*grid)) return problem(*shape);
+            link->sheet = reference->sheet;
+            link->a1 = absolute_a1_range(*reference);
+            link->path = workbook;
+            link->relativePath.reset();
+            if (auto folder = presentation_folder(powerpoint))
+                if (auto rel = relative_path_between(*folder, workbook)) link->relativePath = *rel;
+            (void)apply_range_to_document(*document, *grid, *link, utc_now_text());
+            if (auto written = write_linked_chart_document(powerpoint, ref, std::move(*document)); !written)
+                return problem(written.error().text);
+            write_log("INFO", "excel link: " + ref + " now reads from the copy " + workbook);
+        }();
+        if (excel_marks().remove_excel_mark(ref)) excel_watch_resync();
+    }
+    if (!problems.empty()) report_excel_link_error(problems);
+}
+
+}  // namespace kg::addin::excel

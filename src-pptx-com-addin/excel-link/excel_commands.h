@@ -1,0 +1,81 @@
+// The PowerPoint side of the Excel link as users and automation reach it:
+// linking the selected chart to the cells selected in the running
+// spreadsheet application (asking which way the series run), refreshing it
+// from an open workbook or its file, unlinking, showing its range in the
+// application, the Excel group's actions, the "ExcelLink" command and the
+// search from a range's link id to its chart. UI thread only; failures are
+// texts for the user ("cancelled": a question the user declined).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/excel-link/excel_automation.h"
+#include "src-pptx-com-addin/excel-link/excel_link_ops.h"
+#include "src-pptx-com-addin/excel-link/excel_watch.h"
+
+namespace kg::addin::excel {
+
+// The chart the sync tick last saw selected and whether it is linked.
+struct SelectedChartLink {
+    std::optional<std::string> chart_ref;
+    bool linked = false;
+};
+SelectedChartLink& selected_chart_link();  // this thread's
+// This thread's Excel marks (and declined copies): the watch fills them.
+ExcelWatch& excel_marks();
+
+// What the layers above lend the link: the ribbon's control invalidation,
+// the overlay's re-sync for the Excel marker, the data sheet's refresh.
+// Empty hooks do nothing.
+struct ExcelLinkHooks {
+    std::function<void(const std::vector<std::string>& control_ids)> invalidate_controls;
+    std::function<void()> resync_overlay_marker;
+    std::function<void(std::string_view chart_ref)> refresh_data_sheet;
+    // A chart brought to view by its range: PowerPoint's own selection
+    // dropped, the chart's groups repaired, the overlay woken.
+    std::function<void(std::string_view chart_ref)> chart_shown;
+};
+ExcelLinkHooks& excel_link_hooks();  // this thread's
+
+// WARN "excel link: <text>" and an error box.
+void report_excel_link_error(const std::string& text);
+std::optional<std::string> presentation_folder(IDispatch* powerpoint);
+std::string utc_now_text();
+ExcelResult<Json> read_chart_document(IDispatch* powerpoint, std::string_view chart_ref);
+// Stores the document and keeps the ribbon, the data sheet and the marks in step.
+ExcelResult<void> write_linked_chart_document(IDispatch* powerpoint, std::string_view chart_ref, Json document);
+
+ExcelResult<void> link_chart_to_excel(IDispatch* powerpoint, std::string_view chart_ref, OrientationRequest request);
+// Whether the chart was rewritten.
+ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref);
+void unlink_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref);
+ExcelResult<void> resolve_chart_excel_link(IDispatch* powerpoint, std::string_view chart_ref);
+
+// The Excel group: "link", "update", "updateAll", "open", "unlink".
+void run_excel_action(IDispatch* powerpoint, std::string_view action, const std::optional<std::string>& chart_ref);
+void sync_selected_chart_link_state(IDispatch* powerpoint, const std::optional<std::string>& selected);
+// The "ExcelLink" command: {"command": "link"|"update"|"unlink"|"open", "orientation"}.
+ExcelResult<Json> update_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref, const Json& args);
+// The chart linked to a range: {"chart_ref", "charts"}, the first one shown.
+ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view link_id);
+
+// The watch on PowerPoint's UI thread. Every 3 s a thread timer posts the
+// watch's message (WM_APP+14, wParam 0) to the overlay window; the overlay
+// hands it to sync_excel_links, which lists the active presentation's linked
+// charts, works the round out (where the watch thread would: the simulated
+// applications serve one thread) and posts wParam 1; then the round's
+// statuses are merged into the marks and the overlay re-syncs its marker.
+void start_excel_watch(std::function<std::uintptr_t()> overlay_window);
+void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase);
+// {"marks": {chart_ref: label}, "rounds", "started"}.
+Json excel_watch_state_json();
+// The user clicked the chart's Excel marker: relink, update, or take the
+// open copy of the source (asked first).
+void act_on_excel_mark(IDispatch* powerpoint, const std::string& chart_ref);
+
+}  // namespace kg::addin::excel

@@ -1,0 +1,318 @@
+// The Excel link as users reach it, against the simulated presentation and
+// spreadsheet applications: the application found in the Running Object
+// Table, the Excel group's actions and their messages, the "ExcelLink"
+// command, the search from a link id to its chart, and the spreadsheet
+// side's list, transpose, unlink and range move.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sim/excel/model.h"
+#include "platform/window/message_box.h"
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/excel-link/excel_commands.h"
+#include "src-pptx-com-addin/excel-link/excel_side.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+
+namespace kg::addin::excel {
+namespace {
+
+namespace fs = std::filesystem;
+namespace win = platform::window;
+
+std::vector<std::string> box_texts() {
+    std::vector<std::string> out;
+    for (const auto& box : win::take_message_boxes()) out.push_back(box.text);
+    return out;
+}
+
+class ExcelCommands : public testing::NativeDeck {
+protected:
+    void SetUp() override {
+        NativeDeck::SetUp();
+        dir_ = fs::temp_directory_path() / ("kg-excel-commands-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "book.xlsx").string();
+        fs::copy_file(fs::path(KG_TEST_DATA_DIR) / "calc_linked_book.xlsx", path_);
+        xl = sim::excel::SimExcel::create(clock_);
+        xl->com_addins = {{std::string(kXlAddinProgId), true}};
+        xl->publish();
+        auto wb = xl->open_workbook(path_);
+        ASSERT_TRUE(wb) << wb.error().message;
+        book = *wb;
+        InsertOptions options;
+        options.document = *chart::default_document_for_type("stackedBar");
+        auto r = insert_native_chart(app_obj.get(), options);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        ref = r->chart_ref;
+        selected_chart_link() = {};
+        (void)win::take_message_boxes();
+    }
+    void TearDown() override {
+        xl->quit();
+        xl.reset();
+        fs::remove_all(dir_);
+        NativeDeck::TearDown();
+    }
+    Json document() { return (*read_native_chart_record(app_obj.get(), ref))["document"]; }
+    Json command(Json args) {
+        auto r = update_chart_from_excel(app_obj.get(), ref, args);
+        return r ? *r : Json{{"error", r.error().text}};
+    }
+    ComPtr<IDispatch> workbook() { return list_running_workbooks().at(0).workbook; }
+
+    fs::path dir_;
+    std::string path_, ref;
+    std::shared_ptr<sim::excel::SimExcel> xl;
+    sim::excel::WorkbookPtr book;
+};
+
+TEST_F(ExcelCommands, FindsTheApplicationInFrontAndItsWorkbooks) {
+    auto second = sim::excel::SimExcel::create(clock_);
+    second->publish();
+    auto other = second->add_workbook();
+    ASSERT_TRUE(second->save_workbook(*other, (dir_ / "other.xlsx").string()));
+    // Two applications: the one whose window is on top wins, and follows the user.
+    win::BringWindowToTop(second->main_window());
+    EXPECT_EQ(dispatch_get_f64(find_excel_application().get(), "Hwnd").value(), double(second->main_window()));
+    win::BringWindowToTop(xl->main_window());
+    EXPECT_EQ(dispatch_get_f64(find_excel_application().get(), "Hwnd").value(), double(xl->main_window()));
+    std::vector<std::string> names;
+    for (const auto& w : list_running_workbooks()) names.push_back(w.full_name);
+    EXPECT_EQ(names, (std::vector<std::string>{path_, (dir_ / "other.xlsx").string()}));
+    second->quit();
+    EXPECT_EQ(list_running_workbooks().size(), 1u);
+
+    // Busy: the busy text; not busy, or no application: nothing.
+    EXPECT_FALSE(check_excel_not_busy());
+    xl->busy = true;
+    EXPECT_EQ(check_excel_not_busy()->text, kExcelBusyText);
+    xl->busy = false;
+
+    // The spreadsheet-side add-in switched on in an application started without it.
+    xl->com_addins[0].second = false;
+    switch_xl_addin_on(get_active_excel().get());
+    EXPECT_TRUE(xl->com_addins[0].second);
+    EXPECT_EQ(xl->events.back(), "addin on Korvagraph.XlAddin");
+    // Its marks window is looked for among the application's windows.
+    EXPECT_FALSE(excel_has_xl_addin_window(get_active_excel().get()));
+    win::WindowDesc marks;
+    marks.class_name = std::string(kXlMarksWindowClass);
+    const win::Hwnd marks_window = win::CreateWindow(marks);
+    EXPECT_TRUE(excel_has_xl_addin_window(get_active_excel().get()));
+    win::DestroyWindow(marks_window);
+}
+
+TEST_F(ExcelCommands, OpensOnlyLocalWorkbookFiles) {
+    for (const std::string& path : std::vector<std::string>{"//server/share/book.xlsx", "\\\\?\\C:\\book.xlsx", "/dev/zero.xlsx", (dir_ / "notes.txt").string()})
+        EXPECT_EQ(open_workbook_in_excel(path).error().text, "Windows could not open " + path + " in Excel.") << path;
+    xl->close_workbook(book);
+    auto opened = open_workbook_in_excel(path_);
+    ASSERT_TRUE(opened) << opened.error().text;
+    EXPECT_EQ(dispatch_get_string(opened->get(), "FullName").value(), path_);
+    xl->quit();
+    EXPECT_EQ(open_workbook_in_excel(path_).error().text, "Windows could not open " + path_ + " in Excel.");
+}
+
+TEST_F(ExcelCommands, LinksAskingTheWaySeriesRunAndRefreshesUnlinksAndShows) {
+    xl->select(0, 0, 0, 3, 3);
+    // Cancel: nothing changes.
+    win::queue_message_box_answer(win::IDCANCEL);
+    EXPECT_EQ(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Ask).error().text, "cancelled");
+    EXPECT_FALSE(origin_is_excel(document()));
+    auto question = win::take_message_boxes();
+    ASSERT_EQ(question.size(), 1u);
+    EXPECT_TRUE(question[0].text.starts_with("How are the series laid out in this range?\n\nYes: series in rows\n"));
+    EXPECT_EQ(question[0].flags, win::MB_ICONQUESTION | win::MB_YESNOCANCEL);
+
+    win::queue_message_box_answer(win::IDNO);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Ask));
+    const ExcelLink link = *read_excel_link(document());
+    EXPECT_EQ(link.orientation, LinkOrientation::Columns);
+    // The application has no marks window of the add-in: the link stands, with a word why no mark shows.
+    const auto link_boxes = box_texts();  // the question, then the word
+    ASSERT_EQ(link_boxes.size(), 2u);
+    EXPECT_TRUE(link_boxes[1].starts_with("The chart is linked, but this Excel was started by another program"));
+    win::WindowDesc marks;
+    marks.class_name = std::string(kXlMarksWindowClass);
+    const win::Hwnd marks_window = win::CreateWindow(marks);
+
+    // Relinking shows the current way.
+    win::queue_message_box_answer(win::IDNO);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Ask));
+    const auto relink_boxes = box_texts();
+    ASSERT_EQ(relink_boxes.size(), 1u);  // the question only: the marks window is there now
+    EXPECT_TRUE(relink_boxes[0].ends_with("\n\nNow: series in columns."));
+    win::DestroyWindow(marks_window);
+
+    // Update: unchanged, then a typed value.
+    run_excel_action(app_obj.get(), "update", ref);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"The chart already shows the data in " + excel_link_label(link) +
+                                                    ".\n\nIf you just typed in a cell, press Enter in Excel first."});
+    xl->type_number(*book, 0, 1, 1, 42);
+    EXPECT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(document()["seriesData"][1][1], 42);
+    xl->busy = true;
+    EXPECT_EQ(refresh_chart_from_excel(app_obj.get(), ref).error().text, kExcelBusyText);
+    xl->busy = false;
+
+    // Open: the range shown in the application.
+    xl->select(0, 5, 5, 5, 5);
+    ASSERT_TRUE(resolve_chart_excel_link(app_obj.get(), ref));
+    EXPECT_EQ(xl->events.back(), "goto book.xlsx!Data!$A$1:$D$4");
+
+    // Unlink: the chart is local and the workbook loses the range name (not the orientation).
+    run_excel_action(app_obj.get(), "unlink", ref);
+    EXPECT_FALSE(origin_is_excel(document()));
+    EXPECT_TRUE(collect_workbook_link_ids(workbook().get()).empty());
+    EXPECT_EQ(read_link_orientation_name(workbook().get(), link.linkId), LinkOrientation::Columns);
+    EXPECT_EQ(refresh_chart_from_excel(app_obj.get(), ref).error().text, "This chart is not linked to Excel.");
+}
+
+TEST_F(ExcelCommands, TheLinkedRangeGoneOrTheWorkbookClosed) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Rows));
+    const ExcelLink link = *read_excel_link(document());
+    for (auto& n : book->book.names)
+        if (n.name == link_name(link.linkId)) n.formula = "=#REF!";
+    EXPECT_EQ(named_range_of_workbook(workbook().get(), link.linkId).error().text, "The linked range was deleted in Excel.");
+    EXPECT_EQ(named_range_of_workbook(workbook().get(), "nope").error().text, "The workbook no longer holds this chart's link.");
+    // Closed, and its file moved away: the chart keeps its data.
+    xl->close_workbook(book);
+    fs::rename(path_, dir_ / "moved.xlsx");
+    EXPECT_EQ(refresh_chart_from_excel(app_obj.get(), ref).error().text,
+              "Korvagraph can't find " + excel_link_label(link) +
+                  ". The chart keeps its last data. Open the workbook in Excel, select the range and click Relink.");
+    EXPECT_EQ(resolve_chart_excel_link(app_obj.get(), ref).error().text, "Korvagraph can't find " + excel_link_label(link) + ".");
+}
+
+TEST_F(ExcelCommands, TheExcelLinkCommandAndItsErrors) {
+    const struct {
+        Json args;
+        const char* error;
+    } errors[] = {
+        {Json::object(), "unknown command \"\""},
+        {{{"command", "relink"}}, "unknown command \"relink\""},
+        {{{"command", "link"}, {"orientation", "Rows"}}, "orientation must be rows or columns"},
+        {{{"command", "update"}}, "This chart is not linked to Excel."},
+    };
+    for (const auto& c : errors) EXPECT_EQ(command(c.args), (Json{{"error", c.error}})) << c.args.dump();
+
+    xl->select(0, 0, 0, 3, 3);
+    Json linked = command({{"command", "link"}, {"orientation", "rows"}});
+    EXPECT_EQ(linked["linked"], true);
+    EXPECT_EQ(linked["updated"], nullptr);
+    EXPECT_EQ(linked["origin"]["connection"]["orientation"], "rows");
+    EXPECT_EQ(command({{"command", "update"}})["updated"], false);
+    Json unlinked = command({{"command", "unlink"}});
+    EXPECT_EQ(unlinked["linked"], false);
+    EXPECT_EQ(unlinked["updated"], nullptr);
+}
+
+TEST_F(ExcelCommands, UpdateAllAndTheChartOfARange) {
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"No chart in this presentation is linked to Excel."});
+    run_excel_action(app_obj.get(), "update", std::nullopt);  // needs a chart: only logged
+    EXPECT_TRUE(box_texts().empty());
+
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"The linked chart already shows the data in Excel.\n\nIf you just "
+                                                    "typed in a cell, press Enter in Excel first."});
+    const std::string id = read_excel_link(document())->linkId;
+    auto found = go_to_linked_chart(app_obj.get(), id);
+    ASSERT_TRUE(found) << found.error().text;
+    EXPECT_EQ(*found, (Json{{"chart_ref", ref}, {"charts", 1}}));
+    EXPECT_EQ(go_to_linked_chart(app_obj.get(), "other").error().text, "No open presentation has a chart linked to this range.");
+
+    // The selected chart's record follows the sync step and the writes.
+    std::vector<std::string> invalidated;
+    excel_link_hooks().invalidate_controls = [&](const std::vector<std::string>& ids) { invalidated = ids; };
+    sync_selected_chart_link_state(app_obj.get(), ref);
+    EXPECT_TRUE(selected_chart_link().linked);
+    EXPECT_EQ(invalidated, (std::vector<std::string>{"kgXlLink", "kgXlUpdate", "kgXlUnlink", "kgXlOpen"}));
+    invalidated.clear();
+    unlink_chart_from_excel(app_obj.get(), ref);
+    EXPECT_FALSE(selected_chart_link().linked);
+    EXPECT_FALSE(invalidated.empty());
+    excel_link_hooks() = {};
+}
+
+TEST_F(ExcelCommands, TheSpreadsheetSideListsTurnsMovesAndUnlinksRanges) {
+    auto app = xl->application();
+    show_linked_ranges_in_workbook(app.get());
+    EXPECT_TRUE(box_texts().at(0).starts_with("No range in this workbook feeds a Korvagraph chart."));
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    const std::string id = read_excel_link(document())->linkId;
+    show_linked_ranges_in_workbook(app.get());
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"1 range(s) in this workbook feed Korvagraph charts in PowerPoint:\n\n"
+                                                    "Data!A1:D4\n\nClick the badge on a range to go to its chart, change "
+                                                    "the range or unlink it."});
+
+    EXPECT_EQ(transpose_linked_range(workbook().get(), id).value(), LinkOrientation::Rows);
+    EXPECT_EQ(transpose_linked_range(workbook().get(), id).value(), LinkOrientation::Columns);
+
+    // A single cell is refused; a block is taken, and the chart follows on its next update.
+    auto sheet = dispatch_call_object(workbook().get(), "Worksheets", {platform::com::make_i4(1)});
+    auto cell_arg = platform::com::Variant(platform::com::make_bstr("B2"));
+    auto one = dispatch_call_object(sheet->get(), "Range", {*cell_arg.get()});
+    EXPECT_EQ(commit_excel_range_move(app.get(), id, one->get(), false).error().text,
+              "A chart needs more than one cell; the range stays as it was.");
+    auto block_arg = platform::com::Variant(platform::com::make_bstr("A1:C3"));
+    auto block = dispatch_call_object(sheet->get(), "Range", {*block_arg.get()});
+    ASSERT_TRUE(commit_excel_range_move(app.get(), id, block->get(), false));
+    EXPECT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(read_excel_link(document())->a1, "$A$1:$C$3");
+
+    unlink_linked_range(workbook().get(), id);
+    EXPECT_TRUE(linked_ranges_of_workbook(workbook().get()).empty());
+    EXPECT_EQ(refresh_chart_from_excel(app_obj.get(), ref).error().text.find("can't find") != std::string::npos, true);
+}
+
+TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    ASSERT_TRUE(xl->save_workbook(*book));
+    const std::string copy = (dir_ / "copy.xlsx").string();
+    ASSERT_TRUE(xl->save_workbook(*book, copy));  // saved as: the open workbook is the copy now
+    int resyncs = 0;
+    excel_link_hooks().resync_overlay_marker = [&] { ++resyncs; };
+    // Phase 0 works the round out (no overlay window: nothing posted), phase 1 merges it.
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+    sync_excel_links(app_obj.get(), 1);
+    EXPECT_EQ(excel_marks().get_excel_mark(ref), (LinkStatus{LinkStatus::Kind::CopyOpen, copy}));
+    EXPECT_EQ(resyncs, 1);
+
+    // No: never offered again for that workbook.
+    win::queue_message_box_answer(win::IDNO);
+    act_on_excel_mark(app_obj.get(), ref);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"copy.xlsx is a copy of the source of 1 chart in " +
+                                                    dispatch_get_string(dispatch_get_object(app_obj.get(), "ActivePresentation")->get(), "Name").value() +
+                                                    ".\n\nUpdate from this copy? The charts will read from it from now on."});
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+    sync_excel_links(app_obj.get(), 0);
+    sync_excel_links(app_obj.get(), 1);
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+
+    // Yes (a fresh session): the chart reads from the copy from now on.
+    excel_marks() = ExcelWatch(clock_);
+    sync_excel_links(app_obj.get(), 0);
+    sync_excel_links(app_obj.get(), 1);
+    ASSERT_TRUE(excel_marks().get_excel_mark(ref));
+    win::queue_message_box_answer(win::IDYES);
+    act_on_excel_mark(app_obj.get(), ref);
+    (void)box_texts();
+    EXPECT_EQ(read_excel_link(document())->path, copy);
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+    excel_link_hooks() = {};
+}
+
+}  // namespace
+}  // namespace kg::addin::excel

@@ -1,0 +1,97 @@
+#include "tools/kg-ppt/script_spreadsheet.h"
+
+#include <filesystem>
+
+#include "components/engine/workbook/workbook.h"
+#include "platform/sim/excel/model.h"
+#include "src-pptx-com-addin/excel-link/a1_refs.h"
+
+namespace kg::cli {
+namespace {
+
+std::string spreadsheet_text(const Json& f, const char* key) {
+    return f.contains(key) && f[key].is_string() ? f[key].get<std::string>() : std::string();
+}
+
+// "Sheet!A1:D4" on the active workbook: its sheet index and cells.
+Result<std::pair<std::size_t, addin::excel::SheetRange>> spreadsheet_range(const sim::excel::SimWorkbook& wb,
+                                                                           const std::string& text) {
+    auto range = addin::excel::parse_refers_to(text);
+    if (!range) return Error{"bad_field", "\"" + text + "\" is not one range on a sheet"};
+    auto sheet = sheet::sheet_index_by_name(wb.book, range->sheet);
+    if (!sheet) return Error{"bad_field", "the workbook has no sheet \"" + range->sheet + "\""};
+    return std::pair{*sheet, *range};
+}
+
+}  // namespace
+
+ScriptSpreadsheet::~ScriptSpreadsheet() { quit(); }
+
+void ScriptSpreadsheet::quit() {
+    if (app_) app_->quit();
+    app_.reset();
+    seen_events_ = 0;
+}
+
+Result<Json> ScriptSpreadsheet::run(const Json& f) {
+    const std::string what = spreadsheet_text(f, "do");
+    if (!app_ && what != "open") return Error{"not_running", "the spreadsheet application is not running (open a workbook first)"};
+    Json out = Json::object();
+    if (what == "open") {
+        if (!app_) {
+            app_ = sim::excel::SimExcel::create(*clock_);
+            app_->com_addins = {{"Korvagraph.XlAddin", true}};
+            app_->publish();
+        }
+        std::error_code ec;
+        const std::string file = spreadsheet_text(f, "file");
+        const auto absolute = std::filesystem::absolute(file, ec);
+        auto wb = app_->open_workbook(ec ? file : absolute.lexically_normal().string());
+        if (!wb) return wb.error();
+        out["workbook"] = (*wb)->full_name;
+    } else if (what == "events") {
+        // only what happened there since the last action
+    } else if (what == "quit") {
+        quit();
+        return Json{{"events", Json::array()}};
+    } else {
+        auto wb = app_->active_workbook();
+        if (!wb) return Error{"no_workbook", "no workbook is open"};
+        if (what == "select" || what == "type") {
+            auto at = spreadsheet_range(*wb, spreadsheet_text(f, what == "select" ? "range" : "cell"));
+            if (!at) return at.error();
+            const auto& [sheet, r] = *at;
+            if (what == "select") {
+                app_->select(sheet, r.first_row, r.first_column, r.last_row, r.last_column);
+            } else if (f.contains("value") && f["value"].is_number()) {
+                app_->type_number(*wb, sheet, r.first_row, r.first_column, f["value"].get<double>());
+            } else if (f.contains("value") && f["value"].is_string()) {
+                app_->type_text(*wb, sheet, r.first_row, r.first_column, f["value"].get<std::string>());
+            } else {
+                return Error{"bad_field", "type needs a number or a text \"value\""};
+            }
+        } else if (what == "rename") {
+            auto sheet = sheet::sheet_index_by_name(wb->book, spreadsheet_text(f, "sheet"));
+            const std::string name = spreadsheet_text(f, "name");
+            if (!sheet || name.empty()) return Error{"bad_field", "rename needs an existing \"sheet\" and a \"name\""};
+            app_->rename_sheet(*wb, *sheet, name);
+        } else if (what == "save") {
+            std::optional<std::string> as;
+            if (f.contains("as") && f["as"].is_string()) as = std::filesystem::absolute(f["as"].get<std::string>()).string();
+            if (auto saved = app_->save_workbook(*wb, as); !saved) return saved.error();
+        } else if (what == "close") {
+            app_->close_workbook(wb);
+        } else if (what == "busy") {
+            app_->busy = f.contains("on") && f["on"] == true;
+        } else {
+            return Error{"bad_field", "no spreadsheet action \"" + what + "\""};
+        }
+    }
+    Json events = Json::array();
+    for (std::size_t i = seen_events_; i < app_->events.size(); ++i) events.push_back(app_->events[i]);
+    seen_events_ = app_->events.size();
+    out["events"] = std::move(events);
+    return out;
+}
+
+}  // namespace kg::cli
