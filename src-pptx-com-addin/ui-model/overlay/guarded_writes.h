@@ -11,6 +11,8 @@
 //                                               preferredTickInterval: a finite number or null
 //   annotations.<family>.<id>.<field>           the fields an arrow drag writes
 //   ....manualPlacement                         ten label-placement forms (three grow their parents)
+//   pie.explode.<slice>                         a number from 0 to 1 (the list grows with zeros)
+//   pie.labels.overrides.<slice>                {dxRatio, dyRatio} or null
 #pragma once
 
 #include <optional>
@@ -42,6 +44,13 @@ GuardedWriteError write_label_placement(Json& document, std::string_view path, J
 // plain paths sets this list first, so that the override lands in a series
 // item of its own rather than beside null ones.
 std::optional<Json> grown_bar_series(const Json& document, std::string_view path);
+
+// "pie.explode." or "pie.labels.overrides." and a slice index: digits
+// that fit 64 bits, after at most one "+".
+bool is_pie_explode_path(std::string_view path);
+GuardedWriteError write_pie_explode(Json& document, std::string_view path, Json value);
+bool is_pie_label_override_path(std::string_view path);
+GuardedWriteError write_pie_label_override(Json& document, std::string_view path, Json value);
 
 // A plain write first, then the guarded writer whose predicate takes the
 // path; false when neither could write.

@@ -280,6 +280,9 @@ std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const s
     std::vector<HandleTarget> out = label_targets(model, selected_ids);
     for (HandleTarget& t : selection_drag_handles(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : tick_interval_targets(model, selected_ids)) out.push_back(std::move(t));
+    if (model.pie_measure)
+        for (HandleTarget& t : pie_slice_targets(model, *model.pie_measure, selected_ids)) out.push_back(std::move(t));
+    for (HandleTarget& t : series_label_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : selected_axis_break_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
     for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
@@ -423,6 +426,23 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
     if (std::holds_alternative<AxisBreakEdgeTarget>(target) || std::holds_alternative<AxisBreakMoveTarget>(target))
         return begin_axis_break_drag(model, target, cx, cy);
     if (const auto* t = std::get_if<LabelTarget>(&target)) return begin_label_drag(model, *t, cx, cy);
+    if (const auto* t = std::get_if<PieTarget>(&target)) {
+        if (!model.layout || !model.pie_measure) return std::nullopt;
+        const PieGeometry geometry = pie_geometry_of_measure(*model.layout, *model.pie_measure);
+        auto d = begin_pie_drag(t->shape, t->index, geometry, model.document, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::Pie, std::move(*d), model.layout, false, {}};
+    }
+    if (const auto* t = std::get_if<PieLabelTarget>(&target)) {
+        if (!model.layout || !model.pie_measure) return std::nullopt;
+        const PieGeometry geometry = pie_geometry_of_measure(*model.layout, *model.pie_measure);
+        // The label's centre, in chart pixels.
+        const OverlayPoint centre =
+            slide_pt_to_chart_px(model, {t->box.x + t->box.width / 2, t->box.y + t->box.height / 2});
+        auto d = begin_pie_label_drag(t->index, geometry, model.document, centre.x, centre.y, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::PieLabelPlacement, std::move(*d), model.layout, false, {}};
+    }
     // The kinds that need no cartesian layout.
     if (std::holds_alternative<ScatterSizeTarget>(target)) {
         const double d = scatter_start_diameter(model.document);
@@ -528,6 +548,8 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
         changed = !(at == d->origin);
         d->origin = at;
     } else if (auto* d = std::get_if<AxisBreakDrag>(&drag.state)) changed = axis_break_drag_move(*d, cx, cy).first;
+    else if (auto* d = std::get_if<PieDrag>(&drag.state)) changed = update_pie_drag(*d, cx, cy);
+    else if (auto* d = std::get_if<PieLabelDrag>(&drag.state)) changed = update_pie_label_drag(*d, cx, cy);
     else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
@@ -596,6 +618,8 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     }
     if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) return axis_break_drag_writes(*d);
+    if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_writes(*d);
+    if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return pie_label_drag_writes(*d);
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
         if (auto w = scatter_diameter_drag_write(d->start_diameter, d->diameter)) out.push_back(std::move(*w));
@@ -626,6 +650,7 @@ std::string_view drag_handle_kind_name(const HandleDrag& drag) {
     DragNameChoice choice;
     if (const auto* d = std::get_if<LevelLineDrag>(&drag.state)) choice.level_label = d->label;
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) choice.break_edge = d->mode;
+    if (const auto* d = std::get_if<PieDrag>(&drag.state)) choice.pie_mode = d->mode;
     return drag_kind_name(drag.kind, choice);
 }
 
@@ -651,6 +676,8 @@ struct StartValue {
     double operator()(const TextBoxWidthDrag& d) const { return d.start_width; }
     double operator()(const LabelDrag&) const { return kNoDragValue; }
     double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, true); }
+    double operator()(const PieDrag& d) const { return d.start_value; }
+    double operator()(const PieLabelDrag&) const { return kNoDragValue; }
 };
 
 struct CurrentValue {
@@ -665,6 +692,8 @@ struct CurrentValue {
     double operator()(const TextBoxWidthDrag& d) const { return d.width; }
     double operator()(const LabelDrag&) const { return kNoDragValue; }
     double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, false); }
+    double operator()(const PieDrag& d) const { return d.current_value; }
+    double operator()(const PieLabelDrag&) const { return kNoDragValue; }
 };
 
 }  // namespace
@@ -690,6 +719,8 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
         return {o.x, o.y};
     }
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return d->origin;
+    if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_handle_point(*d);
+    if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return {drag.pointer.x + d->grab_x, drag.pointer.y + d->grab_y};
     if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
         const handles::PixelPoint p = handles::tick_interval_handle_point(d->tick);
         return {p.x, p.y};
@@ -719,6 +750,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) return handles::integer_readout(d->diameter, "px");
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return "Width " + handles::integer_readout(d->width, "px");
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return handles::label_position_readout(d->label);
+    if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_readout(*d);
     return std::nullopt;
 }
 

@@ -32,6 +32,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/pie_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
 
 namespace kg::addin::overlay {
@@ -62,7 +63,8 @@ std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
                                                       const std::vector<std::string>& selected_ids);
 // Every target a press can drag, in hit order: a selected data label, the
 // handles the selected elements offer (corner radii, bar gaps, a scatter
-// point's size, a selected axis break's edges and band), the
+// point's size, a selected pie slice's edges and explode offset, a selected
+// pie label, a selected axis break's edges and band), the
 // value handles, then the legend (its box is large and may hold a level
 // line's end).
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model,
@@ -126,7 +128,8 @@ struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
-                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag>
+                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag,
+                 PieDrag, PieLabelDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/pie/pie_slices.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/engine/util/js_trig.h"
+#include "src-pptx-com-addin/ui-model/overlay/pie_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_edits.h"
 
 namespace kg::addin::overlay {
@@ -56,18 +57,9 @@ std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const Pie
     std::vector<HandleTarget> out;
     const auto index = target_builder_index(selected_ids, "slice-");
     if (!index || !model.layout) return out;
-    for (const chart::PieSlice& slice : pie.slices) {
-        if (slice.index != *index) continue;
-        const auto [dx, dy] = chart::pie_explode_offset(model.layout->context.model.pie, slice.index, slice.start, slice.end);
-        const double mid = (slice.start + slice.end) / 2;
-        const double sx = chart::js_sin(mid), cy = chart::js_cos(mid);
-        const auto at = [&](double radius) {
-            return target_builder_pt(model, pie.geometry.cx + dx + radius * sx, pie.geometry.cy + dy - radius * cy);
-        };
-        out.push_back(PieTarget{at(pie.geometry.outer_radius), slice.index, 2});
-        if (pie.geometry.inner_radius > 0) out.push_back(PieTarget{at(pie.geometry.inner_radius), slice.index, 0});
-        break;
-    }
+    const PieGeometry geometry = pie_geometry_of_measure(*model.layout, pie);
+    if (const auto points = pie_handle_points(geometry, model.document, *index))
+        for (const PieHandlePoint& p : *points) out.push_back(PieTarget{target_builder_pt(model, p.x, p.y), *index, p.mode});
     return out;
 }
 

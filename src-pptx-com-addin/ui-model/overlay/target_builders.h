@@ -21,10 +21,8 @@ namespace kg::addin::overlay {
 // chart that is no pie or doughnut, or a pie with nothing to draw.
 std::optional<PieMeasure> pie_measure_record(const chart::ChartLayout& layout);
 
-// One selected slice ("slice-<n>", the only selected id): the explode knob
-// (shape 2) on the slice's outer edge halfway round it, and on a doughnut
-// the inner-radius knob (shape 0) on its inner edge; both where the slice
-// is drawn, moved out by its explode offset.
+// One selected slice ("slice-<n>", the only selected id): its inner-edge,
+// outer-edge and explode knobs (shapes 0, 1, 2: `pie_handle_points`).
 std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieMeasure& pie,
                                             const std::vector<std::string>& selected_ids);
 

@@ -68,18 +68,21 @@ TEST(OverlayTargetList, PieSliceKnobsOnTheSliceEdges) {
         std::vector<PieTarget> knobs;
         for (const HandleTarget& t : collect_handle_targets(c))
             if (const auto* p = std::get_if<PieTarget>(&t)) knobs.push_back(*p);
-        const bool donut = pie.geometry.inner_radius > 0;
-        ASSERT_EQ(knobs.size(), donut ? 2u : 1u) << type;
-        EXPECT_EQ(knobs[0].shape, 2);
-        EXPECT_EQ(knobs[0].index, 1u);
+        // Inner edge, outer edge, explode: the explode knob halfway between
+        // the edges on the slice's middle, the outer one on the outer edge.
+        ASSERT_EQ(knobs.size(), 3u) << type;
+        for (std::uint8_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(knobs[i].shape, i);
+            EXPECT_EQ(knobs[i].index, 1u);
+        }
         const chart::PieSlice& slice = pie.slices.at(1);
         const double mid = (slice.start + slice.end) / 2;
-        for (const PieTarget& knob : knobs) {
-            const double radius = knob.shape == 2 ? pie.geometry.outer_radius : pie.geometry.inner_radius;
-            // 0.75 point per chart pixel; angles clockwise from twelve o'clock.
-            EXPECT_NEAR(knob.at.x, 0.75 * (pie.geometry.cx + radius * std::sin(mid)), 1e-9) << type;
-            EXPECT_NEAR(knob.at.y, 0.75 * (pie.geometry.cy - radius * std::cos(mid)), 1e-9) << type;
-        }
+        const double mid_r = (pie.geometry.inner_radius + pie.geometry.outer_radius) / 2;
+        // 0.75 point per chart pixel; angles clockwise from twelve o'clock.
+        EXPECT_NEAR(knobs[2].at.x, 0.75 * (pie.geometry.cx + mid_r * std::sin(mid)), 1e-9) << type;
+        EXPECT_NEAR(knobs[2].at.y, 0.75 * (pie.geometry.cy - mid_r * std::cos(mid)), 1e-9) << type;
+        const double outer = std::hypot(knobs[1].at.x / 0.75 - pie.geometry.cx, knobs[1].at.y / 0.75 - pie.geometry.cy);
+        EXPECT_NEAR(outer, pie.geometry.outer_radius, 1e-9) << type;
         // Another selection shows none.
         c.selection = ControllerSelection{"c1", ElementSelection::element("slice-x")};
         EXPECT_FALSE(target_list_has(target_list_kinds(collect_handle_targets(c)), 8)) << type;
