@@ -499,8 +499,19 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             add_ghost(out, view, e, scale);
         }
     // The guide across the plot at the dragged value, its knob and readout.
-    const ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);
+    ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);
     if (!d.drag->layout) return;
+    if (d.drag->kind == ov::DragKind::AxisBreak && d.preview && d.preview->layout) {
+        // On the chart as the drag leaves it, where the moved break is drawn.
+        // A moved break's knob sits in the middle of its drawn gap (a value
+        // inside a break has no pixel of its own), an edge's on the edge.
+        const chart::ValueScale& drawn = d.preview->layout->value_scale;
+        const auto& dragged = std::get<ov::AxisBreakDrag>(d.drag->state);
+        const double along = dragged.mode == 0   ? drawn.to_pixel(dragged.start)
+                             : dragged.mode == 1 ? drawn.to_pixel(dragged.end)
+                                                 : (drawn.to_pixel(dragged.start) + drawn.to_pixel(dragged.end)) / 2;
+        if (std::isfinite(along)) (drawn.horizontal ? anchor_px.x : anchor_px.y) = along;
+    }
     const chart::Rect plot = d.drag->layout->plot_frame();
     const bool along_x = d.drag->layout->value_scale.horizontal;
     const ov::OverlayPoint from = along_x ? screen_of_chart_px(shown, model, anchor_px.x, plot.y)

@@ -396,6 +396,16 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     return HandleDrag{target, DragKind::LabelPlacement, std::move(d), model.layout, false, {}};
 }
 
+// The pointer on the chart as drawn (with the break) read as a value, and
+// that value's place on the chart laid out without the break, where the
+// break drag's snap values lie; the cross coordinate stays.
+OverlayPoint break_pointer_without_break(const AxisBreakGeometry& g, const chart::ChartLayout& drawn, double cx,
+                                         double cy) {
+    const double v = drawn.value_scale.invert(g.horizontal ? cx : cy);
+    const double along = break_value_to_pixel(g, v);
+    return g.horizontal ? OverlayPoint{along, cy} : OverlayPoint{cx, along};
+}
+
 // A break moved or one of its edges dragged, over the chart laid out
 // without it (its snap values are the other marks' edges there) and the
 // document's full list of breaks.
@@ -403,7 +413,7 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
                                                 double cy) {
     const auto* edge = std::get_if<AxisBreakEdgeTarget>(&target);
     const auto* move = std::get_if<AxisBreakMoveTarget>(&target);
-    if ((!edge && !move) || !model.axis_break) return std::nullopt;
+    if ((!edge && !move) || !model.axis_break || !model.layout) return std::nullopt;
     const std::string& id = edge ? edge->break_id : move->break_id;
     const std::optional<std::size_t> index = parse_axis_break_index(id, *model.axis_break);
     const auto trial = trial_layout_without_break(model, id);
@@ -416,9 +426,11 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
     const AxisBreakGeometry geometry =
         axis_break_geometry(model.document, *trial->layout, trial->elements, model.left_pt, model.top_pt, std::move(items));
     const std::uint8_t mode = move ? 2 : edge->end ? 1 : 0;
-    auto d = build_axis_break_drag(geometry, mode, *index, cx, cy);
+    const OverlayPoint at = break_pointer_without_break(geometry, *model.layout, cx, cy);
+    auto d = build_axis_break_drag(geometry, mode, *index, at.x, at.y);
     if (!d) return std::nullopt;
-    return HandleDrag{target, DragKind::AxisBreak, std::move(*d), trial->layout, false, {}};
+    // The drawn chart's scale reads the pointer; the drag works on the chart without the break.
+    return HandleDrag{target, DragKind::AxisBreak, std::move(*d), model.layout, false, {}};
 }
 
 std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
@@ -547,7 +559,10 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
         const OverlayPoint at{o.x, o.y};
         changed = !(at == d->origin);
         d->origin = at;
-    } else if (auto* d = std::get_if<AxisBreakDrag>(&drag.state)) changed = axis_break_drag_move(*d, cx, cy).first;
+    } else if (auto* d = std::get_if<AxisBreakDrag>(&drag.state)) {
+        const OverlayPoint at = break_pointer_without_break(d->geometry, *drag.layout, cx, cy);
+        changed = axis_break_drag_move(*d, at.x, at.y).first;
+    }
     else if (auto* d = std::get_if<PieDrag>(&drag.state)) changed = update_pie_drag(*d, cx, cy);
     else if (auto* d = std::get_if<PieLabelDrag>(&drag.state)) changed = update_pie_label_drag(*d, cx, cy);
     else return move_value_drag(drag, cx, cy);
@@ -726,8 +741,9 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
         return {p.x, p.y};
     }
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) {
+        // On the chart as drawn at the press, where the pointer is read.
         const AxisBreakGeometry& g = d->geometry;
-        const double along = break_value_to_pixel(g, axis_break_drag_value(*d, false));
+        const double along = drag.layout->value_scale.to_pixel(axis_break_drag_value(*d, false));
         const double cross = g.cross_origin + g.cross_extent / 2;
         return g.horizontal ? OverlayPoint{along, cross} : OverlayPoint{cross, along};
     }

@@ -97,11 +97,14 @@ std::vector<HandleTarget> axis_break_targets(const OverlayModel& model, const Br
     const std::optional<chart::AxisBreak>& entry = trial.breaks.document_breaks[trial.key];
     if (!entry && !dragged) return out;
     const BreakSpan span = dragged ? *dragged : BreakSpan{entry->start, entry->end};
-    const chart::ValueScale& scale = trial.layout->value_scale;
+    // The handles sit where the break is drawn: on the chart laid out with
+    // it (the one on screen); a running drag's values on the chart without it.
+    const chart::ChartLayout& drawn = !dragged && model.layout ? *model.layout : *trial.layout;
+    const chart::ValueScale& scale = drawn.value_scale;
     const double a = scale.to_pixel(span.start), b = scale.to_pixel(span.end);
     if (!std::isfinite(a) || !std::isfinite(b)) return out;
-    const chart::Rect plot = trial.layout->plot_frame();
-    const chart::Side side = trial.layout->context.model.axes.primary;
+    const chart::Rect plot = drawn.plot_frame();
+    const chart::Side side = drawn.context.model.axes.primary;
     const bool across = scale.horizontal;
     // Where the axis line is drawn: the plot's edge on the axis' side.
     const double axis_at = across ? (side == chart::Side::Top ? plot.y : plot.y + plot.height)

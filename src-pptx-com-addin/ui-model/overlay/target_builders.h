@@ -35,10 +35,11 @@ std::vector<HandleTarget> series_label_targets(const OverlayModel& model, const 
 // 8 px across), then each region's body over its drawn "-body" element.
 std::vector<HandleTarget> shaded_region_targets(const OverlayModel& model);
 
-// The selected break's start and end edges on the value axis of the chart
-// laid out without it (at the axis line, `across` when the axis runs
+// The selected break's start and end edges on the value axis where the
+// chart draws it (at the axis line, `across` when the axis runs
 // horizontally) and the band between them across the plot. `dragged`: a
-// running break drag's start and end values in place of the document's.
+// running break drag's start and end values in place of the document's,
+// placed on the chart laid out without the break.
 struct BreakSpan {
     double start = 0, end = 0;
 };

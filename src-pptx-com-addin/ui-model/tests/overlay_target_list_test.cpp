@@ -131,7 +131,7 @@ TEST(OverlayTargetList, ModelRecordsOfRegionsAndTextBoxFrame) {
     EXPECT_FALSE(pie.model->primary_axis_handles);
 }
 
-TEST(OverlayTargetList, AxisBreakEdgesOnTheChartWithoutIt) {
+TEST(OverlayTargetList, AxisBreakEdgesWhereTheBreakIsDrawn) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
     OverlayController c = target_list_controller(doc, "axisBreak-0");
@@ -145,14 +145,17 @@ TEST(OverlayTargetList, AxisBreakEdgesOnTheChartWithoutIt) {
     }
     ASSERT_EQ(edges.size(), 2u);
     ASSERT_EQ(bands.size(), 1u);
-    const chart::ValueScale& scale = trial->layout->value_scale;
+    // On the chart as drawn (with the break): over the drawn break mark.
+    const chart::ValueScale& drawn = c.model->layout->value_scale;
     EXPECT_FALSE(edges[0].end);
-    EXPECT_NEAR(edges[0].at.y, 0.75 * scale.to_pixel(5), 1e-9);
-    EXPECT_NEAR(edges[1].at.y, 0.75 * scale.to_pixel(10), 1e-9);
-    EXPECT_NEAR(edges[0].at.x, 0.75 * trial->layout->plot_frame().x, 1e-9);
+    EXPECT_NEAR(edges[0].at.y, 0.75 * drawn.to_pixel(5), 1e-9);
+    EXPECT_NEAR(edges[1].at.y, 0.75 * drawn.to_pixel(10), 1e-9);
+    EXPECT_NEAR(edges[0].at.x, 0.75 * c.model->layout->plot_frame().x, 1e-9);
     EXPECT_EQ(edges[0].break_id, "axisBreak-0");
-    EXPECT_NEAR(bands[0].box.height, 0.75 * (scale.to_pixel(5) - scale.to_pixel(10)), 1e-9);
-    // A running break drag places them at its own values.
+    EXPECT_NEAR(bands[0].box.height, 0.75 * (drawn.to_pixel(5) - drawn.to_pixel(10)), 1e-9);
+    const chart::ValueScale& scale = trial->layout->value_scale;
+    EXPECT_GT(std::fabs(scale.to_pixel(5) - drawn.to_pixel(5)), 1);  // the chart without the break differs
+    // A running break drag places them at its own values, on the chart without it.
     c.handle_drag = HandleDragState{bands[0], {}, std::nullopt, BreakSpan{15, 20}, nullptr};
     for (const HandleTarget& t : collect_handle_targets(c))
         if (const auto* e = std::get_if<AxisBreakEdgeTarget>(&t); e && !e->end) {
