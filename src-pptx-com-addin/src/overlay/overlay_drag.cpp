@@ -421,6 +421,7 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         return;
     }
     if (!d.drag) {
+        if (s.dragging) return;  // a chart move or resize: its blueprint shows the chart
         // Knobs on the axis ends; level lines are grabbed along their own line.
         for (const ov::HandleTarget& t : ov::axis_bound_targets(*shown.model)) {
             const auto& bound = std::get<ov::AxisBoundTarget>(t);
