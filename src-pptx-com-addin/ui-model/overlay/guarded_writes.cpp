@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
 
 #include <algorithm>
@@ -322,6 +323,8 @@ GuardedWriteError write_pie_label_override(Json& document, std::string_view path
 }
 
 bool write_with_guards(Json& document, std::string_view path, Json value) {
+    // Spacing has one writer of its own (it rounds, caps and removes on null).
+    if (is_spacing_path(path)) return !apply_spacing_write(document, path, std::move(value));
     if (chart::set_document_path(document, path, value).ok()) return true;
     if (is_dock_field_path(path)) return !write_dock_field(document, path, std::move(value));
     if (is_custom_bound_path(path)) return !write_custom_bound(document, path, std::move(value));

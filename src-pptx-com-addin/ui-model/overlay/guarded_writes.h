@@ -13,6 +13,7 @@
 //   ....manualPlacement                         ten label-placement forms (three grow their parents)
 //   pie.explode.<slice>                         a number from 0 to 1 (the list grows with zeros)
 //   pie.labels.overrides.<slice>                {dxRatio, dyRatio} or null
+//   <docked element>.spacing[.edge|.inner]      `apply_spacing_write` (docked_spacing.h)
 #pragma once
 
 #include <optional>
@@ -53,7 +54,8 @@ bool is_pie_label_override_path(std::string_view path);
 GuardedWriteError write_pie_label_override(Json& document, std::string_view path, Json value);
 
 // A plain write first, then the guarded writer whose predicate takes the
-// path; false when neither could write.
+// path; false when neither could write. Spacing paths go to their own
+// writer only.
 bool write_with_guards(Json& document, std::string_view path, Json value);
 
 }  // namespace kg::addin::overlay

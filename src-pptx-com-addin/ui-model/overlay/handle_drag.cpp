@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/model/label_placement_options.h"
 #include "src-pptx-com-addin/engine/model/series_rows.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/label_placement_path.h"
@@ -125,6 +126,7 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
     start.horizontal = o && o->is_string() && o->get<std::string>() == "horizontal";
     d.dock = handles::new_legend_dock_drag("legend", start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
                                            cy, d.insets);
+    if (const Json* spacing = get_path_value(model.document, "legend.spacing")) d.spacing = *spacing;
     return d;
 }
 
@@ -642,6 +644,10 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     }
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         for (const handles::HandleWrite& w : handles::legend_dock_writes(d->dock)) out.push_back(to_document_write(w));
+        if (!out.empty())
+            if (auto spacing = legend_redock_spacing(d->spacing, handles::legend_anchor_name(d->dock.start.anchor),
+                                                     handles::legend_anchor_name(d->dock.current.anchor)))
+                out.push_back({"legend.spacing", std::move(*spacing)});
         return out;
     }
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {

@@ -90,6 +90,7 @@ struct LegendDrag {
     handles::LegendDockDrag dock;
     handles::FrameInsets insets;
     std::vector<handles::DockZone> zones;
+    Json spacing = nullptr;  // `legend.spacing` at the press: a new dock may keep or clear it
 };
 
 // The scatter markers' diameter: the press point, the diameter then and now.
@@ -143,6 +144,8 @@ std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarg
 // One pointer position; true when the drag state changed.
 bool drag_handle_move(HandleDrag& drag, double cx, double cy);
 // The writes of the drag as it stands; empty when it changed nothing. A
+// legend docked elsewhere also writes its spacing when the new dock keeps
+// it only in part or not at all (`legend_redock_spacing`). A
 // tick-interval write of `.preferredTickInterval` is followed by the same
 // value at `.customTickInterval`.
 std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag);
