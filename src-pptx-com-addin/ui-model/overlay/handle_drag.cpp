@@ -196,9 +196,8 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
 
 namespace {
 
-std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& model, const std::string& side) {
-    const chart::ChartLayout& layout = *model.layout;
-    const handles::AxisGeometry g = axis_geometry(layout, side_code(side, layout.value_scale.horizontal));
+std::optional<handles::TickIntervalDrag> axis_tick_drag_on(const OverlayModel& model, const std::string& side,
+                                                            const handles::AxisGeometry& g) {
     const double length = std::fabs(g.pixel_end - g.pixel_start);
     const std::string labels = "axes." + side + ".labels.";
     return handles::new_tick_interval_drag(g, chart::tick_step_choices(g.lo, g.hi, length, kLabelSlotPx, false, false),
@@ -208,19 +207,39 @@ std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& 
                                            number_at(model.document, labels + "customMax").has_value());
 }
 
+std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& model, const std::string& side) {
+    const chart::ChartLayout& layout = *model.layout;
+    return axis_tick_drag_on(model, side, axis_geometry(layout, side_code(side, layout.value_scale.horizontal)));
+}
+
+// The secondary value axis' tick drag, on the range and line the model recorded for it.
+std::optional<handles::TickIntervalDrag> secondary_axis_tick_drag(const OverlayModel& model) {
+    if (!model.secondary_axis_handles || !model.layout || !model.layout->secondary_scale) return std::nullopt;
+    return axis_tick_drag_on(model, model.secondary_axis_handles->side, model.secondary_axis_handles->geometry);
+}
+
 }  // namespace
 
 std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out;
     const auto side = primary_value_side(model);
     if (!side) return out;
-    bool axis_selected = false;
-    for (const std::string& id : selected_ids) axis_selected = axis_selected || axis_key_of_id(id) == *side;
-    if (!axis_selected) return out;
-    const auto drag = new_axis_tick_drag(model, *side);
-    if (!drag) return out;
-    const handles::PixelPoint p = handles::tick_interval_handle_point(*drag);
-    out.push_back(TickIntervalTarget{chart_px_to_slide_pt(model, p.x, p.y), !handles::axis_side_is_vertical(drag->geometry.side)});
+    const std::optional<std::string> secondary =
+        model.secondary_axis_handles ? std::optional(model.secondary_axis_handles->side) : std::nullopt;
+    bool primary_selected = false, secondary_selected = false;
+    for (const std::string& id : selected_ids) {
+        const auto key = axis_key_of_id(id);
+        primary_selected = primary_selected || key == *side;
+        secondary_selected = secondary_selected || (secondary && key == *secondary && *secondary != *side);
+    }
+    const auto add = [&](const std::optional<handles::TickIntervalDrag>& drag, bool on_secondary) {
+        if (!drag) return;
+        const handles::PixelPoint p = handles::tick_interval_handle_point(*drag);
+        out.push_back(TickIntervalTarget{chart_px_to_slide_pt(model, p.x, p.y),
+                                         !handles::axis_side_is_vertical(drag->geometry.side), on_secondary});
+    };
+    if (primary_selected) add(new_axis_tick_drag(model, *side), false);
+    if (secondary_selected) add(secondary_axis_tick_drag(model), true);
     return out;
 }
 
@@ -492,10 +511,12 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         if (!d) return std::nullopt;
         return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false, {}};
     }
-    if (std::holds_alternative<TickIntervalTarget>(target)) {
-        const auto side = primary_value_side(model);
+    if (const auto* t = std::get_if<TickIntervalTarget>(&target)) {
+        const auto side = t->secondary && model.secondary_axis_handles
+                              ? std::optional(model.secondary_axis_handles->side)
+                              : t->secondary ? std::nullopt : primary_value_side(model);
         if (!side) return std::nullopt;
-        auto tick = new_axis_tick_drag(model, *side);
+        auto tick = t->secondary ? secondary_axis_tick_drag(model) : new_axis_tick_drag(model, *side);
         if (!tick) return std::nullopt;
         TickIntervalAxisDrag d{std::move(*tick), "axes." + *side + ".labels"};
         return HandleDrag{target, DragKind::AxisTickInterval, std::move(d), model.layout, false, {}};

@@ -49,8 +49,9 @@ std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model);
 // grown to 8 pixels across the line.
 std::vector<HandleTarget> level_line_targets(const OverlayModel& model);
 // The primary value axis' tick-interval handle (one interval from zero,
-// inside the axis line) while a part of that axis is selected; none when
-// fewer than two intervals fit the axis.
+// inside the axis line) while a part of that axis is selected, and the
+// secondary axis' while a part of it is; none for an axis that fewer than
+// two intervals fit.
 std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 // Both lists, level lines first (they lie inside the plot, the axis ends on
 // its edge).
