@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
@@ -9,8 +10,11 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
@@ -39,6 +43,10 @@ struct GestureSession {
     std::vector<chart::Rect> others;
     ov::SnapSettings snap;
     std::uint32_t moves = 0;
+    // The chart's blueprint painted into the moved or resized box: drawn
+    // once when the gesture starts, laid out again at each new size.
+    std::shared_ptr<ov::ChartBlueprint> blueprint;
+    std::vector<ov::BlueprintMovedGroup> blueprint_parts;
 };
 
 GestureSession& gesture_session() {
@@ -80,6 +88,27 @@ std::optional<std::uint8_t> frame_grip_at(const ShownChart& shown, pw::Point p) 
 
 bool gesture_can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
 
+// The blueprint of the shown chart, drawn from its document; none when it
+// does not draw (the gesture then shows its frame only).
+void prepare_gesture_blueprint(const OverlayState& s, GestureSession& d) {
+    d.blueprint.reset();
+    if (!s.model || !s.model->model) return;
+    auto loaded = ov::load_chart_document(s.model->model->document);
+    if (!loaded.ok()) return;
+    d.blueprint = std::make_shared<ov::ChartBlueprint>(std::move(*loaded));
+    d.blueprint_parts = ov::blueprint_parts_on_slide(d.blueprint->document);
+}
+
+// A resized chart's blueprint laid out again at the box's size (96 pixels
+// an inch: a point is 4/3 pixel), when the size changed; an error keeps the
+// last drawing.
+void resize_gesture_blueprint(GestureSession& d) {
+    if (!d.blueprint || !(d.to.width > 0) || !(d.to.height > 0)) return;
+    const double w = d.to.width / 0.75, h = d.to.height / 0.75;
+    if (std::fabs(w - d.blueprint->canvas_width) < 0.5 && std::fabs(h - d.blueprint->canvas_height) < 0.5) return;
+    if (auto drawing = ov::resize_blueprint(*d.blueprint, w, h); drawing.ok()) d.blueprint->drawing = std::move(*drawing);
+}
+
 // What the box may snap to, read once per gesture: the slide, its grid
 // when snapping to it is on, and the other shown shapes of the slide.
 void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
@@ -105,6 +134,7 @@ void gesture_step(GestureSession& d, const ShownChart& shown, pw::Point p) {
         const ov::FrameResizeStep r = ov::frame_resize_step(d.from, d.press_pt, at, d.grip, mods, d.snap, d.others);
         d.to = r.to;
         d.guides = r.snap_lines;
+        resize_gesture_blueprint(d);
     }
     d.moves += 1;
 }
@@ -131,6 +161,7 @@ bool chart_gesture_press(OverlayState& s, pw::Point p) {
     d.phase = GesturePhase::Resizing;
     d.grip = *grip;
     prepare_gesture_snap(s, d);
+    prepare_gesture_blueprint(s, d);
     s.press_held = true;
     s.dragging = true;
     pw::SetCapture(s.hwnd);
@@ -148,6 +179,7 @@ bool chart_gesture_move(OverlayState& s, pw::Point p) {
         if (std::abs(p.x - d.press.x) < kChartMoveThreshold && std::abs(p.y - d.press.y) < kChartMoveThreshold) return false;
         d.phase = GesturePhase::Moving;
         prepare_gesture_snap(s, d);
+        prepare_gesture_blueprint(s, d);
         s.dragging = true;
         s.hover.reset();
     }
@@ -235,6 +267,19 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     if ((d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) || !s.model) return;
     const ScreenMapping& m = s.model->mapping;
     const double scale = gesture_ui_scale(*s.model);
+    if (d.blueprint && d.blueprint->drawing) {
+        // The chart as it will stand: its blueprint in the new box.
+        ov::OverlayView view;
+        view.origin_x = m.origin_x;
+        view.origin_y = m.origin_y;
+        view.per_point_x = m.scale_x;
+        view.per_point_y = m.scale_y;
+        view.dpi = s.model->dpi;
+        view.engaged = true;
+        add_paint_items(ov::paint_blueprint_drawing(*d.blueprint->drawing, {d.to.x, d.to.y, d.to.width, d.to.height},
+                                                    view, scale, d.blueprint_parts),
+                        out);
+    }
     const pw::Rect r = rect_pt_to_px(m, rect_pt_of(d.to));
     tk::Stroke stroke;
     stroke.color = kGestureFrame;

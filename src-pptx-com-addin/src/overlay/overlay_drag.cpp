@@ -164,7 +164,9 @@ bool follows_pointer(ov::DragKind kind) {
         case ov::DragKind::ScatterResize:
         case ov::DragKind::TextBoxMove:
         case ov::DragKind::TextBoxWidth:
-        case ov::DragKind::LabelPlacement: return true;
+        case ov::DragKind::LabelPlacement:
+        case ov::DragKind::Pie:
+        case ov::DragKind::PieLabelPlacement: return true;
         default: return false;
     }
 }
@@ -172,7 +174,7 @@ bool follows_pointer(ov::DragKind kind) {
 bool is_point_target(const ov::HandleTarget& t) {
     return std::holds_alternative<ov::BarGapTarget>(t) || std::holds_alternative<ov::CornerRadiusTarget>(t) ||
            std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t) ||
-           std::holds_alternative<ov::AxisBreakEdgeTarget>(t);
+           std::holds_alternative<ov::AxisBreakEdgeTarget>(t) || std::holds_alternative<ov::PieTarget>(t);
 }
 
 ov::PointerModifiers modifiers_now() {
@@ -419,6 +421,7 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         return;
     }
     if (!d.drag) {
+        if (s.dragging) return;  // a chart move or resize: its blueprint shows the chart
         // Knobs on the axis ends; level lines are grabbed along their own line.
         for (const ov::HandleTarget& t : ov::axis_bound_targets(*shown.model)) {
             const auto& bound = std::get<ov::AxisBoundTarget>(t);
@@ -438,20 +441,23 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         const auto* box = std::get_if<ov::TextBoxMoveTarget>(&d.drag->target);
         const auto* edge = std::get_if<ov::TextBoxWidthTarget>(&d.drag->target);
         const auto* label = std::get_if<ov::LabelTarget>(&d.drag->target);
+        const auto* pie_label = std::get_if<ov::PieLabelTarget>(&d.drag->target);
         // The element the drag moves as a whole (a text box, a label), if any.
         const std::string moved = box ? "textBox-" + box->box_id
                                   : edge ? "textBox-" + edge->box_id
                                   : label ? label->element_id
-                                          : "";
+                                  : pie_label ? "seriesLabel-" + std::to_string(pie_label->index)
+                                              : "";
         if (d.preview)
             for (const ov::OverlayElement& e : d.preview->elements) {
-                const bool ghost = moved.empty() ? e.id.starts_with("segment-") || e.id.starts_with("point-")
+                const bool ghost = moved.empty() ? e.id.starts_with("segment-") || e.id.starts_with("point-") ||
+                                                       e.id.starts_with("slice-")
                                                  : e.id == moved;
                 if (ghost) add_ghost(out, view, e, scale);
             }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
         const ov::OverlayPoint knob = screen_of_chart_px(shown, model, at.x, at.y);
-        if (!box && !label) add_dot(out, knob, 5 * scale, scale);
+        if (!box && !label && !pie_label) add_dot(out, knob, 5 * scale, scale);
         if (auto readout = ov::drag_handle_readout(*d.drag)) add_pill(out, knob, *readout, scale, kPillFill);
         return;
     }
@@ -494,8 +500,19 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             add_ghost(out, view, e, scale);
         }
     // The guide across the plot at the dragged value, its knob and readout.
-    const ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);
+    ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);
     if (!d.drag->layout) return;
+    if (d.drag->kind == ov::DragKind::AxisBreak && d.preview && d.preview->layout) {
+        // On the chart as the drag leaves it, where the moved break is drawn.
+        // A moved break's knob sits in the middle of its drawn gap (a value
+        // inside a break has no pixel of its own), an edge's on the edge.
+        const chart::ValueScale& drawn = d.preview->layout->value_scale;
+        const auto& dragged = std::get<ov::AxisBreakDrag>(d.drag->state);
+        const double along = dragged.mode == 0   ? drawn.to_pixel(dragged.start)
+                             : dragged.mode == 1 ? drawn.to_pixel(dragged.end)
+                                                 : (drawn.to_pixel(dragged.start) + drawn.to_pixel(dragged.end)) / 2;
+        if (std::isfinite(along)) (drawn.horizontal ? anchor_px.x : anchor_px.y) = along;
+    }
     const chart::Rect plot = d.drag->layout->plot_frame();
     const bool along_x = d.drag->layout->value_scale.horizontal;
     const ov::OverlayPoint from = along_x ? screen_of_chart_px(shown, model, anchor_px.x, plot.y)

@@ -1,9 +1,12 @@
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/document/document_path.h"
@@ -246,7 +249,82 @@ std::optional<Json> grown_bar_series(const Json& document, std::string_view path
     return grown;
 }
 
+// ---- pie slices ------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kPieExplodePrefix = "pie.explode.", kPieLabelPrefix = "pie.labels.overrides.";
+
+// A slice index after the prefix: one optional "+", then digits that fit 64 bits.
+std::optional<std::uint64_t> pie_slice_of_path(std::string_view path, std::string_view prefix) {
+    if (!path.starts_with(prefix)) return std::nullopt;
+    std::string_view rest = path.substr(prefix.size());
+    if (rest.starts_with('+')) rest.remove_prefix(1);
+    if (!all_digits(rest)) return std::nullopt;
+    std::uint64_t n = 0;
+    for (const char c : rest) {
+        const auto digit = std::uint64_t(c - '0');
+        if (n > (UINT64_MAX - digit) / 10) return std::nullopt;
+        n = n * 10 + digit;
+    }
+    return n;
+}
+
+// Slices a pie's explode list may hold before its write is refused: the
+// list is grown with zeros up to the index, so the index is bounded.
+constexpr std::uint64_t kPieExplodeSliceLimit = 100000;
+
+}  // namespace
+
+bool is_pie_explode_path(std::string_view path) { return pie_slice_of_path(path, kPieExplodePrefix).has_value(); }
+
+GuardedWriteError write_pie_explode(Json& document, std::string_view path, Json value) {
+    const auto index = pie_slice_of_path(path, kPieExplodePrefix);
+    if (!index || *index >= kPieExplodeSliceLimit) return "not an explode factor: '" + std::string(path) + "'";
+    const bool in_range = value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1;
+    if (!in_range) return std::string(path) + " takes a number from 0 to 1";
+    if (!document.is_object()) return "the document is not an object";
+    if (!document.contains("pie")) document["pie"] = Json::object();
+    Json& pie = document["pie"];
+    if (!pie.is_object()) return "pie is not an object";
+    if (!pie.contains("explode")) pie["explode"] = Json::array();
+    Json& list = pie["explode"];
+    if (!list.is_array()) {
+        const Json* rows = chart::get_document_path(document, "seriesData");
+        const std::size_t n = !rows || !rows->is_array() ? 10 : rows->empty() ? 0 : rows->size() - 1;
+        list = Json(std::vector<double>(n, 0.0));
+    }
+    while (list.size() <= *index) list.push_back(0);
+    list[*index] = std::move(value);
+    return std::nullopt;
+}
+
+bool is_pie_label_override_path(std::string_view path) {
+    return pie_slice_of_path(path, kPieLabelPrefix).has_value();
+}
+
+GuardedWriteError write_pie_label_override(Json& document, std::string_view path, Json value) {
+    if (!is_pie_label_override_path(path)) return "not a pie label placement: '" + std::string(path) + "'";
+    const auto has_number = [&value](const char* key) {
+        const auto it = value.find(key);
+        return it != value.end() && it->is_number();
+    };
+    if (!value.is_null() && !(value.is_object() && has_number("dxRatio") && has_number("dyRatio")))
+        return std::string(path) + " takes {dxRatio, dyRatio} or null";
+    Json* at = &document;
+    for (const char* segment : {"pie", "labels", "overrides"}) {
+        if (!at->is_object()) return "no object for '" + std::string(segment) + "' in path '" + std::string(path) + "'";
+        if (!at->contains(segment)) (*at)[segment] = Json::object();
+        at = &(*at)[segment];
+    }
+    if (!at->is_object()) return "pie.labels.overrides is not an object";
+    (*at)[std::string(path.substr(kPieLabelPrefix.size()))] = std::move(value);
+    return std::nullopt;
+}
+
 bool write_with_guards(Json& document, std::string_view path, Json value) {
+    // Spacing has one writer of its own (it rounds, caps and removes on null).
+    if (is_spacing_path(path)) return !apply_spacing_write(document, path, std::move(value));
     if (chart::set_document_path(document, path, value).ok()) return true;
     if (is_dock_field_path(path)) return !write_dock_field(document, path, std::move(value));
     if (is_custom_bound_path(path)) return !write_custom_bound(document, path, std::move(value));
@@ -254,6 +332,8 @@ bool write_with_guards(Json& document, std::string_view path, Json value) {
     if (is_label_placement_path(path)) return !write_label_placement(document, path, std::move(value));
     if (is_level_line_label_place_path(path)) return !apply_level_line_write(document, path, value);
     if (path == "scatter.diameter") return !write_scatter_diameter(document, std::move(value));
+    if (is_pie_explode_path(path)) return !write_pie_explode(document, path, std::move(value));
+    if (is_pie_label_override_path(path)) return !write_pie_label_override(document, path, std::move(value));
     return false;
 }
 

@@ -11,6 +11,9 @@
 //                                               preferredTickInterval: a finite number or null
 //   annotations.<family>.<id>.<field>           the fields an arrow drag writes
 //   ....manualPlacement                         ten label-placement forms (three grow their parents)
+//   pie.explode.<slice>                         a number from 0 to 1 (the list grows with zeros)
+//   pie.labels.overrides.<slice>                {dxRatio, dyRatio} or null
+//   <docked element>.spacing[.edge|.inner]      `apply_spacing_write` (docked_spacing.h)
 #pragma once
 
 #include <optional>
@@ -43,8 +46,16 @@ GuardedWriteError write_label_placement(Json& document, std::string_view path, J
 // item of its own rather than beside null ones.
 std::optional<Json> grown_bar_series(const Json& document, std::string_view path);
 
+// "pie.explode." or "pie.labels.overrides." and a slice index: digits
+// that fit 64 bits, after at most one "+".
+bool is_pie_explode_path(std::string_view path);
+GuardedWriteError write_pie_explode(Json& document, std::string_view path, Json value);
+bool is_pie_label_override_path(std::string_view path);
+GuardedWriteError write_pie_label_override(Json& document, std::string_view path, Json value);
+
 // A plain write first, then the guarded writer whose predicate takes the
-// path; false when neither could write.
+// path; false when neither could write. Spacing paths go to their own
+// writer only.
 bool write_with_guards(Json& document, std::string_view path, Json value);
 
 }  // namespace kg::addin::overlay

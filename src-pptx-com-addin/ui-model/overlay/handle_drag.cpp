@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/engine/model/label_placement_options.h"
 #include "src-pptx-com-addin/engine/model/series_rows.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/label_placement_path.h"
@@ -127,6 +128,7 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
     start.horizontal = o && o->is_string() && o->get<std::string>() == "horizontal";
     d.dock = handles::new_legend_dock_drag("legend", start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
                                            cy, d.insets);
+    if (const Json* spacing = get_path_value(model.document, "legend.spacing")) d.spacing = *spacing;
     return d;
 }
 
@@ -210,9 +212,8 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
 
 namespace {
 
-std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& model, const std::string& side) {
-    const chart::ChartLayout& layout = *model.layout;
-    const handles::AxisGeometry g = axis_geometry(layout, side_code(side, layout.value_scale.horizontal));
+std::optional<handles::TickIntervalDrag> axis_tick_drag_on(const OverlayModel& model, const std::string& side,
+                                                            const handles::AxisGeometry& g) {
     const double length = std::fabs(g.pixel_end - g.pixel_start);
     const std::string labels = "axes." + side + ".labels.";
     return handles::new_tick_interval_drag(g, chart::tick_step_choices(g.lo, g.hi, length, kLabelSlotPx, false, false),
@@ -222,19 +223,39 @@ std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& 
                                            number_at(model.document, labels + "customMax").has_value());
 }
 
+std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& model, const std::string& side) {
+    const chart::ChartLayout& layout = *model.layout;
+    return axis_tick_drag_on(model, side, axis_geometry(layout, side_code(side, layout.value_scale.horizontal)));
+}
+
+// The secondary value axis' tick drag, on the range and line the model recorded for it.
+std::optional<handles::TickIntervalDrag> secondary_axis_tick_drag(const OverlayModel& model) {
+    if (!model.secondary_axis_handles || !model.layout || !model.layout->secondary_scale) return std::nullopt;
+    return axis_tick_drag_on(model, model.secondary_axis_handles->side, model.secondary_axis_handles->geometry);
+}
+
 }  // namespace
 
 std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out;
     const auto side = primary_value_side(model);
     if (!side) return out;
-    bool axis_selected = false;
-    for (const std::string& id : selected_ids) axis_selected = axis_selected || axis_key_of_id(id) == *side;
-    if (!axis_selected) return out;
-    const auto drag = new_axis_tick_drag(model, *side);
-    if (!drag) return out;
-    const handles::PixelPoint p = handles::tick_interval_handle_point(*drag);
-    out.push_back(TickIntervalTarget{chart_px_to_slide_pt(model, p.x, p.y), !handles::axis_side_is_vertical(drag->geometry.side)});
+    const std::optional<std::string> secondary =
+        model.secondary_axis_handles ? std::optional(model.secondary_axis_handles->side) : std::nullopt;
+    bool primary_selected = false, secondary_selected = false;
+    for (const std::string& id : selected_ids) {
+        const auto key = axis_key_of_id(id);
+        primary_selected = primary_selected || key == *side;
+        secondary_selected = secondary_selected || (secondary && key == *secondary && *secondary != *side);
+    }
+    const auto add = [&](const std::optional<handles::TickIntervalDrag>& drag, bool on_secondary) {
+        if (!drag) return;
+        const handles::PixelPoint p = handles::tick_interval_handle_point(*drag);
+        out.push_back(TickIntervalTarget{chart_px_to_slide_pt(model, p.x, p.y),
+                                         !handles::axis_side_is_vertical(drag->geometry.side), on_secondary});
+    };
+    if (primary_selected) add(new_axis_tick_drag(model, *side), false);
+    if (secondary_selected) add(secondary_axis_tick_drag(model), true);
     return out;
 }
 
@@ -296,6 +317,9 @@ std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const s
     std::vector<HandleTarget> out = label_targets(model, selected_ids);
     for (HandleTarget& t : selection_drag_handles(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : tick_interval_targets(model, selected_ids)) out.push_back(std::move(t));
+    if (model.pie_measure)
+        for (HandleTarget& t : pie_slice_targets(model, *model.pie_measure, selected_ids)) out.push_back(std::move(t));
+    for (HandleTarget& t : series_label_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : selected_axis_break_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
     for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
@@ -409,6 +433,16 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     return HandleDrag{target, DragKind::LabelPlacement, std::move(d), model.layout, false, {}};
 }
 
+// The pointer on the chart as drawn (with the break) read as a value, and
+// that value's place on the chart laid out without the break, where the
+// break drag's snap values lie; the cross coordinate stays.
+OverlayPoint break_pointer_without_break(const AxisBreakGeometry& g, const chart::ChartLayout& drawn, double cx,
+                                         double cy) {
+    const double v = drawn.value_scale.invert(g.horizontal ? cx : cy);
+    const double along = break_value_to_pixel(g, v);
+    return g.horizontal ? OverlayPoint{along, cy} : OverlayPoint{cx, along};
+}
+
 // A break moved or one of its edges dragged, over the chart laid out
 // without it (its snap values are the other marks' edges there) and the
 // document's full list of breaks.
@@ -416,7 +450,7 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
                                                 double cy) {
     const auto* edge = std::get_if<AxisBreakEdgeTarget>(&target);
     const auto* move = std::get_if<AxisBreakMoveTarget>(&target);
-    if ((!edge && !move) || !model.axis_break) return std::nullopt;
+    if ((!edge && !move) || !model.axis_break || !model.layout) return std::nullopt;
     const std::string& id = edge ? edge->break_id : move->break_id;
     const std::optional<std::size_t> index = parse_axis_break_index(id, *model.axis_break);
     const auto trial = trial_layout_without_break(model, id);
@@ -427,9 +461,11 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
     const AxisBreakGeometry geometry =
         axis_break_geometry(model.document, *trial->layout, trial->elements, model.left_pt, model.top_pt, std::move(items));
     const std::uint8_t mode = move ? 2 : edge->end ? 1 : 0;
-    auto d = build_axis_break_drag(geometry, mode, *index, cx, cy);
+    const OverlayPoint at = break_pointer_without_break(geometry, *model.layout, cx, cy);
+    auto d = build_axis_break_drag(geometry, mode, *index, at.x, at.y);
     if (!d) return std::nullopt;
-    return HandleDrag{target, DragKind::AxisBreak, std::move(*d), trial->layout, false, {}};
+    // The drawn chart's scale reads the pointer; the drag works on the chart without the break.
+    return HandleDrag{target, DragKind::AxisBreak, std::move(*d), model.layout, false, {}};
 }
 
 std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
@@ -437,6 +473,23 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
     if (std::holds_alternative<AxisBreakEdgeTarget>(target) || std::holds_alternative<AxisBreakMoveTarget>(target))
         return begin_axis_break_drag(model, target, cx, cy);
     if (const auto* t = std::get_if<LabelTarget>(&target)) return begin_label_drag(model, *t, cx, cy);
+    if (const auto* t = std::get_if<PieTarget>(&target)) {
+        if (!model.layout || !model.pie_measure) return std::nullopt;
+        const PieGeometry geometry = pie_geometry_of_measure(*model.layout, *model.pie_measure);
+        auto d = begin_pie_drag(t->shape, t->index, geometry, model.document, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::Pie, std::move(*d), model.layout, false, {}};
+    }
+    if (const auto* t = std::get_if<PieLabelTarget>(&target)) {
+        if (!model.layout || !model.pie_measure) return std::nullopt;
+        const PieGeometry geometry = pie_geometry_of_measure(*model.layout, *model.pie_measure);
+        // The label's centre, in chart pixels.
+        const OverlayPoint centre =
+            slide_pt_to_chart_px(model, {t->box.x + t->box.width / 2, t->box.y + t->box.height / 2});
+        auto d = begin_pie_label_drag(t->index, geometry, model.document, centre.x, centre.y, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::PieLabelPlacement, std::move(*d), model.layout, false, {}};
+    }
     // The kinds that need no cartesian layout.
     if (std::holds_alternative<ScatterSizeTarget>(target)) {
         const double d = scatter_start_diameter(model.document);
@@ -472,10 +525,12 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         if (!d) return std::nullopt;
         return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false, {}};
     }
-    if (std::holds_alternative<TickIntervalTarget>(target)) {
-        const auto side = primary_value_side(model);
+    if (const auto* t = std::get_if<TickIntervalTarget>(&target)) {
+        const auto side = t->secondary && model.secondary_axis_handles
+                              ? std::optional(model.secondary_axis_handles->side)
+                              : t->secondary ? std::nullopt : primary_value_side(model);
         if (!side) return std::nullopt;
-        auto tick = new_axis_tick_drag(model, *side);
+        auto tick = t->secondary ? secondary_axis_tick_drag(model) : new_axis_tick_drag(model, *side);
         if (!tick) return std::nullopt;
         TickIntervalAxisDrag d{std::move(*tick), "axes." + *side + ".labels"};
         return HandleDrag{target, DragKind::AxisTickInterval, std::move(d), model.layout, false, {}};
@@ -541,7 +596,12 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
         const OverlayPoint at{o.x, o.y};
         changed = !(at == d->origin);
         d->origin = at;
-    } else if (auto* d = std::get_if<AxisBreakDrag>(&drag.state)) changed = axis_break_drag_move(*d, cx, cy).first;
+    } else if (auto* d = std::get_if<AxisBreakDrag>(&drag.state)) {
+        const OverlayPoint at = break_pointer_without_break(d->geometry, *drag.layout, cx, cy);
+        changed = axis_break_drag_move(*d, at.x, at.y).first;
+    }
+    else if (auto* d = std::get_if<PieDrag>(&drag.state)) changed = update_pie_drag(*d, cx, cy);
+    else if (auto* d = std::get_if<PieLabelDrag>(&drag.state)) changed = update_pie_label_drag(*d, cx, cy);
     else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
@@ -610,6 +670,8 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     }
     if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) return axis_break_drag_writes(*d);
+    if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_writes(*d);
+    if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return pie_label_drag_writes(*d);
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
         if (auto w = scatter_diameter_drag_write(d->start_diameter, d->diameter)) out.push_back(std::move(*w));
@@ -617,6 +679,10 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     }
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         for (const handles::HandleWrite& w : handles::legend_dock_writes(d->dock)) out.push_back(to_document_write(w));
+        if (!out.empty())
+            if (auto spacing = legend_redock_spacing(d->spacing, handles::legend_anchor_name(d->dock.start.anchor),
+                                                     handles::legend_anchor_name(d->dock.current.anchor)))
+                out.push_back({"legend.spacing", std::move(*spacing)});
         return out;
     }
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
@@ -640,6 +706,7 @@ std::string_view drag_handle_kind_name(const HandleDrag& drag) {
     DragNameChoice choice;
     if (const auto* d = std::get_if<LevelLineDrag>(&drag.state)) choice.level_label = d->label;
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) choice.break_edge = d->mode;
+    if (const auto* d = std::get_if<PieDrag>(&drag.state)) choice.pie_mode = d->mode;
     return drag_kind_name(drag.kind, choice);
 }
 
@@ -665,6 +732,8 @@ struct StartValue {
     double operator()(const TextBoxWidthDrag& d) const { return d.start_width; }
     double operator()(const LabelDrag&) const { return kNoDragValue; }
     double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, true); }
+    double operator()(const PieDrag& d) const { return d.start_value; }
+    double operator()(const PieLabelDrag&) const { return kNoDragValue; }
 };
 
 struct CurrentValue {
@@ -679,6 +748,8 @@ struct CurrentValue {
     double operator()(const TextBoxWidthDrag& d) const { return d.width; }
     double operator()(const LabelDrag&) const { return kNoDragValue; }
     double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, false); }
+    double operator()(const PieDrag& d) const { return d.current_value; }
+    double operator()(const PieLabelDrag&) const { return kNoDragValue; }
 };
 
 }  // namespace
@@ -704,13 +775,16 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
         return {o.x, o.y};
     }
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return d->origin;
+    if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_handle_point(*d);
+    if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return {drag.pointer.x + d->grab_x, drag.pointer.y + d->grab_y};
     if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
         const handles::PixelPoint p = handles::tick_interval_handle_point(d->tick);
         return {p.x, p.y};
     }
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) {
+        // On the chart as drawn at the press, where the pointer is read.
         const AxisBreakGeometry& g = d->geometry;
-        const double along = break_value_to_pixel(g, axis_break_drag_value(*d, false));
+        const double along = drag.layout->value_scale.to_pixel(axis_break_drag_value(*d, false));
         const double cross = g.cross_origin + g.cross_extent / 2;
         return g.horizontal ? OverlayPoint{along, cross} : OverlayPoint{cross, along};
     }
@@ -733,6 +807,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) return handles::integer_readout(d->diameter, "px");
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return "Width " + handles::integer_readout(d->width, "px");
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return handles::label_position_readout(d->label);
+    if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_readout(*d);
     return std::nullopt;
 }
 

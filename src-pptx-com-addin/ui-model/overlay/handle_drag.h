@@ -32,6 +32,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/pie_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
 
 namespace kg::addin::overlay {
@@ -48,8 +49,9 @@ std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model);
 // grown to 8 pixels across the line.
 std::vector<HandleTarget> level_line_targets(const OverlayModel& model);
 // The primary value axis' tick-interval handle (one interval from zero,
-// inside the axis line) while a part of that axis is selected; none when
-// fewer than two intervals fit the axis.
+// inside the axis line) while a part of that axis is selected, and the
+// secondary axis' while a part of it is; none for an axis that fewer than
+// two intervals fit.
 std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 // Both lists, level lines first (they lie inside the plot, the axis ends on
 // its edge).
@@ -62,7 +64,8 @@ std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
                                                       const std::vector<std::string>& selected_ids);
 // Every target a press can drag, in hit order: a selected data label, the
 // handles the selected elements offer (corner radii, bar gaps, a scatter
-// point's size, a selected axis break's edges and band), the
+// point's size, a selected pie slice's edges and explode offset, a selected
+// pie label, a selected axis break's edges and band), the
 // value handles, then the legend (its box is large and may hold a level
 // line's end).
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model,
@@ -88,6 +91,7 @@ struct LegendDrag {
     handles::LegendDockDrag dock;
     handles::FrameInsets insets;
     std::vector<handles::DockZone> zones;
+    Json spacing = nullptr;  // `legend.spacing` at the press: a new dock may keep or clear it
 };
 
 // The scatter markers' diameter: the press point, the diameter then and now.
@@ -126,7 +130,8 @@ struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
-                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag>
+                 ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag,
+                 PieDrag, PieLabelDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;
@@ -140,6 +145,8 @@ std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarg
 // One pointer position; true when the drag state changed.
 bool drag_handle_move(HandleDrag& drag, double cx, double cy);
 // The writes of the drag as it stands; empty when it changed nothing. A
+// legend docked elsewhere also writes its spacing when the new dock keeps
+// it only in part or not at all (`legend_redock_spacing`). A
 // tick-interval write of `.preferredTickInterval` is followed by the same
 // value at `.customTickInterval`.
 std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag);

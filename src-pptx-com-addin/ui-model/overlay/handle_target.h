@@ -27,10 +27,12 @@ struct BarGapTarget {
     std::uint32_t series = 0;
     friend bool operator==(const BarGapTarget&, const BarGapTarget&) = default;
 };
-// 1: the tick interval of a value axis; `across` draws it 14 × 8 instead of 8 × 14.
+// 1: the tick interval of a value axis; `across` draws it 14 × 8 instead of
+// 8 × 14; `secondary`: the secondary value axis' interval.
 struct TickIntervalTarget {
     OverlayPoint at;
     bool across = false;
+    bool secondary = false;
     friend bool operator==(const TickIntervalTarget&, const TickIntervalTarget&) = default;
 };
 // 2: the minimum or maximum end of a value axis.

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/engine/util/js_trig.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/pie_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -86,17 +87,11 @@ std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const Pie
     std::vector<HandleTarget> out;
     const auto index = target_builder_index(selected_ids, "slice-");
     if (!index || !model.layout) return out;
-    for (const chart::PieSlice& slice : pie.slices) {
-        if (slice.index != *index) continue;
-        const auto [dx, dy] = chart::pie_explode_offset(model.layout->context.model.pie, slice.index, slice.start, slice.end);
-        const double mid = (slice.start + slice.end) / 2;
-        const double sx = chart::js_sin(mid), cy = chart::js_cos(mid);
-        const auto at = [&](double radius, std::uint8_t part) {
-            return PieKnobPosition{pie.geometry.cx + dx + radius * sx, pie.geometry.cy + dy - radius * cy, part};
-        };
-        std::vector<PieKnobPosition> knobs{at(pie.geometry.outer_radius, 2)};
-        if (pie.geometry.inner_radius > 0) knobs.push_back(at(pie.geometry.inner_radius, 0));
-        return pie_targets(slice.index, knobs, {model.left_pt, model.top_pt});
+    const PieGeometry geometry = pie_geometry_of_measure(*model.layout, pie);
+    if (const auto points = pie_handle_points(geometry, model.document, *index)) {
+        std::vector<PieKnobPosition> knobs;
+        for (const PieHandlePoint& p : *points) knobs.push_back({p.x, p.y, p.mode});
+        return pie_targets(*index, knobs, {model.left_pt, model.top_pt});
     }
     return out;
 }
@@ -133,11 +128,14 @@ std::vector<HandleTarget> axis_break_targets(const OverlayModel& model, const Br
     const std::optional<chart::AxisBreak>& entry = trial.breaks.document_breaks[trial.key];
     if (!entry && !dragged) return out;
     const BreakSpan span = dragged ? *dragged : BreakSpan{entry->start, entry->end};
-    const chart::ValueScale& scale = trial.layout->value_scale;
+    // The handles sit where the break is drawn: on the chart laid out with
+    // it (the one on screen); a running drag's values on the chart without it.
+    const chart::ChartLayout& drawn = !dragged && model.layout ? *model.layout : *trial.layout;
+    const chart::ValueScale& scale = drawn.value_scale;
     const double a = scale.to_pixel(span.start), b = scale.to_pixel(span.end);
     if (!std::isfinite(a) || !std::isfinite(b)) return out;
-    const chart::Rect plot = trial.layout->plot_frame();
-    const chart::Side side = trial.layout->context.model.axes.primary;
+    const chart::Rect plot = drawn.plot_frame();
+    const chart::Side side = drawn.context.model.axes.primary;
     const bool across = scale.horizontal;
     // Where the axis line is drawn: the plot's edge on the axis' side.
     const double axis_at = across ? (side == chart::Side::Top ? plot.y : plot.y + plot.height)

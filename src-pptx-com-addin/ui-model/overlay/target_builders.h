@@ -30,10 +30,8 @@ std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const c
 // horizontally when it is turned.
 std::vector<HandleTarget> annotation_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 
-// One selected slice ("slice-<n>", the only selected id): the explode knob
-// (shape 2) on the slice's outer edge halfway round it, and on a doughnut
-// the inner-radius knob (shape 0) on its inner edge; both where the slice
-// is drawn, moved out by its explode offset.
+// One selected slice ("slice-<n>", the only selected id): its inner-edge,
+// outer-edge and explode knobs (shapes 0, 1, 2: `pie_handle_points`).
 std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieMeasure& pie,
                                             const std::vector<std::string>& selected_ids);
 
@@ -46,10 +44,11 @@ std::vector<HandleTarget> series_label_targets(const OverlayModel& model, const 
 // 8 px across), then each region's body over its drawn "-body" element.
 std::vector<HandleTarget> shaded_region_targets(const OverlayModel& model);
 
-// The selected break's start and end edges on the value axis of the chart
-// laid out without it (at the axis line, `across` when the axis runs
+// The selected break's start and end edges on the value axis where the
+// chart draws it (at the axis line, `across` when the axis runs
 // horizontally) and the band between them across the plot. `dragged`: a
-// running break drag's start and end values in place of the document's.
+// running break drag's start and end values in place of the document's,
+// placed on the chart laid out without the break.
 struct BreakSpan {
     double start = 0, end = 0;
 };

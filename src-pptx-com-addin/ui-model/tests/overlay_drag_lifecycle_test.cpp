@@ -321,5 +321,44 @@ TEST_F(BarHandles, ASelectedValueAxisOffersItsTickIntervalWrittenAsPreferredAndC
     EXPECT_EQ(after["axes"]["left"]["labels"]["customTickInterval"], Json(other));
 }
 
+// A combo chart's secondary axis: its own tick interval, written under its own key.
+TEST(SecondaryTickInterval, ASelectedSecondaryAxisOffersItsOwnInterval) {
+    auto built = new_overlay_model("c1", chart::default_document_for_type("combo")->dump(), 100, 50);
+    ASSERT_TRUE(built.ok());
+    const OverlayModel& model = *built;
+    ASSERT_TRUE(model.secondary_axis_handles);
+    ASSERT_EQ(model.secondary_axis_handles->side, "right");
+    std::string label;
+    for (const OverlayElement& e : model.elements)
+        if (e.id.starts_with("axisLabel-right-")) label = e.id;
+    ASSERT_FALSE(label.empty());
+    const auto targets = tick_interval_targets(model, {label});
+    ASSERT_EQ(targets.size(), 1u);
+    const auto& t = std::get<TickIntervalTarget>(targets[0]);
+    EXPECT_TRUE(t.secondary);
+    const OverlayPoint at = slide_pt_to_chart_px(model, t.at);
+    // Inside the right axis line, toward the plot.
+    EXPECT_LT(at.x, model.secondary_axis_handles->geometry.axis_x);
+    EXPECT_GT(at.x, model.secondary_axis_handles->geometry.axis_x - 20);
+    auto drag = begin_drag(model, targets[0], at.x, at.y);
+    ASSERT_TRUE(drag);
+    const auto& tick = std::get<TickIntervalAxisDrag>(drag->state).tick;
+    ASSERT_GE(tick.candidates.size(), 2u);
+    const double start = drag_handle_start_value(*drag);
+    const double other = tick.candidates.front() == start ? tick.candidates.back() : tick.candidates.front();
+    const handles::PixelPoint p = handles::tick_value_point(tick.geometry, other);
+    ASSERT_TRUE(drag_handle_move(*drag, p.x, p.y));
+    const auto writes = drag_handle_writes(*drag);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0], (DocumentWrite{"axes.right.labels.preferredTickInterval", other}));
+    // A primary axis label still offers only the primary interval.
+    std::string left;
+    for (const OverlayElement& e : model.elements)
+        if (e.id.starts_with("axisLabel-left-")) left = e.id;
+    const auto primary = tick_interval_targets(model, {left});
+    ASSERT_EQ(primary.size(), 1u);
+    EXPECT_FALSE(std::get<TickIntervalTarget>(primary[0]).secondary);
+}
+
 }  // namespace
 }  // namespace kg::addin::overlay

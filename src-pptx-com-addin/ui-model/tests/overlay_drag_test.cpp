@@ -281,6 +281,27 @@ TEST_F(ValueHandles, TheLegendDocksWhereItIsDropped) {
     EXPECT_NEAR(handle_drag_anchor(*drag).x, 700 - (at.x - (box.x + 5)), 1e-9);
 }
 
+// A legend docked on another axis loses its spacing (set on the old one).
+TEST(LegendRedock, SpacingOfTheOldDockAxisIsCleared) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["legend"]["spacing"] = Json{{"edge", 1}};
+    auto model = new_overlay_model("c1", doc.dump(), 100, 50);
+    ASSERT_TRUE(model.ok());
+    const auto targets = drag_handle_targets(*model);
+    ASSERT_FALSE(targets.empty());
+    const auto* legend = std::get_if<LegendTarget>(&targets.back());
+    ASSERT_TRUE(legend);
+    const OverlayPoint at = slide_pt_to_chart_px(*model, {legend->box.x + legend->box.width / 2, legend->box.y + 2});
+    auto drag = begin_drag(*model, targets.back(), at.x, at.y);
+    ASSERT_TRUE(drag);
+    for (int i = 0; i < 5; ++i) drag_handle_move(*drag, 700, 10);
+    ASSERT_EQ(legend_drag_dock_name(*drag), "topRight");  // from "leftBottom"
+    const auto writes = drag_handle_writes(*drag);
+    ASSERT_EQ(writes.size(), 5u);
+    EXPECT_EQ(writes[4], (DocumentWrite{"legend.spacing", nullptr}));
+    EXPECT_FALSE(apply_drag_writes_to_document(*drag, model->document)["legend"].contains("spacing"));
+}
+
 TEST_F(ValueHandles, TargetsTheModuleDoesNotDragStartNothing) {
     EXPECT_FALSE(begin_drag(*model, LegendTarget{{}, "sizeKey"}, 0, 0));
     EXPECT_FALSE(begin_drag(*model, LevelLineTarget{{}, "missing", false, false}, 0, 0));

@@ -68,18 +68,21 @@ TEST(OverlayTargetList, PieSliceKnobsOnTheSliceEdges) {
         std::vector<PieTarget> knobs;
         for (const HandleTarget& t : collect_handle_targets(c))
             if (const auto* p = std::get_if<PieTarget>(&t)) knobs.push_back(*p);
-        const bool donut = pie.geometry.inner_radius > 0;
-        ASSERT_EQ(knobs.size(), donut ? 2u : 1u) << type;
-        EXPECT_EQ(knobs[0].shape, 2);
-        EXPECT_EQ(knobs[0].index, 1u);
+        // Inner edge, outer edge, explode: the explode knob halfway between
+        // the edges on the slice's middle, the outer one on the outer edge.
+        ASSERT_EQ(knobs.size(), 3u) << type;
+        for (std::uint8_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(knobs[i].shape, i);
+            EXPECT_EQ(knobs[i].index, 1u);
+        }
         const chart::PieSlice& slice = pie.slices.at(1);
         const double mid = (slice.start + slice.end) / 2;
-        for (const PieTarget& knob : knobs) {
-            const double radius = knob.shape == 2 ? pie.geometry.outer_radius : pie.geometry.inner_radius;
-            // 0.75 point per chart pixel; angles clockwise from twelve o'clock.
-            EXPECT_NEAR(knob.at.x, 0.75 * (pie.geometry.cx + radius * std::sin(mid)), 1e-9) << type;
-            EXPECT_NEAR(knob.at.y, 0.75 * (pie.geometry.cy - radius * std::cos(mid)), 1e-9) << type;
-        }
+        const double mid_r = (pie.geometry.inner_radius + pie.geometry.outer_radius) / 2;
+        // 0.75 point per chart pixel; angles clockwise from twelve o'clock.
+        EXPECT_NEAR(knobs[2].at.x, 0.75 * (pie.geometry.cx + mid_r * std::sin(mid)), 1e-9) << type;
+        EXPECT_NEAR(knobs[2].at.y, 0.75 * (pie.geometry.cy - mid_r * std::cos(mid)), 1e-9) << type;
+        const double outer = std::hypot(knobs[1].at.x / 0.75 - pie.geometry.cx, knobs[1].at.y / 0.75 - pie.geometry.cy);
+        EXPECT_NEAR(outer, pie.geometry.outer_radius, 1e-9) << type;
         // Another selection shows none.
         c.selection = ControllerSelection{"c1", ElementSelection::element("slice-x")};
         EXPECT_FALSE(target_list_has(target_list_kinds(collect_handle_targets(c)), 8)) << type;
@@ -128,7 +131,7 @@ TEST(OverlayTargetList, ModelRecordsOfRegionsAndTextBoxFrame) {
     EXPECT_FALSE(pie.model->primary_axis_handles);
 }
 
-TEST(OverlayTargetList, AxisBreakEdgesOnTheChartWithoutIt) {
+TEST(OverlayTargetList, AxisBreakEdgesWhereTheBreakIsDrawn) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
     OverlayController c = target_list_controller(doc, "axisBreak-0");
@@ -142,14 +145,17 @@ TEST(OverlayTargetList, AxisBreakEdgesOnTheChartWithoutIt) {
     }
     ASSERT_EQ(edges.size(), 2u);
     ASSERT_EQ(bands.size(), 1u);
-    const chart::ValueScale& scale = trial->layout->value_scale;
+    // On the chart as drawn (with the break): over the drawn break mark.
+    const chart::ValueScale& drawn = c.model->layout->value_scale;
     EXPECT_FALSE(edges[0].end);
-    EXPECT_NEAR(edges[0].at.y, 0.75 * scale.to_pixel(5), 1e-9);
-    EXPECT_NEAR(edges[1].at.y, 0.75 * scale.to_pixel(10), 1e-9);
-    EXPECT_NEAR(edges[0].at.x, 0.75 * trial->layout->plot_frame().x, 1e-9);
+    EXPECT_NEAR(edges[0].at.y, 0.75 * drawn.to_pixel(5), 1e-9);
+    EXPECT_NEAR(edges[1].at.y, 0.75 * drawn.to_pixel(10), 1e-9);
+    EXPECT_NEAR(edges[0].at.x, 0.75 * c.model->layout->plot_frame().x, 1e-9);
     EXPECT_EQ(edges[0].break_id, "axisBreak-0");
-    EXPECT_NEAR(bands[0].box.height, 0.75 * (scale.to_pixel(5) - scale.to_pixel(10)), 1e-9);
-    // A running break drag places them at its own values.
+    EXPECT_NEAR(bands[0].box.height, 0.75 * (drawn.to_pixel(5) - drawn.to_pixel(10)), 1e-9);
+    const chart::ValueScale& scale = trial->layout->value_scale;
+    EXPECT_GT(std::fabs(scale.to_pixel(5) - drawn.to_pixel(5)), 1);  // the chart without the break differs
+    // A running break drag places them at its own values, on the chart without it.
     c.handle_drag = HandleDragState{bands[0], {}, std::nullopt, BreakSpan{15, 20}, nullptr};
     for (const HandleTarget& t : collect_handle_targets(c))
         if (const auto* e = std::get_if<AxisBreakEdgeTarget>(&t); e && !e->end) {

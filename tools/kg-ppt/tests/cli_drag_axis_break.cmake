@@ -1,7 +1,7 @@
 # kg-ppt script with an axis break: a click on the break's mark on the value
-# axis selects the break; its band, placed on the chart laid out without
-# the break (32 to 38 there runs from y 130 up to 85 pt), is pressed at its
-# middle and taken down to where 12 lies (y 280 pt). The break jumps into
+# axis selects the break; its band, over the drawn mark (32 to 38 there
+# runs from y 91.3 up to 88.3 pt), is pressed at its middle and taken down
+# to where 12 lies on the chart as drawn (y 264.2 pt). The break jumps into
 # the gap between the bar edges at 10 and 15, 5 % of the gap from each:
 # the saved document holds exactly that break, one undo takes it back.
 include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
@@ -19,11 +19,11 @@ file(WRITE break.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 182.8, "y": 89.8}
 {"action": "wait", "ms": 600}
-{"action": "mouse_down", "x": 400, "y": 107.5}
+{"action": "mouse_down", "x": 400, "y": 89.8}
 {"action": "pointer", "x": 400, "y": 200}
-{"action": "pointer", "x": 400, "y": 280, "state": true}
+{"action": "pointer", "x": 400, "y": 264.2, "state": true}
 {"action": "snapshot", "file": "break-mid.png"}
-{"action": "mouse_up", "x": 400, "y": 280}
+{"action": "mouse_up", "x": 400, "y": 264.2}
 {"action": "state"}
 ]=])
 run_drag(deck.pptx break.jsonl moved.pptx)

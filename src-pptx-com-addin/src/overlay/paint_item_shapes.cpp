@@ -1,0 +1,137 @@
+#include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kg::addin {
+
+namespace {
+
+namespace tk = toolkit;
+namespace ov = overlay;
+
+tk::Color paint_shapes_colour(const ov::PaintColour& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The box every point of the items lies in, grown by the widest stroke.
+struct PaintShapesBox {
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    double right = -left, bottom = -left;
+    void add(double x, double y, double pad) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        left = std::min(left, x - pad);
+        top = std::min(top, y - pad);
+        right = std::max(right, x + pad);
+        bottom = std::max(bottom, y + pad);
+    }
+};
+
+tk::Stroke paint_shapes_stroke(const ov::PaintColour& c, float width, bool round) {
+    tk::Stroke s;
+    s.color = paint_shapes_colour(c);
+    s.width = width;
+    if (round) {
+        s.cap = tk::LineCap::Round;
+        s.join = tk::LineJoin::Round;
+    }
+    return s;
+}
+
+tk::PathShape paint_shapes_path(const std::vector<ov::PaintPath>& figures, bool closed, PaintShapesBox& box,
+                                double pad) {
+    tk::PathShape path;
+    for (const ov::PaintPath& f : figures) {
+        if (f.empty()) continue;
+        path.move_to({f.front().x, f.front().y});
+        for (const ov::PaintPoint& p : f) {
+            path.line_to({p.x, p.y});
+            box.add(p.x, p.y, pad);
+        }
+        if (closed) path.close();
+    }
+    return path;
+}
+
+struct PaintItemToShapes {
+    OverlayPaint& out;
+    PaintShapesBox& box;
+    void rect(const ov::PaintRect& r, std::optional<tk::Color> fill, std::optional<tk::Stroke> stroke, double radius) {
+        const double pad = stroke ? stroke->width : 0;
+        box.add(r.left, r.top, pad);
+        box.add(r.right, r.bottom, pad);
+        out.list.add(tk::RectShape{.rect = tk::Rect{r.left, r.top, double(r.right) - r.left, double(r.bottom) - r.top},
+                                   .radii = tk::CornerRadii::all(radius),
+                                   .fill = fill,
+                                   .stroke = std::move(stroke)});
+    }
+    void text(const std::string& s, const ov::PaintColour& c, float x, float y, float size, std::uint32_t weight,
+              const std::string& family) {
+        tk::FontRequest font;
+        font.family = family;
+        font.size = size;
+        font.weight = int(std::min<std::uint32_t>(weight, 1000));
+        box.add(x, y, 0);
+        box.add(x + size * 0.62 * double(s.size()), y + size * 1.3, 0);
+        out.list.add(tk::TextShape{s, font, {}, {x, y}, paint_shapes_colour(c), 0, std::nullopt});
+    }
+    void operator()(const ov::RectItem& r) {
+        rect(r.rect, r.fill ? std::optional(paint_shapes_colour(r.fill_colour)) : std::nullopt,
+             paint_shapes_stroke(r.stroke_colour, r.stroke_width, false), 0);
+    }
+    void operator()(const ov::CircleItem& c) {
+        box.add(c.centre.x - c.radius, c.centre.y - c.radius, 0);
+        box.add(c.centre.x + c.radius, c.centre.y + c.radius, 0);
+        tk::Stroke s = paint_shapes_stroke(c.stroke_colour, c.stroke_width, false);
+        s.position = tk::StrokePosition::Inside;
+        out.list.add(tk::CircleShape{{c.centre.x, c.centre.y}, c.radius, paint_shapes_colour(c.fill_colour), s});
+    }
+    void operator()(const ov::PillLabelItem&) {}  // readouts come from the drag's own paint
+    void operator()(const ov::PolygonItem& p) {
+        tk::PathShape path = paint_shapes_path({p.points}, true, box, p.stroke_width);
+        if (p.fill) path.fill = paint_shapes_colour(p.fill_colour);
+        path.stroke = paint_shapes_stroke(p.stroke_colour, p.stroke_width, false);
+        out.list.add(std::move(path));
+    }
+    void operator()(const ov::PolylineItem& p) {
+        tk::PathShape path = paint_shapes_path(p.paths, p.closed, box, p.stroke_width);
+        path.stroke = paint_shapes_stroke(p.stroke_colour, p.stroke_width, true);
+        out.list.add(std::move(path));
+    }
+    void operator()(const ov::InsetPolygonItem& p) {
+        tk::PathShape path = paint_shapes_path(p.polygons, true, box, p.stroke_width);
+        path.stroke = paint_shapes_stroke(p.stroke_colour, p.stroke_width, false);
+        out.list.add(std::move(path));
+    }
+    void operator()(const ov::RoundRectItem& r) {
+        rect(r.rect, r.fill ? std::optional(paint_shapes_colour(r.fill_colour)) : std::nullopt,
+             r.stroke ? std::optional(paint_shapes_stroke(r.stroke_colour, r.stroke_width, false)) : std::nullopt,
+             r.radius);
+    }
+    void operator()(const ov::TextItem& t) { text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, {}); }
+    void operator()(const ov::SpacedTextItem& t) { text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, {}); }
+    void operator()(const ov::FontTextItem& t) { text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, t.family); }
+    void operator()(const ov::RectSetItem& s) {
+        for (const ov::PaintRect& r : s.rects)
+            rect(r, s.fill ? std::optional(paint_shapes_colour(s.fill_colour)) : std::nullopt,
+                 s.stroke ? std::optional(paint_shapes_stroke(s.stroke_colour, s.stroke_width, false)) : std::nullopt, 0);
+    }
+    void operator()(const ov::VerticalTextItem&) {}
+    void operator()(const ov::ImageItem&) {}
+};
+
+}  // namespace
+
+void add_paint_items(const std::vector<ov::PaintItem>& items, OverlayPaint& out) {
+    PaintShapesBox box;
+    PaintItemToShapes visit{out, box};
+    for (const ov::PaintItem& item : items) std::visit(visit, item);
+    if (!(box.left <= box.right)) return;
+    const auto clamp_px = [](double v) {
+        return std::int32_t(std::clamp(v, -1.0e9, 1.0e9));
+    };
+    grow_paint_bounds(out.bounds, platform::window::Rect{clamp_px(std::floor(box.left)) - 1, clamp_px(std::floor(box.top)) - 1,
+                                                         clamp_px(std::ceil(box.right)) + 1,
+                                                         clamp_px(std::ceil(box.bottom)) + 1});
+}
+
+}  // namespace kg::addin
