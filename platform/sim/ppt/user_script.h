@@ -47,6 +47,9 @@
 //                                                   with "type" the text replaces the text field's
 //                                                   and Enter writes it; "written" says whether
 //                                                   the chart changed
+//   {"action": "format_bar", "button": NAME}       a press on the text format bar's button
+//                                                   ("Bold", "Colour(<n>)", "Align(<n>)", ...)
+//                                                   while a text is edited in place
 // Any line with "state": true also answers the overlay state after it.
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table

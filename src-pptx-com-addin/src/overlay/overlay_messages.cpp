@@ -61,6 +61,7 @@ std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
 void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     s.click_ms = pw::message_clock_now_ms();
+    if (press_text_format_bar(p)) return;  // the edit goes on
     if (overlay_text_edit_running()) request_overlay_text_edit_end(std::nullopt, "a press outside the text");
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
@@ -119,7 +120,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             bool take = false;
             with_overlay_state([&](OverlayState& s) {
                 // The frame grips reach a little beyond the chart.
-                take = convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
+                take = text_format_bar_holds(pw::UnpackPoint(l)) ||
+                       convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
                        point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });
@@ -186,6 +188,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             // A double-click on a chart text edits it in place.
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
+                if (press_text_format_bar(screen_point(s, l))) return;  // a second press on a bar button
                 auto element = element_under(s, screen_point(s, l));
                 if (element && begin_overlay_text_edit(s, *element)) run_sync(s, "text_edit");
             });

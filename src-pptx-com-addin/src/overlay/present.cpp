@@ -251,6 +251,8 @@ void place_module_toolbar(OverlayState& state) {
     auto hide = [&](std::string reason) { r.reason = std::move(reason); };
     const auto keys = selected_chart_keys();
     if (state.hidden_reason == "editing") return hide("editing");
+    // A text edited in place shows its own format bar.
+    if (overlay_text_edit_running()) return hide("text_edit");
     if (!state.visible) return hide(state.hidden_reason.empty() ? "overlay_hidden" : state.hidden_reason);
     if (state.dragging) return hide("dragging");
     if (keys.size() >= 2 && (!state.model || !state.model->selected)) return hide("several_charts");

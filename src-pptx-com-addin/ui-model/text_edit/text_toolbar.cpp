@@ -35,7 +35,7 @@ std::uint64_t encode_toolbar_command(const ToolbarCommand& c) {
         case ToolbarCommandKind::italic: return 2;
         case ToolbarCommandKind::smaller: return 3;
         case ToolbarCommandKind::larger: return 4;
-        case ToolbarCommandKind::align: return 0x100 + (c.value & 0xFF);
+        case ToolbarCommandKind::align: return 0x100 + std::min<std::uint32_t>(c.value, 0xFF);
         case ToolbarCommandKind::colour: return kColourBit + (c.value & 0xFFFFFF);
     }
     return 0;
