@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "toolkit/paint/renderer.h"
 
@@ -248,6 +249,7 @@ void place_module_toolbar(OverlayState& state) {
     } notify{state};
     ModuleToolbarRequest& r = state.toolbar;
     r = ModuleToolbarRequest{};
+    toolbar::set_same_scale_status(std::nullopt);
     auto hide = [&](std::string reason) { r.reason = std::move(reason); };
     const auto keys = selected_chart_keys();
     if (state.hidden_reason == "editing") return hide("editing");
@@ -264,6 +266,22 @@ void place_module_toolbar(OverlayState& state) {
         r.show = true;
         r.chart_ref = shown.chart_ref;
         r.anchor_px = r.frame_px;
+        // The selected charts' "Same scale": its hint, and pressed while they
+        // share one scale link.
+        std::vector<toolbar::SameScaleEntry> entries;
+        for (const OtherChart& other : state.other_charts) entries.push_back(other.same_scale);
+        if (!entries.empty()) {
+            r.same_scale_status = toolbar::same_scale_status(entries);
+            std::string chart_type;
+            if (shown.model && shown.model->document.is_object())
+                chart_type = shown.model->document.value("chartType", std::string());
+            r.groups = toolbar::general_toolbar_stand_in(chart_type);
+            const bool shared = *r.same_scale_status == "These charts share one value axis range";
+            for (toolbar::ToolbarControlGroup& g : r.groups)
+                for (toolbar::ToolbarControl& c : g.controls)
+                    if (c.id == "charts.sameScale") c.pressed = shared;
+        }
+        toolbar::set_same_scale_status(r.same_scale_status);
         return;
     }
     if (!shown.selected) return hide("not_selected");

@@ -82,6 +82,7 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
     Json out{{"show", r.show},
              {"element", optional_text(r.element)},
              {"level", r.element_level ? "element" : "chart"},
+             {"same_scale_status", optional_text(r.same_scale_status)},
              {"groups", std::move(groups)}};
     const Json press = module_toolbar_press_report();
     for (const auto& [key, value] : press.items()) out[key] = value;
