@@ -117,6 +117,32 @@ TEST(KitIcons, ComposedTextsFollowTheirTemplates) {
               "stroke-dasharray=\"10,5,2,5\" stroke-linecap=\"round\" shape-rendering=\"geometricPrecision\"/></svg>");
 }
 
+// Icon texts are set with the icon font database: the label icons show
+// their "abc" in the requested colour below, inside or above the box.
+TEST(KitIcons, TextsAreSetWithTheIconFontDatabase) {
+    warm_icon_fonts();
+    ASSERT_TRUE(icon_font_database());
+    EXPECT_EQ(icon_font_database(), icon_font_database());
+    const IconId below = IconId(IconKind::LabelBelowBox), above = IconId(IconKind::LabelAboveBox);
+    EXPECT_NE(icon_svg_text(below).find(">abc</text>"), std::string::npos);
+    // Ink of the text's red in rows: below the box's rule (rows 12 to 17 of
+    // 18) for one, above the box (rows 0 to 6) for the other.
+    auto red_rows = [](IconId id, std::uint32_t from, std::uint32_t to) {
+        const auto bitmap = rasterize_icon(id, 18, KitColor{1, 0, 0, 1});
+        int inked = 0;
+        if (!bitmap) return -1;
+        for (std::uint32_t y = from; y < to; ++y)
+            for (std::uint32_t x = 0; x < bitmap->width; ++x) {
+                const std::uint8_t* px = &bitmap->bgra[(std::size_t(y) * bitmap->width + x) * 4];
+                if (px[2] > 100 && px[1] < 60 && px[3] > 100) ++inked;
+            }
+        return inked;
+    };
+    EXPECT_GT(red_rows(below, 12, 18), 10);
+    EXPECT_EQ(red_rows(below, 0, 1), 0);
+    EXPECT_GT(red_rows(above, 0, 7), 10);
+}
+
 TEST(KitIcons, RastersAreTintedCachedPerColourAndScaledByAlpha) {
     const IconId bars = IconId(IconKind::TallBar);  // one solid ink bar
     auto red = rasterize_icon(bars, 16, KitColor{1, 0, 0, 1});
