@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 
 namespace kg::addin {
@@ -56,6 +57,18 @@ std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
     return e->id;
 }
 
+// A press on the side button of selected direct labels flips them to the
+// other side (written when +4 arrives, one undo entry); the label stays
+// selected.
+bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
+    const auto button = direct_label_side_button(s);
+    if (!button || !in_rect(rect_pt_to_px(s.model->mapping, button->box), p)) return false;
+    s.pending_delete = PendingDelete{s.model->chart_ref, menu::toggle_direct_label_side_command(s.model->model->document),
+                                     {s.selection->element}, pw::message_clock_now_ms(), "direct_label_side"};
+    pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
+    return true;
+}
+
 // A press on the shown chart selects the element under it (none: the whole
 // chart); a press beside every chart drops the overlay's selection.
 void press(OverlayState& s, pw::Point p) {
@@ -65,6 +78,7 @@ void press(OverlayState& s, pw::Point p) {
     if (overlay_text_edit_running()) request_overlay_text_edit_end(std::nullopt, "a press outside the text");
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
+    if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
         auto element = element_under(s, p);

@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 #include "src-pptx-com-addin/ui-model/text_edit/format_bar.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
 #include "toolkit/paint/renderer.h"
@@ -236,7 +237,8 @@ void add_format_bar_shapes(const std::vector<overlay::PaintItem>& items, tk::Ren
 }
 
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
-    text_edit_cell().last_commit = Json{{"outcome", std::move(outcome)}, {"chart_ref", e.watch.chart_ref}, {"key", e.watch.key}};
+    record_edit_outcome(outcome, e.watch.chart_ref, e.watch.key);
+    text_edit_cell().last_commit = edit_journal_snapshot()["last"];
 }
 
 }  // namespace
@@ -268,6 +270,7 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + " begins");
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
+    set_editing_chart(e.watch.chart_ref);
     text_edit_cell().edit = std::move(e);
     pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
     return true;
@@ -317,6 +320,7 @@ void end_overlay_text_edit() {
     OverlayTextEdit e = std::move(*text_edit_cell().edit);
     text_edit_cell().edit.reset();
     text_edit_cell().bar.reset();
+    set_editing_chart(std::nullopt);
     if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
     if (!e.watch.end) e.watch.request_end(std::nullopt, "the edit was ended");
     const std::string& key = e.watch.key;
@@ -354,12 +358,14 @@ void end_overlay_text_edit() {
                 write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
                 record_text_edit_outcome("stored", e);
+                remember_stored_edit(ref, key);
                 take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
                 put_back();
                 record_text_edit_outcome("failed", e);
+                show_text_put_back_notice(ref, pw::message_clock_now_ms());
             }
         }
     }
@@ -416,8 +422,15 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
 }
 
 Json text_edit_report() {
-    Json report{{"session", nullptr}, {"notice", nullptr}, {"toolbar", nullptr}, {"placeholder", nullptr}};
+    Json report{{"session", nullptr}, {"notice", nullptr}, {"toolbar", nullptr}, {"placeholder", nullptr},
+                {"journal", edit_journal_snapshot()}};
     const auto& edit = text_edit_cell().edit;
+    // A notice for the chart of the edit running, else of the last one ended.
+    const Json& last = text_edit_cell().last_commit;
+    const std::string notice_chart = edit                  ? edit->watch.chart_ref
+                                     : last.is_object()    ? last.value("chart_ref", std::string())
+                                                           : std::string();
+    if (auto notice = notice_for(notice_chart, pw::message_clock_now_ms())) report["notice"] = *notice;
     if (!edit) return report;
     if (!edit->watch.end)
         report["session"] = Json{{"chart_ref", edit->watch.chart_ref},
@@ -555,7 +568,7 @@ bool press_text_format_bar(pw::Point p) {
     if (!text_format_bar_holds(p)) return false;
     // A press on the panel between buttons keeps the edit and does nothing.
     if (const auto hit = text_format_bar_at(p)) {
-        const std::uint64_t code = encode_toolbar_command(format_bar_command(hit->first, hit->second));
+        const std::uint64_t code = text_style_command_code(format_bar_command(hit->first, hit->second));
         if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextToolbar, pw::WParam(code), 0);
     }
     return true;
@@ -594,7 +607,7 @@ void install_overlay_text_edit_watch() {
     TextEditWatch& watch = text_edit_watch_tls();
     watch.text_edit_open = [](std::string_view chart_ref) {
         const OverlayTextEditCell& c = text_edit_cell();
-        return c.edit && !c.storing && c.edit->watch.chart_ref == chart_ref;
+        return c.edit.has_value() && is_editing_chart(chart_ref, c.storing);
     };
     // Held by the caller: the state cannot be taken once more.
     watch.overlay_state_in_use = [] { return overlay_state_present() && !with_overlay_state([](OverlayState&) {}); };
@@ -606,6 +619,7 @@ void install_overlay_text_edit_watch() {
 
 void reset_overlay_text_edit() {
     text_edit_cell() = OverlayTextEditCell{};
+    reset_edit_journal();
     text_edit_watch_tls() = TextEditWatch{};
 }
 

@@ -82,10 +82,10 @@ TEST(TextFormatBar, HitsAndCommands) {
     EXPECT_FALSE(format_bar_hit(buttons, 25, 10.5));
     EXPECT_FALSE(format_bar_hit({}, 0, 0));
     // Commands as the text toolbar carries them.
-    EXPECT_EQ(encode_toolbar_command(format_bar_command(kFormatBarSwatch, 0x4A90E2)), 0x1000000u | 0x4A90E2u);
-    EXPECT_EQ(encode_toolbar_command(format_bar_command(kFormatBarAlign, 7)), 0x107u);
-    EXPECT_EQ(encode_toolbar_command(format_bar_command(kFormatBarAlign, 300)), 0x1FFu);
-    EXPECT_EQ(encode_toolbar_command(format_bar_command(42, 0)), 1u);
+    EXPECT_EQ(text_style_command_code(format_bar_command(kFormatBarSwatch, 0x4A90E2)), 0x1000000u | 0x4A90E2u);
+    EXPECT_EQ(text_style_command_code(format_bar_command(kFormatBarAlign, 7)), 0x107u);
+    EXPECT_EQ(text_style_command_code(format_bar_command(kFormatBarAlign, 300)), 0x1FFu);
+    EXPECT_EQ(text_style_command_code(format_bar_command(42, 0)), 1u);
 }
 
 TEST(TextFormatBar, LayoutAboveOrBelowTheText) {

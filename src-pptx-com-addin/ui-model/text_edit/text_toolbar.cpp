@@ -29,7 +29,7 @@ std::optional<ToolbarCommand> decode_toolbar_command(std::uint64_t w) {
     return std::nullopt;
 }
 
-std::uint64_t encode_toolbar_command(const ToolbarCommand& c) {
+std::uint64_t text_style_command_code(const ToolbarCommand& c) {
     switch (c.kind) {
         case ToolbarCommandKind::bold: return 1;
         case ToolbarCommandKind::italic: return 2;
