@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/plan/plan_passes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -44,10 +45,27 @@ std::optional<std::pair<std::string, ShapeSpec>> label_background_pair(const Sha
     return std::make_pair(std::string(kLabel) + spec.id.substr(kBackground.size()), clone_shape_spec(spec));
 }
 
-void pair_label_backgrounds(RenderPlan& plan) {
+std::vector<std::pair<std::string, ShapeSpec>> label_background_pairs(const RenderPlan& plan) {
     std::vector<std::pair<std::string, ShapeSpec>> pairs;
     for (const ShapeSpec& s : plan)
         if (auto pair = label_background_pair(s)) pairs.push_back(std::move(*pair));
+    return pairs;
+}
+
+std::vector<PlanBox> inner_boxes_of_specs(const RenderPlan& plan, const std::vector<std::size_t>& indices) {
+    std::vector<PlanBox> out;
+    out.reserve(indices.size());
+    for (std::size_t i : indices) {
+        if (i >= plan.size()) continue;  // not of this plan
+        const ShapeSpec& s = plan[i];
+        const double inset = s.line_present ? s.line_weight * 0.5 : 0;
+        out.push_back({s.x + inset, s.y + inset, std::max(s.w - 2 * inset, 0.0), std::max(s.h - 2 * inset, 0.0)});
+    }
+    return out;
+}
+
+void pair_label_backgrounds(RenderPlan& plan) {
+    std::vector<std::pair<std::string, ShapeSpec>> pairs = label_background_pairs(plan);
     std::unordered_set<std::string> remove;
     for (const auto& [label_id, background] : pairs) {
         ShapeSpec* label = nullptr;

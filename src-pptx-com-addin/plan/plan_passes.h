@@ -26,7 +26,12 @@ void segment_boxes_by_key(std::unordered_map<std::string, PlanBox>& map, const R
 
 // ("dataLabel-<key>", a copy of the background) for a "dataLabelBackground-<key>" entry.
 std::optional<std::pair<std::string, ShapeSpec>> label_background_pair(const ShapeSpec& spec);
+// Those pairs of the whole plan, in plan order.
+std::vector<std::pair<std::string, ShapeSpec>> label_background_pairs(const RenderPlan& plan);
 void pair_label_backgrounds(RenderPlan& plan);
+// The boxes of the specs at the indices (of this plan), each shrunk on every
+// side by half its line weight (none without a line), never below 0.
+std::vector<PlanBox> inner_boxes_of_specs(const RenderPlan& plan, const std::vector<std::size_t>& indices);
 void widen_centered_data_labels(RenderPlan& plan);
 void merge_segment_rectangles(RenderPlan& plan);
 

@@ -462,6 +462,37 @@ Result<Json> run_excel(UserSession& s, const Json& f) {
     return s.spreadsheet(f);
 }
 
+// A press with the mouse on the button of the text format bar whose command
+// has the name ("Bold", "Italic", "Smaller", "Larger", "Colour(<n>)",
+// "Align(<n>)"), at its box as the overlay reports it while a text is
+// edited in place.
+Result<Json> run_format_bar(UserSession& s, const Json& f) {
+    const std::string wanted = field_text(f, "button");
+    auto state = run_state(s, Json::object());
+    if (!state) return state.error();
+    const Json* at = &*state;
+    for (const char* key : {"state", "text_edit", "toolbar"}) {
+        if (!at->is_object() || !at->contains(key)) return Error{"no_format_bar", "no text is edited in place"};
+        at = &(*at)[key];
+    }
+    std::optional<pw::Point> centre;
+    if (at->is_array())
+        for (const Json& b : *at)
+            if (b.is_object() && b.value("button", "") == wanted && b.contains("px") && b["px"].is_array() &&
+                b["px"].size() == 4 && b["px"][0].is_number() && b["px"][1].is_number() && b["px"][2].is_number() &&
+                b["px"][3].is_number())
+                centre = pw::Point{std::int32_t(std::floor((b["px"][0].get<double>() + b["px"][2].get<double>()) / 2)),
+                                   std::int32_t(std::floor((b["px"][1].get<double>() + b["px"][3].get<double>()) / 2))};
+    if (!centre) return Error{"no_format_bar_button", "the format bar shows no button \"" + wanted + "\""};
+    std::string window;
+    for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        const pw::Hwnd h = pw::InjectMouse(m, *centre);
+        window = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    return Json{{"screen_px", Json{{"x", centre->x}, {"y", centre->y}}}, {"window", window}, {"button", wanted}};
+}
+
 // The one table of actions.
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
@@ -496,6 +527,9 @@ const std::vector<ActionSpec>& actions() {
         {"toolbar", {{"control", Field::text}}, run_toolbar},
         {"answer", {{"button", Field::text}}, run_answer},
         {"excel", {{"do", Field::text}}, run_excel},
+}
+
+        {"format_bar", {{"button", Field::text}}, run_format_bar},
     };
     return table;
 }

@@ -52,6 +52,9 @@
 //                                                   message box the add-in shows
 //   {"action": "excel", "do": WHAT, ...}           the user in the spreadsheet application
 //                                                   (the runner's, see kg-ppt's README)
+//   {"action": "format_bar", "button": NAME}       a press on the text format bar's button
+//                                                   ("Bold", "Colour(<n>)", "Align(<n>)", ...)
+//                                                   while a text is edited in place
 // Any line with "state": true also answers the overlay state after it.
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table

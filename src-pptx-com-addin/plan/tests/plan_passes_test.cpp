@@ -57,6 +57,25 @@ TEST(PlanPasses, LabelTakesItsFilledBackground) {
     EXPECT_EQ(p.size(), 1u);
 }
 
+TEST(PlanPasses, LabelBackgroundPairsAndInnerBoxes) {
+    RenderPlan plan{box("dataLabelBackground-0-1", 0, 0, 10, 10, 0xFF), box("dataLabelBackground-", 0, 0, 1, 1, 0xFF),
+                    box("dataLabel-0-1", 0, 0, 10, 10, std::nullopt), box("segment-0-1", 10, 20, 30, 1, 0xFF)};
+    const auto pairs = label_background_pairs(plan);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].first, "dataLabel-0-1");
+    EXPECT_EQ(pairs[0].second, plan[0]);
+    EXPECT_EQ(pairs[1].first, "dataLabel-");
+    plan[3].line_present = true;
+    plan[3].line_weight = 2;
+    const auto inner = inner_boxes_of_specs(plan, {3, 2});
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(inner[0].x, 11);
+    EXPECT_EQ(inner[0].y, 21);
+    EXPECT_EQ(inner[0].w, 28);
+    EXPECT_EQ(inner[0].h, 0);  // never below 0
+    EXPECT_EQ(inner[1].w, 10);  // no line: the box itself
+}
+
 TEST(PlanPasses, CentredLabelsWidenToTheirColumnSegment) {
     const RenderPlan column = {box("segment-2-2", 0, 0, 40, 20, 0xFF), box("segment-2-3", 0, 20, 40, 20, 0xFF)};
     RenderPlan p = column;

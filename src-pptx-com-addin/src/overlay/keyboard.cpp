@@ -27,6 +27,7 @@
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
@@ -105,6 +106,28 @@ std::optional<bool> nudge_selected_regions(std::uint32_t key, bool large_step) {
         if (const auto* command = std::get_if<EditCommand>(&nudge)) {
             s.pending_delete = PendingDelete{s.model->chart_ref, *command, {*region}, pw::message_clock_now_ms(),
                                              "shaded_region_nudge"};
+            pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
+        }
+    });
+    return taken;
+}
+
+// An arrow key on a selected direct series label moves it from where it
+// stands (Shift: 10 units); written when +4 arrives. None: no such label.
+std::optional<bool> nudge_selected_direct_labels(std::uint32_t key, bool large_step) {
+    std::optional<bool> taken;
+    with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model || !s.selection || !s.visible || s.dragging) return;
+        if (s.selection->chart_ref != s.model->chart_ref) return;
+        const auto series = menu::parse_direct_label_id(s.selection->element);
+        const overlay::OverlayModel& m = *s.model->model;
+        if (!series || !m.layout) return;
+        auto drawing = overlay::drawing_from_document_value(m.document);
+        if (!drawing.ok()) return;
+        taken = true;
+        if (auto command = menu::nudge_direct_labels_command(*m.layout, drawing.value(), {*series}, key, large_step)) {
+            s.pending_delete = PendingDelete{s.model->chart_ref, std::move(*command), {s.selection->element},
+                                             pw::message_clock_now_ms(), "direct_label_nudge"};
             pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
         }
     });
@@ -190,8 +213,10 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
         }
     }
     if ((key == VK_F2 || key == vk::enter) && !mods.ctrl && !mods.alt && begin_edit_of_selection()) return true;
-    if (is_arrow_key(key) && !mods.ctrl && !mods.alt)
+    if (is_arrow_key(key) && !mods.ctrl && !mods.alt) {
         if (auto taken = nudge_selected_regions(key, mods.shift)) return taken;
+        if (auto taken = nudge_selected_direct_labels(key, mods.shift)) return taken;
+    }
     return std::nullopt;
 }
 

@@ -21,6 +21,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 
 namespace kg::addin {
@@ -57,14 +58,28 @@ std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
     return e->id;
 }
 
+// A press on the side button of selected direct labels flips them to the
+// other side (written when +4 arrives, one undo entry); the label stays
+// selected.
+bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
+    const auto button = direct_label_side_button(s);
+    if (!button || !in_rect(rect_pt_to_px(s.model->mapping, button->box), p)) return false;
+    s.pending_delete = PendingDelete{s.model->chart_ref, menu::toggle_direct_label_side_command(s.model->model->document),
+                                     {s.selection->element}, pw::message_clock_now_ms(), "direct_label_side"};
+    pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
+    return true;
+}
+
 // A press on the shown chart selects the element under it (none: the whole
 // chart); a press beside every chart drops the overlay's selection.
 void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     s.click_ms = pw::message_clock_now_ms();
+    if (press_text_format_bar(p)) return;  // the edit goes on
     if (overlay_text_edit_running()) request_overlay_text_edit_end(std::nullopt, "a press outside the text");
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
+    if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
         auto element = element_under(s, p);
@@ -129,7 +144,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             bool take = false;
             with_overlay_state([&](OverlayState& s) {
                 // The frame grips reach a little beyond the chart.
-                take = convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
+                take = text_format_bar_holds(pw::UnpackPoint(l)) ||
+                       convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
                        point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });
@@ -196,6 +212,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             // A double-click on a chart text edits it in place.
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
+                if (press_text_format_bar(screen_point(s, l))) return;  // a second press on a bar button
                 auto element = element_under(s, screen_point(s, l));
                 if (element && begin_overlay_text_edit(s, *element)) run_sync(s, "text_edit");
             });

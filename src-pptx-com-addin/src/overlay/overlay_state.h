@@ -25,6 +25,7 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
+#include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "toolkit/paint/paint_list.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
@@ -54,6 +55,7 @@ struct OtherChart {
     std::string chart_id;  // "pptcom:<id>"
     ChartKey key;
     RectPt frame;
+    toolbar::SameScaleEntry same_scale;  // from its stored document
 };
 
 // What the view looked like at the last sync: zoom compared at 1/10000.
@@ -82,6 +84,8 @@ struct ModuleToolbarRequest {
     // stand-in chart-level toolbar (several charts, a chart without a model).
     std::vector<toolbar::ToolbarControlGroup> groups;
     bool element_level = false;  // the groups are the element's own
+    // Several selected charts: the "Same scale" button's hint.
+    std::optional<std::string> same_scale_status;
 };
 
 // The element edit a key prepared (the Delete key's delete, an arrow key's

@@ -14,7 +14,11 @@
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "toolkit/paint/renderer.h"
 
@@ -127,7 +131,62 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
     return out;
 }
 
+tk::Color present_tk_colour(const overlay::PaintColour& c) { return tk::Color{c.r, c.g, c.b, c.a}; }
+
+// Rounded rectangles and polylines of the overlay's paint items as the
+// toolkit's shapes (strokes inside a rectangle's box, as the kit draws
+// them), the union of their boxes grown into the bounds.
+void add_paint_items(OverlayPaint& out, const std::vector<overlay::PaintItem>& items) {
+    for (const overlay::PaintItem& item : items) {
+        if (const auto* r = std::get_if<overlay::RoundRectItem>(&item)) {
+            const double w = r->stroke ? r->stroke_width : 0;
+            const tk::Rect box{r->rect.left, r->rect.top, double(r->rect.right) - r->rect.left,
+                               double(r->rect.bottom) - r->rect.top};
+            if (r->fill)
+                out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(r->radius),
+                                           .fill = present_tk_colour(r->fill_colour), .stroke = std::nullopt});
+            if (r->stroke && w > 0) {
+                tk::Stroke stroke;
+                stroke.color = present_tk_colour(r->stroke_colour);
+                stroke.width = w;
+                out.list.add(tk::RectShape{.rect = tk::Rect{box.x + w / 2, box.y + w / 2, box.width - w, box.height - w},
+                                           .radii = tk::CornerRadii::all(std::max(r->radius - w / 2, 0.0)),
+                                           .fill = std::nullopt, .stroke = stroke});
+            }
+            grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(r->rect.left)), std::int32_t(std::floor(r->rect.top)),
+                                                   std::int32_t(std::ceil(r->rect.right)), std::int32_t(std::ceil(r->rect.bottom))});
+        } else if (const auto* line = std::get_if<overlay::PolylineItem>(&item)) {
+            // As line pieces with round caps: the window's list moves lines.
+            tk::Stroke stroke;
+            stroke.color = present_tk_colour(line->stroke_colour);
+            stroke.width = line->stroke_width;
+            stroke.cap = tk::LineCap::Round;
+            for (const overlay::PaintPath& run : line->paths)
+                for (std::size_t i = 1; i < run.size(); ++i)
+                    out.list.add(tk::LineShape{{run[i - 1].x, run[i - 1].y}, {run[i].x, run[i].y}, stroke});
+        }
+    }
+}
+
 }  // namespace
+
+std::optional<SideButton> direct_label_side_button(const OverlayState& state) {
+    if (!state.model || !state.model->model || !state.model->selected || !state.selection) return std::nullopt;
+    const ShownChart& shown = *state.model;
+    if (state.selection->chart_ref != shown.chart_ref || !menu::parse_direct_label_id(state.selection->element))
+        return std::nullopt;
+    const overlay::OverlayModel& m = *shown.model;
+    const auto box = menu::direct_label_side_button_box(
+        m.document, m.elements, menu::Box{shown.frame.left, shown.frame.top, shown.frame.width, shown.frame.height});
+    if (!box) return std::nullopt;
+    // The arrow points to the side the labels would go to.
+    const chart::Side placement = chart::direct_labels_placement(chart::read_direct_label_options(m.document));
+    const double angle = placement == chart::Side::Right  ? 180
+                         : placement == chart::Side::Left ? 0
+                         : placement == chart::Side::Top  ? 90
+                                                          : 270;
+    return SideButton{RectPt{box->x, box->y, box->width, box->height}, angle};
+}
 
 std::array<std::pair<double, double>, 8> frame_handle_centres(const pw::Rect& r) {
     const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
@@ -176,6 +235,12 @@ OverlayPaint overlay_paint(const OverlayState& state) {
         }
     }
     if (state.other_charts.size() < 2) add_handles(out, frame, scale);  // as frame_handles_shown
+    if (const auto button = direct_label_side_button(state)) {
+        const pw::Rect px = rect_pt_to_px(shown.mapping, button->box);
+        add_paint_items(out, menu::direct_label_side_button_paint(
+                                 overlay::PaintRect{float(px.left), float(px.top), float(px.right), float(px.bottom)},
+                                 scale, button->angle, false));
+    }
     add_drag_paint(state, out);
     add_text_edit_paint(state, out);
     add_chart_gesture_paint(state, out);
@@ -248,9 +313,12 @@ void place_module_toolbar(OverlayState& state) {
     } notify{state};
     ModuleToolbarRequest& r = state.toolbar;
     r = ModuleToolbarRequest{};
+    toolbar::set_same_scale_status(std::nullopt);
     auto hide = [&](std::string reason) { r.reason = std::move(reason); };
     const auto keys = selected_chart_keys();
     if (state.hidden_reason == "editing") return hide("editing");
+    // A text edited in place shows its own format bar.
+    if (overlay_text_edit_running()) return hide("text_edit");
     if (!state.visible) return hide(state.hidden_reason.empty() ? "overlay_hidden" : state.hidden_reason);
     if (state.dragging) return hide("dragging");
     if (keys.size() >= 2 && (!state.model || !state.model->selected)) return hide("several_charts");
@@ -262,6 +330,22 @@ void place_module_toolbar(OverlayState& state) {
         r.show = true;
         r.chart_ref = shown.chart_ref;
         r.anchor_px = r.frame_px;
+        // The selected charts' "Same scale": its hint, and pressed while they
+        // share one scale link.
+        std::vector<toolbar::SameScaleEntry> entries;
+        for (const OtherChart& other : state.other_charts) entries.push_back(other.same_scale);
+        if (!entries.empty()) {
+            r.same_scale_status = toolbar::same_scale_status(entries);
+            std::string chart_type;
+            if (shown.model && shown.model->document.is_object())
+                chart_type = shown.model->document.value("chartType", std::string());
+            r.groups = toolbar::general_toolbar_stand_in(chart_type);
+            const bool shared = *r.same_scale_status == "These charts share one value axis range";
+            for (toolbar::ToolbarControlGroup& g : r.groups)
+                for (toolbar::ToolbarControl& c : g.controls)
+                    if (c.id == "charts.sameScale") c.pressed = shared;
+        }
+        toolbar::set_same_scale_status(r.same_scale_status);
         return;
     }
     if (!shown.selected) return hide("not_selected");

@@ -31,6 +31,14 @@ std::array<std::pair<double, double>, 8> frame_handle_centres(const platform::wi
 // Whether the painted overlay shows them: visible, the shown chart itself
 // selected, alone or with one other chart.
 bool frame_handles_shown(const OverlayState& state);
+// The small button beside the shown chart's direct series labels that
+// flips them to the other side, while one of them is selected: its box in
+// slide points and the way its arrow points (degrees); none otherwise.
+struct SideButton {
+    RectPt box;
+    double angle = 0;
+};
+std::optional<SideButton> direct_label_side_button(const OverlayState& state);
 // Widens the bounds by a pixel rectangle (the first one sets them).
 void grow_paint_bounds(std::optional<platform::window::Rect>& bounds, const platform::window::Rect& r);
 

@@ -82,6 +82,7 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
     Json out{{"show", r.show},
              {"element", optional_text(r.element)},
              {"level", r.element_level ? "element" : "chart"},
+             {"same_scale_status", optional_text(r.same_scale_status)},
              {"groups", std::move(groups)}};
     const Json press = module_toolbar_press_report();
     for (const auto& [key, value] : press.items()) out[key] = value;
@@ -118,6 +119,7 @@ Json overlay_json(const OverlayState& s) {
            {"bar_padding", nullptr},
            {"chart_selected", false},
            {"shown_chart", nullptr},
+           {"direct_label_side_button", nullptr},
            {"other_charts", Json::array()}};
     Json selected = Json::array();
     for (const ChartKey& k : selected_chart_keys()) selected.push_back(chart_key_json(k));
@@ -140,6 +142,14 @@ Json overlay_json(const OverlayState& s) {
     if (s.visible && shown.selected && shown.model)
         if (auto f = overlay::selected_chart_frame(*shown.model))
             o["chart_outline_px"] = overlay::rectangle_object(pixel_mapping(shown), f->x, f->y, f->width, f->height);
+    // The side button of selected direct series labels: its box in slide
+    // points and pixels, the way its arrow points.
+    if (const auto button = direct_label_side_button(s))
+        o["direct_label_side_button"] =
+            Json{{"pt", Json{{"left", button->box.left}, {"top", button->box.top}, {"width", button->box.width},
+                             {"height", button->box.height}}},
+                 {"px", int_rect(rect_pt_to_px(shown.mapping, button->box))},
+                 {"angle", button->angle}};
     return o;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/json.h"
 #include "base/numbers.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
@@ -63,6 +64,28 @@ void repair_keys_from_map(OverlayState& state) {
     if (kept != selected_chart_keys()) select_charts(kept);
 }
 
+// The same-scale facts of a selected chart from its stored document, read
+// again only when the document's text changed (a sync runs often).
+toolbar::SameScaleEntry same_scale_of_chart(IDispatch* group, const std::string& chart_id) {
+    struct Kept {
+        std::string chart_id, text;
+        toolbar::SameScaleEntry entry;
+    };
+    thread_local std::vector<Kept> kept;
+    const auto text = read_shape_tag(group, kTagDocument);
+    const std::string stored = text ? *text : std::string();
+    for (const Kept& k : kept)
+        if (k.chart_id == chart_id && k.text == stored) return k.entry;
+    // An unreadable document counts as a chart that cannot share a scale.
+    Json document = Json::object();
+    if (stored.size() <= kMaxDocumentBytes)
+        if (auto parsed = parse_json(stored); parsed.ok() && parsed.value().is_object()) document = std::move(parsed.value());
+    toolbar::SameScaleEntry entry = toolbar::same_scale_entry(chart_id, document);
+    if (kept.size() >= 64) kept.erase(kept.begin());
+    kept.push_back(Kept{chart_id, stored, entry});
+    return entry;
+}
+
 void read_other_charts(OverlayState& state, const std::vector<ChartKey>& keys) {
     state.other_charts.clear();
     for (const ChartKey& key : keys) {
@@ -74,7 +97,8 @@ void read_other_charts(OverlayState& state, const std::vector<ChartKey>& keys) {
         auto width = dispatch_get_f64(group->get(), "Width");
         auto height = dispatch_get_f64(group->get(), "Height");
         if (!id || !left || !top || !width || !height) continue;
-        state.other_charts.push_back(OtherChart{*id, key, RectPt{*left, *top, *width, *height}});
+        state.other_charts.push_back(
+            OtherChart{*id, key, RectPt{*left, *top, *width, *height}, same_scale_of_chart(group->get(), *id)});
     }
 }
 

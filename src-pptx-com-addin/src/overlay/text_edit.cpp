@@ -22,6 +22,9 @@
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/popups/color_text.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
+#include "src-pptx-com-addin/ui-model/text_edit/format_bar.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
 #include "toolkit/paint/renderer.h"
 
@@ -48,6 +51,8 @@ struct OverlayTextEdit {
 
 struct OverlayTextEditCell {
     std::optional<OverlayTextEdit> edit;
+    // The format bar as last painted (screen pixels); presses hit it.
+    std::optional<FormatBarLayout> bar;
     Json last_commit;  // {outcome, chart_ref, key}
     bool storing = false;  // the edit itself stores its text (a checkpoint)
 };
@@ -97,6 +102,8 @@ TextLook element_text_look(const Json& object) {
     if (auto it = object.find("fontSize"); it != object.end() && it->is_number()) look.size = it->get<double>();
     const std::string align = text("textAlign");
     look.alignment = align == "center" ? 2 : align == "right" ? 3 : 1;
+    if (auto colour = popups::normalize_color_text(text("fontColor")))
+        look.colour = std::uint32_t(std::stoul(colour->substr(1), nullptr, 16));
     return look;
 }
 
@@ -168,6 +175,12 @@ std::optional<EditCommand> text_store_command(const Json& document, const Overla
         children.push_back(make_change_property_command(e.path + ".visible", false));
     for (const TextStyleChange& c : e.style_changes)
         children.push_back(make_change_property_command(e.path + "." + c.property, c.value));
+    // A colour written inline in the markup would hide the new one.
+    const bool recoloured = std::any_of(e.style_changes.begin(), e.style_changes.end(),
+                                        [](const TextStyleChange& c) { return c.property == "fontColor"; });
+    if (recoloured && (*object)["text"].is_string())
+        children.front() = make_change_property_command(e.path + ".text",
+                                                        strip_inline_colors((*object)["text"].get<std::string>()));
     return make_composite_command(std::move(children));
 }
 
@@ -186,8 +199,46 @@ double x_on_line(const toolkit::TextLine& line, std::size_t index) {
     return line.x + line.width;
 }
 
+tk::Color text_edit_tk_colour(const overlay::PaintColour& c) {
+    return tk::Color{c.r, c.g, c.b, c.a};
+}
+
+// The format bar's paint items as the toolkit's shapes: rounded rectangles
+// (a stroke centred on the edge) and one-line texts centred on their x and
+// in their box's height.
+void add_format_bar_shapes(const std::vector<overlay::PaintItem>& items, tk::Renderer& painter, tk::PaintList& out) {
+    for (const overlay::PaintItem& item : items) {
+        if (const auto* r = std::get_if<overlay::RoundRectItem>(&item)) {
+            std::optional<tk::Stroke> stroke;
+            if (r->stroke) {
+                stroke.emplace();
+                stroke->color = text_edit_tk_colour(r->stroke_colour);
+                stroke->width = r->stroke_width;
+            }
+            out.add(tk::RectShape{
+                .rect = tk::Rect{r->rect.left, r->rect.top, double(r->rect.right) - r->rect.left,
+                                 double(r->rect.bottom) - r->rect.top},
+                .radii = tk::CornerRadii::all(r->radius),
+                .fill = r->fill ? std::optional(text_edit_tk_colour(r->fill_colour)) : std::nullopt,
+                .stroke = stroke});
+        } else if (const auto* t = std::get_if<overlay::TextItem>(&item)) {
+            tk::TextShape text;
+            text.text = t->text;
+            text.font.size = t->font_size;
+            text.font.weight = int(t->weight);
+            text.color = text_edit_tk_colour(t->colour);
+            auto laid = painter.layout(text);
+            if (!laid) continue;
+            const auto size = (*laid)->size();
+            text.origin = {t->centre_x ? t->x - size.width / 2 : t->x, t->y + (t->box_height - size.height) / 2};
+            out.add(std::move(text));
+        }
+    }
+}
+
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
-    text_edit_cell().last_commit = Json{{"outcome", std::move(outcome)}, {"chart_ref", e.watch.chart_ref}, {"key", e.watch.key}};
+    record_edit_outcome(outcome, e.watch.chart_ref, e.watch.key);
+    text_edit_cell().last_commit = edit_journal_snapshot()["last"];
 }
 
 }  // namespace
@@ -219,6 +270,7 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + " begins");
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
+    set_editing_chart(e.watch.chart_ref);
     text_edit_cell().edit = std::move(e);
     pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
     return true;
@@ -267,6 +319,8 @@ void end_overlay_text_edit() {
     if (!text_edit_cell().edit) return;
     OverlayTextEdit e = std::move(*text_edit_cell().edit);
     text_edit_cell().edit.reset();
+    text_edit_cell().bar.reset();
+    set_editing_chart(std::nullopt);
     if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
     if (!e.watch.end) e.watch.request_end(std::nullopt, "the edit was ended");
     const std::string& key = e.watch.key;
@@ -304,12 +358,14 @@ void end_overlay_text_edit() {
                 write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
                 record_text_edit_outcome("stored", e);
+                remember_stored_edit(ref, key);
                 take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
                 put_back();
                 record_text_edit_outcome("failed", e);
+                show_text_put_back_notice(ref, pw::message_clock_now_ms());
             }
         }
     }
@@ -366,8 +422,15 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
 }
 
 Json text_edit_report() {
-    Json report{{"session", nullptr}, {"notice", nullptr}, {"toolbar", nullptr}, {"placeholder", nullptr}};
+    Json report{{"session", nullptr}, {"notice", nullptr}, {"toolbar", nullptr}, {"placeholder", nullptr},
+                {"journal", edit_journal_snapshot()}};
     const auto& edit = text_edit_cell().edit;
+    // A notice for the chart of the edit running, else of the last one ended.
+    const Json& last = text_edit_cell().last_commit;
+    const std::string notice_chart = edit                  ? edit->watch.chart_ref
+                                     : last.is_object()    ? last.value("chart_ref", std::string())
+                                                           : std::string();
+    if (auto notice = notice_for(notice_chart, pw::message_clock_now_ms())) report["notice"] = *notice;
     if (!edit) return report;
     if (!edit->watch.end)
         report["session"] = Json{{"chart_ref", edit->watch.chart_ref},
@@ -380,9 +443,24 @@ Json text_edit_report() {
     if (!edit->watch.end)
         for (const TextStyleChange& c : edit->style_changes)
             report["session"]["style_changes"].push_back(Json{{"property", c.property}, {"value", c.value}});
+    // The format bar's buttons as last painted: command name, kind, value,
+    // screen box and whether it shows as active.
     report["toolbar"] = Json::array();
-    for (std::uint64_t w : {1u, 2u, 3u, 4u})
-        report["toolbar"].push_back(Json{{"button", toolbar_command_name(*decode_toolbar_command(w))}});
+    if (const auto& bar = text_edit_cell().bar; bar && !edit->watch.end) {
+        const FormatBarState state = format_bar_state(edit->look);
+        for (const FormatBarButton& b : bar->buttons) {
+            const bool active = b.kind == kFormatBarBold     ? state.bold
+                                : b.kind == kFormatBarItalic ? state.italic
+                                : b.kind == kFormatBarSwatch ? state.colour_known && state.colour == b.value
+                                : b.kind == kFormatBarAlign  ? state.alignment == b.value
+                                                             : false;
+            report["toolbar"].push_back(Json{{"button", toolbar_command_name(format_bar_command(b.kind, b.value))},
+                                             {"kind", b.kind},
+                                             {"value", b.value},
+                                             {"active", active},
+                                             {"px", Json::array({b.left, b.top, b.right, b.bottom})}});
+        }
+    }
     if (edit->buffer.length() == 0) report["placeholder"] = text_placeholder_prompt(edit->watch.key);
     return report;
 }
@@ -456,6 +534,44 @@ void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
     }
     grow_paint_bounds(out.bounds, pw::Rect{box.left - 2, box.top - 2, box.right + 2,
                                            box.top + std::int32_t(std::ceil(height)) + 2});
+
+    // The format bar above the text (below it when the pane has no room).
+    const double k = std::max(shown.dpi, 96) / 96.0;
+    const pw::Rect& pane = shown.pane_rect;
+    FormatBarLayout bar = format_bar_layout(
+        overlay::PaintRect{float(area.x), float(area.y), float(area.x + area.width), float(area.y + area.height)},
+        overlay::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)}, k,
+        format_bar_state(edit->look));
+    add_format_bar_shapes(format_bar_paint_items(bar.panel, bar.buttons, bar.state, k), *state.painter, out.list);
+    const auto pad = std::int32_t(std::ceil(k));
+    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(bar.panel.left)) - pad,
+                                           std::int32_t(std::floor(bar.panel.top)) - pad,
+                                           std::int32_t(std::ceil(bar.panel.right)) + pad,
+                                           std::int32_t(std::ceil(bar.panel.bottom)) + pad});
+    text_edit_cell().bar = std::move(bar);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> text_format_bar_at(pw::Point p) {
+    const OverlayTextEditCell& c = text_edit_cell();
+    if (!c.edit || c.edit->watch.end || !c.bar) return std::nullopt;
+    return format_bar_hit(c.bar->buttons, p.x + 0.5, p.y + 0.5);
+}
+
+bool text_format_bar_holds(pw::Point p) {
+    const OverlayTextEditCell& c = text_edit_cell();
+    if (!c.edit || c.edit->watch.end || !c.bar) return false;
+    const double x = p.x + 0.5, y = p.y + 0.5;
+    return c.bar->panel.left <= x && x <= c.bar->panel.right && c.bar->panel.top <= y && y <= c.bar->panel.bottom;
+}
+
+bool press_text_format_bar(pw::Point p) {
+    if (!text_format_bar_holds(p)) return false;
+    // A press on the panel between buttons keeps the edit and does nothing.
+    if (const auto hit = text_format_bar_at(p)) {
+        const std::uint64_t code = text_style_command_code(format_bar_command(hit->first, hit->second));
+        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextToolbar, pw::WParam(code), 0);
+    }
+    return true;
 }
 
 void text_edit_tick() {
@@ -491,7 +607,7 @@ void install_overlay_text_edit_watch() {
     TextEditWatch& watch = text_edit_watch_tls();
     watch.text_edit_open = [](std::string_view chart_ref) {
         const OverlayTextEditCell& c = text_edit_cell();
-        return c.edit && !c.storing && c.edit->watch.chart_ref == chart_ref;
+        return c.edit.has_value() && is_editing_chart(chart_ref, c.storing);
     };
     // Held by the caller: the state cannot be taken once more.
     watch.overlay_state_in_use = [] { return overlay_state_present() && !with_overlay_state([](OverlayState&) {}); };
@@ -503,6 +619,7 @@ void install_overlay_text_edit_watch() {
 
 void reset_overlay_text_edit() {
     text_edit_cell() = OverlayTextEditCell{};
+    reset_edit_journal();
     text_edit_watch_tls() = TextEditWatch{};
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/json.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
@@ -44,6 +45,13 @@ void end_overlay_text_edit();
 // The watch's tick: the edited shape's box read again; the overlay is
 // presented anew when it moved or changed size.
 void text_edit_tick();
+
+// The format bar over the running edit: the (kind, value) of its button
+// under a screen point, whether its panel holds the point, and a press
+// there (true when the bar took it; a button posts its command).
+std::optional<std::pair<std::uint32_t, std::uint32_t>> text_format_bar_at(platform::window::Point p);
+bool text_format_bar_holds(platform::window::Point p);
+bool press_text_format_bar(platform::window::Point p);
 
 // The text toolbar message: one style command on the edited text.
 void run_text_toolbar_command(std::uint64_t wparam);

@@ -6,6 +6,7 @@
 
 #include "platform/text/font_catalog.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/ui/kit/kit_icons.h"
 
 namespace kg::addin {
 
@@ -67,6 +68,8 @@ void spawn_ui_font_warmup() {
         t.thread = std::thread([] {
             try {
                 build_ui_font_set();
+                // The fonts the kit's icon texts are set in.
+                (void)kit::icon_font_database();
             } catch (...) {
                 write_log("WARN", "the UI font set could not be built");
             }

@@ -142,7 +142,8 @@ TEST_F(OverlayTextEdit, TheEditedTextIsPaintedWithItsCaretSelectionAndPrompt) {
     EXPECT_GT(leftmost(part, kSelection), leftmost(selected, kSelection) + 20) << "only the last four characters";
     EXPECT_GT(count(selected, exactly(kSelection)), 3 * count(part, exactly(kSelection))) << "every line of the start text";
 
-    // Everything deleted: the prompt in grey, no dark ink but the caret.
+    // Everything deleted: the prompt in grey, no dark ink but the caret's
+    // and the format bar's glyphs (the same in both frames).
     const KeyModifiers none{};
     overlay_text_edit_key(vk::right, true, none);
     for (int i = 0; i < 12; ++i) overlay_text_edit_key(vk::back, true, none);
@@ -150,7 +151,7 @@ TEST_F(OverlayTextEdit, TheEditedTextIsPaintedWithItsCaretSelectionAndPrompt) {
     const auto empty = frame("text_edit_prompt");
     EXPECT_GT(count(empty, prompt_grey), 10u);
     EXPECT_GT(count(empty, ink), 5u) << "the caret";
-    EXPECT_LT(count(empty, ink), count(typed, ink) / 2);
+    EXPECT_GT(count(typed, ink), count(empty, ink) + 40) << "the typed text's ink is gone";
 
     // Once the edit ends the sheet goes.
     request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/float_text.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
@@ -86,6 +87,30 @@ std::vector<std::uint32_t> visible_direct_label_indices(const std::vector<chart:
     for (const chart::DrawElement& e : elements)
         if (e.visible)
             if (auto n = parse_direct_label_id(e.id)) out.push_back(*n);
+    return out;
+}
+
+std::vector<DirectLabelOffsetEntry> direct_label_offset_entries(const std::vector<chart::DrawElement>& elements,
+                                                                chart::Side side,
+                                                                const std::vector<chart::PlacedDirectLabel>& placed) {
+    std::vector<DirectLabelOffsetEntry> out;
+    for (const chart::DrawElement& e : elements) {
+        const auto series = parse_direct_label_id(e.id);
+        if (!series) continue;
+        const auto label = std::find_if(placed.begin(), placed.end(),
+                                        [&](const chart::PlacedDirectLabel& p) { return p.label.series == *series; });
+        if (label == placed.end()) continue;
+        const chart::CanvasPoint anchor =
+            chart::box_anchor_for_side(side, chart::Rect{e.x / 0.75, e.y / 0.75, e.width / 0.75, e.height / 0.75});
+        out.push_back({*series, label->position_x - anchor.x, label->position_y - anchor.y});
+    }
+    return out;
+}
+
+std::vector<std::string> strings_from_strs(std::initializer_list<std::string_view> texts) {
+    std::vector<std::string> out;
+    out.reserve(texts.size());
+    for (std::string_view t : texts) out.emplace_back(t);
     return out;
 }
 

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
 namespace kg::addin::menu {
@@ -38,6 +40,35 @@ std::optional<std::uint32_t> parse_direct_label_id(std::string_view id);
 std::vector<std::uint32_t> direct_label_indices_of_ids(const std::vector<std::string>& ids);
 // The series of the drawn (visible) direct labels, in drawing order.
 std::vector<std::uint32_t> visible_direct_label_indices(const std::vector<chart::DrawElement>& elements);
+
+// Where each drawn direct label's placed label lies from its drawn box:
+// the placed position minus the anchor of the element's box (in layout
+// pixels: its points / 0.75) on the placement `side`; the first placed
+// label of the series counts, a drawn label with none gives no entry.
+struct DirectLabelOffsetEntry {
+    std::uint32_t series = 0;
+    double x = 0, y = 0;
+    friend bool operator==(const DirectLabelOffsetEntry&, const DirectLabelOffsetEntry&) = default;
+};
+std::vector<DirectLabelOffsetEntry> direct_label_offset_entries(const std::vector<chart::DrawElement>& elements,
+                                                                chart::Side side,
+                                                                const std::vector<chart::PlacedDirectLabel>& placed);
+
+// Owned copies of fixed texts.
+std::vector<std::string> strings_from_strs(std::initializer_list<std::string_view> texts);
+
+// The entries, in order, whose `name` equals one of `names` byte for byte.
+template <class Entry>
+std::vector<const Entry*> entries_named_in(const std::vector<Entry>& entries, const std::vector<std::string>& names) {
+    std::vector<const Entry*> out;
+    for (const Entry& entry : entries)
+        for (const std::string& name : names)
+            if (entry.name == name) {
+                out.push_back(&entry);
+                break;
+            }
+    return out;
+}
 
 // The value an axis label shows: its text without line feeds and ","
 // read as a decimal number; none when it does not read.

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 
@@ -52,6 +54,44 @@ Json overrides_without_manual_places(const Json& overrides) {
         if (!copy.empty()) kept[key] = std::move(copy);
     }
     return kept;
+}
+
+std::vector<DirectLabelOffsetEntry> direct_label_offsets(const chart::ChartLayout& layout,
+                                                         const chart::ChartDrawing& drawing) {
+    const chart::DirectLabelOptions& options = layout.context.model.direct_labels;
+    const chart::text::TextMetrics metrics{&layout.context, nullptr, nullptr};
+    std::vector<chart::PlacedDirectLabel> placed = chart::place_direct_labels(layout, metrics);
+    // The engine places a label with its manual offset; its automatic place
+    // is where the offset is measured from.
+    for (chart::PlacedDirectLabel& p : placed)
+        if (const auto manual = chart::direct_label_manual_offset(options, p.label.series)) {
+            p.position_x -= manual->x;
+            p.position_y -= manual->y;
+        }
+    return direct_label_offset_entries(drawing.elements, chart::direct_labels_placement(options), placed);
+}
+
+std::optional<EditCommand> nudge_direct_labels_command(const chart::ChartLayout& layout,
+                                                       const chart::ChartDrawing& drawing,
+                                                       const std::vector<std::uint32_t>& series, std::uint32_t key,
+                                                       bool large) {
+    const double step = large ? 10 : 1;
+    const double dx = key == 39 ? step : key == 37 ? -step : 0;
+    const double dy = key == 38 ? -step : key == 37 || key == 39 ? 0 : step;
+    const std::vector<DirectLabelOffsetEntry> offsets = direct_label_offsets(layout, drawing);
+    std::vector<EditCommand> commands;
+    for (std::uint32_t s : series) {
+        const auto entry = std::find_if(offsets.begin(), offsets.end(),
+                                        [&](const DirectLabelOffsetEntry& e) { return e.series == s; });
+        if (entry == offsets.end()) continue;
+        const double x = one_decimal(dx - entry->x), y = one_decimal(dy - entry->y);
+        // Offsets without a number form cannot be written.
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        commands.push_back(make_set_property_command("directLabels.overrides." + std::to_string(s) + ".manualPlacement",
+                                                     Json{{"dx", x}, {"dy", y}}));
+    }
+    if (commands.empty()) return std::nullopt;
+    return make_composite_command(std::move(commands));
 }
 
 Json direct_label_offset_value(double dx, double dy) {
@@ -108,6 +148,31 @@ std::optional<Box> direct_label_side_button_box(const Json& document, const std:
     x = at_least(at_most(x, bounds.x + bounds.width - kSize), bounds.x);
     y = at_least(at_most(y, bounds.y + bounds.height - kSize), bounds.y);
     return Box{x, y, kSize, kSize};
+}
+
+std::vector<overlay::PaintItem> direct_label_side_button_paint(const overlay::PaintRect& box, double scale,
+                                                               double angle_degrees, bool hovered) {
+    const overlay::PaintColour blue = overlay::paint_colour(0x0063FF);
+    overlay::RoundRectItem face;
+    face.rect = box;
+    face.radius = float(4 * scale);
+    face.fill = true;
+    face.fill_colour = overlay::paint_colour(hovered ? 0xE6EFFF : 0xFFFFFF);
+    face.stroke = true;
+    face.stroke_colour = blue;
+    face.stroke_width = float(1.5 * scale);
+    const double cx = (double(box.left) + box.right) / 2, cy = (double(box.top) + box.bottom) / 2;
+    const double turn = angle_degrees * 3.14159265358979323846 / 180;
+    const double ux = std::cos(turn), uy = std::sin(turn), k = scale;
+    auto at = [](double x, double y) { return overlay::PaintPoint{float(x), float(y)}; };
+    overlay::PolylineItem arrow;
+    arrow.stroke_colour = blue;
+    arrow.stroke_width = float(1.5 * scale);
+    const overlay::PaintPoint tip = at(cx + 4.5 * k * ux, cy + 4.5 * k * uy);
+    arrow.paths = {{at(cx - 4.5 * k * ux, cy - 4.5 * k * uy), tip},
+                   {at(cx + k * (ux + 3.5 * uy), cy + k * (uy - 3.5 * ux)), tip,
+                    at(cx + k * (ux - 3.5 * uy), cy + k * (uy + 3.5 * ux))}};
+    return {face, arrow};
 }
 
 }  // namespace kg::addin::menu

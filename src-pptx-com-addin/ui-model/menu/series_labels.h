@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
 
 namespace kg::addin::menu {
 
@@ -23,6 +26,20 @@ Json overrides_without_manual_places(const Json& overrides);
 // The overrides without their manual places (members left empty dropped);
 // none when no member holds a manual place.
 std::optional<EditCommand> reset_direct_label_positions_command(const Json& document);
+// Per drawn direct label, its automatic place (the engine's placed label
+// without the label's manual offset) minus the anchor of its drawn box: a
+// label moved 2.25 units right of its place has x -2.25.
+std::vector<DirectLabelOffsetEntry> direct_label_offsets(const chart::ChartLayout& layout,
+                                                         const chart::ChartDrawing& drawing);
+// The arrow keys on selected direct labels (37 left, 38 up, 39 right, else
+// down; 10 units with `large`, else 1): each selected series with a drawn
+// label gets its offset plus the step at
+// "directLabels.overrides.<s>.manualPlacement", to one decimal, in one
+// composite command; none when no selected series has a drawn label.
+std::optional<EditCommand> nudge_direct_labels_command(const chart::ChartLayout& layout,
+                                                       const chart::ChartDrawing& drawing,
+                                                       const std::vector<std::uint32_t>& series, std::uint32_t key,
+                                                       bool large);
 // Null within 3 units of the automatic place, else {"dx", "dy"} to one decimal.
 Json direct_label_offset_value(double dx, double dy);
 // "directLabels.side" turned to the other side ("right" when it is not "right").
@@ -39,5 +56,10 @@ struct Box {
 // The 13.5-unit side button beside the drawn direct labels, kept inside the bounds.
 std::optional<Box> direct_label_side_button_box(const Json& document, const std::vector<overlay::OverlayElement>& elements,
                                                 const Box& bounds);
+
+// The side button's face (white, pale blue when hovered, a blue outline)
+// and its arrow pointing along `angle_degrees`, at UI scale `scale`.
+std::vector<overlay::PaintItem> direct_label_side_button_paint(const overlay::PaintRect& box, double scale,
+                                                               double angle_degrees, bool hovered);
 
 }  // namespace kg::addin::menu

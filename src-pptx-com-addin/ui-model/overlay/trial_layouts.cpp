@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/ui-model/overlay/geometry_steps.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 
 namespace kg::addin::overlay {
@@ -49,18 +50,7 @@ std::optional<double> bar_gap_drag_speed(std::uint32_t series, std::string_view 
 
 std::vector<OverlayElement> interpolate_elements(const std::vector<OverlayElement>& a,
                                                  const std::vector<OverlayElement>& b, double t) {
-    std::vector<OverlayElement> out;
-    const std::size_t n = std::min(a.size(), b.size());
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        OverlayElement e = a[i];
-        e.x = a[i].x + (b[i].x - a[i].x) * t;
-        e.y = a[i].y + (b[i].y - a[i].y) * t;
-        e.width = a[i].width + (b[i].width - a[i].width) * t;
-        e.height = a[i].height + (b[i].height - a[i].height) * t;
-        out.push_back(std::move(e));
-    }
-    return out;
+    return interpolate_element_boxes(a, b, 0, std::min(a.size(), b.size()), t);
 }
 
 namespace {

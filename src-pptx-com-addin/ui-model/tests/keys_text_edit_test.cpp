@@ -90,7 +90,7 @@ TEST(TextToolbar, DecodeNamesAndStyleChanges) {
         }
         ASSERT_TRUE(command) << c.wparam;
         EXPECT_EQ(toolbar_command_name(*command), c.name);
-        EXPECT_EQ(encode_toolbar_command(*command), c.wparam);
+        EXPECT_EQ(text_style_command_code(*command), c.wparam);
         const TextStyleChange change = text_style_edit(*command, look);
         EXPECT_EQ(change.property, c.property) << c.name;
         EXPECT_EQ(change.value, c.value) << c.name;

@@ -3,10 +3,14 @@
 // Delete key on a selection of direct labels.
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
 #include "src-pptx-com-addin/ui-model/menu/override_resets.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
+#include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {
@@ -147,6 +151,109 @@ TEST(MenuTitleTextStyles, MarkupWinsOverTheObject) {
     EXPECT_EQ(styles.at("t").font_family, "Cour");
     EXPECT_EQ(style_property("<b style=\"color:red\">", "color"), "red");
     EXPECT_EQ(markup_attribute("face=\"\"", "face"), "");
+}
+
+}  // namespace
+}  // namespace kg::addin::menu
+
+namespace kg::addin::menu {
+namespace {
+
+using addin::testing::J;
+
+// A line chart with direct series labels; the offsets come from the layout
+// the menu model caches and the drawing built for the same document.
+struct DirectLabelChart {
+    testing::Drawn drawn;
+    std::shared_ptr<const chart::ChartLayout> layout;
+};
+DirectLabelChart direct_label_chart(const Json& patch) {
+    DirectLabelChart c{testing::drawn_default("line", patch), nullptr};
+    c.layout = cached_chart_layout(c.drawn.document);
+    return c;
+}
+
+TEST(MenuSeriesLabels, NudgeFromTheLabelsOffset) {
+    const DirectLabelChart plain = direct_label_chart(J(R"({"directLabels": {"visible": true}})"));
+    ASSERT_TRUE(plain.layout);
+    const std::vector<DirectLabelOffsetEntry> at_home = direct_label_offsets(*plain.layout, plain.drawn.drawing);
+    ASSERT_FALSE(at_home.empty());
+    // Drawn where the engine places them: no offset (to the drawing's rounding).
+    for (const DirectLabelOffsetEntry& e : at_home) {
+        EXPECT_NEAR(e.x, 0, 0.01) << e.series;
+        EXPECT_NEAR(e.y, 0, 0.01) << e.series;
+    }
+    const std::uint32_t s = at_home[0].series;
+    struct Case {
+        std::uint32_t key;
+        bool large;
+        double dx, dy;
+    } cases[] = {{39, false, 1, 0}, {37, true, -10, 0}, {38, false, 0, -1}, {40, true, 0, 10}, {13, false, 0, 1}};
+    for (const Case& c : cases) {
+        const auto command = nudge_direct_labels_command(*plain.layout, plain.drawn.drawing, {s, 99}, c.key, c.large);
+        ASSERT_TRUE(command) << c.key;
+        ASSERT_EQ(command->children.size(), 1u) << "series 99 has no label";
+        const DocumentWrite& w = command->children[0].writes.at(0);
+        EXPECT_EQ(w.path, "directLabels.overrides." + std::to_string(s) + ".manualPlacement");
+        EXPECT_NEAR(w.value["dx"].get<double>(), c.dx, 0.051) << c.key;
+        EXPECT_NEAR(w.value["dy"].get<double>(), c.dy, 0.051) << c.key;
+    }
+    EXPECT_FALSE(nudge_direct_labels_command(*plain.layout, plain.drawn.drawing, {99}, 39, false));
+    EXPECT_FALSE(nudge_direct_labels_command(*plain.layout, plain.drawn.drawing, {}, 39, false));
+
+    // A label moved 2.25 right of its place: the right arrow writes 3.3.
+    const DirectLabelChart moved = direct_label_chart(Json{
+        {"directLabels", {{"visible", true}, {"overrides", {{std::to_string(s), {{"manualPlacement", {{"dx", 2.25}, {"dy", 0}}}}}}}}}});
+    ASSERT_TRUE(moved.layout);
+    const auto command = nudge_direct_labels_command(*moved.layout, moved.drawn.drawing, {s}, 39, false);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->children.at(0).writes.at(0).value["dx"], Json(3.3));
+}
+
+TEST(MenuSeriesLabels, SideButtonPaint) {
+    const auto items = direct_label_side_button_paint({10, 20, 23.5, 33.5}, 2, 0, true);
+    ASSERT_EQ(items.size(), 2u);
+    const auto& face = std::get<overlay::RoundRectItem>(items[0]);
+    EXPECT_EQ(face.radius, 8.0f);
+    EXPECT_EQ(face.fill_colour, overlay::paint_colour(0xE6EFFF));
+    EXPECT_EQ(face.stroke_colour, overlay::paint_colour(0x0063FF));
+    EXPECT_EQ(face.stroke_width, 3.0f);
+    EXPECT_EQ(std::get<overlay::RoundRectItem>(direct_label_side_button_paint({0, 0, 1, 1}, 1, 0, false)[0]).fill_colour,
+              overlay::paint_colour(0xFFFFFF));
+    // Pointing right from the centre (16.75, 26.75): the shaft 9 units long,
+    // the head's wings 7 units above and below a point one unit in.
+    const auto& arrow = std::get<overlay::PolylineItem>(items[1]);
+    ASSERT_EQ(arrow.paths.size(), 2u);
+    EXPECT_EQ(arrow.paths[0], (overlay::PaintPath{{7.75f, 26.75f}, {25.75f, 26.75f}}));
+    EXPECT_EQ(arrow.paths[1], (overlay::PaintPath{{18.75f, 19.75f}, {25.75f, 26.75f}, {18.75f, 33.75f}}));
+}
+
+TEST(MenuLists, OffsetEntriesNamesAndCopies) {
+    chart::DrawElement label;
+    label.id = "directLabel-5";
+    label.x = 75, label.y = 15, label.width = 30, label.height = 7.5;  // 100, 20, 40, 10 layout pixels
+    chart::DrawElement other = label;
+    other.id = "directLabel-2";
+    chart::PlacedDirectLabel placed;
+    placed.label.series = 5;
+    placed.position_x = 103, placed.position_y = 24;
+    // Placed right: the anchor is the box's left edge at mid-height; series
+    // 2 has no placed label.
+    EXPECT_EQ(direct_label_offset_entries({label, other}, chart::Side::Right, {placed}),
+              (std::vector<DirectLabelOffsetEntry>{{5, 3, -1}}));
+    EXPECT_EQ(direct_label_offset_entries({label}, chart::Side::Left, {placed}),
+              (std::vector<DirectLabelOffsetEntry>{{5, -37, -1}}));
+    EXPECT_EQ(direct_label_offset_entries({label}, chart::Side::Top, {placed}),
+              (std::vector<DirectLabelOffsetEntry>{{5, -17, -1}}));
+    EXPECT_EQ(strings_from_strs({"a", "b"}), (std::vector<std::string>{"a", "b"}));
+    struct Named {
+        std::string name;
+    };
+    const std::vector<Named> entries{{"x"}, {"y"}, {"x"}, {"z"}};
+    const auto named = entries_named_in(entries, {"x", "z"});
+    ASSERT_EQ(named.size(), 3u);
+    EXPECT_EQ(named[1], &entries[2]);
+    EXPECT_TRUE(entries_named_in(entries, {}).empty());
 }
 
 }  // namespace

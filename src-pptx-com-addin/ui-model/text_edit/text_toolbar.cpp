@@ -29,13 +29,13 @@ std::optional<ToolbarCommand> decode_toolbar_command(std::uint64_t w) {
     return std::nullopt;
 }
 
-std::uint64_t encode_toolbar_command(const ToolbarCommand& c) {
+std::uint64_t text_style_command_code(const ToolbarCommand& c) {
     switch (c.kind) {
         case ToolbarCommandKind::bold: return 1;
         case ToolbarCommandKind::italic: return 2;
         case ToolbarCommandKind::smaller: return 3;
         case ToolbarCommandKind::larger: return 4;
-        case ToolbarCommandKind::align: return 0x100 + (c.value & 0xFF);
+        case ToolbarCommandKind::align: return 0x100 + std::min<std::uint32_t>(c.value, 0xFF);
         case ToolbarCommandKind::colour: return kColourBit + (c.value & 0xFFFFFF);
     }
     return 0;

@@ -22,7 +22,7 @@ struct ToolbarCommand {
 // 1 bold, 2 italic, 3 smaller, 4 larger, 0x100-0x1FF alignment (wParam -
 // 0x100), bit 24 set: colour (the low 24 bits); anything else: none.
 std::optional<ToolbarCommand> decode_toolbar_command(std::uint64_t wparam);
-std::uint64_t encode_toolbar_command(const ToolbarCommand& command);
+std::uint64_t text_style_command_code(const ToolbarCommand& command);
 
 // "Bold", "Italic", "Smaller", "Larger", "Colour(<n>)", "Align(<n>)".
 std::string toolbar_command_name(const ToolbarCommand& command);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
+#include "src-pptx-com-addin/ui-model/overlay/geometry_steps.h"
 
 namespace kg::addin::toolbar {
 
@@ -163,17 +164,10 @@ std::optional<std::size_t> panel_vertical_move(const std::vector<ButtonRect>& bu
     std::vector<double> rows;
     for (double y : ys)
         if (rows.empty() || std::fabs(y - rows.back()) > q) rows.push_back(y);
-    for (double row : rows) {
-        std::optional<std::size_t> best;
-        double best_distance = 0;
-        for (std::size_t i = 0; i < buttons.size() && i < selectable.size(); ++i) {
-            if (!selectable[i] || std::fabs(centre_y(buttons[i]) - row) > q) continue;
-            const double d = std::fabs(centre_x(buttons[i]) - cx);
-            if (!best || d < best_distance) best = i, best_distance = d;
-        }
-        if (best) return best;
-    }
-    return std::nullopt;
+    std::vector<overlay::RowItem> items;
+    for (std::size_t i = 0; i < buttons.size() && i < selectable.size(); ++i)
+        items.push_back({buttons[i].left, buttons[i].top, buttons[i].right, buttons[i].bottom, bool(selectable[i])});
+    return overlay::nearest_in_next_row(rows, items, q, cx);
 }
 
 MenuNavResult panel_nav(const std::vector<bool>& selectable, const std::vector<ButtonRect>& buttons,

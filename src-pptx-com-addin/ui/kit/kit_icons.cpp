@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "base/number_text.h"
 #include "base/numbers.h"
+#include "toolkit/fonts/font_set.h"
+#include "toolkit/paint/renderer.h"
 
 namespace kg::addin::kit {
 
@@ -181,14 +186,12 @@ std::string break_style_svg(std::uint8_t gap, bool wavy) {
     return std::string("<svg width=\"56\" height=\"18\" viewBox=\"0 0 56 18\" ") + kNs + ">" + body + "</svg>";
 }
 
-// "abc" drawn as strokes, centred on x with its baseline at y: icons stay
-// free of font lookups, so they look the same wherever they are drawn.
+// The text "abc" centred on x with its baseline at y. Icon texts are set
+// with the icon font database (the toolkit's fonts), not by the SVG
+// renderer: its own font lookups leak under the sanitizers.
 std::string abc_glyphs(double x, double y) {
-    auto at = [&](double dx, double dy) { return plain_decimal(x + dx) + "," + plain_decimal(y + dy); };
-    return "<g fill='none' stroke='currentColor' stroke-width='0.9' stroke-linecap='round'>"
-           "<path d='M " + at(-3, -1.5) + " A 1.5 1.5 0 1 0 " + at(-3, -1.49) + " M " + at(-1.5, -3) + " L " + at(-1.5, 0) + "'/>"
-           "<path d='M " + at(0, -5) + " L " + at(0, 0) + " M " + at(1.5, -1.5) + " A 1.5 1.5 0 1 1 " + at(1.5, -1.49) + "'/>"
-           "<path d='M " + at(5.6, -2.6) + " A 1.5 1.5 0 1 0 " + at(5.6, -0.4) + "'/></g>";
+    return "<text x='" + plain_decimal(x) + "' y='" + plain_decimal(y) +
+           "' font-size='7' font-weight='600' text-anchor='middle' fill='currentColor'>abc</text>";
 }
 
 std::string fixed_svg(IconKind kind) {
@@ -256,8 +259,8 @@ std::string fixed_svg(IconKind kind) {
         case IconKind::LabelInBoxBottom:
         case IconKind::LabelInBoxTop:
         case IconKind::LabelAboveBox: {
-            static constexpr double kTextY[] = {17, 12.5, 7, 4};
-            static constexpr double kBoxY[] = {1, 2, 2, 6};
+            static constexpr double kTextY[] = {17, 11, 7, 5.5};
+            static constexpr double kBoxY[] = {1, 2, 2, 7};
             const int i = int(kind) - int(IconKind::LabelBelowBox);
             return svg("28", "18", "0 0 28 18",
                        "<rect x='4' y='" + plain_decimal(kBoxY[i]) + "' width='20' height='10' fill='currentColor' opacity='0.2'/>"
@@ -418,6 +421,112 @@ double icon_nominal_height(IconId id) {
     return parse_double(std::string_view(text).substr(start, text.find('"', start) - start)).value_or(16);
 }
 
+namespace {
+
+// One <text> element of an icon (the catalogue's own form: attributes in
+// single or double quotes, a plain text without markup, a rotation about
+// its anchor).
+struct IconText {
+    std::string text;
+    double x = 0, y = 0, size = 10, rotate_degrees = 0;
+    std::uint32_t weight = 400;
+    double anchor = 0;  // 0 start, 0.5 middle, 1 end
+    std::uint32_t rgb = 0;
+};
+
+std::optional<std::string> icon_text_attribute(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const std::size_t eq = at + name.size();
+        if (at == 0 || tag[at - 1] != ' ' || eq + 1 >= tag.size() || tag[eq] != '=') continue;
+        const char quote = tag[eq + 1];
+        if (quote != '\'' && quote != '"') continue;
+        const std::size_t end = tag.find(quote, eq + 2);
+        if (end == std::string_view::npos) return std::nullopt;
+        return std::string(tag.substr(eq + 2, end - eq - 2));
+    }
+    return std::nullopt;
+}
+
+// The SVG without its text elements, and those texts.
+std::pair<std::string, std::vector<IconText>> split_icon_texts(const std::string& svg_text) {
+    std::pair<std::string, std::vector<IconText>> out;
+    std::size_t from = 0;
+    for (std::size_t at = svg_text.find("<text "); at != std::string::npos; at = svg_text.find("<text ", from)) {
+        const std::size_t open_end = svg_text.find('>', at);
+        const std::size_t close = open_end == std::string::npos ? open_end : svg_text.find("</text>", open_end);
+        if (close == std::string::npos) break;
+        out.first.append(svg_text, from, at - from);
+        const std::string_view tag(svg_text.data() + at, open_end - at);
+        IconText t;
+        t.text = svg_text.substr(open_end + 1, close - open_end - 1);
+        auto number = [&](std::string_view name, double fallback) {
+            const auto v = icon_text_attribute(tag, name);
+            return v ? parse_double(*v).value_or(fallback) : fallback;
+        };
+        t.x = number("x", 0);
+        t.y = number("y", 0);
+        t.size = number("font-size", 10);
+        t.weight = std::uint32_t(std::clamp(number("font-weight", 400), 100.0, 900.0));
+        const auto anchor = icon_text_attribute(tag, "text-anchor");
+        t.anchor = anchor == "middle" ? 0.5 : anchor == "end" ? 1.0 : 0.0;
+        if (const auto fill = icon_text_attribute(tag, "fill"); fill && fill->size() == 7 && (*fill)[0] == '#')
+            std::from_chars(fill->data() + 1, fill->data() + 7, t.rgb, 16);
+        if (const auto turn = icon_text_attribute(tag, "transform"); turn && turn->starts_with("rotate("))
+            t.rotate_degrees = parse_double(turn->substr(7, turn->find_first_of(" ,)", 7) - 7)).value_or(0);
+        out.second.push_back(std::move(t));
+        from = close + 7;
+    }
+    out.first.append(svg_text, from, std::string::npos);
+    return out;
+}
+
+// Paints the texts over the icon's pixels (ARGB32 premultiplied, as Cairo
+// keeps them), `scale` pixels per SVG unit.
+void paint_icon_texts(const std::vector<IconText>& texts, double scale, toolkit::Image& pixels) {
+    if (!icon_font_database()) return;
+    thread_local toolkit::Renderer renderer(icon_font_database());
+    toolkit::PaintList list;
+    for (const IconText& t : texts) {
+        toolkit::TextShape shape;
+        shape.text = t.text;
+        shape.font.size = t.size * scale;
+        shape.font.weight = int(t.weight);
+        shape.color = toolkit::Color::rgb(t.rgb);
+        auto laid = renderer.layout(shape);
+        if (!laid || (*laid)->lines().empty()) continue;
+        const double ax = t.anchor * (*laid)->size().width, ay = (*laid)->lines().front().baseline;
+        // Turned about the anchor, as the SVG's rotate(a x y) turns it.
+        const double turn = t.rotate_degrees * 3.14159265358979323846 / 180;
+        shape.rotation = turn;
+        shape.origin = {t.x * scale - (ax * std::cos(turn) - ay * std::sin(turn)),
+                        t.y * scale - (ax * std::sin(turn) + ay * std::cos(turn))};
+        list.add(std::move(shape));
+    }
+    if (!list.shapes.empty()) (void)renderer.paint(list, pixels);
+}
+
+}  // namespace
+
+std::shared_ptr<toolkit::FontSet> icon_font_database() {
+    // Built once per process and never destroyed (a warm-up thread may still
+    // hold it when the process ends).
+    static std::once_flag once;
+    static std::shared_ptr<toolkit::FontSet>* database = nullptr;
+    std::call_once(once, [] {
+        auto created = toolkit::FontSet::create(toolkit::installed_font_families());
+        database = new std::shared_ptr<toolkit::FontSet>(created ? *created : nullptr);
+    });
+    return *database;
+}
+
+void warm_icon_fonts() {
+    // Without a thread the database is built on its first use.
+    try {
+        std::thread([] { (void)icon_font_database(); }).detach();
+    } catch (...) {
+    }
+}
+
 std::shared_ptr<const BitmapPixels> rasterize_icon(IconId id, std::uint32_t height, KitColor colour) {
     const std::array<std::uint8_t, 4> rgba{byte_of(colour.r), byte_of(colour.g), byte_of(colour.b), byte_of(colour.a)};
     thread_local std::map<CacheKey, std::shared_ptr<const BitmapPixels>> cache;
@@ -432,6 +541,9 @@ std::shared_ptr<const BitmapPixels> rasterize_icon(IconId id, std::uint32_t heig
     text = replace_all(std::move(text), "currentColor", hex);
     text = replace_all(std::move(text), "\"#666\"", "\"" + hex + "\"");
 
+    // Texts are set apart, with the icon font database.
+    auto [shapes_text, texts] = split_icon_texts(text);
+    text = std::move(shapes_text);
     GError* error = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), gsize(text.size()), &error);
@@ -460,6 +572,14 @@ std::shared_ptr<const BitmapPixels> rasterize_icon(IconId id, std::uint32_t heig
                 for (std::uint32_t y = 0; y < height; ++y)
                     std::memcpy(out->bgra.data() + std::size_t(y) * width * 4, data + std::size_t(y) * std::size_t(stride),
                                 std::size_t(width) * 4);
+                if (!texts.empty()) {
+                    // SVG units are pixels of the declared size here: the
+                    // catalogue's text icons declare their view box's size.
+                    toolkit::Image pixels = toolkit::Image::filled(int(width), int(height));
+                    std::memcpy(pixels.pixels.data(), out->bgra.data(), out->bgra.size());
+                    paint_icon_texts(texts, double(height) / svg_h, pixels);
+                    std::memcpy(out->bgra.data(), pixels.pixels.data(), out->bgra.size());
+                }
                 if (rgba[3] < 255)
                     for (std::uint8_t& b : out->bgra) b = std::uint8_t(std::lround(double(b) * rgba[3] / 255.0));
             }

@@ -12,6 +12,10 @@
 #include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
 
+namespace kg::toolkit {
+class FontSet;
+}
+
 namespace kg::addin::kit {
 
 // The SVG text of an icon; empty for an id without one.
@@ -22,6 +26,14 @@ double icon_aspect_ratio(IconId id);
 std::uint32_t icon_width_for_height(IconId id, std::uint32_t height);
 // The number after the first ` height="`; 16 when missing.
 double icon_nominal_height(IconId id);
+
+// The fonts icon texts are set in: the installed families through the
+// toolkit's font layer (FreeType), built once per process on first use and
+// shared read-only; null when no font could be loaded.
+std::shared_ptr<toolkit::FontSet> icon_font_database();
+// Builds the icon font database on a detached thread ahead of the first
+// icon with text.
+void warm_icon_fonts();
 
 // Premultiplied BGRA pixels, `height` rows of icon_width_for_height; none
 // when the SVG does not parse or the size is refused. Cached per thread by

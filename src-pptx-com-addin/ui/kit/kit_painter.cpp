@@ -83,12 +83,15 @@ tk::PathShape figures_path(const std::vector<std::vector<KitPoint>>& figures, bo
     return path;
 }
 
+// With `inside`, each stroke is clipped to the closed figures' inside, so
+// that only its inner half shows.
 void add_glow_and_stroke(tk::PaintList& out, tk::PathShape path, const std::optional<Glow>& glow, const KitColor& c,
-                         double width) {
+                         double width, bool inside = false) {
     auto stroke = [&](KitColor col, double w) {
-        tk::Stroke s = stroke_of(col, w);
+        tk::Stroke s = stroke_of(col, inside ? w / 2 : w);
         s.cap = tk::LineCap::Round;
         s.join = tk::LineJoin::Round;
+        if (inside) s.position = tk::StrokePosition::Inside;
         path.stroke = s;
         path.fill.reset();
         out.add(path);
@@ -140,15 +143,9 @@ tk::PaintList to_paint_list(const DrawList& list, tk::FontSet& fonts) {
             add_glow_and_stroke(out, figures_path(path->figures, path->closed), path->glow, path->stroke,
                                 path->stroke_width);
         } else if (const auto* inner = std::get_if<InnerOutlineShape>(&shape)) {
-            // The region clips to its bounds; the doubled stroke shows its inner half.
-            float l = 1e30f, t = 1e30f, r = -1e30f, bt = -1e30f;
-            for (const auto& f : inner->figures)
-                for (const KitPoint& q : f) l = std::min(l, q.x), t = std::min(t, q.y), r = std::max(r, q.x), bt = std::max(bt, q.y);
-            if (l > r) continue;
-            out.add(tk::PushClip{tk::Rect{l, t, r - l, bt - t}});
-            add_glow_and_stroke(out, figures_path(inner->figures, true),
-                                Glow{inner->glow_color, inner->glow_size}, inner->stroke, 2 * inner->stroke_width);
-            out.add(tk::PopClip{});
+            // The doubled stroke clipped to the figures' inside shows its inner half.
+            add_glow_and_stroke(out, figures_path(inner->figures, true), Glow{inner->glow_color, inner->glow_size},
+                                inner->stroke, 2 * inner->stroke_width, true);
         } else if (const auto* rr = std::get_if<RoundRectShape>(&shape)) {
             const tk::Rect box = rect_of(rr->rect);
             if (rr->fill) out.add(tk::RectShape{box, tk::CornerRadii::all(rr->radius), tk_colour(*rr->fill), std::nullopt});

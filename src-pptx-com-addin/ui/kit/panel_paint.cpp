@@ -39,6 +39,34 @@ struct Painter {
         shape.centred = centred;
         out.push_back(std::move(shape));
     }
+    // A box whose corners are rounded with radius `radius` only on the
+    // chosen sides (a segment at a group's end, a swatch joined to its reset
+    // button), filled and stroked as one polygon; the stroke lies inside the
+    // box as a rounded rectangle's does.
+    void side_rounded(const Box& b, bool round_left, bool round_right, std::optional<KitColor> fill, KitColor stroke,
+                      double width, double radius) const {
+        const double w = width > 0 ? width : 0;
+        const double x0 = b.x0 + ox + w / 2, y0 = b.y0 + oy + w / 2, x1 = b.x1 + ox - w / 2, y1 = b.y1 + oy - w / 2;
+        const double k = std::clamp(radius - w / 2, 0.0, std::max(0.0, std::min(x1 - x0, y1 - y0) / 2));
+        std::vector<KitPoint> points;
+        // A quarter arc about (cx, cy) from angle a (radians), 8 steps.
+        auto corner = [&](bool round, double x, double y, double cx, double cy, double a) {
+            if (!round || k <= 0) {
+                points.push_back({float(x), float(y)});
+                return;
+            }
+            for (int i = 0; i <= 8; ++i) {
+                const double t = a + (3.14159265358979323846 / 2) * i / 8;
+                points.push_back({float(cx + k * std::cos(t)), float(cy + k * std::sin(t))});
+            }
+        };
+        const double pi = 3.14159265358979323846;
+        corner(round_left, x0, y0, x0 + k, y0 + k, pi);
+        corner(round_right, x1, y0, x1 - k, y0 + k, 1.5 * pi);
+        corner(round_right, x1, y1, x1 - k, y1 - k, 0);
+        corner(round_left, x0, y1, x0 + k, y1 - k, 0.5 * pi);
+        out.push_back(PolygonShape{std::move(points), stroke, fill, float(w)});
+    }
     // An icon `height` px high centred at (cx, cy) in layout coordinates.
     void centred_icon(IconId id, double height, KitColor tint, double cx, double cy) const {
         const std::uint32_t h = icon_raster_height(height, 1.0);
@@ -198,7 +226,13 @@ DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLay
                     p.round_rect(Box{b.x0 - 2 * s, b.y0 - 2 * s, b.x1 + 2 * s, b.y1 + 2 * s}, std::nullopt, theme[17],
                                  2 * s, r + 2 * s);
                 const auto* colour = std::get_if<KitColor>(&c.payload);
-                p.round_rect(b, colour ? *colour : KitColor{1, 1, 1, 1}, hover ? theme[3] : sc.stroke, h, r);
+                const KitColor fill = colour ? *colour : KitColor{1, 1, 1, 1};
+                // Before its reset button the swatch's right side is square:
+                // the two read as one control.
+                if (i + 1 < count && controls[i + 1]->kind == KitControlKind::Reset)
+                    p.side_rounded(b, true, false, fill, hover ? theme[3] : sc.stroke, h, r);
+                else
+                    p.round_rect(b, fill, hover ? theme[3] : sc.stroke, h, r);
                 break;
             }
             case KitControlKind::StepDown:
@@ -227,13 +261,22 @@ DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLay
                     fill = KitColor::rgb(0xfafafa);
                     tint = KitColor::rgb(0x888888);
                 }
-                if (fill) p.round_rect(Box{b.x0 + h, b.y0 + h, b.x1 - h, b.y1 - h}, fill, std::nullopt, 0, 0);
+                // Within its group's outline: rounded at the group's outer
+                // ends, square where it meets a neighbour.
+                if (fill) {
+                    const bool first = i == 0 || !joined(*controls[i - 1], c);
+                    const bool last = i + 1 >= count || !joined(c, *controls[i + 1]);
+                    p.side_rounded(Box{b.x0 + h, b.y0 + h, b.x1 - h, b.y1 - h}, first, last, fill, *fill, 0,
+                                   std::max(r - h, 0.0));
+                }
                 const double size = c.icon == 5 || c.icon == 6 ? 16 : (c.icon >= 24 && c.icon <= 48) ? 16 : 14;
                 p.centred_icon(IconId(c.icon), size * s, tint, cx, cy);
                 break;
             }
             case KitControlKind::Reset:
-                face();
+                // Joined to the control before it: square on the left, with
+                // a hairline divider there.
+                p.side_rounded(b, false, true, sc.fill, sc.stroke, h, r);
                 p.round_rect(Box{b.x0, b.y0 + h, b.x0 + h, b.y1 - h}, sc.stroke, std::nullopt, 0, 0);
                 p.centred_icon(IconId(toolbar::IconKind::ResetArrow), 16 * s, sc.content, cx, cy);
                 break;

@@ -117,6 +117,32 @@ TEST(KitIcons, ComposedTextsFollowTheirTemplates) {
               "stroke-dasharray=\"10,5,2,5\" stroke-linecap=\"round\" shape-rendering=\"geometricPrecision\"/></svg>");
 }
 
+// Icon texts are set with the icon font database: the label icons show
+// their "abc" in the requested colour below, inside or above the box.
+TEST(KitIcons, TextsAreSetWithTheIconFontDatabase) {
+    warm_icon_fonts();
+    ASSERT_TRUE(icon_font_database());
+    EXPECT_EQ(icon_font_database(), icon_font_database());
+    const IconId below = IconId(IconKind::LabelBelowBox), above = IconId(IconKind::LabelAboveBox);
+    EXPECT_NE(icon_svg_text(below).find(">abc</text>"), std::string::npos);
+    // Ink of the text's red in rows: below the box's rule (rows 12 to 17 of
+    // 18) for one, above the box (rows 0 to 6) for the other.
+    auto red_rows = [](IconId id, std::uint32_t from, std::uint32_t to) {
+        const auto bitmap = rasterize_icon(id, 18, KitColor{1, 0, 0, 1});
+        int inked = 0;
+        if (!bitmap) return -1;
+        for (std::uint32_t y = from; y < to; ++y)
+            for (std::uint32_t x = 0; x < bitmap->width; ++x) {
+                const std::uint8_t* px = &bitmap->bgra[(std::size_t(y) * bitmap->width + x) * 4];
+                if (px[2] > 100 && px[1] < 60 && px[3] > 100) ++inked;
+            }
+        return inked;
+    };
+    EXPECT_GT(red_rows(below, 12, 18), 10);
+    EXPECT_EQ(red_rows(below, 0, 1), 0);
+    EXPECT_GT(red_rows(above, 0, 7), 10);
+}
+
 TEST(KitIcons, RastersAreTintedCachedPerColourAndScaledByAlpha) {
     const IconId bars = IconId(IconKind::TallBar);  // one solid ink bar
     auto red = rasterize_icon(bars, 16, KitColor{1, 0, 0, 1});
@@ -227,6 +253,67 @@ TEST(KitPanelPainting, StateColoursFocusRingAndStepperFrame) {
     // Without shadows the list opens with the body.
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(std::get<RoundRectShape>(list.front()).radius, 6.0f);
+}
+
+// The square half of a swatch joined to its reset button, segments rounded
+// only at their group's outer ends, and inner outlines clipped to their own
+// figures (not their bounding box).
+TEST(KitPanelPainting, JoinedControlsAndInnerOutlines) {
+    toolbar::KitControl swatch, reset, left, right;
+    swatch.kind = KitControlKind::Swatch;
+    swatch.payload = KitColor::rgb(0x1A73E8);
+    reset.kind = KitControlKind::Reset;
+    left.kind = right.kind = KitControlKind::Segment;
+    left.group_key = right.group_key = std::string("orientation");
+    left.pressed = right.pressed = true;
+    const std::vector<ToolbarGroup> groups = {
+        ToolbarGroup{"G", {ToolbarSection{"S", {swatch, reset, left, right}}}, std::nullopt}};
+    const MeasureText measure = [](std::string_view t, double size, std::uint32_t) { return double(t.size()) * size / 2; };
+    const PanelLayout layout = layout_toolbar_strip(groups, 1.0, measure, {});
+    ASSERT_EQ(layout.controls.size(), 4u);
+    OverlayTheme theme = default_theme();
+    theme.soft_shadows = false;
+    const DrawList list = paint_kit_panel(groups, layout, theme, std::nullopt, std::nullopt, 1.0, 0, 0, {});
+    // Polygons: the swatch (round left), the reset face (round right), the
+    // two pressed segment fills (one rounded end each).
+    std::vector<const PolygonShape*> polygons;
+    for (const KitShape& shape : list)
+        if (const auto* p = std::get_if<PolygonShape>(&shape)) polygons.push_back(p);
+    ASSERT_EQ(polygons.size(), 4u);
+    auto has_corner = [](const PolygonShape& p, float x, float y) {
+        return std::any_of(p.points.begin(), p.points.end(), [&](const KitPoint& q) {
+            return std::abs(q.x - x) < 0.01f && std::abs(q.y - y) < 0.01f;
+        });
+    };
+    const Box& sb = layout.controls[0];
+    const float hw = 0.5f;  // half the hairline: the stroke lies inside the box
+    EXPECT_EQ(polygons[0]->fill, KitColor::rgb(0x1A73E8));
+    EXPECT_TRUE(has_corner(*polygons[0], float(sb.x1) - hw, float(sb.y0) + hw));   // square right
+    EXPECT_FALSE(has_corner(*polygons[0], float(sb.x0) + hw, float(sb.y0) + hw));  // round left
+    const Box& rb = layout.controls[1];
+    EXPECT_TRUE(has_corner(*polygons[1], float(rb.x0) + hw, float(rb.y0) + hw));
+    EXPECT_FALSE(has_corner(*polygons[1], float(rb.x1) - hw, float(rb.y0) + hw));
+    const Box& lb = layout.controls[2];
+    const Box& gb = layout.controls[3];
+    EXPECT_EQ(polygons[2]->fill, theme[25]);
+    EXPECT_FALSE(has_corner(*polygons[2], float(lb.x0) + 1, float(lb.y0) + 1));  // the group's outer end
+    EXPECT_TRUE(has_corner(*polygons[2], float(lb.x1) - 1, float(lb.y0) + 1));   // the join
+    EXPECT_TRUE(has_corner(*polygons[3], float(gb.x0) + 1, float(gb.y0) + 1));
+    EXPECT_FALSE(has_corner(*polygons[3], float(gb.x1) - 1, float(gb.y0) + 1));
+
+    // An L-shaped inner outline: every stroke clipped to the figure, no
+    // clip rectangle.
+    const DrawList inner{InnerOutlineShape{{{{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}}},
+                                           KitColor::rgb(0x0063FF), KitColor::rgb(0x0063FF), 0, 1, 1.5f}};
+    const tk::PaintList painted = to_paint_list(inner, *fonts());
+    ASSERT_EQ(painted.shapes.size(), 6u);  // five glow strokes and the outline
+    for (const tk::Shape& shape : painted.shapes) {
+        const auto* path = std::get_if<tk::PathShape>(&shape);
+        ASSERT_TRUE(path);
+        ASSERT_TRUE(path->stroke);
+        EXPECT_EQ(path->stroke->position, tk::StrokePosition::Inside);
+    }
+    EXPECT_EQ(std::get<tk::PathShape>(painted.shapes.back()).stroke->width, 1.5);
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+#include "src-pptx-com-addin/engine/markup/text_targets.h"
+
+namespace kg::addin {
+
+namespace {
+
+constexpr double kEditNoticeMs = 6000;
+constexpr std::size_t kStoredEditsKept = 8;
+
+struct EditJournalNotice {
+    std::string chart_ref, message;
+    double expires_ms = 0;
+};
+
+struct EditJournalCell {
+    std::optional<std::string> editing;
+    std::vector<std::string> changed;
+    std::optional<EditJournalNotice> notice;
+    std::vector<std::pair<std::string, std::string>> stored;
+    std::uint64_t ended = 0;
+    Json last;
+};
+
+EditJournalCell& edit_journal_cell() {
+    thread_local EditJournalCell cell;
+    return cell;
+}
+
+std::vector<std::string> edit_journal_words(std::string_view text) {
+    std::vector<std::string> out;
+    std::string word;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t at = pos;
+        const char32_t c = next_scalar(text, pos);
+        if (is_unicode_white_space(c)) {
+            if (!word.empty()) out.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.append(text.substr(at, pos - at));
+        }
+    }
+    if (!word.empty()) out.push_back(std::move(word));
+    return out;
+}
+
+std::string_view edit_journal_trim_end(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t start = text.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        std::size_t pos = start;
+        if (!is_unicode_white_space(next_scalar(text, pos))) break;
+        text = text.substr(0, start);
+    }
+    return text;
+}
+
+bool edit_journal_ends_cut(std::string_view text) { return edit_journal_trim_end(text).ends_with("\u2026"); }
+
+// CR LF, then LF and VT, become CR; trailing CRs dropped.
+std::string edit_journal_line_breaks(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i] == '\n' || text[i] == '\v' ? '\r' : text[i];
+    }
+    while (!out.empty() && out.back() == '\r') out.pop_back();
+    return out;
+}
+
+bool edit_journal_blank(char16_t u) { return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0D || u == 0x20 || u == 0xA0; }
+
+}  // namespace
+
+void set_editing_chart(std::optional<std::string> chart_ref) { edit_journal_cell().editing = std::move(chart_ref); }
+
+bool is_editing_chart(std::string_view chart_ref, bool storing) {
+    const auto& editing = edit_journal_cell().editing;
+    return !storing && editing && *editing == chart_ref;
+}
+
+void note_chart_changed(std::string_view chart_ref) {
+    auto& changed = edit_journal_cell().changed;
+    if (std::find(changed.begin(), changed.end(), chart_ref) == changed.end()) changed.emplace_back(chart_ref);
+}
+
+bool take_chart_changed(std::string_view chart_ref) {
+    auto& changed = edit_journal_cell().changed;
+    const auto it = std::find(changed.begin(), changed.end(), chart_ref);
+    if (it == changed.end()) return false;
+    changed.erase(it);
+    return true;
+}
+
+void show_notice(std::string_view chart_ref, std::string_view message, double now_ms) {
+    edit_journal_cell().notice = EditJournalNotice{std::string(chart_ref), std::string(message), now_ms + kEditNoticeMs};
+}
+
+void show_text_put_back_notice(std::string_view chart_ref, double now_ms) {
+    show_notice(chart_ref, kTextPutBackNotice, now_ms);
+}
+
+std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms) {
+    auto& notice = edit_journal_cell().notice;
+    if (!notice) return std::nullopt;
+    if (!(now_ms < notice->expires_ms)) {
+        notice.reset();
+        return std::nullopt;
+    }
+    if (notice->chart_ref != chart_ref) return std::nullopt;
+    return notice->message;
+}
+
+void remember_stored_edit(std::string_view chart_ref, std::string_view target) {
+    auto& stored = edit_journal_cell().stored;
+    std::erase_if(stored, [&](const auto& p) { return p.first == chart_ref && p.second == target; });
+    stored.emplace_back(std::string(chart_ref), std::string(target));
+    while (stored.size() > kStoredEditsKept) stored.erase(stored.begin());
+}
+
+std::vector<std::string> stored_edit_targets(std::string_view chart_ref) {
+    std::vector<std::string> out;
+    for (const auto& [ref, target] : edit_journal_cell().stored)
+        if (ref == chart_ref) out.push_back(target);
+    return out;
+}
+
+void record_edit_outcome(std::string_view outcome, std::string_view chart_ref, std::string_view target) {
+    EditJournalCell& cell = edit_journal_cell();
+    cell.ended += 1;
+    cell.last = Json{{"outcome", std::string(outcome)}, {"chart_ref", std::string(chart_ref)}, {"key", std::string(target)}};
+}
+
+Json edit_journal_snapshot() {
+    const EditJournalCell& cell = edit_journal_cell();
+    return Json{{"ended", cell.ended}, {"last", cell.last}};
+}
+
+void reset_edit_journal() { edit_journal_cell() = EditJournalCell{}; }
+
+bool same_words(std::string_view shape_text, std::string_view stored_markup) {
+    return edit_journal_words(shape_text) == edit_journal_words(chart::chart_markup_to_edit_text(stored_markup));
+}
+
+bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup) {
+    return edit_journal_ends_cut(shape_text) && !same_words(shape_text, stored_markup);
+}
+
+bool shape_needs_full_text(std::string_view shape_text, std::string_view stored_markup) {
+    const bool words = same_words(shape_text, stored_markup);
+    if (edit_journal_ends_cut(shape_text) && !words) return true;
+    if (!words) return false;
+    return edit_journal_line_breaks(shape_text) !=
+           edit_journal_line_breaks(chart::chart_markup_to_edit_text(stored_markup));
+}
+
+std::size_t map_caret_to_stored(std::string_view shape_text, std::string_view stored_markup, std::size_t caret) {
+    const std::u16string shape = utf8_to_utf16(shape_text);
+    const std::u16string stored = utf8_to_utf16(chart::chart_markup_to_edit_text(stored_markup));
+    const std::size_t limit = std::min(caret, shape.size());
+    if (limit == 0) return 0;
+    std::size_t i = 0, j = 0;
+    while (j < limit && i < stored.size()) {
+        const char16_t s = stored[i], t = shape[j];
+        if (s == t) {
+            ++i, ++j;
+        } else if (edit_journal_blank(t)) {
+            if (edit_journal_blank(s)) ++i;
+            ++j;
+        } else if (t == u'\u2026') {
+            return stored.size();
+        } else if (edit_journal_blank(s)) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+}  // namespace kg::addin

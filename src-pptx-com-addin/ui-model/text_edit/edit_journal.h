@@ -1,0 +1,62 @@
+// What the in-place edit of a chart text keeps between its steps on the
+// overlay's thread (the chart being edited, charts rewritten meanwhile, one
+// short-lived notice, the texts stored lately, the journal of outcomes) and
+// the text comparisons it decides with: whether a slide shape shows a cut
+// copy of the stored text, whether it needs the full text back, where the
+// caret goes then. All state is per thread.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kg::addin {
+
+// The edit in progress (none: no edit), and whether a chart is the one
+// being edited: never while `storing` (the add-in writes the edit itself).
+void set_editing_chart(std::optional<std::string> chart_ref);
+bool is_editing_chart(std::string_view chart_ref, bool storing);
+
+// Charts rewritten while an edit ran, each once, in order.
+void note_chart_changed(std::string_view chart_ref);
+// Whether the chart was noted (the mark is taken away).
+bool take_chart_changed(std::string_view chart_ref);
+
+// One notice at a time, for 6 seconds from `now_ms` (a monotonic clock).
+void show_notice(std::string_view chart_ref, std::string_view message, double now_ms);
+inline constexpr std::string_view kTextPutBackNotice = "The text could not be saved in the chart; it was put back";
+void show_text_put_back_notice(std::string_view chart_ref, double now_ms);
+// The live notice's message for the chart; an expired notice is dropped.
+std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms);
+
+// The last eight (chart, text target) pairs stored, oldest first; a pair
+// stored again moves to the newest place.
+void remember_stored_edit(std::string_view chart_ref, std::string_view target);
+std::vector<std::string> stored_edit_targets(std::string_view chart_ref);
+
+// The journal of ended edits: the count and the last outcome
+// {"outcome", "chart_ref", "key"} (null before the first).
+void record_edit_outcome(std::string_view outcome, std::string_view chart_ref, std::string_view target);
+Json edit_journal_snapshot();
+
+// Forgets everything this thread kept (the overlay went away; tests).
+void reset_edit_journal();
+
+// The shape's words (runs of characters that are not Unicode white space)
+// are the stored markup's edit text's words, in order.
+bool same_words(std::string_view shape_text, std::string_view stored_markup);
+// The shape shows a cut copy: it ends with "…" (trailing white space
+// aside) and its words differ.
+bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup);
+// The shape needs the stored text written back: a cut copy, or the same
+// words with other line breaks; not when the user changed the words.
+bool shape_needs_full_text(std::string_view shape_text, std::string_view stored_markup);
+// A caret in the shape's text (UTF-16 units) at the matching place of the
+// stored text's edit text (UTF-16 units).
+std::size_t map_caret_to_stored(std::string_view shape_text, std::string_view stored_markup, std::size_t caret);
+
+}  // namespace kg::addin

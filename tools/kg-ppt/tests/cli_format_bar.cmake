@@ -1,0 +1,81 @@
+# kg-ppt script with the text format bar of an in-place edit: on the first
+# chart of the chart deck (its title made visible) a double-click on the
+# title opens the edit with its bar above the text (the module toolbar
+# steps aside); presses on Bold, the red swatch and centre alignment show
+# as active buttons and are stored with the typed text on Enter, the red
+# replacing the colour the title's markup carried inline. A press on the
+# bar keeps the edit going.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
+expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+
+file(WRITE bar.jsonl [=[
+{"action": "slide", "index": 1}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
+{"action": "double_click", "x": 220, "y": 111, "state": true}
+{"action": "format_bar", "button": "Bold"}
+{"action": "format_bar", "button": "Colour(12582912)"}
+{"action": "format_bar", "button": "Align(2)", "state": true}
+{"action": "snapshot", "file": "format_bar.png"}
+{"action": "type", "text": "Bold red title"}
+{"action": "key", "key": "Enter", "state": true}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx bar.jsonl --out edited.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "format bar script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+
+# The bar while the edit runs: thirteen buttons, the module toolbar hidden.
+list(GET _replies 5 _begun)
+string(JSON _n LENGTH "${_begun}" state text_edit toolbar)
+string(JSON _shown GET "${_begun}" state overlay module_toolbar show)
+if(NOT _n EQUAL 13 OR _shown)
+  message(FATAL_ERROR "the edit shows no format bar of its own: ${_begun}")
+endif()
+# Each press reached the overlay's bar and the edit goes on.
+foreach(_line 6 7 8)
+  list(GET _replies ${_line} _press)
+  string(JSON _window GET "${_press}" window)
+  if(NOT _window STREQUAL "KorvagraphOverlay")
+    message(FATAL_ERROR "the press went to ${_window}: ${_press}")
+  endif()
+endforeach()
+list(GET _replies 8 _pressed)
+string(JSON _session TYPE "${_pressed}" state text_edit session)
+string(JSON _changes LENGTH "${_pressed}" state text_edit session style_changes)
+if(NOT _session STREQUAL "OBJECT" OR NOT _changes EQUAL 3)
+  message(FATAL_ERROR "the presses did not reach the edit: ${_pressed}")
+endif()
+set(_active "")
+string(JSON _n LENGTH "${_pressed}" state text_edit toolbar)
+math(EXPR _last "${_n} - 1")
+foreach(_i RANGE ${_last})
+  string(JSON _on GET "${_pressed}" state text_edit toolbar ${_i} active)
+  if(_on)
+    string(JSON _name GET "${_pressed}" state text_edit toolbar ${_i} button)
+    list(APPEND _active "${_name}")
+  endif()
+endforeach()
+if(NOT _active STREQUAL "Bold;Colour(12582912);Align(2)")
+  message(FATAL_ERROR "active buttons: ${_active}")
+endif()
+list(GET _replies 11 _enter)
+if(NOT _enter MATCHES "title of pptcom:[0-9a-f-]+ stored \\(4 writes; Enter was pressed\\)")
+  message(FATAL_ERROR "Enter did not store the text and its styles: ${_enter}")
+endif()
+
+execute_process(COMMAND ${KG_TOOL} charts edited.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+foreach(_pair "text;<font face=\"Arial\">Bold red title</font>" "fontWeight;bold" "fontColor;#C00000" "textAlign;center")
+  list(GET _pair 0 _key)
+  list(GET _pair 1 _want)
+  string(JSON _got GET "${_charts}" charts 0 document title ${_key})
+  if(NOT _got STREQUAL _want)
+    message(FATAL_ERROR "the title's ${_key} is ${_got}, not ${_want}")
+  endif()
+endforeach()

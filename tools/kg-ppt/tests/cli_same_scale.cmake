@@ -1,0 +1,86 @@
+# kg-ppt script with two charts selected on one slide: the module toolbar's
+# "Same scale" hint follows the selected charts' documents: two column-like
+# charts without a shared scale are offered one ("Give the selected charts
+# one value axis range", not pressed); once linked they share one (pressed);
+# a pie beside a bar chart gives the pie's refusal.
+expect_run(ARGS new deck.pptx EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 20,50,300,200 EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type line --at 360,50,300,200 EXIT 0)
+file(COPY_FILE deck.pptx pie.pptx)
+expect_run(ARGS insert pie.pptx --slide 1 --type pie --at 360,280,200,150 EXIT 0)
+
+# The second and third charts get names of their own, so that the script
+# can select them.
+function(chart_refs deck var)
+  execute_process(COMMAND ${KG_TOOL} charts ${deck} OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+  string(JSON _n LENGTH "${_charts}" charts)
+  math(EXPR _last "${_n} - 1")
+  set(_refs "")
+  foreach(_i RANGE ${_last})
+    string(JSON _ref GET "${_charts}" charts ${_i} chart_ref)
+    string(JSON _id GET "${_charts}" charts ${_i} shape_id)
+    list(APPEND _refs "${_ref}" "${_id}")
+  endforeach()
+  set(${var} "${_refs}" PARENT_SCOPE)
+endfunction()
+function(rename deck id name)
+  expect_run(ARGS call ${deck} RunCommands
+             "{\"index\": 1, \"commands\": [{\"command\": \"shape.rename\", \"args\": {\"ids\": [${id}], \"name\": \"${name}\"}}]}"
+             --out ${deck} EXIT 0)
+endfunction()
+
+file(COPY_FILE deck.pptx linked.pptx)
+chart_refs(linked.pptx _refs)
+list(GET _refs 0 _bar)
+list(GET _refs 2 _line)
+expect_run(ARGS link linked.pptx ${_bar} ${_line} EXIT 0)
+foreach(_deck deck linked pie)
+  chart_refs(${_deck}.pptx _refs)
+  list(GET _refs 3 _id)
+  rename(${_deck}.pptx ${_id} "Second chart")
+endforeach()
+chart_refs(pie.pptx _refs)
+list(GET _refs 5 _id)
+rename(pie.pptx ${_id} "Pie chart")
+
+foreach(_case "deck;Second chart;Give the selected charts one value axis range;OFF"
+              "linked;Second chart;These charts share one value axis range;ON"
+              "pie;Pie chart;Pie, scatter and Mekko charts have no value axis to share;OFF")
+  list(GET _case 0 _deck)
+  list(GET _case 1 _other)
+  list(GET _case 2 _want)
+  list(GET _case 3 _pressed)
+  file(WRITE ${_deck}.jsonl "{\"action\": \"slide\", \"index\": 1}
+{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\", \"${_other}\"]}
+{\"action\": \"wait\", \"ms\": 50, \"state\": true}
+")
+  execute_process(COMMAND ${KG_TOOL} script ${_deck}.pptx ${_deck}.jsonl
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "${_deck} script failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+  list(GET _replies 3 _s)
+  string(JSON _n LENGTH "${_s}" state overlay other_charts)
+  string(JSON _status GET "${_s}" state overlay module_toolbar same_scale_status)
+  if(NOT _n EQUAL 2 OR NOT _status STREQUAL _want)
+    message(FATAL_ERROR "${_deck}: ${_n} charts, hint \"${_status}\", not \"${_want}\"")
+  endif()
+  # The button in the toolbar the charts get.
+  string(JSON _groups LENGTH "${_s}" state overlay module_toolbar groups)
+  set(_found "")
+  math(EXPR _lg "${_groups} - 1")
+  foreach(_g RANGE ${_lg})
+    string(JSON _nc LENGTH "${_s}" state overlay module_toolbar groups ${_g} controls)
+    math(EXPR _lc "${_nc} - 1")
+    foreach(_c RANGE ${_lc})
+      string(JSON _id GET "${_s}" state overlay module_toolbar groups ${_g} controls ${_c} id)
+      if(_id STREQUAL "charts.sameScale")
+        string(JSON _found GET "${_s}" state overlay module_toolbar groups ${_g} controls ${_c} pressed)
+      endif()
+    endforeach()
+  endforeach()
+  if(NOT _found STREQUAL _pressed)
+    message(FATAL_ERROR "${_deck}: Same scale pressed is \"${_found}\", not ${_pressed}")
+  endif()
+endforeach()
