@@ -527,8 +527,6 @@ const std::vector<ActionSpec>& actions() {
         {"toolbar", {{"control", Field::text}}, run_toolbar},
         {"answer", {{"button", Field::text}}, run_answer},
         {"excel", {{"do", Field::text}}, run_excel},
-}
-
         {"format_bar", {{"button", Field::text}}, run_format_bar},
     };
     return table;
