@@ -403,6 +403,11 @@ bool overlay_drag_running() { return session().drag.has_value() || session().reg
 
 std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }
 
+void reset_overlay_drag() {
+    clear_session();
+    last_report.reset();
+}
+
 void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
     if (!s.model || !s.model->selected || !s.model->model || !s.other_charts.empty()) return;
     const ShownChart& shown = *s.model;

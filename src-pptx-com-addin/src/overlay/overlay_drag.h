@@ -45,6 +45,8 @@ struct OverlayDragReport {
     Json commit = nullptr;  // the commit report (`commit_report_json`), null when nothing was written
 };
 std::optional<OverlayDragReport> last_overlay_drag();
+// Forgets the running drag and the last report (the overlay is going away).
+void reset_overlay_drag();
 
 // The knobs of the value handles, and while a drag runs the dragged value's
 // guide, its knob and a readout pill.

@@ -7,6 +7,8 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
@@ -95,6 +97,16 @@ std::string hex(std::uint32_t v) {
 }
 
 }  // namespace
+
+bool ctrl_a_in_slide_pane() {
+    const pw::Hwnd pane = chart_map().pane_window;
+    const pw::Hwnd focus = pw::GetFocus();
+    if (!pane || !focus || (focus != pane && !pw::IsChild(pane, focus))) return false;
+    if (text_selection_active()) return false;
+    if (!selected_chart_keys().empty()) return true;
+    note_select_all(host_clock().now_ms());
+    return false;
+}
 
 bool overlay_message_sender_allowed(std::uint32_t msg, pw::Sender sender) {
     if (sender.process_id != pw::GetCurrentProcessId()) return false;
@@ -224,7 +236,15 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             with_overlay_state([](OverlayState& s) {
                 s.events += 1;
-                run_timed_step("event.follow", [&] { follow_selection(s.application.get(), false); });
+                IDispatch* app = s.application.get();
+                run_timed_step("event.follow", [&] { follow_selection(app, false); });
+                // Charts the user broke apart or resized in the host are
+                // mended, but not under a running edit, drag or gesture.
+                if (!text_edit_active()) {
+                    run_timed_step("event.check_selection", [&] { repair_chart_groups(app); });
+                    if (!s.dragging && !s.press_held && !overlay_drag_running())
+                        run_timed_step("event.check_geometry", [&] { check_native_chart_geometry(app); });
+                }
                 run_sync(s, "event");
             });
             return pw::LResult(0);
@@ -235,6 +255,16 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayChartKey:
             keep_overlay_awake();
             run_chart_key(std::uint32_t(w), (l & 1) != 0, (l & 2) != 0);
+            return pw::LResult(0);
+        case kOverlayModifiers:
+            // Shift, Ctrl or Alt changed while a handle drag, a move or a
+            // resize runs: the pointer's place is taken again under the
+            // keys held now.
+            keep_overlay_awake();
+            with_overlay_state([](OverlayState& s) {
+                const pw::Point at = pw::GetCursorPos();
+                if (!overlay_drag_move(s, at)) chart_gesture_move(s, at);
+            });
             return pw::LResult(0);
         case kOverlayTab:
             keep_overlay_awake();

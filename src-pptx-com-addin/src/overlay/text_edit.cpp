@@ -465,6 +465,14 @@ void text_edit_tick() {
         return;
     }
     if (edit->watch.end || !edit->application) return;
+    // Another program came to the front: the edit ends as it stands.
+    if (const pw::Hwnd front = pw::GetForegroundWindow()) {
+        const auto ids = pw::GetWindowThreadProcessId(front);
+        if (ids && ids->first != 0 && ids->first != pw::GetCurrentProcessId()) {
+            request_overlay_text_edit_end(std::nullopt, "PowerPoint went to the background");
+            return;
+        }
+    }
     const bool ran = with_overlay_state([&](OverlayState& s) {
         // The shape's box as the slide shows it now; a shape turned by a
         // quarter keeps its centre with width and height swapped.
