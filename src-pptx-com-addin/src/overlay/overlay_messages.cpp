@@ -63,7 +63,13 @@ std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
 void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     s.click_ms = pw::message_clock_now_ms();
-    if (overlay_text_edit_running()) request_overlay_text_edit_end(std::nullopt, "a press outside the text");
+    if (overlay_text_edit_running()) {
+        // A press on the edited text keeps the edit going; elsewhere it ends
+        // the edit and goes on as a press of its own.
+        const auto at = point_on_shown_chart(s, p);
+        if (at && press_inside_overlay_text_edit(s, at->first, at->second)) return;
+        request_overlay_text_edit_end(std::nullopt, "a press outside the text");
+    }
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
     if (point_on_shown_chart(s, p)) {

@@ -483,6 +483,19 @@ Json text_edit_report() {
 
 Json last_text_edit_commit() { return text_edit_cell().last_commit; }
 
+bool press_inside_overlay_text_edit(const OverlayState& state, double x, double y) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || !state.model || !state.model->model || state.model->chart_ref != edit->watch.chart_ref) return false;
+    std::optional<RectPt> box = edit->live;
+    if (!box)
+        for (const overlay::OverlayElement& e : state.model->model->elements)
+            if (e.id == edit->watch.key) box = RectPt{e.x, e.y, e.width, e.height};
+    if (!box) return false;
+    constexpr double kSlackPt = 2;
+    return x >= box->left - kSlackPt && x <= box->left + box->width + kSlackPt && y >= box->top - kSlackPt &&
+           y <= box->top + box->height + kSlackPt;
+}
+
 void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
     const auto& edit = text_edit_cell().edit;
     if (!edit || edit->watch.end || !state.model || !state.model->model || !state.painter) return;

@@ -226,6 +226,30 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
     EXPECT_EQ(title->text->word_wrap, wrap);
 }
 
+TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    ShapePtr title;
+    for (const auto& item : group_of(ref)->items)
+        if (item->tags.get("KGNATIVEEL") == "title") title = item;
+    ASSERT_TRUE(title);
+    begin_edit(group);
+    auto click = [&](double x, double y) {
+        const pw::Point at = sim::ppt::slide_to_screen(*app, x, y);
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, at);
+        pw::InjectMouse(pw::WM_LBUTTONUP, at);
+        pw::PumpMessages();
+    };
+    // On the text, and just outside its box (within the 2-point slack).
+    click(title->left + title->width / 2, title->top + title->height / 2);
+    EXPECT_TRUE(overlay_text_edit_running());
+    click(title->left + title->width / 2, title->top + title->height + 1.5);
+    EXPECT_TRUE(overlay_text_edit_running());
+    // Well below it, on the chart: the edit ends.
+    click(title->left + title->width / 2, title->top + title->height + 60);
+    EXPECT_FALSE(overlay_text_edit_running());
+}
+
 TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {
     for (const auto end : {TextEditEndKind::cancel, TextEditEndKind::commit}) {
         SCOPED_TRACE(end == TextEditEndKind::cancel ? "cancel" : "commit");
