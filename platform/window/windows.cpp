@@ -293,7 +293,9 @@ std::optional<Rect> GetWindowRect(Hwnd hwnd) {
 std::int32_t GetDpiForWindow(Hwnd hwnd) { return with_window(hwnd, 0, [](System&, Window& w) { return w.desc.dpi; }); }
 std::optional<std::pair<std::uint32_t, std::uint32_t>> GetWindowThreadProcessId(Hwnd hwnd) {
     using Ids = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
-    return with_window(hwnd, Ids(), [](System&, Window& w) { return Ids(std::pair{GetCurrentProcessId(), w.thread_id}); });
+    return with_window(hwnd, Ids(), [](System&, Window& w) {
+        return Ids(std::pair{w.desc.process_id != 0 ? w.desc.process_id : GetCurrentProcessId(), w.thread_id});
+    });
 }
 
 std::optional<Rect> GetClientRect(Hwnd hwnd) {
@@ -485,6 +487,15 @@ LResult SendMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lpar
     t_dispatching = Sender{GetCurrentProcessId(), GetCurrentThreadId()};
     const LResult r = call_proc(hwnd, message, wparam, lparam);
     t_dispatching = outer;
+    std::vector<HookProc> after;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        for (const Hook& h : s.hooks)
+            if (h.kind == HookKind::call_wnd_proc_ret && h.thread_id == GetCurrentThreadId()) after.push_back(h.proc);
+    }
+    CallWndProcRetInfo info{r, lparam, wparam, message, hwnd};
+    for (auto& p : after) (void)p(HC_ACTION, 0, reinterpret_cast<LParam>(&info));
     return r;
 }
 
@@ -634,6 +645,10 @@ Hwnd InjectMouse(std::uint32_t message, Point pt) {
     MouseHookInfo info{pt, target};
     if (run_hooks(HookKind::mouse, message, reinterpret_cast<LParam>(&info))) return 0;
     if (!target) return 0;
+    // The window under the pointer chooses the cursor first (the stand-in's
+    // windows have no frame: every point is in a client area).
+    if (!GetCapture())
+        SendMessage(target, WM_SETCURSOR, target, LParam(HTCLIENT) | (LParam(message & 0xFFFF) << 16));
     const Rect r = GetWindowRect(target).value_or(Rect{});
     PostMessage(target, message, 0, PackPoint(Point{pt.x - r.left, pt.y - r.top}));
     return target;

@@ -95,6 +95,7 @@ inline constexpr std::uint32_t EVENT_OBJECT_LOCATIONCHANGE = 0x800B;
 
 // System cursors.
 inline constexpr std::uint32_t IDC_ARROW = 32512;
+inline constexpr std::uint32_t IDC_IBEAM = 32513;
 inline constexpr std::uint32_t IDC_WAIT = 32514;
 inline constexpr std::uint32_t IDC_SIZENWSE = 32642;
 inline constexpr std::uint32_t IDC_SIZENESW = 32643;
@@ -129,6 +130,9 @@ struct WindowDesc {
     Hwnd owner = 0;   // a top-level window's owner
     std::int32_t dpi = 96;
     WindowProc proc;  // none: every message gets the default answer
+    // 0: a window of the calling process; else the process that owns it
+    // (simulators and tests stand in for another program's window).
+    std::uint32_t process_id = 0;
 };
 
 // Ids of processes and threads as the system numbers them.
@@ -251,14 +255,25 @@ bool HasWindowTimer(Hwnd hwnd, std::uintptr_t id);
 // Hooks of the calling thread.
 // `character` stands for a message hook watching the typed characters
 // (WM_CHAR) of the thread's windows.
-enum class HookKind { mouse, keyboard, character };
+enum class HookKind { mouse, keyboard, character, call_wnd_proc_ret };
 struct MouseHookInfo {
     Point pt;
     Hwnd hwnd = 0;  // the window the message goes to
 };
+// After a window procedure answered a message sent to it: the message, its
+// parameters, the window and the answer.
+struct CallWndProcRetInfo {
+    LResult result = 0;
+    LParam lparam = 0;
+    WParam wparam = 0;
+    std::uint32_t message = 0;
+    Hwnd hwnd = 0;
+};
 // Mouse hooks get (HC_ACTION, message, &MouseHookInfo); keyboard hooks
 // (HC_ACTION, virtual key, lParam with bit 31 set on release); character
-// hooks (HC_ACTION, the code point, 0).
+// hooks (HC_ACTION, the code point, 0); call-window-procedure-return hooks
+// (HC_ACTION, 0, &CallWndProcRetInfo) after every SendMessage, each of them
+// (their answer is not used).
 using HookProc = std::function<LResult(int code, WParam, LParam)>;
 using HookHandle = std::uintptr_t;
 HookHandle SetWindowsHook(HookKind kind, HookProc proc);

@@ -66,6 +66,19 @@ const AppWindows& open_app_windows(SimApp& app) {
     // The user's press on the slide selects what lies under it.
     SimApp* a = &app;
     pane.proc = [a](pw::Hwnd, std::uint32_t msg, pw::WParam, pw::LParam l) -> pw::LResult {
+        if (msg == pw::WM_SETCURSOR) {
+            // The host's cursor: its move cursor over a shape (a group
+            // anywhere in its box), the arrow on bare slide.
+            const pw::Point at = pw::GetCursorPos();
+            const ViewMapping m = view_mapping(*a);
+            const double x = (at.x - m.origin_x) / m.scale_x, y = (at.y - m.origin_y) / m.scale_y;
+            const PresentationPtr p = a->active_presentation();
+            bool over = false;
+            if (p && p->view_slide >= 1 && std::size_t(p->view_slide) <= p->slides.size())
+                for (const ShapePtr& s : p->slides[std::size_t(p->view_slide - 1)]->shapes) over = over || box_contains(*s, x, y);
+            pw::SetCursor(over ? pw::IDC_SIZEALL : pw::IDC_ARROW);
+            return 1;
+        }
         if (msg != pw::WM_LBUTTONDOWN) return 0;
         const PresentationPtr p = a->active_presentation();
         if (!p) return 0;
@@ -98,11 +111,32 @@ const AppWindows& open_app_windows(SimApp& app) {
 }
 
 void close_app_windows(SimApp& app) {
+    if (app.other_program_window) pw::DestroyWindow(app.other_program_window);
+    app.other_program_window = 0;
     if (app.main_window) pw::DestroyWindow(app.main_window);
     app.main_window = app.mdi_client = app.document_window = app.slide_pane = app.thumbnail_pane = 0;
 }
 
 SimApp::~SimApp() { close_app_windows(*this); }
+
+void switch_to_other_program(SimApp& app) {
+    if (!app.other_program_window || !pw::IsWindow(app.other_program_window)) {
+        pw::WindowDesc other;
+        other.class_name = "OtherProgramFrame";
+        other.title = "Another program";
+        other.style = pw::WS_VISIBLE;
+        other.rect = {100, 100, 900, 700};
+        other.process_id = pw::GetCurrentProcessId() + 1;
+        app.other_program_window = pw::CreateWindow(other);
+    }
+    pw::SetForegroundWindow(app.other_program_window);
+    app.fire_application_event(2010);
+}
+
+void switch_to_host(SimApp& app) {
+    if (app.main_window) pw::SetForegroundWindow(app.main_window);
+    app.fire_application_event(2009);
+}
 
 ViewMapping view_mapping(const SimApp& app) {
     const PresentationPtr p = app.active_presentation();

@@ -9,7 +9,9 @@
 //            (likewise for y with the heights)
 //
 // A press of the left button on the pane selects the topmost shape under
-// the pointer, or empties the selection on bare slide, as the host does.
+// the pointer, or empties the selection on bare slide, as the host does;
+// over a shape's box the pane sets the host's move cursor, elsewhere the
+// arrow.
 #pragma once
 
 #include <memory>
@@ -35,6 +37,12 @@ struct AppWindows {
 const AppWindows& open_app_windows(SimApp& app);
 // Destroys them.
 void close_app_windows(SimApp& app);
+
+// The user switches to another program (a window of another process comes
+// to the front; the application's sinks hear WindowDeactivate) or back to
+// the host (its main window in front, WindowActivate).
+void switch_to_other_program(SimApp& app);
+void switch_to_host(SimApp& app);
 
 // The mapping of the active window: pixels = origin + points × scale.
 struct ViewMapping {

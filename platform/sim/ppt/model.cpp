@@ -428,7 +428,14 @@ std::vector<ShapePtr> SimApp::paste_shapes(Slide& slide) {
     return pasted;
 }
 
-void SimApp::user_select(Presentation& p, const std::vector<ShapePtr>& shapes) { p.selection = shapes; }
+void SimApp::user_select(Presentation& p, const std::vector<ShapePtr>& shapes) {
+    p.selection = shapes;
+    fire_application_event(2001);
+}
+
+void SimApp::fire_application_event(platform::com::DISPID id) {
+    if (application_events) application_events->fire(id);
+}
 
 void SimApp::user_move(const ShapePtr& s, float dx, float dy) {
     start_undo_entry();

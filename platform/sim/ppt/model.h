@@ -21,6 +21,7 @@
 #include "base/json.h"
 #include "base/result.h"
 #include "platform/clock/clock.h"
+#include "platform/com/connection_point.h"
 #include "platform/com/dispatch_object.h"
 #include "platform/com/variant.h"
 
@@ -296,6 +297,10 @@ public:
 std::shared_ptr<FileStore> disk_files();
 std::shared_ptr<FileStore> memory_files();
 
+// PowerPoint's application events interface.
+inline constexpr platform::com::GUID kApplicationEventsIid{
+    0x914934C2, 0x5A91, 0x11CF, {0x87, 0x00, 0x00, 0xAA, 0x00, 0x60, 0x26, 0x3B}};
+
 class SimApp : public std::enable_shared_from_this<SimApp> {
 public:
     static std::shared_ptr<SimApp> create(platform::Clock& clock = platform::system_clock());
@@ -323,6 +328,7 @@ public:
     // the width, SplitVertical: the slide's share of the height; percent).
     double view_split_horizontal = 18, view_split_vertical = 80;
     std::uintptr_t main_window = 0, mdi_client = 0, document_window = 0, slide_pane = 0, thumbnail_pane = 0;
+    std::uintptr_t other_program_window = 0;  // another program's window, once one came to the front
     std::shared_ptr<FileStore> files = disk_files();  // where Save and Open go
     // How Shape.Export pictures a shape as a PNG file of the given pixel
     // size. The stand-in draws no shapes itself: tests and tools install
@@ -333,6 +339,16 @@ public:
     std::function<Result<std::string>(const Slide& slide, std::int32_t width_px, std::int32_t height_px)> slide_picture;
     std::vector<std::pair<std::string, platform::com::ComPtr<platform::com::IDispatch>>> com_addins;  // ProgId, Object
     std::vector<bool> com_addin_connected;
+    // The application events' sinks (interface kApplicationEventsIid, reached
+    // through the Application's IConnectionPointContainer). Events fired:
+    // WindowSelectionChange (2001) after every selection the user makes,
+    // PresentationBeforeSave (2018) before the user's save, WindowDeactivate
+    // (2010) and WindowActivate (2009) when another program comes to the
+    // front and the host again (app_windows.h); each reaches the
+    // sinks as a method call by DISPID, without arguments.
+    std::shared_ptr<platform::com::EventSinks> application_events =
+        std::make_shared<platform::com::EventSinks>(kApplicationEventsIid);
+    void fire_application_event(platform::com::DISPID id);
     PresentationPtr active_presentation() const;
     PresentationPtr add_presentation();
     SlidePtr add_slide(Presentation& p, std::size_t index);  // index from 1

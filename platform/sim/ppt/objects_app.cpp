@@ -672,6 +672,15 @@ class ApplicationObj final : public SimObject {
 public:
     explicit ApplicationObj(App app) : SimObject(std::move(app)) {}
     std::string_view type_name() const override { return "Application"; }
+    // The application events come through a container of connection points
+    // (a separate object, as PowerPoint's is reached by QueryInterface).
+    HRESULT QueryInterface(const GUID& iid, void** out) override {
+        if (out && iid == platform::com::IID_IConnectionPointContainer) {
+            *out = platform::com::make_connection_point_container({app().application_events});
+            return S_OK;
+        }
+        return SimObject::QueryInterface(iid, out);
+    }
     const MemberTable& members() const override {
         using O = ApplicationObj;
         static const MemberTable t =

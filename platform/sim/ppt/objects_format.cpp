@@ -296,6 +296,26 @@ bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 class TextRangeObj final : public SimObject {
 public:
     TextRangeObj(std::shared_ptr<SimApp> app, ShapePtr s, RunSpan span) : SimObject(std::move(app)), s_(std::move(s)), span_(span) {}
+    // The stand-in's estimate of the text's extent, unwrapped (it draws no
+    // text): every character half its run's font size wide, every line 1.2
+    // times the largest size of the range high.
+    std::pair<float, float> bounds() const {
+        float widest = 0, line = 0, size = 0;
+        int lines = 1;
+        for (const TextRun* run : span_.runs(*s_)) {
+            size = std::max(size, run->font.size);
+            for (char32_t c : utf8_to_utf32(run->text)) {
+                if (c == U'\r' || c == U'\n' || c == U'\v') {
+                    ++lines;
+                    line = 0;
+                    continue;
+                }
+                line += run->font.size * 0.5f;
+                widest = std::max(widest, line);
+            }
+        }
+        return {widest, float(lines) * size * 1.2f};
+    }
     std::string_view type_name() const override { return "TextRange"; }
     bool alive() const override { return shape_alive(*s_) && s_->text; }
     const MemberTable& members() const override {
@@ -317,6 +337,8 @@ public:
                     std::u16string t = utf8_to_utf16(o.text());
                     return ret_i4(r, std::int32_t(t.size()));
                 })
+                .get("BoundWidth", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, o.bounds().first); })
+                .get("BoundHeight", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, o.bounds().second); })
                 .get("Count", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(o.span_.runs(*o.s_).size())); })
                 .get("Font", [](O& o, const Args&, VARIANT* r) { return ret(r, object_variant<FontObj>(o.app_ptr(), o.s_, o.span_)); })
                 .get("ParagraphFormat", [](O& o, const Args&, VARIANT* r) {

@@ -51,7 +51,26 @@ Result<Json> run_wait(UserSession& s, const Json& f) {
     return Json::object();
 }
 
-Result<Json> run_save(UserSession& s, const Json&) { return s.save(); }
+// The user's save: the application tells its event sinks first.
+Result<Json> run_save(UserSession& s, const Json&) {
+    s.app.fire_application_event(2018);
+    platform::window::PumpMessages();
+    return s.save();
+}
+// The user switches programs: "other" brings another program to the
+// front, "host" the host again.
+Result<Json> run_foreground(UserSession& s, const Json& f) {
+    const std::string program = field_text(f, "program");
+    if (program == "other")
+        switch_to_other_program(s.app);
+    else if (program == "host")
+        switch_to_host(s.app);
+    else
+        return Error{"bad_line", "foreground \"program\" is \"other\" or \"host\""};
+    platform::window::PumpMessages();
+    return Json{{"foreground", program}};
+}
+
 // The user's Undo (Ctrl+Z in the host): back to the last undo entry.
 Result<Json> run_undo(UserSession& s, const Json&) { const bool undone = s.app.undo();
     return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
@@ -120,7 +139,24 @@ Result<Json> mouse(UserSession& s, const Json& f, std::initializer_list<std::uin
     return Json{{"screen_px", Json{{"x", at.x}, {"y", at.y}}}, {"window", target}};
 }
 
-Result<Json> run_pointer(UserSession& s, const Json& f) { return mouse(s, f, {pw::WM_MOUSEMOVE}); }
+// The system cursor by name ("arrow", "ibeam", "move", "hand", "wait", the
+// four double arrows "nwse", "nesw", "we", "ns"); its number otherwise.
+Json cursor_name(std::uint32_t id) {
+    const std::pair<std::uint32_t, const char*> names[] = {
+        {pw::IDC_ARROW, "arrow"}, {pw::IDC_IBEAM, "ibeam"},   {pw::IDC_SIZEALL, "move"}, {pw::IDC_HAND, "hand"},
+        {pw::IDC_WAIT, "wait"},   {pw::IDC_SIZENWSE, "nwse"}, {pw::IDC_SIZENESW, "nesw"}, {pw::IDC_SIZEWE, "we"},
+        {pw::IDC_SIZENS, "ns"}};
+    for (const auto& [n, name] : names)
+        if (n == id) return name;
+    return id;
+}
+
+// The pointer moved: where it went and the cursor shown there.
+Result<Json> run_pointer(UserSession& s, const Json& f) {
+    auto out = mouse(s, f, {pw::WM_MOUSEMOVE});
+    if (out) (*out)["cursor"] = cursor_name(pw::GetCursor());
+    return out;
+}
 Result<Json> run_mouse_down(UserSession& s, const Json& f) { return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN}); }
 Result<Json> run_mouse_up(UserSession& s, const Json& f) { return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONUP}); }
 Result<Json> run_click(UserSession& s, const Json& f) {
@@ -502,6 +538,7 @@ const std::vector<ActionSpec>& actions() {
         {"slide", {{"index", Field::count}}, run_slide},
         {"wait", {{"ms", Field::number}}, run_wait},
         {"save", {}, run_save},
+        {"foreground", {{"program", Field::text}}, run_foreground},
         {"undo", {}, run_undo},
         {"select", {{"shapes", Field::names}}, run_select},
         {"ungroup", {{"shapes", Field::names}}, run_ungroup},

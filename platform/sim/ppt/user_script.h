@@ -7,12 +7,17 @@
 //   {"action": "ask", "control": ID, "get": ATTR}  what the ribbon shows: a get… callback's answer
 //   {"action": "slide", "index": N}                shows slide N (from 1)
 //   {"action": "wait", "ms": MS}                    time passes; due timers run
-//   {"action": "save"}                              saves the presentation
+//   {"action": "save"}                              saves the presentation (the add-in hears
+//                                                   PresentationBeforeSave first)
+//   {"action": "foreground", "program": "other" | "host"}
+//                                                   another program comes to the front, or
+//                                                   the host again
 //   {"action": "undo"}                              the user's Undo: back to the last undo entry
 //   {"action": "select", "shapes": [NAME, ...]}    the user's selection on the viewed slide
 //   {"action": "ungroup", "shapes": [NAME, ...]}   the user ungroups those groups; their members
 //                                                   are then selected, as in the host
-//   {"action": "pointer", "x": PT, "y": PT}        the pointer moves to a slide point
+//   {"action": "pointer", "x": PT, "y": PT}        the pointer moves to a slide point; the
+//                                                   reply names the cursor shown there
 //   {"action": "mouse_down" | "mouse_up" | "click" | "double_click", "x": PT, "y": PT}
 //                                                   the left button at a slide point
 //   {"action": "window_click", "window": CLASS, "x": PX, "y": PX}

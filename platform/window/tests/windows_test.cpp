@@ -95,9 +95,31 @@ TEST_F(Fresh, TransparentLayeredWindowLetsThePointThrough) {
     (void)layer;
     EXPECT_EQ(InjectMouse(WM_LBUTTONDOWN, {50, 60}), below);
     PumpMessages();
-    ASSERT_EQ(below_seen.size(), 1u);
-    EXPECT_EQ(UnpackPoint(below_seen[0].l), (Point{50, 60}));
+    // The window under the pointer is asked for its cursor first.
+    ASSERT_EQ(below_seen.size(), 2u);
+    EXPECT_EQ(below_seen[0].msg, WM_SETCURSOR);
+    EXPECT_EQ(below_seen[0].w, WParam(below));
+    EXPECT_EQ(below_seen[0].l, LParam(HTCLIENT) | (LParam(WM_LBUTTONDOWN) << 16));
+    EXPECT_EQ(UnpackPoint(below_seen[1].l), (Point{50, 60}));
     EXPECT_TRUE(GetKeyState(VK_LBUTTON));
+}
+
+TEST_F(Fresh, ASentMessageIsSeenWithItsAnswerAfterTheWindowProcedure) {
+    std::vector<Seen> seen;
+    const Hwnd w = window(&seen, {0, 0, 100, 100});
+    std::vector<CallWndProcRetInfo> after;
+    const HookHandle h = SetWindowsHook(HookKind::call_wnd_proc_ret, [&](int, WParam, LParam l) -> LResult {
+        after.push_back(*reinterpret_cast<const CallWndProcRetInfo*>(l));
+        return 0;
+    });
+    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, PackPoint({5, 5})), HTCLIENT);
+    PostMessage(w, WM_APP, 0, 0);  // posted ones are not seen
+    PumpMessages();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].message, WM_NCHITTEST);
+    EXPECT_EQ(after[0].hwnd, w);
+    EXPECT_EQ(after[0].result, HTCLIENT);
+    UnhookWindowsHook(h);
 }
 
 TEST_F(Fresh, HooksSeeInputFirstAndMaySwallowIt) {

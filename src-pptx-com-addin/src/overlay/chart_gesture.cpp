@@ -307,4 +307,9 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
 
 Json last_chart_gesture() { return last_gesture_report; }
 
+void reset_chart_gesture() {
+    gesture_session() = GestureSession{};
+    last_gesture_report = nullptr;
+}
+
 }  // namespace kg::addin

@@ -35,5 +35,7 @@ void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
 // The report of the last finished gesture ({kind: "chart_move" or
 // "corner_resize", from_pt, to_pt, moves, result, error?}); null before any.
 Json last_chart_gesture();
+// Forgets the running gesture and the last report (the overlay is going away).
+void reset_chart_gesture();
 
 }  // namespace kg::addin

@@ -62,6 +62,67 @@ bool shape_contains(const ChartMapEntry& e, double x, double y) {
 
 std::int32_t px(double v) { return saturating_cast<std::int32_t>(v); }
 
+// Hit rectangles of a chart group: only when the group reaches more than
+// 6 points beyond its "frame" item (a legend placed outside the chart) are
+// its visible items' boxes kept, merged where they lie within 24 points
+// of each other, so that the empty stretch between the chart and its
+// legend is no part of it. None for a turned group, a chart without that
+// stretch, one box after merging, or any failed call.
+constexpr double kChartMapOutsidePt = 6, kChartMapMergePt = 24;
+constexpr std::int32_t kChartMapMaxItems = 300;  // bounds the merging's work
+
+std::vector<RectPt> chart_hit_rects(IDispatch* group, const RectPt& box) {
+    if (dispatch_get_f64(group, "Rotation").value_or(1) != 0) return {};
+    auto items = dispatch_get_object(group, "GroupItems");
+    if (!items) return {};
+    com::VARIANT frame_name = com::make_bstr("frame");
+    auto frame_item = dispatch_call_object(items->get(), "Item", {frame_name});
+    com::VariantClear(&frame_name);
+    if (!frame_item || !frame_item->get()) return {};
+    auto frame = read_rect(frame_item->get());
+    if (!frame) return {};
+    const bool outside = frame->left - box.left > kChartMapOutsidePt || frame->top - box.top > kChartMapOutsidePt ||
+                         (box.left + box.width) - (frame->left + frame->width) > kChartMapOutsidePt ||
+                         (box.top + box.height) - (frame->top + frame->height) > kChartMapOutsidePt;
+    if (!outside) return {};
+    auto count = dispatch_get_f64(items->get(), "Count");
+    if (!count || *count < 2 || *count > kChartMapMaxItems) return {};
+    const std::int32_t n = saturating_cast<std::int32_t>(*count);
+    std::vector<std::pair<RectPt, bool>> boxes;  // box, visible
+    for (std::int32_t i = 1; i <= n; ++i) {
+        auto item = dispatch_call_object(items->get(), "Item", {com::make_i4(i)});
+        if (!item || !item->get()) return {};
+        auto r = read_rect(item->get());
+        if (!r) return {};
+        boxes.emplace_back(*r, dispatch_get_f64(item->get(), "Visible").value_or(-1) != 0);
+    }
+    std::vector<RectPt> rects;
+    for (const auto& [r, visible] : boxes)
+        if (visible && (r.width > 0 || r.height > 0)) rects.push_back(r);
+    // Merge the first close pair into its bounding box until none is left.
+    auto close = [](const RectPt& a, const RectPt& b) {
+        return a.left - kChartMapMergePt <= b.left + b.width && b.left <= a.left + a.width + kChartMapMergePt &&
+               a.top - kChartMapMergePt <= b.top + b.height && b.top <= a.top + a.height + kChartMapMergePt;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                if (!close(rects[i], rects[j])) continue;
+                const RectPt& a = rects[i];
+                const RectPt& b = rects[j];
+                const double l = std::fmin(a.left, b.left), t = std::fmin(a.top, b.top);
+                const double r = std::fmax(a.left + a.width, b.left + b.width), btm = std::fmax(a.top + a.height, b.top + b.height);
+                rects[i] = RectPt{l, t, r - l, btm - t};
+                rects[j] = rects.back();
+                rects.pop_back();
+                merged = true;
+            }
+    }
+    if (rects.size() < 2) return {};
+    return rects;
+}
+
 }  // namespace
 
 const ChartMap& chart_map() { return map_cell(); }
@@ -224,6 +285,7 @@ void scan_chart_map(IDispatch* application) {
         m.mapping = mapping;
         m.document_window = document;
         m.pane_px = pane->rect;
+        m.pane_window = pane->hwnd;
         if (caption) m.caption = *caption;
         m.slide_id = saturating_cast<std::int64_t>(*slide_id);
         m.shape_count = shape_count;
@@ -264,6 +326,7 @@ void scan_chart_map(IDispatch* application) {
             if (auto chart_id = native_chart_id_of_shape(item->get())) {
                 e.chart_ref = *chart_id;  // already "pptcom:<id>"
                 e.key = ChartKey{*full_name, m.slide_id, e.shape_id};
+                e.parts = chart_hit_rects(item->get(), e.rect);
             } else {
                 const double type = dispatch_get_f64(item->get(), "Type").value_or(0);
                 const ShapeLook look = read_shape_visible_rotation_type(item->get(), saturating_cast<std::int32_t>(type));

@@ -38,6 +38,7 @@ struct ChartMap {
     ScreenMapping mapping;
     platform::window::Hwnd document_window = 0;
     platform::window::Rect pane_px;
+    platform::window::Hwnd pane_window = 0;  // the slide pane's window
     std::optional<std::string> caption;
     std::int64_t slide_id = 0;
     std::int32_t shape_count = 0;

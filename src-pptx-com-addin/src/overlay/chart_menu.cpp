@@ -143,4 +143,6 @@ Json chart_menu_report() {
 
 Json last_chart_menu_choice() { return menu_state().last_choice; }
 
+void reset_chart_menu() { menu_state() = MenuThreadState{}; }
+
 }  // namespace kg::addin

@@ -40,5 +40,8 @@ void apply_chart_menu_choice();
 // "highlighted"} of the open menu (null when none) and the last choice.
 Json chart_menu_report();
 Json last_chart_menu_choice();
+// Forgets the open menu, a waiting choice and the last one (the overlay is
+// going away).
+void reset_chart_menu();
 
 }  // namespace kg::addin

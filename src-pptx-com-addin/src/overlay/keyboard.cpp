@@ -228,6 +228,56 @@ pw::LResult overlay_character_hook(int code, pw::WParam c, pw::LParam) {
     return taken.value_or(false) ? 1 : 0;
 }
 
+namespace {
+
+// Ctrl+V with charts selected: the clipboard pasted onto the slide in one
+// undo entry (pasted charts get new ids); one or more pasted charts become
+// the overlay's selection, other pasted shapes the host's. The record:
+// {key "ctrl_v", result {charts, shapes} or error {code, message}, write_ms}.
+Json paste_onto_slide(IDispatch* app) {
+    const double t0 = pw::message_clock_now_ms();
+    auto pasted = paste_native_charts(app);
+    Json record{{"key", "ctrl_v"}, {"write_ms", pw::message_clock_now_ms() - t0}};
+    invalidate_chart_map();
+    with_overlay_state([](OverlayState& s) { s.selection.reset(); });
+    if (!pasted) {
+        write_log("WARN", "ctrl_v failed: " + pasted.error().message + " (" + pasted.error().code + ")");
+        record["error"] = Json{{"code", pasted.error().code}, {"message", pasted.error().message}};
+        return record;
+    }
+    Json charts = Json::array();
+    std::vector<ChartKey> keys;
+    for (const PastedShape& p : *pasted) {
+        if (!p.chart_ref) continue;
+        charts.push_back(*p.chart_ref);
+        if (auto k = shape_chart_key(p.shape.get())) keys.push_back(*k);
+    }
+    record["result"] = Json{{"charts", std::move(charts)}, {"shapes", pasted->size()}};
+    record["error"] = nullptr;
+    if (!keys.empty()) {
+        const ChartKey first = keys.front();
+        select_charts(std::move(keys));
+        with_overlay_state([&](OverlayState& s) { s.primary_chart = first; });
+        empty_powerpoint_selection(app);
+        return record;
+    }
+    clear_selected_charts();
+    if (pasted->empty()) {
+        empty_powerpoint_selection(app);
+        return record;
+    }
+    for (std::size_t i = 0; i < pasted->size(); ++i) {
+        com::Variant replace(com::make_bool(i == 0));
+        if (auto done = dispatch_invoke((*pasted)[i].shape.get(), "Select", com::DISPATCH_METHOD, {*replace}); !done) {
+            write_log("WARN", "ctrl_v failed: " + com_error_text(done.error()));
+            break;
+        }
+    }
+    return record;
+}
+
+}  // namespace
+
 void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
@@ -289,12 +339,14 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
             invalidate_chart_map();
             break;
         }
+        case ChartKeyAction::paste:
+            record = paste_onto_slide(app.get());
+            break;
         default:
-            // Paste comes with the clipboard's slide actions.
             break;
     }
     if (!failure.empty()) write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + failure);
-    if (record.is_object()) record["error"] = failure.empty() ? Json(nullptr) : Json(failure);
+    if (record.is_object() && !record.contains("error")) record["error"] = failure.empty() ? Json(nullptr) : Json(failure);
     with_overlay_state([&](OverlayState& s) {
         if (record.is_object()) s.last_key = record;
         s.painted_items.reset();

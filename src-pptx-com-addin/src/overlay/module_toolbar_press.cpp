@@ -262,4 +262,6 @@ Json module_toolbar_press_report() {
                 {"last_press", ps.last_press}};
 }
 
+void reset_module_toolbar_press() { press_state() = ToolbarPressState{}; }
+
 }  // namespace kg::addin

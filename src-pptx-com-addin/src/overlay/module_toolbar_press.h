@@ -50,5 +50,8 @@ void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, platfor
 //  "last_press" (null or {"control", "option", "writes", "error"}, with
 //  "typed" after a text field: the text, or null when it was dropped)}.
 Json module_toolbar_press_report();
+// Forgets open lists and fields, a waiting press and the last one (the
+// overlay is going away).
+void reset_module_toolbar_press();
 
 }  // namespace kg::addin

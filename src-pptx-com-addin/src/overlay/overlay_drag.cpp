@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::addin {
@@ -51,6 +52,7 @@ struct DragSession {
     std::optional<std::pair<std::string, ov::RegionPart>> region_pressed;
     std::optional<ov::ShadedRegionDrag> region;
     ov::OverlayPoint last_px;  // the pointer (screen pixels)
+    std::uint32_t frames = 0;  // pointer moves of the running drag
 };
 
 DragSession& session() {
@@ -296,6 +298,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
         s.dragging = true;
     }
     if (!d.drag) return true;  // still inside the threshold box
+    d.frames += 1;
     const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
     if (ov::drag_handle_move(*d.drag, at.x, at.y)) {
         const Json preview = ov::apply_drag_writes_to_document(*d.drag, d.model->document);
@@ -404,6 +407,25 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
 bool overlay_drag_running() { return session().drag.has_value() || session().region.has_value(); }
 
 std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }
+
+Json running_overlay_drag_json() {
+    const DragSession& d = session();
+    if (!d.drag) return nullptr;
+    const double value = ov::drag_handle_current_value(*d.drag);
+    const auto readout = ov::drag_handle_readout(*d.drag);
+    return Json{{"kind", std::string(ov::drag_handle_kind_name(*d.drag))},
+                {"column", nullptr},
+                {"start", ov::snapshot_number(ov::drag_handle_start_value(*d.drag))},
+                {"value", ov::snapshot_number(value)},
+                {"padding", ov::snapshot_number(value)},
+                {"frames", d.frames},
+                {"readout", readout ? Json(*readout) : Json(nullptr)}};
+}
+
+void reset_overlay_drag() {
+    clear_session();
+    last_report.reset();
+}
 
 void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
     if (!s.model || !s.model->selected || !s.model->model || !s.other_charts.empty()) return;

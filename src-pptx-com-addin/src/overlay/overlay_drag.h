@@ -45,6 +45,11 @@ struct OverlayDragReport {
     Json commit = nullptr;  // the commit report (`commit_report_json`), null when nothing was written
 };
 std::optional<OverlayDragReport> last_overlay_drag();
+// The running handle drag for the snapshot: {kind, column, start, value,
+// padding, frames (pointer moves so far), readout}; null when none runs.
+Json running_overlay_drag_json();
+// Forgets the running drag and the last report (the overlay is going away).
+void reset_overlay_drag();
 
 // The knobs of the value handles, and while a drag runs the dragged value's
 // guide, its knob and a readout pill.

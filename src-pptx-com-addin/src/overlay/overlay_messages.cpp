@@ -8,6 +8,8 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
@@ -76,7 +78,13 @@ void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     s.click_ms = pw::message_clock_now_ms();
     if (press_text_format_bar(p)) return;  // the edit goes on
-    if (overlay_text_edit_running()) request_overlay_text_edit_end(std::nullopt, "a press outside the text");
+    if (overlay_text_edit_running()) {
+        // A press on the edited text keeps the edit going; elsewhere it ends
+        // the edit and goes on as a press of its own.
+        const auto at = point_on_shown_chart(s, p);
+        if (at && press_inside_overlay_text_edit(s, at->first, at->second)) return;
+        request_overlay_text_edit_end(std::nullopt, "a press outside the text");
+    }
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
     if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
@@ -111,6 +119,16 @@ std::string hex(std::uint32_t v) {
 }
 
 }  // namespace
+
+bool ctrl_a_in_slide_pane() {
+    const pw::Hwnd pane = chart_map().pane_window;
+    const pw::Hwnd focus = pw::GetFocus();
+    if (!pane || !focus || (focus != pane && !pw::IsChild(pane, focus))) return false;
+    if (text_selection_active()) return false;
+    if (!selected_chart_keys().empty()) return true;
+    note_select_all(host_clock().now_ms());
+    return false;
+}
 
 bool overlay_message_sender_allowed(std::uint32_t msg, pw::Sender sender) {
     if (sender.process_id != pw::GetCurrentProcessId()) return false;
@@ -251,7 +269,15 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             with_overlay_state([](OverlayState& s) {
                 s.events += 1;
-                run_timed_step("event.follow", [&] { follow_selection(s.application.get(), false); });
+                IDispatch* app = s.application.get();
+                run_timed_step("event.follow", [&] { follow_selection(app, false); });
+                // Charts the user broke apart or resized in the host are
+                // mended, but not under a running edit, drag or gesture.
+                if (!text_edit_active()) {
+                    run_timed_step("event.check_selection", [&] { repair_chart_groups(app); });
+                    if (!s.dragging && !s.press_held && !overlay_drag_running())
+                        run_timed_step("event.check_geometry", [&] { check_native_chart_geometry(app); });
+                }
                 run_sync(s, "event");
             });
             return pw::LResult(0);
@@ -262,6 +288,16 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayChartKey:
             keep_overlay_awake();
             run_chart_key(std::uint32_t(w), (l & 1) != 0, (l & 2) != 0);
+            return pw::LResult(0);
+        case kOverlayModifiers:
+            // Shift, Ctrl or Alt changed while a handle drag, a move or a
+            // resize runs: the pointer's place is taken again under the
+            // keys held now.
+            keep_overlay_awake();
+            with_overlay_state([](OverlayState& s) {
+                const pw::Point at = pw::GetCursorPos();
+                if (!overlay_drag_move(s, at)) chart_gesture_move(s, at);
+            });
             return pw::LResult(0);
         case kOverlayTab:
             keep_overlay_awake();

@@ -18,6 +18,14 @@ namespace kg::addin {
 std::optional<platform::window::LResult> handle_overlay_message(platform::window::Hwnd hwnd, std::uint32_t msg,
                                                                 platform::window::WParam w, platform::window::LParam l);
 
+// Ctrl+A that the overlay's own handling left: with the focus in the slide
+// pane and charts held by the overlay the key is swallowed (true); with
+// none the host selects all, and a selection of only native charts that
+// follows within a second is dropped from the host's selection; while the
+// host edits a text outside the charts, or the focus is elsewhere, the key
+// goes to the host and leaves no mark.
+bool ctrl_a_in_slide_pane();
+
 // Whether a private message from that sender is taken.
 bool overlay_message_sender_allowed(std::uint32_t msg, platform::window::Sender sender);
 

@@ -23,6 +23,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
@@ -125,6 +126,7 @@ struct OverlayState {
     std::shared_ptr<toolkit::Renderer> painter;  // none: the overlay draws nothing
     // Hooks.
     std::vector<platform::window::HookHandle> hooks, win_event_hooks;
+    std::optional<ApplicationEventsConnection> events_connection;  // the host's application events
     // Visibility.
     bool visible = false;
     std::string hidden_reason = "starting";

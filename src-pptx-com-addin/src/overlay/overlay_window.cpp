@@ -6,7 +6,10 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
@@ -18,6 +21,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
@@ -122,7 +126,12 @@ Result<void> install_overlay(IDispatch* application) {
     state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::mouse, overlay_mouse_hook));
     state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::keyboard, overlay_keyboard_hook));
     state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::character, overlay_character_hook));
+    state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::call_wnd_proc_ret, overlay_cursor_hook));
     state.win_event_hooks.push_back(pw::SetWinEventHook(overlay_winevent_hook));
+    if (auto events = connect_application_events(application))
+        state.events_connection = std::move(*events);
+    else
+        write_log("WARN", "overlay: no application events (" + events.error().message + ")");
     put_overlay_state(std::move(state));
     set_overlay_hwnd(hwnd);
     install_overlay_text_edit_watch();
@@ -136,9 +145,15 @@ Result<void> install_overlay(IDispatch* application) {
 void destroy_overlay() {
     std::optional<OverlayState> state = take_overlay_state();
     if (!state) return;
-    cancel_overlay_drag();
+    // Nothing of this overlay's drags, gestures, menu or toolbar presses
+    // outlives it (a later overlay of the thread starts with none).
+    reset_overlay_drag();
+    reset_chart_gesture();
+    reset_chart_menu();
+    reset_module_toolbar_press();
     for (pw::HookHandle h : state->hooks) pw::UnhookWindowsHook(h);
     for (pw::HookHandle h : state->win_event_hooks) pw::UnhookWinEvent(h);
+    if (state->events_connection) disconnect_application_events(*state->events_connection);
     pw::KillWindowTimer(state->hwnd, kFrameTimer);
     pw::KillWindowTimer(state->hwnd, kWatchTimer);
     pw::KillWindowTimer(state->hwnd, kRevealTimer);
@@ -199,6 +214,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
             pw::PostMessage(overlay_hwnd(), kOverlayOpenSheet, 0, 0);
             return true;
         }
+        if (vk == 'A' && ctrl && !alt && !shift) return ctrl_a_in_slide_pane();
         if ((vk == 'C' || vk == 'V' || vk == 'X' || vk == 'D') && ctrl && !alt) return forward_key_to_overlay(vk);
         return false;
     });
@@ -237,6 +253,52 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             wake_overlay();
     });
     if (!ran && guard_area_off(GuardArea::overlay)) group_off_hide();
+    return 0;
+}
+
+std::optional<std::uint32_t> overlay_cursor_correction(pw::Point p, pw::Hwnd window) {
+    std::optional<std::uint32_t> cursor;
+    with_overlay_state([&](OverlayState& s) {
+        // The selected text element of the shown chart, where the overlay
+        // lets the host's pane have the pointer.
+        if (s.model && s.model->selected && s.model->model && s.visible && s.hidden_reason.empty() && !s.dragging &&
+            !overlay_drag_running() && s.selection && s.selection->chart_ref == s.model->chart_ref &&
+            chart::parse_text_target_id(s.selection->element)) {
+            const ShownChart& shown = *s.model;
+            const pw::Rect& pane = shown.pane_rect;
+            const bool in_pane = p.x >= pane.left && p.x < pane.right && p.y >= pane.top && p.y < pane.bottom;
+            if (in_pane && !chart_covered_at_screen_point(p, shown.chart)) {
+                const double sx = shown.mapping.scale_x, sy = shown.mapping.scale_y;
+                const double x = (p.x - shown.mapping.origin_x) / sx, y = (p.y - shown.mapping.origin_y) / sy;
+                const double g = 4 / std::max(sx, 0.01);
+                for (const overlay::OverlayElement& e : shown.model->elements) {
+                    if (e.id != s.selection->element) continue;
+                    auto inside = [&](double grow) {
+                        return x >= e.x - grow && x <= e.x + e.width + grow && y >= e.y - grow && y <= e.y + e.height + grow;
+                    };
+                    if (inside(-g)) cursor = pw::IDC_IBEAM;
+                    else if (inside(g)) cursor = pw::IDC_SIZEALL;
+                    break;
+                }
+                if (cursor) return;
+            }
+        }
+        if (point_in_chart_gap(p, window)) cursor = pw::IDC_ARROW;
+    });
+    return cursor;
+}
+
+pw::LResult overlay_cursor_hook(int code, pw::WParam, pw::LParam l) {
+    const auto* info = reinterpret_cast<const pw::CallWndProcRetInfo*>(l);
+    if (code != pw::HC_ACTION || !info || info->message != pw::WM_SETCURSOR || (info->lparam & 0xFFFF) != pw::HTCLIENT)
+        return 0;
+    const pw::Hwnd overlay = overlay_hwnd();
+    if (!overlay || info->hwnd == overlay) return 0;
+    // No guard entry of its own: a failure is only logged.
+    run_guarded_or("overlay cursor hook", false, [&] {
+        if (auto cursor = overlay_cursor_correction(pw::GetCursorPos(), info->hwnd)) pw::SetCursor(*cursor);
+        return true;
+    });
     return 0;
 }
 

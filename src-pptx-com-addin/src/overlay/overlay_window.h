@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/result.h"
 #include "platform/window/windows.h"
@@ -31,6 +32,14 @@ platform::window::LResult overlay_window_proc(platform::window::Hwnd hwnd, std::
                                               platform::window::LParam l);
 platform::window::LResult overlay_keyboard_hook(int code, platform::window::WParam vk, platform::window::LParam l);
 platform::window::LResult overlay_mouse_hook(int code, platform::window::WParam msg, platform::window::LParam l);
+// After the host's windows chose a cursor over the slide: the selected text
+// element shows the I-beam inside (the four-way arrow within 4 pixels of
+// its edge), the gaps between a native chart's parts the arrow rather than
+// the host's move cursor.
+platform::window::LResult overlay_cursor_hook(int code, platform::window::WParam w, platform::window::LParam l);
+// The cursor that hook chooses at a screen point over a window of the
+// host; none leaves the host's.
+std::optional<std::uint32_t> overlay_cursor_correction(platform::window::Point screen, platform::window::Hwnd window);
 void overlay_winevent_hook(std::uint32_t event, platform::window::Hwnd hwnd, std::int32_t object_id);
 
 }  // namespace kg::addin

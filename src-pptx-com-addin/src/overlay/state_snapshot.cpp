@@ -14,6 +14,9 @@
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/slide_view_state.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/handles/frame_handles.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 
 namespace kg::addin {
@@ -187,6 +190,70 @@ Json last_drag_json() {
                 {"last_commit", r->commit}};
 }
 
+// The inner plot box of the shown chart (the "frame" element inset by the
+// plot margins), slide points; none without a model or margins.
+std::optional<chart::Rect> snapshot_inner_plot_box(const OverlayState& s) {
+    if (!s.model || !s.model->model) return std::nullopt;
+    overlay::OverlayController c;
+    c.model = s.model->model;
+    return overlay::inner_plot_box(c);
+}
+
+// An edge in pixels as the snapshot rounds it: through single precision.
+std::int64_t snapshot_px_edge(double pt, double origin, double scale) {
+    return overlay::snapshot_round(double(float(origin + pt * scale)));
+}
+
+Json plot_area_px_json(const OverlayState& s) {
+    const auto box = snapshot_inner_plot_box(s);
+    if (!box) return nullptr;
+    const ScreenMapping& m = s.model->mapping;
+    return Json::array({snapshot_px_edge(box->x, m.origin_x, m.scale_x), snapshot_px_edge(box->y, m.origin_y, m.scale_y),
+                        snapshot_px_edge(box->x + box->width, m.origin_x, m.scale_x),
+                        snapshot_px_edge(box->y + box->height, m.origin_y, m.scale_y)});
+}
+
+// The inner plot box while the chart is shown alone and nothing is
+// dragged: its pixels, its look, the bracket under the pointer and each
+// bracket's middle point.
+Json inner_plot_json(const OverlayState& s) {
+    static constexpr const char* kNames[] = {"top_left", "top_right", "bottom_left", "bottom_right",
+                                             "top",      "bottom",    "left",        "right"};
+    if (!s.model || !s.visible || !s.hidden_reason.empty() || !s.other_charts.empty() || s.dragging ||
+        overlay_drag_running())
+        return nullptr;
+    const auto box = snapshot_inner_plot_box(s);
+    if (!box) return nullptr;
+    const ScreenMapping& m = s.model->mapping;
+    const handles::PixelBox px{m.origin_x + box->x * m.scale_x, m.origin_y + box->y * m.scale_y,
+                               m.origin_x + (box->x + box->width) * m.scale_x,
+                               m.origin_y + (box->y + box->height) * m.scale_y};
+    const double k = std::max(s.model->dpi, 96) / 96.0;
+    static constexpr std::uint8_t kCodes[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const pw::Point at = pw::GetCursorPos();
+    const std::uint8_t hover = handles::hit_frame_handle(px, kCodes, at.x, at.y, 13 * k, 16 * k, 3.5 * k);
+    Json brackets = Json::array();
+    for (std::uint8_t code : kCodes) {
+        const auto line = handles::frame_handle_polyline(px, code, 13 * k, 16 * k);
+        if (line.empty()) continue;
+        const auto& mid = line[line.size() / 2];
+        brackets.push_back(Json{{"corner", kNames[code]}, {"x", overlay::snapshot_round(mid.x)}, {"y", overlay::snapshot_round(mid.y)}});
+    }
+    const bool selected = s.selection && s.selection->chart_ref == s.model->chart_ref && s.selection->element == "plotArea";
+    return Json{{"plot_px", Json::array({overlay::snapshot_round(px.left), overlay::snapshot_round(px.top),
+                                         overlay::snapshot_round(px.right), overlay::snapshot_round(px.bottom)})},
+                {"look", selected ? "selected" : "hovered"},
+                {"hover", hover == handles::kNoFrameHandle ? Json(nullptr) : Json(kNames[hover])},
+                {"brackets_px", std::move(brackets)}};
+}
+
+// The last finished chart gesture of one kind ("chart_move" or
+// "corner_resize"); null when the last one was of the other kind or none.
+Json last_gesture_of_kind(std::string_view kind) {
+    Json g = last_chart_gesture();
+    return g.is_object() && g.value("kind", "") == kind ? g : Json(nullptr);
+}
+
 // The Convert suggestion beside a selected chart of the other add-in: shown
 // for a shape selection (not text being edited) while the setting is on.
 Json convert_suggestion_json(IDispatch* application) {
@@ -239,6 +306,12 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     if (s.selection && s.model) note = original_note_for_chart(s.model->chart_ref);
     out["overlay"]["original_note"] = optional_text(note);
     out["overlay"]["tc_button"] = convert_badge_json(s);
+    out["overlay"]["drag"] = running_overlay_drag_json();
+    out["overlay"]["plot_area_px"] = plot_area_px_json(s);
+    out["overlay"]["inner_plot"] = inner_plot_json(s);
+    out["overlay"]["last_move"] = last_gesture_of_kind("chart_move");
+    out["overlay"]["last_resize"] = last_gesture_of_kind("corner_resize");
+    out["overlay"]["suggest_tc"] = suggest_convert_enabled();
 }
 
 Json overlay_state_reply(IDispatch* application) {

@@ -36,8 +36,20 @@ namespace tk = toolkit;
 
 namespace {
 
+// How the edited shape grows while the user types (texts other than free
+// text boxes): its box and word wrap at the start, its alignment (which
+// way it grows: 1 left, 2 centre, 3 right) and whether it is turned by a
+// quarter.
+struct TextEditGrowth {
+    RectPt start;
+    bool word_wrap_before = true;
+    std::int32_t alignment = 1;
+    bool rotated = false;
+};
+
 struct OverlayTextEdit {
     TextEditProgress watch;
+    std::optional<TextEditGrowth> growth;
     TextEditBuffer buffer;
     std::optional<std::string> start_text;           // the document's text at the start
     std::optional<std::string> shape_text;           // the shape's text at the start
@@ -155,6 +167,82 @@ void show_typed_text(const OverlayTextEdit& e) {
         write_shape_text(shape->get(), e.buffer.text());
 }
 
+bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
+    return bool(dispatch_put(object, member, com::make_r8(v)));
+}
+
+// At the start: the shape's box, word wrap and alignment are kept, and word
+// wrap is switched off so that the shape grows sideways as the user types.
+std::optional<TextEditGrowth> prepare_growth(IDispatch* shape) {
+    auto l = dispatch_get_f64(shape, "Left"), t = dispatch_get_f64(shape, "Top");
+    auto w = dispatch_get_f64(shape, "Width"), h = dispatch_get_f64(shape, "Height");
+    auto wrap = dispatch_get_path(shape, "TextFrame");
+    if (!l || !t || !w || !h || !wrap) return std::nullopt;
+    TextEditGrowth g;
+    g.start = RectPt{*l, *t, *w, *h};
+    g.word_wrap_before = dispatch_get_f64(wrap->get(), "WordWrap").value_or(0) != 0;
+    if (auto range = dispatch_get_path(shape, "TextFrame.TextRange.ParagraphFormat"))
+        g.alignment = std::int32_t(dispatch_get_f64(range->get(), "Alignment").value_or(1));
+    double turn = std::fmod(dispatch_get_f64(shape, "Rotation").value_or(0), 180.0);
+    if (turn < 0) turn += 180;
+    g.rotated = std::abs(turn - 90) < 1;
+    if (g.word_wrap_before && !dispatch_put(wrap->get(), "WordWrap", com::make_i4(0))) {
+        write_log("WARN", "text edit: the shape will not grow while typing: its word wrap stays on");
+        g.word_wrap_before = false;  // nothing to put back
+    }
+    return g;
+}
+
+// One step of following the typing: the shape grows to the text's extent
+// plus its margins (never shrinks) and keeps its anchor: a centred text
+// stays centred, a right-aligned one keeps its right edge, a turned shape
+// its centre. Moves and sizes under half a point (a quarter for the place)
+// are not written.
+void grow_edited_shape(IDispatch* shape, const TextEditGrowth& g) {
+    auto frame = dispatch_get_path(shape, "TextFrame");
+    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
+    if (!frame || !range) return;
+    auto bw = dispatch_get_f64(range->get(), "BoundWidth"), bh = dispatch_get_f64(range->get(), "BoundHeight");
+    auto w = dispatch_get_f64(shape, "Width"), h = dispatch_get_f64(shape, "Height");
+    if (!bw || !bh || !w || !h) return;
+    if (g.rotated) std::swap(*bw, *bh);
+    const double need_w = *bw + dispatch_get_f64(frame->get(), "MarginLeft").value_or(0) +
+                          dispatch_get_f64(frame->get(), "MarginRight").value_or(0);
+    const double need_h = *bh + dispatch_get_f64(frame->get(), "MarginTop").value_or(0) +
+                          dispatch_get_f64(frame->get(), "MarginBottom").value_or(0);
+    const bool wrap = dispatch_get_f64(frame->get(), "WordWrap").value_or(0) != 0;
+    if (!wrap && need_w > *w + 0.5) text_edit_put_f64(shape, "Width", need_w);
+    if (need_h > *h + 0.5) text_edit_put_f64(shape, "Height", need_h);
+    // Re-anchoring against the box at the start.
+    auto l = dispatch_get_f64(shape, "Left"), t = dispatch_get_f64(shape, "Top");
+    w = dispatch_get_f64(shape, "Width");
+    h = dispatch_get_f64(shape, "Height");
+    if (!l || !t || !w || !h) return;
+    const double dw = *w - g.start.width, dh = *h - g.start.height;
+    if (std::abs(dw) < 0.25 && std::abs(dh) < 0.25) return;
+    double left = g.start.left, top = g.start.top;
+    if (g.rotated) {
+        left -= dw / 2;
+        top -= dh / 2;
+    } else if (g.alignment == 2) {
+        left -= dw / 2;
+    } else if (g.alignment == 3) {
+        left -= dw;
+    }
+    if (std::abs(*l - left) >= 0.25) text_edit_put_f64(shape, "Left", left);
+    if (std::abs(*t - top) >= 0.25) text_edit_put_f64(shape, "Top", top);
+}
+
+// The shape as it was before the edit: its box and word wrap.
+void restore_edited_shape(IDispatch* shape, const TextEditGrowth& g) {
+    text_edit_put_f64(shape, "Width", g.start.width);
+    text_edit_put_f64(shape, "Height", g.start.height);
+    text_edit_put_f64(shape, "Left", g.start.left);
+    text_edit_put_f64(shape, "Top", g.start.top);
+    if (g.word_wrap_before)
+        if (auto frame = dispatch_get_path(shape, "TextFrame")) (void)dispatch_put(frame->get(), "WordWrap", com::make_i4(-1));
+}
+
 void post_text_edit_end() {
     if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditEnd, 0, 0);
 }
@@ -265,8 +353,11 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     e.look = element_text_look(*object);
     e.path = *path;
     e.application = s.application;
-    if (auto shape = element_text_shape(s.application.get(), e.watch.chart_ref, element))
+    if (auto shape = element_text_shape(s.application.get(), e.watch.chart_ref, element)) {
         e.shape_text = read_shape_text(shape->get());
+        // Free text boxes keep their width and are laid out with the chart.
+        if (!element.starts_with("textBox-")) e.growth = prepare_growth(shape->get());
+    }
     write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + " begins");
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
@@ -329,8 +420,11 @@ void end_overlay_text_edit() {
     IDispatch* app = e.application.get();
     auto put_back = [&] {
         if (!e.shape_text || !app) return;
-        if (auto shape = element_text_shape(app, ref, key); !shape || !write_shape_text(shape->get(), *e.shape_text))
+        auto shape = element_text_shape(app, ref, key);
+        if (!shape || !write_shape_text(shape->get(), *e.shape_text))
             write_log("WARN", "text edit: the stored text of " + key + " could not be put back");
+        else if (e.growth)
+            restore_edited_shape(shape->get(), *e.growth);
     };
     if (e.watch.end->kind == TextEditEndKind::cancel) {
         put_back();
@@ -467,6 +561,19 @@ Json text_edit_report() {
 
 Json last_text_edit_commit() { return text_edit_cell().last_commit; }
 
+bool press_inside_overlay_text_edit(const OverlayState& state, double x, double y) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || !state.model || !state.model->model || state.model->chart_ref != edit->watch.chart_ref) return false;
+    std::optional<RectPt> box = edit->live;
+    if (!box)
+        for (const overlay::OverlayElement& e : state.model->model->elements)
+            if (e.id == edit->watch.key) box = RectPt{e.x, e.y, e.width, e.height};
+    if (!box) return false;
+    constexpr double kSlackPt = 2;
+    return x >= box->left - kSlackPt && x <= box->left + box->width + kSlackPt && y >= box->top - kSlackPt &&
+           y <= box->top + box->height + kSlackPt;
+}
+
 void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
     const auto& edit = text_edit_cell().edit;
     if (!edit || edit->watch.end || !state.model || !state.model->model || !state.painter) return;
@@ -581,11 +688,20 @@ void text_edit_tick() {
         return;
     }
     if (edit->watch.end || !edit->application) return;
+    // Another program came to the front: the edit ends as it stands.
+    if (const pw::Hwnd front = pw::GetForegroundWindow()) {
+        const auto ids = pw::GetWindowThreadProcessId(front);
+        if (ids && ids->first != 0 && ids->first != pw::GetCurrentProcessId()) {
+            request_overlay_text_edit_end(std::nullopt, "PowerPoint went to the background");
+            return;
+        }
+    }
     const bool ran = with_overlay_state([&](OverlayState& s) {
         // The shape's box as the slide shows it now; a shape turned by a
         // quarter keeps its centre with width and height swapped.
         auto shape = element_text_shape(edit->application.get(), edit->watch.chart_ref, edit->watch.key);
         if (!shape) return;
+        if (edit->growth) grow_edited_shape(shape->get(), *edit->growth);
         auto left = dispatch_get_f64(shape->get(), "Left"), top = dispatch_get_f64(shape->get(), "Top");
         auto width = dispatch_get_f64(shape->get(), "Width"), height = dispatch_get_f64(shape->get(), "Height");
         auto rotation = dispatch_get_f64(shape->get(), "Rotation");

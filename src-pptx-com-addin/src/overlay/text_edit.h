@@ -35,6 +35,11 @@ std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyMo
 // A typed character while an edit runs: whether it is taken.
 bool overlay_text_edit_char(char32_t c);
 
+// Whether a press at a slide point lands on the edited text: inside its
+// box (the shape's as the watch last saw it, else the element's) widened
+// by 2 points on every side. False without an edit of the shown chart.
+bool press_inside_overlay_text_edit(const OverlayState& state, double x_pt, double y_pt);
+
 // Asks the running edit to end (the first request counts) and posts the
 // end message; nothing without an edit.
 void request_overlay_text_edit_end(std::optional<TextEditEndKind> kind, std::string_view reason);

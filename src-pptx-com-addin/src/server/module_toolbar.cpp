@@ -51,6 +51,7 @@ struct ToolbarWindow {
     // What a press hits: each control's id and its box in screen pixels
     // (none for the stand-in chart-level toolbar, which edits nothing).
     std::vector<std::pair<std::string, pw::Rect>> controls;
+    std::optional<pw::Rect> body;  // the toolbar's body on the screen, once laid out
 };
 
 ToolbarWindow& toolbar_window() {
@@ -62,6 +63,7 @@ void hide(ToolbarWindow& w) {
     if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
     w.shown.reset();
     w.controls.clear();
+    w.body.reset();
     set_module_toolbar_control_boxes({});
 }
 
@@ -83,16 +85,33 @@ std::vector<std::pair<std::string, pw::Rect>> control_boxes(const kit::ModuleToo
 // toolbar's items (wParam; lParam the option plus one, 0 for none) and
 // answers 1 when a change was written: it reaches the cells of a table
 // panel, which does not open on screen yet.
+// The hit test takes only the toolbar's body (its shadow and the margin
+// around it let presses through to the host), and nothing before the
+// toolbar was laid out; the window never takes the activation.
+std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l);
+
 pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
-    if (msg == pw::WM_NCHITTEST) return pw::HTCLIENT;
+    if (msg == pw::WM_MOUSEACTIVATE) return pw::MA_NOACTIVATE;
+    const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure",
+                                 [&] { return toolbar_window_message(hwnd, msg, w_param, l); });
+    if (ran && *ran) return **ran;
+    return msg == pw::WM_NCHITTEST ? pw::HTTRANSPARENT : pw::LResult(0);
+}
+
+std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
+    if (msg == pw::WM_NCHITTEST) {
+        const std::optional<pw::Rect>& body = toolbar_window().body;
+        const pw::Point p = pw::UnpackPoint(l);
+        if (!body || p.x < body->left || p.x >= body->right || p.y < body->top || p.y >= body->bottom)
+            return pw::HTTRANSPARENT;
+        return pw::HTCLIENT;
+    }
     if (msg == kRunToolbarItemMessage) {
         const std::optional<std::size_t> option =
             l > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(l - 1)) : std::nullopt;
-        const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure",
-                                     [&] { return run_toolbar_item_command(static_cast<std::size_t>(w_param), option); });
-        return ran && *ran ? 1 : 0;
+        return run_toolbar_item_command(static_cast<std::size_t>(w_param), option) ? 1 : 0;
     }
-    if (msg != pw::WM_LBUTTONDOWN) return pw::LResult(0);
+    if (msg != pw::WM_LBUTTONDOWN) return std::nullopt;
     const ToolbarWindow& w = toolbar_window();
     const pw::Point client = pw::UnpackPoint(l);
     const std::optional<pw::Rect> at = pw::GetWindowRect(hwnd);
@@ -156,6 +175,9 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     pw::ShowWindow(w.hwnd, true);
     w.shown = now;
     w.controls = control_boxes(*frame, rect);
+    const std::int32_t body_left = rect.left + margin, body_top = rect.top + margin;
+    w.body = pw::Rect{body_left, body_top, body_left + std::int32_t(std::ceil(frame->layout.width)),
+                      body_top + std::int32_t(std::ceil(frame->layout.height))};
     set_module_toolbar_control_boxes(w.controls);
 }
 

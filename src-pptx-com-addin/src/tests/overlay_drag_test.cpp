@@ -96,6 +96,11 @@ TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEn
     EXPECT_EQ(report->end, max.get<double>());
     EXPECT_EQ(axis_max(), max.get<double>()) << "the overlay shows the redrawn chart";
     EXPECT_FALSE(overlay_drag_running());
+    // The report goes with the overlay: a new one starts without it.
+    destroy_overlay();
+    EXPECT_FALSE(last_overlay_drag());
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    EXPECT_FALSE(last_overlay_drag());
 }
 
 TEST_F(OverlayDrag, ALevelLineDraggedDownTakesTheValueUnderThePointer) {

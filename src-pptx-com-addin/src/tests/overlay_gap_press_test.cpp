@@ -60,6 +60,7 @@ TEST_F(GapPress, AReleaseThatTheHostAnsweredWithNothingSelectedMakesTheSelection
 
     // A press beside every chart is not noted: its release posts nothing.
     app->user_select(*pres, {});
+    pw::PumpMessages();  // the host's selection event
     note_gap_press(app->slide_pane, sim::ppt::slide_to_screen(*app, 900, 500));
     note_gap_release(sim::ppt::slide_to_screen(*app, 900, 500));
     EXPECT_EQ(pw::QueuedMessages(), 0u);

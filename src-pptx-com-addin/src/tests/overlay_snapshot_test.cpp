@@ -67,6 +67,25 @@ TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected
         EXPECT_NEAR(s["x"].get<double>(), double(sides[i].x), 1) << sides[i].name;
         EXPECT_NEAR(s["y"].get<double>(), double(sides[i].y), 1) << sides[i].name;
     }
+    // The inner plot box lies inside the outline; its brackets sit on it.
+    ASSERT_TRUE(o["plot_area_px"].is_array()) << o.dump();
+    const Json& plot = o["plot_area_px"];
+    ASSERT_EQ(plot.size(), 4u);
+    EXPECT_GE(plot[0].get<std::int64_t>(), l);
+    EXPECT_GE(plot[1].get<std::int64_t>(), t);
+    EXPECT_LE(plot[2].get<std::int64_t>(), r);
+    EXPECT_LE(plot[3].get<std::int64_t>(), b);
+    EXPECT_LT(plot[0].get<std::int64_t>(), plot[2].get<std::int64_t>());
+    const Json& inner = o["inner_plot"];
+    ASSERT_TRUE(inner.is_object());
+    EXPECT_EQ(inner["plot_px"], plot);
+    EXPECT_EQ(inner["look"], "hovered");
+    ASSERT_EQ(inner["brackets_px"].size(), 8u);
+    EXPECT_EQ(inner["brackets_px"][0], (Json{{"corner", "top_left"}, {"x", plot[0]}, {"y", plot[1]}}));
+    EXPECT_EQ(inner["brackets_px"][3], (Json{{"corner", "bottom_right"}, {"x", plot[2]}, {"y", plot[3]}}));
+    EXPECT_TRUE(o["drag"].is_null());
+    EXPECT_TRUE(o["last_move"].is_null());
+    EXPECT_TRUE(o["suggest_tc"].is_boolean());
 }
 
 TEST_F(OverlaySnapshot, TheLastDragReportsItsKindAndValues) {
@@ -95,6 +114,13 @@ TEST_F(OverlaySnapshot, TheLastDragReportsItsKindAndValues) {
         pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, from.x, from.y + 10 * i));
         pw::PumpMessages();
     }
+    // While it runs the drag reports itself.
+    const Json running = overlay_state_reply(app_obj.get())["overlay"]["drag"];
+    ASSERT_TRUE(running.is_object());
+    EXPECT_EQ(running["kind"], "level_line");
+    EXPECT_EQ(running["start"], 20);
+    EXPECT_EQ(running["value"], running["padding"]);
+    EXPECT_GE(running["frames"].get<int>(), 1);
     pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, from.x, from.y + 40));
     pw::PumpMessages();
 

@@ -63,7 +63,7 @@ TEST_F(Overlay, PrivateMessagesComeOnlyFromThisProcessAndThread) {
     auto chart = insert_chart();
     ASSERT_TRUE(install_overlay(app_obj.get()));
     const pw::Hwnd hwnd = overlay_hwnd();
-    app->user_select(*pres, {chart});
+    pres->selection = {chart};  // selected without the host's event: only the messages below sync
     const std::uint64_t before = syncs();
 
     // Another program posts the input message: refused, no sync.
@@ -427,6 +427,41 @@ TEST_F(Overlay, APressBetweenAChartsPartsSelectsWhatTheUserMeant) {
     app->user_select(*pres, {wide});
     press_between_parts(app_obj.get());
     EXPECT_EQ(pres->selection, std::vector<sim::ppt::ShapePtr>{wide});
+}
+
+TEST_F(Overlay, CtrlAInTheSlidePaneIsSwallowedOnlyWithChartsHeld) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    pw::PumpMessages();
+    // Ctrl+A pressed; true when the host's window got the A.
+    auto ctrl_a = [] {
+        pw::InjectKey(pw::VK_CONTROL, true);
+        const bool reached = pw::InjectKey('A', true);
+        pw::InjectKey('A', false);
+        pw::InjectKey(pw::VK_CONTROL, false);
+        pw::PumpMessages();
+        return reached;
+    };
+    // Nothing held: the host selects all, and the overlay marks it; the
+    // host's select-all that holds only the chart is dropped from its
+    // selection without the overlay taking the chart.
+    EXPECT_TRUE(ctrl_a());
+    EXPECT_TRUE(selection_follower_snapshot().select_all_pending);
+    app->user_select(*pres, {chart});
+    pw::PumpMessages();
+    EXPECT_TRUE(pres->selection.empty());
+    EXPECT_TRUE(selected_chart_keys().empty());
+    // A chart held by the overlay: swallowed.
+    app->user_select(*pres, {chart});
+    pw::PumpMessages();
+    ASSERT_EQ(selected_chart_keys().size(), 1u);
+    EXPECT_FALSE(ctrl_a());
+    // The focus outside the slide pane: the host's, without a mark.
+    clear_selected_charts();
+    reset_selection_follower();
+    pw::SetFocus(app->thumbnail_pane);
+    EXPECT_TRUE(ctrl_a());
+    EXPECT_FALSE(selection_follower_snapshot().select_all_pending);
 }
 
 TEST(PressBetweenParts, PointsInBoxesCountTheirEdges) {

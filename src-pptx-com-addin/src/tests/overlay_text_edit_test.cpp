@@ -162,13 +162,15 @@ TEST_F(OverlayTextEdit, TheEditedTextIsPaintedWithItsCaretSelectionAndPrompt) {
 TEST_F(OverlayTextEdit, TheWatchFollowsTheEditedShapeEveryHundredMilliseconds) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    begin_edit(group);
-    constexpr std::uint32_t kSelection = 0xFFB4D5FE;
-    const std::int32_t before = leftmost(frame("watch_before"), kSelection);
     ShapePtr title;
     for (const auto& item : group_of(ref)->items)
         if (item->tags.get("KGNATIVEEL") == "title") title = item;
     ASSERT_TRUE(title);
+    begin_edit(group);
+    // Nothing in the shape to grow for: only the host moves it.
+    for (auto& run : title->text->runs) run.text.clear();
+    constexpr std::uint32_t kSelection = 0xFFB4D5FE;
+    const std::int32_t before = leftmost(frame("watch_before"), kSelection);
 
     title->left += 40;  // the host moved the shape
     clock_.advance_ms(50);
@@ -189,6 +191,64 @@ TEST_F(OverlayTextEdit, TheWatchFollowsTheEditedShapeEveryHundredMilliseconds) {
     request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
     pw::PumpMessages();
     EXPECT_FALSE(pw::KillWindowTimer(overlay_hwnd(), kTextEditTimer)) << "the watch stopped with the edit";
+}
+
+TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    ShapePtr title;
+    for (const auto& item : group_of(ref)->items)
+        if (item->tags.get("KGNATIVEEL") == "title") title = item;
+    ASSERT_TRUE(title && title->text);
+    title->text->alignment = 2;  // centred: it grows to both sides
+    const float left = title->left, top = title->top, width = title->width, height = title->height;
+    const bool wrap = title->text->word_wrap;
+    begin_edit(group);
+    for (char c : std::string("A much longer title than the chart had before"))
+        overlay_text_edit_char(char32_t(c));
+    clock_.advance_ms(110);
+    pw::PumpMessages();
+    EXPECT_GT(title->width, width + 100) << "grown sideways";
+    EXPECT_FALSE(title->text->word_wrap) << "switched off so that it grows sideways";
+    EXPECT_NEAR(title->left + title->width / 2, left + width / 2, 0.5) << "centred about its middle";
+    EXPECT_FLOAT_EQ(title->top, top);
+    // A second look with nothing typed changes nothing more.
+    const float grown = title->width;
+    clock_.advance_ms(110);
+    pw::PumpMessages();
+    EXPECT_FLOAT_EQ(title->width, grown);
+
+    request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
+    pw::PumpMessages();
+    EXPECT_FLOAT_EQ(title->left, left);
+    EXPECT_FLOAT_EQ(title->top, top);
+    EXPECT_FLOAT_EQ(title->width, width);
+    EXPECT_FLOAT_EQ(title->height, height);
+    EXPECT_EQ(title->text->word_wrap, wrap);
+}
+
+TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    ShapePtr title;
+    for (const auto& item : group_of(ref)->items)
+        if (item->tags.get("KGNATIVEEL") == "title") title = item;
+    ASSERT_TRUE(title);
+    begin_edit(group);
+    auto click = [&](double x, double y) {
+        const pw::Point at = sim::ppt::slide_to_screen(*app, x, y);
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, at);
+        pw::InjectMouse(pw::WM_LBUTTONUP, at);
+        pw::PumpMessages();
+    };
+    // On the text, and just outside its box (within the 2-point slack).
+    click(title->left + title->width / 2, title->top + title->height / 2);
+    EXPECT_TRUE(overlay_text_edit_running());
+    click(title->left + title->width / 2, title->top + title->height + 1.5);
+    EXPECT_TRUE(overlay_text_edit_running());
+    // Well below it, on the chart: the edit ends.
+    click(title->left + title->width / 2, title->top + title->height + 60);
+    EXPECT_FALSE(overlay_text_edit_running());
 }
 
 TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {

@@ -53,6 +53,9 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
     const pw::Hwnd toolbar = toolbar_window();
     ASSERT_NE(toolbar, 0u);
     EXPECT_FALSE(pw::IsWindowVisible(toolbar));
+    // Not laid out yet: presses go through to the host.
+    EXPECT_EQ(pw::SendMessage(toolbar, pw::WM_NCHITTEST, 0, pw::PackPoint({10, 10})), pw::HTTRANSPARENT);
+    EXPECT_EQ(pw::SendMessage(toolbar, pw::WM_MOUSEACTIVATE, 0, 0), pw::MA_NOACTIVATE);
 
     app->user_select(*pres, {chart});
     settle();
@@ -68,6 +71,13 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
     EXPECT_LE(at.right, main.right);
     EXPECT_EQ(at.bottom - 12 + 8, frame_top_left.y);
     EXPECT_LT(at.bottom, chart_at.bottom);
+    // Only the body takes presses: its left and top edges are in, the
+    // shadow around it and its right and bottom edges are not.
+    auto hit = [&](std::int32_t x, std::int32_t y) { return pw::SendMessage(toolbar, pw::WM_NCHITTEST, 0, pw::PackPoint({x, y})); };
+    EXPECT_EQ(hit(at.left + 12, at.top + 12), pw::HTCLIENT);
+    EXPECT_EQ(hit(at.left + 11, at.top + 12), pw::HTTRANSPARENT);
+    EXPECT_EQ(hit(at.left + 12, at.bottom - 12), pw::HTTRANSPARENT);
+    EXPECT_EQ(hit(at.left + 12, at.bottom - 13), pw::HTCLIENT);
 
     auto frame = pw::LayeredFrameOf(toolbar);
     ASSERT_TRUE(frame);

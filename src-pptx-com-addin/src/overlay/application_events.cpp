@@ -1,0 +1,90 @@
+#include "src-pptx-com-addin/src/overlay/application_events.h"
+
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
+
+namespace kg::addin {
+
+namespace pc = platform::com;
+namespace pw = platform::window;
+
+namespace {
+
+// The sink: IUnknown, IDispatch and the events interface; every Invoke is
+// an event by its DISPID (arguments are not read).
+class ApplicationEventsSink final : public pc::RefCounted<pc::IDispatch> {
+public:
+    pc::HRESULT GetIDsOfNames(const pc::GUID&, const char16_t* const*, std::uint32_t, pc::LCID, pc::DISPID*) override {
+        return pc::E_NOTIMPL;
+    }
+    pc::HRESULT Invoke(pc::DISPID id, const pc::GUID&, pc::LCID, std::uint16_t, pc::DISPPARAMS*, pc::VARIANT*,
+                       pc::EXCEPINFO*, std::uint32_t*) override {
+        on_application_event(id);
+        return pc::S_OK;
+    }
+
+protected:
+    bool offers(const pc::GUID& iid) const override {
+        return iid == pc::IID_IDispatch || iid == kPowerPointApplicationEventsIid;
+    }
+};
+
+// The add-in's top-level windows of this thread ("Korvagraph…" classes)
+// lose their owners, so none stays tied to a closing or inactive window.
+void app_events_free_owned_windows() {
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetParent(h) == 0 && pw::GetClassName(h).starts_with("Korvagraph") && pw::GetOwner(h) != 0)
+            pw::SetOwner(h, 0);
+}
+
+// Before a save or a close: the running text edit stores its text while
+// it goes on.
+void app_events_checkpoint(pc::DISPID id) {
+    run_guarded(GuardArea::overlay, "text edit checkpoint", [&] {
+        ComPtr<IDispatch> application;
+        const bool free = with_overlay_state([&](OverlayState& s) { application = s.application; });
+        if (!free) {
+            if (overlay_text_edit_running())
+                write_log("WARN", "text edit: the overlay was busy; the edited text was not stored before the save or close");
+            return;
+        }
+        text_edit_checkpoint(application.get(), id == kEventPresentationBeforeSave ? "a save" : "the close");
+    });
+}
+
+}  // namespace
+
+Result<ApplicationEventsConnection> connect_application_events(IDispatch* application) {
+    if (!application) return Error{"no_events", "no application"};
+    pc::IConnectionPointContainer* container_raw = nullptr;
+    pc::HRESULT hr = application->QueryInterface(pc::IID_IConnectionPointContainer, reinterpret_cast<void**>(&container_raw));
+    if (pc::FAILED(hr) || !container_raw)
+        return Error{"no_events", "IConnectionPointContainer: " + pc::hresult_hex(hr)};
+    auto container = ComPtr<pc::IConnectionPointContainer>::adopt(container_raw);
+    pc::IConnectionPoint* point_raw = nullptr;
+    hr = container->FindConnectionPoint(kPowerPointApplicationEventsIid, &point_raw);
+    if (pc::FAILED(hr) || !point_raw) return Error{"no_events", "FindConnectionPoint: " + pc::hresult_hex(hr)};
+    ApplicationEventsConnection out;
+    out.point = ComPtr<pc::IConnectionPoint>::adopt(point_raw);
+    auto sink = ComPtr<ApplicationEventsSink>::adopt(new ApplicationEventsSink);
+    hr = out.point->Advise(sink.get(), &out.cookie);
+    if (pc::FAILED(hr)) return Error{"no_events", "Advise: " + pc::hresult_hex(hr)};
+    return out;
+}
+
+void disconnect_application_events(ApplicationEventsConnection& connection) {
+    if (connection.point) (void)connection.point->Unadvise(connection.cookie);
+    connection = ApplicationEventsConnection{};
+}
+
+void on_application_event(pc::DISPID id) {
+    if (id == kEventPresentationBeforeSave || id == kEventPresentationBeforeClose) app_events_checkpoint(id);
+    if (id == kEventPresentationBeforeClose || id == kEventPresentationClose || id == kEventWindowDeactivate)
+        app_events_free_owned_windows();
+    if (const pw::Hwnd hwnd = overlay_hwnd()) (void)pw::PostMessage(hwnd, kOverlayEvent, pw::WParam(id), 0);
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,85 @@
+# kg-ppt script: a save while the chart title is edited in place stores the
+# typed text in the chart document before the file is written, and the
+# edit goes on (the host tells the add-in through its application events);
+# the saved file holds the typed title although the edit was later
+# cancelled with Escape. A second script switches to another program
+# while typing: the edit ends and the typed title is stored.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
+expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+
+# The title lies at 180, 100.5 pt (124.7 x 21 pt).
+file(WRITE checkpoint.jsonl [=[
+{"action": "slide", "index": 1}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
+{"action": "double_click", "x": 220, "y": 111}
+{"action": "type", "text": "Saved early"}
+{"action": "save", "state": true}
+{"action": "type", "text": " and more", "state": true}
+{"action": "key", "key": "Escape", "state": true}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx checkpoint.jsonl --out saved.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "checkpoint script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+
+list(GET _replies 7 _save)
+if(NOT _save MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored before a save, still editing")
+  message(FATAL_ERROR "the save stored nothing first: ${_save}")
+endif()
+string(JSON _editing GET "${_save}" state text_edit session editing)
+string(JSON _text GET "${_save}" state text_edit session text)
+if(NOT _editing OR NOT _text STREQUAL "Saved early")
+  message(FATAL_ERROR "the edit did not go on after the save: ${_save}")
+endif()
+list(GET _replies 8 _more)
+string(JSON _text GET "${_more}" state text_edit session text)
+if(NOT _text STREQUAL "Saved early and more")
+  message(FATAL_ERROR "typing after the save did not reach the edit: ${_more}")
+endif()
+list(GET _replies 9 _escape)
+string(JSON _outcome GET "${_escape}" state overlay last_commit outcome)
+if(NOT _outcome STREQUAL "cancelled")
+  message(FATAL_ERROR "Escape did not cancel the edit: ${_escape}")
+endif()
+
+execute_process(COMMAND ${KG_TOOL} charts saved.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _title GET "${_charts}" charts 0 document title text)
+if(NOT _title MATCHES ">Saved early</font>$")
+  message(FATAL_ERROR "the saved document's title is ${_title}")
+endif()
+
+file(WRITE away.jsonl [=[
+{"action": "slide", "index": 1}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
+{"action": "double_click", "x": 220, "y": 111}
+{"action": "type", "text": "Typed, then away"}
+{"action": "foreground", "program": "other"}
+{"action": "wait", "ms": 250, "state": true}
+{"action": "foreground", "program": "host"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx away.jsonl --out away.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "background script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+list(GET _replies 8 _away)
+string(JSON _outcome GET "${_away}" state overlay last_commit outcome)
+string(JSON _session TYPE "${_away}" state text_edit session)
+if(NOT _outcome STREQUAL "stored" OR NOT _session STREQUAL "NULL"
+   OR NOT _away MATCHES "PowerPoint went to the background")
+  message(FATAL_ERROR "switching away did not end the edit: ${_away}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts away.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _title GET "${_charts}" charts 0 document title text)
+if(NOT _title MATCHES ">Typed, then away</font>$")
+  message(FATAL_ERROR "the document's title after switching away is ${_title}")
+endif()
