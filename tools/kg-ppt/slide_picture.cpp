@@ -270,17 +270,11 @@ std::string slide_svg(const sim::ppt::Slide& slide) {
 Result<std::string> slide_picture(const sim::ppt::Slide& slide, std::int32_t width, std::int32_t height) {
     cairo_surface_t* surface = addin::render_svg_surface(slide_svg(slide), width, height);
     if (!surface) return Error{"render_failed", "the slide's picture could not be drawn"};
-    std::string png;
-    const cairo_status_t status = cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    std::string why;
+    auto png = addin::surface_png_bytes(surface, &why);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return Error{"render_failed", cairo_status_to_string(status)};
-    return png;
+    if (!png) return Error{"render_failed", why};
+    return std::move(*png);
 }
 
 }  // namespace kg::cli

@@ -96,6 +96,19 @@ OpResult<std::int32_t> read_enum_arg(const Json& args, std::string_view key,
     return invalid_args(std::string(key) + " must be one of: " + names);
 }
 
+OpResult<std::optional<std::int32_t>> read_optional_colour_arg(const Json& args) {
+    const Json* c = arg_of(args, "color");
+    if (!c || !c->is_string()) return std::optional<std::int32_t>{};
+    auto rgb = parse_hex_colour(c->get_ref<const std::string&>());
+    if (!rgb) return invalid_args("color " + quoted_text(c->get_ref<const std::string&>()) + " is not #RRGGBB");
+    return std::optional<std::int32_t>{*rgb};
+}
+
+bool read_flag_arg(const Json& args, std::string_view key) {
+    const Json* v = arg_of(args, key);
+    return v && v->is_boolean() && v->get<bool>();
+}
+
 std::optional<std::int32_t> parse_hex_colour(std::string_view text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;
     std::int32_t rgb = 0;

@@ -43,6 +43,11 @@ OpResult<std::int32_t> read_enum_arg(const Json& args, std::string_view key,
 
 // red + 256 × green + 65536 × blue of "#RRGGBB" (either case), else nothing.
 std::optional<std::int32_t> parse_hex_colour(std::string_view text);
+// The "color" argument: nothing when absent or not a text, else its
+// "#RRGGBB" value; any other text is refused.
+OpResult<std::optional<std::int32_t>> read_optional_colour_arg(const Json& args);
+// A flag argument: true only when the key holds the boolean true.
+bool read_flag_arg(const Json& args, std::string_view key);
 // A text the caller gave, as a quoted text with escapes.
 std::string quoted_text(std::string_view text);
 

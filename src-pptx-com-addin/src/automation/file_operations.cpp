@@ -111,19 +111,15 @@ OpResult<Json> close_presentation_op(IDispatch* application, const Json& args) {
     KG_TRY_ASSIGN(auto p, resolve_presentation(application, args));
     const std::string full = dispatch_get_string(p.get(), "FullName").value_or("");
     KG_TRY_ASSIGN(const std::int32_t saved, om_i32(p.get(), "Saved"));
-    auto flag = [&](std::string_view key) {
-        const Json* v = arg_of(args, key);
-        return v && v->is_boolean() && v->get<bool>();
-    };
     bool saved_first = false;
     if (saved != kTrue) {
-        if (flag("save")) {
+        if (read_flag_arg(args, "save")) {
             auto where = dispatch_get_string(p.get(), "Path");
             if (!where || where->empty())
                 return op_error_new("needs_path", "this presentation was never saved; call save_presentation with a path first");
             KG_TRY(om_run(p.get(), "Save"));
             saved_first = true;
-        } else if (flag("discard")) {
+        } else if (read_flag_arg(args, "discard")) {
             KG_TRY(om_put_i32(p.get(), "Saved", kTrue));
         } else {
             return op_error_new("unsaved_changes",

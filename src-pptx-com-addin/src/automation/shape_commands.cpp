@@ -19,25 +19,12 @@ namespace {
 
 namespace com = platform::com;
 
-OpResult<std::optional<std::int32_t>> colour_arg(const Json& args) {
-    const Json* c = arg_of(args, "color");
-    if (!c || !c->is_string()) return std::optional<std::int32_t>{};
-    auto rgb = parse_hex_colour(c->get_ref<const std::string&>());
-    if (!rgb) return invalid_args("color " + quoted_text(c->get_ref<const std::string&>()) + " is not #RRGGBB");
-    return std::optional<std::int32_t>{*rgb};
-}
-
-bool is_true(const Json& args, std::string_view key) {
-    const Json* v = arg_of(args, key);
-    return v && v->is_boolean() && v->get<bool>();
-}
-
 OpResult<void> shape_fill(IDispatch* shape, const Json& args) {
     KG_TRY_ASSIGN(auto fill, om_get(shape, "Fill"));
-    if (is_true(args, "none")) {
+    if (read_flag_arg(args, "none")) {
         KG_TRY(om_put_i32(fill.get(), "Visible", kFalse));
     } else {
-        KG_TRY_ASSIGN(auto rgb, colour_arg(args));
+        KG_TRY_ASSIGN(auto rgb, read_optional_colour_arg(args));
         if (rgb) {
             KG_TRY(om_put_i32(fill.get(), "Visible", kTrue));
             KG_TRY(om_run(fill.get(), "Solid"));
@@ -52,8 +39,8 @@ OpResult<void> shape_fill(IDispatch* shape, const Json& args) {
 
 OpResult<void> shape_line(IDispatch* shape, const Json& args) {
     KG_TRY_ASSIGN(auto line, om_get(shape, "Line"));
-    if (is_true(args, "none")) return om_put_i32(line.get(), "Visible", kFalse);
-    KG_TRY_ASSIGN(auto rgb, colour_arg(args));
+    if (read_flag_arg(args, "none")) return om_put_i32(line.get(), "Visible", kFalse);
+    KG_TRY_ASSIGN(auto rgb, read_optional_colour_arg(args));
     if (rgb) {
         KG_TRY(om_put_i32(line.get(), "Visible", kTrue));
         KG_TRY_ASSIGN(auto fore, om_get(line.get(), "ForeColor"));

@@ -65,19 +65,6 @@ OpResult<double> require_points_arg(const Json& args, std::string_view key) {
     return *points;
 }
 
-OpResult<std::optional<std::int32_t>> read_optional_colour_arg(const Json& args) {
-    const Json* c = arg_of(args, "color");
-    if (!c || !c->is_string()) return std::optional<std::int32_t>{};
-    auto rgb = parse_hex_colour(c->get_ref<const std::string&>());
-    if (!rgb) return invalid_args("color " + quoted_text(c->get_ref<const std::string&>()) + " is not #RRGGBB");
-    return std::optional<std::int32_t>{*rgb};
-}
-
-bool table_flag(const Json& args, std::string_view key) {
-    const Json* v = arg_of(args, key);
-    return v && v->is_boolean() && v->get<bool>();
-}
-
 // A time key in milliseconds (absent or null: not given; else a number from
 // 0 to 59,000, the longest time the host takes), as seconds clamped to
 // [low, 59].
@@ -101,7 +88,7 @@ OpResult<void> table_cell_fill(const TableTarget& t, const Json& args) {
             for (std::int32_t c = 1; c <= t.cols; ++c) cells.emplace_back(r, c);
     }
     KG_TRY_ASSIGN(auto colour, read_optional_colour_arg(args));
-    const bool clear = !colour || table_flag(args, "none");
+    const bool clear = !colour || read_flag_arg(args, "none");
     for (auto [r, c] : cells) {
         KG_TRY_ASSIGN(auto cell, om_call(t.table.get(), "Cell", {r, c}));
         KG_TRY_ASSIGN(auto fill, om_path(cell.get(), "Shape.Fill"));
@@ -195,7 +182,7 @@ OpResult<void> design_background(IDispatch* slide, const Json& args) {
     const auto rgb = parse_hex_colour(c->get_ref<const std::string&>());
     if (!rgb) return invalid_args("color " + quoted_text(c->get_ref<const std::string&>()) + " is not #RRGGBB");
     std::vector<ComPtr<IDispatch>> slides;
-    if (table_flag(args, "all")) {
+    if (read_flag_arg(args, "all")) {
         KG_TRY_ASSIGN(auto all, om_path(slide, "Parent.Slides"));
         KG_TRY_ASSIGN(slides, om_items(all.get()));
     } else {

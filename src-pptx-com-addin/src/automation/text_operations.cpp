@@ -164,11 +164,7 @@ OpResult<Json> replace_text_op(IDispatch* application, const Json& args) {
     KG_TRY_ASSIGN(auto find, read_text_arg(args, "find"));
     if (!find || find->empty()) return invalid_args("find is required");
     KG_TRY_ASSIGN(auto replacement, read_text_arg(args, "replace"));
-    auto flag = [&](std::string_view key) {
-        const Json* v = arg_of(args, key);
-        return v && v->is_boolean() && v->get<bool>();
-    };
-    const bool match_case = flag("match_case"), whole_words = flag("whole_words");
+    const bool match_case = read_flag_arg(args, "match_case"), whole_words = read_flag_arg(args, "whole_words");
     KG_TRY_ASSIGN(auto slides, om_get(presentation.get(), "Slides"));
     const auto filter = whole_number(arg_of(args, "slide_id"));
     KG_TRY_ASSIGN(const std::int32_t n, om_i32(slides.get(), "Count"));

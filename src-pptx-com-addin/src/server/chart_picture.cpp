@@ -2,6 +2,8 @@
 
 #include <librsvg/rsvg.h>
 
+#include <utility>
+
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -32,12 +34,7 @@ cairo_surface_t* render_svg_surface(std::string_view svg, int width, int height)
     return surface;
 }
 
-OpResult<std::string> render_chart_png(const Json& document, std::int32_t width, std::int32_t height) {
-    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
-        return op_error_new("invalid_args", "a picture is 1 to 8192 pixels a side");
-    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(document));
-    cairo_surface_t* surface = render_svg_surface(chart::drawing_to_svg(drawing), width, height);
-    if (!surface) return op_error_new("render_failed", "the chart's picture could not be drawn");
+std::optional<std::string> surface_png_bytes(cairo_surface_t* surface, std::string* why) {
     std::string png;
     const cairo_status_t status = cairo_surface_write_to_png_stream(
         surface,
@@ -46,11 +43,22 @@ OpResult<std::string> render_chart_png(const Json& document, std::int32_t width,
             return CAIRO_STATUS_SUCCESS;
         },
         &png);
+    if (status == CAIRO_STATUS_SUCCESS) return png;
+    if (why) *why = cairo_status_to_string(status);
+    return std::nullopt;
+}
+
+OpResult<std::string> render_chart_png(const Json& document, std::int32_t width, std::int32_t height) {
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return op_error_new("invalid_args", "a picture is 1 to 8192 pixels a side");
+    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(document));
+    cairo_surface_t* surface = render_svg_surface(chart::drawing_to_svg(drawing), width, height);
+    if (!surface) return op_error_new("render_failed", "the chart's picture could not be drawn");
+    std::string why;
+    auto png = surface_png_bytes(surface, &why);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS)
-        return op_error_new("render_failed", std::string("the chart's picture could not be written: ") +
-                                                 cairo_status_to_string(status));
-    return png;
+    if (!png) return op_error_new("render_failed", "the chart's picture could not be written: " + why);
+    return std::move(*png);
 }
 
 }  // namespace kg::addin

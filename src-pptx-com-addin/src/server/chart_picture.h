@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ namespace kg::addin {
 // to fit; null when the text is not SVG or the image cannot be made. The
 // caller destroys it.
 cairo_surface_t* render_svg_surface(std::string_view svg, int width, int height);
+
+// The image's PNG file bytes; nothing when they cannot be written, with
+// Cairo's reason in *why.
+std::optional<std::string> surface_png_bytes(cairo_surface_t* surface, std::string* why);
 
 // The largest side of a chart picture, in pixels.
 inline constexpr std::int32_t kMaxPictureSide = 8192;
