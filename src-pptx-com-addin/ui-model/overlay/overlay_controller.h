@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
@@ -98,11 +99,6 @@ struct ControllerSelection {
     ElementSelection spec;
 };
 
-struct Companion {  // another chart selected together with the overlay's
-    std::string key;
-    chart::Rect box;
-};
-
 enum class ChartMoveState : std::uint8_t { None, Pressed, Moving };
 
 // What the pointer code reads of a running corner resize.
@@ -156,7 +152,7 @@ struct OverlayController {
     std::optional<std::string> mode_text;          // e.g. "editing": the pointer belongs elsewhere
     SlideHost* slide_host = nullptr;
     std::optional<std::pair<std::string, std::string>> pressed_spacing;  // element id, side
-    std::vector<Companion> companions;
+    std::vector<SelectedChart> companions;  // other charts selected together with the overlay's
     PlatformHooks hooks;
     std::vector<TargetSource> target_sources;
     // The running handle drag began with a press that may still turn into

@@ -42,7 +42,7 @@ std::vector<ChartFrame> selected_chart_frames(const OverlayController& c) {
     std::vector<SelectedChart> charts;
     if (const std::optional<chart::Rect> frame = selected_chart_frame(*c.model))
         charts.push_back({c.model->chart_id, *frame});
-    for (const Companion& other : c.companions) charts.push_back({other.key, other.box});
+    for (const SelectedChart& other : c.companions) charts.push_back(other);
     return chart_frames_of(chart_frame_handles(charts, c.model.get(), c.placement.view));
 }
 
