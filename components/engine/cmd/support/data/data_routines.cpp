@@ -33,13 +33,6 @@ std::uint32_t sort_color_key(const Workbook& workbook, const Sheet& sheet, const
 // The lower-case code points compare_text_ci walks, as UTF-8: byte order
 // of the result is code point order.
 std::string fold_text_ci(std::string_view text) {
-    // An ASCII text (the usual key) lower-cases byte by byte: A-Z become a-z.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out(text);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-        return out;
-    }
     std::string out;
     out.reserve(text.size());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
