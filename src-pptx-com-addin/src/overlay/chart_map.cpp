@@ -88,17 +88,15 @@ std::vector<RectPt> chart_hit_rects(IDispatch* group, const RectPt& box) {
     auto count = dispatch_get_f64(items->get(), "Count");
     if (!count || *count < 2 || *count > kChartMapMaxItems) return {};
     const std::int32_t n = saturating_cast<std::int32_t>(*count);
-    std::vector<std::pair<RectPt, bool>> boxes;  // box, visible
+    std::vector<RectPt> rects;  // the visible items' boxes
     for (std::int32_t i = 1; i <= n; ++i) {
         auto item = dispatch_call_object(items->get(), "Item", {com::make_i4(i)});
         if (!item || !item->get()) return {};
         auto r = read_rect(item->get());
         if (!r) return {};
-        boxes.emplace_back(*r, dispatch_get_f64(item->get(), "Visible").value_or(-1) != 0);
+        const bool visible = dispatch_get_f64(item->get(), "Visible").value_or(-1) != 0;
+        if (visible && (r->width > 0 || r->height > 0)) rects.push_back(*r);
     }
-    std::vector<RectPt> rects;
-    for (const auto& [r, visible] : boxes)
-        if (visible && (r.width > 0 || r.height > 0)) rects.push_back(r);
     // Merge the first close pair into its bounding box until none is left.
     auto close = [](const RectPt& a, const RectPt& b) {
         return a.left - kChartMapMergePt <= b.left + b.width && b.left <= a.left + a.width + kChartMapMergePt &&
