@@ -1,6 +1,12 @@
 #include "platform/clock/clock.h"
 
+#include <thread>
+
 namespace kg::platform {
+
+void Clock::sleep_ms(double ms) {
+    if (ms > 0.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+}
 
 TestClock::TestClock(std::chrono::system_clock::time_point wall) : wall_(wall) {}
 

@@ -16,6 +16,10 @@ public:
     virtual double now_ms() const = 0;
     // The wall clock, for time stamps people read.
     virtual std::chrono::system_clock::time_point wall_now() const = 0;
+    // Waits `ms` milliseconds of this clock (a caller polling for something
+    // another program does). The machine's clock sleeps; a TestClock moves on
+    // at once, so polls run in no wall time.
+    virtual void sleep_ms(double ms);
 };
 
 // The machine's clocks.
@@ -35,6 +39,7 @@ public:
     std::chrono::system_clock::time_point wall_now() const override { return wall_; }
     // Moves both clocks forward by `ms` milliseconds (negative values are ignored).
     void advance_ms(double ms);
+    void sleep_ms(double ms) override { advance_ms(ms); }
 
 private:
     double now_ms_ = 0.0;

@@ -4,8 +4,10 @@
 
 #include "base/numbers.h"
 #include "platform/com/running_objects.h"
+#include "platform/process/shell.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin::excel {
@@ -123,21 +125,41 @@ bool excel_has_xl_addin_window(IDispatch* excel) {
     return false;
 }
 
+bool same_path_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto fold = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
 ExcelResult<ComPtr<IDispatch>> open_workbook_in_excel(const std::string& path) {
     const std::string not_opened = "Windows could not open " + path + " in Excel.";
     // Only workbook files on local paths: no share or device is touched, and
     // nothing else is handed to a program.
     if (!is_probe_safe_path(path) || !automation_is_workbook_name(path)) return ExcelFailure{not_opened};
-    auto excel = find_excel_application();
-    if (!excel) return ExcelFailure{not_opened};
-    switch_xl_addin_on(excel.get());
-    auto books = dispatch_get_object(excel.get(), "Workbooks");
-    if (!books) return excel_failure(books.error());
-    const com::Variant arg(com::make_bstr(path));
-    auto opened = dispatch_call_object(books->get(), "Open", {*arg.get()});
-    if (!opened) return excel_failure(opened.error());
-    if (!*opened) return ExcelFailure{"Excel is still opening the workbook. Try again in a moment."};
-    return *opened;
+    if (auto excel = find_excel_application()) {
+        switch_xl_addin_on(excel.get());
+        auto books = dispatch_get_object(excel.get(), "Workbooks");
+        if (!books) return excel_failure(books.error());
+        const com::Variant arg(com::make_bstr(path));
+        auto opened = dispatch_call_object(books->get(), "Open", {*arg.get()});
+        if (!opened) return excel_failure(opened.error());
+        if (!*opened) return ExcelFailure{std::string(kExcelStillOpeningText)};
+        return *opened;
+    }
+    // No application runs: start it with the workbook. The file is never
+    // handed to whatever program its type is associated with.
+    if (platform::ShellExecute("open", "excel.exe", "\"" + path + "\"", platform::SW_SHOWNORMAL) <= 32)
+        return ExcelFailure{not_opened};
+    platform::Clock& clock = host_clock();
+    const double start = clock.now_ms();
+    while (clock.now_ms() - start < kExcelStartWaitMs) {
+        clock.sleep_ms(kExcelStartPollMs);
+        for (auto& book : list_running_workbooks())
+            if (same_path_ignoring_ascii_case(book.full_name, path)) return std::move(book.workbook);
+    }
+    return ExcelFailure{std::string(kExcelStillOpeningText)};
 }
 
 ExcelResult<void> show_range_in_excel(IDispatch* workbook, IDispatch* range) {

@@ -47,10 +47,17 @@ void switch_xl_addin_on(IDispatch* excel);
 // Whether the spreadsheet-side add-in's marks window exists in that
 // application's process (true when that cannot be told).
 bool excel_has_xl_addin_window(IDispatch* excel);
-// Opens a workbook file in the running application. Only spreadsheet
-// files on local paths; no application running is a failure (nothing is
-// started through the file's association).
+inline constexpr std::string_view kExcelStillOpeningText = "Excel is still opening the workbook. Try again in a moment.";
+inline constexpr double kExcelStartWaitMs = 20000;
+inline constexpr double kExcelStartPollMs = 250;
+// Opens a workbook file in the running application, or starts the
+// application with it ("excel.exe" through the shell) and waits up to 20 s
+// on the host's clock, every 250 ms, for the workbook to show up in the
+// Running Object Table (its path compared ignoring ASCII case). Only
+// spreadsheet files on local paths; nothing is ever opened through the
+// file's association.
 ExcelResult<ComPtr<IDispatch>> open_workbook_in_excel(const std::string& path);
+bool same_path_ignoring_ascii_case(std::string_view a, std::string_view b);
 // The application shown, the workbook activated, the range selected and
 // scrolled to, the main window in front.
 ExcelResult<void> show_range_in_excel(IDispatch* workbook, IDispatch* range);

@@ -5,8 +5,10 @@
 // side's list, transpose, unlink and range move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/process/shell.h"
 #include "platform/sim/excel/model.h"
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
@@ -115,7 +117,56 @@ TEST_F(ExcelCommands, OpensOnlyLocalWorkbookFiles) {
     ASSERT_TRUE(opened) << opened.error().text;
     EXPECT_EQ(dispatch_get_string(opened->get(), "FullName").value(), path_);
     xl->quit();
+    // No application and no shell that knows one.
     EXPECT_EQ(open_workbook_in_excel(path_).error().text, "Windows could not open " + path_ + " in Excel.");
+}
+
+TEST_F(ExcelCommands, StartsTheApplicationWhenNoneRunsAndWaitsForTheWorkbook) {
+    xl->quit();
+    std::vector<std::pair<std::string, std::string>> started;
+    std::shared_ptr<sim::excel::SimExcel> fresh;
+    bool opens = true;
+    // The desktop's "excel.exe": a new application that opens the workbook
+    // named on its command line (here under another case of its path).
+    platform::set_shell_open_handler([&](std::string_view file, std::string_view parameters) -> std::intptr_t {
+        started.emplace_back(file, parameters);
+        fresh = sim::excel::SimExcel::create(clock_);
+        fresh->publish();
+        if (opens) (void)fresh->open_workbook(path_);
+        return 42;
+    });
+    struct Restore {
+        ~Restore() { platform::set_shell_open_handler({}); }
+    } restore;
+    const double t0 = clock_.now_ms();
+    auto opened = open_workbook_in_excel(path_);
+    ASSERT_TRUE(opened) << opened.error().text;
+    EXPECT_EQ(started, (std::vector<std::pair<std::string, std::string>>{{"excel.exe", "\"" + path_ + "\""}}));
+    EXPECT_EQ(dispatch_get_string(opened->get(), "FullName").value(), path_);
+    EXPECT_EQ(clock_.now_ms() - t0, kExcelStartPollMs);  // found at the first look
+    // The shell start leaves the spreadsheet-side add-in as the application has it.
+    EXPECT_EQ(std::count(fresh->events.begin(), fresh->events.end(), "addin on Korvagraph.XlAddin"), 0);
+    *opened = nullptr;
+    fresh->quit();
+
+    // Started, but the workbook never shows up: 20 s of looks every 250 ms.
+    opens = false;
+    const double t1 = clock_.now_ms();
+    EXPECT_EQ(open_workbook_in_excel(path_).error().text, kExcelStillOpeningText);
+    EXPECT_EQ(clock_.now_ms() - t1, kExcelStartWaitMs);
+    fresh->quit();
+
+    // The shell cannot start it: the text names the path; nothing else is asked to open the file.
+    platform::set_shell_open_handler([&](std::string_view file, std::string_view) -> std::intptr_t {
+        started.emplace_back(file, "");
+        return platform::SE_ERR_FNF;
+    });
+    started.clear();
+    EXPECT_EQ(open_workbook_in_excel(path_).error().text, "Windows could not open " + path_ + " in Excel.");
+    EXPECT_EQ(started.size(), 1u);
+
+    EXPECT_TRUE(same_path_ignoring_ascii_case("C:\\DATA\\Sales.XLSX", "C:\\Data\\Sales.xlsx"));
+    EXPECT_FALSE(same_path_ignoring_ascii_case("C:\\Data\\Sales.xlsx", "C:\\Data\\Sales.xlsx "));
 }
 
 TEST_F(ExcelCommands, LinksAskingTheWaySeriesRunAndRefreshesUnlinksAndShows) {
