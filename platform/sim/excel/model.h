@@ -46,6 +46,14 @@ public:
     std::vector<std::string> events;     // "edit Book!Sheet!B2", "rename ...", "save ...", "close ...",
                                          // "goto Book!Sheet!$B$2:$C$3", "addin on Korvagraph.XlAddin"
     bool visible = true;
+    bool ready = true;                   // false: Application.Ready reads false (a dialog is open)
+    // The active window's view: zoom in percent, the first row and column
+    // shown (0-based), where the grid's corner lies inside the main window
+    // (pixels) and the size of every cell in points.
+    double zoom = 100;
+    std::uint32_t scroll_row = 0, scroll_column = 0;
+    double grid_left_px = 30, grid_top_px = 180;
+    double column_width_pt = 48, row_height_pt = 15;
     // COM add-ins by ProgID and whether each is connected (an application
     // started by another program has them off).
     std::vector<std::pair<std::string, bool>> com_addins;
@@ -60,6 +68,14 @@ public:
     void quit();
 
     WorkbookPtr active_workbook() const;
+    // The sheet of the selection (the active sheet), its view's geometry:
+    // a sheet position in points on the screen (PointsToScreenPixels), the
+    // cells the window shows, the cell under a screen point.
+    std::size_t active_sheet() const;
+    double pixels_per_point() const;
+    std::int32_t points_to_screen(double points, bool vertical);
+    CellBlock visible_block();
+    std::optional<CellBlock> cell_at_screen(std::int32_t x, std::int32_t y);
     // A new unsaved workbook "BookN" with one sheet "Sheet1", made active.
     WorkbookPtr add_workbook();
     // Opens an .xlsx file (a workbook already open under that name is made

@@ -179,6 +179,22 @@ ComPtr<IDispatch> interior_object(const std::shared_ptr<SimExcel>& app, const Wo
 
 ComPtr<IDispatch> worksheet_object(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::size_t sheet);
 
+// A block's rows (or columns): their count, and each one as a range.
+ComPtr<IDispatch> range_lines(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, CellBlock b, bool rows) {
+    return make(app, rows ? "Rows" : "Columns", [wb] { return wb->open; }, [app, wb, b, rows](Members<Obj>& m) {
+        const double n = rows ? b.last_row - b.first_row + 1.0 : b.last_column - b.first_column + 1.0;
+        m.get("Count", [n](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_r8(n)); });
+        m.method("Item", {com::p_i4()}, [app, wb, b, rows, n](Obj&, const Args& a, VARIANT* r) {
+            const std::int32_t i = a.i4(0);
+            if (i < 1 || i > n) return com::DISP_E_BADINDEX;
+            CellBlock line = b;
+            if (rows) line.first_row = line.last_row = b.first_row + std::uint32_t(i - 1);
+            else line.first_column = line.last_column = b.first_column + std::uint32_t(i - 1);
+            return ret_obj(r, range_object(app, wb, {line}));
+        });
+    });
+}
+
 ComPtr<IDispatch> range_object(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::vector<CellBlock> areas) {
     ComPtr<IDispatch> made = range_members(app, wb, areas);
     auto* obj = static_cast<Obj*>(made.get());
@@ -195,9 +211,16 @@ ComPtr<IDispatch> range_members(const std::shared_ptr<SimExcel>& app, const Work
             return ret(r, com::make_r8((b.last_row - b.first_row + 1.0) * (b.last_column - b.first_column + 1.0)));
         });
         m.get("Column", [b](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_r8(b.first_column + 1.0)); });
-        m.get("Rows", [app, b](Obj&, const Args&, VARIANT* r) { return ret_obj(r, count_of(app, b.last_row - b.first_row + 1.0)); });
-        m.get("Columns", [app, b](Obj&, const Args&, VARIANT* r) {
-            return ret_obj(r, count_of(app, b.last_column - b.first_column + 1.0));
+        m.get("Rows", [app, wb, b](Obj&, const Args&, VARIANT* r) { return ret_obj(r, range_lines(app, wb, b, true)); });
+        m.get("Columns", [app, wb, b](Obj&, const Args&, VARIANT* r) { return ret_obj(r, range_lines(app, wb, b, false)); });
+        // Where the block lies on its sheet, in points (uniform cells).
+        m.get("Left", [app, b](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_r8(b.first_column * app->column_width_pt)); });
+        m.get("Top", [app, b](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_r8(b.first_row * app->row_height_pt)); });
+        m.get("Width", [app, b](Obj&, const Args&, VARIANT* r) {
+            return ret(r, com::make_r8((b.last_column - b.first_column + 1.0) * app->column_width_pt));
+        });
+        m.get("Height", [app, b](Obj&, const Args&, VARIANT* r) {
+            return ret(r, com::make_r8((b.last_row - b.first_row + 1.0) * app->row_height_pt));
         });
         m.get("Areas", [app, areas](Obj&, const Args&, VARIANT* r) { return ret_obj(r, count_of(app, double(areas.size()))); });
         m.get("Address", [areas](Obj&, const Args&, VARIANT* r) {
@@ -253,10 +276,31 @@ ComPtr<IDispatch> worksheet_object(const std::shared_ptr<SimExcel>& app, const W
     return make(app, "Worksheet", [wb, sheet] { return wb->open && sheet < wb->book.sheet_count(); },
                 [app, wb, sheet](Members<Obj>& m) {
                     m.get("Name", [wb, sheet](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bstr(wb->book.sheet(sheet).name)); });
-                    m.method("Range", {com::p_bstr()}, [app, wb, sheet](Obj&, const Args& a, VARIANT* r) {
-                        auto block = parse_block(a.text(0), sheet);
-                        if (!block) return com::E_INVALIDARG;
-                        return ret_obj(r, range_object(app, wb, {*block}));
+                    // Range("B2:C3"), or Range(cell, cell): the block between two cells of this sheet.
+                    m.method("Range", {com::p_any(), com::p_any(true)}, [app, wb, sheet](Obj&, const Args& a, VARIANT* r) {
+                        if (a[0].vt == com::VT_BSTR) {
+                            auto block = parse_block(a.text(0), sheet);
+                            if (!block) return com::E_INVALIDARG;
+                            return ret_obj(r, range_object(app, wb, {*block}));
+                        }
+                        auto corner = [&](std::size_t i) -> const CellBlock* {
+                            auto* o = a.present(i) && a[i].vt == com::VT_DISPATCH ? dynamic_cast<Obj*>(a[i].pdispVal) : nullptr;
+                            if (!o || o->range_book != wb || o->range_areas.empty() || o->range_areas.front().sheet != sheet) return nullptr;
+                            return &o->range_areas.front();
+                        };
+                        const CellBlock* c1 = corner(0);
+                        const CellBlock* c2 = a.present(1) ? corner(1) : c1;
+                        if (!c1 || !c2) return com::E_INVALIDARG;
+                        const CellBlock block{sheet, std::min(c1->first_row, c2->first_row), std::min(c1->first_column, c2->first_column),
+                                              std::max(c1->last_row, c2->last_row), std::max(c1->last_column, c2->last_column)};
+                        return ret_obj(r, range_object(app, wb, {block}));
+                    });
+                    m.method("Cells", {com::p_i4(), com::p_i4()}, [app, wb, sheet](Obj&, const Args& a, VARIANT* r) {
+                        const std::int64_t row = a.i4(0), column = a.i4(1);
+                        if (row < 1 || column < 1 || row > kMaxRows || column > kMaxColumns) return com::DISP_E_BADINDEX;
+                        const CellBlock cell{sheet, std::uint32_t(row - 1), std::uint32_t(column - 1), std::uint32_t(row - 1),
+                                             std::uint32_t(column - 1)};
+                        return ret_obj(r, range_object(app, wb, {cell}));
                     });
                 });
 }
@@ -350,6 +394,39 @@ ComPtr<IDispatch> workbook_object(const std::shared_ptr<SimExcel>& app, const Wo
 std::string SimWorkbook::name() const {
     const auto at = full_name.find_last_of("\\/");
     return at == std::string::npos ? full_name : full_name.substr(at + 1);
+}
+
+std::size_t SimExcel::active_sheet() const { return selection.empty() ? 0 : selection.front().sheet; }
+
+double SimExcel::pixels_per_point() const {
+    const std::int32_t dpi = std::max(platform::window::GetDpiForWindow(main_window_), 96);
+    return zoom / 100 * dpi / 72;
+}
+
+std::int32_t SimExcel::points_to_screen(double points, bool vertical) {
+    const platform::window::Rect frame = platform::window::GetWindowRect(main_window()).value_or(platform::window::Rect{});
+    const double scrolled = vertical ? scroll_row * row_height_pt : scroll_column * column_width_pt;
+    const double origin = vertical ? frame.top + grid_top_px : frame.left + grid_left_px;
+    return std::int32_t(std::lround(origin + (points - scrolled) * pixels_per_point()));
+}
+
+CellBlock SimExcel::visible_block() {
+    const platform::window::Rect frame = platform::window::GetWindowRect(main_window()).value_or(platform::window::Rect{});
+    const double k = pixels_per_point();
+    const double rows = std::max(1.0, std::floor((frame.bottom - frame.top - grid_top_px - 40) / (row_height_pt * k)));
+    const double columns = std::max(1.0, std::floor((frame.right - frame.left - grid_left_px - 20) / (column_width_pt * k)));
+    return {active_sheet(), scroll_row, scroll_column, std::min<std::uint32_t>(scroll_row + std::uint32_t(rows) - 1, kMaxRows - 1),
+            std::min<std::uint32_t>(scroll_column + std::uint32_t(columns) - 1, kMaxColumns - 1)};
+}
+
+std::optional<CellBlock> SimExcel::cell_at_screen(std::int32_t x, std::int32_t y) {
+    const double k = pixels_per_point();
+    const double column = std::floor((x - points_to_screen(scroll_column * column_width_pt, false)) / (column_width_pt * k));
+    const double row = std::floor((y - points_to_screen(scroll_row * row_height_pt, true)) / (row_height_pt * k));
+    const CellBlock view = visible_block();
+    if (row < 0 || column < 0 || row + scroll_row > view.last_row || column + scroll_column > view.last_column) return std::nullopt;
+    const auto r = std::uint32_t(row) + scroll_row, c = std::uint32_t(column) + scroll_column;
+    return CellBlock{active_sheet(), r, c, r, c};
 }
 
 std::shared_ptr<SimExcel> SimExcel::create(platform::Clock& clock) { return std::shared_ptr<SimExcel>(new SimExcel(clock)); }
@@ -519,7 +596,18 @@ ComPtr<IDispatch> SimExcel::application() {
     return make(self, "Application", {}, [self](Members<Obj>& m) {
         m.get("Name", [](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bstr("Microsoft Excel")); });
         m.get("Hwnd", [self](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_r8(double(self->main_window()))); });
-        m.get("Ready", [](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bool(true)); });
+        m.get("Ready", [self](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bool(self->ready)); });
+        m.get("ActiveSheet", [self](Obj&, const Args&, VARIANT* r) {
+            auto wb = self->active_workbook();
+            if (!wb) return ret(r, com::make_dispatch(nullptr));
+            return ret_obj(r, worksheet_object(self, wb, self->active_sheet()));
+        });
+        m.get("ActiveCell", [self](Obj&, const Args&, VARIANT* r) {
+            auto wb = self->active_workbook();
+            if (!wb || self->selection.empty()) return com::E_FAIL;
+            const CellBlock& b = self->selection.front();
+            return ret_obj(r, range_object(self, wb, {{b.sheet, b.first_row, b.first_column, b.first_row, b.first_column}}));
+        });
         m.get("Visible", [self](Obj&, const Args&, VARIANT* r) { return ret(r, com::make_bool(self->visible)); });
         m.put("Visible", com::p_bool(), [self](Obj&, const Args& a, VARIANT*) {
             self->visible = a.boolean(0);
@@ -572,6 +660,33 @@ ComPtr<IDispatch> SimExcel::application() {
                 w.get("RangeSelection", [self, wb](Obj&, const Args&, VARIANT* rr) {
                     if (self->selection.empty()) return com::E_FAIL;
                     return ret_obj(rr, range_object(self, wb, self->selection));
+                });
+                w.get("Zoom", [self](Obj&, const Args&, VARIANT* rr) { return ret(rr, com::make_r8(self->zoom)); });
+                // One pane: the grid below the ribbon, scrolled to the view's first row and column.
+                w.get("Panes", [self, wb](Obj&, const Args&, VARIANT* rr) {
+                    return ret_obj(rr, make(self, "Panes", [wb] { return wb->open; }, [self, wb](Members<Obj>& ps) {
+                        ps.get("Count", [](Obj&, const Args&, VARIANT* r3) { return ret(r3, com::make_i4(1)); });
+                        ps.method("Item", {com::p_i4()}, [self, wb](Obj&, const Args& a, VARIANT* r3) {
+                            if (a.i4(0) != 1) return com::DISP_E_BADINDEX;
+                            return ret_obj(r3, make(self, "Pane", [wb] { return wb->open; }, [self, wb](Members<Obj>& pane) {
+                                pane.method("PointsToScreenPixelsX", {com::p_i4()}, [self](Obj&, const Args& a4, VARIANT* r4) {
+                                    return ret(r4, com::make_i4(self->points_to_screen(a4.i4(0), false)));
+                                });
+                                pane.method("PointsToScreenPixelsY", {com::p_i4()}, [self](Obj&, const Args& a4, VARIANT* r4) {
+                                    return ret(r4, com::make_i4(self->points_to_screen(a4.i4(0), true)));
+                                });
+                                pane.get("VisibleRange", [self, wb](Obj&, const Args&, VARIANT* r4) {
+                                    return ret_obj(r4, range_object(self, wb, {self->visible_block()}));
+                                });
+                            }));
+                        });
+                    }));
+                });
+                // The cell under a screen point, or nothing outside the grid.
+                w.method("RangeFromPoint", {com::p_i4(), com::p_i4()}, [self, wb](Obj&, const Args& a, VARIANT* rr) {
+                    auto cell = self->cell_at_screen(a.i4(0), a.i4(1));
+                    if (!cell) return ret(rr, com::make_dispatch(nullptr));
+                    return ret_obj(rr, range_object(self, wb, {*cell}));
                 });
             }));
         });

@@ -197,7 +197,11 @@ CallbackAnswer on_xl_ribbon_load(AddinCell&, const DISPPARAMS* params) {
 
 // The Excel process learns the sign-in again on the first call and on every
 // 13th after it; a changed answer invalidates Excel's ribbon.
-CallbackAnswer get_xl_signed_in(AddinCell&, const DISPPARAMS*) {
+CallbackAnswer get_xl_signed_in(AddinCell&, const DISPPARAMS*) { return answer(invalidate_xl_ribbon()); }
+
+}  // namespace
+
+bool invalidate_xl_ribbon() {
     XlRibbonState& s = xl_ribbon_state();
     const bool reread = s.calls % 13 == 0;
     ++s.calls;
@@ -212,8 +216,10 @@ CallbackAnswer get_xl_signed_in(AddinCell&, const DISPPARAMS*) {
             if (ribbon) (void)dispatch_invoke(ribbon.get(), "Invalidate", kCallFlags);
         }
     }
-    return answer(*xl_ribbon_state().signed_in);
+    return *xl_ribbon_state().signed_in;
 }
+
+namespace {
 
 CallbackAnswer on_xl_sign_in(AddinCell&, const DISPPARAMS*) {
     const std::string product = "Korvagraph";

@@ -40,6 +40,9 @@ struct RibbonCallback {
 
 const std::vector<RibbonCallback>& ppt_ribbon_callbacks();
 const std::vector<RibbonCallback>& xl_ribbon_callbacks();
+// The spreadsheet side's sign-in check: the stored session re-read on the
+// first call and every 13th after it; a change invalidates the ribbon.
+bool invalidate_xl_ribbon();
 
 // A name looked up ignoring ASCII case; null when no callback has it.
 const RibbonCallback* find_callback(const std::vector<RibbonCallback>& table, std::string_view name);

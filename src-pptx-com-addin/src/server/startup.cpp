@@ -9,6 +9,7 @@
 #include "base/unicode_text.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
+#include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
@@ -160,10 +161,13 @@ void xl_on_connection_body(AddinCell& cell, com::IDispatch* application) {
     fail_step_when_asked("Excel OnConnection");
     if (!application) return;
     cell.set(com::ComPtr<com::IDispatch>::share(application));
+    excel::excel_marks_hooks().signed_in = [] { return invalidate_xl_ribbon(); };
+    excel::create_excel_marks_window(application);
     write_log("INFO", "excel: connected");
 }
 
 void xl_on_disconnection_body(AddinCell& cell) {
+    excel::close_excel_marks_windows();
     cell.take();
     write_log("INFO", "excel: disconnected");
 }
