@@ -163,6 +163,14 @@ win::Hwnd create_marks_popup_window(const MarksWindowSpec& spec, win::Hwnd owner
     return win::CreateWindow(desc);
 }
 
+// A record dropped: its timer stopped, its windows destroyed.
+void marks_destroy_windows(std::unique_ptr<ExcelMarksState> state) {
+    if (!state) return;
+    if (state->marks_window) (void)win::KillWindowTimer(state->marks_window, kExcelMarksTimer);
+    for (win::Hwnd h : {state->marks_window, state->badge_window, state->resize_window, state->move_window})
+        if (h) (void)win::DestroyWindow(h);
+}
+
 // One linked range as the refresh draws it.
 struct MarksEntry {
     std::string link_id;
@@ -175,8 +183,8 @@ ExcelMarksHooks& excel_marks_hooks() { return this_thread_part<ExcelMarksHooks>(
 
 void store_excel_marks_state(std::unique_ptr<ExcelMarksState> state) {
     MarksWindowsCell& cell = marks_windows_cell();
-    if (cell.in_use) return;  // a handler holds the record: the new one is dropped
-    cell.state.reset();
+    if (cell.in_use) return marks_destroy_windows(std::move(state));  // a handler holds the record
+    marks_destroy_windows(std::move(cell.state));
     cell.state = std::move(state);
 }
 
@@ -233,11 +241,7 @@ void close_excel_marks_windows() {
         cell.close_pending = true;
         return;
     }
-    std::unique_ptr<ExcelMarksState> state = std::move(cell.state);
-    if (!state) return;
-    (void)win::KillWindowTimer(state->marks_window, kExcelMarksTimer);
-    for (win::Hwnd h : {state->marks_window, state->badge_window, state->resize_window, state->move_window})
-        if (h) (void)win::DestroyWindow(h);
+    marks_destroy_windows(std::move(cell.state));
 }
 
 void hide_excel_marks(ExcelMarksState& state) {

@@ -2,6 +2,7 @@
 // and the selection, actions whose features are still missing (logged and
 // told to the user), the pictures, the ribbon state kept for the overlay and
 // Excel's ribbon.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/com/dispatch_object.h"
@@ -301,6 +302,24 @@ TEST_F(Callbacks, ExcelLearnsTheSignInEveryThirteenthCallAndInvalidatesOnAChange
     EXPECT_TRUE(ui->invalidated.empty());
     EXPECT_EQ(boolean(xl.get(), u"GetXlSignedOut"), true);  // call 14: read again
     EXPECT_EQ(ui->invalidated, std::vector<std::string>{"*"});
+}
+
+TEST_F(Callbacks, ExcelConnectionMakesTheRangeMarksWindowsAndDisconnectionEndsThem) {
+    auto marks_windows = [] {
+        std::vector<std::string> out;
+        for (window::Hwnd h : window::EnumWindows())
+            if (window::GetClassName(h).starts_with("KorvagraphXl")) out.push_back(window::GetClassName(h));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = marks_windows();  // left by earlier sessions of this thread
+    connect();
+    auto made = marks_windows();
+    for (const std::string& name : before) made.erase(std::find(made.begin(), made.end(), name));
+    EXPECT_EQ(made, (std::vector<std::string>{"KorvagraphXlBadge", "KorvagraphXlHandleNW", "KorvagraphXlMarks",
+                                              "KorvagraphXlMove"}));
+    ASSERT_EQ(xl->OnDisconnection(com::ext_dm_HostShutdown, nullptr), com::S_OK);
+    EXPECT_EQ(marks_windows(), before);
 }
 
 TEST_F(Callbacks, ExcelLinkedRangesAskForAWorkbook) {
