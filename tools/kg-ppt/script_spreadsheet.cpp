@@ -41,6 +41,8 @@ Result<Json> ScriptSpreadsheet::run(const Json& f) {
         if (!app_) {
             app_ = sim::excel::SimExcel::create(*clock_);
             app_->com_addins = {{"Korvagraph.XlAddin", true}};
+            // On a second screen, right of PowerPoint's, so that it covers none of PowerPoint's windows.
+            app_->window_rect = {1400, 0, 2680, 800};
             app_->publish();
         }
         std::error_code ec;

@@ -50,6 +50,7 @@ public:
     // The active window's view: zoom in percent, the first row and column
     // shown (0-based), where the grid's corner lies inside the main window
     // (pixels) and the size of every cell in points.
+    platform::window::Rect window_rect{0, 0, 1280, 800};  // the main window's, when it is made
     double zoom = 100;
     std::uint32_t scroll_row = 0, scroll_column = 0;
     double grid_left_px = 30, grid_top_px = 180;

@@ -437,7 +437,7 @@ platform::window::Hwnd SimExcel::main_window() {
         desc.class_name = "XLMAIN";
         desc.title = "Excel";
         desc.style = platform::window::WS_VISIBLE;
-        desc.rect = {0, 0, 1280, 800};
+        desc.rect = window_rect;
         main_window_ = platform::window::CreateWindow(desc);
     }
     return main_window_;

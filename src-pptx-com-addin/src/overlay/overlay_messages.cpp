@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
+#include "src-pptx-com-addin/src/overlay/excel_marker.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -76,6 +77,7 @@ bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
 // chart); a press beside every chart drops the overlay's selection.
 void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
+    if (press_excel_marker(s, p)) return;
     s.click_ms = pw::message_clock_now_ms();
     if (press_text_format_bar(p)) return;  // the edit goes on
     if (overlay_text_edit_running()) {
@@ -106,6 +108,7 @@ void press(OverlayState& s, pw::Point p) {
 
 std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
     if (s.tc_button.pressed != BadgePart::none || convert_badge_part_at(s, p) != BadgePart::none) return pw::IDC_HAND;
+    if (s.excel_marker_pressed || excel_marker_at(s, p)) return pw::IDC_HAND;
     if (auto handle = overlay_drag_cursor(s, p)) return *handle;
     if (auto grip = chart_gesture_cursor(s, p)) return *grip;
     if (!point_on_shown_chart(s, p)) return pw::IDC_ARROW;
@@ -164,6 +167,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // The frame grips reach a little beyond the chart.
                 take = text_format_bar_holds(pw::UnpackPoint(l)) ||
                        convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
+                       excel_marker_at(s, pw::UnpackPoint(l)) ||
                        point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });
@@ -240,12 +244,22 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             // A handle drag commits before the capture goes (losing it cancels).
             std::optional<pw::Point> at;
             std::optional<BadgePart> badge;
+            std::optional<std::string> marker;
+            ComPtr<IDispatch> app;
             with_overlay_state([&](OverlayState& s) {
                 at = screen_point(s, l);
                 badge = release_convert_badge(s, *at);
+                if (!badge) marker = release_excel_marker(s, *at);
+                app = s.application;
             });
             if (badge) {
                 run_convert_badge_action(*badge);
+                return pw::LResult(0);
+            }
+            if (marker) {
+                // The Excel link's action runs with the overlay state free (it asks, writes, re-syncs).
+                run_excel_marker_action(app.get(), *marker);
+                with_overlay_state([](OverlayState& s) { run_sync(s, "excel marker"); });
                 return pw::LResult(0);
             }
             const bool dragged = at && (finish_overlay_drag(*at) || finish_chart_gesture(*at));
@@ -263,6 +277,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([](OverlayState& s) {
                 s.dragging = false;
                 s.tc_button.pressed = BadgePart::none;
+                s.excel_marker_pressed = false;
             });
             return pw::LResult(0);
         case kOverlayEvent:

@@ -102,6 +102,11 @@ struct PendingDelete {
 // The Convert suggestion beside a selected chart of the other add-in (the
 // badge): a circle that converts the chart, with a small dismiss badge on its
 // rim. Pixels; side 0 right, 1 left, 2 below, 3 above, 4 inside, 255 none.
+struct ExcelMarker {
+    platform::window::Rect rect;
+    std::string chart_ref;
+};
+
 enum class BadgePart : std::uint8_t { convert = 0, dismiss = 1, none = 2 };
 struct ConvertBadge {
     double cx = 0, cy = 0, scale = 1;
@@ -156,6 +161,10 @@ struct OverlayState {
     Json last_delete, last_key;
     ConvertBadge tc_button;
     ConvertTooltip convert_tooltip;
+    // The Excel marker as last presented (its label's screen rectangle and
+    // chart) and a press on it waiting for its release.
+    std::optional<ExcelMarker> excel_marker;
+    bool excel_marker_pressed = false;
 };
 
 // Process-wide: the overlay window; 0 without an overlay.

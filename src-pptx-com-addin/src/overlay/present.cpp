@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
+#include "src-pptx-com-addin/src/overlay/excel_marker.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -269,6 +270,8 @@ void present_overlay(OverlayState& state) {
     }
     OverlayPaint paint = may_show ? overlay_paint(state) : OverlayPaint{};
     // The Convert suggestion shows with the chart, or alone when no chart of ours is shown.
+    if (may_show) add_excel_marker_paint(state, paint);
+    else state.excel_marker.reset();
     if (may_show || state.hidden_reason == "no_chart") add_convert_badge_paint(state, paint);
     if (paint.list.shapes.empty() || !paint.bounds) return hide_overlay(state);
 

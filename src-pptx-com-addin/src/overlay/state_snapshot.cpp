@@ -302,6 +302,11 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["overlay"]["chart_map"] = chart_map_json();
     // The Excel watch's marks, rounds and start ({} before the server lends them).
     out["excel_marks"] = excel_marks_snapshot_cell() ? excel_marks_snapshot_cell()() : Json::object();
+    // The Excel marker under the selected chart: its label's rectangle and chart.
+    Json marker(nullptr);
+    if (const auto& m = s.excel_marker)
+        marker = Json{{"chart_ref", m->chart_ref}, {"rect", Json::array({m->rect.left, m->rect.top, m->rect.right, m->rect.bottom})}};
+    out["overlay"]["excel_marker"] = std::move(marker);
     std::optional<std::string> note;
     if (s.selection && s.model) note = original_note_for_chart(s.model->chart_ref);
     out["overlay"]["original_note"] = optional_text(note);

@@ -2,6 +2,7 @@
 
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/excel-link/excel_side.h"
+#include "src-pptx-com-addin/src/overlay/excel_marker.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -42,6 +43,8 @@ void install_excel_link_hooks() {
     };
     set_excel_marks_snapshot([] { return excel::excel_watch_state_json(); });
     set_excel_watch_step([](platform::com::IDispatch* app, std::uintptr_t phase) { excel::sync_excel_links(app, phase); });
+    set_excel_marker_hooks([](const std::string& chart_ref) { return excel::excel_marks().excel_watch_lookup(chart_ref); },
+                           [](platform::com::IDispatch* app, const std::string& chart_ref) { excel::act_on_excel_mark(app, chart_ref); });
 }
 
 void start_excel_link_watch() {

@@ -102,3 +102,36 @@ string(REPLACE "\n" ";" _lines "${out}")
 line_is(6 "\"excel_marks\":{\"marks\":{},\"rounds\":1,\"started\":true}")
 line_is(8 "\"excel_marks\":{\"marks\":{\"${_ref}\":\"Update\"},\"rounds\":2,")
 line_is(9 "\"excel_marks\":{\"marks\":{},")
+
+# The marker under the selected chart: "Update" shows while the mark holds;
+# a click on it updates the chart and the marker goes.
+foreach(_each IN LISTS _lines)
+  if(_each MATCHES "\"line\":8[,}]")
+    set(_marker "${_each}")
+  endif()
+endforeach()
+string(JSON _rect GET "${_marker}" state overlay excel_marker rect)
+string(JSON _left GET "${_rect}" 0)
+string(JSON _top GET "${_rect}" 1)
+string(JSON _right GET "${_rect}" 2)
+string(JSON _bottom GET "${_rect}" 3)
+# The marker's middle in the overlay window's own pixels.
+string(JSON _surface_left GET "${_marker}" state overlay surface_px left)
+string(JSON _surface_top GET "${_marker}" state overlay surface_px top)
+math(EXPR _cx "(${_left} + ${_right}) / 2 - ${_surface_left}")
+math(EXPR _cy "(${_top} + ${_bottom}) / 2 - ${_surface_top}")
+file(READ watch.jsonl _watch)
+string(REPLACE "{\"action\": \"press\", \"control\": \"kgXlUpdate\", \"state\": true}\n" "" _watch "${_watch}")
+file(WRITE marker.jsonl "${_watch}{\"action\": \"snapshot\", \"file\": \"marker.png\"}
+{\"action\": \"window_click\", \"window\": \"KorvagraphOverlay\", \"x\": ${_cx}, \"y\": ${_cy}, \"state\": true}
+")
+execute_process(COMMAND ${KG_TOOL} script linked_out.pptx marker.jsonl --out marked.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "marker script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REPLACE "\n" ";" _lines "${out}")
+line_is(8 "\"excel_marker\":{\"chart_ref\":\"${_ref}\"")
+line_is(10 "updated from book.xlsx")
+line_is(10 "\"excel_marks\":{\"marks\":{},")
+line_is(10 "\"excel_marker\":null")
