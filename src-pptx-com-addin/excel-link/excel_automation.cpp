@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "platform/com/running_objects.h"
 #include "platform/process/shell.h"
+#include "platform/window/uia.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
@@ -173,6 +174,11 @@ ExcelResult<void> show_range_in_excel(IDispatch* workbook, IDispatch* range) {
         return excel_failure(went.error());
     if (auto main = automation_main_window(excel->get())) win::SetForegroundWindow(static_cast<win::Hwnd>(*main));
     return {};
+}
+
+void raise_uia_focus_changed(std::uintptr_t window, std::int32_t element_id) {
+    if (!win::UiaClientsAreListening()) return;
+    (void)win::UiaRaiseAutomationEvent({win::Hwnd(window), element_id}, win::UIA_AutomationFocusChangedEventId);
 }
 
 ExcelResult<ComPtr<IDispatch>> named_range_of_workbook(IDispatch* workbook, std::string_view link_id) {

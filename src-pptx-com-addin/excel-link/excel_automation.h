@@ -62,6 +62,11 @@ bool same_path_ignoring_ascii_case(std::string_view a, std::string_view b);
 // scrolled to, the main window in front.
 ExcelResult<void> show_range_in_excel(IDispatch* workbook, IDispatch* range);
 
+// The keyboard focus moved to an element of one of the add-in's own windows
+// (menus, panels, the colour picker ...): the focus-changed event raised for
+// it, only while some UI Automation client listens.
+void raise_uia_focus_changed(std::uintptr_t window, std::int32_t element_id);
+
 // The range of the link's name in an open workbook.
 ExcelResult<ComPtr<IDispatch>> named_range_of_workbook(IDispatch* workbook, std::string_view link_id);
 std::optional<LinkOrientation> read_link_orientation_name(IDispatch* workbook, std::string_view link_id);

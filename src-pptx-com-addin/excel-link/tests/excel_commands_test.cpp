@@ -11,6 +11,7 @@
 #include "platform/process/shell.h"
 #include "platform/sim/excel/model.h"
 #include "platform/window/message_box.h"
+#include "platform/window/uia.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
@@ -107,6 +108,21 @@ TEST_F(ExcelCommands, FindsTheApplicationInFrontAndItsWorkbooks) {
     const win::Hwnd marks_window = win::CreateWindow(marks);
     EXPECT_TRUE(excel_has_xl_addin_window(get_active_excel().get()));
     win::DestroyWindow(marks_window);
+}
+
+TEST_F(ExcelCommands, FocusEventsGoOutOnlyWhileAClientListens) {
+    win::WindowDesc desc;
+    desc.class_name = "KorvagraphMenu";
+    const win::Hwnd menu = win::CreateWindow(desc);
+    (void)win::take_uia_events();
+    raise_uia_focus_changed(menu, 3);
+    EXPECT_TRUE(win::take_uia_events().empty());
+    win::set_uia_clients_listening(true);
+    raise_uia_focus_changed(menu, 3);
+    raise_uia_focus_changed(0, 4);  // no window: the failure is ignored
+    win::set_uia_clients_listening(false);
+    EXPECT_EQ(win::take_uia_events(), (std::vector<win::UiaEvent>{{{menu, 3}, win::UIA_AutomationFocusChangedEventId}}));
+    win::DestroyWindow(menu);
 }
 
 TEST_F(ExcelCommands, OpensOnlyLocalWorkbookFiles) {
