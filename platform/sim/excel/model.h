@@ -52,7 +52,8 @@ public:
     // (pixels) and the size of every cell in points.
     platform::window::Rect window_rect{0, 0, 1280, 800};  // the main window's, when it is made
     double zoom = 100;
-    std::uint32_t scroll_row = 0, scroll_column = 0;
+    std::uint32_t scroll_row = 0, scroll_column = 0;  // below the frozen rows, when some are frozen
+    std::uint32_t frozen_rows = 0;                     // > 0: two panes, the first holding these rows
     double grid_left_px = 30, grid_top_px = 180;
     double column_width_pt = 48, row_height_pt = 15;
     // COM add-ins by ProgID and whether each is connected (an application
@@ -74,8 +75,9 @@ public:
     // cells the window shows, the cell under a screen point.
     std::size_t active_sheet() const;
     double pixels_per_point() const;
-    std::int32_t points_to_screen(double points, bool vertical);
-    CellBlock visible_block();
+    std::int32_t pane_count() const;
+    std::int32_t points_to_screen(double points, bool vertical, std::int32_t pane = 1);
+    CellBlock visible_block(std::int32_t pane = 1);
     std::optional<CellBlock> cell_at_screen(std::int32_t x, std::int32_t y);
     // A new unsaved workbook "BookN" with one sheet "Sheet1", made active.
     WorkbookPtr add_workbook();

@@ -403,30 +403,41 @@ double SimExcel::pixels_per_point() const {
     return zoom / 100 * dpi / 72;
 }
 
-std::int32_t SimExcel::points_to_screen(double points, bool vertical) {
+std::int32_t SimExcel::pane_count() const { return frozen_rows ? 2 : 1; }
+
+std::int32_t SimExcel::points_to_screen(double points, bool vertical, std::int32_t pane) {
     const platform::window::Rect frame = platform::window::GetWindowRect(main_window()).value_or(platform::window::Rect{});
-    const double scrolled = vertical ? scroll_row * row_height_pt : scroll_column * column_width_pt;
+    // The frozen pane (the first of two) never scrolls down.
+    const bool frozen_pane = frozen_rows && pane == 1;
+    const double scrolled = vertical ? (frozen_pane ? 0 : scroll_row * row_height_pt) : scroll_column * column_width_pt;
     const double origin = vertical ? frame.top + grid_top_px : frame.left + grid_left_px;
     return std::int32_t(std::lround(origin + (points - scrolled) * pixels_per_point()));
 }
 
-CellBlock SimExcel::visible_block() {
+CellBlock SimExcel::visible_block(std::int32_t pane) {
     const platform::window::Rect frame = platform::window::GetWindowRect(main_window()).value_or(platform::window::Rect{});
     const double k = pixels_per_point();
     const double rows = std::max(1.0, std::floor((frame.bottom - frame.top - grid_top_px - 40) / (row_height_pt * k)));
     const double columns = std::max(1.0, std::floor((frame.right - frame.left - grid_left_px - 20) / (column_width_pt * k)));
-    return {active_sheet(), scroll_row, scroll_column, std::min<std::uint32_t>(scroll_row + std::uint32_t(rows) - 1, kMaxRows - 1),
-            std::min<std::uint32_t>(scroll_column + std::uint32_t(columns) - 1, kMaxColumns - 1)};
+    const auto last_column = std::min<std::uint32_t>(scroll_column + std::uint32_t(columns) - 1, kMaxColumns - 1);
+    if (frozen_rows && pane == 1) return {active_sheet(), 0, scroll_column, frozen_rows - 1, last_column};
+    const std::uint32_t first_row = frozen_rows + scroll_row;
+    const double below = std::max(1.0, rows - frozen_rows);
+    return {active_sheet(), first_row, scroll_column, std::min<std::uint32_t>(first_row + std::uint32_t(below) - 1, kMaxRows - 1),
+            last_column};
 }
 
 std::optional<CellBlock> SimExcel::cell_at_screen(std::int32_t x, std::int32_t y) {
     const double k = pixels_per_point();
-    const double column = std::floor((x - points_to_screen(scroll_column * column_width_pt, false)) / (column_width_pt * k));
-    const double row = std::floor((y - points_to_screen(scroll_row * row_height_pt, true)) / (row_height_pt * k));
-    const CellBlock view = visible_block();
-    if (row < 0 || column < 0 || row + scroll_row > view.last_row || column + scroll_column > view.last_column) return std::nullopt;
-    const auto r = std::uint32_t(row) + scroll_row, c = std::uint32_t(column) + scroll_column;
-    return CellBlock{active_sheet(), r, c, r, c};
+    for (std::int32_t pane = 1; pane <= pane_count(); ++pane) {
+        const CellBlock view = visible_block(pane);
+        const double column = std::floor((x - points_to_screen(0, false, pane)) / (column_width_pt * k));
+        const double row = std::floor((y - points_to_screen(0, true, pane)) / (row_height_pt * k));
+        if (row < view.first_row || column < view.first_column || row > view.last_row || column > view.last_column) continue;
+        const auto r = std::uint32_t(row), c = std::uint32_t(column);
+        return CellBlock{active_sheet(), r, c, r, c};
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<SimExcel> SimExcel::create(platform::Clock& clock) { return std::shared_ptr<SimExcel>(new SimExcel(clock)); }
@@ -665,18 +676,19 @@ ComPtr<IDispatch> SimExcel::application() {
                 // One pane: the grid below the ribbon, scrolled to the view's first row and column.
                 w.get("Panes", [self, wb](Obj&, const Args&, VARIANT* rr) {
                     return ret_obj(rr, make(self, "Panes", [wb] { return wb->open; }, [self, wb](Members<Obj>& ps) {
-                        ps.get("Count", [](Obj&, const Args&, VARIANT* r3) { return ret(r3, com::make_i4(1)); });
+                        ps.get("Count", [self](Obj&, const Args&, VARIANT* r3) { return ret(r3, com::make_i4(self->pane_count())); });
                         ps.method("Item", {com::p_i4()}, [self, wb](Obj&, const Args& a, VARIANT* r3) {
-                            if (a.i4(0) != 1) return com::DISP_E_BADINDEX;
-                            return ret_obj(r3, make(self, "Pane", [wb] { return wb->open; }, [self, wb](Members<Obj>& pane) {
-                                pane.method("PointsToScreenPixelsX", {com::p_i4()}, [self](Obj&, const Args& a4, VARIANT* r4) {
-                                    return ret(r4, com::make_i4(self->points_to_screen(a4.i4(0), false)));
+                            const std::int32_t i = a.i4(0);
+                            if (i < 1 || i > self->pane_count()) return com::DISP_E_BADINDEX;
+                            return ret_obj(r3, make(self, "Pane", [wb] { return wb->open; }, [self, wb, i](Members<Obj>& pane) {
+                                pane.method("PointsToScreenPixelsX", {com::p_i4()}, [self, i](Obj&, const Args& a4, VARIANT* r4) {
+                                    return ret(r4, com::make_i4(self->points_to_screen(a4.i4(0), false, i)));
                                 });
-                                pane.method("PointsToScreenPixelsY", {com::p_i4()}, [self](Obj&, const Args& a4, VARIANT* r4) {
-                                    return ret(r4, com::make_i4(self->points_to_screen(a4.i4(0), true)));
+                                pane.method("PointsToScreenPixelsY", {com::p_i4()}, [self, i](Obj&, const Args& a4, VARIANT* r4) {
+                                    return ret(r4, com::make_i4(self->points_to_screen(a4.i4(0), true, i)));
                                 });
-                                pane.get("VisibleRange", [self, wb](Obj&, const Args&, VARIANT* r4) {
-                                    return ret_obj(r4, range_object(self, wb, {self->visible_block()}));
+                                pane.get("VisibleRange", [self, wb, i](Obj&, const Args&, VARIANT* r4) {
+                                    return ret_obj(r4, range_object(self, wb, {self->visible_block(i)}));
                                 });
                             }));
                         });

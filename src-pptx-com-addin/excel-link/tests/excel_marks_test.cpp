@@ -196,6 +196,22 @@ TEST_F(ExcelMarks, ScrolledOtherSheetSignedOutAndBusy) {
     EXPECT_TRUE(win::IsWindowVisible(s.marks_window));
 }
 
+TEST_F(ExcelMarks, FrozenRowsDrawTheFramePartsInEveryPaneTheyCross) {
+    // Rows 1 and 2 frozen: the range's top-left corner lies in the frozen
+    // pane (bands, labels, badge there), its lower part in the pane below
+    // (frame pieces, the resize handle).
+    xl->frozen_rows = 2;
+    ExcelMarksState& s = tick();
+    ASSERT_TRUE(s.drawn);
+    std::vector<std::size_t> frames;
+    for (const auto& shape : *s.drawn)
+        if (auto* p = std::get_if<kit::PathShape>(&shape); p && p->figures.size() != 2) frames.push_back(p->figures.size());
+    EXPECT_EQ(frames, (std::vector<std::size_t>{3, 3}));  // top, left, right above; bottom, left, right below
+    EXPECT_EQ(texts().size(), 2u);
+    EXPECT_EQ(s.badge_link, "L1");
+    EXPECT_EQ(s.slots[0], (MarkPlacement{true, 268, 242, 290, 264}));
+}
+
 TEST_F(ExcelMarks, HandleDragsWriteTheLinkAnewOrExplainWhyNot) {
     ExcelMarksState& s = tick();
     // Resize: from the top-left cell to the cell under the pointer.
