@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 
 #include <sstream>
+#include <utility>
 
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/guard.h"
@@ -112,6 +113,21 @@ std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
     return element_under(s, p) ? pw::IDC_ARROW : pw::IDC_SIZEALL;
 }
 
+// The idle geometry check of the frame tick and the watch timer: a chart the
+// user turned, flipped or resized in the host is put right, but not while a
+// press, drag, move or resize runs or a text is edited. True when the check
+// changed a chart.
+bool idle_geometry_check() {
+    ComPtr<IDispatch> app;
+    bool idle = false;
+    with_overlay_state([&](OverlayState& s) {
+        idle = !s.dragging && !s.press_held && !overlay_drag_running();
+        app = s.application;
+    });
+    if (!idle || !app || text_edit_active()) return false;
+    return run_timed_step("watch.check_geometry", [&] { return check_native_chart_geometry(app.get()).has_value(); });
+}
+
 std::string hex(std::uint32_t v) {
     std::ostringstream out;
     out << "0x" << std::hex << std::uppercase << v;
@@ -174,6 +190,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(1);
         case pw::WM_TIMER:
             if (w == kFrameTimer) {
+                (void)idle_geometry_check();
                 with_overlay_state([](OverlayState& s) { run_sync(s, "settle"); });
                 if (pw::message_clock_now_ms() > overlay_wake().deadline_ms) {
                     pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
@@ -182,8 +199,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 return pw::LResult(0);
             }
             if (w == kWatchTimer) {
-                bool moved = false;
-                with_overlay_state([&](OverlayState& s) {
+                bool moved = idle_geometry_check();
+                if (!moved) with_overlay_state([&](OverlayState& s) {
                     if (s.model && !s.dragging)
                         moved = run_timed_step("watch.moved", [&] { return slide_view_moved(s.application.get(), *s.model); });
                 });
@@ -220,12 +237,34 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             return pw::LResult(0);
         case pw::WM_RBUTTONUP:
-            // A right-click on the shown chart opens the menu of the element under it.
+            // A right-click on the shown chart: the element under it is kept
+            // as the right-press target and +3 opens its menu.
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
-                if (auto at = point_on_shown_chart(s, screen_point(s, l))) open_chart_menu(s, element_under(s, screen_point(s, l)), at);
+                const pw::Point p = screen_point(s, l);
+                if (!point_on_shown_chart(s, p)) return;
+                s.right_press = RightPress{p, element_under(s, p)};
+                pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0);
             });
             return pw::LResult(0);
+        case kOverlayRightClick: {
+            keep_overlay_awake();
+            bool view = false, target = false;
+            with_overlay_state([&](OverlayState& s) {
+                std::optional<RightPress> press = std::exchange(s.right_press, std::nullopt);
+                view = s.model && s.model->selected;
+                target = press.has_value();
+                if (!view || !target) return;
+                // The plot area stands for the chart: the chart's own menu.
+                std::optional<std::string> element = press->element;
+                if (element && *element == "plotArea") element.reset();
+                if (!open_chart_menu(s, element, point_on_shown_chart(s, press->at))) view = false;
+            });
+            if (!view || !target)
+                write_log("INFO", std::string("overlay: right-click menu not shown (chart view ") + (view ? "true" : "false") +
+                                      ", press point " + (target ? "true" : "false") + ")");
+            return pw::LResult(0);
+        }
         case pw::WM_LBUTTONDBLCLK:
             // A double-click on a chart text edits it in place.
             keep_overlay_awake();
@@ -334,9 +373,9 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             run_text_toolbar_command(w);
             return pw::LResult(0);
         default:
-            // The other private messages (+3 to +15, +40) belong to
+            // The other private messages (+5 to +15, +40) belong to
             // commands this version does not have yet: taken and dropped.
-            if ((msg > kOverlayInput && msg <= pw::WM_APP + 15) || msg == pw::WM_APP + 40) out = 0;
+            if ((msg > kOverlayRightClick && msg <= pw::WM_APP + 15) || msg == pw::WM_APP + 40) out = 0;
             return out;
     }
 }

@@ -89,6 +89,13 @@ struct ModuleToolbarRequest {
     std::optional<std::string> same_scale_status;
 };
 
+// A right-click on the shown chart waiting for +3: the screen point and
+// the element under it (none: the chart's background).
+struct RightPress {
+    platform::window::Point at;
+    std::optional<std::string> element;
+};
+
 // The element edit a key prepared (the Delete key's delete, an arrow key's
 // move of shaded regions); written when +4 arrives.
 struct PendingDelete {
@@ -147,6 +154,7 @@ struct OverlayState {
     // Interaction.
     std::optional<OverlaySelection> selection;
     std::optional<std::string> clicked_element, hover;
+    std::optional<RightPress> right_press;  // consumed by +3
     // Presentation.
     std::optional<std::pair<toolkit::PaintList, platform::window::Rect>> painted_items;
     ModuleToolbarRequest toolbar;
