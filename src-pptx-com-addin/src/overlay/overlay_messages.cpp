@@ -115,8 +115,9 @@ std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
 
 // The idle geometry check of the frame tick and the watch timer: a chart the
 // user turned, flipped or resized in the host is put right, but not while a
-// press, drag, move or resize runs or a text is edited. True when the check
-// changed a chart.
+// press, drag, move or resize runs or a text is edited (changes of the
+// chart's parts are the event check's: reading every part at each frame
+// would cost more than the frame). True when the check changed a chart.
 bool idle_geometry_check() {
     ComPtr<IDispatch> app;
     bool idle = false;
@@ -125,7 +126,8 @@ bool idle_geometry_check() {
         app = s.application;
     });
     if (!idle || !app || text_edit_active()) return false;
-    return run_timed_step("watch.check_geometry", [&] { return check_native_chart_geometry(app.get()).has_value(); });
+    return run_timed_step("watch.check_geometry",
+                          [&] { return check_native_chart_geometry(app.get(), false).has_value(); });
 }
 
 std::string hex(std::uint32_t v) {
