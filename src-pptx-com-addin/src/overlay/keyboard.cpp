@@ -16,6 +16,8 @@
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
@@ -200,6 +202,35 @@ std::string chart_key_hex(std::uint32_t vk) {
 
 }  // namespace
 
+bool escape_key() {
+    bool taken = false;
+    bool cancel_gesture = false;
+    with_overlay_state([&](OverlayState& s) {
+        // A chart move or resize is cancelled (a handle drag is the chart
+        // keys' to cancel).
+        if (s.dragging && !overlay_drag_running()) {
+            cancel_gesture = true;
+            return;
+        }
+        if (!s.selection || !s.model || s.selection->chart_ref != s.model->chart_ref || overlay_drag_running()) return;
+        // The plot area stands for the chart: dropped, and the key goes on.
+        taken = s.selection->element != "plotArea";
+        s.selection.reset();
+        s.clicked_element.reset();
+        s.painted_items.reset();
+        if (taken) request_sync(s, s.model->chart_ref, "escape");
+    });
+    if (!cancel_gesture) return taken;
+    cancel_chart_gesture();
+    if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
+    with_overlay_state([](OverlayState& s) {
+        s.dragging = false;
+        s.painted_items.reset();
+        run_sync(s, "gesture_cancel");
+    });
+    return true;
+}
+
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
     if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
@@ -214,6 +245,7 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
         }
     }
     if ((key == VK_F2 || key == vk::enter) && !mods.ctrl && !mods.alt && begin_edit_of_selection()) return true;
+    if (key == vk::escape && escape_key()) return true;
     if (is_arrow_key(key) && !mods.ctrl && !mods.alt) {
         if (auto taken = nudge_selected_regions(key, mods.shift)) return taken;
         if (auto taken = nudge_selected_direct_labels(key, mods.shift)) return taken;

@@ -100,3 +100,26 @@ if(NOT state_line MATCHES "\"kind\": ?\"level_line\"" OR NOT state_line MATCHES 
   message(FATAL_ERROR "the state has no commit report of the level-line drag:\n${drag_out}")
 endif()
 
+
+# Escape drops the selected element and keeps the chart selected; a second
+# Escape drops the chart.
+file(WRITE escape.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 354, "y": 275}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "key", "key": "Escape", "state": true}
+{"action": "key", "key": "Escape", "state": true}
+]=])
+run_drag(deck.pptx escape.jsonl escape.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+set(_steps)
+foreach(_at 4 5 6)
+  list(GET _replies ${_at} _reply)
+  string(JSON _element TYPE "${_reply}" state korvagraph_selection)
+  string(JSON _charts LENGTH "${_reply}" state overlay selected_charts)
+  list(APPEND _steps "${_element} ${_charts}")
+endforeach()
+if(NOT _steps STREQUAL "OBJECT 1;NULL 1;NULL 0")
+  message(FATAL_ERROR "Escape after selecting an element: ${_steps} (selection, charts held)")
+endif()
