@@ -224,7 +224,12 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) {
                 if (s.tc_button.pressed != BadgePart::none) return update_convert_hover(s, screen_point(s, l));
                 if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l))) {
-                    s.hover = element_under(s, screen_point(s, l));
+                    std::optional<std::string> hover = element_under(s, screen_point(s, l));
+                    if (hover != s.hover) {
+                        s.hover_ms = hover ? std::optional(pw::message_clock_now_ms()) : std::nullopt;
+                        s.hover_painted_ms.reset();
+                    }
+                    s.hover = std::move(hover);
                     update_convert_hover(s, screen_point(s, l));
                 }
             });

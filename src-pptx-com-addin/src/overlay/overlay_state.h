@@ -143,6 +143,7 @@ struct OverlayState {
     std::uint64_t syncs = 0, paints = 0, events = 0, win_events = 0;
     std::string last_sync_reason;
     std::optional<double> outline_since_ms, click_ms, selection_painted_ms, hover_ms;
+    std::optional<double> click_painted_ms, hover_painted_ms;  // the first paint after the click, the hover
     // The shown chart.
     std::optional<ShownChart> model;
     std::optional<ChartKey> hover_chart, primary_chart;
