@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <utility>
 
@@ -103,6 +104,39 @@ void press(OverlayState& s, pw::Point p) {
     }
     clear_selected_charts();
     run_sync(s, "press");
+}
+
+// The last left press on the overlay, for double-click detection: a press
+// within the system's double-click time of the last one, and within half
+// its double-click rectangle either way, is the second press of a
+// double-click.
+struct OverlayPressMark {
+    double at_ms = 0;
+    pw::Point at;
+};
+std::optional<OverlayPressMark>& overlay_last_press() {
+    thread_local std::optional<OverlayPressMark> mark;
+    return mark;
+}
+
+bool second_press_of_double_click(pw::Point p) {
+    const double now = pw::message_clock_now_ms();
+    const std::optional<OverlayPressMark> last = overlay_last_press();
+    overlay_last_press() = OverlayPressMark{now, p};
+    if (!last) return false;
+    const double since = now - last->at_ms;
+    return since >= 0 && since <= double(pw::GetDoubleClickTime()) &&
+           std::abs(p.x - last->at.x) <= pw::GetSystemMetrics(pw::SM_CXDOUBLECLK) / 2 &&
+           std::abs(p.y - last->at.y) <= pw::GetSystemMetrics(pw::SM_CYDOUBLECLK) / 2;
+}
+
+// A double-click on a text of the shown chart edits it in place; false
+// when the point holds no text to edit.
+bool begin_text_edit_at(OverlayState& s, pw::Point p) {
+    auto element = element_under(s, p);
+    if (!element || !begin_overlay_text_edit(s, *element)) return false;
+    run_sync(s, "text_edit");
+    return true;
 }
 
 std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
@@ -238,7 +272,15 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             close_chart_menu();
             close_module_toolbar_choice();
-            with_overlay_state([&](OverlayState& s) { press(s, screen_point(s, l)); });
+            with_overlay_state([&](OverlayState& s) {
+                const pw::Point p = screen_point(s, l);
+                // The second press of a double-click on a chart text begins
+                // its edit (the window gets no double-click message of its own).
+                if (second_press_of_double_click(p) && !overlay_text_edit_running() && !text_format_bar_holds(p) &&
+                    begin_text_edit_at(s, p))
+                    return;
+                press(s, p);
+            });
             return pw::LResult(0);
         case pw::WM_RBUTTONDOWN:
             keep_overlay_awake();
@@ -277,8 +319,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
                 if (press_text_format_bar(screen_point(s, l))) return;  // a second press on a bar button
-                auto element = element_under(s, screen_point(s, l));
-                if (element && begin_overlay_text_edit(s, *element)) run_sync(s, "text_edit");
+                overlay_last_press().reset();
+                (void)begin_text_edit_at(s, screen_point(s, l));
             });
             return pw::LResult(0);
         case pw::WM_LBUTTONUP: {

@@ -164,3 +164,26 @@ list(GET _growth 1 _long)
 if(NOT _max EQUAL 594 OR NOT _short MATCHES " OFF$" OR _short MATCHES "^594" OR NOT _long MATCHES "^594(\\.0)? ON$")
   message(FATAL_ERROR "the title's growth while typing: ${_growth} (maximum ${_max})")
 endif()
+
+# Two plain presses on the title within the double-click time and half the
+# double-click rectangle (2 px) begin its edit; 10 px apart they do not.
+foreach(_case "220;edit" "230;no_edit")
+  list(GET _case 0 _x)
+  list(GET _case 1 _want)
+  file(WRITE presses.jsonl
+    "{\"action\": \"slide\", \"index\": 1}\n"
+    "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+    "{\"action\": \"wait\", \"ms\": 50}\n"
+    "{\"action\": \"click\", \"x\": 220, \"y\": 111}\n"
+    "{\"action\": \"click\", \"x\": ${_x}, \"y\": 111, \"state\": true}\n")
+  execute_process(COMMAND ${KG_TOOL} script charts.pptx presses.jsonl
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "presses script failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCH "[^\n]*\"state\":[^\n]+" _s "${out}")
+  string(JSON _session TYPE "${_s}" state text_edit session)
+  if((_want STREQUAL "edit" AND NOT _session STREQUAL "OBJECT") OR (_want STREQUAL "no_edit" AND NOT _session STREQUAL "NULL"))
+    message(FATAL_ERROR "two presses at 220 and ${_x}: text edit ${_session}, wanted ${_want}")
+  endif()
+endforeach()
