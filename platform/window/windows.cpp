@@ -48,7 +48,35 @@ struct System {
     Point cursor_pos;
     std::uint32_t cursor = IDC_ARROW;
     std::map<std::uint32_t, bool> keys;
+    // The user's settings.
+    std::map<int, std::int32_t> metrics;
+    std::uint32_t double_click_ms = 500;
+    std::optional<bool> high_contrast = false;
+    std::map<int, std::uint32_t> colors;
 };
+
+std::int32_t default_system_metric(int index) {
+    switch (index) {
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL: return 17;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+        case SM_CXDRAG:
+        case SM_CYDRAG: return 4;
+        default: return 0;
+    }
+}
+
+std::uint32_t default_sys_color(int index) {
+    switch (index) {
+        case COLOR_WINDOW: return 0xFFFFFF;
+        case COLOR_WINDOWTEXT: return 0x000000;
+        case COLOR_HIGHLIGHT: return 0xD77800;
+        case COLOR_HIGHLIGHTTEXT: return 0xFFFFFF;
+        case COLOR_GRAYTEXT: return 0x6D6D6D;
+        default: return 0;
+    }
+}
 
 System& sys() {
     static System s;
@@ -84,6 +112,7 @@ void post_window_timer(TimerId timer) {
 }
 
 thread_local std::optional<Sender> t_dispatching;
+thread_local std::optional<double> t_dispatching_time;  // the posting time of the message dispatched
 
 bool is_descendant(const System& s, Hwnd parent, Hwnd child) {
     for (int depth = 0; depth < 64; ++depth) {
@@ -349,6 +378,49 @@ std::int32_t GetSystemMetricsForDpi(int index, std::int32_t dpi) {
     return std::int32_t((17LL * dpi + 48) / 96);
 }
 
+std::int32_t GetSystemMetrics(int index) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.metrics.find(index);
+    return it != s.metrics.end() ? it->second : default_system_metric(index);
+}
+void SetSystemMetric(int index, std::int32_t value) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.metrics[index] = value;
+}
+std::uint32_t GetDoubleClickTime() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.double_click_ms;
+}
+void SetDoubleClickTime(std::uint32_t ms) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.double_click_ms = ms;
+}
+std::optional<bool> GetHighContrastOn() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.high_contrast;
+}
+void SetHighContrast(std::optional<bool> on) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.high_contrast = on;
+}
+std::uint32_t GetSysColor(int index) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.colors.find(index);
+    return it != s.colors.end() ? it->second : default_sys_color(index);
+}
+void SetSysColor(int index, std::uint32_t colorref) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.colors[index] = colorref & 0xFFFFFF;
+}
+
 bool SetWindowRect(Hwnd hwnd, Rect rect) {
     System& s = sys();
     std::lock_guard lock(s.mutex);
@@ -515,7 +587,9 @@ std::optional<Msg> PeekMessage(Hwnd hwnd, std::uint32_t min, std::uint32_t max, 
 
 LResult DispatchMessage(const Msg& msg) {
     const std::optional<Sender> outer = t_dispatching;
+    const std::optional<double> outer_time = t_dispatching_time;
     t_dispatching = msg.sender;
+    t_dispatching_time = msg.time_ms;
     LResult r = 0;
     try {
         r = call_proc(msg.hwnd, msg.message, msg.wparam, msg.lparam);
@@ -523,6 +597,7 @@ LResult DispatchMessage(const Msg& msg) {
         // A procedure's failure is its own, as the system drops it.
     }
     t_dispatching = outer;
+    t_dispatching_time = outer_time;
     return r;
 }
 
@@ -679,6 +754,10 @@ bool GetKeyState(std::uint32_t vk) {
     return it != s.keys.end() && it->second;
 }
 
+bool GetAsyncKeyState(std::uint32_t vk) { return GetKeyState(vk); }
+
+double GetMessageTime() { return t_dispatching_time.value_or(message_clock_now_ms()); }
+
 Point GetCursorPos() {
     System& s = sys();
     std::lock_guard lock(s.mutex);
@@ -742,6 +821,10 @@ void ResetWindowSystem() {
     s.cursor_pos = {};
     s.cursor = IDC_ARROW;
     s.keys.clear();
+    s.metrics.clear();
+    s.double_click_ms = 500;
+    s.high_contrast = false;
+    s.colors.clear();
 }
 
 }  // namespace kg::platform::window

@@ -200,6 +200,32 @@ Hwnd GetAncestorRoot(Hwnd hwnd);
 inline constexpr int SM_CXVSCROLL = 2;
 inline constexpr int SM_CYHSCROLL = 3;
 std::int32_t GetSystemMetricsForDpi(int index, std::int32_t dpi);
+// The user's system settings, as the control panel keeps them (tests change
+// them; `ResetWindowSystem` puts the defaults back).
+// GetSystemMetrics at 96 DPI: the double-click rectangle (4 x 4), the drag
+// rectangle (4 x 4) and the scroll bars (17); 0 for any other index.
+inline constexpr int SM_CXDOUBLECLK = 36;
+inline constexpr int SM_CYDOUBLECLK = 37;
+inline constexpr int SM_CXDRAG = 68;
+inline constexpr int SM_CYDRAG = 69;
+std::int32_t GetSystemMetrics(int index);
+void SetSystemMetric(int index, std::int32_t value);
+// 500 ms until set.
+std::uint32_t GetDoubleClickTime();
+void SetDoubleClickTime(std::uint32_t ms);
+// SystemParametersInfo(SPI_GETHIGHCONTRAST): whether high contrast is on
+// (HCF_HIGHCONTRASTON); none when the call fails. Off until set.
+std::optional<bool> GetHighContrastOn();
+void SetHighContrast(std::optional<bool> on);
+// System colours as COLORREF (0x00BBGGRR): the window, its text, the
+// highlight, the highlighted text and grey text; 0 for any other index.
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int COLOR_GRAYTEXT = 17;
+std::uint32_t GetSysColor(int index);
+void SetSysColor(int index, std::uint32_t colorref);
 bool BringWindowToTop(Hwnd hwnd);
 // The deepest visible window under the point, top of the z-order first;
 // layered windows and tooltips are asked WM_NCHITTEST (on their thread, at
@@ -299,6 +325,12 @@ bool InjectKey(std::uint32_t vk, bool down);
 // one swallowed it. True when it reached a window's queue.
 bool InjectChar(char32_t c);
 bool GetKeyState(std::uint32_t vk);  // down
+// The key's physical state. The stand-in moves both states together, as a
+// key is injected.
+bool GetAsyncKeyState(std::uint32_t vk);
+// The time (message clock) the message being dispatched was posted; the
+// clock's time outside a dispatch.
+double GetMessageTime();
 Point GetCursorPos();
 void SetCursorPos(Point p);
 void SetCursor(std::uint32_t cursor_id);

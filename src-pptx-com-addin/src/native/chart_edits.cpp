@@ -47,6 +47,21 @@ OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view ch
     return {};
 }
 
+OpResult<void> store_text_edit_checkpoint(IDispatch* application, std::string_view chart_ref,
+                                          const std::function<bool(Json&)>& change) {
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    KG_TRY(check_stored_format(chart.tags, chart.tags.id));
+    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+    if (!change(doc)) return op_error_new("invalid_property", "the edited text is not in the chart's document");
+    const std::string stored = document_to_json_text(doc);
+    if (stored.size() > kMaxDocumentBytes)
+        return op_error_new("invalid_value", "the chart document would be larger than 1 MiB");
+    if (auto w = write_shape_tag(chart.group.get(), kTagDocument, stored); !w)
+        return powerpoint_error(std::move(w).error());
+    forget_cached_shapes(chart.group.get());
+    return {};
+}
+
 void keep_only_geometry(ShapeDiff& diff, std::string_view element_id) {
     for (PropEdit& edit : diff.edits) {
         if (edit.id != element_id) continue;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,12 @@ void put_series_data(Json& document, Json value);
 // no undo entry.
 OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view chart_ref, std::string_view target,
                                      std::string_view text, const std::vector<TextStyleEdit>& edits);
+// A running in-place edit's text and style changes stored before a save or
+// close: `change` applied to the stored document, the KGNATIVEDOC tag
+// rewritten, no shape drawn again, no undo entry (the edit goes on and the
+// shapes already show what was typed).
+OpResult<void> store_text_edit_checkpoint(IDispatch* application, std::string_view chart_ref,
+                                          const std::function<bool(Json&)>& change);
 // The text edit ends: leftover relayout shapes go, the chart is laid out
 // again around the edited text, whose shape only moves and resizes (its text
 // and format stay as typed); shapes the new layout adds stay outside the

@@ -1,5 +1,8 @@
 #include "src-pptx-com-addin/src/native/chart_read.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/numbers.h"
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
@@ -86,6 +89,58 @@ OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view
     return record;
 }
 
+namespace {
+
+// The element list's kind of a drawn element.
+std::string_view element_list_kind(const chart::DrawElement& e) {
+    using K = chart::ElementKind;
+    const bool connector = e.id.starts_with("waterfall-connector") || (e.key && e.key->starts_with("waterfall-connector"));
+    switch (e.kind) {
+        case K::PlotArea: return "plotArea";
+        case K::Segment: return "segment";
+        case K::TotalLabel: return "total";
+        case K::DataLabel: return "dataLabel";
+        case K::AxisLabel: return "tickLabel";
+        case K::Gridline: return "gridline";
+        case K::AxisTitle: return "axisTitle";
+        case K::Title: return "title";
+        case K::Subtitle: return "subtitle";
+        case K::Footnote: return "footnote";
+        case K::Block: return e.id == "legend" ? "legend" : "other";
+        case K::LegendItem: return "legendItem";
+        case K::Annotation: return connector ? "connector" : "annotation";
+        case K::TextBox: return "textBox";
+        case K::Point: return "point";
+        case K::Line: return "line";
+        default: break;
+    }
+    if (connector) return "connector";
+    if (e.id.starts_with("axisLine-") || e.id.starts_with("tickMark")) return "axis";
+    if (e.id == "legend") return "legend";
+    return "other";
+}
+
+Json element_list_number(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
+
+Json element_list_point(double x, double y) { return Json::array({element_list_number(x), element_list_number(y)}); }
+
+// The points a path passes through (a curve by its end point), on the slide.
+Json element_list_path_points(const std::vector<chart::PathCommand>& path, double dx, double dy) {
+    Json out = Json::array();
+    for (const chart::PathCommand& c : path) {
+        if (c.verb == chart::PathVerb::Close) continue;
+        if (c.verb == chart::PathVerb::QuadTo) out.push_back(element_list_point(dx + c.c, dy + c.d));
+        else out.push_back(element_list_point(dx + c.a, dy + c.b));
+    }
+    return out;
+}
+
+bool element_list_path_closed(const std::vector<chart::PathCommand>& path) {
+    return std::any_of(path.begin(), path.end(), [](const chart::PathCommand& c) { return c.verb == chart::PathVerb::Close; });
+}
+
+}  // namespace
+
 OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref) {
     KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
     KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
@@ -104,14 +159,30 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
         if (e.visible == 0 || e.kind == chart::ElementKind::PlotArea) continue;
         Json item = Json::object();
         item["key"] = e.id;
-        item["kind"] = chart::element_kind_name(e.kind);
         item["series"] = e.series ? Json(*e.series) : Json();
         item["category"] = e.category ? Json(*e.category) : Json();
-        item["left"] = *left + e.x;
-        item["top"] = *top + e.y;
-        item["width"] = e.width;
-        item["height"] = e.height;
-        item["outline"] = e.path ? "path" : chart::element_shape(e) == chart::ElementShape::Line ? "line" : "rect";
+        item["kind"] = std::string(element_list_kind(e));
+        const double x = *left + e.x, y = *top + e.y;
+        item["left"] = element_list_number(x);
+        item["top"] = element_list_number(y);
+        item["width"] = element_list_number(e.width);
+        item["height"] = element_list_number(e.height);
+        // A closed path or a box is an outline; an open path or a line is
+        // a stroke; a stroked box has both.
+        Json outline = nullptr, stroke = nullptr;
+        if (e.path) {
+            Json points = element_list_path_points(*e.path, *left, *top);
+            if (element_list_path_closed(*e.path) || e.fill) outline = points;
+            if (e.stroke || !element_list_path_closed(*e.path)) stroke = std::move(points);
+        } else if (chart::element_shape(e) == chart::ElementShape::Line) {
+            stroke = Json::array({element_list_point(x, y), element_list_point(x + e.width, y + e.height)});
+        } else {
+            outline = Json::array({element_list_point(x, y), element_list_point(x + e.width, y),
+                                   element_list_point(x + e.width, y + e.height), element_list_point(x, y + e.height)});
+            if (e.stroke) stroke = outline;
+        }
+        item["outline"] = std::move(outline);
+        item["stroke"] = std::move(stroke);
         elements.push_back(std::move(item));
     }
     return Json{{"chart_ref", "pptcom:" + std::string(chart_ref.substr(7))},

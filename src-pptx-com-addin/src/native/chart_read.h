@@ -41,7 +41,12 @@ ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(IDispatch* sli
 OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref);
 
 // {chart_ref, origin: [left, top], elements: [{key, kind, series, category,
-// left, top, width, height, outline}]}: the drawing's elements on the slide.
+// left, top, width, height, outline, stroke}]}: the drawing's elements on the
+// slide; kind one of "plotArea", "segment", "total", "dataLabel", "axis",
+// "tickLabel", "gridline", "axisTitle", "title", "subtitle", "footnote",
+// "legend", "legendItem", "annotation", "textBox", "point", "line",
+// "connector", "other"; outline and stroke lists of [x, y] points (null
+// when the element has none); numbers that are not finite null.
 OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref);
 
 // The box (canvas points) of the target's text when the document, with the

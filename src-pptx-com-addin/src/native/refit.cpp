@@ -330,7 +330,7 @@ void renew_geometry_baseline(IDispatch* application) {
     remember_selected_chart_snapshot(application);
 }
 
-std::optional<Json> check_native_chart_geometry(IDispatch* application) {
+std::optional<Json> check_native_chart_geometry(IDispatch* application, bool follow_shape_changes) {
     // The single chart the overlay holds as selected (without an overlay,
     // the host's selection); nothing else is checked.
     auto group = followed_chart_group(application);
@@ -356,7 +356,7 @@ std::optional<Json> check_native_chart_geometry(IDispatch* application) {
         if (before && (std::fabs(v[1] - before->first) > 0.5 || std::fabs(v[2] - before->second) > 0.5))
             outcome = refit_native_chart(application, group->get(), std::nullopt);
         const bool resized = outcome && outcome->is_object() && outcome->value("reason", "") == "resized";
-        if (!resized) {
+        if (!resized && follow_shape_changes) {
             // Texts typed, formats given or parts moved in the host since the
             // last check: the chart follows what the slide shows.
             auto now = chart_shape_snapshot(group->get());
@@ -371,7 +371,11 @@ std::optional<Json> check_native_chart_geometry(IDispatch* application) {
         if (outcome && outcome->is_object() && outcome->value("reason", "") != "resized" && !outcome->contains("chart_ref"))
             outcome = Json();
     }
-    renew_geometry_baseline(application);
+    // The quick check renews the snapshot only when it changed the chart.
+    if (follow_shape_changes || !outcome || !outcome->is_null())
+        renew_geometry_baseline(application);
+    else
+        remember_selected_chart_size(SelectedChartSize{true, id, v[1], v[2]});
     if (!outcome) {
         write_log("WARN", "geometry check: " + outcome.error().message + " (" + outcome.error().code + ")");
         return std::nullopt;

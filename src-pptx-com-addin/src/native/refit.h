@@ -45,8 +45,12 @@ OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::ve
 // "turn_refused", rotation, flip_h, flip_v}); a chart whose group changed
 // size by more than half a point since the last check is refitted to its
 // frame. Nothing when no chart is selected or nothing needed doing; errors
-// are logged. The first check of a chart only notes its size.
-std::optional<Json> check_native_chart_geometry(IDispatch* application);
+// are logged. The first check of a chart only notes its size. With
+// `follow_shape_changes` (the check after the host's events) texts typed,
+// formats given or parts moved in the host are also taken into the chart;
+// without (the overlay's idle check, often) only size, turn and flip are
+// read.
+std::optional<Json> check_native_chart_geometry(IDispatch* application, bool follow_shape_changes = true);
 // The watch's baseline (size and snapshot of the selected chart) taken
 // afresh, so that the add-in's own changes do not look like the user's.
 void renew_geometry_baseline(IDispatch* application);

@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 
 namespace kg::addin {
 
@@ -40,6 +41,10 @@ struct GestureSession {
     chart::Rect from, to;
     std::uint8_t grip = 0;
     std::vector<ov::SnapGuide> guides;
+    // What the pointer alone asked for at the last step: a move's offset, a
+    // resize's frame (before snapping); and a move's snapped offset.
+    ov::OverlayPoint raw_offset, offset;
+    chart::Rect raw;
     std::vector<chart::Rect> others;
     ov::SnapSettings snap;
     std::uint32_t moves = 0;
@@ -130,9 +135,12 @@ void gesture_step(GestureSession& d, const ShownChart& shown, pw::Point p) {
         const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, {}, d.snap, d.others);
         d.to = {d.from.x + m.offset.x, d.from.y + m.offset.y, d.from.width, d.from.height};
         d.guides = m.snap_lines;
+        d.raw_offset = m.raw_offset;
+        d.offset = m.offset;
     } else {
         const ov::FrameResizeStep r = ov::frame_resize_step(d.from, d.press_pt, at, d.grip, mods, d.snap, d.others);
         d.to = r.to;
+        d.raw = r.frame_box;
         d.guides = r.snap_lines;
         resize_gesture_blueprint(d);
     }
@@ -140,6 +148,18 @@ void gesture_step(GestureSession& d, const ShownChart& shown, pw::Point p) {
 }
 
 Json gesture_box_json(const chart::Rect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
+
+Json gesture_guides_json(const std::vector<ov::SnapGuide>& guides) {
+    Json out = Json::array();
+    for (const ov::SnapGuide& g : guides)
+        out.push_back(Json{{"vertical", g.axis == 0},
+                           {"at", ov::snapshot_number(g.position)},
+                           {"from", ov::snapshot_number(g.from)},
+                           {"to", ov::snapshot_number(g.to)}});
+    return out;
+}
+
+Json gesture_frame_json(const chart::Rect& r) { return ov::frame_object(r.x, r.y, r.width, r.height); }
 
 }  // namespace
 
@@ -303,6 +323,35 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
                               pw::Rect{std::int32_t(std::floor(dash[0])) - 1, std::int32_t(std::floor(dash[1])) - 1,
                                        std::int32_t(std::ceil(dash[2])) + 1, std::int32_t(std::ceil(dash[3])) + 1});
         }
+}
+
+Json running_chart_gesture_json(const OverlayState& s, bool resize) {
+    const GestureSession& d = gesture_session();
+    const GesturePhase wanted = resize ? GesturePhase::Resizing : GesturePhase::Moving;
+    if (d.phase != wanted || !s.model || s.model->chart_ref != d.chart_ref) return nullptr;
+    const ScreenMapping& m = s.model->mapping;
+    const ov::PixelMapping px{m.origin_x, m.origin_y, m.scale_x, m.scale_y};
+    const ov::ChartModifiers mods = gesture_modifiers();
+    if (resize)
+        return Json{{"corner", std::string(ov::resize_corner_name(d.grip))},
+                    {"moves", d.moves},
+                    {"keys", Json{{"ctrl", mods.ctrl}, {"shift", mods.shift}, {"alt", mods.alt}}},
+                    {"guides", gesture_guides_json(d.guides)},
+                    {"raw_pt", gesture_frame_json(d.raw)},
+                    {"preview_pt", gesture_frame_json(d.to)},
+                    {"preview_px", ov::rectangle_object(px, d.to.x, d.to.y, d.to.width, d.to.height)},
+                    {"others", Json::array()}};
+    Json scene = Json::array();
+    for (const chart::Rect& r : d.others) scene.push_back(gesture_box_json(r));
+    return Json{{"moves", d.moves},
+                {"shift", mods.shift},
+                {"alt", mods.alt},
+                {"scene_others", std::move(scene)},
+                {"grid", d.snap.grid_enabled ? ov::snapshot_number(d.snap.grid_size) : Json(nullptr)},
+                {"guides", gesture_guides_json(d.guides)},
+                {"raw_offset_pt", Json::array({ov::snapshot_number(d.raw_offset.x), ov::snapshot_number(d.raw_offset.y)})},
+                {"offset_pt", Json::array({ov::snapshot_number(d.offset.x), ov::snapshot_number(d.offset.y)})},
+                {"preview_px", ov::rectangle_object(px, d.to.x, d.to.y, d.to.width, d.to.height)}};
 }
 
 Json last_chart_gesture() { return last_gesture_report; }

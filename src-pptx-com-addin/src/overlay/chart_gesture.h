@@ -35,6 +35,11 @@ void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
 // The report of the last finished gesture ({kind: "chart_move" or
 // "corner_resize", from_pt, to_pt, moves, result, error?}); null before any.
 Json last_chart_gesture();
+// The running move ({moves, shift, alt, scene_others, grid, guides,
+// raw_offset_pt, offset_pt, preview_px}) or resize ({corner, moves, keys,
+// guides, raw_pt, preview_pt, preview_px, others}) of the shown chart for
+// the snapshot; null when none of that kind runs.
+Json running_chart_gesture_json(const OverlayState& state, bool resize);
 // Forgets the running gesture and the last report (the overlay is going away).
 void reset_chart_gesture();
 

@@ -12,9 +12,12 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
@@ -199,6 +202,35 @@ std::string chart_key_hex(std::uint32_t vk) {
 
 }  // namespace
 
+bool escape_key() {
+    bool taken = false;
+    bool cancel_gesture = false;
+    with_overlay_state([&](OverlayState& s) {
+        // A chart move or resize is cancelled (a handle drag is the chart
+        // keys' to cancel).
+        if (s.dragging && !overlay_drag_running()) {
+            cancel_gesture = true;
+            return;
+        }
+        if (!s.selection || !s.model || s.selection->chart_ref != s.model->chart_ref || overlay_drag_running()) return;
+        // The plot area stands for the chart: dropped, and the key goes on.
+        taken = s.selection->element != "plotArea";
+        s.selection.reset();
+        s.clicked_element.reset();
+        s.painted_items.reset();
+        if (taken) request_sync(s, s.model->chart_ref, "escape");
+    });
+    if (!cancel_gesture) return taken;
+    cancel_chart_gesture();
+    if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
+    with_overlay_state([](OverlayState& s) {
+        s.dragging = false;
+        s.painted_items.reset();
+        run_sync(s, "gesture_cancel");
+    });
+    return true;
+}
+
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
     if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
@@ -213,6 +245,7 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
         }
     }
     if ((key == VK_F2 || key == vk::enter) && !mods.ctrl && !mods.alt && begin_edit_of_selection()) return true;
+    if (key == vk::escape && escape_key()) return true;
     if (is_arrow_key(key) && !mods.ctrl && !mods.alt) {
         if (auto taken = nudge_selected_regions(key, mods.shift)) return taken;
         if (auto taken = nudge_selected_direct_labels(key, mods.shift)) return taken;
@@ -276,6 +309,54 @@ Json paste_onto_slide(IDispatch* app) {
     return record;
 }
 
+// Ctrl+D: copies of the selected charts 12 pt right and down, in one undo
+// entry; one copy becomes the overlay's only selected chart, several are
+// selected together with the first as the primary one. The record:
+// {key "ctrl_d", result (the first copy with "copies" and "by_pt") or
+// error {code, message}, write_ms}.
+Json duplicate_selected_charts(IDispatch* app) {
+    const double t0 = pw::message_clock_now_ms();
+    std::vector<std::string> refs;
+    for (const ChartKey& k : selected_chart_keys())
+        if (auto shape = find_chart_shape(app, k))
+            if (auto id = native_chart_id_of_shape(shape->get())) refs.push_back(*id);
+    OpResult<Json> copied = refs.empty() ? OpResult<Json>(OpError{"no_chart", "no chart to copy"})
+                                         : duplicate_native_chart(app, refs, 12.0, 12.0);
+    Json record{{"key", "ctrl_d"}, {"write_ms", pw::message_clock_now_ms() - t0}};
+    invalidate_chart_map();
+    with_overlay_state([](OverlayState& s) { s.selection.reset(); });
+    if (!copied) {
+        write_log("WARN", "ctrl_d failed: " + copied.error().message + " (" + copied.error().code + ")");
+        record["error"] = Json{{"code", copied.error().code}, {"message", copied.error().message}};
+        return record;
+    }
+    const Json& copies = copied->contains("copies") ? (*copied)["copies"] : Json(Json::array());
+    Json result = copies.is_array() && !copies.empty() ? copies.front() : Json(nullptr);
+    if (result.is_object()) {
+        result["copies"] = copies;
+        if (copied->contains("by_pt")) result["by_pt"] = (*copied)["by_pt"];
+    }
+    record["result"] = std::move(result);
+    record["error"] = nullptr;
+    std::vector<ChartKey> keys;
+    if (copies.is_array())
+        for (const Json& copy : copies)
+            if (copy.is_object() && copy.contains("chart_ref") && copy["chart_ref"].is_string())
+                if (auto chart = find_native_chart(app, copy["chart_ref"].get<std::string>()))
+                    if (auto k = shape_chart_key(chart->group.get())) keys.push_back(*k);
+    if (keys.size() == 1) {
+        select_chart(keys.front());
+    } else if (keys.size() > 1) {
+        const ChartKey first = keys.front();
+        select_charts(std::move(keys));
+        with_overlay_state([&](OverlayState& s) { s.primary_chart = first; });
+    } else {
+        clear_selected_charts();
+    }
+    empty_powerpoint_selection(app);
+    return record;
+}
+
 }  // namespace
 
 void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
@@ -330,15 +411,9 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
             record = Json{{"action", chart_key_action_name(action)}, {"key", chart_key_hex(key)}};
             failure = move_or_resize_charts(app.get(), key, ctrl, action == ChartKeyAction::resize, record);
             break;
-        case ChartKeyAction::duplicate: {
-            ComOverlayHost host(app.get());
-            std::vector<std::int64_t> keys;
-            for (const ChartKey& k : selected_chart_keys()) keys.push_back(k.shape_id);
-            record = Json{{"action", chart_key_action_name(action)}, {"key", chart_key_hex(key)}, {"by_pt", {12, 12}}};
-            if (auto done = duplicate_charts(host, keys); !done.ok()) failure = done.error().message + " (" + done.error().code + ")";
-            invalidate_chart_map();
+        case ChartKeyAction::duplicate:
+            record = duplicate_selected_charts(app.get());
             break;
-        }
         case ChartKeyAction::paste:
             record = paste_onto_slide(app.get());
             break;

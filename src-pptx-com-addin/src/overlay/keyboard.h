@@ -18,6 +18,11 @@ inline constexpr std::uint32_t kOverlayPendingDelete = platform::window::WM_APP 
 // Whether the overlay's own handling takes the key (the hook swallows it
 // then); none: the hook's chart-key rules decide.
 std::optional<bool> offer_key_to_overlay(std::uint32_t vk, bool pressed);
+// Escape offered to the overlay: a chart move or resize is cancelled; a
+// selected element of the shown chart is dropped (the chart stays
+// selected). False (the key goes on) with nothing to drop, and for the plot
+// area, which is dropped too.
+bool escape_key();
 // A typed character: whether the overlay takes it.
 platform::window::LResult overlay_character_hook(int code, platform::window::WParam c, platform::window::LParam l);
 

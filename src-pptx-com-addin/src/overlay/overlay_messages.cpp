@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 
+#include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/guard.h"
@@ -106,6 +108,39 @@ void press(OverlayState& s, pw::Point p) {
     run_sync(s, "press");
 }
 
+// The last left press on the overlay, for double-click detection: a press
+// within the system's double-click time of the last one, and within half
+// its double-click rectangle either way, is the second press of a
+// double-click.
+struct OverlayPressMark {
+    double at_ms = 0;
+    pw::Point at;
+};
+std::optional<OverlayPressMark>& overlay_last_press() {
+    thread_local std::optional<OverlayPressMark> mark;
+    return mark;
+}
+
+bool second_press_of_double_click(pw::Point p) {
+    const double now = pw::message_clock_now_ms();
+    const std::optional<OverlayPressMark> last = overlay_last_press();
+    overlay_last_press() = OverlayPressMark{now, p};
+    if (!last) return false;
+    const double since = now - last->at_ms;
+    return since >= 0 && since <= double(pw::GetDoubleClickTime()) &&
+           std::abs(p.x - last->at.x) <= pw::GetSystemMetrics(pw::SM_CXDOUBLECLK) / 2 &&
+           std::abs(p.y - last->at.y) <= pw::GetSystemMetrics(pw::SM_CYDOUBLECLK) / 2;
+}
+
+// A double-click on a text of the shown chart edits it in place; false
+// when the point holds no text to edit.
+bool begin_text_edit_at(OverlayState& s, pw::Point p) {
+    auto element = element_under(s, p);
+    if (!element || !begin_overlay_text_edit(s, *element)) return false;
+    run_sync(s, "text_edit");
+    return true;
+}
+
 std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
     if (s.tc_button.pressed != BadgePart::none || convert_badge_part_at(s, p) != BadgePart::none) return pw::IDC_HAND;
     if (s.excel_marker_pressed || excel_marker_at(s, p)) return pw::IDC_HAND;
@@ -113,6 +148,23 @@ std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
     if (auto grip = chart_gesture_cursor(s, p)) return *grip;
     if (!point_on_shown_chart(s, p)) return pw::IDC_ARROW;
     return element_under(s, p) ? pw::IDC_ARROW : pw::IDC_SIZEALL;
+}
+
+// The idle geometry check of the frame tick and the watch timer: a chart the
+// user turned, flipped or resized in the host is put right, but not while a
+// press, drag, move or resize runs or a text is edited (changes of the
+// chart's parts are the event check's: reading every part at each frame
+// would cost more than the frame). True when the check changed a chart.
+bool idle_geometry_check() {
+    ComPtr<IDispatch> app;
+    bool idle = false;
+    with_overlay_state([&](OverlayState& s) {
+        idle = !s.dragging && !s.press_held && !overlay_drag_running();
+        app = s.application;
+    });
+    if (!idle || !app || text_edit_active()) return false;
+    return run_timed_step("watch.check_geometry",
+                          [&] { return check_native_chart_geometry(app.get(), false).has_value(); });
 }
 
 std::string hex(std::uint32_t v) {
@@ -178,6 +230,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(1);
         case pw::WM_TIMER:
             if (w == kFrameTimer) {
+                (void)idle_geometry_check();
                 with_overlay_state([](OverlayState& s) { run_sync(s, "settle"); });
                 if (pw::message_clock_now_ms() > overlay_wake().deadline_ms) {
                     pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
@@ -186,8 +239,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 return pw::LResult(0);
             }
             if (w == kWatchTimer) {
-                bool moved = false;
-                with_overlay_state([&](OverlayState& s) {
+                bool moved = idle_geometry_check();
+                if (!moved) with_overlay_state([&](OverlayState& s) {
                     if (s.model && !s.dragging)
                         moved = run_timed_step("watch.moved", [&] { return slide_view_moved(s.application.get(), *s.model); });
                 });
@@ -209,7 +262,12 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) {
                 if (s.tc_button.pressed != BadgePart::none) return update_convert_hover(s, screen_point(s, l));
                 if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l))) {
-                    s.hover = element_under(s, screen_point(s, l));
+                    std::optional<std::string> hover = element_under(s, screen_point(s, l));
+                    if (hover != s.hover) {
+                        s.hover_ms = hover ? std::optional(pw::message_clock_now_ms()) : std::nullopt;
+                        s.hover_painted_ms.reset();
+                    }
+                    s.hover = std::move(hover);
                     update_convert_hover(s, screen_point(s, l));
                 }
             });
@@ -218,25 +276,55 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             close_chart_menu();
             close_module_toolbar_choice();
-            with_overlay_state([&](OverlayState& s) { press(s, screen_point(s, l)); });
+            with_overlay_state([&](OverlayState& s) {
+                const pw::Point p = screen_point(s, l);
+                // The second press of a double-click on a chart text begins
+                // its edit (the window gets no double-click message of its own).
+                if (second_press_of_double_click(p) && !overlay_text_edit_running() && !text_format_bar_holds(p) &&
+                    begin_text_edit_at(s, p))
+                    return;
+                press(s, p);
+            });
             return pw::LResult(0);
         case pw::WM_RBUTTONDOWN:
             keep_overlay_awake();
             return pw::LResult(0);
         case pw::WM_RBUTTONUP:
-            // A right-click on the shown chart opens the menu of the element under it.
+            // A right-click on the shown chart: the element under it is kept
+            // as the right-press target and +3 opens its menu.
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
-                if (auto at = point_on_shown_chart(s, screen_point(s, l))) open_chart_menu(s, element_under(s, screen_point(s, l)), at);
+                const pw::Point p = screen_point(s, l);
+                if (!point_on_shown_chart(s, p)) return;
+                s.right_press = RightPress{p, element_under(s, p)};
+                pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0);
             });
             return pw::LResult(0);
+        case kOverlayRightClick: {
+            keep_overlay_awake();
+            bool view = false, target = false;
+            with_overlay_state([&](OverlayState& s) {
+                std::optional<RightPress> press = std::exchange(s.right_press, std::nullopt);
+                view = s.model && s.model->selected;
+                target = press.has_value();
+                if (!view || !target) return;
+                // The plot area stands for the chart: the chart's own menu.
+                std::optional<std::string> element = press->element;
+                if (element && *element == "plotArea") element.reset();
+                if (!open_chart_menu(s, element, point_on_shown_chart(s, press->at))) view = false;
+            });
+            if (!view || !target)
+                write_log("INFO", std::string("overlay: right-click menu not shown (chart view ") + (view ? "true" : "false") +
+                                      ", press point " + (target ? "true" : "false") + ")");
+            return pw::LResult(0);
+        }
         case pw::WM_LBUTTONDBLCLK:
             // A double-click on a chart text edits it in place.
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
                 if (press_text_format_bar(screen_point(s, l))) return;  // a second press on a bar button
-                auto element = element_under(s, screen_point(s, l));
-                if (element && begin_overlay_text_edit(s, *element)) run_sync(s, "text_edit");
+                overlay_last_press().reset();
+                (void)begin_text_edit_at(s, screen_point(s, l));
             });
             return pw::LResult(0);
         case pw::WM_LBUTTONUP: {
@@ -349,9 +437,9 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             run_text_toolbar_command(w);
             return pw::LResult(0);
         default:
-            // The other private messages (+3 to +15, +40) belong to
+            // The other private messages (+5 to +15, +40) belong to
             // commands this version does not have yet: taken and dropped.
-            if ((msg > kOverlayInput && msg <= pw::WM_APP + 15) || msg == pw::WM_APP + 40) out = 0;
+            if ((msg > kOverlayRightClick && msg <= pw::WM_APP + 15) || msg == pw::WM_APP + 40) out = 0;
             return out;
     }
 }

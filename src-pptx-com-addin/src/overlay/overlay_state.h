@@ -89,6 +89,13 @@ struct ModuleToolbarRequest {
     std::optional<std::string> same_scale_status;
 };
 
+// A right-click on the shown chart waiting for +3: the screen point and
+// the element under it (none: the chart's background).
+struct RightPress {
+    platform::window::Point at;
+    std::optional<std::string> element;
+};
+
 // The element edit a key prepared (the Delete key's delete, an arrow key's
 // move of shaded regions); written when +4 arrives.
 struct PendingDelete {
@@ -141,6 +148,7 @@ struct OverlayState {
     std::uint64_t syncs = 0, paints = 0, events = 0, win_events = 0;
     std::string last_sync_reason;
     std::optional<double> outline_since_ms, click_ms, selection_painted_ms, hover_ms;
+    std::optional<double> click_painted_ms, hover_painted_ms;  // the first paint after the click, the hover
     // The shown chart.
     std::optional<ShownChart> model;
     std::optional<ChartKey> hover_chart, primary_chart;
@@ -152,6 +160,7 @@ struct OverlayState {
     // Interaction.
     std::optional<OverlaySelection> selection;
     std::optional<std::string> clicked_element, hover;
+    std::optional<RightPress> right_press;  // consumed by +3
     // Presentation.
     std::optional<std::pair<toolkit::PaintList, platform::window::Rect>> painted_items;
     ModuleToolbarRequest toolbar;

@@ -303,6 +303,9 @@ void present_overlay(OverlayState& state) {
     state.paints += 1;
     if (!state.visible || !state.outline_since_ms) state.outline_since_ms = now;
     if (state.selection) state.selection_painted_ms = now;
+    if (state.click_ms && (!state.click_painted_ms || *state.click_painted_ms < *state.click_ms))
+        state.click_painted_ms = now;
+    if (state.hover_ms && !state.hover_painted_ms) state.hover_painted_ms = now;
     state.visible = true;
     state.surface_px = window;
     state.painted_items = std::pair{std::move(list), window};

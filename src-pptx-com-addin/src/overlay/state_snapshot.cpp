@@ -5,6 +5,7 @@
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
@@ -17,7 +18,9 @@
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 
 namespace kg::addin {
 
@@ -92,6 +95,106 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
     return out;
 }
 
+std::optional<chart::Rect> snapshot_inner_plot_box(const OverlayState& s);
+Json inner_plot_json(const OverlayState& s);
+
+// An axis record of the shown chart's model: its laid-out domain, the
+// interval the document asks for and the one it sets, and whether the
+// axis' labels (its bounds) are drawn; for the secondary axis its side and
+// whether zero lies in its range.
+Json axis_record_json(const overlay::OverlayModel& model, const overlay::AxisHandleInfo& info, bool secondary) {
+    const std::string labels = "axisLabel-" + info.side + "-";
+    const bool drawn = std::any_of(model.elements.begin(), model.elements.end(),
+                                   [&](const overlay::OverlayElement& e) { return e.id.starts_with(labels); });
+    Json options = Json::array();
+    for (const auto& v : {info.custom_min, info.custom_max})
+        if (v) options.push_back(overlay::snapshot_number(*v));
+    Json out{{"domain", Json::array({overlay::snapshot_number(info.geometry.lo), overlay::snapshot_number(info.geometry.hi)})},
+             {"options", std::move(options)},
+             {"bounds_drawn", drawn}};
+    if (secondary) {
+        out["side"] = info.side;
+        const double lo = std::min(info.geometry.lo, info.geometry.hi), hi = std::max(info.geometry.lo, info.geometry.hi);
+        out["zero_in_range"] = lo <= 0 && 0 <= hi;
+    } else {
+        out["preferred"] = info.preferred_interval ? overlay::snapshot_number(*info.preferred_interval) : Json(nullptr);
+        out["custom"] = info.custom_interval ? overlay::snapshot_number(*info.custom_interval) : Json(nullptr);
+    }
+    return out;
+}
+
+// This thread's timed steps: runs, total and largest time each.
+Json perf_json() {
+    Json out = Json::object();
+    for (const auto& [step, t] : perf_table().steps)
+        out[step] = Json{{"count", t.runs}, {"total_ms", overlay::snapshot_number(t.total_ms)},
+                         {"max_ms", overlay::snapshot_number(t.max_ms)}};
+    return out;
+}
+
+// The look of the chart's band: selected or hovered, and what it shows.
+Json band_json(const OverlayState& s) {
+    const bool running = s.dragging || overlay_drag_running();
+    Json look = nullptr;
+    if (s.model && s.visible && s.hidden_reason.empty() && !running) {
+        if (s.model->selected && !s.selection) look = "selected";
+        else if (!s.model->selected) look = "hovered";
+    }
+    bool orient = false;
+    if (s.model && s.model->model && !running && s.other_charts.empty()) {
+        const Json& doc = s.model->model->document;
+        const auto type = doc.is_object() ? doc.find("chartType") : doc.end();
+        orient = type != doc.end() && type->is_string() &&
+                 overlay::chart_type_can_switch_orientation(type->get_ref<const std::string&>());
+    }
+    Json hover = nullptr;
+    if (const Json inner = s.model ? inner_plot_json(s) : Json(nullptr); inner.is_object()) hover = inner["hover"];
+    return Json{{"look", std::move(look)},
+                {"hover", std::move(hover)},
+                {"frame_brackets", true},
+                {"orient_arrow", orient},
+                {"shade", snapshot_inner_plot_box(s) ? "band" : "frame"},
+                {"grey_grab", true},
+                {"hover_line", false},
+                {"others_shaded", !s.other_charts.empty()}};
+}
+
+// The "Same scale" mark over a selected chart whose scale is linked: at the
+// value axis' labels, kept below the frame's top.
+Json link_mark_json(const OverlayState& s) {
+    if (!s.model || !s.model->model || !s.visible || !s.model->selected) return nullptr;
+    const overlay::OverlayModel& model = *s.model->model;
+    const std::optional<std::string> link = chart::scale_link_id(model.document);
+    const std::optional<std::string> side = chart::primary_value_axis_side(model.document);
+    if (!link || !side) return nullptr;
+    const std::string prefix = "axisLabel-" + *side + "-";
+    std::optional<double> left, top, frame_top;
+    for (const overlay::OverlayElement& e : model.elements) {
+        if (e.id == "frame" && !frame_top) frame_top = e.y;
+        if (!e.id.starts_with(prefix)) continue;
+        left = left ? std::min(*left, e.x) : e.x;
+        top = top ? std::min(*top, e.y) : e.y;
+    }
+    if (!left) return nullptr;
+    const ScreenMapping& m = s.model->mapping;
+    const double k = std::max(s.model->dpi, 96) / 96.0;
+    double y = m.origin_y + *top * m.scale_y - 24 * k;
+    if (frame_top) y = std::max(y, m.origin_y + *frame_top * m.scale_y + 4 * k);
+    return Json{{"text", "Same scale"},
+                {"x_px", overlay::snapshot_single(float(m.origin_x + *left * m.scale_x))},
+                {"y_px", overlay::snapshot_single(float(y))},
+                {"link_id", *link}};
+}
+
+// "Showing <shown> of <total> data labels: …" while the chart draws only
+// some of its data labels.
+Json label_notice_json(const OverlayState& s) {
+    if (!s.model || !s.model->model || !s.visible || !s.model->model->dense_labels) return nullptr;
+    const overlay::OverlayModel& model = *s.model->model;
+    return "Showing " + std::to_string(model.flagged_label_count) + " of " + std::to_string(model.data_label_count) +
+           " data labels: too many to draw them all";
+}
+
 Json overlay_json(const OverlayState& s) {
     Json o{{"installed", true},
            {"visible", s.visible},
@@ -101,6 +204,14 @@ Json overlay_json(const OverlayState& s) {
            {"now_ms", overlay::snapshot_number(pw::message_clock_now_ms())},
            {"outline_since_ms", optional_number(s.outline_since_ms)},
            {"click_ms", optional_number(s.click_ms)},
+           {"click_painted_ms", optional_number(s.click_painted_ms)},
+           {"hover_painted_ms", optional_number(s.hover_painted_ms)},
+           {"perf", perf_json()},
+           {"value_axis", nullptr},
+           {"secondary_axis", nullptr},
+           {"hover_outline_px", nullptr},
+           {"hover_other_px", nullptr},
+           {"band", band_json(s)},
            {"selection_painted_ms", optional_number(s.selection_painted_ms)},
            {"hover", optional_text(s.hover)},
            {"hover_ms", optional_number(s.hover_ms)},
@@ -142,6 +253,13 @@ Json overlay_json(const OverlayState& s) {
     o["dpi"] = shown.dpi;
     o["slide_pane_px"] = int_rect(shown.pane_rect);
     if (shown.model) o["bar_padding"] = overlay::snapshot_number(shown.model->bar_padding);
+    if (shown.model && shown.model->primary_axis_handles)
+        o["value_axis"] = axis_record_json(*shown.model, *shown.model->primary_axis_handles, false);
+    if (shown.model && shown.model->secondary_axis_handles)
+        o["secondary_axis"] = axis_record_json(*shown.model, *shown.model->secondary_axis_handles, true);
+    if (s.visible && !shown.selected && shown.model)
+        if (auto f = overlay::selected_chart_frame(*shown.model))
+            o["hover_outline_px"] = overlay::rectangle_object(pixel_mapping(shown), f->x, f->y, f->width, f->height);
     if (s.visible && shown.selected && shown.model)
         if (auto f = overlay::selected_chart_frame(*shown.model))
             o["chart_outline_px"] = overlay::rectangle_object(pixel_mapping(shown), f->x, f->y, f->width, f->height);
@@ -277,6 +395,13 @@ std::function<Json()>& excel_marks_snapshot_cell() {
 
 void set_excel_marks_snapshot(std::function<Json()> snapshot) { excel_marks_snapshot_cell() = std::move(snapshot); }
 
+std::function<Json()>& ribbon_snapshot_cell() {
+    thread_local std::function<Json()> cell;
+    return cell;
+}
+
+void set_ribbon_snapshot(std::function<Json()> snapshot) { ribbon_snapshot_cell() = std::move(snapshot); }
+
 void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["korvagraph_selection"] = selection_json(s);
     out["text_edit"] = text_edit_report();
@@ -317,6 +442,10 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["overlay"]["last_move"] = last_gesture_of_kind("chart_move");
     out["overlay"]["last_resize"] = last_gesture_of_kind("corner_resize");
     out["overlay"]["suggest_tc"] = suggest_convert_enabled();
+    out["overlay"]["move"] = running_chart_gesture_json(s, false);
+    out["overlay"]["resize"] = running_chart_gesture_json(s, true);
+    out["link_mark"] = link_mark_json(s);
+    out["label_notice"] = label_notice_json(s);
 }
 
 Json overlay_state_reply(IDispatch* application) {
@@ -332,6 +461,12 @@ Json overlay_state_reply(IDispatch* application) {
         reply["korvagraph_selection"] = nullptr;
         reply["overlay"] = Json{{"installed", overlay_hwnd() != 0}, {"off", guard_area_off(GuardArea::overlay)}};
     }
+    // The context menu, the ribbon and the module toolbar, overlay or not.
+    reply["menu"] = Json{{"open", chart_menu_open()}, {"shown", chart_menu_report()}, {"last", last_chart_menu_choice()}};
+    reply["ribbon"] = ribbon_snapshot_cell() ? ribbon_snapshot_cell()() : Json(nullptr);
+    ModuleToolbarRequest toolbar;
+    with_overlay_state([&](OverlayState& s) { toolbar = s.toolbar; });
+    reply["module_toolbar"] = module_toolbar_json(toolbar);
     reply["convert_suggestion"] = application && reply["korvagraph_selection"].is_null()
                                       ? convert_suggestion_json(application)
                                       : Json(nullptr);

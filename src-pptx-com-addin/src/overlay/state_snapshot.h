@@ -19,6 +19,8 @@ namespace kg::addin {
 void overlay_state_snapshot(const OverlayState& s, Json& out);
 // The Excel watch's part of the snapshot ("excel_marks"), lent by the COM server.
 void set_excel_marks_snapshot(std::function<Json()> snapshot);
+// The ribbon's state object ("ribbon": loaded, convert_visible, …), lent by the COM server.
+void set_ribbon_snapshot(std::function<Json()> snapshot);
 
 // The whole reply: the slide view's document (refresh_slide_view_state)
 // with the overlay's keys, the frame handles in "handles" among them; with

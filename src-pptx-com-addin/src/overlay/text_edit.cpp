@@ -22,6 +22,7 @@
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 #include "src-pptx-com-addin/ui-model/text_edit/format_bar.h"
@@ -45,6 +46,10 @@ struct TextEditGrowth {
     bool word_wrap_before = true;
     std::int32_t alignment = 1;
     bool rotated = false;
+    // Past this width (points) the shape wraps and sizes its height to the
+    // text instead of growing sideways; none: it only grows.
+    std::optional<double> max_width;
+    bool wrapped_at_max = false;  // word wrap and autosize were switched on
 };
 
 struct OverlayTextEdit {
@@ -66,7 +71,6 @@ struct OverlayTextEditCell {
     // The format bar as last painted (screen pixels); presses hit it.
     std::optional<FormatBarLayout> bar;
     Json last_commit;  // {outcome, chart_ref, key}
-    bool storing = false;  // the edit itself stores its text (a checkpoint)
 };
 
 OverlayTextEditCell& text_edit_cell() {
@@ -173,7 +177,7 @@ bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
 
 // At the start: the shape's box, word wrap and alignment are kept, and word
 // wrap is switched off so that the shape grows sideways as the user types.
-std::optional<TextEditGrowth> prepare_growth(IDispatch* shape) {
+std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::optional<double> wrap_width) {
     auto l = dispatch_get_f64(shape, "Left"), t = dispatch_get_f64(shape, "Top");
     auto w = dispatch_get_f64(shape, "Width"), h = dispatch_get_f64(shape, "Height");
     auto wrap = dispatch_get_path(shape, "TextFrame");
@@ -186,6 +190,10 @@ std::optional<TextEditGrowth> prepare_growth(IDispatch* shape) {
     double turn = std::fmod(dispatch_get_f64(shape, "Rotation").value_or(0), 180.0);
     if (turn < 0) turn += 180;
     g.rotated = std::abs(turn - 90) < 1;
+    // The width the chart wraps the text at, with the frame's margins.
+    if (wrap_width)
+        g.max_width = *wrap_width + dispatch_get_f64(wrap->get(), "MarginLeft").value_or(0) +
+                      dispatch_get_f64(wrap->get(), "MarginRight").value_or(0);
     if (g.word_wrap_before && !dispatch_put(wrap->get(), "WordWrap", com::make_i4(0))) {
         write_log("WARN", "text edit: the shape will not grow while typing: its word wrap stays on");
         g.word_wrap_before = false;  // nothing to put back
@@ -198,7 +206,7 @@ std::optional<TextEditGrowth> prepare_growth(IDispatch* shape) {
 // stays centred, a right-aligned one keeps its right edge, a turned shape
 // its centre. Moves and sizes under half a point (a quarter for the place)
 // are not written.
-void grow_edited_shape(IDispatch* shape, const TextEditGrowth& g) {
+void grow_edited_shape(IDispatch* shape, TextEditGrowth& g) {
     auto frame = dispatch_get_path(shape, "TextFrame");
     auto range = dispatch_get_path(shape, "TextFrame.TextRange");
     if (!frame || !range) return;
@@ -211,8 +219,17 @@ void grow_edited_shape(IDispatch* shape, const TextEditGrowth& g) {
     const double need_h = *bh + dispatch_get_f64(frame->get(), "MarginTop").value_or(0) +
                           dispatch_get_f64(frame->get(), "MarginBottom").value_or(0);
     const bool wrap = dispatch_get_f64(frame->get(), "WordWrap").value_or(0) != 0;
-    if (!wrap && need_w > *w + 0.5) text_edit_put_f64(shape, "Width", need_w);
-    if (need_h > *h + 0.5) text_edit_put_f64(shape, "Height", need_h);
+    if (!wrap && need_w > *w + 0.5 && g.max_width && need_w > *g.max_width) {
+        // Wider than the chart wraps it: the shape wraps at that width and
+        // the host sizes its height to the text from now on.
+        if (*g.max_width > *w + 0.5) text_edit_put_f64(shape, "Width", *g.max_width);
+        (void)dispatch_put(frame->get(), "WordWrap", com::make_i4(-1));
+        (void)dispatch_put(frame->get(), "AutoSize", com::make_i4(1));
+        g.wrapped_at_max = true;
+    } else {
+        if (!wrap && need_w > *w + 0.5) text_edit_put_f64(shape, "Width", need_w);
+        if (need_h > *h + 0.5) text_edit_put_f64(shape, "Height", need_h);
+    }
     // Re-anchoring against the box at the start.
     auto l = dispatch_get_f64(shape, "Left"), t = dispatch_get_f64(shape, "Top");
     w = dispatch_get_f64(shape, "Width");
@@ -235,6 +252,11 @@ void grow_edited_shape(IDispatch* shape, const TextEditGrowth& g) {
 
 // The shape as it was before the edit: its box and word wrap.
 void restore_edited_shape(IDispatch* shape, const TextEditGrowth& g) {
+    if (g.wrapped_at_max)
+        if (auto frame = dispatch_get_path(shape, "TextFrame")) {
+            (void)dispatch_put(frame->get(), "AutoSize", com::make_i4(0));
+            if (!g.word_wrap_before) (void)dispatch_put(frame->get(), "WordWrap", com::make_i4(0));
+        }
     text_edit_put_f64(shape, "Width", g.start.width);
     text_edit_put_f64(shape, "Height", g.start.height);
     text_edit_put_f64(shape, "Left", g.start.left);
@@ -324,6 +346,17 @@ void add_format_bar_shapes(const std::vector<overlay::PaintItem>& items, tk::Ren
     }
 }
 
+// The width the chart's drawing wraps the element's text at; none when it
+// does not wrap it (or the drawing cannot be built).
+std::optional<double> drawn_wrap_width(const Json& document, std::string_view element) {
+    auto drawing = build_native_chart_drawing(document);
+    if (!drawing) return std::nullopt;
+    for (const chart::DrawElement& e : drawing->elements)
+        if (e.id == element && e.text && e.text->wrap_width && std::isfinite(*e.text->wrap_width) && *e.text->wrap_width > 0)
+            return e.text->wrap_width;
+    return std::nullopt;
+}
+
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
     record_edit_outcome(outcome, e.watch.chart_ref, e.watch.key);
     text_edit_cell().last_commit = edit_journal_snapshot()["last"];
@@ -356,7 +389,7 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     if (auto shape = element_text_shape(s.application.get(), e.watch.chart_ref, element)) {
         e.shape_text = read_shape_text(shape->get());
         // Free text boxes keep their width and are laid out with the chart.
-        if (!element.starts_with("textBox-")) e.growth = prepare_growth(shape->get());
+        if (!element.starts_with("textBox-")) e.growth = prepare_growth(shape->get(), drawn_wrap_width(document, element));
     }
     write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + " begins");
     s.selection = OverlaySelection{s.model->chart_ref, element};
@@ -501,10 +534,12 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be read before " + std::string(event_text));
         return;
     }
-    // The edit's own store must not wait for the edit to end.
-    text_edit_cell().storing = true;
-    auto stored = set_native_chart_property(application, ref, *command, false);
-    text_edit_cell().storing = false;
+    // Only the stored document changes: the shapes already show what was
+    // typed, and the host's own edit of them goes on.
+    auto stored = store_text_edit_checkpoint(application, ref, [&](Json& document) {
+        apply_edit_command(document, *command);
+        return true;
+    });
     if (!stored) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " +
                               std::string(event_text) + ": " + stored.error().message + " (" + stored.error().code + ")");
@@ -533,7 +568,14 @@ Json text_edit_report() {
                                  {"text", edit->buffer.text()},
                                  {"caret", edit->buffer.caret()},
                                  {"anchor", edit->buffer.anchor()},
-                                 {"style_changes", Json::array()}};
+                                 {"style_changes", Json::array()},
+                                 // The shape's box as last seen, and the width past which it wraps.
+                                 {"box_pt", edit->live ? Json::array({edit->live->left, edit->live->top,
+                                                                      edit->live->width, edit->live->height})
+                                                       : Json(nullptr)},
+                                 {"max_width_pt", edit->growth && edit->growth->max_width ? Json(*edit->growth->max_width)
+                                                                                          : Json(nullptr)},
+                                 {"wrapped", edit->growth && edit->growth->wrapped_at_max}};
     if (!edit->watch.end)
         for (const TextStyleChange& c : edit->style_changes)
             report["session"]["style_changes"].push_back(Json{{"property", c.property}, {"value", c.value}});
@@ -723,7 +765,7 @@ void install_overlay_text_edit_watch() {
     TextEditWatch& watch = text_edit_watch_tls();
     watch.text_edit_open = [](std::string_view chart_ref) {
         const OverlayTextEditCell& c = text_edit_cell();
-        return c.edit.has_value() && is_editing_chart(chart_ref, c.storing);
+        return c.edit.has_value() && is_editing_chart(chart_ref, false);
     };
     // Held by the caller: the state cannot be taken once more.
     watch.overlay_state_in_use = [] { return overlay_state_present() && !with_overlay_state([](OverlayState&) {}); };

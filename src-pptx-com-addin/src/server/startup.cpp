@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
@@ -118,6 +119,7 @@ void deferred_startup() {
     // The sync tick's ribbon step keeps the think-cell flag and the Convert
     // suggestion's candidate current while the overlay runs.
     install_excel_link_hooks();
+    set_ribbon_snapshot([] { return ribbon_state_json(); });
     set_ribbon_sync_step([](bool own_chart_selected, std::optional<std::string_view> chart_ref, com::IDispatch* application) {
         run_timed_step("sync.excel_link", [&] {
             excel::sync_selected_chart_link_state(application,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -64,6 +66,41 @@ TEST_F(ReadCharts, FrameAndOriginFallBackToTheGroup) {
     auto elements = chart_elements_json(app_obj.get(), "pptcom:c1");
     ASSERT_TRUE(elements.ok());
     EXPECT_EQ((*elements)["origin"], Json::array({120.0, 100.0}));
+}
+
+TEST_F(ReadCharts, TheElementListNamesKindsAndOutlinesAndStrokes) {
+    add_chart(slide1, "c1", "1", document_to_json_text(*chart::default_document_for_type("stackedBar")));
+    auto listed = chart_elements_json(app_obj.get(), "pptcom:c1");
+    ASSERT_TRUE(listed.ok()) << listed.error().message;
+    const std::set<std::string> kinds{"plotArea", "segment",  "total",      "dataLabel",  "axis",    "tickLabel", "gridline",
+                                      "axisTitle", "title",   "subtitle",   "footnote",   "legend",  "legendItem",
+                                      "annotation", "textBox", "point",     "line",       "connector", "other"};
+    const std::set<std::string> keys{"key", "kind", "series", "category", "left", "top", "width", "height", "outline", "stroke"};
+    std::set<std::string> seen;
+    for (const Json& e : (*listed)["elements"]) {
+        std::set<std::string> have;
+        for (const auto& [k, v] : e.items()) have.insert(k);
+        EXPECT_EQ(have, keys) << e.dump();
+        EXPECT_TRUE(kinds.count(e["kind"].get<std::string>())) << e.dump();
+        seen.insert(e["kind"].get<std::string>());
+        for (const char* list : {"outline", "stroke"}) {
+            if (e[list].is_null()) continue;
+            ASSERT_TRUE(e[list].is_array() && !e[list].empty()) << e.dump();
+            for (const Json& p : e[list]) EXPECT_TRUE(p.is_array() && p.size() == 2) << e.dump();
+        }
+        EXPECT_FALSE(e["outline"].is_null() && e["stroke"].is_null()) << e.dump();
+        // A bar: its series and category, and a box outline at its corners.
+        if (e["kind"] == "segment") {
+            EXPECT_TRUE(e["series"].is_number_integer() && e["category"].is_number_integer()) << e.dump();
+            ASSERT_EQ(e["outline"].size(), 4u) << e.dump();
+            EXPECT_EQ(e["outline"][0], Json::array({e["left"], e["top"]}));
+        }
+        // The frame stands for the chart: no series, no category.
+        if (e["key"] == "frame") {
+            EXPECT_TRUE(e["series"].is_null() && e["category"].is_null()) << e.dump();
+        }
+    }
+    for (const char* kind : {"segment", "tickLabel", "axis", "legendItem"}) EXPECT_TRUE(seen.count(kind)) << kind;
 }
 
 TEST_F(ReadCharts, RenewedIdIsEverywhere) {

@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -198,6 +199,33 @@ TEST_F(Overlay, TheOrientationArrowTurnsTheShownChartBackAndForth) {
         });
         EXPECT_EQ(shown, want) << "the overlay shows the turned chart (its group is a new one)";
     }
+}
+
+TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const pw::Hwnd hwnd = overlay_hwnd();
+    pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
+    pw::PumpMessages();
+    EXPECT_TRUE(logged("INFO overlay: right-click menu not shown (chart view false, press point false)"));
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
+    pw::PumpMessages();
+    EXPECT_TRUE(logged("INFO overlay: right-click menu not shown (chart view true, press point false)"));
+    EXPECT_TRUE(chart_menu_report().is_null());
+    // The plot area stands for the chart: the chart's own menu opens.
+    const pw::Point at = sim::ppt::slide_to_screen(*app, 300, 200);
+    with_overlay_state([&](OverlayState& s) { s.right_press = RightPress{at, "plotArea"}; });
+    pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
+    pw::PumpMessages();
+    const Json menu = chart_menu_report();
+    ASSERT_TRUE(menu.is_object()) << menu.dump();
+    EXPECT_TRUE(menu["element"].is_null()) << menu.dump();
+    bool consumed = false;
+    with_overlay_state([&](OverlayState& s) { consumed = !s.right_press; });
+    EXPECT_TRUE(consumed);
+    close_chart_menu();
 }
 
 // The chart shown in the overlay: its key and chart_ref, or none.

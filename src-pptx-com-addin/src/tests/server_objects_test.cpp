@@ -176,8 +176,9 @@ TEST(UiServices, TheFactoryHandsTheServicesOverAndWarmsTheUiFontsUp) {
     auto fonts = ui_font_set();
     ASSERT_TRUE(fonts);
     // Liberation Sans is installed with the build's fonts; the set keeps the
-    // services' order.
-    const auto& list = ui_platform_services()->ui_font_families;
+    // order: the services' UI family, then the families standing in for it.
+    const std::vector<std::string> list{ui_platform_services()->ui_fonts().family, "Segoe UI Symbol",
+                                        "Liberation Sans", "DejaVu Sans"};
     EXPECT_NE(std::find(fonts->families.begin(), fonts->families.end(), "Liberation Sans"), fonts->families.end());
     std::size_t at = 0;
     for (const std::string& family : fonts->families) {

@@ -20,9 +20,28 @@ file(WRITE keys.jsonl [=[
 {"action": "key", "key": "Right", "shift": true}
 {"action": "wait", "ms": 50}
 {"action": "key", "key": "D", "ctrl": true}
-{"action": "wait", "ms": 50}
+{"action": "wait", "ms": 50, "state": true}
 ]=])
 run_drag(deck.pptx keys.jsonl keys.pptx)
+# Ctrl+D's record: the first copy with every copy and the offset, no
+# error; the copy is the overlay's one selected chart.
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies 8 _dup)
+string(JSON _key GET "${_dup}" state overlay last_key key)
+string(JSON _error TYPE "${_dup}" state overlay last_key error)
+string(JSON _from GET "${_dup}" state overlay last_key result from)
+string(JSON _copy GET "${_dup}" state overlay last_key result chart_ref)
+string(JSON _copies LENGTH "${_dup}" state overlay last_key result copies)
+string(JSON _by GET "${_dup}" state overlay last_key result by_pt)
+string(JSON _ms TYPE "${_dup}" state overlay last_key write_ms)
+string(JSON _copy_shape GET "${_dup}" state overlay last_key result shape_id)
+string(JSON _selected LENGTH "${_dup}" state overlay selected_charts)
+string(JSON _selected_shape GET "${_dup}" state overlay selected_charts 0 shape_id)
+if(NOT _key STREQUAL "ctrl_d" OR NOT _error STREQUAL "NULL" OR NOT _from STREQUAL "${ref}" OR _copy STREQUAL "${ref}"
+   OR NOT _copies EQUAL 1 OR NOT _by MATCHES "^\\[ *12(\\.0)?, *12(\\.0)? *\\]$" OR NOT _ms STREQUAL "NUMBER"
+   OR NOT _selected EQUAL 1 OR NOT _selected_shape EQUAL _copy_shape)
+  message(FATAL_ERROR "Ctrl+D's record is not the copy's: ${_dup}")
+endif()
 execute_process(COMMAND ${KG_TOOL} charts keys.pptx OUTPUT_VARIABLE charts)
 string(JSON count LENGTH "${charts}" charts)
 if(NOT count EQUAL 2)
@@ -81,3 +100,26 @@ if(NOT state_line MATCHES "\"kind\": ?\"level_line\"" OR NOT state_line MATCHES 
   message(FATAL_ERROR "the state has no commit report of the level-line drag:\n${drag_out}")
 endif()
 
+
+# Escape drops the selected element and keeps the chart selected; a second
+# Escape drops the chart.
+file(WRITE escape.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 354, "y": 275}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "key", "key": "Escape", "state": true}
+{"action": "key", "key": "Escape", "state": true}
+]=])
+run_drag(deck.pptx escape.jsonl escape.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+set(_steps)
+foreach(_at 4 5 6)
+  list(GET _replies ${_at} _reply)
+  string(JSON _element TYPE "${_reply}" state korvagraph_selection)
+  string(JSON _charts LENGTH "${_reply}" state overlay selected_charts)
+  list(APPEND _steps "${_element} ${_charts}")
+endforeach()
+if(NOT _steps STREQUAL "OBJECT 1;NULL 1;NULL 0")
+  message(FATAL_ERROR "Escape after selecting an element: ${_steps} (selection, charts held)")
+endif()

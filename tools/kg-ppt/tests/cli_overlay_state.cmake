@@ -51,6 +51,37 @@ foreach(_s IN LISTS _states)
       message(FATAL_ERROR "no ${_side} of the chart outline or the surface: ${_s}")
     endif()
   endforeach()
+  # The records' types by the snapshot's tables: a selected chart shown
+  # alone has its outline and no hover outline, its band looks selected,
+  # nothing moves or resizes, no mark, notice or menu is up.
+  foreach(_entry "menu;OBJECT" "menu open;BOOLEAN" "ribbon loaded;BOOLEAN" "module_toolbar show;BOOLEAN"
+                 "link_mark;NULL" "label_notice;NULL" "overlay perf;OBJECT" "overlay move;NULL" "overlay resize;NULL"
+                 "overlay hover_outline_px;NULL" "overlay hover_other_px;NULL" "overlay band look;STRING"
+                 "overlay band frame_brackets;BOOLEAN" "overlay band shade;STRING" "overlay band others_shaded;BOOLEAN"
+                 "overlay click_painted_ms;NULL" "overlay hover_painted_ms;NULL")
+    list(GET _entry 0 _path)
+    list(GET _entry 1 _want)
+    string(REPLACE " " ";" _path "${_path}")
+    string(JSON _t ERROR_VARIABLE _missing TYPE "${_s}" state ${_path})
+    if(_missing OR NOT _t STREQUAL _want)
+      message(FATAL_ERROR "state ${_path} is ${_t}${_missing}, not ${_want}: ${_s}")
+    endif()
+  endforeach()
+  string(JSON _look GET "${_s}" state overlay band look)
+  string(JSON _axis TYPE "${_s}" state overlay value_axis)
+  if(NOT _look STREQUAL "selected")
+    message(FATAL_ERROR "the band of a selected chart looks ${_look}: ${_s}")
+  endif()
+  # Every chart with a value axis reports its domain; pies and scatters have none.
+  if(_axis STREQUAL "OBJECT")
+    string(JSON _domain LENGTH "${_s}" state overlay value_axis domain)
+    string(JSON _drawn TYPE "${_s}" state overlay value_axis bounds_drawn)
+    if(NOT _domain EQUAL 2 OR NOT _drawn STREQUAL "BOOLEAN")
+      message(FATAL_ERROR "a value-axis record out of shape: ${_s}")
+    endif()
+  elseif(NOT _axis STREQUAL "NULL")
+    message(FATAL_ERROR "value_axis is ${_axis}: ${_s}")
+  endif()
   foreach(_key hidden_reason last_delete last_key last_commit outlines other_charts chart_map syncs now_ms)
     string(JSON _t ERROR_VARIABLE _missing TYPE "${_s}" state overlay ${_key})
     if(_missing)

@@ -84,3 +84,34 @@ foreach(_case "deck;Second chart;Give the selected charts one value axis range;O
     message(FATAL_ERROR "${_deck}: Same scale pressed is \"${_found}\", not ${_pressed}")
   endif()
 endforeach()
+
+# One linked chart selected alone carries the "Same scale" mark at its
+# value axis' labels, kept 4 px below the frame's top; an unlinked one none.
+file(WRITE mark.jsonl [=[
+{"action": "select", "shapes": ["Second chart"]}
+{"action": "wait", "ms": 50, "state": true}
+]=])
+foreach(_deck linked deck)
+  execute_process(COMMAND ${KG_TOOL} script ${_deck}.pptx mark.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "mark script on ${_deck} failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCH "[^\n]*\"state\":[^\n]+" _s "${out}")
+  string(JSON _mark TYPE "${_s}" state link_mark)
+  if(_deck STREQUAL "deck")
+    if(NOT _mark STREQUAL "NULL")
+      message(FATAL_ERROR "an unlinked chart shows a Same scale mark: ${_s}")
+    endif()
+    continue()
+  endif()
+  string(JSON _text GET "${_s}" state link_mark text)
+  string(JSON _link TYPE "${_s}" state link_mark link_id)
+  string(JSON _y GET "${_s}" state link_mark y_px)
+  string(JSON _top GET "${_s}" state overlay chart_outline_px top)
+  string(REGEX REPLACE "\\.0$" "" _top "${_top}")
+  string(REGEX REPLACE "\\.0$" "" _y "${_y}")
+  math(EXPR _below "${_top} + 4")
+  if(NOT _text STREQUAL "Same scale" OR NOT _link STREQUAL "STRING" OR NOT _y EQUAL _below)
+    message(FATAL_ERROR "the linked chart's mark: ${_s}")
+  endif()
+endforeach()

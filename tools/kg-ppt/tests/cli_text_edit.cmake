@@ -131,3 +131,59 @@ if(NOT _dump MATCHES "\"text\": *\"Revenue 2026\"" OR _dump MATCHES "Never store
   message(FATAL_ERROR "the title's shape does not show the stored text")
 endif()
 
+
+# A title typed wider than the chart wraps titles (594 pt with the frame's
+# margins) stops growing at that width and wraps; a short one only grows.
+file(WRITE wrap.jsonl [=[
+{"action": "slide", "index": 1}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
+{"action": "double_click", "x": 220, "y": 111}
+{"action": "type", "text": "A somewhat longer title"}
+{"action": "wait", "ms": 250, "state": true}
+{"action": "type", "text": " that runs past the width the chart gives its title, on and on, until one line cannot hold it"}
+{"action": "wait", "ms": 250, "state": true}
+{"action": "key", "key": "Escape"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx wrap.jsonl
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "wrap script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+foreach(_at 7 9)
+  list(GET _replies ${_at} _reply)
+  string(JSON _max GET "${_reply}" state text_edit session max_width_pt)
+  string(JSON _width GET "${_reply}" state text_edit session box_pt 2)
+  string(JSON _wrapped GET "${_reply}" state text_edit session wrapped)
+  list(APPEND _growth "${_width} ${_wrapped}")
+endforeach()
+list(GET _growth 0 _short)
+list(GET _growth 1 _long)
+if(NOT _max EQUAL 594 OR NOT _short MATCHES " OFF$" OR _short MATCHES "^594" OR NOT _long MATCHES "^594(\\.0)? ON$")
+  message(FATAL_ERROR "the title's growth while typing: ${_growth} (maximum ${_max})")
+endif()
+
+# Two plain presses on the title within the double-click time and half the
+# double-click rectangle (2 px) begin its edit; 10 px apart they do not.
+foreach(_case "220;edit" "230;no_edit")
+  list(GET _case 0 _x)
+  list(GET _case 1 _want)
+  file(WRITE presses.jsonl
+    "{\"action\": \"slide\", \"index\": 1}\n"
+    "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+    "{\"action\": \"wait\", \"ms\": 50}\n"
+    "{\"action\": \"click\", \"x\": 220, \"y\": 111}\n"
+    "{\"action\": \"click\", \"x\": ${_x}, \"y\": 111, \"state\": true}\n")
+  execute_process(COMMAND ${KG_TOOL} script charts.pptx presses.jsonl
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "presses script failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCH "[^\n]*\"state\":[^\n]+" _s "${out}")
+  string(JSON _session TYPE "${_s}" state text_edit session)
+  if((_want STREQUAL "edit" AND NOT _session STREQUAL "OBJECT") OR (_want STREQUAL "no_edit" AND NOT _session STREQUAL "NULL"))
+    message(FATAL_ERROR "two presses at 220 and ${_x}: text edit ${_session}, wanted ${_want}")
+  endif()
+endforeach()

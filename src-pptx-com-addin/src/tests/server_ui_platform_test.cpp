@@ -1,0 +1,87 @@
+// The add-in's UI platform services: what they read of the system's
+// settings and how they decide the modifier keys.
+
+#include <gtest/gtest.h>
+
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/server/ui_services.h"
+
+namespace kg::addin {
+namespace {
+
+namespace window = platform::window;
+
+class UiPlatformServices : public ::testing::Test {
+protected:
+    void SetUp() override { window::ResetWindowSystem(); }
+    void TearDown() override { window::ResetWindowSystem(); }
+    const UiPlatform& services = addin_ui_platform();
+};
+
+TEST_F(UiPlatformServices, HighContrastColoursOnlyWhileHighContrastIsOn) {
+    window::SetSysColor(window::COLOR_WINDOW, 0x000000);
+    window::SetSysColor(window::COLOR_WINDOWTEXT, 0xFFFFFF);
+    window::SetSysColor(window::COLOR_HIGHLIGHT, 0x00FFFF);      // yellow as BGR
+    window::SetSysColor(window::COLOR_HIGHLIGHTTEXT, 0x123456);
+    window::SetSysColor(window::COLOR_GRAYTEXT, 0x00FF00);
+    EXPECT_FALSE(services.high_contrast_colors());  // off: none, though the colours read
+    window::SetHighContrast(std::nullopt);          // the call fails
+    EXPECT_FALSE(services.high_contrast_colors());
+    window::SetHighContrast(true);
+    const auto colours = services.high_contrast_colors();
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(*colours, (HighContrastColors{0x000000, 0xFFFFFF, 0xFFFF00, 0x563412, 0x00FF00}));
+}
+
+TEST_F(UiPlatformServices, DragThresholdIsAtLeastOnePixel) {
+    EXPECT_EQ(services.drag_threshold(), (std::pair<std::int32_t, std::int32_t>{4, 4}));
+    window::SetSystemMetric(window::SM_CXDRAG, 0);
+    window::SetSystemMetric(window::SM_CYDRAG, 1);
+    EXPECT_EQ(services.drag_threshold(), (std::pair<std::int32_t, std::int32_t>{1, 1}));
+    window::SetSystemMetric(window::SM_CXDRAG, 2);
+    window::SetSystemMetric(window::SM_CYDRAG, 9);
+    EXPECT_EQ(services.drag_threshold(), (std::pair<std::int32_t, std::int32_t>{2, 9}));
+}
+
+TEST_F(UiPlatformServices, FixedAnswers) {
+    window::SetDoubleClickTime(640);
+    EXPECT_EQ(services.double_click_ms(), 640.0);
+    EXPECT_EQ(services.modifier_settings(), (std::array<std::uint8_t, 9>{1, 0, 0, 1, 0, 0, 1, 0, 1}));
+    const UiFonts fonts = ui_fonts_in(std::nullopt);
+    EXPECT_EQ(fonts.family, "Segoe UI");
+    EXPECT_EQ(fonts.files, (std::vector<std::string>{"C:\\Windows\\Fonts\\segoeui.ttf", "C:\\Windows\\Fonts\\segoeuib.ttf"}));
+    EXPECT_EQ(ui_fonts_in("D:\\Win\\").files.front(), "D:\\Win\\Fonts\\segoeui.ttf");
+}
+
+TEST_F(UiPlatformServices, ModifierKeysPackedAsTheUiLayerReadsThem) {
+    EXPECT_EQ(services.modifier_keys(), 0u);
+    window::InjectKey(0x11, true);  // Ctrl
+    window::InjectKey(0x12, true);  // Alt
+    EXPECT_EQ(services.modifier_keys(), kModifierCtrl | kModifierAlt);
+    window::InjectKey(0x12, false);
+    window::InjectKey(0x10, true);  // Shift
+    EXPECT_EQ(services.modifier_keys(), kModifierCtrl | kModifierShift);
+}
+
+TEST(UiPlatformModifiers, AKeyDownPhysicallyButNotYetInTheMessageState) {
+    constexpr std::uint32_t ctrl = 0x11;
+    struct Case {
+        const char* name;
+        ModifierProbe probe;
+        bool down;
+    } cases[] = {
+        {"down in the message state", {true, false, std::nullopt, 0, 0}, true},
+        {"up physically", {false, false, std::nullopt, 0, 0}, false},
+        {"no key-down queued", {false, true, std::nullopt, 0, 0}, true},
+        {"another key's key-down queued", {false, true, 0x41, 100, 50}, true},
+        {"its key-down posted after the message", {false, true, ctrl, 120, 100}, false},
+        {"its key-down posted with the message", {false, true, ctrl, 100, 100}, true},
+        {"its key-down posted before the message", {false, true, ctrl, 90, 100}, true},
+        // The 32-bit message times wrap around.
+        {"posted after the message, across the wrap", {false, true, ctrl, 5, -5}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(modifier_counts_as_down(ctrl, c.probe), c.down) << c.name;
+}
+
+}  // namespace
+}  // namespace kg::addin
