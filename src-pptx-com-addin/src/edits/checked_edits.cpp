@@ -2,6 +2,7 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 
 namespace kg::addin {
 
@@ -32,6 +33,31 @@ OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std
             return std::vector<std::string>{};
         },
         options);
+}
+
+OpResult<NativeDrawReport> set_native_chart_writes(IDispatch* application, std::string_view chart_ref,
+                                                   const std::vector<DocumentWrite>& writes) {
+    std::vector<EditCommand> children;
+    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
+    const EditCommand checked = make_composite_command(std::move(children));
+    return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch*) -> OpResult<std::vector<std::string>> {
+        // The check runs the command on a scratch copy; the writes are
+        // made again below, each by its own writer.
+        Json copy = document;
+        KG_TRY(apply_checked_edit_command(checked, copy));
+        copy = document;
+        for (const DocumentWrite& w : writes) {
+            if (overlay::is_spacing_path(w.path)) {
+                if (auto refused = overlay::apply_spacing_write(copy, w.path, w.value))
+                    return op_error_new("invalid_property", *refused);
+                continue;
+            }
+            EditCommand one = make_change_property_command(w.path, w.value);
+            execute_edit_command(one, copy, ignoring_command_manager());
+        }
+        document = std::move(copy);
+        return std::vector<std::string>{};
+    });
 }
 
 OpResult<NativeDrawReport> set_checked_native_chart_properties(IDispatch* application, std::string_view chart_ref,

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/native/property_edits.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/try.h"
@@ -8,6 +9,8 @@
 #include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
+#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 
 namespace kg::addin {
 
@@ -41,8 +44,26 @@ OpResult<void> check_value_for_path(std::string_view path, const Json& current, 
     return {};
 }
 
+namespace {
+
+// The paths that have a checked writer of their own: docked spacing, pie
+// explode factors and pie label offsets. None when the path has none;
+// otherwise none on success or the writer's refusal.
+std::optional<std::optional<std::string>> write_by_checked_writer(Json& document, const PropertyEdit& e) {
+    if (overlay::is_spacing_path(e.path)) return overlay::apply_spacing_write(document, e.path, e.value);
+    if (overlay::is_pie_explode_path(e.path)) return overlay::write_pie_explode(document, e.path, e.value);
+    if (overlay::is_pie_label_override_path(e.path)) return overlay::write_pie_label_override(document, e.path, e.value);
+    return std::nullopt;
+}
+
+}  // namespace
+
 OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits) {
     for (const PropertyEdit& e : edits) {
+        if (const auto checked = write_by_checked_writer(document, e)) {
+            if (*checked) return op_error_new("invalid_property", **checked);
+            continue;
+        }
         const Json* current = chart::get_document_path(std::as_const(document), e.path);
         if (!current) {
             if (auto w = chart::check_document_value(document, e.path, e.value); !w)
