@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
@@ -20,6 +21,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::addin {
@@ -65,6 +67,9 @@ struct DragSession {
 // The docked spacing handle pressed last (element id and gap), for the
 // double press that resets it.
 thread_local std::optional<std::pair<std::string, std::string>> last_spacing_press;
+// The gap handle pressed last, which the arrow keys step; any other press
+// forgets it.
+thread_local std::optional<std::pair<std::string, std::string>> pressed_spacing;
 
 DragSession& session() {
     thread_local DragSession s;
@@ -306,6 +311,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     const ov::OverlayModel& model = *shown.model;
     const double scale = ui_scale(shown);
     auto hit = ov::first_target_hit(shown_targets(s), view_of(shown), scale, 2 * scale, p.x, p.y);
+    pressed_spacing.reset();
     if (!hit) return region_press(s, p);
     DragSession& d = session();
     const ov::GestureEvent pressed = ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
@@ -313,6 +319,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
         // A second quick press on the same gap puts it back to automatic;
         // a third starts a drag again.
         const std::pair<std::string, std::string> key{spacing->element_id, spacing->side};
+        pressed_spacing = key;
         if (pressed == ov::GestureEvent::DoublePress && last_spacing_press == key) {
             d.spacing_reset = ov::docked_spacing_reset_writes(model, *spacing);
             d.spacing_double = true;
@@ -465,6 +472,41 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
     if (name == "nesw") return pw::IDC_SIZENESW;
     if (name == "move") return pw::IDC_SIZEALL;
     return std::nullopt;
+}
+
+std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bool large_step) {
+    if (!pressed_spacing) return std::nullopt;
+    if (!s.model || !s.model->model || !s.model->selected || !s.visible || session().drag) {
+        pressed_spacing.reset();
+        return std::nullopt;
+    }
+    const ov::OverlayModel& model = *s.model->model;
+    std::optional<ov::HandleTarget> target;
+    for (ov::HandleTarget& t : ov::spacing_handles_for_selection(model, {pressed_spacing->first}))
+        if (std::get<ov::SpacingTarget>(t).side == pressed_spacing->second) target = std::move(t);
+    if (!target) {
+        pressed_spacing.reset();
+        return std::nullopt;
+    }
+    const auto& spacing = std::get<ov::SpacingTarget>(*target);
+    // Up and down step a top or bottom gap, left and right a side one.
+    const bool vertical_key = key == vk::up || key == vk::down;
+    if (vertical_key != spacing.across) return true;
+    const std::int32_t toward = key == vk::up || key == vk::left ? -1 : 1;
+    const ov::OverlayPoint at = ov::slide_pt_to_chart_px(model, spacing.at);
+    std::optional<ov::HandleDrag> drag = ov::begin_drag(model, *target, at.x, at.y);
+    if (!drag) return true;
+    const auto& state = std::get<ov::DockedSpacingHandleDrag>(drag->state);
+    const std::int32_t steps = state.spacing.direction * toward * (large_step ? 4 : 1);
+    if (!ov::nudge_handle_drag(*drag, steps)) return true;
+    const std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
+    if (writes.empty()) return true;
+    std::vector<EditCommand> children;
+    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
+    s.pending_delete = PendingDelete{s.model->chart_ref, make_composite_command(std::move(children)),
+                                     {spacing.element_id}, pw::message_clock_now_ms(), "docked_spacing_nudge"};
+    pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
+    return true;
 }
 
 bool overlay_drag_running() { return session().drag.has_value() || session().region.has_value(); }

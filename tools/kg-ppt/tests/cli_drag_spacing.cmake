@@ -87,3 +87,34 @@ string(JSON reset GET "${charts}" charts 0 document title)
 if(NOT reset STREQUAL title_before)
   message(FATAL_ERROR "the reset title is ${reset}, not ${title_before}")
 endif()
+
+# A click on the gap's handle presses it; the arrow keys then step the gap
+# by quarter ems (Shift: a whole em), each key one change: Down makes the
+# 2 px gap 0.25 em, Shift+Down 1.25 em; Left runs across the gap and is
+# taken without a change.
+file(WRITE spacing_keys.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 150, "y": 60}
+{"action": "wait", "ms": 600}
+{"action": "click", "x": 235.77, "y": 68.75}
+{"action": "wait", "ms": 600}
+{"action": "key", "key": "Down"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Down", "shift": true}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Left", "state": true}
+{"action": "wait", "ms": 50}
+{"action": "undo"}
+{"action": "save"}
+]=])
+run_drag(deck.pptx spacing_keys.jsonl spacing_keys.pptx)
+if(NOT drag_out MATCHES "\"last_key\":{\"action\":\"docked_spacing_nudge\"[^}]*\"error\":null" OR
+   NOT drag_out MATCHES "\"action\":\"undo\",[^\n]*\"undo_entries\":2,\"undone\":true")
+  message(FATAL_ERROR "the arrow keys did not step the gap as two changes:\n${drag_out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts spacing_keys.pptx OUTPUT_VARIABLE charts)
+string(JSON stepped GET "${charts}" charts 0 document title spacing inner)
+if(NOT stepped EQUAL 0.25)
+  message(FATAL_ERROR "after Down, Shift+Down and one undo the gap is ${stepped} em, not 0.25")
+endif()
