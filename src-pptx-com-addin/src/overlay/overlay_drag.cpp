@@ -619,9 +619,11 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
                                        .fill = std::nullopt, .stroke = edge});
             add_grown(out, a.x, a.y, b.x, b.y, 2 * scale);
         }
+        const auto* block = std::get_if<ov::LegendTarget>(&d.drag->target);
+        const std::string dragged = block ? block->element_id : "legend";
         if (d.preview)
             for (const ov::OverlayElement& e : d.preview->elements) {
-                if (e.id != "legend") continue;
+                if (e.id != dragged) continue;
                 add_ghost(out, view, e, scale);
             }
         // And where its icons and texts stood at the press.

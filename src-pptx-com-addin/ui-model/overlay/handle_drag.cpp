@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/label_placement_path.h"
+#include "src-pptx-com-addin/ui-model/overlay/legend_layouts.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
@@ -129,6 +130,24 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
     d.dock = handles::new_legend_dock_drag("legend", start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
                                            cy, d.insets);
     if (const Json* spacing = get_path_value(model.document, "legend.spacing")) d.spacing = *spacing;
+    return d;
+}
+
+// The bubble size key, from its laid-out box: it is dragged from the box's
+// corner onto the same twelve docks, or set free.
+std::optional<LegendDrag> begin_size_key_drag(const OverlayModel& model, double cx, double cy) {
+    const chart::ChartLayout& layout = *model.layout;
+    if (!layout.frames || !layout.frames->size_key) return std::nullopt;
+    const LegendLayout l = size_key_layout(model.document, layout, *layout.frames->size_key);
+    LegendDrag d;
+    d.insets = frame_insets(layout);
+    d.zones = l.zones;
+    handles::LegendPlacement start;
+    start.anchor = l.anchor;
+    start.x = l.x;
+    start.y = l.y;
+    start.horizontal = l.horizontal;
+    d.dock = handles::new_legend_dock_drag(l.name, start, l.key_x, l.key_y, cx, cy, d.insets);
     return d;
 }
 
@@ -267,8 +286,16 @@ std::vector<HandleTarget> value_handle_targets(const OverlayModel& model) {
 
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out;
-    if (!model.layout || !get_path_value(model.document, "legend")) return out;
-    if (auto t = legend_move_target(model.elements, "legend")) out.push_back(std::move(*t));
+    if (!model.layout) return out;
+    if (get_path_value(model.document, "legend"))
+        if (auto t = legend_move_target(model.elements, "legend")) out.push_back(std::move(*t));
+    // The size key over the box its layout placed.
+    const chart::ChartLayout& layout = *model.layout;
+    if (layout.frames && layout.frames->size_key && get_path_value(model.document, "sizeKey")) {
+        const chart::Rect& k = *layout.frames->size_key;
+        const OverlayPoint at = chart_px_to_slide_pt(model, k.x, k.y);
+        out.push_back(LegendTarget{{at.x, at.y, k.width * kDragPtPerPx, k.height * kDragPtPerPx}, "sizeKey"});
+    }
     return out;
 }
 
@@ -596,8 +623,8 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
     if (!model.layout) return std::nullopt;
     const chart::ChartLayout& layout = *model.layout;
     if (const auto* t = std::get_if<LegendTarget>(&target)) {
-        if (t->element_id != "legend") return std::nullopt;
-        auto d = begin_legend_drag(model, *t, cx, cy);
+        if (t->element_id != "legend" && t->element_id != "sizeKey") return std::nullopt;
+        auto d = t->element_id == "sizeKey" ? begin_size_key_drag(model, cx, cy) : begin_legend_drag(model, *t, cx, cy);
         if (!d) return std::nullopt;
         return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false, {}};
     }
@@ -769,7 +796,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     }
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         for (const handles::HandleWrite& w : handles::legend_dock_writes(d->dock)) out.push_back(to_document_write(w));
-        if (!out.empty())
+        if (!out.empty() && d->dock.path == "legend")
             if (auto spacing = legend_redock_spacing(d->spacing, handles::legend_anchor_name(d->dock.start.anchor),
                                                      handles::legend_anchor_name(d->dock.current.anchor)))
                 out.push_back({"legend.spacing", std::move(*spacing)});

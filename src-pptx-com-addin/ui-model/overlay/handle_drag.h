@@ -57,7 +57,8 @@ std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const
 // Both lists, level lines first (they lie inside the plot, the axis ends on
 // its edge).
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
-// The legend, moved whole (the union of its drawn parts); none without one.
+// The legend, moved whole (the union of its drawn parts), and the bubble
+// size key over its laid-out box; none without them.
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model);
 // The edges and the band of a selected axis break, placed on the chart laid
 // out without it; none for other selections.
