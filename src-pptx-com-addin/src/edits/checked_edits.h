@@ -33,6 +33,10 @@ OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std
 OpResult<NativeDrawReport> set_native_chart_writes(IDispatch* application, std::string_view chart_ref,
                                                    const std::vector<DocumentWrite>& writes);
 
+// The property writer's own writers: docked spacing paths
+// (`apply_spacing_write`), pie explode factors and pie label offsets.
+PathWriter checked_path_writer();
+
 // The batch of set_native_chart_properties with its writes checked on the
 // surface against the stored chart's type first ("setting_refused" with the
 // registry's messages); nothing is written when the check refuses.

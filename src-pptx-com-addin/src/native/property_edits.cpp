@@ -9,8 +9,6 @@
 #include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
-#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 
 namespace kg::addin {
 
@@ -44,23 +42,9 @@ OpResult<void> check_value_for_path(std::string_view path, const Json& current, 
     return {};
 }
 
-namespace {
-
-// The paths that have a checked writer of their own: docked spacing, pie
-// explode factors and pie label offsets. None when the path has none;
-// otherwise none on success or the writer's refusal.
-std::optional<std::optional<std::string>> write_by_checked_writer(Json& document, const PropertyEdit& e) {
-    if (overlay::is_spacing_path(e.path)) return overlay::apply_spacing_write(document, e.path, e.value);
-    if (overlay::is_pie_explode_path(e.path)) return overlay::write_pie_explode(document, e.path, e.value);
-    if (overlay::is_pie_label_override_path(e.path)) return overlay::write_pie_label_override(document, e.path, e.value);
-    return std::nullopt;
-}
-
-}  // namespace
-
-OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits) {
+OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits, const PathWriter& writer) {
     for (const PropertyEdit& e : edits) {
-        if (const auto checked = write_by_checked_writer(document, e)) {
+        if (const auto checked = writer ? writer(document, e) : std::nullopt) {
             if (*checked) return op_error_new("invalid_property", **checked);
             continue;
         }
@@ -83,9 +67,9 @@ OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEd
 }
 
 OpResult<std::vector<std::string>> apply_property_batch(Json& document, const std::vector<PropertyEdit>& edits,
-                                                        IDispatch* group) {
+                                                        IDispatch* group, const PathWriter& writer) {
     Json copy = document;
-    KG_TRY(apply_property_edits(copy, edits));
+    KG_TRY(apply_property_edits(copy, edits, writer));
     std::vector<std::string> paths;
     for (const PropertyEdit& e : edits) paths.push_back(e.path);
     std::vector<std::string> notes = settle_outside_chart_writes(copy, paths, group);
@@ -94,9 +78,9 @@ OpResult<std::vector<std::string>> apply_property_batch(Json& document, const st
 }
 
 OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, std::string_view chart_ref,
-                                                       const std::vector<PropertyEdit>& edits) {
+                                                       const std::vector<PropertyEdit>& edits, const PathWriter& writer) {
     return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) {
-        return apply_property_batch(document, edits, group);
+        return apply_property_batch(document, edits, group, writer);
     });
 }
 

@@ -476,7 +476,10 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
 
 std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bool large_step) {
     if (!pressed_spacing) return std::nullopt;
-    if (!s.model || !s.model->model || !s.model->selected || !s.visible || session().drag) {
+    // The pressed gap's element must still be selected (Escape drops it).
+    const bool still_selected = s.selection && s.model && s.selection->chart_ref == s.model->chart_ref &&
+                                s.selection->element == pressed_spacing->first;
+    if (!s.model || !s.model->model || !s.model->selected || !s.visible || session().drag || !still_selected) {
         pressed_spacing.reset();
         return std::nullopt;
     }

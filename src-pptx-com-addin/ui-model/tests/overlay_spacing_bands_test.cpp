@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing_drag.h"
@@ -344,6 +345,17 @@ TEST(SpacingOnModel, TitleGapDrag) {
     ASSERT_EQ(reset.size(), 1u);
     EXPECT_EQ(reset[0].path, "title.spacing.inner");
     EXPECT_TRUE(docked_spacing_reset_writes(*model, inner).empty());
+
+    // The controller offers the two gaps first while the title is selected.
+    OverlayController c;
+    c.model = std::make_shared<OverlayModel>(std::move(*model));
+    c.placement.box = {0, 0, 800, 600};
+    c.placement.view.engaged = true;
+    c.selection = ControllerSelection{"c1", ElementSelection::element("title")};
+    const auto listed = collect_handle_targets(c);
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(listed[0], handles[0]);
+    EXPECT_EQ(listed[1], handles[1]);
 }
 
 }  // namespace
