@@ -3,6 +3,7 @@
 #include "base/try.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -92,7 +93,7 @@ OpResult<Json> reset_spacing_op(IDispatch* application, const Json& args) {
         paths.push_back(w.path);
     }
     if (edits.empty()) return Json{{"chart_ref", ref}, {"changed", false}};
-    KG_TRY_ASSIGN(auto report, set_native_chart_properties(application, ref, edits));
+    KG_TRY_ASSIGN(auto report, set_native_chart_properties(application, ref, edits, checked_path_writer()));
     Json out = native_draw_report_json(report);
     out["changed"] = true;
     out["paths"] = std::move(paths);

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/automation/local_path.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
@@ -235,7 +236,7 @@ OpResult<Json> set_chart_properties_op(IDispatch* application, const Json& args)
             return invalid_args("every write has a path and a value");
         edits.push_back({path->get<std::string>(), *value});
     }
-    KG_TRY_ASSIGN(auto report, set_native_chart_properties(application, ref, edits));
+    KG_TRY_ASSIGN(auto report, set_native_chart_properties(application, ref, edits, checked_path_writer()));
     return native_draw_report_json(report);
 }
 

@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/src/automation/shape_operations.h"
 #include "src-pptx-com-addin/src/automation/slide_operations.h"
 #include "src-pptx-com-addin/src/automation/text_operations.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -93,7 +94,7 @@ OpResult<Json> set_chart_property(const AutomationHost& host, const Json& args) 
         return op_error_new("invalid_args", "path is required");
     const Json* value = arg_of(args, "value");
     if (!value || value->is_null()) return op_error_new("invalid_value", "value is required");
-    KG_TRY_ASSIGN(auto report, set_native_chart_properties(host.application.get(), ref, {{path->get<std::string>(), *value}}));
+    KG_TRY_ASSIGN(auto report, set_native_chart_properties(host.application.get(), ref, {{path->get<std::string>(), *value}}, checked_path_writer()));
     return native_draw_report_json(report);
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
+#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 
 namespace kg::addin {
 
@@ -34,6 +36,41 @@ OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std
         options);
 }
 
+OpResult<NativeDrawReport> set_native_chart_writes(IDispatch* application, std::string_view chart_ref,
+                                                   const std::vector<DocumentWrite>& writes) {
+    std::vector<EditCommand> children;
+    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
+    const EditCommand checked = make_composite_command(std::move(children));
+    return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch*) -> OpResult<std::vector<std::string>> {
+        // The check runs the command on a scratch copy; the writes are
+        // made again below, each by its own writer.
+        Json copy = document;
+        KG_TRY(apply_checked_edit_command(checked, copy));
+        copy = document;
+        for (const DocumentWrite& w : writes) {
+            if (overlay::is_spacing_path(w.path)) {
+                if (auto refused = overlay::apply_spacing_write(copy, w.path, w.value))
+                    return op_error_new("invalid_property", *refused);
+                continue;
+            }
+            EditCommand one = make_change_property_command(w.path, w.value);
+            execute_edit_command(one, copy, ignoring_command_manager());
+        }
+        document = std::move(copy);
+        return std::vector<std::string>{};
+    });
+}
+
+PathWriter checked_path_writer() {
+    return [](Json& document, const PropertyEdit& e) -> std::optional<std::optional<std::string>> {
+        if (overlay::is_spacing_path(e.path)) return overlay::apply_spacing_write(document, e.path, e.value);
+        if (overlay::is_pie_explode_path(e.path)) return overlay::write_pie_explode(document, e.path, e.value);
+        if (overlay::is_pie_label_override_path(e.path))
+            return overlay::write_pie_label_override(document, e.path, e.value);
+        return std::nullopt;
+    };
+}
+
 OpResult<NativeDrawReport> set_checked_native_chart_properties(IDispatch* application, std::string_view chart_ref,
                                                                const std::vector<PropertyEdit>& edits,
                                                                SettingsSurface surface) {
@@ -42,7 +79,7 @@ OpResult<NativeDrawReport> set_checked_native_chart_properties(IDispatch* applic
     return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) -> OpResult<std::vector<std::string>> {
         if (auto allowed = check_writes_on_surface(writes, document_chart_type(document), surface); !allowed)
             return op_error_new(allowed.error().code, allowed.error().message);
-        return apply_property_batch(document, edits, group);
+        return apply_property_batch(document, edits, group, checked_path_writer());
     });
 }
 

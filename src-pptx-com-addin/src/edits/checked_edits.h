@@ -25,6 +25,18 @@ OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& docu
 OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std::string_view chart_ref,
                                                      const EditCommand& command, bool join_undo_entry);
 
+// The writes of a finished drag as one change on a stored chart (a new
+// undo entry): checked on the "ui" surface as one command, then each
+// written by its path's own writer where it has one (a spacing gap set to
+// null leaves the document, as the preview showed it) and as a property
+// change otherwise.
+OpResult<NativeDrawReport> set_native_chart_writes(IDispatch* application, std::string_view chart_ref,
+                                                   const std::vector<DocumentWrite>& writes);
+
+// The property writer's own writers: docked spacing paths
+// (`apply_spacing_write`), pie explode factors and pie label offsets.
+PathWriter checked_path_writer();
+
 // The batch of set_native_chart_properties with its writes checked on the
 // surface against the stored chart's type first ("setting_refused" with the
 // registry's messages); nothing is written when the check refuses.

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/native/property_edits.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/try.h"
@@ -41,8 +42,12 @@ OpResult<void> check_value_for_path(std::string_view path, const Json& current, 
     return {};
 }
 
-OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits) {
+OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits, const PathWriter& writer) {
     for (const PropertyEdit& e : edits) {
+        if (const auto checked = writer ? writer(document, e) : std::nullopt) {
+            if (*checked) return op_error_new("invalid_property", **checked);
+            continue;
+        }
         const Json* current = chart::get_document_path(std::as_const(document), e.path);
         if (!current) {
             if (auto w = chart::check_document_value(document, e.path, e.value); !w)
@@ -62,9 +67,9 @@ OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEd
 }
 
 OpResult<std::vector<std::string>> apply_property_batch(Json& document, const std::vector<PropertyEdit>& edits,
-                                                        IDispatch* group) {
+                                                        IDispatch* group, const PathWriter& writer) {
     Json copy = document;
-    KG_TRY(apply_property_edits(copy, edits));
+    KG_TRY(apply_property_edits(copy, edits, writer));
     std::vector<std::string> paths;
     for (const PropertyEdit& e : edits) paths.push_back(e.path);
     std::vector<std::string> notes = settle_outside_chart_writes(copy, paths, group);
@@ -73,9 +78,9 @@ OpResult<std::vector<std::string>> apply_property_batch(Json& document, const st
 }
 
 OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, std::string_view chart_ref,
-                                                       const std::vector<PropertyEdit>& edits) {
+                                                       const std::vector<PropertyEdit>& edits, const PathWriter& writer) {
     return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) {
-        return apply_property_batch(document, edits, group);
+        return apply_property_batch(document, edits, group, writer);
     });
 }
 

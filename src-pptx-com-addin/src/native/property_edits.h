@@ -6,6 +6,9 @@
 // redrawn in place in one undo entry.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,19 +29,27 @@ struct PropertyEdit {
 // "bar.padding" is a fraction from 0 up to 1; a colour stays a colour.
 OpResult<void> check_value_for_path(std::string_view path, const Json& current, const Json& value);
 
+// The writer of its own that a path may have (handed in by a layer above,
+// which knows the checked writers of docked spacing and pie paths): none
+// when the path has none; otherwise none on success or the refusal text,
+// which becomes an "invalid_property" error.
+using PathWriter = std::function<std::optional<std::optional<std::string>>(Json& document, const PropertyEdit& edit)>;
+
 // Applies the batch to the document in list order; the first failing edit
 // decides the error and the document keeps the edits before it (callers
 // work on a copy).
-OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits);
+OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits,
+                                    const PathWriter& writer = {});
 
 // The batch step on a document: all edits or none, then the outside-chart
 // settlement against the chart's group; gives the settlement's notes.
 OpResult<std::vector<std::string>> apply_property_batch(Json& document, const std::vector<PropertyEdit>& edits,
-                                                        IDispatch* group);
+                                                        IDispatch* group, const PathWriter& writer = {});
 
 // The batch on a stored chart; the outside-chart notes become the report's
 // notes. Nothing is written into the slide when an edit fails.
 OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, std::string_view chart_ref,
-                                                       const std::vector<PropertyEdit>& edits);
+                                                       const std::vector<PropertyEdit>& edits,
+                                                       const PathWriter& writer = {});
 
 }  // namespace kg::addin

@@ -28,6 +28,7 @@
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
@@ -247,6 +248,9 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     if ((key == VK_F2 || key == vk::enter) && !mods.ctrl && !mods.alt && begin_edit_of_selection()) return true;
     if (key == vk::escape && escape_key()) return true;
     if (is_arrow_key(key) && !mods.ctrl && !mods.alt) {
+        std::optional<bool> spacing;
+        with_overlay_state([&](OverlayState& s) { spacing = nudge_pressed_spacing(s, key, mods.shift); });
+        if (spacing) return spacing;
         if (auto taken = nudge_selected_regions(key, mods.shift)) return taken;
         if (auto taken = nudge_selected_direct_labels(key, mods.shift)) return taken;
     }

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
@@ -20,6 +21,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::addin {
@@ -37,6 +39,9 @@ const tk::Color kGhost = tk::Color::rgb(0x0063FF, 0.6f);
 const tk::Color kPillFill = tk::Color::rgb(0x202124, 0.9f);
 const tk::Color kPillText = tk::Color::rgb(0xFFFFFF);
 const tk::Color kRefusal = tk::Color::rgb(0xD93025, 0.9f);
+const tk::Color kSpacingBlue = tk::Color::rgb(0x005BFF);
+const tk::Color kSpacingBand = tk::Color::rgb(0x005BFF, 0.14f);
+const tk::Color kSpacingHatch = tk::Color::rgb(0x005BFF, 0.45f);
 
 // The pressed handle and, once the pointer left the threshold, its drag.
 struct DragSession {
@@ -53,7 +58,18 @@ struct DragSession {
     std::optional<ov::ShadedRegionDrag> region;
     ov::OverlayPoint last_px;  // the pointer (screen pixels)
     std::uint32_t frames = 0;  // pointer moves of the running drag
+    // A double press on a docked spacing handle: the writes that put the
+    // gap back to automatic, committed at the release.
+    std::vector<DocumentWrite> spacing_reset;
+    bool spacing_double = false;  // the press was such a double press: it starts no drag
 };
+
+// The docked spacing handle pressed last (element id and gap), for the
+// double press that resets it.
+thread_local std::optional<std::pair<std::string, std::string>> last_spacing_press;
+// The gap handle pressed last, which the arrow keys step; any other press
+// forgets it.
+thread_local std::optional<std::pair<std::string, std::string>> pressed_spacing;
 
 DragSession& session() {
     thread_local DragSession s;
@@ -145,6 +161,41 @@ std::vector<std::string> selected_ids(const OverlayState& s) {
 
 std::vector<ov::HandleTarget> shown_targets(const OverlayState& s) {
     return ov::drag_handle_targets(*s.model->model, selected_ids(s));
+}
+
+// A docked element's gap: its band tinted and hatched (slide points in).
+void add_spacing_band(OverlayPaint& out, const ov::OverlayView& view, const chart::Rect& band_pt, double s) {
+    const ov::OverlayPoint a = view.to_px({band_pt.x, band_pt.y});
+    const ov::OverlayPoint b = view.to_px({band_pt.x + band_pt.width, band_pt.y + band_pt.height});
+    if (!(b.x > a.x) || !(b.y > a.y)) return;
+    out.list.add(tk::RectShape{.rect = tk::Rect{a.x, a.y, b.x - a.x, b.y - a.y}, .radii = {}, .fill = kSpacingBand,
+                               .stroke = std::nullopt});
+    tk::Stroke hatch;
+    hatch.color = kSpacingHatch;
+    hatch.width = std::max(std::round(s), 1.0);
+    for (const ov::HatchLine& l : ov::hatch_lines(float(a.x), float(a.y), float(b.x), float(b.y), float(5 * s)))
+        out.list.add(tk::LineShape{{l.x0, l.y0}, {l.x1, l.y1}, hatch});
+    add_grown(out, a.x, a.y, b.x, b.y, 2 * s);
+}
+
+// The handle on a gap's plot-facing line: 20 × 12 across a top or bottom
+// gap, 12 × 20 beside a left or right one.
+void add_spacing_knob(OverlayPaint& out, ov::OverlayPoint at, bool across, double s) {
+    const double w = (across ? 20 : 12) * s, h = (across ? 12 : 20) * s;
+    tk::Stroke stroke;
+    stroke.color = kSpacingBlue;
+    stroke.width = std::max(std::round(1.5 * s), 1.0);
+    out.list.add(tk::RectShape{.rect = tk::Rect{at.x - w / 2, at.y - h / 2, w, h},
+                               .radii = tk::CornerRadii::all(3 * s),
+                               .fill = kKnobFill,
+                               .stroke = stroke});
+    // Two grip lines along the drag direction's cross.
+    for (const double k : {-2.0, 2.0}) {
+        const tk::Point p0 = across ? tk::Point{at.x - 5 * s, at.y + k * s} : tk::Point{at.x + k * s, at.y - 5 * s};
+        const tk::Point p1 = across ? tk::Point{at.x + 5 * s, at.y + k * s} : tk::Point{at.x + k * s, at.y + 5 * s};
+        out.list.add(tk::LineShape{p0, p1, stroke});
+    }
+    add_grown(out, at.x - w / 2, at.y - h / 2, at.x + w / 2, at.y + h / 2, 2 * s);
 }
 
 // A round knob: the bar gap, corner radius and marker size handles.
@@ -260,9 +311,23 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     const ov::OverlayModel& model = *shown.model;
     const double scale = ui_scale(shown);
     auto hit = ov::first_target_hit(shown_targets(s), view_of(shown), scale, 2 * scale, p.x, p.y);
+    pressed_spacing.reset();
     if (!hit) return region_press(s, p);
     DragSession& d = session();
-    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
+    const ov::GestureEvent pressed = ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
+    if (const auto* spacing = std::get_if<ov::SpacingTarget>(&*hit)) {
+        // A second quick press on the same gap puts it back to automatic;
+        // a third starts a drag again.
+        const std::pair<std::string, std::string> key{spacing->element_id, spacing->side};
+        pressed_spacing = key;
+        if (pressed == ov::GestureEvent::DoublePress && last_spacing_press == key) {
+            d.spacing_reset = ov::docked_spacing_reset_writes(model, *spacing);
+            d.spacing_double = true;
+            last_spacing_press.reset();
+        } else {
+            last_spacing_press = key;
+        }
+    }
     d.pressed = std::move(hit);
     d.model = shown.model;
     d.chart_ref = shown.chart_ref;
@@ -289,7 +354,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     if (d.region_pressed && d.model && s.model) return region_move(s, p);
     if (!d.pressed || !d.model || !s.model) return false;
     const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
-    if (ev == ov::GestureEvent::DragStart) {
+    if (ev == ov::GestureEvent::DragStart && !d.spacing_double) {
         d.drag = ov::begin_drag(*d.model, *d.pressed, d.press_x, d.press_y);
         if (!d.drag) {
             clear_session();
@@ -300,6 +365,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     if (!d.drag) return true;  // still inside the threshold box
     d.frames += 1;
     const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
+    ov::hand_alt_to_drag(*d.drag, pw::GetKeyState(pw::VK_MENU));
     if (ov::drag_handle_move(*d.drag, at.x, at.y)) {
         const Json preview = ov::apply_drag_writes_to_document(*d.drag, d.model->document);
         auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
@@ -317,6 +383,7 @@ bool finish_overlay_drag(pw::Point p) {
     ov::gesture_release(d.gesture, p.x, p.y, pw::message_clock_now_ms());
     std::optional<ov::HandleDrag> drag = std::move(d.drag);
     std::optional<ov::ShadedRegionDrag> region = std::move(d.region);
+    std::vector<DocumentWrite> spacing_reset = std::move(d.spacing_reset);
     const std::shared_ptr<const ov::OverlayModel> pressed_model = d.model;
     const std::string chart_ref = d.chart_ref;
     clear_session();
@@ -348,16 +415,19 @@ bool finish_overlay_drag(pw::Point p) {
         keep_overlay_awake();
         return true;
     }
-    if (!drag) return true;  // a click on a handle: nothing to write
-    OverlayDragReport report{std::string(ov::drag_handle_kind_name(*drag)), ov::drag_handle_start_value(*drag),
-                             ov::drag_handle_current_value(*drag), false, {}};
-    std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
+    if (!drag && spacing_reset.empty()) return true;  // a click on a handle: nothing to write
+    OverlayDragReport report = drag ? OverlayDragReport{std::string(ov::drag_handle_kind_name(*drag)),
+                                                        ov::drag_handle_start_value(*drag),
+                                                        ov::drag_handle_current_value(*drag), false, {}}
+                                    : OverlayDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
+    std::vector<DocumentWrite> writes = drag ? ov::drag_handle_writes(*drag) : std::move(spacing_reset);
+    // Static names: the commit report keeps a view of it.
+    const std::string_view kind = drag ? ov::drag_handle_kind_name(*drag) : std::string_view("docked_spacing_reset");
     if (!writes.empty() && application) {
         ComOverlayHost host(application.get());
         std::optional<std::string> reshow;
         auto commit = run_guarded(GuardArea::overlay, "handle drag", [&] {
-            return commit_drag_writes(host, chart_ref, reshow, ov::drag_handle_kind_name(*drag), std::move(writes),
-                                      report.start, report.end);
+            return commit_drag_writes(host, chart_ref, reshow, kind, std::move(writes), report.start, report.end);
         });
         if (commit) {
             report.commit = commit_report_json(*commit);
@@ -402,6 +472,44 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
     if (name == "nesw") return pw::IDC_SIZENESW;
     if (name == "move") return pw::IDC_SIZEALL;
     return std::nullopt;
+}
+
+std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bool large_step) {
+    if (!pressed_spacing) return std::nullopt;
+    // The pressed gap's element must still be selected (Escape drops it).
+    const bool still_selected = s.selection && s.model && s.selection->chart_ref == s.model->chart_ref &&
+                                s.selection->element == pressed_spacing->first;
+    if (!s.model || !s.model->model || !s.model->selected || !s.visible || session().drag || !still_selected) {
+        pressed_spacing.reset();
+        return std::nullopt;
+    }
+    const ov::OverlayModel& model = *s.model->model;
+    std::optional<ov::HandleTarget> target;
+    for (ov::HandleTarget& t : ov::spacing_handles_for_selection(model, {pressed_spacing->first}))
+        if (std::get<ov::SpacingTarget>(t).side == pressed_spacing->second) target = std::move(t);
+    if (!target) {
+        pressed_spacing.reset();
+        return std::nullopt;
+    }
+    const auto& spacing = std::get<ov::SpacingTarget>(*target);
+    // Up and down step a top or bottom gap, left and right a side one.
+    const bool vertical_key = key == vk::up || key == vk::down;
+    if (vertical_key != spacing.across) return true;
+    const std::int32_t toward = key == vk::up || key == vk::left ? -1 : 1;
+    const ov::OverlayPoint at = ov::slide_pt_to_chart_px(model, spacing.at);
+    std::optional<ov::HandleDrag> drag = ov::begin_drag(model, *target, at.x, at.y);
+    if (!drag) return true;
+    const auto& state = std::get<ov::DockedSpacingHandleDrag>(drag->state);
+    const std::int32_t steps = state.spacing.direction * toward * (large_step ? 4 : 1);
+    if (!ov::nudge_handle_drag(*drag, steps)) return true;
+    const std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
+    if (writes.empty()) return true;
+    std::vector<EditCommand> children;
+    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
+    s.pending_delete = PendingDelete{s.model->chart_ref, make_composite_command(std::move(children)),
+                                     {spacing.element_id}, pw::message_clock_now_ms(), "docked_spacing_nudge"};
+    pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
+    return true;
 }
 
 bool overlay_drag_running() { return session().drag.has_value() || session().region.has_value(); }
@@ -450,6 +558,10 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             add_knob(out, view.to_px(bound.at), bound.across, scale, kKnobStroke);
         }
         for (const ov::HandleTarget& t : shown_targets(s)) {
+            if (const auto* spacing = std::get_if<ov::SpacingTarget>(&t)) {
+                add_spacing_band(out, view, spacing->band, scale);
+                add_spacing_knob(out, view.to_px(spacing->at), spacing->across, scale);
+            }
             if (is_point_target(t)) add_dot(out, view.to_px(ov::target_anchor_point(t)), 5 * scale, scale);
             if (const auto* tick = std::get_if<ov::TickIntervalTarget>(&t))
                 add_knob(out, view.to_px(tick->at), tick->across, scale, kKnobStroke);
@@ -457,6 +569,20 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         return;
     }
     const ov::OverlayModel& model = *d.model;
+    if (const auto* spacing = std::get_if<ov::SpacingTarget>(&d.drag->target)) {
+        // A docked element's gap: its band as the chart lays it out now,
+        // the handle on the moved line and the gap in pixels.
+        if (d.preview)
+            for (const ov::HandleTarget& t : ov::spacing_handles_for_selection(*d.preview, {spacing->element_id}, scale))
+                if (const auto* now = std::get_if<ov::SpacingTarget>(&t); now && now->side == spacing->side)
+                    add_spacing_band(out, view, now->band, scale);
+        if (!d.preview) add_spacing_band(out, view, spacing->band, scale);
+        const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
+        const ov::OverlayPoint knob = screen_of_chart_px(shown, model, at.x, at.y);
+        add_spacing_knob(out, knob, spacing->across, scale);
+        if (auto readout = ov::drag_handle_readout(*d.drag)) add_pill(out, knob, *readout, scale, kPillFill);
+        return;
+    }
     if (follows_pointer(d.drag->kind)) {
         // A handle that follows the pointer: what it changes as the drag
         // leaves it, the knob under the pointer and the value beside it.
@@ -496,9 +622,11 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
                                        .fill = std::nullopt, .stroke = edge});
             add_grown(out, a.x, a.y, b.x, b.y, 2 * scale);
         }
+        const auto* block = std::get_if<ov::LegendTarget>(&d.drag->target);
+        const std::string dragged = block ? block->element_id : "legend";
         if (d.preview)
             for (const ov::OverlayElement& e : d.preview->elements) {
-                if (e.id != "legend") continue;
+                if (e.id != dragged) continue;
                 add_ghost(out, view, e, scale);
             }
         // And where its icons and texts stood at the press.

@@ -36,6 +36,13 @@ bool overlay_drag_running();
 // drag): the handle's resize cursor; none elsewhere.
 std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& state, platform::window::Point screen);
 
+// An arrow key while a docked element's gap handle is the last one pressed
+// (and no drag runs): the gap steps by a quarter em (Shift: a whole em)
+// toward or away from the plot, written as one change when +4 arrives. A
+// key across the gap's direction is taken and does nothing. None: no gap
+// handle is pressed.
+std::optional<bool> nudge_pressed_spacing(OverlayState& state, std::uint32_t key, bool large_step);
+
 // What the last finished drag did, for tests and the state snapshot.
 struct OverlayDragReport {
     std::string kind;  // "axis_bounds", "level_line", ...

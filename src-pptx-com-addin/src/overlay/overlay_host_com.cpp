@@ -22,13 +22,6 @@ Result<ChartWriteAnswer> written(const OpResult<NativeDrawReport>& outcome) {
 
 }  // namespace
 
-EditCommand command_of_writes(const std::vector<DocumentWrite>& writes) {
-    if (writes.size() == 1) return make_change_property_command(writes[0].path, writes[0].value);
-    std::vector<EditCommand> children;
-    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
-    return make_composite_command(std::move(children));
-}
-
 Result<SlideShapes> ComOverlayHost::list_slide_shapes() {
     listed_.clear();
     auto slide = dispatch_get_path(application_, "ActiveWindow.View.Slide");
@@ -61,7 +54,7 @@ std::optional<std::int64_t> ComOverlayHost::selected_shape() {
 
 Result<ChartWriteAnswer> ComOverlayHost::apply_chart_writes(const std::string& chart_ref,
                                                             const std::vector<DocumentWrite>& writes) {
-    return written(set_native_chart_property(application_, chart_ref, command_of_writes(writes), false));
+    return written(set_native_chart_writes(application_, chart_ref, writes));
 }
 
 Result<ChartWriteAnswer> ComOverlayHost::commit_shaded_region(const std::string& chart_ref, const EditCommand& region) {

@@ -40,7 +40,5 @@ private:
     std::vector<Listed> listed_;
 };
 
-// The one command a list of writes makes: a change, or a composite of them.
-EditCommand command_of_writes(const std::vector<DocumentWrite>& writes);
 
 }  // namespace kg::addin

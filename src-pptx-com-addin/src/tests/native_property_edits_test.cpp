@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
@@ -43,6 +44,33 @@ TEST_F(PropertyBatch, RefusedEditsChangeNothing) {
         EXPECT_EQ(app->dump(), before) << c.want.message;
     }
     EXPECT_EQ(set_native_chart_properties(app_obj.get(), ref, {{"legend.positon", "free"}}).error().code, "invalid_property");
+}
+
+// Spacing and pie paths go to their own checked writers: rounded and
+// capped, removed on null, refused with the writer's text.
+TEST_F(PropertyBatch, SpacingAndPiePathsTakeTheirCheckedWriters) {
+    ASSERT_TRUE(set_native_chart_properties(app_obj.get(), ref, {{"title.spacing.inner", 7.5}}, checked_path_writer()).ok());
+    EXPECT_EQ(stored()["title"]["spacing"], (Json{{"inner", 6}}));
+    ASSERT_TRUE(set_native_chart_properties(app_obj.get(), ref, {{"title.spacing.inner", nullptr}}, checked_path_writer()).ok());
+    EXPECT_FALSE(stored()["title"].contains("spacing"));
+    const Json before = app->dump();
+    const struct {
+        PropertyEdit edit;
+        const char* message;
+    } refused[] = {
+        {{"title.spacing.edge", -1}, "title.spacing.edge takes 0 to 6 em or null"},
+        {{"legend.spacing", 3}, "legend.spacing takes an object or null"},
+        {{"pie.explode.1", 2}, "pie.explode.1 takes a number from 0 to 1"},
+        {{"pie.labels.overrides.0", 1}, "pie.labels.overrides.0 takes {dxRatio, dyRatio} or null"},
+    };
+    for (const auto& c : refused) {
+        auto r = set_native_chart_properties(app_obj.get(), ref, {c.edit}, checked_path_writer());
+        ASSERT_FALSE(r.ok()) << c.message;
+        EXPECT_EQ(r.error(), (OpError{"invalid_property", c.message}));
+        EXPECT_EQ(app->dump(), before) << c.message;
+    }
+    ASSERT_TRUE(set_native_chart_properties(app_obj.get(), ref, {{"pie.explode.1", 0.5}}, checked_path_writer()).ok());
+    EXPECT_EQ(stored()["pie"]["explode"], (Json{0, 0.5}));
 }
 
 TEST_F(PropertyBatch, WritesAreDrawnAndASlidePlaceMovesTheLegendOutside) {

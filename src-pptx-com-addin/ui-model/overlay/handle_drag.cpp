@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/label_placement_path.h"
+#include "src-pptx-com-addin/ui-model/overlay/legend_layouts.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
@@ -129,6 +130,24 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
     d.dock = handles::new_legend_dock_drag("legend", start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
                                            cy, d.insets);
     if (const Json* spacing = get_path_value(model.document, "legend.spacing")) d.spacing = *spacing;
+    return d;
+}
+
+// The bubble size key, from its laid-out box: it is dragged from the box's
+// corner onto the same twelve docks, or set free.
+std::optional<LegendDrag> begin_size_key_drag(const OverlayModel& model, double cx, double cy) {
+    const chart::ChartLayout& layout = *model.layout;
+    if (!layout.frames || !layout.frames->size_key) return std::nullopt;
+    const LegendLayout l = size_key_layout(model.document, layout, *layout.frames->size_key);
+    LegendDrag d;
+    d.insets = frame_insets(layout);
+    d.zones = l.zones;
+    handles::LegendPlacement start;
+    start.anchor = l.anchor;
+    start.x = l.x;
+    start.y = l.y;
+    start.horizontal = l.horizontal;
+    d.dock = handles::new_legend_dock_drag(l.name, start, l.key_x, l.key_y, cx, cy, d.insets);
     return d;
 }
 
@@ -267,8 +286,16 @@ std::vector<HandleTarget> value_handle_targets(const OverlayModel& model) {
 
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out;
-    if (!model.layout || !get_path_value(model.document, "legend")) return out;
-    if (auto t = legend_move_target(model.elements, "legend")) out.push_back(std::move(*t));
+    if (!model.layout) return out;
+    if (get_path_value(model.document, "legend"))
+        if (auto t = legend_move_target(model.elements, "legend")) out.push_back(std::move(*t));
+    // The size key over the box its layout placed.
+    const chart::ChartLayout& layout = *model.layout;
+    if (layout.frames && layout.frames->size_key && get_path_value(model.document, "sizeKey")) {
+        const chart::Rect& k = *layout.frames->size_key;
+        const OverlayPoint at = chart_px_to_slide_pt(model, k.x, k.y);
+        out.push_back(LegendTarget{{at.x, at.y, k.width * kDragPtPerPx, k.height * kDragPtPerPx}, "sizeKey"});
+    }
     return out;
 }
 
@@ -312,9 +339,72 @@ std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
     return out;
 }
 
+std::vector<DockedSpacingTarget> model_spacing_targets(const OverlayModel& model) {
+    if (!model.layout) return {};
+    return build_spacing_targets(model.document, spacing_dock_layout(*model.layout));
+}
+
+namespace {
+
+// The box a docked element's gaps are measured from (slide points): the
+// union of the legend's icons and texts, else the element of that id.
+std::optional<chart::Rect> spacing_element_box(const std::vector<OverlayElement>& elements, std::string_view name) {
+    if (name == "legend") {
+        double l = 0, t = 0, r = 0, b = 0;
+        bool any = false;
+        for (const OverlayElement& e : elements) {
+            if (!e.id.starts_with("legendIcon-") && !e.id.starts_with("legendText-")) continue;
+            l = any ? std::fmin(l, e.x) : e.x;
+            t = any ? std::fmin(t, e.y) : e.y;
+            r = any ? std::fmax(r, e.x + e.width) : e.x + e.width;
+            b = any ? std::fmax(b, e.y + e.height) : e.y + e.height;
+            any = true;
+        }
+        if (!any) return std::nullopt;
+        return chart::Rect{l, t, r - l, b - t};
+    }
+    std::string id(name);
+    if (id.starts_with("axisTitle:")) id.replace(0, 10, "axisTitle-");
+    const OverlayElement* e = element_by_id(elements, id);
+    if (!e) return std::nullopt;
+    return chart::Rect{e->x, e->y, e->width, e->height};
+}
+
+}  // namespace
+
+std::vector<HandleTarget> spacing_handles_for_selection(const OverlayModel& model,
+                                                        const std::vector<std::string>& selected_ids, double s) {
+    std::vector<HandleTarget> out;
+    if (selected_ids.size() != 1 || !model.layout) return out;
+    const std::optional<std::string> name = spacing_target_for_element(selected_ids.front());
+    if (!name) return out;
+    const std::vector<DockedSpacingTarget> targets = model_spacing_targets(model);
+    const DockedSpacingTarget* target = find_spacing_target(targets, *name);
+    if (!target) return out;
+    const std::optional<chart::Rect> box = spacing_element_box(model.elements, *name);
+    if (!box) return out;
+    const bool across = target->side == "top" || target->side == "bottom";
+    for (const std::string_view key : {"edge", "inner"}) {
+        const SpacingBandGeometry g = spacing_band_geometry(*target, key, *box, {model.left_pt, model.top_pt}, s);
+        out.push_back(SpacingTarget{g.handle, selected_ids.front(), std::string(key), across, g.band});
+    }
+    return out;
+}
+
+std::vector<DocumentWrite> docked_spacing_reset_writes(const OverlayModel& model, const SpacingTarget& target) {
+    const std::optional<std::string> name = spacing_target_for_element(target.element_id);
+    if (!name || (target.side != "edge" && target.side != "inner")) return {};
+    const std::vector<DockedSpacingTarget> targets = model_spacing_targets(model);
+    const DockedSpacingTarget* t = find_spacing_target(targets, *name);
+    if (!t) return {};
+    return reset_spacing_writes(*t, target.side, model.document);
+}
+
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
-    // A selected label lies over its bar: the label wins the press.
-    std::vector<HandleTarget> out = label_targets(model, selected_ids);
+    // The gaps of a selected docked element come first; a selected label
+    // lies over its bar: the label wins the press.
+    std::vector<HandleTarget> out = spacing_handles_for_selection(model, selected_ids);
+    for (HandleTarget& t : label_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : selection_drag_handles(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : tick_interval_targets(model, selected_ids)) out.push_back(std::move(t));
     if (model.pie_measure)
@@ -468,8 +558,21 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
     return HandleDrag{target, DragKind::AxisBreak, std::move(*d), model.layout, false, {}};
 }
 
+std::optional<HandleDrag> begin_spacing_drag(const OverlayModel& model, const SpacingTarget& target, double cx,
+                                            double cy) {
+    const std::optional<std::string> name = spacing_target_for_element(target.element_id);
+    if (!name || !model.layout || (target.side != "edge" && target.side != "inner")) return std::nullopt;
+    const std::vector<DockedSpacingTarget> targets = model_spacing_targets(model);
+    const DockedSpacingTarget* t = find_spacing_target(targets, *name);
+    if (!t) return std::nullopt;
+    DockedSpacingHandleDrag d{build_spacing_drag(*t, target.side, model.document, cx, cy),
+                              slide_pt_to_chart_px(model, target.at)};
+    return HandleDrag{target, DragKind::DockedSpacing, std::move(d), model.layout, false, {}};
+}
+
 std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
                                            double cy) {
+    if (const auto* t = std::get_if<SpacingTarget>(&target)) return begin_spacing_drag(model, *t, cx, cy);
     if (std::holds_alternative<AxisBreakEdgeTarget>(target) || std::holds_alternative<AxisBreakMoveTarget>(target))
         return begin_axis_break_drag(model, target, cx, cy);
     if (const auto* t = std::get_if<LabelTarget>(&target)) return begin_label_drag(model, *t, cx, cy);
@@ -520,8 +623,8 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
     if (!model.layout) return std::nullopt;
     const chart::ChartLayout& layout = *model.layout;
     if (const auto* t = std::get_if<LegendTarget>(&target)) {
-        if (t->element_id != "legend") return std::nullopt;
-        auto d = begin_legend_drag(model, *t, cx, cy);
+        if (t->element_id != "legend" && t->element_id != "sizeKey") return std::nullopt;
+        auto d = t->element_id == "sizeKey" ? begin_size_key_drag(model, cx, cy) : begin_legend_drag(model, *t, cx, cy);
         if (!d) return std::nullopt;
         return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false, {}};
     }
@@ -602,7 +705,20 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     }
     else if (auto* d = std::get_if<PieDrag>(&drag.state)) changed = update_pie_drag(*d, cx, cy);
     else if (auto* d = std::get_if<PieLabelDrag>(&drag.state)) changed = update_pie_label_drag(*d, cx, cy);
+    else if (auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) changed = spacing_drag_move(d->spacing, cx, cy);
     else return move_value_drag(drag, cx, cy);
+    drag.moved = drag.moved || changed;
+    return changed;
+}
+
+void hand_alt_to_drag(HandleDrag& drag, bool alt) {
+    if (auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) d->spacing.snapping_off = alt;
+}
+
+bool nudge_handle_drag(HandleDrag& drag, std::int32_t steps) {
+    auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state);
+    if (!d) return false;
+    const bool changed = docked_spacing_nudge(d->spacing, steps);
     drag.moved = drag.moved || changed;
     return changed;
 }
@@ -673,13 +789,14 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_writes(*d);
     if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return pie_label_drag_writes(*d);
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
+    if (const auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) return spacing_drag_writes(d->spacing);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
         if (auto w = scatter_diameter_drag_write(d->start_diameter, d->diameter)) out.push_back(std::move(*w));
         return out;
     }
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         for (const handles::HandleWrite& w : handles::legend_dock_writes(d->dock)) out.push_back(to_document_write(w));
-        if (!out.empty())
+        if (!out.empty() && d->dock.path == "legend")
             if (auto spacing = legend_redock_spacing(d->spacing, handles::legend_anchor_name(d->dock.start.anchor),
                                                      handles::legend_anchor_name(d->dock.current.anchor)))
                 out.push_back({"legend.spacing", std::move(*spacing)});
@@ -734,6 +851,7 @@ struct StartValue {
     double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, true); }
     double operator()(const PieDrag& d) const { return d.start_value; }
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
+    double operator()(const DockedSpacingHandleDrag& d) const { return d.spacing.start_gap; }
 };
 
 struct CurrentValue {
@@ -750,6 +868,7 @@ struct CurrentValue {
     double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, false); }
     double operator()(const PieDrag& d) const { return d.current_value; }
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
+    double operator()(const DockedSpacingHandleDrag& d) const { return d.spacing.current_gap; }
 };
 
 }  // namespace
@@ -781,6 +900,12 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
         const handles::PixelPoint p = handles::tick_interval_handle_point(d->tick);
         return {p.x, p.y};
     }
+    if (const auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) {
+        // The plot-facing line moves with the gap.
+        const double moved = (d->spacing.current_gap - d->spacing.start_gap) * d->spacing.direction;
+        return d->spacing.follows_y ? OverlayPoint{d->handle.x, d->handle.y + moved}
+                                    : OverlayPoint{d->handle.x + moved, d->handle.y};
+    }
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) {
         // On the chart as drawn at the press, where the pointer is read.
         const AxisBreakGeometry& g = d->geometry;
@@ -808,6 +933,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return "Width " + handles::integer_readout(d->width, "px");
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return handles::label_position_readout(d->label);
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_readout(*d);
+    if (const auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) return spacing_drag_readout(d->spacing);
     return std::nullopt;
 }
 

@@ -28,6 +28,7 @@
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_break_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
@@ -56,7 +57,8 @@ std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const
 // Both lists, level lines first (they lie inside the plot, the axis ends on
 // its edge).
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
-// The legend, moved whole (the union of its drawn parts); none without one.
+// The legend, moved whole (the union of its drawn parts), and the bubble
+// size key over its laid-out box; none without them.
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model);
 // The edges and the band of a selected axis break, placed on the chart laid
 // out without it; none for other selections.
@@ -126,12 +128,31 @@ std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::ve
 // The bars' corner radius at the press: `bar.cornerRadius` when finite, else 0.
 double corner_radius_at_press(const Json& document);
 
+// The gaps of the one selected docked element (a title, the legend, an
+// axis title, ...): a handle on each band's plot-facing line, the band with
+// it; none for any other selection or a chart without a layout. `s` is the
+// interface scale.
+std::vector<HandleTarget> spacing_handles_for_selection(const OverlayModel& model,
+                                                        const std::vector<std::string>& selected_ids, double s = 1);
+// The docked elements' gaps of the model's layout (none without one).
+std::vector<DockedSpacingTarget> model_spacing_targets(const OverlayModel& model);
+// The writes that put the pressed gap back to automatic (a double press);
+// empty when it is automatic already or the target is not on the chart.
+std::vector<DocumentWrite> docked_spacing_reset_writes(const OverlayModel& model, const SpacingTarget& target);
+
+// A docked element's gap dragged: the gap's state and where its handle
+// stood at the press (chart pixels).
+struct DockedSpacingHandleDrag {
+    SpacingDrag spacing;
+    OverlayPoint handle;
+};
+
 struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
                  ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag,
-                 PieDrag, PieLabelDrag>
+                 PieDrag, PieLabelDrag, DockedSpacingHandleDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;
@@ -144,6 +165,12 @@ struct HandleDrag {
 std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarget& target, double cx, double cy);
 // One pointer position; true when the drag state changed.
 bool drag_handle_move(HandleDrag& drag, double cx, double cy);
+// The Alt key's state before a move: a docked spacing drag stops snapping
+// while it is held.
+void hand_alt_to_drag(HandleDrag& drag, bool alt);
+// Arrow-key steps of a docked spacing drag (quarter ems); false for other
+// kinds or when nothing changed.
+bool nudge_handle_drag(HandleDrag& drag, std::int32_t steps);
 // The writes of the drag as it stands; empty when it changed nothing. A
 // legend docked elsewhere also writes its spacing when the new dock keeps
 // it only in part or not at all (`legend_redock_spacing`). A

@@ -54,12 +54,14 @@ struct LabelTarget {
     std::string element_id;
     friend bool operator==(const LabelTarget&, const LabelTarget&) = default;
 };
-// 5: the spacing between a docked element and its neighbour.
+// 5: the spacing between a docked element and its neighbour: the element's
+// id, the gap ("edge" or "inner") and the gap's band (slide points).
 struct SpacingTarget {
     OverlayPoint at;
     std::string element_id;
     std::string side;
     bool across = false;  // drawn 20 × 12 instead of 12 × 20
+    chart::Rect band{};
     friend bool operator==(const SpacingTarget&, const SpacingTarget&) = default;
 };
 // 6: a bar's rounded-corner handle (`size` scales its dot; `index` is the

@@ -79,6 +79,9 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
         c.selection ? selected_overlay_elements(c.selection->spec, live_elements(c)) : std::vector<std::string>{};
     const std::optional<std::size_t> dragging = c.handle_drag ? std::optional(target_kind(c.handle_drag->target)) : std::nullopt;
 
+    // The gaps of one selected docked element come first, unless a drag runs.
+    if (!dragging && c.selection && c.selection->spec.form == ElementSelection::Form::Element)
+        controller_append(out, spacing_handles_for_selection(model, ids, controller_dpi_scale(c)));
     const std::string type = controller_chart_type(model);
     if (c.selection && type != "waterfall" && type != "mekko" && type != "barMekko" &&
         controller_segments_selected(c.selection->spec) && (!dragging || *dragging == 6)) {

@@ -183,7 +183,8 @@ const std::vector<OverlayElement>& live_elements(const OverlayController& c);
 
 // The handle targets in hit priority order; empty without a model, while
 // the chart is not engaged, or when the chart has neither marks nor lines.
-// In that order: the segment handles of selected bars (corner radii, bar
+// In that order: the two gap handles of one selected docked element (not
+// while a drag runs), the segment handles of selected bars (corner radii, bar
 // gaps; not on waterfall or Mekko charts, nor with a total or anything but
 // bars selected), the selected labels, the value axis' tick interval and
 // ends (and the secondary axis' ends for a selection on it) and the

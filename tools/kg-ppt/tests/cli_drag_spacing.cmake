@@ -1,0 +1,120 @@
+# kg-ppt script with a docked element's gap: a click selects the chart's
+# title, which shows a handle on each of its two gaps; the inner gap's
+# handle dragged down widens the gap between title and plot, and the saved
+# document holds exactly the gap in ems. The drag is one undo entry; a
+# double press on the handle puts the gap back to automatic, and the saved
+# title then has no spacing left at all.
+include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
+expect_run(ARGS new deck.pptx EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+string(JSON ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set deck.pptx ${ref} title.visible=true EXIT 0)
+
+# The title (11 pt, an em of 14.67 px) stands at (100, 49.25) pt, 124.7 wide;
+# its inner gap runs from 23 to 25 px below the chart's top, so the handle
+# sits 14 px right of the title on the gap's lower line, at (235.77, 68.75)
+# pt. 12 pt (16 px) down makes the gap 18 px, which snaps to 1.25 em.
+file(WRITE spacing.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 150, "y": 60}
+{"action": "wait", "ms": 600}
+{"action": "mouse_down", "x": 235.77, "y": 68.75}
+{"action": "pointer", "x": 235.77, "y": 74}
+{"action": "pointer", "x": 235.77, "y": 80.75, "state": true}
+{"action": "snapshot", "file": "spacing-mid.png"}
+{"action": "mouse_up", "x": 235.77, "y": 80.75}
+{"action": "state"}
+]=])
+run_drag(deck.pptx spacing.jsonl spaced.pptx)
+if(NOT drag_out MATCHES "\"drag\":{[^}]*\"kind\":\"docked_spacing\",[^}]*\"readout\":\"18.3 px\"" OR NOT EXISTS spacing-mid.png)
+  message(FATAL_ERROR "no spacing drag with its readout was reported or pictured:\n${drag_out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts spaced.pptx OUTPUT_VARIABLE charts)
+string(JSON spacing GET "${charts}" charts 0 document title spacing)
+string(JSON inner GET "${spacing}" inner)
+string(JSON keys LENGTH "${spacing}")
+if(NOT keys EQUAL 1 OR NOT inner EQUAL 1.25)
+  message(FATAL_ERROR "the title's spacing is ${spacing}, not {\"inner\": 1.25}")
+endif()
+document_without(deck.pptx before title)
+document_without(spaced.pptx after title)
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+string(JSON title_before GET "${charts}" charts 0 document title)
+execute_process(COMMAND ${KG_TOOL} charts spaced.pptx OUTPUT_VARIABLE charts)
+string(JSON title_after GET "${charts}" charts 0 document title)
+string(JSON title_after REMOVE "${title_after}" spacing)
+if(NOT before STREQUAL after OR NOT title_before STREQUAL title_after)
+  message(FATAL_ERROR "the spacing drag changed more than title.spacing:\n${title_before}\n${title_after}")
+endif()
+
+file(STRINGS spacing.jsonl lines)
+list(REMOVE_ITEM lines [=[{"action": "snapshot", "file": "spacing-mid.png"}]=] [=[{"action": "state"}]=])
+list(APPEND lines [=[{"action": "undo"}]=])
+list(JOIN lines "\n" undo)
+file(WRITE spacing_undo.jsonl "${undo}\n")
+run_drag(deck.pptx spacing_undo.jsonl spacing_undone.pptx)
+if(NOT drag_out MATCHES "\"action\":\"undo\",[^\n]*\"undo_entries\":1,\"undone\":true")
+  message(FATAL_ERROR "the spacing drag is not one undo entry:\n${drag_out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts spacing_undone.pptx OUTPUT_VARIABLE charts)
+string(JSON undone GET "${charts}" charts 0 document)
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+string(JSON original GET "${charts}" charts 0 document)
+if(NOT undone STREQUAL original)
+  message(FATAL_ERROR "the undo did not restore the chart:\n${undone}")
+endif()
+
+# The handle now stands on the wider gap's lower line (23 + 18.33 px down:
+# 81 pt); two quick presses on it reset the gap.
+file(WRITE spacing_reset.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 150, "y": 60}
+{"action": "wait", "ms": 600}
+{"action": "click", "x": 235.77, "y": 81}
+{"action": "click", "x": 235.77, "y": 81}
+{"action": "wait", "ms": 600}
+{"action": "state"}
+]=])
+run_drag(spaced.pptx spacing_reset.jsonl spacing_reset.pptx)
+if(NOT drag_out MATCHES "\"last_drag\":{[^}]*\"kind\":\"docked_spacing_reset\"")
+  message(FATAL_ERROR "the double press reset nothing:\n${drag_out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts spacing_reset.pptx OUTPUT_VARIABLE charts)
+string(JSON reset GET "${charts}" charts 0 document title)
+if(NOT reset STREQUAL title_before)
+  message(FATAL_ERROR "the reset title is ${reset}, not ${title_before}")
+endif()
+
+# A click on the gap's handle presses it; the arrow keys then step the gap
+# by quarter ems (Shift: a whole em), each key one change: Down makes the
+# 2 px gap 0.25 em, Shift+Down 1.25 em; Left runs across the gap and is
+# taken without a change.
+file(WRITE spacing_keys.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 150, "y": 60}
+{"action": "wait", "ms": 600}
+{"action": "click", "x": 235.77, "y": 68.75}
+{"action": "wait", "ms": 600}
+{"action": "key", "key": "Down"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Down", "shift": true}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Left", "state": true}
+{"action": "wait", "ms": 50}
+{"action": "undo"}
+{"action": "save"}
+]=])
+run_drag(deck.pptx spacing_keys.jsonl spacing_keys.pptx)
+if(NOT drag_out MATCHES "\"last_key\":{\"action\":\"docked_spacing_nudge\"[^}]*\"error\":null" OR
+   NOT drag_out MATCHES "\"action\":\"undo\",[^\n]*\"undo_entries\":2,\"undone\":true")
+  message(FATAL_ERROR "the arrow keys did not step the gap as two changes:\n${drag_out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts spacing_keys.pptx OUTPUT_VARIABLE charts)
+string(JSON stepped GET "${charts}" charts 0 document title spacing inner)
+if(NOT stepped EQUAL 0.25)
+  message(FATAL_ERROR "after Down, Shift+Down and one undo the gap is ${stepped} em, not 0.25")
+endif()
