@@ -322,6 +322,7 @@ std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const s
     for (HandleTarget& t : series_label_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : selected_axis_break_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
+    for (HandleTarget& t : annotation_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
     return out;
 }
@@ -562,6 +563,11 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         d.bound = handles::new_axis_bound_drag(std::move(in));
         return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
     }
+    if (const auto* t = std::get_if<AnnotationTarget>(&target)) {
+        auto d = begin_annotation_drag(layout, *t, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::Annotation, std::move(*d), model.layout, false, {}};
+    }
     if (const auto* t = std::get_if<LevelLineTarget>(&target)) {
         if (!level_line_value_path(model.document, t->line_id)) return std::nullopt;
         auto context = level_line_drag_context(model.document, layout);
@@ -602,6 +608,7 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     }
     else if (auto* d = std::get_if<PieDrag>(&drag.state)) changed = update_pie_drag(*d, cx, cy);
     else if (auto* d = std::get_if<PieLabelDrag>(&drag.state)) changed = update_pie_label_drag(*d, cx, cy);
+    else if (auto* d = std::get_if<AnnotationDrag>(&drag.state)) changed = annotation_drag_move(*d, cx, cy);
     else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
@@ -672,6 +679,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) return axis_break_drag_writes(*d);
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_writes(*d);
     if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return pie_label_drag_writes(*d);
+    if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) return add(annotation_drag_writes(*d));
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
         if (auto w = scatter_diameter_drag_write(d->start_diameter, d->diameter)) out.push_back(std::move(*w));
@@ -707,6 +715,10 @@ std::string_view drag_handle_kind_name(const HandleDrag& drag) {
     if (const auto* d = std::get_if<LevelLineDrag>(&drag.state)) choice.level_label = d->label;
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) choice.break_edge = d->mode;
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) choice.pie_mode = d->mode;
+    if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) {
+        choice.annotation_sub = annotation_drag_sub_kind(*d);
+        choice.annotation_path = annotation_drag_path(*d);
+    }
     return drag_kind_name(drag.kind, choice);
 }
 
@@ -734,6 +746,7 @@ struct StartValue {
     double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, true); }
     double operator()(const PieDrag& d) const { return d.start_value; }
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
+    double operator()(const AnnotationDrag& d) const { return annotation_drag_start_value(d); }
 };
 
 struct CurrentValue {
@@ -750,6 +763,7 @@ struct CurrentValue {
     double operator()(const AxisBreakDrag& d) const { return axis_break_drag_value(d, false); }
     double operator()(const PieDrag& d) const { return d.current_value; }
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
+    double operator()(const AnnotationDrag& d) const { return annotation_drag_current_value(d); }
 };
 
 }  // namespace
@@ -775,6 +789,7 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
         return {o.x, o.y};
     }
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return d->origin;
+    if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) return annotation_drag_point(*d);
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_handle_point(*d);
     if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return {drag.pointer.x + d->grab_x, drag.pointer.y + d->grab_y};
     if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
@@ -808,6 +823,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return "Width " + handles::integer_readout(d->width, "px");
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return handles::label_position_readout(d->label);
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_readout(*d);
+    if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) return annotation_drag_readout(*d);
     return std::nullopt;
 }
 
