@@ -51,6 +51,7 @@ TEST_F(AnnotationDrags, ASelectedArrowOffersItsHandlesAndNothingElseDoes) {
     const auto difference = targets_of("d");
     // A CAGR arrow: its two ends as arrow ends and as offsets, and the whole arrow.
     ASSERT_EQ(cagr.size(), 5u);
+
     EXPECT_NE(find_handle(cagr, 0, 1), nullptr);
     EXPECT_NE(find_handle(cagr, 5, 1), nullptr);
     EXPECT_NE(find_handle(cagr, 6), nullptr);
