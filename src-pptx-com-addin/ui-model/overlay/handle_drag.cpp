@@ -212,11 +212,17 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
 
 namespace {
 
+// The steps are those of the axis' handle record when it is this axis'
+// (its available length and label slot); else of the line's length.
 std::optional<handles::TickIntervalDrag> axis_tick_drag_on(const OverlayModel& model, const std::string& side,
-                                                            const handles::AxisGeometry& g) {
+                                                            const handles::AxisGeometry& g,
+                                                            const AxisHandleInfo* info) {
     const double length = std::fabs(g.pixel_end - g.pixel_start);
     const std::string labels = "axes." + side + ".labels.";
-    return handles::new_tick_interval_drag(g, chart::tick_step_choices(g.lo, g.hi, length, kLabelSlotPx, false, false),
+    std::vector<double> steps = info && info->side == side && info->available_length > 0 && info->label_slot > 0
+                                    ? axis_tick_choices(*info)
+                                    : chart::tick_step_choices(g.lo, g.hi, length, kLabelSlotPx, false, false);
+    return handles::new_tick_interval_drag(g, std::move(steps),
                                            number_at(model.document, labels + "preferredTickInterval"),
                                            number_at(model.document, labels + "customTickInterval"),
                                            number_at(model.document, labels + "customMin").has_value(),
@@ -225,13 +231,15 @@ std::optional<handles::TickIntervalDrag> axis_tick_drag_on(const OverlayModel& m
 
 std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& model, const std::string& side) {
     const chart::ChartLayout& layout = *model.layout;
-    return axis_tick_drag_on(model, side, axis_geometry(layout, side_code(side, layout.value_scale.horizontal)));
+    const AxisHandleInfo* info = model.primary_axis_handles ? &*model.primary_axis_handles : nullptr;
+    return axis_tick_drag_on(model, side, axis_geometry(layout, side_code(side, layout.value_scale.horizontal)), info);
 }
 
 // The secondary value axis' tick drag, on the range and line the model recorded for it.
 std::optional<handles::TickIntervalDrag> secondary_axis_tick_drag(const OverlayModel& model) {
     if (!model.secondary_axis_handles || !model.layout || !model.layout->secondary_scale) return std::nullopt;
-    return axis_tick_drag_on(model, model.secondary_axis_handles->side, model.secondary_axis_handles->geometry);
+    return axis_tick_drag_on(model, model.secondary_axis_handles->side, model.secondary_axis_handles->geometry,
+                             &*model.secondary_axis_handles);
 }
 
 }  // namespace
