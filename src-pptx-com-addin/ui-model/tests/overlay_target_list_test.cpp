@@ -131,6 +131,25 @@ TEST(OverlayTargetList, ModelRecordsOfRegionsAndTextBoxFrame) {
     EXPECT_FALSE(pie.model->primary_axis_handles);
 }
 
+TEST(OverlayTargetList, ASelectedArrowAnnotationOffersItsGripsAndAPressFindsThem) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["cagrs"]["g"] = Json{{"start", 0}, {"end", 2}};
+    EXPECT_FALSE(target_list_has(target_list_kinds(collect_handle_targets(target_list_controller(doc, "segment-0-0"))), 7));
+    OverlayController c = target_list_controller(doc, "annotation-g-pill");
+    std::vector<AnnotationTarget> grips;
+    for (const HandleTarget& t : collect_handle_targets(c))
+        if (const auto* a = std::get_if<AnnotationTarget>(&t)) grips.push_back(*a);
+    ASSERT_EQ(grips.size(), 5u);
+    // A press 3 px off a grip finds it (a radius of 4 px plus the tolerance).
+    const AnnotationTarget& whole = grips.back();
+    EXPECT_EQ(whole.handle, 6);
+    const auto x = static_cast<std::int32_t>(std::lround(whole.at.x)) + 3;
+    const auto y = static_cast<std::int32_t>(std::lround(whole.at.y));
+    const std::optional<HandleTarget> hit = handle_target_at(c, x, y);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(handle_targets_equal(*hit, HandleTarget{whole}));
+}
+
 TEST(OverlayTargetList, AxisBreakEdgesWhereTheBreakIsDrawn) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
