@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/engine/placement/label_cap.h"
 #include "src-pptx-com-addin/plan/plan_entries.h"
+#include "src-pptx-com-addin/plan/render_plan.h"
 
 namespace kg::addin::plan {
 
@@ -62,7 +63,7 @@ std::optional<std::pair<std::size_t, std::size_t>> cap_plan_labels(RenderPlan& p
 }
 
 bool id_hidden_by_cap(const std::unordered_set<std::string>& hidden, std::string_view id) {
-    return hidden.contains(std::string(id.substr(0, id.find('#'))));
+    return hidden.contains(std::string(base_element_id(id)));
 }
 
 std::string label_cap_notice(std::size_t kept, std::size_t total) {

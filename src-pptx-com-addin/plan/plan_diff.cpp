@@ -115,6 +115,19 @@ std::vector<ShapeChange> shape_changes(const ShapeSpec& o, const ShapeSpec& n) {
             c.color = n.fill_color;
             out.push_back(c);
         }
+        // The look a shape's id suffixes name is written like any property:
+        // shapes on slides keep their bare ids.
+        if (n.gradient_present && (!o.gradient_present || o.gradient_from != n.gradient_from ||
+                                   o.gradient_to != n.gradient_to)) {
+            ShapeChange c;
+            c.tag = Tag::Gradient;
+            c.present = true;
+            c.color = n.gradient_from;
+            c.color2 = n.gradient_to;
+            out.push_back(c);
+        }
+        if (n.kind != ShapeKind::TextBox && n.fill_present && differs(o.opacity, n.opacity, 0.005))
+            out.push_back(number_change(Tag::Opacity, n.opacity));
         if (n.kind == ShapeKind::TextBox) {
             if (n.fill_present && differs(o.opacity, n.opacity, 0.005)) out.push_back(number_change(Tag::Opacity, n.opacity));
             if (o.rounding_present != n.rounding_present ||
@@ -193,7 +206,7 @@ PlanDiff diff_render_plans(const RenderPlan& old_plan, const RenderPlan& new_pla
         const ShapeSpec& o = old_plan[i];
         if (!is_label_box(o)) continue;
         const bool free = old_to_new[i] ? !same_text(o, new_plan[*old_to_new[i]])
-                                        : old_index.at(o.id) == i;
+                                        : old_index.at(base_element_id(o.id)) == i;
         if (free) by_text[text_of(o)].push_back(i);
     }
 
@@ -231,7 +244,8 @@ PlanDiff diff_render_plans(const RenderPlan& old_plan, const RenderPlan& new_pla
         if (const auto i = new_to_old[k]) {
             diff.order.push_back(*i);
             std::vector<ShapeChange> changes = shape_changes(old_plan[*i], new_plan[k]);
-            if (old_plan[*i].id != new_plan[k].id) {
+            // Look suffixes aside: a shape keeps its name while only its look changes.
+            if (base_element_id(old_plan[*i].id) != base_element_id(new_plan[k].id)) {
                 changes.insert(changes.begin(), text_change(Tag::Rename, new_plan[k].id));
                 diff.updates.push_back({old_plan[*i].id, std::move(changes)});
             } else if (!changes.empty()) {

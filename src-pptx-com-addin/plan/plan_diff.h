@@ -1,8 +1,11 @@
 // Comparing the plan a chart group's shapes were drawn from with the plan of
 // a new drawing: which shapes change (and which property writes change
 // them), which are created, which deleted, and the back-to-front order of
-// the finished group. Shapes match by id and kind; data labels whose ids
-// moved are paired again by their text so that their shapes are reused.
+// the finished group. Shapes match by their bare id (look suffixes set
+// aside; the look is compared as a property) and kind; data labels whose
+// ids moved are paired again by their text so that their shapes are reused.
+// The native-chart renderer diffs the shapes of a stored group against a
+// new drawing through this one diff.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +33,15 @@ enum class ShapeChangeTag : std::uint8_t {
 //   Fill: present, color    Line: present, color, number (weight)
 //   Text Font Rename: text   Bold Italic Underline WordWrap: present
 //   TextColor: color         Align Dash: index
+//   Gradient: color (first), color2 (second); written when the new shape
+//   has a gradient the old one lacks or has in other colours
+//   Opacity of a filled shape that is not a text box, too
 struct ShapeChange {
     ShapeChangeTag tag = ShapeChangeTag::Left;
     double number = 0, number2 = 0;
     bool present = false;
     ShapeColor color;
+    ShapeColor color2;  // Gradient: the second colour
     std::uint64_t index = 0;
     std::string text;
     friend bool operator==(const ShapeChange&, const ShapeChange&) = default;

@@ -21,21 +21,33 @@ double plan_matching_distance(const ShapeSpec& a, const ShapeSpec& b) {
 
 PlanIdIndex plan_id_index(const RenderPlan& plan) {
     PlanIdIndex index;
-    for (std::size_t i = 0; i < plan.size(); ++i) index.emplace(plan[i].id, i);
+    for (std::size_t i = 0; i < plan.size(); ++i) index.emplace(base_element_id(plan[i].id), i);
     return index;
+}
+
+bool editable_in_place(const ShapeSpec& o, const ShapeSpec& n) {
+    if (o.kind != n.kind) return false;
+    if (n.kind == ShapeKind::Line) return (o.w < 0) == (n.w < 0) && (o.h < 0) == (n.h < 0);
+    if (n.kind != ShapeKind::Freeform) return true;
+    // A freeform read back from a slide carries no outline: its frame tells.
+    if (o.path && n.path && *o.path != *n.path) return false;
+    const auto near = [](double a, double b) { return a == b || std::fabs(a - b) <= 0.001; };
+    return near(o.x, n.x) && near(o.y, n.y) && near(o.w, n.w) && near(o.h, n.h);
 }
 
 std::vector<PlanIdMatch> match_by_id(const RenderPlan& new_records, const PlanIdIndex& old_index,
                                      const RenderPlan& old_records) {
     std::vector<PlanIdMatch> out;
     out.reserve(new_records.size());
+    std::unordered_set<std::string_view> claimed;
     for (const ShapeSpec& record : new_records) {
-        const auto it = old_index.find(record.id);
-        if (it == old_index.end()) {
+        const std::string_view id = base_element_id(record.id);
+        const auto it = old_index.find(id);
+        if (it == old_index.end() || !claimed.insert(id).second) {
             out.push_back({});
             continue;
         }
-        out.push_back({old_records[it->second].kind == record.kind, it->second, true});
+        out.push_back({editable_in_place(old_records[it->second], record), it->second, true});
     }
     return out;
 }

@@ -17,19 +17,29 @@
 
 namespace kg::addin::plan {
 
-// For one new record: whether the old record of its id has the same kind,
-// and that old record's position (`old` is meaningless when the id is not
-// in the index).
+// Records match by their element id without look suffixes: shapes on
+// slides are named by the bare id, and a changed look (gradient, opacity) is
+// written to the kept shape like any other property.
+//
+// For one new record: whether the old record of its id can be edited into
+// it in place (`same_kind`: the same kind, a line running the same way, a
+// freeform of the same outline and frame — the host neither flips a line
+// nor moves a freeform's nodes), and that old record's position (`old` is
+// meaningless when the id is not in the index). Only the first new record
+// of an id finds it: two new records never share one old shape.
 struct PlanIdMatch {
     bool same_kind = false;
     std::size_t old = 0;
     bool found = false;
 };
 using PlanIdIndex = std::unordered_map<std::string_view, std::size_t>;
-// The first position of every id of the plan (later duplicates ignored).
+// The first position of every bare id of the plan (later duplicates ignored).
 PlanIdIndex plan_id_index(const RenderPlan& plan);
 std::vector<PlanIdMatch> match_by_id(const RenderPlan& new_records, const PlanIdIndex& old_index,
                                      const RenderPlan& old_records);
+// Whether the shape drawn from `old_record` can become `new_record` by
+// property writes (the `same_kind` test above).
+bool editable_in_place(const ShapeSpec& old_record, const ShapeSpec& new_record);
 
 // What `nearest_candidate` weighs a candidate record against. `records` are
 // the candidates' list, `matches` each record's partner in `partners` (none

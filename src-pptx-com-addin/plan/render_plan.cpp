@@ -227,4 +227,6 @@ RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, doub
 
 ShapeSpec clone_shape_spec(const ShapeSpec& spec) { return spec; }
 
+std::string_view base_element_id(std::string_view id) { return id.substr(0, id.find('#')); }
+
 }  // namespace kg::addin::plan

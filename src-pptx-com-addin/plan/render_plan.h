@@ -94,6 +94,10 @@ RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, doub
 
 ShapeSpec clone_shape_spec(const ShapeSpec& spec);
 
+// The element id without its look suffixes: everything before the first
+// "#". Shapes stored on slides are named by this bare id.
+std::string_view base_element_id(std::string_view id);
+
 // The PowerPoint dash style of a drawing's dash array.
 std::uint32_t dash_style_of(const std::optional<std::vector<double>>& dash);
 

@@ -229,6 +229,61 @@ TEST(PlanDiff, DuplicateOldIdsKeepTheFirst) {
     EXPECT_EQ(d.order, (Keys{0}));
 }
 
+TEST(PlanDiff, LooksAreWrittenToShapesNamedByTheirBareIds) {
+    // Shapes on slides carry bare element ids; a plan's ids carry look
+    // suffixes. The same look changes nothing, another look is written.
+    ShapeSpec shaded = rect("bar-0-0", 0), translucent = rect("bar-0-1", 20), area = rect("area-0", 40);
+    shaded.gradient_present = true;
+    shaded.gradient_from.rgb = 0x0000FF;
+    shaded.gradient_to.rgb = 0xFF0000;
+    translucent.opacity = 0.5;
+    area.kind = ShapeKind::Freeform;
+    area.path = std::vector<PathSegment>{{0, 40, 0, 0, 0}, {1, 50, 10, 0, 0}, {3, 0, 0, 0, 0}};
+    const RenderPlan stored = {shaded, translucent, area};
+    RenderPlan planned = stored;
+    planned[0].id += "#g0000ffff0000";
+    planned[1].id += "#o500";
+    planned[2].id += "#1a2b3c4d";
+    PlanDiff d = diff_render_plans(stored, planned);
+    EXPECT_TRUE(d.updates.empty() && d.creates.empty() && d.deletes.empty());
+    EXPECT_EQ(d.order, (Keys{0, 1, 2}));
+
+    planned[0].gradient_to.rgb = 0x00FF00;
+    planned[1].opacity = 0.25;
+    d = diff_render_plans(stored, planned);
+    ASSERT_EQ(d.updates.size(), 2u);
+    // Written in place; the shapes keep their bare names.
+    EXPECT_EQ(change_names(d.updates[0].changes), (Names{"Gradient"}));
+    EXPECT_EQ(d.updates[0].changes[0].color2.rgb, 0x00FF00u);
+    EXPECT_EQ(change_names(d.updates[1].changes), (Names{"Opacity"}));
+    EXPECT_TRUE(d.creates.empty() && d.deletes.empty());
+}
+
+TEST(PlanDiff, ShapesTheHostCannotEditInPlaceAreDrawnAnew) {
+    ShapeSpec up = rect("leader-0", 0), area = rect("area-0", 0);
+    up.kind = ShapeKind::Line;
+    up.fill_present = false;
+    up.h = -10;  // drawn upwards
+    ShapeSpec down = up;
+    down.h = 10;
+    area.kind = ShapeKind::Freeform;
+    area.path = std::vector<PathSegment>{{0, 0, 0, 0, 0}, {1, 10, 10, 0, 0}};
+    ShapeSpec reshaped = area;
+    (*reshaped.path)[1].x = 12;
+    ShapeSpec moved = area;
+    moved.x = 5;
+    moved.path.reset();  // as read back from a slide
+    for (const auto& [old_spec, new_spec] : {std::pair{up, down}, std::pair{area, reshaped}, std::pair{area, moved}}) {
+        const PlanDiff d = diff_render_plans({old_spec}, {new_spec});
+        EXPECT_EQ(d.deletes, (Keys{0})) << new_spec.id;
+        EXPECT_EQ(d.creates.size(), 1u) << new_spec.id;
+    }
+    // Two new specs of one id never share the old shape.
+    const PlanDiff d = diff_render_plans({rect("a", 0)}, {rect("a", 0), rect("a", 30)});
+    EXPECT_EQ(d.order, (Keys{0, 1}));
+    EXPECT_EQ(d.creates.size(), 1u);
+}
+
 TEST(PlanDiff, LabelsPairedAgainByText) {
     // The label's key moved from 0-1 to 1-1: its shape is renamed, not redrawn.
     PlanDiff d = diff_render_plans({label("dataLabel-0-1", "42", 0)}, {label("dataLabel-1-1", "42", 0)});

@@ -219,6 +219,7 @@ bool follows_pointer(ov::DragKind kind) {
         case ov::DragKind::TextBoxWidth:
         case ov::DragKind::LabelPlacement:
         case ov::DragKind::Pie:
+        case ov::DragKind::Annotation:
         case ov::DragKind::PieLabelPlacement: return true;
         default: return false;
     }
@@ -227,7 +228,8 @@ bool follows_pointer(ov::DragKind kind) {
 bool is_point_target(const ov::HandleTarget& t) {
     return std::holds_alternative<ov::BarGapTarget>(t) || std::holds_alternative<ov::CornerRadiusTarget>(t) ||
            std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t) ||
-           std::holds_alternative<ov::AxisBreakEdgeTarget>(t) || std::holds_alternative<ov::PieTarget>(t);
+           std::holds_alternative<ov::AxisBreakEdgeTarget>(t) || std::holds_alternative<ov::PieTarget>(t) ||
+           std::holds_alternative<ov::AnnotationTarget>(t);
 }
 
 ov::PointerModifiers modifiers_now() {
@@ -590,6 +592,7 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         const auto* edge = std::get_if<ov::TextBoxWidthTarget>(&d.drag->target);
         const auto* label = std::get_if<ov::LabelTarget>(&d.drag->target);
         const auto* pie_label = std::get_if<ov::PieLabelTarget>(&d.drag->target);
+        const auto* annotation = std::get_if<ov::AnnotationTarget>(&d.drag->target);
         // The element the drag moves as a whole (a text box, a label), if any.
         const std::string moved = box ? "textBox-" + box->box_id
                                   : edge ? "textBox-" + edge->box_id
@@ -598,9 +601,11 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
                                               : "";
         if (d.preview)
             for (const ov::OverlayElement& e : d.preview->elements) {
-                const bool ghost = moved.empty() ? e.id.starts_with("segment-") || e.id.starts_with("point-") ||
-                                                       e.id.starts_with("slice-")
-                                                 : e.id == moved;
+                const bool ghost = annotation ? e.id.starts_with("annotation-" + annotation->element_id + "-")
+                                   : moved.empty()
+                                       ? e.id.starts_with("segment-") || e.id.starts_with("point-") ||
+                                             e.id.starts_with("slice-")
+                                       : e.id == moved;
                 if (ghost) add_ghost(out, view, e, scale);
             }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);

@@ -150,8 +150,10 @@ ComResult<std::uint64_t> write_one_prop(IDispatch* t, const ShapeProp& p) {
             return 3;
         }
         case PropKind::Key:
+            // A renamed element shape: its name and element tag both follow.
+            KG_TRY(put_text(t, "Name", p.text));
             KG_TRY(add_shape_tag(t, kTagElement, p.text));
-            return 1;
+            return 2;
     }
     return 0;
 }

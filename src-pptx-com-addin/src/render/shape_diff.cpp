@@ -4,83 +4,137 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "src-pptx-com-addin/plan/plan_diff.h"
+
 namespace kg::addin {
 
 namespace {
 
-bool near_value(double a, double b) { return a == b || std::fabs(a - b) <= 0.001; }
-
-bool same_prop(const ShapeProp& a, const ShapeProp& b) {
-    if (a.kind != b.kind || a.ints != b.ints || a.text != b.text) return false;
-    for (std::size_t i = 0; i < a.num.size(); ++i)
-        if (!near_value(a.num[i], b.num[i])) return false;
-    return true;
+plan::ShapeColor shape_diff_color(std::int32_t rgb, std::int32_t theme) {
+    return {static_cast<std::uint32_t>(rgb), static_cast<std::uint32_t>(theme)};
 }
 
-bool flips(const ShapeSpec& a, const ShapeSpec& b) {
-    return a.kind == ShapeKind::Line && ((a.width < 0) != (b.width < 0) || (a.height < 0) != (b.height < 0));
-}
-
-// A freeform is not stretched to a new frame: its outline is drawn anew.
-// (The host does not give a freeform's nodes back, so a new outline within
-// the same frame is not seen.)
-bool reshaped_freeform(const ShapeSpec& a, const ShapeSpec& b) {
-    if (b.kind != ShapeKind::Freeform) return false;
-    if (a.points && b.points && *a.points != *b.points) return true;
-    return !near_value(a.left, b.left) || !near_value(a.top, b.top) || !near_value(a.width, b.width) ||
-           !near_value(a.height, b.height);
-}
-
-}  // namespace
-
-std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b) {
-    const std::vector<ShapeProp> from = shape_spec_props(a);
-    std::vector<ShapeProp> to = shape_spec_props(b);
-    std::vector<ShapeProp> out;
-    for (const ShapeProp& p : to) {
-        if (std::any_of(from.begin(), from.end(), [&](const ShapeProp& q) { return same_prop(p, q); })) continue;
-        out.push_back(p);
-    }
-    // Values the new shape description leaves out but the old one set: turn them back.
-    if (a.fill_present && !b.fill_present && b.kind == ShapeKind::TextBox) out.push_back(ShapeProp::fill(false, 0, 0));
-    if (a.fill_present && a.fill_opacity < 0.995 && b.fill_present && !(b.fill_opacity < 0.995))
-        out.push_back(ShapeProp::number(PropKind::Opacity, b.fill_opacity));
-    if (a.corner_mode == 1 && b.corner_mode != 1 && b.kind == ShapeKind::TextBox && b.fill_present)
-        out.push_back(ShapeProp::number(PropKind::LabelCorner, 0));
-    if (a.line_present && a.dash_style != 1 && b.line_present && b.dash_style == 1)
-        out.push_back(ShapeProp::integer(PropKind::Dash, 1));
-    if (a.text && b.text) {
-        if (a.text_rotation != 0 && b.text_rotation == 0) out.push_back(ShapeProp::number(PropKind::Rotation, 0));
-        if (a.margins != std::array<double, 4>{} && b.margins == std::array<double, 4>{})
-            out.push_back(ShapeProp::margins(b.margins));
-        if (a.wrap && !b.wrap) out.push_back(ShapeProp::integer(PropKind::Wrap, 0));
+std::vector<plan::PathSegment> shape_diff_path(const std::vector<PathSegment>& points) {
+    std::vector<plan::PathSegment> out;
+    out.reserve(points.size());
+    for (const PathSegment& p : points) {
+        std::uint64_t kind = 0;
+        switch (p.verb) {
+            case PathSegment::Verb::Move: kind = 0; break;
+            case PathSegment::Verb::Line: kind = 1; break;
+            case PathSegment::Verb::Quad: kind = 2; break;
+            case PathSegment::Verb::Close: kind = 3; break;
+        }
+        out.push_back({kind, p.x, p.y, p.x2, p.y2});
     }
     return out;
 }
 
+ShapeProp shape_diff_prop(const plan::ShapeChange& c) {
+    using Tag = plan::ShapeChangeTag;
+    const auto rgb = [](const plan::ShapeColor& k) { return static_cast<std::int32_t>(k.rgb); };
+    const auto theme = [](const plan::ShapeColor& k) { return static_cast<std::int32_t>(k.theme); };
+    switch (c.tag) {
+        case Tag::Left: return ShapeProp::number(PropKind::Left, c.number);
+        case Tag::Top: return ShapeProp::number(PropKind::Top, c.number);
+        case Tag::Width: return ShapeProp::number(PropKind::Width, c.number);
+        case Tag::Height: return ShapeProp::number(PropKind::Height, c.number);
+        case Tag::Fill: return ShapeProp::fill(c.present, rgb(c.color), theme(c.color));
+        case Tag::Opacity: return ShapeProp::number(PropKind::Opacity, c.number);
+        case Tag::TextBoxRounding: return ShapeProp::number(PropKind::LabelCorner, c.number);
+        case Tag::Gradient: return ShapeProp::gradient(rgb(c.color), theme(c.color), rgb(c.color2), theme(c.color2));
+        case Tag::Line: return ShapeProp::line(c.present, rgb(c.color), theme(c.color), c.number);
+        case Tag::Text: return ShapeProp::with_text(PropKind::Text, c.text);
+        case Tag::Font: return ShapeProp::with_text(PropKind::Font, c.text);
+        case Tag::FontSize: return ShapeProp::number(PropKind::Size, c.number);
+        case Tag::Bold: return ShapeProp::integer(PropKind::Bold, c.present);
+        case Tag::Italic: return ShapeProp::integer(PropKind::Italic, c.present);
+        case Tag::Underline: return ShapeProp::integer(PropKind::Underline, c.present);
+        case Tag::TextColor: return ShapeProp::font_colour(rgb(c.color), theme(c.color));
+        case Tag::Align: return ShapeProp::integer(PropKind::Align, static_cast<std::int32_t>(c.index));
+        case Tag::WordWrap: return ShapeProp::integer(PropKind::Wrap, c.present);
+        case Tag::SideRounding: return ShapeProp::round(c.number, c.number2);
+        case Tag::CornerRounding: return ShapeProp::number(PropKind::Corner, c.number);
+        case Tag::Dash: return ShapeProp::integer(PropKind::Dash, static_cast<std::int32_t>(c.index));
+        case Tag::Rotation: return ShapeProp::number(PropKind::Rotation, c.number);
+        case Tag::Margins: return ShapeProp::margins({c.number, c.number, c.number, c.number});
+        case Tag::Margin: return ShapeProp::margin(static_cast<std::int32_t>(c.index), c.number);
+        case Tag::TextFrame: return ShapeProp::frame();
+        case Tag::Rename: return ShapeProp::with_text(PropKind::Key, c.text);
+    }
+    return ShapeProp::frame();
+}
+
+std::vector<ShapeProp> shape_diff_props(const std::vector<plan::ShapeChange>& changes) {
+    std::vector<ShapeProp> out;
+    out.reserve(changes.size());
+    for (const plan::ShapeChange& c : changes) out.push_back(shape_diff_prop(c));
+    return out;
+}
+
+plan::RenderPlan shape_diff_plan(const std::vector<ShapeSpec>& specs) {
+    plan::RenderPlan out;
+    out.reserve(specs.size());
+    for (const ShapeSpec& s : specs) out.push_back(plan_spec_of(s));
+    return out;
+}
+
+}  // namespace
+
+plan::ShapeSpec plan_spec_of(const ShapeSpec& s) {
+    plan::ShapeSpec p;
+    p.line_present = s.line_present;
+    p.line_color = shape_diff_color(s.line_rgb, s.line_theme);
+    p.line_weight = s.line_weight;
+    p.rounding_present = s.corner_mode == 1;
+    p.rounding_angle = s.corner_rotation;
+    p.rounding_ratio = s.corner_radius;
+    p.id = s.element_id;
+    if (s.text) {
+        plan::ShapeText t;
+        t.text = *s.text;
+        t.font = s.font_name;
+        t.size = s.font_size;
+        t.color = shape_diff_color(s.font_rgb, s.font_theme);
+        t.rotation = s.text_rotation;
+        for (std::size_t i = 0; i < 4; ++i) t.margins[i] = s.margins[i];
+        t.align = static_cast<std::uint32_t>(s.alignment);
+        t.bold = s.bold;
+        t.italic = s.italic;
+        t.underline = s.underline;
+        t.word_wrap = s.wrap;
+        p.text = std::move(t);
+    }
+    if (s.points) p.path = shape_diff_path(*s.points);
+    p.x = s.left;
+    p.y = s.top;
+    p.w = s.width;
+    p.h = s.height;
+    p.opacity = s.fill_opacity;
+    p.fill_present = s.fill_present;
+    p.fill_color = shape_diff_color(s.fill_rgb, s.fill_theme);
+    p.gradient_present = s.gradient_present;
+    p.gradient_from = shape_diff_color(s.gradient_fore_rgb, s.gradient_fore_theme);
+    p.gradient_to = shape_diff_color(s.gradient_back_rgb, s.gradient_back_theme);
+    p.dash = static_cast<std::uint32_t>(s.dash_style);
+    p.kind = static_cast<plan::ShapeKind>(static_cast<std::uint8_t>(s.kind));
+    return p;
+}
+
+std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b) {
+    return shape_diff_props(plan::shape_changes(plan_spec_of(a), plan_spec_of(b)));
+}
+
 ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::vector<ShapeSpec>& planned) {
+    const plan::PlanDiff d = plan::diff_render_plans(shape_diff_plan(records), shape_diff_plan(planned));
     ShapeDiff diff;
     diff.record_count = records.size();
-    std::unordered_map<std::string, std::size_t> by_id;
-    std::vector<bool> used(records.size(), false);
-    for (std::size_t i = 0; i < records.size(); ++i) by_id.emplace(records[i].element_id, i);
-    std::unordered_map<std::string, bool> seen_planned_ids;
-    for (const ShapeSpec& spec : planned) {
-        auto it = by_id.find(spec.element_id);
-        const bool first_of_id = seen_planned_ids.emplace(spec.element_id, true).second;
-        if (first_of_id && it != by_id.end() && records[it->second].kind == spec.kind &&
-            !flips(records[it->second], spec) && !reshaped_freeform(records[it->second], spec)) {
-            used[it->second] = true;
-            diff.wanted_order.push_back(it->second);
-            std::vector<ShapeProp> props = spec_prop_edits(records[it->second], spec);
-            if (!props.empty()) diff.edits.push_back({spec.element_id, std::move(props)});
-        } else {
-            diff.wanted_order.push_back(records.size() + diff.new_specs.size());
-            diff.new_specs.push_back(spec);
-        }
-    }
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (!used[i]) diff.deletes.push_back(i);
+    diff.deletes = d.deletes;
+    diff.wanted_order = d.order;
+    for (std::size_t k = 0; k < planned.size(); ++k)
+        if (d.order[k] >= records.size()) diff.new_specs.push_back(planned[k]);
+    diff.edits.reserve(d.updates.size());
+    for (const plan::ShapeUpdate& u : d.updates) diff.edits.push_back({u.id, shape_diff_props(u.changes)});
     return diff;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "src-pptx-com-addin/plan/render_plan.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
 
 namespace kg::addin {
@@ -21,14 +22,21 @@ struct ShapeDiff {
     std::size_t record_count = 0;
 };
 
-// The writes that turn a shape drawn from `a` into one drawn from `b`
-// (lengths equal within 0.001 pt count as equal; frame values when the
-// frame differs).
+// The render plan's description of a shape (src-pptx-com-addin/plan): the
+// same fields under the plan's names, the id as it is (bare).
+plan::ShapeSpec plan_spec_of(const ShapeSpec& spec);
+
+// The writes that turn a shape drawn from `a` into one drawn from `b`: the
+// plan's `shape_changes` as property writes.
 std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b);
 
-// Matches by element id (the first record of an id; later ones are
-// deleted). A record whose kind differs from its planned shape description, or a line
-// whose direction flips, is deleted and drawn anew.
+// The plan's diff (`plan::diff_render_plans`) of the group's shapes against
+// the planned ones, as the renderer applies it: shapes match by element id
+// (the first record of an id; later ones are deleted) when they can be
+// edited in place (a changed kind, a line whose direction flips or a
+// reshaped freeform is deleted and drawn anew); data labels whose ids moved
+// keep their shapes (renamed, `PropKind::Key`). Edits name the kept shape by
+// its present id.
 ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::vector<ShapeSpec>& planned);
 
 // Keys of the wanted order below the record count less the deleted ones

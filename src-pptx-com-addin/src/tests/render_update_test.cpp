@@ -58,6 +58,22 @@ TEST_F(UpdateShapes, ColourEditsStayInsideTheGroup) {
     EXPECT_EQ(again->writes, 0u);
 }
 
+TEST_F(UpdateShapes, AMovedDataLabelKeepsItsShapeUnderItsNewName) {
+    // The label of value 42 moved from key 0-1 to 1-1 (a category was
+    // inserted before it): its shape is renamed, not drawn anew.
+    auto group = draw({rect("frame", 0, 0, 100, 100), text("dataLabel-0-1", "42", 10, 10, 20, 10)});
+    const auto label = slide->shapes[0]->items[1];
+    ShapeDiff diff;
+    auto r = update(group.get(), {rect("frame", 0, 0, 100, 100), text("dataLabel-1-1", "42", 40, 10, 20, 10)}, &diff);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_TRUE(diff.new_specs.empty() && diff.deletes.empty());
+    ASSERT_EQ(slide->shapes[0]->items.size(), 2u);
+    EXPECT_EQ(slide->shapes[0]->items[1], label) << "the same shape";
+    EXPECT_EQ(label->name, "dataLabel-1-1");
+    EXPECT_EQ(label->tags.get("KGNATIVEEL"), "dataLabel-1-1");
+    EXPECT_FLOAT_EQ(label->left, 40);
+}
+
 TEST_F(UpdateShapes, FrameWorkThresholdChoosesThePath) {
     struct Case {
         std::size_t moved;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
@@ -26,9 +30,58 @@ std::uint8_t axis_info_side_code(std::string_view side) {
     return 3;
 }
 
-std::optional<AxisHandleInfo> axis_info_on(const Json& document, const std::vector<OverlayElement>& elements,
-                                           double left_pt, double top_pt, const std::string& side,
-                                           const chart::ValueScale& scale, double lo, double hi) {
+constexpr double kAxisInfoDefaultFontPx = 15.9996;
+
+// The room one tick label takes along the axis.
+double axis_info_label_slot(const Json& document, const chart::ChartLayout& layout, const std::string& side,
+                            bool vertical, double lo, double hi) {
+    const std::string labels = "axes." + side + ".labels";
+    const double font_px = axis_info_number(document, labels + ".fontSize").value_or(kAxisInfoDefaultFontPx / 1.3333) * 1.3333;
+    if (vertical) return font_px * 1.2;
+    const Json* family_value = get_path_value(document, labels + ".fontFamily");
+    const std::string family =
+        family_value && family_value->is_string() ? family_value->get<std::string>() : std::string("Arial");
+    const Json* format_value = get_path_value(document, labels + ".numberFormat");
+    const Json format = format_value ? *format_value : Json(nullptr);
+    chart::text::TextMetrics metrics;
+    metrics.context = &layout.context;
+    double widest = 0;
+    for (double v : {lo, (lo + hi) / 2, hi})
+        widest = std::max(widest, metrics.measure_width(chart::format_number(v, format), font_px, family));
+    return 1.2 * (widest > 0 ? widest : font_px);
+}
+
+// The plot's extent along the axis less the chart paddings' requests at its ends.
+double axis_info_available_length(const chart::ChartLayout& layout, bool vertical, bool whole_plot) {
+    const chart::ChartPaddings& p = layout.paddings;
+    if (!vertical)
+        return p.plot_width - chart::padding_entry(p.bands.left, "leftChartPadding").size -
+               chart::padding_entry(p.bands.right, "rightChartPadding").size;
+    if (whole_plot) return p.plot_height;
+    return p.plot_height - chart::padding_entry(p.bands.top, "topChartPadding").size -
+           chart::padding_entry(p.bands.bottom, "bottomChartPadding").size;
+}
+
+std::vector<double> axis_info_ticks(const AxisHandleInfo& info) {
+    const handles::AxisGeometry& g = info.geometry;
+    const std::vector<double> steps = axis_tick_choices(info);
+    if (steps.empty() || !(g.hi > g.lo)) return {};
+    const double step = chart::choose_tick_step_from_data(
+        g.lo, g.hi, info.available_length, info.label_slot,
+        {info.preferred_interval.has_value(), info.preferred_interval.value_or(0)},
+        {info.custom_interval.has_value(), info.custom_interval.value_or(0)}, info.type_flags.scatter_like,
+        info.type_flags.hundred_percent_scaled);
+    std::vector<double> out;
+    if (!(step > 0)) return out;
+    const double first = std::ceil(g.lo / step - 1e-9) * step;
+    for (double v = first; v <= g.hi + step * 1e-9 && out.size() < 1000; v += step) out.push_back(v);
+    return out;
+}
+
+std::optional<AxisHandleInfo> axis_info_on(const Json& document, const chart::ChartLayout& layout,
+                                           const std::vector<OverlayElement>& elements, double left_pt, double top_pt,
+                                           const std::string& side, const chart::ValueScale& scale, double lo,
+                                           double hi, bool whole_plot = false) {
     const std::string line_id = "axisLine-" + side;
     const auto line = std::find_if(elements.begin(), elements.end(), [&](const OverlayElement& e) { return e.id == line_id; });
     if (line == elements.end()) return std::nullopt;
@@ -54,6 +107,10 @@ std::optional<AxisHandleInfo> axis_info_on(const Json& document, const std::vect
     g.side = code;
     g.axis_x = x;
     g.axis_y = y;
+    info.available_length = axis_info_available_length(layout, vertical, whole_plot);
+    info.label_slot = axis_info_label_slot(document, layout, side, vertical, lo, hi);
+    info.type_flags = layout.context.model.type_flags;
+    info.ticks = axis_info_ticks(info);
     return info;
 }
 
@@ -64,7 +121,7 @@ std::optional<AxisHandleInfo> axis_handles_primary_range(const Json& document, c
                                                          double top_pt) {
     const std::string side(chart::side_name(layout.context.model.axes.primary));
     const chart::ValueScale& scale = layout.value_scale;
-    return axis_info_on(document, elements, left_pt, top_pt, side, scale, scale.min, scale.max);
+    return axis_info_on(document, layout, elements, left_pt, top_pt, side, scale, scale.min, scale.max);
 }
 
 std::optional<AxisHandleInfo> axis_handles_secondary_range(const Json& document, const chart::ChartLayout& layout,
@@ -75,7 +132,7 @@ std::optional<AxisHandleInfo> axis_handles_secondary_range(const Json& document,
         const Json* id = get_path_value(document, std::string("axes.") + side + ".id");
         if (!id || !id->is_string() || id->get<std::string>() != "secondaryRange") continue;
         const chart::ValueScale& scale = *layout.secondary_scale;
-        return axis_info_on(document, elements, left_pt, top_pt, side, scale, scale.min, scale.max);
+        return axis_info_on(document, layout, elements, left_pt, top_pt, side, scale, scale.min, scale.max, true);
     }
     return std::nullopt;
 }
@@ -85,7 +142,13 @@ std::optional<AxisHandleInfo> axis_handles_by_side(const Json& document, const c
                                                    double top_pt) {
     const chart::ValueScale& scale = layout.value_scale;
     if (!scale.horizontal) return std::nullopt;
-    return axis_info_on(document, elements, left_pt, top_pt, "bottom", scale, scale.min > 0 ? 0 : scale.min, scale.max);
+    return axis_info_on(document, layout, elements, left_pt, top_pt, "bottom", scale, scale.min > 0 ? 0 : scale.min,
+                        scale.max);
+}
+
+std::vector<double> axis_tick_choices(const AxisHandleInfo& info) {
+    return chart::tick_step_choices(info.geometry.lo, info.geometry.hi, info.available_length, info.label_slot,
+                                    info.type_flags.scatter_like, info.type_flags.hundred_percent_scaled);
 }
 
 }  // namespace kg::addin::overlay

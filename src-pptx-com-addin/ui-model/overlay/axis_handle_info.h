@@ -28,7 +28,21 @@ struct AxisHandleInfo {
     double line_start = 0, line_extent = 0;
     // The laid-out range and where it lies along the line.
     handles::AxisGeometry geometry;
+    // Pixels along the axis its ticks are placed in (the plot's extent less
+    // the chart paddings' requests) and the room one tick label needs along
+    // it: 1.2 label heights on a vertical axis; on a horizontal one 1.2
+    // times the widest of its minimum, middle and maximum labels as
+    // formatted and measured (1.2 label heights when none is wider than 0).
+    double available_length = 0;
+    double label_slot = 0;
+    chart::ChartTypeFlags type_flags;  // what the tick steps weigh of the chart type
+    // The ticks the axis gets over its range for that length and slot.
+    std::vector<double> ticks;
 };
+
+// The tick steps a drag of the axis' interval offers, for its available
+// length and label slot.
+std::vector<double> axis_tick_choices(const AxisHandleInfo& info);
 
 // The primary value axis, on the side the document binds it to; none
 // without its "axisLine-<side>" element.

@@ -231,11 +231,17 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
 
 namespace {
 
+// The steps are those of the axis' handle record when it is this axis'
+// (its available length and label slot); else of the line's length.
 std::optional<handles::TickIntervalDrag> axis_tick_drag_on(const OverlayModel& model, const std::string& side,
-                                                            const handles::AxisGeometry& g) {
+                                                            const handles::AxisGeometry& g,
+                                                            const AxisHandleInfo* info) {
     const double length = std::fabs(g.pixel_end - g.pixel_start);
     const std::string labels = "axes." + side + ".labels.";
-    return handles::new_tick_interval_drag(g, chart::tick_step_choices(g.lo, g.hi, length, kLabelSlotPx, false, false),
+    std::vector<double> steps = info && info->side == side && info->available_length > 0 && info->label_slot > 0
+                                    ? axis_tick_choices(*info)
+                                    : chart::tick_step_choices(g.lo, g.hi, length, kLabelSlotPx, false, false);
+    return handles::new_tick_interval_drag(g, std::move(steps),
                                            number_at(model.document, labels + "preferredTickInterval"),
                                            number_at(model.document, labels + "customTickInterval"),
                                            number_at(model.document, labels + "customMin").has_value(),
@@ -244,13 +250,15 @@ std::optional<handles::TickIntervalDrag> axis_tick_drag_on(const OverlayModel& m
 
 std::optional<handles::TickIntervalDrag> new_axis_tick_drag(const OverlayModel& model, const std::string& side) {
     const chart::ChartLayout& layout = *model.layout;
-    return axis_tick_drag_on(model, side, axis_geometry(layout, side_code(side, layout.value_scale.horizontal)));
+    const AxisHandleInfo* info = model.primary_axis_handles ? &*model.primary_axis_handles : nullptr;
+    return axis_tick_drag_on(model, side, axis_geometry(layout, side_code(side, layout.value_scale.horizontal)), info);
 }
 
 // The secondary value axis' tick drag, on the range and line the model recorded for it.
 std::optional<handles::TickIntervalDrag> secondary_axis_tick_drag(const OverlayModel& model) {
     if (!model.secondary_axis_handles || !model.layout || !model.layout->secondary_scale) return std::nullopt;
-    return axis_tick_drag_on(model, model.secondary_axis_handles->side, model.secondary_axis_handles->geometry);
+    return axis_tick_drag_on(model, model.secondary_axis_handles->side, model.secondary_axis_handles->geometry,
+                             &*model.secondary_axis_handles);
 }
 
 }  // namespace
@@ -412,6 +420,7 @@ std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const s
     for (HandleTarget& t : series_label_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : selected_axis_break_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
+    for (HandleTarget& t : annotation_targets(model, selected_ids)) out.push_back(std::move(t));
     for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
     return out;
 }
@@ -665,6 +674,11 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         d.bound = handles::new_axis_bound_drag(std::move(in));
         return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
     }
+    if (const auto* t = std::get_if<AnnotationTarget>(&target)) {
+        auto d = begin_annotation_drag(layout, *t, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::Annotation, std::move(*d), model.layout, false, {}};
+    }
     if (const auto* t = std::get_if<LevelLineTarget>(&target)) {
         if (!level_line_value_path(model.document, t->line_id)) return std::nullopt;
         auto context = level_line_drag_context(model.document, layout);
@@ -706,6 +720,7 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     else if (auto* d = std::get_if<PieDrag>(&drag.state)) changed = update_pie_drag(*d, cx, cy);
     else if (auto* d = std::get_if<PieLabelDrag>(&drag.state)) changed = update_pie_label_drag(*d, cx, cy);
     else if (auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) changed = spacing_drag_move(d->spacing, cx, cy);
+    else if (auto* d = std::get_if<AnnotationDrag>(&drag.state)) changed = annotation_drag_move(*d, cx, cy);
     else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
@@ -788,6 +803,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) return axis_break_drag_writes(*d);
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_writes(*d);
     if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return pie_label_drag_writes(*d);
+    if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) return add(annotation_drag_writes(*d));
     if (const auto* d = std::get_if<TextBoxWidthDrag>(&drag.state)) return text_box_width_writes(*d);
     if (const auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) return spacing_drag_writes(d->spacing);
     if (const auto* d = std::get_if<ScatterResizeDrag>(&drag.state)) {
@@ -824,6 +840,10 @@ std::string_view drag_handle_kind_name(const HandleDrag& drag) {
     if (const auto* d = std::get_if<LevelLineDrag>(&drag.state)) choice.level_label = d->label;
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) choice.break_edge = d->mode;
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) choice.pie_mode = d->mode;
+    if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) {
+        choice.annotation_sub = annotation_drag_sub_kind(*d);
+        choice.annotation_path = annotation_drag_path(*d);
+    }
     return drag_kind_name(drag.kind, choice);
 }
 
@@ -852,6 +872,7 @@ struct StartValue {
     double operator()(const PieDrag& d) const { return d.start_value; }
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
     double operator()(const DockedSpacingHandleDrag& d) const { return d.spacing.start_gap; }
+    double operator()(const AnnotationDrag& d) const { return annotation_drag_start_value(d); }
 };
 
 struct CurrentValue {
@@ -869,6 +890,7 @@ struct CurrentValue {
     double operator()(const PieDrag& d) const { return d.current_value; }
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
     double operator()(const DockedSpacingHandleDrag& d) const { return d.spacing.current_gap; }
+    double operator()(const AnnotationDrag& d) const { return annotation_drag_current_value(d); }
 };
 
 }  // namespace
@@ -894,6 +916,7 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
         return {o.x, o.y};
     }
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return d->origin;
+    if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) return annotation_drag_point(*d);
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_handle_point(*d);
     if (const auto* d = std::get_if<PieLabelDrag>(&drag.state)) return {drag.pointer.x + d->grab_x, drag.pointer.y + d->grab_y};
     if (const auto* d = std::get_if<TickIntervalAxisDrag>(&drag.state)) {
@@ -934,6 +957,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) return handles::label_position_readout(d->label);
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_readout(*d);
     if (const auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) return spacing_drag_readout(d->spacing);
+    if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) return annotation_drag_readout(*d);
     return std::nullopt;
 }
 

@@ -27,6 +27,7 @@
 #include "src-pptx-com-addin/handles/legend_dock.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/overlay/annotation_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_break_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
@@ -68,8 +69,8 @@ std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
 // handles the selected elements offer (corner radii, bar gaps, a scatter
 // point's size, a selected pie slice's edges and explode offset, a selected
 // pie label, a selected axis break's edges and band), the
-// value handles, then the legend (its box is large and may hold a level
-// line's end).
+// value handles, the handles of a selected arrow annotation, then the
+// legend (its box is large and may hold a level line's end).
 std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model,
                                               const std::vector<std::string>& selected_ids = {});
 
@@ -152,7 +153,7 @@ struct HandleDrag {
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
                  ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag,
-                 PieDrag, PieLabelDrag, DockedSpacingHandleDrag>
+                 PieDrag, PieLabelDrag, DockedSpacingHandleDrag, AnnotationDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;

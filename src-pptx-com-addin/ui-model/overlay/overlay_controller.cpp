@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 
 namespace kg::addin::overlay {
@@ -126,11 +128,15 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
             if (ids.front().substr(8) == box) out.push_back(std::move(t));
         }
     controller_append(out, level_line_targets(model));
+    controller_append(out, annotation_targets(model, ids));
     controller_append(out, shaded_region_targets(model));
     if (const auto trial = selected_axis_break_layout(c))
         controller_append(out, axis_break_targets(model, *trial, c.selection->spec.text,
                                                   c.handle_drag ? c.handle_drag->break_span : std::nullopt));
     for (const TargetSource& source : c.target_sources) source(c, out);
+    // Grips sized for the view: 1.5 overlay pixels times the DPI scale, in chart pixels.
+    const double grip = controller_dpi_scale(c) * 1.5 / std::max(0.75 * c.placement.view.per_point_x, 1e-9);
+    adjust_targets(out, grip, {model.left_pt, model.top_pt}, std::nullopt, text_box_entries(out));
 
     // The dragged tick interval or axis end is drawn where the drag has it.
     if (c.handle_drag && c.handle_drag->handle_at) {

@@ -131,6 +131,25 @@ TEST(OverlayTargetList, ModelRecordsOfRegionsAndTextBoxFrame) {
     EXPECT_FALSE(pie.model->primary_axis_handles);
 }
 
+TEST(OverlayTargetList, ASelectedArrowAnnotationOffersItsGripsAndAPressFindsThem) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["cagrs"]["g"] = Json{{"start", 0}, {"end", 2}};
+    EXPECT_FALSE(target_list_has(target_list_kinds(collect_handle_targets(target_list_controller(doc, "segment-0-0"))), 7));
+    OverlayController c = target_list_controller(doc, "annotation-g-pill");
+    std::vector<AnnotationTarget> grips;
+    for (const HandleTarget& t : collect_handle_targets(c))
+        if (const auto* a = std::get_if<AnnotationTarget>(&t)) grips.push_back(*a);
+    ASSERT_EQ(grips.size(), 5u);
+    // A press 3 px off a grip finds it (a radius of 4 px plus the tolerance).
+    const AnnotationTarget& whole = grips.back();
+    EXPECT_EQ(whole.handle, 6);
+    const auto x = static_cast<std::int32_t>(std::lround(whole.at.x)) + 3;
+    const auto y = static_cast<std::int32_t>(std::lround(whole.at.y));
+    const std::optional<HandleTarget> hit = handle_target_at(c, x, y);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(handle_targets_equal(*hit, HandleTarget{whole}));
+}
+
 TEST(OverlayTargetList, AxisBreakEdgesWhereTheBreakIsDrawn) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
@@ -225,6 +244,32 @@ TEST(OverlayPressDrags, PressesThatDragAtOnce) {
                                   HandleTarget{TextBoxMoveTarget{}}, HandleTarget{LevelLineTarget{}},
                                   HandleTarget{AxisBreakMoveTarget{}}})
         EXPECT_TRUE(press_starts_drag(t, kCtrl | kShift, true)) << target_kind(t);
+}
+
+TEST(OverlayAxisHandleInfo, TicksForTheAxisRoomAndItsLabels) {
+    // An upright stacked bar: labels 12 pt high take 1.2 lines along the
+    // axis; its ticks are those the layout drew.
+    OverlayController c = target_list_controller(*chart::default_document_for_type("stackedBar"), "segment-0-0");
+    ASSERT_TRUE(c.model->primary_axis_handles);
+    const AxisHandleInfo& up = *c.model->primary_axis_handles;
+    EXPECT_NEAR(up.label_slot, 15.9996 * 1.2, 1e-3);
+    EXPECT_GT(up.available_length, 0);
+    EXPECT_LE(up.available_length, c.model->layout->paddings.plot_height);
+    std::vector<double> drawn;
+    for (const chart::TickPixel& t : c.model->layout->value_scale.ticks()) drawn.push_back(t.value);
+    EXPECT_EQ(up.ticks, drawn);
+    EXPECT_FALSE(axis_tick_choices(up).empty());
+    // Lying down, the labels are measured: "40" is narrower than a line is high.
+    Json doc = *chart::default_document_for_type("stackedBar");
+    apply_edit_command(doc, *orientation_command(doc, "horizontal"));
+    doc["axes"]["bottom"]["labels"]["fontSize"] = 9;
+    OverlayController h = target_list_controller(doc, "segment-0-0");
+    ASSERT_TRUE(h.model->primary_axis_handles);
+    const AxisHandleInfo& flat = *h.model->primary_axis_handles;
+    EXPECT_EQ(flat.side, "bottom");
+    EXPECT_GT(flat.label_slot, 0);
+    EXPECT_LT(flat.label_slot, 9 * 1.3333 * 1.2 * 1.5);
+    EXPECT_LE(flat.available_length, h.model->layout->paddings.plot_width);
 }
 
 TEST(OverlayAxisEye, BeyondTheFarEndOfTheSelectionsAxis) {
