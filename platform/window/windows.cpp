@@ -723,7 +723,32 @@ std::optional<LayeredFrame> LayeredFrameOf(Hwnd hwnd) {
     return it->second.frame;
 }
 
+namespace {
+std::atomic<bool> g_windows_high_contrast{false};
+}  // namespace
+
+std::int32_t GetSystemMetrics(int index) { return index == SM_CXDRAG || index == SM_CYDRAG ? 4 : 0; }
+
+std::uint32_t GetDoubleClickTime() { return 500; }
+
+bool GetHighContrast() { return g_windows_high_contrast.load(); }
+
+void SetHighContrast(bool on) { g_windows_high_contrast.store(on); }
+
+std::uint32_t GetSysColor(int index) {
+    const bool contrast = GetHighContrast();
+    switch (index) {
+        case COLOR_WINDOW: return contrast ? 0x000000 : 0xFFFFFF;
+        case COLOR_WINDOWTEXT: return contrast ? 0xFFFFFF : 0x000000;
+        case COLOR_HIGHLIGHT: return contrast ? 0xFFEB1A : 0xD77800;  // RGB(26,235,255) and RGB(0,120,215)
+        case COLOR_HIGHLIGHTTEXT: return contrast ? 0x000000 : 0xFFFFFF;
+        case COLOR_GRAYTEXT: return contrast ? 0x3FF23F : 0x6D6D6D;   // RGB(63,242,63) and RGB(109,109,109)
+        default: return 0;
+    }
+}
+
 void ResetWindowSystem() {
+    g_windows_high_contrast.store(false);
     for (auto& [t, wt] : window_timers()) KillTimer(t);
     window_timers().clear();
     // Procedures are not told: their owners may be gone already.

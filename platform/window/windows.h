@@ -304,6 +304,25 @@ void SetCursorPos(Point p);
 void SetCursor(std::uint32_t cursor_id);
 std::uint32_t GetCursor();  // the last one set; IDC_ARROW at start
 
+// System settings as the stand-in answers them: the drag box (SM_CXDRAG,
+// SM_CYDRAG: 4 pixels each; 0 for other indices), the double-click time
+// (500 ms), and high contrast (off until a test turns it on) with the system
+// colours a high-contrast scheme paints with, as COLORREFs (0x00BBGGRR): the
+// Windows "High Contrast Black" scheme's while it is on, else the default
+// scheme's; 0 for other indices.
+inline constexpr int SM_CXDRAG = 68;
+inline constexpr int SM_CYDRAG = 69;
+std::int32_t GetSystemMetrics(int index);
+std::uint32_t GetDoubleClickTime();
+bool GetHighContrast();
+void SetHighContrast(bool on);
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int COLOR_GRAYTEXT = 17;
+std::uint32_t GetSysColor(int index);
+
 // Layered windows.
 struct LayeredFrame {
     std::int32_t width = 0, height = 0;

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -179,9 +180,7 @@ bool is_point_target(const ov::HandleTarget& t) {
            std::holds_alternative<ov::AxisBreakEdgeTarget>(t) || std::holds_alternative<ov::PieTarget>(t);
 }
 
-ov::PointerModifiers modifiers_now() {
-    return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
-}
+ov::PointerModifiers modifiers_now() { return ov::platform_modifier_keys(); }
 
 // The part of the selected shaded region under the pointer: an edge's band,
 // else its body; none when no region is selected or the press misses it.
@@ -213,7 +212,7 @@ bool region_press(OverlayState& s, pw::Point p) {
     auto part = region_part_at(s, at);
     if (!part) return false;
     DragSession& d = session();
-    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
+    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now(), ov::platform_gesture_rules());
     d.region_pressed = std::move(part);
     d.model = shown.model;
     d.chart_ref = shown.chart_ref;
@@ -226,7 +225,7 @@ bool region_press(OverlayState& s, pw::Point p) {
 
 bool region_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
-    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
+    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y, ov::platform_gesture_rules());
     if (ev == ov::GestureEvent::DragStart) {
         const auto context = d.model->layout ? chart::shaded_regions::shaded_region_context(*d.model->layout) : std::nullopt;
         if (context)
@@ -262,7 +261,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     auto hit = ov::first_target_hit(shown_targets(s), view_of(shown), scale, 2 * scale, p.x, p.y);
     if (!hit) return region_press(s, p);
     DragSession& d = session();
-    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
+    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now(), ov::platform_gesture_rules());
     d.pressed = std::move(hit);
     d.model = shown.model;
     d.chart_ref = shown.chart_ref;
@@ -288,7 +287,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
     if (d.region_pressed && d.model && s.model) return region_move(s, p);
     if (!d.pressed || !d.model || !s.model) return false;
-    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
+    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y, ov::platform_gesture_rules());
     if (ev == ov::GestureEvent::DragStart) {
         d.drag = ov::begin_drag(*d.model, *d.pressed, d.press_x, d.press_y);
         if (!d.drag) {

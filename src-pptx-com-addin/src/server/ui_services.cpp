@@ -5,19 +5,60 @@
 #include <thread>
 
 #include "platform/text/font_catalog.h"
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/engine/build/build_layout.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
 
 namespace kg::addin {
 
+namespace pw = platform::window;
+
 namespace {
 
-const UiPlatform& addin_ui_platform() {
-    static const UiPlatform services{{"Segoe UI", "Segoe UI Symbol", "Liberation Sans", "DejaVu Sans"}};
-    return services;
+std::uint32_t ui_services_rgb_of_colorref(std::uint32_t colorref) {
+    return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
 }
 
-std::atomic<const UiPlatform*> g_handed{nullptr};
+// The add-in's platform: stateless, every answer read when asked.
+class AddinPlatform final : public overlay::Platform {
+public:
+    std::optional<overlay::HighContrastColors> high_contrast_colors() override {
+        if (!pw::GetHighContrast()) return std::nullopt;
+        const auto c = [](int index) { return ui_services_rgb_of_colorref(pw::GetSysColor(index)); };
+        return overlay::HighContrastColors{c(pw::COLOR_WINDOW), c(pw::COLOR_WINDOWTEXT), c(pw::COLOR_HIGHLIGHT),
+                                           c(pw::COLOR_HIGHLIGHTTEXT), c(pw::COLOR_GRAYTEXT)};
+    }
+    std::optional<chart::ChartLayout> layout_chart(const Json& document) override {
+        const DrawingMeasuring measuring = drawing_measuring();
+        return chart::layout_for_build(document, measuring.measurements, measuring.measurer);
+    }
+    Result<chart::ChartDrawing, std::string> build_drawing(const Json& document) override {
+        return build_chart_drawing(document);
+    }
+    std::pair<std::int32_t, std::int32_t> drag_threshold() override {
+        return {pw::GetSystemMetrics(pw::SM_CXDRAG), pw::GetSystemMetrics(pw::SM_CYDRAG)};
+    }
+    void with_measure(const chart::ChartLayout* layout, const overlay::MeasureComputation& computation) override {
+        static const chart::text::OracleMeasurements kNoMeasurements{};
+        const DrawingMeasuring measuring = drawing_measuring();
+        computation(overlay::MeasureContext{measuring.measurements ? *measuring.measurements : kNoMeasurements,
+                                            measuring.measurer, layout});
+    }
+    overlay::FontSources font_sources() override {
+        return {{"Segoe UI", "Segoe UI Symbol", "Liberation Sans", "DejaVu Sans"}, {}};
+    }
+    double double_click_ms() override { return double(pw::GetDoubleClickTime()); }
+    overlay::ModifierKeys modifier_keys() override {
+        return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
+    }
+    std::array<bool, 9> pointer_modifiers() override { return overlay::kPointerModifierFlags; }
+    double now_ms() override { return host_clock().now_ms(); }
+    void log_warning(std::string_view text) override { write_log("WARN", text); }
+};
 
 std::mutex g_font_mutex;
 std::optional<UiFontSet> g_font_set;  // under g_font_mutex
@@ -25,11 +66,10 @@ std::once_flag g_font_once;
 
 void build_ui_font_set() {
     std::call_once(g_font_once, [] {
-        const UiPlatform* services = ui_platform_services();
-        const UiPlatform& list = services ? *services : addin_ui_platform();
+        const overlay::FontSources sources = overlay::platform_font_sources();
         const auto& faces = platform::text::system_font_faces();
         UiFontSet set;
-        for (const std::string& family : list.ui_font_families)
+        for (const std::string& family : sources.families)
             if (platform::text::is_family_installed(faces, family)) set.families.push_back(family);
         std::lock_guard lock(g_font_mutex);
         g_font_set = std::move(set);
@@ -53,12 +93,10 @@ WarmupThread& warmup_thread() {
 
 }  // namespace
 
-void hand_ui_platform_services() {
-    const UiPlatform* expected = nullptr;
-    g_handed.compare_exchange_strong(expected, &addin_ui_platform());
+void install_addin_platform() {
+    if (overlay::installed_platform()) return;
+    (void)overlay::install_platform(std::make_unique<AddinPlatform>());
 }
-
-const UiPlatform* ui_platform_services() { return g_handed.load(); }
 
 void spawn_ui_font_warmup() {
     WarmupThread& t = warmup_thread();

@@ -1,7 +1,8 @@
-// What the add-in hands its UI layer: the UI platform services (the process
-// keeps the first services object it is given), and the UI font set built
-// once on a background thread, so that the first window does not wait for
-// the machine's font list.
+// What the add-in hands its UI layer: the host platform the overlay logic
+// asks for measuring, layouts, drawings, time, keys and system settings (the
+// process keeps the first one installed), and the UI font set built once on a
+// background thread, so that the first window does not wait for the
+// machine's font list.
 #pragma once
 
 #include <optional>
@@ -10,20 +11,17 @@
 
 namespace kg::addin {
 
-// The services the editing model and the windows call. The UI layer's own
-// calls join it; today it carries the UI fonts, in the order they are tried.
-struct UiPlatform {
-    std::vector<std::string> ui_font_families;
-};
+// Installs the add-in's platform for the overlay logic
+// (`overlay::install_platform`): texts measured with this thread's measuring,
+// drawings and layouts as the native charts get them, the window system's
+// keys, drag box, double-click time and high-contrast colours, the host's
+// clock and log, and the UI fonts in the order they are tried. The first
+// call installs it; later calls change nothing (the class factory and
+// OnConnection both call it).
+void install_addin_platform();
 
-// Hands the add-in's services to the UI layer; the first call keeps them,
-// later calls change nothing (the class factory and OnConnection both call it).
-void hand_ui_platform_services();
-// The services the UI layer holds; null before the first hand-off.
-const UiPlatform* ui_platform_services();
-
-// The UI font set: the families of the services' list that are installed,
-// in that order. Built once per process.
+// The UI font set: the families of the platform's font sources that are
+// installed, in that order. Built once per process.
 struct UiFontSet {
     std::vector<std::string> families;
 };

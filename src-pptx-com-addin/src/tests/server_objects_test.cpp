@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/server/startup.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 
 namespace kg::addin {
@@ -171,13 +172,13 @@ TEST(UiServices, TheFactoryHandsTheServicesOverAndWarmsTheUiFontsUp) {
     ASSERT_EQ(get_class_object(&CLSID_PptAddin, &com::IID_IClassFactory, reinterpret_cast<void**>(factory.put())), com::S_OK);
     com::ComPtr<com::IUnknown> made;
     ASSERT_EQ(factory->CreateInstance(nullptr, com::IID_IUnknown, reinterpret_cast<void**>(made.put())), com::S_OK);
-    ASSERT_NE(ui_platform_services(), nullptr);
+    ASSERT_NE(overlay::installed_platform(), nullptr);
     join_ui_font_warmup();
     auto fonts = ui_font_set();
     ASSERT_TRUE(fonts);
     // Liberation Sans is installed with the build's fonts; the set keeps the
-    // services' order.
-    const auto& list = ui_platform_services()->ui_font_families;
+    // font sources' order.
+    const auto list = overlay::platform_font_sources().families;
     EXPECT_NE(std::find(fonts->families.begin(), fonts->families.end(), "Liberation Sans"), fonts->families.end());
     std::size_t at = 0;
     for (const std::string& family : fonts->families) {
