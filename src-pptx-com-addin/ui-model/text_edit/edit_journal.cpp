@@ -7,6 +7,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
 
 namespace kg::addin {
 
@@ -184,6 +185,14 @@ std::size_t map_caret_to_stored(std::string_view shape_text, std::string_view st
         }
     }
     return i;
+}
+
+bool put_back_stored_text(OverlayHost& host, const std::string& chart_ref, std::string_view target) {
+    Result<Json> document = host.chart_document(chart_ref);
+    if (!document.ok()) return false;
+    const std::optional<std::string> markup = chart::editable_text_value(document.value(), target);
+    if (!markup) return false;
+    return host.set_element_text(chart_ref, target, chart::chart_markup_to_edit_text(*markup));
 }
 
 }  // namespace kg::addin
