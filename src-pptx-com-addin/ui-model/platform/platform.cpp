@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/plan/text_fit.h"
 
@@ -131,6 +132,14 @@ double text_width_measured(std::string_view text, double font_size_px, std::stri
         width = context.metrics().measure_width(text, font_size_px, font_family);
     });
     return width;
+}
+
+std::optional<chart::Rect> size_key_layout_measured(const chart::ChartLayout& layout) {
+    std::optional<chart::Rect> box;
+    run_measured(&layout, [&](const MeasureContext& context) {
+        box = chart::layout_size_key(context.metrics(), layout.paddings);
+    });
+    return box;
 }
 
 void annotation_layout_measured(chart::ChartLayout& layout) {

@@ -132,6 +132,10 @@ void run_measured(const chart::ChartLayout* layout, const MeasureComputation& co
 // engine's width chain over the measured context.
 double text_width_measured(std::string_view text, double font_size_px, std::string_view font_family);
 
+// The bubble size key's box on a layout (canvas pixels), measured; none when
+// no key is shown.
+std::optional<chart::Rect> size_key_layout_measured(const chart::ChartLayout& layout);
+
 // The annotations and element frames of a layout, measured: the settled
 // layout the overlay edits on.
 void annotation_layout_measured(chart::ChartLayout& layout);

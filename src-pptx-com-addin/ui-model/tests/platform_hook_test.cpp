@@ -74,8 +74,10 @@ TEST(HostPlatformFallback, DrawingsHaveTheirTitlesFittedAndLayoutsTheRecordedWid
     EXPECT_EQ(platform_test_element(fitted.value(), "plotArea")->width,
               platform_test_element(plain.value(), "plotArea")->width);
 
-    EXPECT_TRUE(layout_chart_for_overlay(doc));
+    const auto layout = layout_chart_for_overlay(doc);
+    ASSERT_TRUE(layout);
     EXPECT_FALSE(layout_chart_for_overlay(Json::object()));
+    EXPECT_FALSE(size_key_layout_measured(*layout));  // a bar chart shows no size key
     EXPECT_GT(text_width_measured("Revenue", 16, "Arial"), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
 
 namespace kg::addin {
@@ -128,10 +129,7 @@ void remember_stored_edit(std::string_view chart_ref, std::string_view target) {
 }
 
 std::vector<std::string> stored_edit_targets(std::string_view chart_ref) {
-    std::vector<std::string> out;
-    for (const auto& [ref, target] : edit_journal_cell().stored)
-        if (ref == chart_ref) out.push_back(target);
-    return out;
+    return menu::texts_recorded_under(edit_journal_cell().stored, chart_ref);
 }
 
 void record_edit_outcome(std::string_view outcome, std::string_view chart_ref, std::string_view target) {
