@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
@@ -75,7 +76,8 @@ chart::Rect chart_rect_of(const RectPt& r) { return {r.left, r.top, r.width, r.h
 RectPt rect_pt_of(const chart::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 ov::ChartModifiers gesture_modifiers() {
-    return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
+    const ov::ModifierKeys keys = ov::platform_modifier_keys();
+    return {keys.ctrl, keys.shift, keys.alt};
 }
 
 // The frame grip under the point: the eight handles the overlay paints on

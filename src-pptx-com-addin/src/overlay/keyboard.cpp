@@ -27,6 +27,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
@@ -46,7 +47,8 @@ namespace {
 constexpr std::uint32_t VK_F2 = 0x71;
 
 KeyModifiers key_modifiers_now() {
-    return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
+    const overlay::ModifierKeys keys = overlay::platform_modifier_keys();
+    return {keys.ctrl, keys.shift, keys.alt};
 }
 
 // The arrow-key series: the time of the last arrow key (minus infinity

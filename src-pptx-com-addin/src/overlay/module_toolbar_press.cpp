@@ -215,29 +215,37 @@ std::optional<bool> module_toolbar_choice_key(std::uint32_t key, bool pressed) {
     }
 }
 
-void apply_module_toolbar_press() {
-    ToolbarPressState& ps = press_state();
-    std::optional<PreparedPress> prepared = std::exchange(ps.prepared, std::nullopt);
+bool write_module_toolbar_edit(const std::string& chart_ref, const std::string& control,
+                               std::optional<std::size_t> option, const std::optional<std::string>& typed,
+                               const EditCommand& command) {
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
-    if (!prepared || !app) return;
-    auto written = set_native_chart_property(app.get(), prepared->chart_ref, prepared->command, false);
-    Json record{{"control", prepared->control},
-                {"option", prepared->option ? Json(*prepared->option) : Json(nullptr)},
-                {"writes", prepared->command.writes.size() + prepared->command.ops.size()},
+    if (!app) return false;
+    auto written = set_native_chart_property(app.get(), chart_ref, command, false);
+    Json record{{"control", control},
+                {"option", option ? Json(*option) : Json(nullptr)},
+                {"writes", command.writes.size() + command.ops.size()},
                 {"error", nullptr}};
-    if (prepared->typed) record["typed"] = *prepared->typed;
+    if (typed) record["typed"] = *typed;
     if (!written) {
         record["error"] = written.error().message + " (" + written.error().code + ")";
-        write_log("WARN", "toolbar control \"" + prepared->control + "\" on " + prepared->chart_ref + " failed: " +
+        write_log("WARN", "toolbar control \"" + control + "\" on " + chart_ref + " failed: " +
                               written.error().message + " (" + written.error().code + ")");
     }
-    ps.last_press = std::move(record);
+    press_state().last_press = std::move(record);
     with_overlay_state([&](OverlayState& s) {
         if (written) request_sync(s, (*written).chart_ref, "toolbar_command");
         s.painted_items.reset();
         run_sync(s, "toolbar_press");
     });
+    return bool(written);
+}
+
+void apply_module_toolbar_press() {
+    std::optional<PreparedPress> prepared = std::exchange(press_state().prepared, std::nullopt);
+    if (!prepared) return;
+    (void)write_module_toolbar_edit(prepared->chart_ref, prepared->control, prepared->option, prepared->typed,
+                                    prepared->command);
 }
 
 void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, pw::Rect>> boxes) {

@@ -15,6 +15,7 @@
 
 #include "base/json.h"
 #include "platform/window/windows.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 
 namespace kg::addin {
 
@@ -40,6 +41,14 @@ void close_module_toolbar_choice();
 
 // Writes the prepared edit (the +17 message).
 void apply_module_toolbar_press();
+
+// The one road of a toolbar control's edit, for presses and for items run
+// by index: written to the shown chart as one undo entry, recorded as the
+// last press (a refusal logged at WARN), the overlay synced with the chart.
+// True when written.
+bool write_module_toolbar_edit(const std::string& chart_ref, const std::string& control,
+                               std::optional<std::size_t> option, const std::optional<std::string>& typed,
+                               const EditCommand& command);
 
 // The toolbar window's control boxes in screen pixels, by control id, as
 // last shown (empty when hidden).

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -232,9 +233,7 @@ bool is_point_target(const ov::HandleTarget& t) {
            std::holds_alternative<ov::AnnotationTarget>(t);
 }
 
-ov::PointerModifiers modifiers_now() {
-    return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
-}
+ov::PointerModifiers modifiers_now() { return ov::platform_modifier_keys(); }
 
 // The part of the selected shaded region under the pointer: an edge's band,
 // else its body; none when no region is selected or the press misses it.
@@ -266,7 +265,7 @@ bool region_press(OverlayState& s, pw::Point p) {
     auto part = region_part_at(s, at);
     if (!part) return false;
     DragSession& d = session();
-    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
+    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now(), ov::platform_gesture_rules());
     d.region_pressed = std::move(part);
     d.model = shown.model;
     d.chart_ref = shown.chart_ref;
@@ -279,7 +278,7 @@ bool region_press(OverlayState& s, pw::Point p) {
 
 bool region_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
-    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
+    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y, ov::platform_gesture_rules());
     if (ev == ov::GestureEvent::DragStart) {
         const auto context = d.model->layout ? chart::shaded_regions::shaded_region_context(*d.model->layout) : std::nullopt;
         if (context)
@@ -316,7 +315,8 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     pressed_spacing.reset();
     if (!hit) return region_press(s, p);
     DragSession& d = session();
-    const ov::GestureEvent pressed = ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now());
+    const ov::GestureEvent pressed = ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now(),
+                                                         ov::platform_gesture_rules());
     if (const auto* spacing = std::get_if<ov::SpacingTarget>(&*hit)) {
         // A second quick press on the same gap puts it back to automatic;
         // a third starts a drag again.
@@ -355,7 +355,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
     if (d.region_pressed && d.model && s.model) return region_move(s, p);
     if (!d.pressed || !d.model || !s.model) return false;
-    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
+    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y, ov::platform_gesture_rules());
     if (ev == ov::GestureEvent::DragStart && !d.spacing_double) {
         d.drag = ov::begin_drag(*d.model, *d.pressed, d.press_x, d.press_y);
         if (!d.drag) {

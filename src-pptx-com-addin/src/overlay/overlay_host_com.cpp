@@ -6,10 +6,12 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
 
 namespace kg::addin {
 
@@ -76,6 +78,22 @@ Result<void> ComOverlayHost::duplicate_charts_by(const std::vector<std::int64_t>
 double ComOverlayHost::now_ms() { return platform::window::message_clock_now_ms(); }
 
 void ComOverlayHost::log_warning(std::string_view line) { write_log("WARN", line); }
+
+Result<Json> ComOverlayHost::chart_document(const std::string& chart_ref) {
+    auto chart = find_native_chart(application_, chart_ref);
+    if (!chart) return Error{"no_chart", "no chart " + chart_ref + " on the slides"};
+    auto parsed = parse_native_chart_document(*chart);
+    if (!parsed) return Error{parsed.error().code, parsed.error().message};
+    return std::move(*parsed);
+}
+
+bool ComOverlayHost::set_element_text(const std::string& chart_ref, std::string_view element_id,
+                                      std::string_view text) {
+    auto shape = element_text_shape(application_, chart_ref, element_id);
+    if (!shape) return false;
+    if (!start_undo_entry(application_)) return false;
+    return write_shape_text(shape->get(), text);
+}
 
 std::optional<ChartKey> ComOverlayHost::chart_key_of(std::int64_t shape_key) const {
     for (const Listed& l : listed_)

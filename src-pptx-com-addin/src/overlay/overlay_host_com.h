@@ -24,6 +24,8 @@ public:
     Result<void> duplicate_charts_by(const std::vector<std::int64_t>& chart_keys, double dx_pt, double dy_pt) override;
     double now_ms() override;
     void log_warning(std::string_view line) override;
+    Result<Json> chart_document(const std::string& chart_ref) override;
+    bool set_element_text(const std::string& chart_ref, std::string_view element_id, std::string_view text) override;
 
     // The native charts of the last list, by shape key (for selecting them).
     std::optional<ChartKey> chart_key_of(std::int64_t shape_key) const;

@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
@@ -123,6 +124,8 @@ TextLook element_text_look(const Json& object) {
     return look;
 }
 
+}  // namespace
+
 // The element's own shape in the chart group (its KGNATIVEEL tag is the
 // element id); none when the chart or the shape is not found.
 std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std::string_view chart_ref,
@@ -162,6 +165,8 @@ bool write_shape_text(IDispatch* shape, std::string_view text) {
     com::Variant v(com::make_bstr(host_line_breaks(text)));
     return bool(dispatch_put(range->get(), "Text", *v));
 }
+
+namespace {
 
 // Shows the typed text in the element's shape (no undo entry: the host's
 // own typing makes none either; the store at the end makes the one entry).
@@ -490,7 +495,15 @@ void end_overlay_text_edit() {
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
-                put_back();
+                // The chart's stored text, in its own undo entry; the text
+                // the shape showed at the start when the store left no
+                // readable chart behind.
+                ComOverlayHost host(app);
+                if (!app || !put_back_stored_text(host, ref, key)) {
+                    put_back();
+                } else if (e.growth) {
+                    if (auto shape = element_text_shape(app, ref, key)) restore_edited_shape(shape->get(), *e.growth);
+                }
                 record_text_edit_outcome("failed", e);
                 show_text_put_back_notice(ref, pw::message_clock_now_ms());
             }

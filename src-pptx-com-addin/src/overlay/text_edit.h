@@ -25,6 +25,16 @@ inline constexpr std::uint32_t kOverlayTextToolbar = platform::window::WM_APP + 
 // The 100 ms watch of the edited shape while an edit runs.
 inline constexpr std::uintptr_t kTextEditTimer = 6;
 
+// The element's own shape in the chart group (its KGNATIVEEL tag is the
+// element id); none when the chart or the shape is not found.
+std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std::string_view chart_ref,
+                                                    std::string_view key);
+// The host's line breaks inside a text range are CR.
+std::string host_line_breaks(std::string_view text);
+std::optional<std::string> read_shape_text(IDispatch* shape);
+// Sets the shape's text (LF line breaks become the host's CR).
+bool write_shape_text(IDispatch* shape, std::string_view text);
+
 // Begins an edit of `element` of the shown chart; false (nothing begins)
 // when the element carries no editable text or an edit runs already.
 bool begin_overlay_text_edit(OverlayState& s, const std::string& element);

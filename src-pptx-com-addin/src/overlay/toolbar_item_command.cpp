@@ -2,13 +2,10 @@
 
 #include <string>
 
-#include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
-#include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
@@ -44,20 +41,12 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
                                                        built.context);
     if (!command) return false;
     const std::string id = items[item]->id;
+    // The press road's write: one undo entry, the last press recorded.
     auto outcome = run_guarded(GuardArea::overlay, "module toolbar item", [&] {
-        return set_native_chart_property(application.get(), chart_ref, *command, false);
+        return write_module_toolbar_edit(chart_ref, id, option, std::nullopt, *command);
     });
-    bool written = false;
-    if (outcome && !*outcome) {
-        write_log("WARN", "module toolbar: " + id + " on " + chart_ref + " failed: " + (*outcome).error().message +
-                              " (" + (*outcome).error().code + ")");
-    } else if (outcome) {
-        written = true;
-        with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
-    }
-    with_overlay_state([](OverlayState& s) { run_sync(s, "toolbar_command"); });
     keep_overlay_awake();
-    return written;
+    return outcome && *outcome;
 }
 
 }  // namespace kg::addin

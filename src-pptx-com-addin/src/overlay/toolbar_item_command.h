@@ -1,7 +1,8 @@
 // A press on an item of the module toolbar, carried out: the item of the
 // selected element's toolbar (or the chart's, when no element is selected)
 // becomes one undoable change of the chart document through the toolbar
-// actions, and the overlay reloads the chart.
+// actions, written by the module toolbar's press road
+// (`write_module_toolbar_edit`: the last press recorded, the overlay synced).
 #pragma once
 
 #include <cstddef>

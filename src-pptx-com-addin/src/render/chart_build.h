@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "src-pptx-com-addin/engine/text/text_measurer.h"
+#include "src-pptx-com-addin/plan/text_fit.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
@@ -42,23 +43,10 @@ void set_drawing_measuring(DrawingMeasuringSource source);
 // This thread's measuring as the next build will use it.
 DrawingMeasuring drawing_measuring();
 
-// The stand-in measurer: the engine's built-in width estimate answered in
-// points at the host's rendering scale, so the engine reads back exactly the
-// estimate it would have made itself. Every family is available.
-class EstimateTextMeasurer final : public chart::text::TextMeasurer {
-public:
-    Result<double> measure(std::string_view text, const chart::text::FontSpec& font) override;
-    bool has_font(const chart::text::FontSpec&) override { return true; }
-};
-
-// Fits the chart texts' boxes ("title", "subtitle", "footnote", "textBox-…",
-// "axisTitle-…") to their widths as the host draws them: the box takes the
-// widest line's measured width, anchored by the text's alignment; a text
-// turned by 90 or 270 degrees changes its height instead (and its wrap
-// width). A text in a fixed box, one that wraps wider than its wrap width,
-// or one the measurer cannot measure keeps the engine's box. Answers the
-// texts that could not be measured.
-std::vector<std::string> fit_text_boxes_to_text(chart::ChartDrawing& drawing, chart::text::TextMeasurer& measurer);
+// The stand-in measurer and the fitting of the text boxes are the render
+// plan's (shared with the overlay's drawings).
+using plan::EstimateTextMeasurer;
+using plan::fit_text_boxes_to_text;
 
 // The engine's cartesian layout of the document with this thread's
 // measuring, as the build lays it out; none for a document without a chart

@@ -26,15 +26,6 @@ std::int32_t rgb_of_hex(std::string_view hex) {
     return static_cast<std::int32_t>(r | (g << 8) | (b << 16));
 }
 
-std::optional<int> upright_turn(double degrees) {
-    if (!std::isfinite(degrees)) return std::nullopt;
-    double turn = std::fmod(degrees, 360.0);
-    if (turn < 0) turn += 360.0;
-    if (std::fabs(turn - 90) <= 1) return 90;
-    if (std::fabs(turn - 270) <= 1) return 270;
-    return std::nullopt;
-}
-
 std::string hex_of_rgb(std::int32_t rgb) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     const auto v = static_cast<std::uint32_t>(rgb);

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/plan/text_fit.h"
 #include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {
 
 std::vector<ShapeSpec> shape_specs_of_drawing(const chart::ChartDrawing& drawing, double left, double top);
 
-// 90 or 270 for a text turned by that much (within 1 degree, after reducing
-// the angle into 0-360), else nothing.
-std::optional<int> upright_turn(double degrees);
+using plan::upright_turn;
 
 // "#RRGGBB" as the host's RGB value (red in the low byte); 0 for other text.
 std::int32_t rgb_of_hex(std::string_view hex);

@@ -159,7 +159,7 @@ public:
     explicit AddinFactory(AddinClass cls) : cls_(cls) {}
     HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) override {
         if (outer) return com::CLASS_E_NOAGGREGATION;
-        hand_ui_platform_services();
+        install_addin_platform();
         spawn_ui_font_warmup();
         auto hr = run_guarded(GuardArea::startup, "CreateInstance", [&]() -> HRESULT {
             fail_step_when_asked("CreateInstance");

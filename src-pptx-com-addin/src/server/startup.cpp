@@ -82,7 +82,7 @@ void fail_step_when_asked(std::string_view entry) {
 void on_connection_body(AddinCell& cell, com::IDispatch* application, com::IDispatch* addin_instance) {
     install_panic_hook();
     fail_step_when_asked("OnConnection");
-    hand_ui_platform_services();
+    install_addin_platform();
     note_start_and_check_updates(machine_start_context());
     if (!application) {
         write_log("ERROR", "OnConnection: PowerPoint passed no application object");

@@ -124,7 +124,9 @@ TEST(FitTextBoxes, BoxesTakeTheMeasuredWidthByTheirAnchor) {
     const Case cases[] = {
         {"title", "left", 0, std::nullopt, K::Title, {100, 200, 20, 30}},
         {"footnote", "right", 0, std::nullopt, K::Footnote, {130, 200, 20, 30}},
-        {"textBox-n1", "center", 0, std::nullopt, K::TextBox, {115, 200, 20, 30}},
+        {"subtitle", "center", 0, std::nullopt, K::Subtitle, {115, 200, 20, 30}},
+        {"textBox-n1", "center", 0, std::nullopt, K::TextBox, {100, 200, 50, 30}},  // the user's width: kept
+        {"axisTitle", "left", 0, std::nullopt, K::AxisTitle, {100, 200, 50, 30}},   // no side: no chart text
         {"axisTitle-left", "left", -270, std::nullopt, K::AxisTitle, {100, 200, 50, 20}},   // turned 90
         {"axisTitle-right", "left", -90, std::nullopt, K::AxisTitle, {100, 210, 50, 20}},   // turned 270: mirrored
         {"subtitle", "left", 0, 15.0, K::Subtitle, {100, 200, 50, 30}},                   // wraps: kept

@@ -13,6 +13,10 @@
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/server/startup.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
+#include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 
 namespace kg::addin {
@@ -171,14 +175,13 @@ TEST(UiServices, TheFactoryHandsTheServicesOverAndWarmsTheUiFontsUp) {
     ASSERT_EQ(get_class_object(&CLSID_PptAddin, &com::IID_IClassFactory, reinterpret_cast<void**>(factory.put())), com::S_OK);
     com::ComPtr<com::IUnknown> made;
     ASSERT_EQ(factory->CreateInstance(nullptr, com::IID_IUnknown, reinterpret_cast<void**>(made.put())), com::S_OK);
-    ASSERT_NE(ui_platform_services(), nullptr);
+    ASSERT_NE(overlay::installed_platform(), nullptr);
     join_ui_font_warmup();
     auto fonts = ui_font_set();
     ASSERT_TRUE(fonts);
     // Liberation Sans is installed with the build's fonts; the set keeps the
-    // order: the services' UI family, then the families standing in for it.
-    const std::vector<std::string> list{ui_platform_services()->ui_fonts().family, "Segoe UI Symbol",
-                                        "Liberation Sans", "DejaVu Sans"};
+    // font sources' order.
+    const auto list = overlay::platform_font_sources().families;
     EXPECT_NE(std::find(fonts->families.begin(), fonts->families.end(), "Liberation Sans"), fonts->families.end());
     std::size_t at = 0;
     for (const std::string& family : fonts->families) {
@@ -188,6 +191,43 @@ TEST(UiServices, TheFactoryHandsTheServicesOverAndWarmsTheUiFontsUp) {
     // A second object starts no second thread; joining again is harmless.
     ASSERT_EQ(factory->CreateInstance(nullptr, com::IID_IUnknown, reinterpret_cast<void**>(made.put())), com::S_OK);
     join_ui_font_warmup();
+}
+
+// The add-in's platform answers from the window system: the drag box, the
+// double-click time, the keys down and the high-contrast colours.
+TEST(UiServices, TheAddinPlatformAnswersFromTheWindowSystem) {
+    install_addin_platform();
+    install_addin_platform();  // the second call changes nothing
+    overlay::Platform* installed = overlay::installed_platform();
+    ASSERT_NE(installed, nullptr);
+    install_addin_platform();
+    EXPECT_EQ(overlay::installed_platform(), installed);
+    EXPECT_EQ(overlay::platform_drag_threshold(), (std::pair<std::int32_t, std::int32_t>{4, 4}));
+    EXPECT_EQ(overlay::platform_double_click_ms(), 500);
+    EXPECT_FALSE(overlay::platform_high_contrast_colors());
+    platform::window::ResetWindowSystem();
+    platform::window::SetHighContrast(true);
+    platform::window::SetSysColor(platform::window::COLOR_WINDOW, 0x000000);
+    platform::window::SetSysColor(platform::window::COLOR_WINDOWTEXT, 0xFFFFFF);
+    platform::window::SetSysColor(platform::window::COLOR_HIGHLIGHT, 0xFFEB1A);
+    platform::window::SetSysColor(platform::window::COLOR_GRAYTEXT, 0x3FF23F);
+    const auto colors = overlay::platform_high_contrast_colors();
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->window, 0x000000u);
+    EXPECT_EQ(colors->window_text, 0xFFFFFFu);
+    EXPECT_EQ(colors->highlight, 0x1AEBFFu);  // 0xRRGGBB from the system's 0x00BBGGRR
+    EXPECT_EQ(colors->gray_text, 0x3FF23Fu);
+    platform::window::InjectKey(platform::window::VK_CONTROL, true);
+    EXPECT_EQ(overlay::platform_modifier_keys(), (overlay::ModifierKeys{true, false, false}));
+    platform::window::ResetWindowSystem();
+    EXPECT_FALSE(overlay::platform_high_contrast_colors());
+    EXPECT_EQ(overlay::platform_modifier_keys(), overlay::ModifierKeys{});
+    // Drawings are the native charts' own: built with this thread's measuring.
+    const Json doc = *chart::default_document_for_type("stackedBar");
+    const auto overlay_drawing = overlay::drawing_from_document_value(doc);
+    const auto native = build_chart_drawing(doc);
+    ASSERT_TRUE(overlay_drawing.ok() && native.ok());
+    EXPECT_EQ(overlay_drawing.value().elements, native.value().elements);
 }
 
 TEST_F(Connected, WithoutAnApplicationNothingStarts) {

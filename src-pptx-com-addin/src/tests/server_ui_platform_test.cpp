@@ -5,6 +5,7 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
 namespace {
@@ -13,9 +14,12 @@ namespace window = platform::window;
 
 class UiPlatformServices : public ::testing::Test {
 protected:
-    void SetUp() override { window::ResetWindowSystem(); }
+    void SetUp() override {
+        window::ResetWindowSystem();
+        install_addin_platform();
+    }
     void TearDown() override { window::ResetWindowSystem(); }
-    const UiPlatform& services = addin_ui_platform();
+    overlay::Platform& services = *overlay::installed_platform();
 };
 
 TEST_F(UiPlatformServices, HighContrastColoursOnlyWhileHighContrastIsOn) {
@@ -30,7 +34,11 @@ TEST_F(UiPlatformServices, HighContrastColoursOnlyWhileHighContrastIsOn) {
     window::SetHighContrast(true);
     const auto colours = services.high_contrast_colors();
     ASSERT_TRUE(colours);
-    EXPECT_EQ(*colours, (HighContrastColors{0x000000, 0xFFFFFF, 0xFFFF00, 0x563412, 0x00FF00}));
+    EXPECT_EQ(colours->window, 0x000000u);
+    EXPECT_EQ(colours->window_text, 0xFFFFFFu);
+    EXPECT_EQ(colours->highlight, 0xFFFF00u);
+    EXPECT_EQ(colours->highlight_text, 0x563412u);
+    EXPECT_EQ(colours->gray_text, 0x00FF00u);
 }
 
 TEST_F(UiPlatformServices, DragThresholdIsAtLeastOnePixel) {
@@ -46,21 +54,20 @@ TEST_F(UiPlatformServices, DragThresholdIsAtLeastOnePixel) {
 TEST_F(UiPlatformServices, FixedAnswers) {
     window::SetDoubleClickTime(640);
     EXPECT_EQ(services.double_click_ms(), 640.0);
-    EXPECT_EQ(services.modifier_settings(), (std::array<std::uint8_t, 9>{1, 0, 0, 1, 0, 0, 1, 0, 1}));
-    const UiFonts fonts = ui_fonts_in(std::nullopt);
-    EXPECT_EQ(fonts.family, "Segoe UI");
-    EXPECT_EQ(fonts.files, (std::vector<std::string>{"C:\\Windows\\Fonts\\segoeui.ttf", "C:\\Windows\\Fonts\\segoeuib.ttf"}));
-    EXPECT_EQ(ui_fonts_in("D:\\Win\\").files.front(), "D:\\Win\\Fonts\\segoeui.ttf");
+    EXPECT_EQ(services.font_sources().families.front(), "Segoe UI");
+    EXPECT_EQ(ui_font_files_in(std::nullopt),
+              (std::vector<std::string>{"C:\\Windows\\Fonts\\segoeui.ttf", "C:\\Windows\\Fonts\\segoeuib.ttf"}));
+    EXPECT_EQ(ui_font_files_in("D:\\Win\\").front(), "D:\\Win\\Fonts\\segoeui.ttf");
 }
 
 TEST_F(UiPlatformServices, ModifierKeysPackedAsTheUiLayerReadsThem) {
-    EXPECT_EQ(services.modifier_keys(), 0u);
+    EXPECT_EQ(services.modifier_keys(), overlay::ModifierKeys{});
     window::InjectKey(0x11, true);  // Ctrl
     window::InjectKey(0x12, true);  // Alt
-    EXPECT_EQ(services.modifier_keys(), kModifierCtrl | kModifierAlt);
+    EXPECT_EQ(services.modifier_keys(), (overlay::ModifierKeys{true, false, true}));
     window::InjectKey(0x12, false);
     window::InjectKey(0x10, true);  // Shift
-    EXPECT_EQ(services.modifier_keys(), kModifierCtrl | kModifierShift);
+    EXPECT_EQ(services.modifier_keys(), (overlay::ModifierKeys{true, true, false}));
 }
 
 TEST(UiPlatformModifiers, AKeyDownPhysicallyButNotYetInTheMessageState) {

@@ -63,6 +63,14 @@ std::vector<std::string> value_texts_after(const std::vector<double>& values, st
     return out;
 }
 
+std::vector<std::string> texts_recorded_under(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                              std::string_view key) {
+    std::vector<std::string> out;
+    for (const auto& [k, text] : pairs)
+        if (k == key) out.push_back(text);
+    return out;
+}
+
 std::vector<std::string> index_texts(std::uint64_t count) {
     std::vector<std::string> out;
     for (std::uint64_t i = 0; i < count; ++i) out.push_back(std::to_string(i));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -31,6 +32,9 @@ std::vector<const chart::DrawElement*> side_elements(const std::vector<chart::Dr
 std::vector<std::string> step_value_texts(double step, std::int32_t k0);
 // The number texts of the values after the first `skip`.
 std::vector<std::string> value_texts_after(const std::vector<double>& values, std::size_t skip);
+// The texts of the (key, text) pairs whose key is `key`, in order.
+std::vector<std::string> texts_recorded_under(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                              std::string_view key);
 // "0" .. "n-1".
 std::vector<std::string> index_texts(std::uint64_t count);
 

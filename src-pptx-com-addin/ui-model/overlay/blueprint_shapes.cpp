@@ -55,7 +55,7 @@ void blueprint_text_bars(const chart::DrawElement& e, const BlueprintBox& box, d
 
 }  // namespace
 
-std::optional<std::string_view> blueprint_group_of_id(std::string_view id) {
+std::optional<std::string_view> element_group_name(std::string_view id) {
     if (id == "legend" || (id.size() >= 11 && (id.starts_with("legendText-") || id.starts_with("legendIcon-"))) ||
         (id.size() >= 13 && id.starts_with("legendMarker-")))
         return "legend";
@@ -63,11 +63,11 @@ std::optional<std::string_view> blueprint_group_of_id(std::string_view id) {
     return std::nullopt;
 }
 
-std::optional<BlueprintGroupDelta> blueprint_group_delta(const chart::ChartDrawing& drawing,
+std::optional<BlueprintGroupDelta> element_group_offset(const chart::ChartDrawing& drawing,
                                                          const BlueprintMovedGroup& group) {
     std::optional<double> left, top;
     for (const chart::DrawElement& e : drawing.elements) {
-        if (e.id == "legend" || !(e.width > 0) || blueprint_group_of_id(e.id) != std::optional<std::string_view>(group.name))
+        if (e.id == "legend" || !(e.width > 0) || element_group_name(e.id) != std::optional<std::string_view>(group.name))
             continue;
         left = left ? std::fmin(*left, e.x) : e.x;
         top = top ? std::fmin(*top, e.y) : e.y;
@@ -145,7 +145,7 @@ std::vector<PaintItem> build_chart_blueprint(const chart::ChartDrawing& drawing,
     const float s = float(context.scale);
     std::vector<BlueprintGroupDelta> deltas;
     for (const BlueprintMovedGroup& g : context.moved_groups)
-        if (auto d = blueprint_group_delta(drawing, g)) deltas.push_back(std::move(*d));
+        if (auto d = element_group_offset(drawing, g)) deltas.push_back(std::move(*d));
     const BlueprintPointMap unmoved = [&](double x, double y) {
         return map_blueprint_point(nullptr, context, cw, ch, x, y);
     };
@@ -167,7 +167,7 @@ std::vector<PaintItem> build_chart_blueprint(const chart::ChartDrawing& drawing,
     for (const chart::DrawElement& e : drawing.elements) {
         if (e.visible == 0) continue;
         const BlueprintGroupDelta* delta = nullptr;
-        if (const auto group = blueprint_group_of_id(e.id))
+        if (const auto group = element_group_name(e.id))
             for (const BlueprintGroupDelta& d : deltas)
                 if (d.name == *group) {
                     delta = &d;

@@ -42,8 +42,8 @@ struct BlueprintGroupDelta {
 
 // "legend" for the id "legend" and ids beginning "legendText-",
 // "legendIcon-" or "legendMarker-"; "sizeKey" for ids beginning "sizeKey".
-std::optional<std::string_view> blueprint_group_of_id(std::string_view id);
-std::optional<BlueprintGroupDelta> blueprint_group_delta(const chart::ChartDrawing& drawing,
+std::optional<std::string_view> element_group_name(std::string_view id);
+std::optional<BlueprintGroupDelta> element_group_offset(const chart::ChartDrawing& drawing,
                                                          const BlueprintMovedGroup& group);
 
 // A drawing point in overlay pixels: scaled into the chart's slide box, or,

@@ -69,9 +69,9 @@ std::string element_family_key(std::string_view id) {
 
 }  // namespace
 
-std::vector<OverlayElement> overlay_elements_of_drawing(const chart::ChartDrawing& drawing, double dx, double dy) {
-    std::vector<OverlayElement> out;
-    for (const chart::DrawElement& e : drawing.elements) {
+std::optional<OverlayElement> next_overlay_item(OverlayItemCursor& cursor) {
+    for (; cursor.at != cursor.end; ++cursor.at) {
+        const chart::DrawElement& e = *cursor.at;
         const auto code = static_cast<std::uint8_t>(e.kind);
         // No separate selectable flag in the drawing: a drawn element is
         // selectable, an unshown one is not.
@@ -79,6 +79,8 @@ std::vector<OverlayElement> overlay_elements_of_drawing(const chart::ChartDrawin
         if (selectable && (code == 0 || code == 4 || (code == 11 && e.id != "legend"))) continue;
         if (!selectable && code != 15) continue;
         if (e.id.size() > 12 && e.id.starts_with("legendMarker-")) continue;
+        const double dx = cursor.dx, dy = cursor.dy;
+        ++cursor.at;
         OverlayElement o;
         o.id = e.id;
         o.series_index = e.series;
@@ -105,7 +107,17 @@ std::vector<OverlayElement> overlay_elements_of_drawing(const chart::ChartDrawin
             auto flat = flatten_element_path(e, dx, dy);
             if (flat && flat->size() >= 2) o.leader_line = std::move(flat);
         }
-        out.push_back(std::move(o));
+        return o;
+    }
+    return std::nullopt;
+}
+
+std::vector<OverlayElement> overlay_elements_of_drawing(const chart::ChartDrawing& drawing, double dx, double dy) {
+    std::vector<OverlayElement> out;
+    OverlayItemCursor cursor{drawing.elements.data(), drawing.elements.data() + drawing.elements.size(), dx, dy};
+    while (std::optional<OverlayElement> o = next_overlay_item(cursor)) {
+        if (out.empty()) out.reserve(4);
+        out.push_back(std::move(*o));
     }
     return out;
 }

@@ -33,9 +33,21 @@ struct OverlayElement {
     std::uint8_t kind = 0;                       // the drawing element's kind code
 };
 
-// The element list of a drawing whose elements are offset by (dx, dy). A
-// drawn element counts as selectable; of the unshown ones only point
-// markers are kept.
+// Where a walk over a drawing's elements stands: the next element, the end
+// and the offset the records are moved by.
+struct OverlayItemCursor {
+    const chart::DrawElement* at = nullptr;
+    const chart::DrawElement* end = nullptr;
+    double dx = 0, dy = 0;
+};
+
+// The record of the next element the overlay takes (the skipped ones passed
+// over), the cursor left behind it; none at the end, the cursor left there.
+std::optional<OverlayElement> next_overlay_item(OverlayItemCursor& cursor);
+
+// The element list of a drawing whose elements are offset by (dx, dy), in
+// drawing order: each record `next_overlay_item` gives. A drawn element
+// counts as selectable; of the unshown ones only point markers are kept.
 std::vector<OverlayElement> overlay_elements_of_drawing(const chart::ChartDrawing& drawing, double dx, double dy);
 
 struct ElementSelection {

@@ -1,7 +1,8 @@
 // What the overlay's keys and drag commits ask of the presentation: the
 // slide's shapes in order, the single shape selected there, chart writes
 // and a shaded region's new geometry committed to a chart, charts
-// duplicated; with the host's clock and its warning log. The add-in
+// duplicated, a chart's stored document and an element shape's text set;
+// with the host's clock and its warning log. The add-in
 // implements it over the object model, tests with a fake.
 #pragma once
 
@@ -44,6 +45,17 @@ public:
     virtual Result<void> duplicate_charts_by(const std::vector<std::int64_t>& chart_keys, double dx_pt, double dy_pt) = 0;
     virtual double now_ms() = 0;
     virtual void log_warning(std::string_view line) = 0;
+    // The chart's stored document, by reference. Hosts that cannot read one
+    // answer an error.
+    virtual Result<Json> chart_document(const std::string& chart_ref) {
+        return Error{"not_supported", "the host reads no chart document: " + chart_ref};
+    }
+    // Sets the text of the chart's shape for `element_id`, after opening a
+    // new undo entry; false when the shape is not found or not written.
+    virtual bool set_element_text(const std::string& /*chart_ref*/, std::string_view /*element_id*/,
+                                  std::string_view /*text*/) {
+        return false;
+    }
 };
 
 }  // namespace kg::addin

@@ -27,11 +27,6 @@ double number_or_zero(const Json* value) {
     return value && value->is_number() ? value->get<double>() : 0.0;
 }
 
-const chart::text::OracleMeasurements& overlay_measurements() {
-    static const chart::text::OracleMeasurements measurements = chart::text::load_oracle_measurements();
-    return measurements;
-}
-
 std::optional<AxisBreakRecord> axis_break_record(const chart::ChartLayout& layout, const Json& document) {
     if (layout.value_scale.breaks.empty()) return std::nullopt;
     AxisBreakRecord record;
@@ -115,13 +110,10 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
 }
 
 std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& document) {
-    const chart::text::OracleMeasurements& measurements = overlay_measurements();
-    std::optional<chart::ChartLayout> laid = chart::layout_for_build(document, &measurements, nullptr);
+    std::optional<chart::ChartLayout> laid = layout_chart_for_overlay(document);
     if (!laid) return nullptr;
     auto layout = std::make_shared<chart::ChartLayout>(std::move(*laid));
-    const chart::text::TextMetrics metrics{&layout->context, &measurements.lookup, nullptr};
-    layout->annotations = chart::layout_annotations(*layout, metrics);
-    layout->frames = chart::layout_element_frames(*layout, metrics);
+    annotation_layout_measured(*layout);
     return layout;
 }
 

@@ -9,11 +9,6 @@
 
 namespace kg::addin::overlay {
 
-Result<chart::ChartDrawing> drawing_from_document_value(const Json& document) {
-    static const chart::text::OracleMeasurements measurements = chart::text::load_oracle_measurements();
-    return chart::build_chart_without_measurer(document, measurements);
-}
-
 std::optional<std::vector<OverlayElement>> elements_at_bar_padding(const Json& document, double left, double top,
                                                                    double padding) {
     if (!std::isfinite(padding)) return std::nullopt;

@@ -13,11 +13,9 @@
 #include "base/result.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"  // drawing_from_document_value
 
 namespace kg::addin::overlay {
-
-// The chart's drawing through the engine, without the host's measuring.
-Result<chart::ChartDrawing> drawing_from_document_value(const Json& document);
 
 // The overlay elements with `bar.padding` set to `padding`; none when the
 // padding is not finite, the path cannot be written or the chart not drawn.

@@ -129,10 +129,10 @@ TEST(ChartBlueprintShapes, FramesLegendGroupsAndDots) {
     ASSERT_EQ(legend.size(), 2u);
     EXPECT_EQ(std::get<RectItem>(legend[0]).rect, (PaintRect{490, 298, 520, 318}));
     EXPECT_EQ(std::get<RectSetItem>(legend[1]).rects.front().left, 500);
-    EXPECT_EQ(blueprint_group_of_id("legendMarker-1"), std::optional<std::string_view>("legend"));
-    EXPECT_EQ(blueprint_group_of_id("legendText-"), std::optional<std::string_view>("legend"));
-    EXPECT_EQ(blueprint_group_of_id("legendTex"), std::nullopt);
-    EXPECT_EQ(blueprint_group_of_id("sizeKeyTitle"), std::optional<std::string_view>("sizeKey"));
+    EXPECT_EQ(element_group_name("legendMarker-1"), std::optional<std::string_view>("legend"));
+    EXPECT_EQ(element_group_name("legendText-"), std::optional<std::string_view>("legend"));
+    EXPECT_EQ(element_group_name("legendTex"), std::nullopt);
+    EXPECT_EQ(element_group_name("sizeKeyTitle"), std::optional<std::string_view>("sizeKey"));
 
     // A dot of no size keeps a radius of 1.5 x s.
     const std::vector<PaintItem> dot = build_chart_blueprint(

@@ -37,6 +37,55 @@ OverlayElement mark(std::string id, std::optional<std::uint32_t> series) {
     return e;
 }
 
+// ---- the elements the overlay takes -----------------------------------------
+
+TEST(OverlayElements, TakenElementsInDrawingOrderMovedByTheOrigin) {
+    struct Case { const char* id; std::uint8_t kind; std::uint8_t visible; bool taken; };
+    const Case cases[] = {
+        {"plotArea", 0, 1, false},       {"legend", 11, 1, true},           {"legend", 11, 0, false},
+        {"legend-labels", 11, 1, false}, {"legendMarker-0", 15, 1, false},  {"legendMarker", 15, 1, true},
+        {"point-0-1", 15, 0, true},      {"segment-0-0", 1, 0, false},      {"legendText-0", 12, 1, true},
+        {"k4", 4, 1, false},
+    };
+    chart::ChartDrawing drawing;
+    Ids want;
+    for (const Case& c : cases) {
+        DrawElement e;
+        e.id = c.id;
+        e.kind = static_cast<ElementKind>(c.kind);
+        e.visible = c.visible;
+        e.x = 5, e.y = 5, e.width = 30, e.height = 40;
+        drawing.elements.push_back(e);
+        if (c.taken) want.push_back(c.id);
+    }
+    DrawElement area;  // two path points: taken, without a fill polygon
+    area.id = "area-0";
+    area.kind = ElementKind::Other;
+    area.path = std::vector<PathCommand>{{chart::PathVerb::MoveTo, 0, 0, 0, 0}, {chart::PathVerb::LineTo, 5, 5, 0, 0}};
+    drawing.elements.push_back(area);
+    want.push_back("area-0");
+
+    const std::vector<OverlayElement> list = overlay_elements_of_drawing(drawing, 10, 20);
+    Ids got;
+    for (const OverlayElement& e : list) got.push_back(e.id);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(list.front().x, 15);
+    EXPECT_EQ(list.front().y, 25);
+    EXPECT_EQ(list.front().width, 30);
+    EXPECT_EQ(list.front().height, 40);
+    EXPECT_FALSE(list.back().hit_polygon);
+
+    // The step itself: one record per call, the cursor left behind it; at the
+    // end nothing, the cursor at the end.
+    OverlayItemCursor cursor{drawing.elements.data(), drawing.elements.data() + drawing.elements.size(), 10, 20};
+    EXPECT_EQ(next_overlay_item(cursor)->id, "legend");
+    EXPECT_EQ(cursor.at, drawing.elements.data() + 2);
+    for (std::size_t i = 1; i < want.size(); ++i) EXPECT_EQ(next_overlay_item(cursor)->id, want[i]);
+    EXPECT_FALSE(next_overlay_item(cursor));
+    EXPECT_EQ(cursor.at, cursor.end);
+    EXPECT_TRUE(overlay_elements_of_drawing(chart::ChartDrawing{}, 0, 0).empty());
+}
+
 // ---- ids, selections and family keys ---------------------------------------
 
 TEST(OverlaySelection, AxisKeysAndBreakNumbers) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
 #include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 
 namespace kg::addin {
@@ -57,6 +58,47 @@ TEST(TextEditJournal, CutCopiesLineBreaksAndCarets) {
     EXPECT_EQ(map_caret_to_stored("abc", "abc", 0), 0u);
     EXPECT_EQ(map_caret_to_stored("axc", "abc", 3), 1u);  // stops at the first real difference
     EXPECT_EQ(map_caret_to_stored("a&b", "a&amp;b", 3), 3u);
+}
+
+// A host holding one chart document; it records the texts it was asked to set.
+struct PutBackHost final : OverlayHost {
+    Result<Json> document = Json::object();
+    bool refuse_set = false;
+    std::vector<std::string> set_texts;
+    Result<SlideShapes> list_slide_shapes() override { return SlideShapes{}; }
+    std::optional<std::int64_t> selected_shape() override { return std::nullopt; }
+    Result<ChartWriteAnswer> apply_chart_writes(const std::string&, const std::vector<DocumentWrite>&) override {
+        return Error{"unused", "unused"};
+    }
+    Result<ChartWriteAnswer> commit_shaded_region(const std::string&, const EditCommand&) override {
+        return Error{"unused", "unused"};
+    }
+    Result<void> duplicate_charts_by(const std::vector<std::int64_t>&, double, double) override { return {}; }
+    double now_ms() override { return 0; }
+    void log_warning(std::string_view) override {}
+    Result<Json> chart_document(const std::string& chart_ref) override {
+        if (chart_ref != "pptcom:a") return Error{"no_chart", "no chart"};
+        return document;
+    }
+    bool set_element_text(const std::string&, std::string_view id, std::string_view text) override {
+        if (refuse_set) return false;
+        set_texts.push_back(std::string(id) + "=" + std::string(text));
+        return true;
+    }
+};
+
+TEST(TextEditJournal, PutBackWritesTheStoredMarkupAsEditTextOrSaysWhyNot) {
+    PutBackHost host;
+    host.document = Json{{"title", {{"text", "Sales<br>North &amp; South"}}}};
+    EXPECT_TRUE(put_back_stored_text(host, "pptcom:a", "title"));
+    EXPECT_EQ(host.set_texts, std::vector<std::string>{"title=Sales\rNorth & South"});
+
+    host.set_texts.clear();
+    EXPECT_FALSE(put_back_stored_text(host, "pptcom:a", "subtitle"));  // the target has no text
+    EXPECT_FALSE(put_back_stored_text(host, "pptcom:b", "title"));     // the document cannot be read
+    EXPECT_TRUE(host.set_texts.empty());
+    host.refuse_set = true;
+    EXPECT_FALSE(put_back_stored_text(host, "pptcom:a", "title"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
 
 namespace kg::addin {
 
@@ -127,10 +129,7 @@ void remember_stored_edit(std::string_view chart_ref, std::string_view target) {
 }
 
 std::vector<std::string> stored_edit_targets(std::string_view chart_ref) {
-    std::vector<std::string> out;
-    for (const auto& [ref, target] : edit_journal_cell().stored)
-        if (ref == chart_ref) out.push_back(target);
-    return out;
+    return menu::texts_recorded_under(edit_journal_cell().stored, chart_ref);
 }
 
 void record_edit_outcome(std::string_view outcome, std::string_view chart_ref, std::string_view target) {
@@ -184,6 +183,14 @@ std::size_t map_caret_to_stored(std::string_view shape_text, std::string_view st
         }
     }
     return i;
+}
+
+bool put_back_stored_text(OverlayHost& host, const std::string& chart_ref, std::string_view target) {
+    Result<Json> document = host.chart_document(chart_ref);
+    if (!document.ok()) return false;
+    const std::optional<std::string> markup = chart::editable_text_value(document.value(), target);
+    if (!markup) return false;
+    return host.set_element_text(chart_ref, target, chart::chart_markup_to_edit_text(*markup));
 }
 
 }  // namespace kg::addin

@@ -16,6 +16,8 @@
 
 namespace kg::addin {
 
+class OverlayHost;
+
 // The edit in progress (none: no edit), and whether a chart is the one
 // being edited: never while `storing` (the add-in writes the edit itself).
 void set_editing_chart(std::optional<std::string> chart_ref);
@@ -42,6 +44,12 @@ std::vector<std::string> stored_edit_targets(std::string_view chart_ref);
 // {"outcome", "chart_ref", "key"} (null before the first).
 void record_edit_outcome(std::string_view outcome, std::string_view chart_ref, std::string_view target);
 Json edit_journal_snapshot();
+
+// Puts the stored text of a chart text back into its slide shape: the
+// target's stored markup read from the chart's document, written to the
+// shape as its edit text in a new undo entry. False when the document
+// cannot be read, the target has no text, or the host did not set it.
+bool put_back_stored_text(OverlayHost& host, const std::string& chart_ref, std::string_view target);
 
 // Forgets everything this thread kept (the overlay went away; tests).
 void reset_edit_journal();
