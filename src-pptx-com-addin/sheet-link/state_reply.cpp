@@ -43,7 +43,6 @@ Json data_sheet_state_json() {
         renderer = process.renderer;
     }
     const Json session = data_sheet_session_json();
-    const pw::Hwnd hwnd = data_sheet_window(*link);
     PoisonGuard guard(link->lock);
     if (guard.poisoned()) return Json{{"exists", true}, {"poisoned", true}};
     Json sheet = nullptr;
@@ -56,6 +55,10 @@ Json data_sheet_state_json() {
         sheet = std::move(it->second);
         link->replies.erase(it);
     }
+    pw::Hwnd hwnd = 0;
+    if (link->ready && link->ready->is_object())
+        if (auto h = link->ready->find("hwnd"); h != link->ready->end() && h->is_number_integer())
+            hwnd = pw::Hwnd(h->get<std::int64_t>());
     const pw::Hwnd owner = hwnd ? owner_window(hwnd) : 0;
     Json rect = nullptr;
     if (hwnd)

@@ -66,6 +66,7 @@ bool sim_play_user(SimSheet& s) {
             if (!e.is_object()) continue;
             Json fields{{"chartRef", s.showing}, {"seq", ++s.seq}};
             fields["seriesData"] = e.value("seriesData", Json(nullptr));
+            if (fields["seriesData"].is_array()) s.cells = fields["seriesData"];
             fields["sheet"] = e.value("sheet", Json(nullptr));
             if (e.contains("transposed") && e["transposed"].is_boolean()) fields["transposed"] = e["transposed"];
             if (!sim_send(s, fields, "changed")) return false;
