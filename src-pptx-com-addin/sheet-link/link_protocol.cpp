@@ -31,6 +31,15 @@ std::optional<std::int64_t> link_whole(const Json& object, const char* key) {
     return std::nullopt;
 }
 
+// A whole number that its writers write unsigned ("seq", "id"): a
+// negative one counts as missing, so that what is read is what a writer
+// can write back.
+std::optional<std::int64_t> link_unsigned(const Json& object, const char* key) {
+    auto v = link_whole(object, key);
+    if (v && *v < 0) return std::nullopt;
+    return v;
+}
+
 std::optional<std::string> link_text(const Json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return std::nullopt;
@@ -191,14 +200,14 @@ Result<AddinMessage, std::string> parse_to_helper_message(std::string_view line)
         return AddinMessage(OwnerMessage{*hwnd});
     }
     if (type == "query") {
-        auto id = link_whole(o, "id");
+        auto id = link_unsigned(o, "id");
         if (!id) return link_missing("id");
         return AddinMessage(QueryMessage{std::uint64_t(*id)});
     }
     if (type == "failed") {
         auto ref = link_text(o, "chartRef");
         if (!ref) return link_missing("chartRef");
-        auto seq = link_whole(o, "seq");
+        auto seq = link_unsigned(o, "seq");
         if (!seq) return link_missing("seq");
         auto text = link_text(o, "message");
         if (!text) return link_missing("message");
@@ -236,7 +245,7 @@ Result<HelperMessage, std::string> parse_to_addin_message(std::string_view line)
     if (type == "changed") {
         auto ref = link_text(o, "chartRef");
         if (!ref) return link_missing("chartRef");
-        auto seq = link_whole(o, "seq");
+        auto seq = link_unsigned(o, "seq");
         if (!seq) return link_missing("seq");
         std::optional<bool> transposed;
         if (auto t = o.find("transposed"); t != o.end() && t->is_boolean()) transposed = t->get<bool>();
@@ -250,7 +259,7 @@ Result<HelperMessage, std::string> parse_to_addin_message(std::string_view line)
         return HelperMessage(ErrorMessage{std::move(*text)});
     }
     if (type == "state") {
-        auto id = link_whole(o, "id");
+        auto id = link_unsigned(o, "id");
         if (!id) return link_missing("id");
         auto visible = o.find("visible");
         return HelperMessage(StateMessage{std::uint64_t(*id), link_text(o, "chartRef"),
