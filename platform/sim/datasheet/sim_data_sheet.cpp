@@ -100,8 +100,8 @@ bool sim_handle(SimSheet& s, const std::string& line, const std::string& mode) {
         s.showing = sim_text(m, "chartRef");
         s.seq = 0;
         s.cells = Json::array();
-        if (auto doc = m.find("document"); doc != m.end() && doc->is_object() && (*doc)["seriesData"].is_array())
-            s.cells = (*doc)["seriesData"];
+        if (auto doc = m.find("document"); doc != m.end() && doc->is_object())
+            if (auto data = doc->find("seriesData"); data != doc->end() && data->is_array()) s.cells = *data;
         return sim_send(s, Json{{"chartRef", s.showing}, {"ms", 1.5}}, "opened") && sim_play_user(s);
     }
     if (type == "close") {
