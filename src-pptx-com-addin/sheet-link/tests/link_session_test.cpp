@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "platform/window/message_box.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
 #include "src-pptx-com-addin/sheet-link/sheet_session.h"
@@ -232,6 +234,57 @@ TEST_F(SheetLink, ABrokenPipeEndsTheProgramAndTheNextOpenStartsAnother) {
     EXPECT_EQ(data_sheet_renderer_arg(), "opengl");
     ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.showing.has_value(); })) << ::testing::PrintToString(log_lines());
     EXPECT_EQ(current_data_sheet_chart(), chart_ref());
+}
+
+TEST_F(SheetLink, AnEditOfAChartLinkedToExcelIsRefusedAndTheSheetShowsTheChartAgain) {
+    add_chart(slide1, "c2", "1",
+              R"({"chartType":"stackedBar","id":"c2","origin":{"type":"excel","linkId":"L1"},"seriesData":[["","A"],["S",1]]})");
+    plan(R"({"edits":[{"seriesData":[["","A"],["S",9]]}]})");
+    ::setenv("KG_SIM_DATA_SHEET_LOG", (dir_ / "helper.log").c_str(), 1);
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref("c2"), false));
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.changes_received == 1 && l.showing; }));
+    apply_data_sheet_change(app_obj.get());
+    EXPECT_EQ(data_sheet_last_write()["dropped"], "linked to Excel");
+    auto record = read_native_chart_record(app_obj.get(), chart_ref("c2"));
+    EXPECT_EQ((*record)["document"]["seriesData"], Json::parse(R"([["","A"],["S",1]])"));
+    // The program hears why, for that seq, and gets the chart again.
+    std::string received;
+    EXPECT_TRUE(eventually([&] {
+        std::ifstream in(dir_ / "helper.log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        received = text.str();
+        return received.find("\"type\":\"switch\"") != std::string::npos;
+    }));
+    EXPECT_NE(received.find(R"({"chartRef":"pptcom:c2","message":"This chart's data comes from Excel. Change it there, then click Update.","seq":1,"type":"failed","v":4})"),
+              std::string::npos)
+        << received;
+    ::unsetenv("KG_SIM_DATA_SHEET_LOG");
+    // Its data button opens the range in Excel instead; with no Excel that
+    // is the link's error, and the data sheet stays as it is.
+    auto toggled = open_data_sheet_for_chart(app_obj.get(), chart_ref("c2"));
+    ASSERT_FALSE(toggled);
+    EXPECT_EQ(toggled.error().code, "excel_link");
+    (void)pw::take_message_boxes();
+}
+
+TEST_F(SheetLink, TheDataButtonOpensAChartBringsItToTheFrontAndReopensItHidden) {
+    add_chart(slide1, "c1");
+    auto opened = open_data_sheet_for_chart(app_obj.get(), chart_ref());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ((*opened)["open"], true);
+    EXPECT_EQ((*opened)["cold"], true);
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.showing.has_value(); }));
+    // Shown with its window known and not in front: brought to the front.
+    auto toggled = open_data_sheet_for_chart(app_obj.get(), chart_ref());
+    ASSERT_TRUE(toggled);
+    EXPECT_EQ(*toggled, (Json{{"front", true}, {"open", true}}));
+    EXPECT_TRUE(close_data_sheet());
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.closed_by_sheet; }));
+    EXPECT_FALSE(current_data_sheet_chart());
+    auto again = open_data_sheet_for_chart(app_obj.get(), chart_ref());
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)["cold"], false);
 }
 
 TEST_F(SheetLink, APoisonedSessionLockRefusesEverything) {
