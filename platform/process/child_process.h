@@ -27,7 +27,8 @@ Result<std::unique_ptr<ChildProcess>> start_child_process(const LaunchRequest& r
 
 // Ties the child's life to this process's, as a job object that ends its
 // programs when the job's last handle closes. Errors: "no_job" when the
-// system has no such tie.
+// system has no such tie. (Linux: every child is tied from its start; the
+// child is killed when this process ends.)
 Result<void> tie_child_to_this_process(ChildProcess& child);
 
 }  // namespace kg::platform

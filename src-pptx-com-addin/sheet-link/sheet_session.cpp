@@ -1,5 +1,8 @@
 #include "src-pptx-com-addin/sheet-link/sheet_session.h"
 
+#include <chrono>
+#include <thread>
+
 #include "base/try.h"
 #include "src-pptx-com-addin/sheet-link/link_windows.h"
 #include "src-pptx-com-addin/sheet-link/window_place.h"
@@ -148,6 +151,10 @@ std::optional<std::string> current_data_sheet_chart() {
 }
 
 void stop_data_sheet_on_disconnect() {
+    // A start ahead of use still under way would fill the slot after the
+    // add-in has gone and leave its program running: it is let finish
+    // first (a start takes moments; the wait is bounded).
+    for (int i = 0; i < 500 && prewarm_under_way(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::unique_ptr<DataSheetProcess> process;
     {
         DataSheetSlot& slot = data_sheet_slot();
