@@ -147,3 +147,36 @@ out_has("its pipe closed \\(the helper ended\\)")
 line_is(2 "\"sheet\":null")
 line_is(3 "\"cold\":true")
 line_is(3 "data sheet helper started: .*\\(pid [0-9]+, opengl\\)")
+
+# Selecting a chart starts the program hidden ahead of use; Ctrl+Shift+D
+# opens the selected chart's data; selecting another chart switches the
+# open data sheet to it (the sync tick's data-sheet step), in its window's
+# place.
+expect_run(ARGS new two.pptx --slides 2 EXIT 0)
+foreach(_slide 1 2)
+  execute_process(COMMAND ${KG_TOOL} insert two.pptx --slide ${_slide} --type stackedBar
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
+  string(JSON _ref${_slide} GET "${_inserted}" chart_ref)
+endforeach()
+file(WRITE follow.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
+{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+{\"action\": \"slide\", \"index\": 2}
+{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+")
+execute_process(COMMAND ${KG_TOOL} script two.pptx follow.jsonl --out two_out.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
+endif()
+drop_perf_log_lines(out)
+string(REPLACE ";" "," out "${out}")
+string(REPLACE "\n" ";" _lines "${out}")
+line_is(1 "data sheet helper: preloading \\(hidden\\)")
+out_has("data sheet: open of ${_ref1} sent \\(cold (true|false), place first\\)")
+line_is(3 "\"showing\":\"${_ref1}\"")
+out_has("data sheet: switch to ${_ref2} sent \\(cold false, place kept\\)")
+line_is(6 "\"session\":\\{\"chart_ref\":\"${_ref2}\",\"epoch\":null,\"helper_ref\":\"${_ref2}\",\"writes\":0\\}")
+line_is(6 "\"showing\":\"${_ref2}\"")
+line_is(6 "\"last_open\":\\{[^}]*\"placed_from\":\"kept\"[^}]*\"switch\":true")
