@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/sheet-link/link_state.h"
 
+#include <pthread.h>
+
 #include <stdexcept>
 
 #include "src-pptx-com-addin/src/host/host_clock.h"
@@ -93,6 +95,11 @@ std::optional<AddinMessage> LinkReceiver::receive() {
 std::pair<LinkSender, LinkReceiver> make_link_channel() {
     auto channel = std::make_shared<LinkChannel>();
     return {LinkSender(channel), LinkReceiver(channel)};
+}
+
+void name_link_thread(std::string_view name) {
+    const std::string cut(name.substr(0, 15));
+    pthread_setname_np(pthread_self(), cut.c_str());
 }
 
 std::atomic<std::int64_t>& pipe_threads() {

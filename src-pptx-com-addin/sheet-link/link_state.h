@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
@@ -111,6 +112,9 @@ struct SheetLinkState {
     bool closed_by_sheet = false;
 };
 inline constexpr std::size_t kMaxLinkNotices = 10;
+
+// Names the calling thread ("kg-sheet-read"; the system keeps 15 bytes).
+void name_link_thread(std::string_view name);
 
 // Live pipe threads of the process.
 std::atomic<std::int64_t>& pipe_threads();

@@ -138,6 +138,7 @@ void mark_helper_pipe_ended(SheetLinkState& link) {
 
 void sheet_pipe_writer_thread(LinkReceiver receiver, std::unique_ptr<platform::pipe::PipeServer> pipe,
                               std::uint32_t expected_pid) {
+    name_link_thread("kg-sheet-write");
     pipe_threads() += 1;
     try {
         auto end = pipe->wait_for_client(expected_pid);
@@ -158,12 +159,13 @@ void sheet_pipe_writer_thread(LinkReceiver receiver, std::unique_ptr<platform::p
 
 void sheet_pipe_reader_thread(std::shared_ptr<SheetLinkState> link, std::unique_ptr<platform::pipe::PipeServer> pipe,
                               std::uint32_t expected_pid) {
+    name_link_thread("kg-sheet-read");
     pipe_threads() += 1;
     try {
         auto end = pipe->wait_for_client(expected_pid);
         pipe.reset();
         if (end) {
-            std::string buffer, line;
+            std::string line;
             std::vector<char> block(kPipeReadBlock);
             bool skipping = false;  // the rest of an over-long line is dropped
             bool running = true;

@@ -150,6 +150,7 @@ std::string& data_sheet_renderer_arg() {
 bool prewarm_under_way() { return g_prewarm_running.load(); }
 
 void prewarm_worker_main(std::int64_t owner, std::string renderer) {
+    name_link_thread("kg-sheet-prewarm");
     try {
         auto started = start_data_sheet_process(owner, std::move(renderer));
         if (!started) {

@@ -180,3 +180,19 @@ out_has("data sheet: switch to ${_ref2} sent \\(cold false, place kept\\)")
 line_is(6 "\"session\":\\{\"chart_ref\":\"${_ref2}\",\"epoch\":null,\"helper_ref\":\"${_ref2}\",\"writes\":0\\}")
 line_is(6 "\"showing\":\"${_ref2}\"")
 line_is(6 "\"last_open\":\\{[^}]*\"placed_from\":\"kept\"[^}]*\"switch\":true")
+
+# The module toolbar's "Data" button opens the selected chart's data.
+file(WRITE button.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"toolbar\", \"control\": \"generalChart.data\"}
+{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+")
+execute_process(COMMAND ${KG_TOOL} script two.pptx button.jsonl --out two_button.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
+endif()
+drop_perf_log_lines(out)
+string(REPLACE ";" "," out "${out}")
+string(REPLACE "\n" ";" _lines "${out}")
+line_is(2 "data sheet: open of ${_ref1} sent")
+line_is(3 "\"showing\":\"${_ref1}\"")
