@@ -287,6 +287,27 @@ TEST_F(SheetLink, TheDataButtonOpensAChartBringsItToTheFrontAndReopensItHidden) 
     EXPECT_EQ((*again)["cold"], false);
 }
 
+TEST_F(SheetLink, ASourceRequestForAChartNotLinkedToExcelIsAnsweredWithWhy) {
+    add_chart(slide1, "c1");
+    plan(R"({"open_source":true})");
+    ::setenv("KG_SIM_DATA_SHEET_LOG", (dir_ / "helper.log").c_str(), 1);
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.pending_open_source.has_value(); }));
+    apply_data_sheet_change(app_obj.get());
+    std::string received;
+    EXPECT_TRUE(eventually([&] {
+        std::ifstream in(dir_ / "helper.log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        received = text.str();
+        return received.find("\"type\":\"failed\"") != std::string::npos;
+    }));
+    EXPECT_NE(received.find(R"("seq":0,"type":"failed")"), std::string::npos) << received;
+    EXPECT_NE(received.find("This chart is not linked to Excel."), std::string::npos) << received;
+    ::unsetenv("KG_SIM_DATA_SHEET_LOG");
+    (void)pw::take_message_boxes();
+}
+
 TEST_F(SheetLink, APoisonedSessionLockRefusesEverything) {
     poison_for_tests(data_sheet_slot().lock);
     EXPECT_EQ(data_sheet_state_json(), (Json{{"exists", false}, {"poisoned", true}}));
