@@ -38,7 +38,44 @@ void run_open_source_step(IDispatch* app, SheetLinkState& link, const LinkSender
 
 }  // namespace
 
+namespace {
+
+// One edit at a time: a write may pump messages (it waits while a chart
+// text is being edited), and an announcement handled meanwhile must not
+// write a newer edit that the older one, finishing later, would overwrite.
+struct ApplyTurn {
+    bool running = false;
+    bool again = false;
+};
+ApplyTurn& apply_turn() {
+    thread_local ApplyTurn turn;
+    return turn;
+}
+
+void apply_one_data_sheet_change(IDispatch* app);
+
+}  // namespace
+
 void apply_data_sheet_change(IDispatch* app) {
+    ApplyTurn& turn = apply_turn();
+    if (turn.running) {
+        turn.again = true;  // taken when the running edit is written
+        return;
+    }
+    turn.running = true;
+    struct EndTurn {
+        ApplyTurn& t;
+        ~EndTurn() { t.running = false; }
+    } end{turn};
+    do {
+        turn.again = false;
+        apply_one_data_sheet_change(app);
+    } while (turn.again);
+}
+
+namespace {
+
+void apply_one_data_sheet_change(IDispatch* app) {
     std::shared_ptr<SheetLinkState> link;
     LinkSender sender;
     pw::Hwnd window = 0;
@@ -115,6 +152,8 @@ void apply_data_sheet_change(IDispatch* app) {
                                    {"lost_front", lost_front},
                                    {"error", nullptr}};
 }
+
+}  // namespace
 
 OpResult<Json> open_data_sheet_for_chart(IDispatch* app, std::string_view chart_ref) {
     if (chart_is_excel_linked(app, chart_ref)) {

@@ -308,6 +308,35 @@ TEST_F(SheetLink, ASourceRequestForAChartNotLinkedToExcelIsAnsweredWithWhy) {
     (void)pw::take_message_boxes();
 }
 
+TEST_F(SheetLink, AnEditAnnouncedWhileTheLastOneWaitsIsWrittenAfterIt) {
+    add_chart(slide1, "c1", "1", R"({"chartType":"stackedBar","id":"c1","seriesData":[["","A"],["S",1]]})");
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    auto l = link();
+    auto edit = [&](std::int64_t seq, int value) {
+        std::lock_guard lock(l->lock.mutex);
+        l->pending_change = PendingChange{chart_ref(), Json::parse(R"([["","A"],["S",)" + std::to_string(value) + "]]"),
+                                          nullptr, seq, std::nullopt, 0};
+    };
+    // The chart's text is being edited: the write waits and pumps, and the
+    // next edit is announced (and its message handled) meanwhile.
+    bool editing = true;
+    TextEditWatch& watch = text_edit_watch_tls();
+    const TextEditWatch kept = watch;
+    watch.text_edit_open = [&](std::string_view) { return editing; };
+    watch.pump_messages_once = [&] {
+        editing = false;
+        edit(9, 9);
+        apply_data_sheet_change(app_obj.get());
+        return true;
+    };
+    edit(8, 8);
+    apply_data_sheet_change(app_obj.get());
+    watch = kept;
+    EXPECT_EQ(data_sheet_last_write()["seq"], 9);
+    auto record = read_native_chart_record(app_obj.get(), chart_ref());
+    EXPECT_EQ((*record)["document"]["seriesData"], Json::parse(R"([["","A"],["S",9]])"));
+}
+
 TEST_F(SheetLink, APoisonedSessionLockRefusesEverything) {
     poison_for_tests(data_sheet_slot().lock);
     EXPECT_EQ(data_sheet_state_json(), (Json{{"exists", false}, {"poisoned", true}}));
