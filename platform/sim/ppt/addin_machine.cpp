@@ -37,9 +37,11 @@ int closed_local_port() {
     return port;
 }
 
-Result<void> point_addin_backend_at_closed_port(const std::filesystem::path& home) {
-    const int port = closed_local_port();
-    if (port == 0) return Error{"no_home", "cannot reserve a local port for the account service"};
+namespace {
+
+// Sets the key of the add-in's settings file in `home` unless the file
+// names it already (the caller's choice stands); other keys are kept.
+Result<void> give_addin_setting(const std::filesystem::path& home, const std::string& key, const std::string& value) {
     const std::filesystem::path file = home / "pptx-com-addin.json";
     Json settings = Json::object();
     if (std::ifstream in(file, std::ios::binary); in) {
@@ -50,8 +52,8 @@ Result<void> point_addin_backend_at_closed_port(const std::filesystem::path& hom
             return Error{"no_home", "the add-in's settings file " + file.string() + " is not a JSON object"};
         settings = std::move(*parsed);
     }
-    if (settings.contains("backend")) return {};
-    settings["backend"] = "https://127.0.0.1:" + std::to_string(port);
+    if (settings.contains(key)) return {};
+    settings[key] = value;
     std::error_code ec;
     std::filesystem::create_directories(home, ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -59,6 +61,18 @@ Result<void> point_addin_backend_at_closed_port(const std::filesystem::path& hom
     out.close();
     if (!out) return Error{"no_home", "cannot write the add-in's settings file " + file.string()};
     return {};
+}
+
+}  // namespace
+
+Result<void> point_addin_backend_at_closed_port(const std::filesystem::path& home) {
+    const int port = closed_local_port();
+    if (port == 0) return Error{"no_home", "cannot reserve a local port for the account service"};
+    return give_addin_setting(home, "backend", "https://127.0.0.1:" + std::to_string(port));
+}
+
+Result<void> name_simulated_data_sheet(const std::filesystem::path& home, const std::string& program) {
+    return give_addin_setting(home, "dataSheetProgram", program);
 }
 
 }  // namespace kg::sim::ppt

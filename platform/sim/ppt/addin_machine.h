@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "base/result.h"
 
@@ -22,5 +23,10 @@ int closed_local_port();
 // are kept. Errors: "no_home" (the file is not a JSON object, cannot be
 // written, or no port).
 Result<void> point_addin_backend_at_closed_port(const std::filesystem::path& home);
+
+// Names the simulated data-sheet program (a full path) as "dataSheetProgram"
+// in the same file, unless it names one: the add-in starts it in place of
+// korvagraph-data under the test mode.
+Result<void> name_simulated_data_sheet(const std::filesystem::path& home, const std::string& program);
 
 }  // namespace kg::sim::ppt

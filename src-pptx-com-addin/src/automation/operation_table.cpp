@@ -132,6 +132,32 @@ OpResult<Json> show_linked_chart_op(const AutomationHost& host, const Json& args
     return host.show_linked_chart(id->get<std::string>());
 }
 
+OpResult<Json> data_sheet_missing() {
+    return op_error_new("not_available", "the data sheet is not available in this host");
+}
+
+OpResult<Json> open_data_sheet_op(const AutomationHost& host, const Json& args) {
+    KG_TRY_ASSIGN(auto chart_ref, require_chart_ref(args));
+    if (!host.open_data_sheet) return data_sheet_missing();
+    return host.open_data_sheet(chart_ref);
+}
+
+OpResult<Json> toggle_data_sheet_op(const AutomationHost& host, const Json& args) {
+    KG_TRY_ASSIGN(auto chart_ref, require_chart_ref(args));
+    if (!host.toggle_data_sheet) return data_sheet_missing();
+    return host.toggle_data_sheet(chart_ref);
+}
+
+OpResult<Json> close_data_sheet_op(const AutomationHost& host, const Json&) {
+    if (!host.close_data_sheet) return data_sheet_missing();
+    return Json{{"closed", host.close_data_sheet()}};
+}
+
+OpResult<Json> data_sheet_state_op(const AutomationHost& host, const Json&) {
+    if (!host.data_sheet_state) return data_sheet_missing();
+    return host.data_sheet_state();
+}
+
 const std::map<std::string, OperationEntry, std::less<>>& operations() {
     static const std::map<std::string, OperationEntry, std::less<>> table = {
         {"Ping", {ping, false}},
@@ -197,6 +223,13 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"ObjectModel", {on_application<run_object_model_tool>}},
         {"ExcelLink", {excel_link_op}},
         {"ShowLinkedChart", {show_linked_chart_op}},
+        {"OpenDataSheet", {open_data_sheet_op}},
+        {"OpenGridSheet", {open_data_sheet_op}},
+        {"ToggleGridSheet", {toggle_data_sheet_op}},
+        {"CloseDataSheet", {close_data_sheet_op}},
+        {"CloseGridSheet", {close_data_sheet_op}},
+        {"GetDataSheetState", {data_sheet_state_op}},
+        {"GetGridSheetState", {data_sheet_state_op}},
     };
     return table;
 }

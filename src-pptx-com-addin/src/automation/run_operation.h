@@ -45,6 +45,13 @@ struct AutomationHost {
     // the "ExcelLink" command of a chart, and the chart of a range's link id.
     std::function<OpResult<Json>(std::string_view chart_ref, const Json& args)> excel_link;
     std::function<OpResult<Json>(std::string_view link_id)> show_linked_chart;
+    // The data sheet, lent by the COM server (empty: "not_available"): a
+    // chart's data shown there, the toggle of a chart's data (a chart linked
+    // to Excel opens its range there), the close, and its state.
+    std::function<OpResult<Json>(std::string_view chart_ref)> open_data_sheet;
+    std::function<OpResult<Json>(std::string_view chart_ref)> toggle_data_sheet;
+    std::function<bool()> close_data_sheet;
+    std::function<Json()> data_sheet_state;
 };
 
 // This thread's id, as the UI thread id is recorded.

@@ -143,6 +143,7 @@ OpResult<NativeDrawReport> set_native_chart_series_data(IDispatch* application, 
 }
 
 void write_sheet_payload(Json& document, SheetEdit edit) {
+    if (!document.is_object()) return;  // a document that is no object is left as it is
     put_series_data(document, std::move(edit.series_data));
     if (edit.transposed) document["isDataTransposed"] = *edit.transposed;
     if (edit.sheet_cells.is_null()) document.erase("sheetCells");

@@ -99,6 +99,14 @@ void press_module_toolbar_control(const std::string& id) {
     const toolbar::ElementToolbar built = toolbar::element_module_toolbar(target->document, drawing.value(), target->element);
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     if (item == nullptr) return;
+    // The "Data" button opens the chart's data instead of writing it.
+    if (item->action.form == toolbar::ItemActionForm::OpenDataSheet) {
+        ComPtr<IDispatch> app;
+        with_overlay_state([&](OverlayState& s) { app = s.application; });
+        if (app) open_chart_data(app.get(), target->chart_ref, "module toolbar: data sheet");
+        press_state().last_press = Json{{"control", id}, {"option", nullptr}, {"writes", 0}, {"error", nullptr}};
+        return;
+    }
     if (const auto* list = std::get_if<toolbar::ListValue>(&item->value)) {
         OpenChoice open{target->chart_ref, target->element, id, target->document, {}, list->current};
         for (const toolbar::ToolbarOption& option : list->options) open.options.push_back(option.label);

@@ -213,6 +213,30 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             });
             return pw::LResult(0);
         }
+        case kOverlaySheetChange: {
+            // An edit of the data sheet (or its request for a chart's
+            // Excel source) waits in the link.
+            keep_overlay_awake();
+            ComPtr<IDispatch> app;
+            with_overlay_state([&](OverlayState& s) { app = s.application; });
+            if (const DataSheetSteps& sheet = data_sheet_steps(); sheet.apply_change && app)
+                run_guarded(GuardArea::data_sheet, "data sheet change", [&] { sheet.apply_change(app.get()); });
+            with_overlay_state([](OverlayState& s) { run_sync(s, "sheet"); });
+            return pw::LResult(0);
+        }
+        case kOverlayOpenSheet: {
+            // Ctrl+Shift+D: the shown selected chart's data.
+            keep_overlay_awake();
+            ComPtr<IDispatch> app;
+            std::string chart_ref;
+            with_overlay_state([&](OverlayState& s) {
+                app = s.application;
+                if (s.model && s.model->selected) chart_ref = s.model->chart_ref;
+            });
+            if (app && !chart_ref.empty())
+                run_guarded(GuardArea::data_sheet, "data sheet key", [&] { open_chart_data(app.get(), chart_ref, "data sheet key"); });
+            return pw::LResult(0);
+        }
         case pw::WM_NCHITTEST: {
             bool take = false;
             with_overlay_state([&](OverlayState& s) {

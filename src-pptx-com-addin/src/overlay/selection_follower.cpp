@@ -1,3 +1,4 @@
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 
 #include <algorithm>
@@ -196,6 +197,7 @@ bool follow_selection(IDispatch* application, bool self_check) {
             for (const ChartKey& k : read.charts)
                 if (std::find(held.begin(), held.end(), k) == held.end()) return false;
             run_timed_step("follow.take_over", [&] {
+                if (const auto& prewarm = data_sheet_steps().prewarm) run_timed_step("follow.prewarm", prewarm);
                 empty_powerpoint_selection(application);
                 cell().taken_element = read.element;
             });
@@ -232,6 +234,7 @@ bool follow_selection(IDispatch* application, bool self_check) {
             return false;
         }
         run_timed_step("follow.take_over", [&] {
+            if (const auto& prewarm = data_sheet_steps().prewarm) run_timed_step("follow.prewarm", prewarm);
             empty_powerpoint_selection(application);
             cell().taken_element = read.element;
         });

@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
@@ -121,6 +122,23 @@ ExcelWatchStep& excel_watch_step_cell() {
 void set_excel_watch_step(ExcelWatchStep step) { excel_watch_step_cell() = std::move(step); }
 const ExcelWatchStep& excel_watch_step() { return excel_watch_step_cell(); }
 
+namespace {
+DataSheetSteps& data_sheet_steps_cell() {
+    thread_local DataSheetSteps steps;
+    return steps;
+}
+}  // namespace
+
+void set_data_sheet_steps(DataSheetSteps steps) { data_sheet_steps_cell() = std::move(steps); }
+const DataSheetSteps& data_sheet_steps() { return data_sheet_steps_cell(); }
+
+void open_chart_data(IDispatch* application, std::string_view chart_ref, std::string_view what) {
+    const DataSheetSteps& steps = data_sheet_steps();
+    if (!steps.open_for_chart) return;
+    if (auto failed = steps.open_for_chart(application, chart_ref))
+        write_log("WARN", std::string(what) + ": " + failed->first + " (" + failed->second + ")");
+}
+
 void sync_tick(OverlayState& state, std::string_view reason) {
     IDispatch* app = state.application.get();
     state.syncs += 1;
@@ -229,6 +247,12 @@ void sync_tick(OverlayState& state, std::string_view reason) {
     else if (!own_chart_selected)
         candidate = run_timed_step("ribbon.tc", [&] { return find_tc_shapes_on_slide(app); });
     run_timed_step("sync.convert_badge", [&] { compute_convert_badge(state, candidate); });
+    if (const DataSheetSteps& sheet = data_sheet_steps(); sheet.follow)
+        run_timed_step("sync.gridsheet", [&] {
+            std::optional<std::string_view> chart_ref;
+            if (own_chart_selected && !several) chart_ref = state.model->chart_ref;
+            sheet.follow(app, chart_ref, several);
+        });
     run_timed_step("sync.present", [&] {
         present_overlay(state);
         place_module_toolbar(state);

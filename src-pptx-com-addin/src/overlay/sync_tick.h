@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -31,6 +33,23 @@ void set_ribbon_sync_step(RibbonSyncStep step);
 using ExcelWatchStep = std::function<void(IDispatch* application, std::uintptr_t phase)>;
 void set_excel_watch_step(ExcelWatchStep step);
 const ExcelWatchStep& excel_watch_step();
+
+// The data-sheet link's share, installed by the COM server (empty steps do
+// nothing): each tick's switch of an open data sheet to the shown selected
+// chart ("sync.gridsheet"), the edit the link announced (WM_APP+8), the
+// opening of a chart's data (an error as {message, code}), and the start
+// of the data-sheet program ahead of use when the overlay takes a chart.
+struct DataSheetSteps {
+    std::function<void(IDispatch* application, std::optional<std::string_view> chart_ref, bool several)> follow;
+    std::function<void(IDispatch* application)> apply_change;
+    std::function<std::optional<std::pair<std::string, std::string>>(IDispatch* application, std::string_view chart_ref)>
+        open_for_chart;
+    std::function<void()> prewarm;
+};
+void set_data_sheet_steps(DataSheetSteps steps);
+const DataSheetSteps& data_sheet_steps();
+// The chart's data opened (a failure is logged at WARN with `what` before it).
+void open_chart_data(IDispatch* application, std::string_view chart_ref, std::string_view what);
 
 // One tick (callers skip it while a drag is in progress).
 void sync_tick(OverlayState& state, std::string_view reason);

@@ -37,6 +37,12 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
         (void)open_module_toolbar_text_field(id);
         return false;
     }
+    // The "Data" button opens the chart's data instead of writing it.
+    if (items[item]->action.form == toolbar::ItemActionForm::OpenDataSheet) {
+        open_chart_data(application.get(), chart_ref, "module toolbar: data sheet");
+        keep_overlay_awake();
+        return false;
+    }
     const auto command = toolbar::apply_toolbar_action(*items[item], option.has_value(), option.value_or(0), std::nullopt,
                                                        built.context);
     if (!command) return false;

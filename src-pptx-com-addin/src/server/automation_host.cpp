@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
+#include "src-pptx-com-addin/sheet-link/sheet_session.h"
 #include "src-pptx-com-addin/src/automation/automation_object.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
@@ -67,6 +68,14 @@ platform::com::ComPtr<platform::com::IDispatch> make_addin_automation_object(
         if (!r) return op_error_new("not_found", r.error().text);
         return *r;
     };
+    host.open_data_sheet = [app = host.application](std::string_view chart_ref) {
+        return sheet::open_or_switch_data_sheet(app.get(), chart_ref, false);
+    };
+    host.toggle_data_sheet = [app = host.application](std::string_view chart_ref) {
+        return sheet::open_data_sheet_for_chart(app.get(), chart_ref);
+    };
+    host.close_data_sheet = [] { return sheet::close_data_sheet(); };
+    host.data_sheet_state = [] { return sheet::data_sheet_state_json(); };
     return make_automation_object(std::move(host));
 }
 

@@ -24,6 +24,7 @@
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "src-pptx-com-addin/src/server/automation_host.h"
+#include "src-pptx-com-addin/src/server/data_sheet_host.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/host_measuring.h"
 #include "src-pptx-com-addin/src/server/module_toolbar.h"
@@ -120,6 +121,7 @@ void deferred_startup() {
     // suggestion's candidate current while the overlay runs.
     install_excel_link_hooks();
     set_ribbon_snapshot([] { return ribbon_state_json(); });
+    install_data_sheet_link(app);
     set_ribbon_sync_step([](bool own_chart_selected, std::optional<std::string_view> chart_ref, com::IDispatch* application) {
         run_timed_step("sync.excel_link", [&] {
             excel::sync_selected_chart_link_state(application,
@@ -146,6 +148,7 @@ void on_disconnection_body(AddinCell& cell) {
             destroy_module_toolbar();
             destroy_settings_window();
             destroy_overlay();
+            stop_data_sheet_link();
             set_ribbon_sync_step({});
             release_notification_application();
             store_ribbon_ui(nullptr);

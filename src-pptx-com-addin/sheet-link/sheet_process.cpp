@@ -1,0 +1,196 @@
+#include "src-pptx-com-addin/sheet-link/sheet_process.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "src-pptx-com-addin/sheet-link/link_protocol.h"
+#include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
+#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/src/host/log.h"
+
+namespace kg::addin::sheet {
+
+namespace {
+
+constexpr std::string_view kSheetSettingsFile = "pptx-com-addin.json";
+constexpr std::size_t kSheetSettingsMaxBytes = 1u << 20;
+
+std::atomic<bool> g_prewarm_running{false};
+
+// The settings' program under the test mode: a full path, or none.
+std::optional<std::string> settings_data_sheet_program() {
+    if (!eval_mode()) return std::nullopt;
+    auto home = home_folder();
+    if (!home) return std::nullopt;
+    std::ifstream in(*home / std::string(kSheetSettingsFile), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(kSheetSettingsMaxBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    auto parsed = parse_json(text, JsonLimits{kSheetSettingsMaxBytes, 64});
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    auto it = parsed->find("dataSheetProgram");
+    if (it == parsed->end() || !it->is_string()) return std::nullopt;
+    std::string path = it->get<std::string>();
+    if (path.empty() || path.front() != '/') return std::nullopt;
+    return path;
+}
+
+std::uint64_t pipe_stamp_us(double ms) {
+    const double us = ms * 1000;
+    if (!(us > 0)) return 0;
+    if (us >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
+    return std::uint64_t(us);
+}
+
+// Each start's stamp is above the last one, so that two starts within one
+// microsecond (or on a clock that stands still) get names of their own.
+std::uint64_t next_pipe_stamp() {
+    static std::atomic<std::uint64_t> last{0};
+    const std::uint64_t now = pipe_stamp_us(link_now_ms());
+    std::uint64_t prev = last.load();
+    std::uint64_t next = 0;
+    do {
+        next = now > prev ? now : prev + 1;
+    } while (!last.compare_exchange_weak(prev, next));
+    return next;
+}
+
+}  // namespace
+
+Result<std::string> data_sheet_program_path() {
+    std::string path;
+    if (auto chosen = settings_data_sheet_program()) {
+        path = *chosen;
+    } else {
+        const SheetLinkHooks hooks = sheet_link_hooks();
+        const std::filesystem::path module = hooks.addin_module_path ? hooks.addin_module_path() : std::string();
+        if (module.empty() || !module.has_parent_path() || module.parent_path().empty())
+            return Error{"no_helper", "the add-in's folder is unknown"};
+        path = (module.parent_path() / std::string(kDataSheetProgramName)).string();
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Error{"no_helper", path + " is missing"};
+    return path;
+}
+
+Result<std::unique_ptr<DataSheetProcess>, std::string> start_data_sheet_process(std::int64_t owner,
+                                                                                std::string renderer) {
+    auto program = data_sheet_program_path();
+    if (!program) return program.error().message;
+    const std::string base = "\\\\.\\pipe\\kg-pptx-sheet-" + std::to_string(platform::window::GetCurrentProcessId()) +
+                             "-" + std::to_string(next_pipe_stamp());
+    auto to_helper = create_sheet_pipe(to_helper_pipe_name(base), platform::pipe::PipeAccess::outbound);
+    if (!to_helper) return to_helper.error();
+    auto to_addin = create_sheet_pipe(to_addin_pipe_name(base), platform::pipe::PipeAccess::inbound);
+    if (!to_addin) return to_addin.error();
+    const double started_at = link_now_ms();
+    platform::LaunchRequest request;
+    request.program = *program;
+    request.args = {"--pptx-host", base, "--owner", std::to_string(owner), "--renderer", renderer};
+    auto child = platform::start_child_process(request);
+    if (!child) return "cannot start " + *program + ": " + child.error().message;
+    if (auto tied = platform::tie_child_to_this_process(**child); !tied) {
+        if (tied.error().code == "no_job")
+            write_log("WARN", "data sheet helper: no job object; it relies on its pipe to quit with PowerPoint");
+        else
+            write_log("WARN", "data sheet helper: not in a job object (" + tied.error().message +
+                                  "); it relies on its pipe to quit with PowerPoint");
+    }
+    auto process = std::make_unique<DataSheetProcess>();
+    process->child = std::move(*child);
+    process->pipe_base = base;
+    process->link = std::make_shared<SheetLinkState>();
+    process->renderer = renderer;
+    process->started_at_ms = started_at;
+    auto [sender, receiver] = make_link_channel();
+    process->sender = std::move(sender);
+    const std::uint32_t pid = process->child->pid();
+    try {
+        std::thread(sheet_pipe_writer_thread, std::move(receiver), std::move(*to_helper), pid).detach();
+        std::thread(sheet_pipe_reader_thread, process->link, std::move(*to_addin), pid).detach();
+    } catch (const std::system_error& e) {
+        // The process record's release ends the program and wakes a thread
+        // that did start.
+        return "no pipe thread: " + std::string(e.what());
+    }
+    write_log("INFO", "data sheet helper started: " + *program + " (pid " + std::to_string(pid) + ", " + renderer + ")");
+    return process;
+}
+
+void release_data_sheet_process(DataSheetProcess& process) {
+    if (process.child) process.child->terminate();
+    if (!process.pipe_base.empty()) {
+        (void)platform::pipe::open_pipe_client(to_helper_pipe_name(process.pipe_base), true);
+        (void)platform::pipe::open_pipe_client(to_addin_pipe_name(process.pipe_base), false);
+    }
+    process.child.reset();
+    process.sender.reset();
+    process.link.reset();
+    process.pipe_base.clear();
+}
+
+DataSheetProcess::~DataSheetProcess() { release_data_sheet_process(*this); }
+
+DataSheetSlot& data_sheet_slot() {
+    static DataSheetSlot slot;
+    return slot;
+}
+
+std::string& data_sheet_renderer_arg() {
+    thread_local std::string renderer(kRendererOpenGl);
+    return renderer;
+}
+
+bool prewarm_under_way() { return g_prewarm_running.load(); }
+
+void prewarm_worker_main(std::int64_t owner, std::string renderer) {
+    name_link_thread("kg-sheet-prewarm");
+    try {
+        auto started = start_data_sheet_process(owner, std::move(renderer));
+        if (!started) {
+            write_log("INFO", "data sheet helper not prewarmed: " + started.error());
+        } else {
+            std::unique_ptr<DataSheetProcess> surplus;
+            {
+                DataSheetSlot& slot = data_sheet_slot();
+                PoisonGuard guard(slot.lock);
+                if (guard.poisoned() || slot.process)
+                    surplus = std::move(*started);
+                else
+                    slot.process = std::move(*started);
+            }
+            surplus.reset();  // released outside the lock
+        }
+    } catch (...) {
+        write_log("ERROR", "data sheet helper: the prewarm failed");
+    }
+    g_prewarm_running.store(false);
+}
+
+void prewarm_data_sheet_helper() {
+    {
+        DataSheetSlot& slot = data_sheet_slot();
+        std::unique_lock lock(slot.lock.mutex, std::try_to_lock);
+        if (!lock.owns_lock()) return;
+        if (slot.lock.poisoned || slot.process) return;
+    }
+    if (g_prewarm_running.exchange(true)) return;
+    const SheetLinkHooks hooks = sheet_link_hooks();
+    const std::int64_t owner = hooks.frame_window ? std::int64_t(hooks.frame_window()) : 0;
+    const std::string renderer = data_sheet_renderer_arg();
+    write_log("INFO", "data sheet helper: preloading (hidden)");
+    try {
+        std::thread(prewarm_worker_main, owner, renderer).detach();
+    } catch (const std::system_error& e) {
+        write_log("INFO", "data sheet helper not prewarmed: no thread (" + std::string(e.what()) + ")");
+        g_prewarm_running.store(false);
+    }
+}
+
+}  // namespace kg::addin::sheet

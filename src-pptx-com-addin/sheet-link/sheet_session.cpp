@@ -1,0 +1,211 @@
+#include "src-pptx-com-addin/sheet-link/sheet_session.h"
+
+#include <chrono>
+#include <thread>
+
+#include "base/try.h"
+#include "src-pptx-com-addin/sheet-link/link_windows.h"
+#include "src-pptx-com-addin/sheet-link/window_place.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+
+namespace kg::addin::sheet {
+
+namespace pw = platform::window;
+
+std::optional<DataSheetSession>& data_sheet_session() {
+    thread_local std::optional<DataSheetSession> session;
+    return session;
+}
+
+Json data_sheet_session_json() {
+    const auto& s = data_sheet_session();
+    if (!s) return nullptr;
+    return Json{{"chart_ref", s->chart_ref},
+                {"helper_ref", s->helper_ref},
+                {"writes", s->writes},
+                {"epoch", s->epoch_known ? Json(s->epoch) : Json(nullptr)}};
+}
+
+Json& data_sheet_last_write() {
+    thread_local Json last = nullptr;
+    return last;
+}
+
+bool data_sheet_usable(DataSheetProcess& process) {
+    if (!process.child || !process.child->running()) return false;
+    if (!process.link) return false;
+    PoisonGuard guard(process.link->lock);
+    if (guard.poisoned()) return true;
+    return !process.link->pipe_ended;
+}
+
+bool data_sheet_never_ready(DataSheetProcess& process) {
+    if (!process.link) return true;
+    PoisonGuard guard(process.link->lock);
+    if (guard.poisoned()) return false;
+    return !process.link->ready.has_value();
+}
+
+pw::Hwnd data_sheet_window(SheetLinkState& link) {
+    PoisonGuard guard(link.lock);
+    if (guard.poisoned() || !link.ready || !link.ready->is_object()) return 0;
+    auto hwnd = link.ready->find("hwnd");
+    if (hwnd == link.ready->end() || !hwnd->is_number_integer()) return 0;
+    return pw::Hwnd(hwnd->get<std::int64_t>());
+}
+
+OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_ref, bool switch_to) {
+    const double t0 = link_now_ms();
+    KG_TRY_ASSIGN(Json record, read_native_chart_record(app, chart_ref));
+    if (auto format = record.find("format"); format != record.end() && format->is_string()) {
+        const std::string& f = format->get_ref<const std::string&>();
+        if (f == "newer")
+            return op_error_new("newer_version",
+                                "this chart was made by a newer version of the add-in; its data cannot be edited here");
+        if (f != "editable") return op_error_new("unreadable_chart", "this chart's document cannot be read");
+    }
+    Json document = record.contains("document") ? record["document"] : Json(nullptr);
+    std::string ref(chart_ref);
+    if (auto r = record.find("chart_ref"); r != record.end() && r->is_string()) ref = r->get<std::string>();
+    const SheetLinkHooks hooks = sheet_link_hooks();
+    const pw::Hwnd frame = hooks.frame_window ? hooks.frame_window() : 0;
+    std::optional<WindowPlace> place;
+    std::string source = "kept";
+    if (!switch_to) {
+        if (auto remembered = read_remembered_window_place()) {
+            place = *remembered;
+            source = "remembered";
+        } else {
+            place = first_data_sheet_window_place(frame);
+            source = "first";
+        }
+    }
+
+    DataSheetSlot& slot = data_sheet_slot();
+    std::unique_ptr<DataSheetProcess> replaced;
+    Json reply;
+    {
+        PoisonGuard guard(slot.lock);
+        if (guard.poisoned()) return op_error_new("busy", "the data sheet helper's state is poisoned");
+        bool cold = true;
+        if (slot.process && data_sheet_usable(*slot.process)) {
+            cold = false;
+        } else {
+            if (slot.process) {
+                const bool gpu = slot.process->renderer == kRendererGpu;
+                data_sheet_renderer_arg() =
+                    std::string(!data_sheet_never_ready(*slot.process) && !gpu ? kRendererOpenGl : kRendererGpu);
+            }
+            auto started = start_data_sheet_process(std::int64_t(frame), data_sheet_renderer_arg());
+            if (!started) return op_error_new("no_helper", started.error());
+            replaced = std::move(slot.process);
+            slot.process = std::move(*started);
+        }
+        DataSheetProcess& process = *slot.process;
+        const std::string title = data_sheet_title(document);
+        AddinMessage message = switch_to ? AddinMessage(SwitchMessage{ref, std::move(document), title})
+                                         : AddinMessage(OpenMessage{ref, std::move(document), title, place});
+        if (!process.sender.send(OwnerMessage{std::int64_t(frame)}) || !process.sender.send(std::move(message)))
+            return op_error_new("no_helper", "the data sheet helper's pipe is closed");
+        const double t1 = link_now_ms();
+        write_log("INFO", std::string("data sheet: ") + (switch_to ? "switch to " : "open of ") + ref + " sent (cold " +
+                              (cold ? "true" : "false") + ", place " + source + ")");
+        const Json place_json = place ? Json::array({(*place)[0], (*place)[1], (*place)[2], (*place)[3]}) : Json(nullptr);
+        {
+            PoisonGuard link_guard(process.link->lock);
+            if (!link_guard.poisoned()) {
+                process.link->last_open = Json{{"chart_ref", ref},         {"sent_at_ms", t1}, {"send_ms", t1 - t0},
+                                               {"cold", cold},             {"switch", switch_to}, {"place", place_json},
+                                               {"placed_from", source}};
+                process.link->pending_change.reset();
+                process.link->closed_by_sheet = false;
+            }
+        }
+        data_sheet_session() = DataSheetSession{ref, ref, false, 0, 0};
+        reply = Json{{"open", true}, {"chart_ref", ref}, {"send_ms", t1 - t0},
+                     {"cold", cold},  {"switch", switch_to}, {"place", place_json}};
+    }
+    replaced.reset();  // an ended program is released outside the lock
+    return reply;
+}
+
+std::optional<std::string> current_data_sheet_chart() {
+    bool gone = true;
+    {
+        DataSheetSlot& slot = data_sheet_slot();
+        PoisonGuard guard(slot.lock);
+        if (!guard.poisoned() && slot.process && slot.process->link) {
+            PoisonGuard link_guard(slot.process->link->lock);
+            gone = link_guard.poisoned() || slot.process->link->closed_by_sheet || slot.process->link->pipe_ended;
+        }
+    }
+    auto& session = data_sheet_session();
+    if (gone) {
+        session.reset();
+        return std::nullopt;
+    }
+    if (!session) return std::nullopt;
+    return session->chart_ref;
+}
+
+void stop_data_sheet_on_disconnect() {
+    // A start ahead of use still under way would fill the slot after the
+    // add-in has gone and leave its program running: it is let finish
+    // first (a start takes moments; the wait is bounded).
+    for (int i = 0; i < 500 && prewarm_under_way(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::unique_ptr<DataSheetProcess> process;
+    {
+        DataSheetSlot& slot = data_sheet_slot();
+        PoisonGuard guard(slot.lock);
+        if (guard.poisoned()) return;
+        process = std::move(slot.process);
+    }
+    if (!process) return;
+    if (process->link) {
+        const pw::Hwnd window = data_sheet_window(*process->link);
+        if (window != 0 && is_window_shown(window)) remember_data_sheet_window_place(window);
+    }
+    (void)process->sender.send(QuitMessage{});
+    process.reset();
+}
+
+void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_view> selected, bool several) {
+    const auto current = current_data_sheet_chart();
+    if (!current) return;
+    if (selected && !several) {
+        if (*selected == *current) return;
+        auto r = open_or_switch_data_sheet(app, *selected, true);
+        if (!r)
+            write_log("WARN", "data sheet: could not switch to " + std::string(*selected) + ": " + r.error().message +
+                                  " (" + r.error().code + ")");
+        return;
+    }
+    if (several) return;
+    auto selection = dispatch_get_path(app, "ActiveWindow.Selection");
+    if (!selection) return;
+    auto type = dispatch_get_f64(selection->get(), "Type");
+    if (!type) return;
+    if (*type >= 2)
+        if (auto& session = data_sheet_session()) session->epoch_known = false;
+}
+
+void refresh_data_sheet_if_showing(IDispatch* app, std::string_view chart_ref) {
+    const auto current = current_data_sheet_chart();
+    if (!current || *current != chart_ref) return;
+    auto r = open_or_switch_data_sheet(app, chart_ref, true);
+    if (!r)
+        write_log("WARN", "data sheet: could not refresh " + std::string(chart_ref) + ": " + r.error().message + " (" +
+                              r.error().code + ")");
+}
+
+bool close_data_sheet() {
+    write_log("INFO", "data sheet: close sent");
+    DataSheetSlot& slot = data_sheet_slot();
+    PoisonGuard guard(slot.lock);
+    if (guard.poisoned() || !slot.process) return false;
+    return slot.process->sender.send(CloseMessage{});
+}
+
+}  // namespace kg::addin::sheet

@@ -1,0 +1,59 @@
+// The add-in's side of "edit this chart's data in the data sheet", on
+// PowerPoint's UI thread: opening or switching the data sheet to a chart
+// (starting the program when needed), following the selection, closing,
+// stopping at disconnection, this thread's session (the chart the data
+// sheet edits and the undo entry its writes join), the edits written back
+// (one undo entry for consecutive writes), the toggle of a chart's data
+// button (a chart linked to Excel opens its range in Excel instead) and the
+// state reply.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "platform/com/unknown.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
+#include "src-pptx-com-addin/sheet-link/sheet_process.h"
+
+namespace kg::addin::sheet {
+
+using platform::com::IDispatch;
+
+struct DataSheetSession {
+    std::string helper_ref;  // the reference the data sheet was sent and speaks of
+    std::string chart_ref;   // the chart's reference now
+    bool epoch_known = false;
+    std::uint64_t epoch = 0;
+    std::uint64_t writes = 0;
+};
+std::optional<DataSheetSession>& data_sheet_session();  // this thread's
+Json data_sheet_session_json();                          // null without one
+Json& data_sheet_last_write();                           // this thread's; null: none
+
+OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_ref, bool switch_to);
+std::optional<std::string> current_data_sheet_chart();
+void stop_data_sheet_on_disconnect();
+void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_view> selected, bool several);
+void refresh_data_sheet_if_showing(IDispatch* app, std::string_view chart_ref);
+bool close_data_sheet();
+
+bool data_sheet_usable(DataSheetProcess& process);
+bool data_sheet_never_ready(DataSheetProcess& process);
+platform::window::Hwnd data_sheet_window(SheetLinkState& link);
+
+// The edit the reader announced (WM_APP+8), with the data sheet's request
+// to show a chart's Excel source first.
+void apply_data_sheet_change(IDispatch* app);
+// The toggle: {"open": false, "opened_in_excel": true}, {"open": true,
+// "front": true}, {"open": false}, or the open reply.
+OpResult<Json> open_data_sheet_for_chart(IDispatch* app, std::string_view chart_ref);
+
+// Everything the add-in knows about the data sheet now; waits up to 2 s
+// (on the link's clock) for the program's answer to a query.
+Json data_sheet_state_json();
+inline constexpr double kStateReplyWaitMs = 2000;
+
+}  // namespace kg::addin::sheet

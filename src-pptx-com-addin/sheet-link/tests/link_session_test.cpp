@@ -1,0 +1,351 @@
+// The data-sheet link with its program: the reader's handling of lines, the
+// program started through the pipes (the simulated data sheet), released,
+// broken, mute; the session's refusals and the edits written back, on a
+// simulated presentation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/window/message_box.h"
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
+#include "src-pptx-com-addin/sheet-link/sheet_session.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+
+namespace kg::addin::sheet {
+namespace {
+
+namespace pw = platform::window;
+
+// A clock that moves 100 ms each time it is read: a wait on it ends after a
+// few reads, whatever the machine's load.
+class SteppingClock final : public platform::Clock {
+public:
+    double now_ms() const override { return t_ += 100; }
+    std::chrono::system_clock::time_point wall_now() const override { return {}; }
+
+private:
+    mutable std::atomic<double> t_{0};
+};
+
+// Waits for a condition the program's lines bring about; the bound only
+// keeps a broken build from hanging.
+template <class F>
+bool eventually(F done) {
+    for (int i = 0; i < 20000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+class SheetLink : public testing::NativeDeck {
+protected:
+    void SetUp() override {
+        NativeDeck::SetUp();
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / "pptx-com-addin.json") << R"({"dataSheetProgram":")" KG_SIM_DATA_SHEET R"("})";
+        pw::WindowDesc desc;
+        desc.class_name = "KgTestOverlay";
+        desc.proc = [this](pw::Hwnd, std::uint32_t m, pw::WParam, pw::LParam) -> pw::LResult {
+            if (m == kSheetChangeMessage) posts_ += 1;
+            return 0;
+        };
+        overlay_ = pw::CreateWindow(desc);
+        set_sheet_link_hooks(SheetLinkHooks{{}, {}, [this] { return overlay_; }});
+        data_sheet_session().reset();
+        data_sheet_last_write() = nullptr;
+    }
+    void TearDown() override {
+        stop_data_sheet_on_disconnect();
+        ASSERT_TRUE(eventually([] { return pipe_threads().load() == 0; }));
+        set_link_clock(nullptr);
+        set_sheet_link_hooks({});
+        ::unsetenv("KG_SIM_DATA_SHEET_PLAN");
+        pw::DestroyWindow(overlay_);
+        NativeDeck::TearDown();
+    }
+    void plan(const std::string& json) {
+        std::ofstream(dir_ / "plan.json") << json;
+        ::setenv("KG_SIM_DATA_SHEET_PLAN", (dir_ / "plan.json").c_str(), 1);
+    }
+    std::shared_ptr<SheetLinkState> link() {
+        DataSheetSlot& slot = data_sheet_slot();
+        std::lock_guard lock(slot.lock.mutex);
+        return slot.process ? slot.process->link : nullptr;
+    }
+    template <class F>
+    bool link_reaches(F done) {
+        auto l = link();
+        return l && eventually([&] {
+                   std::lock_guard lock(l->lock.mutex);
+                   return done(*l);
+               });
+    }
+    std::string chart_ref(const std::string& id = "c1") { return "pptcom:" + id; }
+
+    pw::Hwnd overlay_ = 0;
+    int posts_ = 0;
+};
+
+TEST_F(SheetLink, ReaderKeepsTheLatestEditAndAnnouncesABurstOnce) {
+    SheetLinkState link;
+    for (int seq = 1; seq <= 3; ++seq)
+        handle_helper_line(link, R"({"v":4,"type":"changed","chartRef":"c","seq":)" + std::to_string(seq) +
+                                     R"(,"seriesData":[[""]]})");
+    pw::PumpMessages();
+    EXPECT_EQ(posts_, 1);
+    EXPECT_EQ(link.changes_received, 3u);
+    ASSERT_TRUE(link.pending_change);
+    EXPECT_EQ(link.pending_change->seq, 3);
+    // An opened of another chart than the last open adds no timings.
+    link.last_open = Json{{"chart_ref", "a"}, {"sent_at_ms", 1}};
+    handle_helper_line(link, R"({"v":4,"type":"opened","chartRef":"b","ms":3})");
+    EXPECT_EQ(link.showing, "b");
+    EXPECT_FALSE(link.last_open->contains("open_ms"));
+    handle_helper_line(link, R"({"v":4,"type":"closed"})");
+    EXPECT_TRUE((*link.last_closed)["chart_ref"].is_null());
+    EXPECT_TRUE(link.closed_by_sheet);
+    for (int i = 0; i < 12; ++i) handle_helper_line(link, "bad " + std::to_string(i));
+    ASSERT_EQ(link.notices.size(), kMaxLinkNotices);
+    EXPECT_EQ(link.notices.front().rfind("unreadable message from the helper: not a message: ", 0), 0u);
+    // Without an overlay window the edit waits with a notice.
+    set_sheet_link_hooks({});
+    SheetLinkState alone;
+    handle_helper_line(alone, R"({"v":4,"type":"changed","chartRef":"c","seq":1})");
+    EXPECT_EQ(alone.notices.back(), "an edit arrived but there is no overlay window to write it from");
+}
+
+TEST_F(SheetLink, AMissingProgramStartsNothing) {
+    std::filesystem::remove(dir_ / "pptx-com-addin.json");
+    set_sheet_link_hooks(SheetLinkHooks{[this] { return (dir_ / "lib" / "kg_ppt_addin.so").string(); }, {}, {}});
+    auto started = start_data_sheet_process(0, "gpu");
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error(), (dir_ / "lib" / "korvagraph-data").string() + " is missing");
+    set_sheet_link_hooks(SheetLinkHooks{[] { return std::string("kg_ppt_addin.so"); }, {}, {}});
+    EXPECT_EQ(start_data_sheet_process(0, "gpu").error(), "the add-in's folder is unknown");
+    EXPECT_EQ(pipe_threads().load(), 0);
+}
+
+TEST_F(SheetLink, AProgramThatNeverConnectsIsReleasedWithItsThreads) {
+    std::ofstream(dir_ / "pptx-com-addin.json") << R"({"dataSheetProgram":"/bin/true"})";
+    auto started = start_data_sheet_process(-2, "gpu");
+    ASSERT_TRUE(started) << started.error();
+    EXPECT_TRUE(eventually([] { return pipe_threads().load() == 2; }));
+    started->reset();
+    EXPECT_TRUE(eventually([] { return pipe_threads().load() == 0; }));
+}
+
+TEST_F(SheetLink, AnEditComesBackIntoTheChartAndConsecutiveEditsShareAnUndoEntry) {
+    add_chart(slide1, "c1", "1", R"({"chartType":"stackedBar","id":"c1","seriesData":[["","A"],["S",1]]})");
+    plan(R"({"edits":[{"seriesData":[["","A"],["S",5]]},{"seriesData":[["","A"],["S",6]],"sheet":{"version":1,"cells":{}}}]})");
+    auto opened = open_or_switch_data_sheet(app_obj.get(), chart_ref(), false);
+    ASSERT_TRUE(opened) << opened.error().message;
+    EXPECT_EQ((*opened)["cold"], true);
+    EXPECT_EQ((*opened)["place"], (Json::array({320, 130, 1280, 820})));  // no PowerPoint window: the 1920 x 1080 screen
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.changes_received == 2; }));
+    apply_data_sheet_change(app_obj.get());
+    // The two edits came before the thread ran: one write, of the second.
+    EXPECT_EQ(data_sheet_last_write()["seq"], 2);
+    EXPECT_EQ(data_sheet_last_write()["joined"], false);
+    auto record = read_native_chart_record(app_obj.get(), chart_ref());
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["document"]["seriesData"], Json::parse(R"([["","A"],["S",6]])"));
+    EXPECT_EQ((*record)["document"]["sheetCells"], Json::parse(R"({"version":1,"cells":{}})"));
+    // A later edit of the same session joins the undo entry; one after
+    // another undo entry of the add-in starts its own.
+    const std::uint64_t entries = undo_entry_count_tls();
+    {
+        auto l = link();
+        std::lock_guard lock(l->lock.mutex);
+        l->pending_change = PendingChange{chart_ref(), Json::parse(R"([["","A"],["S",7]])"), nullptr, 3, std::nullopt, 0};
+    }
+    apply_data_sheet_change(app_obj.get());
+    EXPECT_EQ(data_sheet_last_write()["joined"], true);
+    EXPECT_EQ(undo_entry_count_tls(), entries);
+    undo_entry_count_tls() += 1;
+    {
+        auto l = link();
+        std::lock_guard lock(l->lock.mutex);
+        l->pending_change = PendingChange{chart_ref(), Json::parse(R"([["","A"],["S",8]])"), nullptr, 4, std::nullopt, 0};
+    }
+    apply_data_sheet_change(app_obj.get());
+    EXPECT_EQ(data_sheet_last_write()["joined"], false);
+    // An edit that speaks of another chart is dropped.
+    {
+        auto l = link();
+        std::lock_guard lock(l->lock.mutex);
+        l->pending_change = PendingChange{"pptcom:other", Json::array(), nullptr, 5, std::nullopt, 0};
+    }
+    apply_data_sheet_change(app_obj.get());
+    EXPECT_EQ(data_sheet_last_write()["dropped"], "not the session's chart");
+    EXPECT_EQ(data_sheet_session_json()["writes"], 3);
+}
+
+TEST_F(SheetLink, RefusalsStartNoProgram) {
+    add_chart(slide1, "new", "2");
+    add_chart(slide1, "odd", "x");
+    EXPECT_EQ(open_or_switch_data_sheet(app_obj.get(), chart_ref("new"), false).error().code, "newer_version");
+    EXPECT_EQ(open_or_switch_data_sheet(app_obj.get(), chart_ref("odd"), false).error().code, "unreadable_chart");
+    EXPECT_EQ(open_or_switch_data_sheet(app_obj.get(), chart_ref("none"), false).error().code, "not_found");
+    EXPECT_EQ(data_sheet_state_json(), (Json{{"exists", false}}));
+    EXPECT_FALSE(close_data_sheet());
+}
+
+TEST_F(SheetLink, AMuteProgramIsWaitedForOnTheLinkClockOnly) {
+    add_chart(slide1, "c1");
+    plan(R"({"mode":"mute"})");
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    SteppingClock clock;
+    set_link_clock(&clock);
+    const Json first = data_sheet_state_json();
+    const Json second = data_sheet_state_json();
+    EXPECT_EQ(first["alive"], true);
+    EXPECT_TRUE(first["sheet"].is_null());
+    EXPECT_TRUE(first["ready"].is_null());
+    EXPECT_EQ(first["session"]["helper_ref"], chart_ref());
+    EXPECT_EQ(second["pipe_threads"], 2);
+    // The queries were numbered 1 and 2 and reached the program.
+    auto l = link();
+    std::lock_guard lock(l->lock.mutex);
+    EXPECT_EQ(l->query_counter, 2u);
+}
+
+TEST_F(SheetLink, ABrokenPipeEndsTheProgramAndTheNextOpenStartsAnother) {
+    add_chart(slide1, "c1");
+    plan(R"({"mode":"exit_on_open"})");
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.pipe_ended; }));
+    EXPECT_FALSE(current_data_sheet_chart());
+    EXPECT_FALSE(data_sheet_session());
+    const Json state = data_sheet_state_json();
+    EXPECT_EQ(state["alive"], false);
+    // The ended program had become ready with the OpenGL renderer: the
+    // next start keeps it.
+    plan(R"({})");
+    auto again = open_or_switch_data_sheet(app_obj.get(), chart_ref(), false);
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)["cold"], true);
+    EXPECT_EQ(data_sheet_renderer_arg(), "opengl");
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.showing.has_value(); })) << ::testing::PrintToString(log_lines());
+    EXPECT_EQ(current_data_sheet_chart(), chart_ref());
+}
+
+TEST_F(SheetLink, AnEditOfAChartLinkedToExcelIsRefusedAndTheSheetShowsTheChartAgain) {
+    add_chart(slide1, "c2", "1",
+              R"({"chartType":"stackedBar","id":"c2","origin":{"type":"excel","linkId":"L1"},"seriesData":[["","A"],["S",1]]})");
+    plan(R"({"edits":[{"seriesData":[["","A"],["S",9]]}]})");
+    ::setenv("KG_SIM_DATA_SHEET_LOG", (dir_ / "helper.log").c_str(), 1);
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref("c2"), false));
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.changes_received == 1 && l.showing; }));
+    apply_data_sheet_change(app_obj.get());
+    EXPECT_EQ(data_sheet_last_write()["dropped"], "linked to Excel");
+    auto record = read_native_chart_record(app_obj.get(), chart_ref("c2"));
+    EXPECT_EQ((*record)["document"]["seriesData"], Json::parse(R"([["","A"],["S",1]])"));
+    // The program hears why, for that seq, and gets the chart again.
+    std::string received;
+    EXPECT_TRUE(eventually([&] {
+        std::ifstream in(dir_ / "helper.log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        received = text.str();
+        return received.find("\"type\":\"switch\"") != std::string::npos;
+    }));
+    EXPECT_NE(received.find(R"({"chartRef":"pptcom:c2","message":"This chart's data comes from Excel. Change it there, then click Update.","seq":1,"type":"failed","v":4})"),
+              std::string::npos)
+        << received;
+    ::unsetenv("KG_SIM_DATA_SHEET_LOG");
+    // Its data button opens the range in Excel instead; with no Excel that
+    // is the link's error, and the data sheet stays as it is.
+    auto toggled = open_data_sheet_for_chart(app_obj.get(), chart_ref("c2"));
+    ASSERT_FALSE(toggled);
+    EXPECT_EQ(toggled.error().code, "excel_link");
+    (void)pw::take_message_boxes();
+}
+
+TEST_F(SheetLink, TheDataButtonOpensAChartBringsItToTheFrontAndReopensItHidden) {
+    add_chart(slide1, "c1");
+    auto opened = open_data_sheet_for_chart(app_obj.get(), chart_ref());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ((*opened)["open"], true);
+    EXPECT_EQ((*opened)["cold"], true);
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.showing.has_value(); }));
+    // Shown with its window known and not in front: brought to the front.
+    auto toggled = open_data_sheet_for_chart(app_obj.get(), chart_ref());
+    ASSERT_TRUE(toggled);
+    EXPECT_EQ(*toggled, (Json{{"front", true}, {"open", true}}));
+    EXPECT_TRUE(close_data_sheet());
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.closed_by_sheet; }));
+    EXPECT_FALSE(current_data_sheet_chart());
+    auto again = open_data_sheet_for_chart(app_obj.get(), chart_ref());
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)["cold"], false);
+}
+
+TEST_F(SheetLink, ASourceRequestForAChartNotLinkedToExcelIsAnsweredWithWhy) {
+    add_chart(slide1, "c1");
+    plan(R"({"open_source":true})");
+    ::setenv("KG_SIM_DATA_SHEET_LOG", (dir_ / "helper.log").c_str(), 1);
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.pending_open_source.has_value(); }));
+    apply_data_sheet_change(app_obj.get());
+    std::string received;
+    EXPECT_TRUE(eventually([&] {
+        std::ifstream in(dir_ / "helper.log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        received = text.str();
+        return received.find("\"type\":\"failed\"") != std::string::npos;
+    }));
+    EXPECT_NE(received.find(R"("seq":0,"type":"failed")"), std::string::npos) << received;
+    EXPECT_NE(received.find("This chart is not linked to Excel."), std::string::npos) << received;
+    ::unsetenv("KG_SIM_DATA_SHEET_LOG");
+    (void)pw::take_message_boxes();
+}
+
+TEST_F(SheetLink, AnEditAnnouncedWhileTheLastOneWaitsIsWrittenAfterIt) {
+    add_chart(slide1, "c1", "1", R"({"chartType":"stackedBar","id":"c1","seriesData":[["","A"],["S",1]]})");
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    auto l = link();
+    auto edit = [&](std::int64_t seq, int value) {
+        std::lock_guard lock(l->lock.mutex);
+        l->pending_change = PendingChange{chart_ref(), Json::parse(R"([["","A"],["S",)" + std::to_string(value) + "]]"),
+                                          nullptr, seq, std::nullopt, 0};
+    };
+    // The chart's text is being edited: the write waits and pumps, and the
+    // next edit is announced (and its message handled) meanwhile.
+    bool editing = true;
+    TextEditWatch& watch = text_edit_watch_tls();
+    const TextEditWatch kept = watch;
+    watch.text_edit_open = [&](std::string_view) { return editing; };
+    watch.pump_messages_once = [&] {
+        editing = false;
+        edit(9, 9);
+        apply_data_sheet_change(app_obj.get());
+        return true;
+    };
+    edit(8, 8);
+    apply_data_sheet_change(app_obj.get());
+    watch = kept;
+    EXPECT_EQ(data_sheet_last_write()["seq"], 9);
+    auto record = read_native_chart_record(app_obj.get(), chart_ref());
+    EXPECT_EQ((*record)["document"]["seriesData"], Json::parse(R"([["","A"],["S",9]])"));
+}
+
+TEST_F(SheetLink, APoisonedSessionLockRefusesEverything) {
+    poison_for_tests(data_sheet_slot().lock);
+    EXPECT_EQ(data_sheet_state_json(), (Json{{"exists", false}, {"poisoned", true}}));
+    EXPECT_FALSE(close_data_sheet());
+    EXPECT_FALSE(current_data_sheet_chart());
+    add_chart(slide1, "c1");
+    EXPECT_EQ(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false).error().code, "busy");
+    data_sheet_slot().lock.poisoned = false;
+}
+
+}  // namespace
+}  // namespace kg::addin::sheet
