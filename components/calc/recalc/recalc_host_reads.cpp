@@ -54,14 +54,21 @@ std::optional<Area> RecalcHost::spill_range(std::uint64_t sheet, std::uint32_t r
 std::vector<Value> RecalcHost::read_area(std::uint64_t sheet, const RangeRef& rect) {
     const std::uint64_t cols = rect.col_count();
     if (sheet >= workbook_.sheet_count()) return std::vector<Value>(rect.row_count() * cols);
-    // The stored cells and spills, then this pass's formula results and
-    // spills over them.
-    std::vector<CellRef> formula_cells;
-    std::vector<Value> out = read_sheet_area(workbook_.sheet(sheet), rect, &formula_cells);
+    // The stored spills, the stored cells with this pass's formula results
+    // (a formula is evaluated as its cell is met: stored values never change
+    // during a pass), then this pass's spills over them.
+    const Sheet& s = workbook_.sheet(sheet);
+    std::vector<Value> out(rect.row_count() * cols);
     auto slot = [&](std::uint32_t r, std::uint32_t c) -> Value& {
         return out[(std::uint64_t{r} - rect.start.row) * cols + (c - rect.start.col)];
     };
-    for (const CellRef& c : formula_cells) slot(c.row, c.col) = cell_value(sheet, c.row, c.col);
+    for (auto it = s.spilled.lower_bound(rect.start); it != s.spilled.end() && it->first.row <= rect.end.row; ++it) {
+        if (rect.contains(it->first)) slot(it->first.row, it->first.col) = it->second;
+    }
+    s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (cell.formula) slot(r, c) = cell_value(sheet, r, c);
+        else if (!cell.value.is_empty()) slot(r, c) = cell.value;
+    });
     if (spills_per_sheet_.contains(sheet)) {
         for (const auto& [anchor, a] : pass_spills_) {
             if (anchor.sheet != sheet) continue;
