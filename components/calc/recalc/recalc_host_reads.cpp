@@ -66,8 +66,7 @@ std::vector<Value> RecalcHost::read_area(std::uint64_t sheet, const RangeRef& re
         if (rect.contains(it->first)) slot(it->first.row, it->first.col) = it->second;
     }
     s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-        if (cell.formula) slot(r, c) = cell_value(sheet, r, c);
-        else if (!cell.value.is_empty()) slot(r, c) = cell.value;
+        if (cell.formula || !cell.value.is_empty()) slot(r, c) = walked_value(sheet, r, c, cell);
     });
     if (spills_per_sheet_.contains(sheet)) {
         for (const auto& [anchor, a] : pass_spills_) {
@@ -102,14 +101,30 @@ std::optional<RangeRef> RecalcHost::used_extent(std::uint64_t sheet) {
 }
 
 Value RecalcHost::walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell) {
-    return cell.formula ? cell_value(sheet, row, col) : cell.value;
+    if (!cell.formula) return cell.value;
+    // A formula of this pass is evaluated. Another one shows its stored
+    // value, which is the cell in hand, unless a spill of this pass covers
+    // it: then it is read as any cell is.
+    if (const std::optional<std::size_t> i = index_of(CellKey{sheet, row, col})) return evaluate_formula_cell(*i);
+    if (!spills_per_sheet_.contains(sheet)) return cell.value;
+    return cell_value(sheet, row, col);
+}
+
+void RecalcHost::settle_formula_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    // What reading the cell would do, without the read: a formula of this
+    // pass is evaluated, and a spill of this pass is looked at as a read does.
+    if (const std::optional<std::size_t> i = index_of(CellKey{sheet, row, col})) {
+        evaluate_formula_cell(*i);
+        return;
+    }
+    if (spills_per_sheet_.contains(sheet)) cell_value(sheet, row, col);
 }
 
 bool RecalcHost::visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) {
     if (sheet >= workbook_.sheet_count()) return false;
     const Sheet& s = workbook_.sheet(sheet);
     s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-        if (cell.formula) cell_value(sheet, r, c);
+        if (cell.formula) settle_formula_cell(sheet, r, c);
     });
     if (spills_per_sheet_.contains(sheet)) return false;
     for (auto it = s.spilled.lower_bound(rect.start); it != s.spilled.end() && it->first.row <= rect.end.row; ++it) {
@@ -173,7 +188,7 @@ bool RecalcHost::settle_area(std::uint64_t sheet, const RangeRef& rect) {
     if (const auto it = caches_.settled.find(key); it != caches_.settled.end()) return it->second;
     const std::uint64_t before = unsettled_events_;
     workbook_.sheet(sheet).cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-        if (cell.formula) cell_value(sheet, r, c);
+        if (cell.formula) settle_formula_cell(sheet, r, c);
     });
     // Only a clean walk is remembered: one that met a cycle or a put-off
     // cell is walked again next time.
