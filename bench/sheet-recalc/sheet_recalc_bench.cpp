@@ -16,7 +16,7 @@
 // recalc_cells on), 173 M of 223 M once one-area references, short operator
 // chains and moved reference arguments need no heap block; the calling
 // thread's 50.0 M became 42.4 M once a sheet's results are written in one
-// ordered walk. Then 173.4 M to 148.5 M evaluating and 44.0 M to 39.7 M on
+// ordered walk. Then 173.4 M to 146.2 M evaluating and 44.0 M to 39.7 M on
 // the calling thread once walks take stored values from the cells in hand,
 // a range walk finds its first row by binary search, the lookup index sorts
 // a nearly ordered column by insertion and the pass's cells sort by bytes.
