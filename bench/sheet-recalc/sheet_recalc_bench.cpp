@@ -16,8 +16,12 @@
 // recalc_cells on), 173 M of 223 M once one-area references, short operator
 // chains and moved reference arguments need no heap block; the calling
 // thread's 50.0 M became 42.4 M once a sheet's results are written in one
-// ordered walk. The edit reaches only A1's dependants, but they are 30,001
-// of the 40,000 formulas (every C, D and E reads A1 or B1).
+// ordered walk. Then 173.4 M to 146.2 M evaluating and 44.0 M to 39.7 M on
+// the calling thread once walks take stored values from the cells in hand,
+// a range walk finds its first row by binary search, the lookup index sorts
+// a nearly ordered column by insertion and the pass's cells sort by bytes.
+// The edit reaches only A1's dependants, but they are 30,001 of the 40,000
+// formulas (every C, D and E reads A1 or B1).
 #include <benchmark/benchmark.h>
 
 #include <map>

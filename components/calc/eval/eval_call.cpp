@@ -231,11 +231,13 @@ std::optional<EvalArg> exact_lookup_table(EvalContext& context, const Value& nee
     if (needle.is_empty()) needle = Value::number(0);
     const std::optional<ColumnMatch> match = context.host.find_in_column(table.sheet, table.rect(), needle);
     if (!match) return std::nullopt;
-    std::vector<Value> row(table.cols());
+    std::vector<Value> row;
     if (match->row) {
         const std::uint32_t r = table.row1 + *match->row;
         row = context.host.read_area(table.sheet, RangeRef{{r, table.col1}, {r, table.col2}});
         if (row.size() != table.cols()) return std::nullopt;
+    } else {
+        row.resize(table.cols());
     }
     return EvalArg{Value::array(Array{1, table.cols(), std::move(row)}), true};
 }

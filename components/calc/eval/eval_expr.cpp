@@ -290,12 +290,14 @@ bool charge_steps(EvalContext& context, std::uint64_t n) {
 }
 
 EvalResult eval_expr(EvalContext& context, const Expr& expr) {
-    if (context.depth >= kMaxEvalDepth) return EvalResult::error(CellError::Calc);
-    if (!charge_steps(context, 1)) return EvalResult::error(CellError::Calc);
-    ++context.depth;
-    EvalResult result = eval_node(context, expr);
-    --context.depth;
-    return result;
+    if (context.depth >= kMaxEvalDepth || !charge_steps(context, 1)) return EvalResult::error(CellError::Calc);
+    // The node's result is built in place of this call's (no move of it on
+    // the way out); the depth is restored once it is made.
+    struct EvalDepthStep {
+        std::uint64_t& depth;
+        ~EvalDepthStep() { --depth; }
+    } step{++context.depth};
+    return eval_node(context, expr);
 }
 
 Value eval_to_value(EvalContext& context, const Expr& expr) { return deref_result(context, eval_expr(context, expr)); }

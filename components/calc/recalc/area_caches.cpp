@@ -55,6 +55,35 @@ std::u32string lookup_text_key(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Sorts the (value, position) pairs of a column. A column read in row order
+// is often in order already or nearly so (row numbers, dates, ids with one
+// cell edited): insertion moves each pair past the few larger ones before
+// it. Past a few moves per pair the column is taken as unordered and sorted
+// whole. Positions are unique, so either way gives the one sorted order.
+void area_caches_sort_nearly_sorted(std::vector<std::pair<double, std::uint32_t>>& pairs) {
+    const std::size_t limit = 4 * pairs.size() + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < pairs.size(); ++i) {
+        if (!(pairs[i] < pairs[i - 1])) continue;
+        const std::pair<double, std::uint32_t> moving = pairs[i];
+        std::size_t j = i;
+        while (j > 0 && moving < pairs[j - 1] && moves <= limit) {
+            pairs[j] = pairs[j - 1];
+            --j;
+            ++moves;
+        }
+        pairs[j] = moving;
+        if (moves > limit) {
+            std::sort(pairs.begin(), pairs.end());
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 LookupIndex::LookupIndex(std::vector<Value> column) : values_(std::move(column)) {
     for (std::uint32_t i = 0; i < values_.size(); ++i) {
         const Value& v = values_[i];
@@ -71,7 +100,7 @@ LookupIndex::LookupIndex(std::vector<Value> column) : values_(std::move(column))
         default: break;
         }
     }
-    std::sort(numbers_.begin(), numbers_.end());
+    area_caches_sort_nearly_sorted(numbers_);
 }
 
 std::optional<std::uint32_t> LookupIndex::scan(const Value& needle) const { return scan_values(values_, needle); }

@@ -35,12 +35,41 @@ std::string ms(double t) {
     return buf;
 }
 
+// From this many cells of one sheet a sort by bytes of the packed row and
+// column (the bytes that differ between cells only) beats comparisons.
+constexpr std::size_t kRadixSortMinCells = 512;
+
+// Sorts cells of one sheet by row, then column: a stable pass per byte of
+// the packed key (row << 32 | column), least significant first, skipping the
+// bytes every cell shares. Keys compare as numbers, so the order is the one
+// the comparison sort gives.
+void recalc_radix_sort_one_sheet(std::vector<CellKey>& cells) {
+    const auto packed = [](const CellKey& k) { return std::uint64_t{k.row} << 32 | k.col; };
+    std::uint64_t all_or = 0, all_and = ~std::uint64_t{0};
+    for (const CellKey& k : cells) {
+        all_or |= packed(k);
+        all_and &= packed(k);
+    }
+    const std::uint64_t varying = all_or ^ all_and;
+    std::vector<CellKey> spare(cells.size());
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        if (((varying >> shift) & 0xFF) == 0) continue;
+        std::size_t starts[257] = {};
+        for (const CellKey& k : cells) ++starts[((packed(k) >> shift) & 0xFF) + 1];
+        for (std::size_t b = 1; b <= 256; ++b) starts[b] += starts[b - 1];
+        for (const CellKey& k : cells) spare[starts[(packed(k) >> shift) & 0xFF]++] = k;
+        cells.swap(spare);
+    }
+}
+
 void sort_unique(std::vector<CellKey>& cells) {
     // Cells of one sheet (the usual case) sort by row and column packed in
     // one number: the same order in one comparison instead of three.
     const bool one_sheet = std::all_of(cells.begin(), cells.end(),
                                        [&](const CellKey& k) { return k.sheet == cells.front().sheet; });
-    if (one_sheet) {
+    if (one_sheet && cells.size() >= kRadixSortMinCells) {
+        recalc_radix_sort_one_sheet(cells);
+    } else if (one_sheet) {
         std::sort(cells.begin(), cells.end(), [](const CellKey& a, const CellKey& b) {
             return (std::uint64_t{a.row} << 32 | a.col) < (std::uint64_t{b.row} << 32 | b.col);
         });

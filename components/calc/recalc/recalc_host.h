@@ -126,8 +126,11 @@ private:
     bool stack_nearly_full() const;
     // True when the cells of a one-column area are final for this pass.
     bool settle_area(std::uint64_t sheet, const RangeRef& rect);
-    // The value a walk over stored cells takes for a cell.
+    // The value a walk over stored cells takes for a cell (the stored cell
+    // at that place of the workbook's sheet): what cell_value reads there.
     Value walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell);
+    // Makes a stored formula cell final for this pass, as reading it does.
+    void settle_formula_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col);
 
     const Workbook& workbook_;
     std::vector<PassFormula> formulas_;

@@ -54,14 +54,20 @@ std::optional<Area> RecalcHost::spill_range(std::uint64_t sheet, std::uint32_t r
 std::vector<Value> RecalcHost::read_area(std::uint64_t sheet, const RangeRef& rect) {
     const std::uint64_t cols = rect.col_count();
     if (sheet >= workbook_.sheet_count()) return std::vector<Value>(rect.row_count() * cols);
-    // The stored cells and spills, then this pass's formula results and
-    // spills over them.
-    std::vector<CellRef> formula_cells;
-    std::vector<Value> out = read_sheet_area(workbook_.sheet(sheet), rect, &formula_cells);
+    // The stored spills, the stored cells with this pass's formula results
+    // (a formula is evaluated as its cell is met: stored values never change
+    // during a pass), then this pass's spills over them.
+    const Sheet& s = workbook_.sheet(sheet);
+    std::vector<Value> out(rect.row_count() * cols);
     auto slot = [&](std::uint32_t r, std::uint32_t c) -> Value& {
         return out[(std::uint64_t{r} - rect.start.row) * cols + (c - rect.start.col)];
     };
-    for (const CellRef& c : formula_cells) slot(c.row, c.col) = cell_value(sheet, c.row, c.col);
+    for (auto it = s.spilled.lower_bound(rect.start); it != s.spilled.end() && it->first.row <= rect.end.row; ++it) {
+        if (rect.contains(it->first)) slot(it->first.row, it->first.col) = it->second;
+    }
+    s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (cell.formula || !cell.value.is_empty()) slot(r, c) = walked_value(sheet, r, c, cell);
+    });
     if (spills_per_sheet_.contains(sheet)) {
         for (const auto& [anchor, a] : pass_spills_) {
             if (anchor.sheet != sheet) continue;
@@ -95,14 +101,30 @@ std::optional<RangeRef> RecalcHost::used_extent(std::uint64_t sheet) {
 }
 
 Value RecalcHost::walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell) {
-    return cell.formula ? cell_value(sheet, row, col) : cell.value;
+    if (!cell.formula) return cell.value;
+    // A formula of this pass is evaluated. Another one shows its stored
+    // value, which is the cell in hand, unless a spill of this pass covers
+    // it: then it is read as any cell is.
+    if (const std::optional<std::size_t> i = index_of(CellKey{sheet, row, col})) return evaluate_formula_cell(*i);
+    if (!spills_per_sheet_.contains(sheet)) return cell.value;
+    return cell_value(sheet, row, col);
+}
+
+void RecalcHost::settle_formula_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    // What reading the cell would do, without the read: a formula of this
+    // pass is evaluated, and a spill of this pass is looked at as a read does.
+    if (const std::optional<std::size_t> i = index_of(CellKey{sheet, row, col})) {
+        evaluate_formula_cell(*i);
+        return;
+    }
+    if (spills_per_sheet_.contains(sheet)) cell_value(sheet, row, col);
 }
 
 bool RecalcHost::visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) {
     if (sheet >= workbook_.sheet_count()) return false;
     const Sheet& s = workbook_.sheet(sheet);
     s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-        if (cell.formula) cell_value(sheet, r, c);
+        if (cell.formula) settle_formula_cell(sheet, r, c);
     });
     if (spills_per_sheet_.contains(sheet)) return false;
     for (auto it = s.spilled.lower_bound(rect.start); it != s.spilled.end() && it->first.row <= rect.end.row; ++it) {
@@ -166,7 +188,7 @@ bool RecalcHost::settle_area(std::uint64_t sheet, const RangeRef& rect) {
     if (const auto it = caches_.settled.find(key); it != caches_.settled.end()) return it->second;
     const std::uint64_t before = unsettled_events_;
     workbook_.sheet(sheet).cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-        if (cell.formula) cell_value(sheet, r, c);
+        if (cell.formula) settle_formula_cell(sheet, r, c);
     });
     // Only a clean walk is remembered: one that met a cycle or a put-off
     // cell is walked again next time.

@@ -4,6 +4,7 @@
 // same formula over the stored cells.
 #include <gtest/gtest.h>
 
+#include "components/calc/recalc/area_caches.h"
 #include "components/calc/tests/recalc_support.h"
 
 namespace kg::sheet {
@@ -79,6 +80,30 @@ TEST(RecalcCaches, LookupIndexMatchesTheScan) {
     b.edit("A2", "99");  // the first "99" is now row 2
     expect_same_as_one_off(b, 'D', 1, row - 1);
     EXPECT_EQ(b.show("D18"), "20");
+}
+
+// Columns in order, in order but for a few values (a row-number column with
+// one cell edited), reversed and shuffled (sorted whole) and with repeats:
+// the index finds what the scan finds, the first row of each value.
+TEST(RecalcCaches, LookupIndexOfOrderedAndUnorderedColumnsMatchesTheScan) {
+    const int n = 400;
+    std::vector<std::vector<double>> columns(5);
+    for (int i = 0; i < n; ++i) {
+        columns[0].push_back(i + 1);
+        columns[1].push_back(i == 0 ? 5 : i == 200 ? -3 : i + 1);
+        columns[2].push_back(n - i);
+        columns[3].push_back((i * 7919) % n);
+        columns[4].push_back(i / 3 + (i % 3 == 0 ? 0.0 : -0.0));
+    }
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        std::vector<Value> values;
+        for (double x : columns[k]) values.push_back(Value::number(x));
+        const LookupIndex index(values);
+        for (int needle = -4; needle <= n + 2; ++needle) {
+            const Value v = Value::number(needle);
+            EXPECT_EQ(index.find(v), LookupIndex::scan_values(values, v)) << "column " << k << ", needle " << needle;
+        }
+    }
 }
 
 }  // namespace

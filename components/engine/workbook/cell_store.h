@@ -392,8 +392,15 @@ void CellStore::for_each_in_range(const RangeRef& range, Fn&& fn) const {
         it += static_cast<std::ptrdiff_t>(lo);
     }
     for (; it != bands_.end() && it->index <= last_band; ++it) {
-        for (const BandRow& r : it->band->rows) {
-            if (r.row < range.start.row) continue;
+        const std::vector<BandRow>& rows = it->band->rows;
+        // Only the first band can hold rows above the range: they are passed
+        // over by binary search, not one by one.
+        auto row_it = rows.begin();
+        if (it->index == first_band)
+            row_it = std::lower_bound(rows.begin(), rows.end(), range.start.row,
+                                      [](const BandRow& r, std::uint32_t row) { return r.row < row; });
+        for (; row_it != rows.end(); ++row_it) {
+            const BandRow& r = *row_it;
             if (r.row > range.end.row) break;
             const RowEntry* end = r.cells.data() + r.cells.size();
             for (const RowEntry* e = detail::lower_col(r, range.start.col); e != end && e->col <= range.end.col; ++e) {

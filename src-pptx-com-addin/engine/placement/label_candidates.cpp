@@ -222,11 +222,12 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
 
     // Stacked labels never go below their anchor, unless nothing else is left.
     if (stage.strategy == 3) {
-        std::vector<LabelCandidate> above;
-        for (const LabelCandidate& c : generated)
-            if (c.slot == CandidateSlot::Default || (c.slot == CandidateSlot::Free && c.position.y - anchor.y <= 0.5))
-                above.push_back(c);
-        if (!above.empty()) generated = std::move(above);
+        const auto below = [&](const LabelCandidate& c) {
+            return !(c.slot == CandidateSlot::Default || (c.slot == CandidateSlot::Free && c.position.y - anchor.y <= 0.5));
+        };
+        // Kept in their order, in place.
+        if (!std::all_of(generated.begin(), generated.end(), below))
+            generated.erase(std::remove_if(generated.begin(), generated.end(), below), generated.end());
     }
 
     // One candidate per half pixel and slot, priced.

@@ -22,6 +22,7 @@ constexpr double kAnchorGridCell = 150;
 constexpr double kAnchorReach = 150;
 constexpr double kCrowdingReach = 120;
 constexpr double kPushReach2 = 22500;  // 150 px, squared
+constexpr double kCrowdingReach2 = 14400;  // 120 px, squared
 constexpr double kObstacleGridCell = 64;
 constexpr std::size_t kMaxNearbyLinePieces = 96;
 
@@ -203,21 +204,24 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
     const auto add_pair = [&](std::size_t i, std::size_t j) {
         const double vx = xs[i] - xs[j], vy = ys[i] - ys[j];
         const double d2 = vx * vx + vy * vy;
-        // 150 px apart or more: neither crowding nor push.
-        if (d2 >= kPushReach2) return;
-        const double d = std::sqrt(d2);
-        if (!(d > 0)) return;
-        if (d < kCrowdingReach) {
-            const double c = 1 - d / kCrowdingReach;
-            crowding[i] += c;
-            crowding[j] += c;
+        // 150 px apart or more: neither crowding nor push; the same place
+        // (or NaN): nothing either (the square root is positive exactly when
+        // its square is).
+        if (d2 >= kPushReach2 || !(d2 > 0)) return;
+        // At 120 px or more the square root is at least 120: no crowding, and
+        // no root to take.
+        if (d2 < kCrowdingReach2) {
+            const double d = std::sqrt(d2);
+            if (d < kCrowdingReach) {
+                const double c = 1 - d / kCrowdingReach;
+                crowding[i] += c;
+                crowding[j] += c;
+            }
         }
-        if (d2 < kPushReach2) {
-            push[i].x += vx / d2;
-            push[i].y += vy / d2;
-            push[j].x -= vx / d2;
-            push[j].y -= vy / d2;
-        }
+        push[i].x += vx / d2;
+        push[i].y += vy / d2;
+        push[j].x -= vx / d2;
+        push[j].y -= vy / d2;
     };
     std::vector<LabelBox> anchor_points;
     anchor_points.reserve(count);
