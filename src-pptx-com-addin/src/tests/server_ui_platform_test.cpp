@@ -14,12 +14,10 @@ namespace window = platform::window;
 
 class UiPlatformServices : public ::testing::Test {
 protected:
-    void SetUp() override {
-        window::ResetWindowSystem();
-        install_addin_platform();
-    }
+    void SetUp() override { window::ResetWindowSystem(); }
     void TearDown() override { window::ResetWindowSystem(); }
-    overlay::Platform& services = *overlay::installed_platform();
+    // The process keeps the first platform installed: the add-in's.
+    overlay::Platform& services = (install_addin_platform(), *overlay::installed_platform());
 };
 
 TEST_F(UiPlatformServices, HighContrastColoursOnlyWhileHighContrastIsOn) {
