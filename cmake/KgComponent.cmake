@@ -386,7 +386,7 @@ endfunction()
 # unit: their file-local names (anonymous namespaces, static functions, macros)
 # must differ. A source with SKIP_UNITY_BUILD_INCLUSION compiles alone.
 option(KG_UNITY "Compile libraries and test binaries in batches of source files" ON)
-set(KG_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
+set(KG_UNITY_BATCH 32 CACHE STRING "Source files per unity batch")
 
 # kg_add_sources(<target> <absolute .cpp files...>)
 function(kg_add_sources target)

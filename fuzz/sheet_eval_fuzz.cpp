@@ -14,7 +14,7 @@
 
 namespace {
 
-kg::sheet::Workbook small_workbook() {
+kg::sheet::Workbook eval_fuzz_small_workbook() {
     using namespace kg::sheet;
     Workbook wb = new_workbook();
     const char* inputs[4][3] = {{"1", "2.5", "north"},
@@ -36,7 +36,7 @@ kg::sheet::Workbook small_workbook() {
 KG_FUZZ_TARGET(sheet_eval) {
     // Formulas are at most 8,192 characters; longer inputs say nothing new.
     if (size > 16384) return 0;
-    static const kg::sheet::Workbook workbook = small_workbook();
+    static const kg::sheet::Workbook workbook = eval_fuzz_small_workbook();
     const std::string text(reinterpret_cast<const char*>(data), size);
     kg::sheet::Value result;
     kg::sheet::run_with_eval_stack([&] { result = kg::sheet::evaluate_formula_text_at(workbook, 0, 5, 4, text); });

@@ -80,7 +80,7 @@ struct UiRequest {
     std::optional<std::string> edit_text;   // BeginEdit: the text to put in the editor
 };
 
-struct Engine;
+class Engine;
 // Asks the interface to open the dialog `kind` with `payload`'s fields: what a
 // command does when it is run without the arguments the dialog gathers.
 void queue_dialog(Engine& engine, std::string kind, kg::Json payload = kg::Json::object());

@@ -11,7 +11,7 @@ namespace kg::sheet {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kGammaBetaNaN = std::numeric_limits<double>::quiet_NaN();
 
 Value gamma_number_or_error(double x) { return finish_result(Value::number(x)); }
 
@@ -31,8 +31,8 @@ double beta_left(const double* p, double x) { return beta_regularized(x, p[0], p
 // whose ends depend on the shape parameters, or I_y(alpha, beta).
 double beta_at(double y, double alpha, double beta, double width, bool cumulative) {
     if (cumulative) return beta_regularized(y, alpha, beta);
-    if (y == 0) return alpha < 1 ? kNaN : alpha == 1 ? beta / width : 0.0;
-    if (y == 1) return beta < 1 ? kNaN : beta == 1 ? alpha / width : 0.0;
+    if (y == 0) return alpha < 1 ? kGammaBetaNaN : alpha == 1 ? beta / width : 0.0;
+    if (y == 1) return beta < 1 ? kGammaBetaNaN : beta == 1 ? alpha / width : 0.0;
     return std::exp((alpha - 1) * std::log(y) + (beta - 1) * std::log(1 - y) - ln_beta(alpha, beta)) / width;
 }
 

@@ -47,7 +47,7 @@ std::optional<CellError> read_df_call(FunctionArgs args, std::size_t count, std:
     return std::nullopt;
 }
 
-Value number_or_error(double x) { return finish_result(Value::number(x)); }
+Value tcf_number_or_error(double x) { return finish_result(Value::number(x)); }
 
 }  // namespace
 
@@ -62,9 +62,9 @@ Value fn_t_dist(FunctionArgs args, FunctionContext&) {
     const double x = c.p[0], df = c.p[1];
     if (c.cumulative) {
         const double g = t_two_tailed(x, df);
-        return number_or_error(x >= 0 ? 1 - g / 2 : g / 2);
+        return tcf_number_or_error(x >= 0 ? 1 - g / 2 : g / 2);
     }
-    return number_or_error(std::exp(ln_gamma((df + 1) / 2) - ln_gamma(df / 2) - 0.5 * std::log(kPi * df) -
+    return tcf_number_or_error(std::exp(ln_gamma((df + 1) / 2) - ln_gamma(df / 2) - 0.5 * std::log(kPi * df) -
                                     (df + 1) / 2 * std::log(1 + x * x / df)));
 }
 
@@ -72,14 +72,14 @@ Value fn_t_dist_2t(FunctionArgs args, FunctionContext&) {
     DfCall c;
     if (auto error = read_df_call(args, 2, 1, 1, false, c)) return finish_result(*error);
     if (!(c.p[0] >= 0)) return finish_result(CellError::Num);
-    return number_or_error(t_two_tailed(c.p[0], c.p[1]));
+    return tcf_number_or_error(t_two_tailed(c.p[0], c.p[1]));
 }
 
 Value fn_t_dist_rt(FunctionArgs args, FunctionContext&) {
     DfCall c;
     if (auto error = read_df_call(args, 2, 1, 1, false, c)) return finish_result(*error);
     const double g = t_two_tailed(c.p[0], c.p[1]);
-    return number_or_error(c.p[0] >= 0 ? g / 2 : 1 - g / 2);
+    return tcf_number_or_error(c.p[0] >= 0 ? g / 2 : 1 - g / 2);
 }
 
 Value fn_tdist(FunctionArgs args, FunctionContext&) {
@@ -89,7 +89,7 @@ Value fn_tdist(FunctionArgs args, FunctionContext&) {
     if (!tails.ok()) return finish_result(tails.error());
     const double t = truncated(tails.value());
     if (!(c.p[0] >= 0) || (t != 1 && t != 2)) return finish_result(CellError::Num);
-    return number_or_error(t * t_two_tailed(c.p[0], c.p[1]) / 2);
+    return tcf_number_or_error(t * t_two_tailed(c.p[0], c.p[1]) / 2);
 }
 
 Value fn_t_inv(FunctionArgs args, FunctionContext&) {
@@ -98,7 +98,7 @@ Value fn_t_inv(FunctionArgs args, FunctionContext&) {
     const double p = c.p[0];
     if (!(p > 0 && p < 1)) return finish_result(CellError::Num);
     if (p == 0.5) return Value::number(0);
-    return number_or_error(p < 0.5 ? -t_inverse_right_tail(p, c.p[1]) : t_inverse_right_tail(1 - p, c.p[1]));
+    return tcf_number_or_error(p < 0.5 ? -t_inverse_right_tail(p, c.p[1]) : t_inverse_right_tail(1 - p, c.p[1]));
 }
 
 Value fn_t_inv_2t(FunctionArgs args, FunctionContext&) {
@@ -107,7 +107,7 @@ Value fn_t_inv_2t(FunctionArgs args, FunctionContext&) {
     const double p = c.p[0];
     if (!(p > 0 && p <= 1)) return finish_result(CellError::Num);
     if (p == 1) return Value::number(0);
-    return number_or_error(t_inverse_right_tail(p / 2, c.p[1]));
+    return tcf_number_or_error(t_inverse_right_tail(p / 2, c.p[1]));
 }
 
 Value fn_chisq_dist(FunctionArgs args, FunctionContext&) {
@@ -115,16 +115,16 @@ Value fn_chisq_dist(FunctionArgs args, FunctionContext&) {
     if (auto error = read_df_call(args, 2, 1, 1, true, c)) return finish_result(*error);
     const double x = c.p[0], df = c.p[1];
     if (!(x >= 0) || df > 1e10) return finish_result(CellError::Num);
-    if (c.cumulative) return number_or_error(gamma_lower_regularized(df / 2, x / 2));
+    if (c.cumulative) return tcf_number_or_error(gamma_lower_regularized(df / 2, x / 2));
     if (x == 0) return df < 2 ? finish_result(CellError::Num) : Value::number(df == 2 ? 0.5 : 0.0);
-    return number_or_error(std::exp((df / 2 - 1) * std::log(x) - x / 2 - df / 2 * std::log(2.0) - ln_gamma(df / 2)));
+    return tcf_number_or_error(std::exp((df / 2 - 1) * std::log(x) - x / 2 - df / 2 * std::log(2.0) - ln_gamma(df / 2)));
 }
 
 Value fn_chisq_dist_rt(FunctionArgs args, FunctionContext&) {
     DfCall c;
     if (auto error = read_df_call(args, 2, 1, 1, false, c)) return finish_result(*error);
     if (!(c.p[0] >= 0) || c.p[1] > 1e10) return finish_result(CellError::Num);
-    return number_or_error(gamma_upper_regularized(c.p[1] / 2, c.p[0] / 2));
+    return tcf_number_or_error(gamma_upper_regularized(c.p[1] / 2, c.p[0] / 2));
 }
 
 Value fn_chisq_inv(FunctionArgs args, FunctionContext&) {
@@ -133,7 +133,7 @@ Value fn_chisq_inv(FunctionArgs args, FunctionContext&) {
     const double p = c.p[0], df = c.p[1];
     if (!(p >= 0 && p < 1) || df > 1e10) return finish_result(CellError::Num);
     if (p == 0) return Value::number(0);
-    return number_or_error(solve_cdf({chisq_left, &c.p[1]}, p, 0, std::fmax(df, 1), kSolverLimit));
+    return tcf_number_or_error(solve_cdf({chisq_left, &c.p[1]}, p, 0, std::fmax(df, 1), kSolverLimit));
 }
 
 Value fn_chisq_inv_rt(FunctionArgs args, FunctionContext&) {
@@ -142,7 +142,7 @@ Value fn_chisq_inv_rt(FunctionArgs args, FunctionContext&) {
     const double p = c.p[0], df = c.p[1];
     if (!(p > 0 && p <= 1) || df > 1e10) return finish_result(CellError::Num);
     if (p == 1) return Value::number(0);
-    return number_or_error(solve_cdf({chisq_right, &c.p[1]}, p, 0, std::fmax(df, 1), kSolverLimit));
+    return tcf_number_or_error(solve_cdf({chisq_right, &c.p[1]}, p, 0, std::fmax(df, 1), kSolverLimit));
 }
 
 namespace {
@@ -169,9 +169,9 @@ Value fn_f_dist(FunctionArgs args, FunctionContext&) {
     if (auto error = read_f_call(args, true, c)) return finish_result(*error);
     const double x = c.p[0], d1 = c.p[1], d2 = c.p[2];
     if (!(x >= 0)) return finish_result(CellError::Num);
-    if (c.cumulative) return number_or_error(f_left(&c.p[1], x));
+    if (c.cumulative) return tcf_number_or_error(f_left(&c.p[1], x));
     if (x == 0) return d1 < 2 ? finish_result(CellError::Num) : Value::number(d1 == 2 ? 1.0 : 0.0);
-    return number_or_error(std::exp((d1 / 2 - 1) * std::log(x) + d1 / 2 * std::log(d1 / d2) -
+    return tcf_number_or_error(std::exp((d1 / 2 - 1) * std::log(x) + d1 / 2 * std::log(d1 / d2) -
                                     (d1 + d2) / 2 * std::log(1 + d1 * x / d2) - ln_beta(d1 / 2, d2 / 2)));
 }
 
@@ -179,7 +179,7 @@ Value fn_f_dist_rt(FunctionArgs args, FunctionContext&) {
     DfCall c;
     if (auto error = read_f_call(args, false, c)) return finish_result(*error);
     if (!(c.p[0] >= 0)) return finish_result(CellError::Num);
-    return number_or_error(f_right(&c.p[1], c.p[0]));
+    return tcf_number_or_error(f_right(&c.p[1], c.p[0]));
 }
 
 Value fn_f_inv(FunctionArgs args, FunctionContext&) {
@@ -188,7 +188,7 @@ Value fn_f_inv(FunctionArgs args, FunctionContext&) {
     const double p = c.p[0];
     if (!(p >= 0 && p < 1)) return finish_result(CellError::Num);
     if (p == 0) return Value::number(0);
-    return number_or_error(solve_cdf({f_left, &c.p[1]}, p, 0, 1, kSolverLimit));
+    return tcf_number_or_error(solve_cdf({f_left, &c.p[1]}, p, 0, 1, kSolverLimit));
 }
 
 Value fn_f_inv_rt(FunctionArgs args, FunctionContext&) {
@@ -197,7 +197,7 @@ Value fn_f_inv_rt(FunctionArgs args, FunctionContext&) {
     const double p = c.p[0];
     if (!(p > 0 && p <= 1)) return finish_result(CellError::Num);
     if (p == 1) return Value::number(0);
-    return number_or_error(solve_cdf({f_right, &c.p[1]}, p, 0, 1, kSolverLimit));
+    return tcf_number_or_error(solve_cdf({f_right, &c.p[1]}, p, 0, 1, kSolverLimit));
 }
 
 }  // namespace kg::sheet

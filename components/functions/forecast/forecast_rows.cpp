@@ -15,7 +15,7 @@ constexpr ArgKind kTargetKinds[] = {Scalar, Whole, Whole, Scalar};
 // values and timeline whole; the rest scalar.
 constexpr ArgKind kHistoryKinds[] = {Whole, Whole, Scalar};
 
-constexpr FunctionRow kRows[] = {
+constexpr FunctionRow kForecastRows[] = {
     {224, {"FORECAST.ETS", kTargetKinds, "FORECAST.ETS(target_date, values, timeline, [seasonality], [data_completion], [aggregation])", "Forecasts a value by additive (AAA) exponential smoothing.", 3, 6, fn_forecast_ets, kStat, 0}},
     {225, {"FORECAST.ETS.CONFINT", kTargetKinds, "FORECAST.ETS.CONFINT(target_date, values, timeline, [confidence_level], [seasonality], [data_completion], [aggregation])", "Half-width of the confidence interval around a FORECAST.ETS value.", 3, 7, fn_forecast_ets_confint, kStat, 0}},
     {226, {"FORECAST.ETS.SEASONALITY", kHistoryKinds, "FORECAST.ETS.SEASONALITY(values, timeline, [data_completion], [aggregation])", "Length of the repeating pattern detected in a time series.", 2, 4, fn_forecast_ets_seasonality, kStat, 0}},
@@ -24,6 +24,6 @@ constexpr FunctionRow kRows[] = {
 
 }  // namespace
 
-std::span<const FunctionRow> forecast_rows() { return kRows; }
+std::span<const FunctionRow> forecast_rows() { return kForecastRows; }
 
 }  // namespace kg::sheet

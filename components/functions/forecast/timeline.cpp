@@ -14,13 +14,13 @@ namespace {
 
 DateSystem system_of(bool uses_1904) { return uses_1904 ? DateSystem::D1904 : DateSystem::D1900; }
 
-bool is_leap(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool timeline_is_leap(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int month_length(std::int64_t year, int month, bool uses_1904) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month != 2) return kDays[month - 1];
     if (year == 1900 && !uses_1904) return 29;  // serial 60 is 29 February 1900
-    return is_leap(year) ? 29 : 28;
+    return timeline_is_leap(year) ? 29 : 28;
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }

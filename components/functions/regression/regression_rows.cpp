@@ -12,44 +12,44 @@ using enum ArgKind;
 using arg_kinds::kScalar;
 using arg_kinds::kWhole;
 
-constexpr auto kStat = FunctionCategory::Statistical;
-constexpr auto kCompat = FunctionCategory::Compatibility;
+constexpr auto kRegressionStat = FunctionCategory::Statistical;
+constexpr auto kRegressionCompat = FunctionCategory::Compatibility;
 
 constexpr ArgKind kSWKinds[] = {Scalar, Whole};
 constexpr ArgKind kWWSKinds[] = {Whole, Whole, Scalar};
 constexpr ArgKind kWSKinds[] = {Whole, Scalar};
 
-constexpr FunctionRow kRows[] = {
-    {126, {"CORREL", kWhole, "CORREL(array1, array2)", "Correlation coefficient of two data sets.", 2, 2, fn_correl, kStat, 0}},
-    {127, {"PEARSON", kWhole, "PEARSON(array1, array2)", "Pearson product-moment correlation coefficient.", 2, 2, fn_correl, kStat, 0}},
-    {128, {"RSQ", kWhole, "RSQ(known_ys, known_xs)", "Square of the correlation coefficient.", 2, 2, fn_rsq, kStat, 0}},
-    {129, {"SLOPE", kWhole, "SLOPE(known_ys, known_xs)", "Slope of the least-squares regression line.", 2, 2, fn_slope, kStat, 0}},
-    {130, {"INTERCEPT", kWhole, "INTERCEPT(known_ys, known_xs)", "Y-intercept of the least-squares regression line.", 2, 2, fn_intercept, kStat, 0}},
-    {131, {"STEYX", kWhole, "STEYX(known_ys, known_xs)", "Standard error of predicted y values in a regression.", 2, 2, fn_steyx, kStat, 0}},
-    {132, {"FORECAST", kSWKinds, "FORECAST(x, known_ys, known_xs)", "Predicts a value along a linear trend.", 3, 3, fn_forecast_linear, kCompat, 0}},
-    {133, {"FORECAST.LINEAR", kSWKinds, "FORECAST.LINEAR(x, known_ys, known_xs)", "Predicts a value along a linear trend.", 3, 3, fn_forecast_linear, kStat, 0}},
-    {134, {"TREND", kWhole, "TREND(known_ys, [known_xs], [new_xs], [const])", "Values along a least-squares linear fit.", 1, 4, fn_trend, kStat, 0}},
-    {135, {"GROWTH", kWhole, "GROWTH(known_ys, [known_xs], [new_xs], [const])", "Values along a fitted exponential growth curve.", 1, 4, fn_growth, kStat, 0}},
-    {136, {"LINEST", kWhole, "LINEST(known_ys, [known_xs], [const], [stats])", "Least-squares line coefficients and optional regression statistics.", 1, 4, fn_linest, kStat, 0}},
-    {137, {"LOGEST", kWhole, "LOGEST(known_ys, [known_xs], [const], [stats])", "Exponential curve coefficients and optional regression statistics.", 1, 4, fn_logest, kStat, 0}},
-    {138, {"COVARIANCE.P", kWhole, "COVARIANCE.P(array1, array2)", "Population covariance of paired values.", 2, 2, fn_covariance_p, kStat, 0}},
-    {139, {"COVARIANCE.S", kWhole, "COVARIANCE.S(array1, array2)", "Sample covariance of paired values.", 2, 2, fn_covariance_s, kStat, 0}},
-    {140, {"COVAR", kWhole, "COVAR(array1, array2)", "Population covariance of paired values.", 2, 2, fn_covariance_p, kCompat, 0}},
-    {167, {"T.TEST", kWWSKinds, "T.TEST(array1, array2, tails, type)", "Probability from Student's t-test.", 4, 4, fn_t_test, kStat, 0}},
-    {168, {"TTEST", kWWSKinds, "TTEST(array1, array2, tails, type)", "Probability from Student's t-test.", 4, 4, fn_t_test, kCompat, 0}},
-    {175, {"CHISQ.TEST", kWhole, "CHISQ.TEST(actual_range, expected_range)", "Chi-squared test of independence.", 2, 2, fn_chisq_test, kStat, 0}},
-    {176, {"CHITEST", kWhole, "CHITEST(actual_range, expected_range)", "Chi-squared test of independence.", 2, 2, fn_chisq_test, kCompat, 0}},
-    {183, {"F.TEST", kWhole, "F.TEST(array1, array2)", "Two-tailed probability that two variances do not differ.", 2, 2, fn_f_test, kStat, 0}},
-    {184, {"FTEST", kWhole, "FTEST(array1, array2)", "Two-tailed probability that two variances do not differ.", 2, 2, fn_f_test, kCompat, 0}},
-    {215, {"CONFIDENCE", kScalar, "CONFIDENCE(alpha, standard_dev, size)", "Confidence interval half-width using the normal distribution.", 3, 3, fn_confidence_norm, kCompat, 0}},
-    {216, {"CONFIDENCE.NORM", kScalar, "CONFIDENCE.NORM(alpha, standard_dev, size)", "Confidence interval half-width using the normal distribution.", 3, 3, fn_confidence_norm, kStat, 0}},
-    {217, {"CONFIDENCE.T", kScalar, "CONFIDENCE.T(alpha, standard_dev, size)", "Confidence interval half-width using Student's t distribution.", 3, 3, fn_confidence_t, kStat, 0}},
-    {218, {"Z.TEST", kWSKinds, "Z.TEST(array, x, [sigma])", "One-tailed probability of a z-test.", 2, 3, fn_z_test, kStat, 0}},
-    {219, {"ZTEST", kWSKinds, "ZTEST(array, x, [sigma])", "One-tailed probability of a z-test.", 2, 3, fn_z_test, kCompat, 0}},
+constexpr FunctionRow kRegressionRows[] = {
+    {126, {"CORREL", kWhole, "CORREL(array1, array2)", "Correlation coefficient of two data sets.", 2, 2, fn_correl, kRegressionStat, 0}},
+    {127, {"PEARSON", kWhole, "PEARSON(array1, array2)", "Pearson product-moment correlation coefficient.", 2, 2, fn_correl, kRegressionStat, 0}},
+    {128, {"RSQ", kWhole, "RSQ(known_ys, known_xs)", "Square of the correlation coefficient.", 2, 2, fn_rsq, kRegressionStat, 0}},
+    {129, {"SLOPE", kWhole, "SLOPE(known_ys, known_xs)", "Slope of the least-squares regression line.", 2, 2, fn_slope, kRegressionStat, 0}},
+    {130, {"INTERCEPT", kWhole, "INTERCEPT(known_ys, known_xs)", "Y-intercept of the least-squares regression line.", 2, 2, fn_intercept, kRegressionStat, 0}},
+    {131, {"STEYX", kWhole, "STEYX(known_ys, known_xs)", "Standard error of predicted y values in a regression.", 2, 2, fn_steyx, kRegressionStat, 0}},
+    {132, {"FORECAST", kSWKinds, "FORECAST(x, known_ys, known_xs)", "Predicts a value along a linear trend.", 3, 3, fn_forecast_linear, kRegressionCompat, 0}},
+    {133, {"FORECAST.LINEAR", kSWKinds, "FORECAST.LINEAR(x, known_ys, known_xs)", "Predicts a value along a linear trend.", 3, 3, fn_forecast_linear, kRegressionStat, 0}},
+    {134, {"TREND", kWhole, "TREND(known_ys, [known_xs], [new_xs], [const])", "Values along a least-squares linear fit.", 1, 4, fn_trend, kRegressionStat, 0}},
+    {135, {"GROWTH", kWhole, "GROWTH(known_ys, [known_xs], [new_xs], [const])", "Values along a fitted exponential growth curve.", 1, 4, fn_growth, kRegressionStat, 0}},
+    {136, {"LINEST", kWhole, "LINEST(known_ys, [known_xs], [const], [stats])", "Least-squares line coefficients and optional regression statistics.", 1, 4, fn_linest, kRegressionStat, 0}},
+    {137, {"LOGEST", kWhole, "LOGEST(known_ys, [known_xs], [const], [stats])", "Exponential curve coefficients and optional regression statistics.", 1, 4, fn_logest, kRegressionStat, 0}},
+    {138, {"COVARIANCE.P", kWhole, "COVARIANCE.P(array1, array2)", "Population covariance of paired values.", 2, 2, fn_covariance_p, kRegressionStat, 0}},
+    {139, {"COVARIANCE.S", kWhole, "COVARIANCE.S(array1, array2)", "Sample covariance of paired values.", 2, 2, fn_covariance_s, kRegressionStat, 0}},
+    {140, {"COVAR", kWhole, "COVAR(array1, array2)", "Population covariance of paired values.", 2, 2, fn_covariance_p, kRegressionCompat, 0}},
+    {167, {"T.TEST", kWWSKinds, "T.TEST(array1, array2, tails, type)", "Probability from Student's t-test.", 4, 4, fn_t_test, kRegressionStat, 0}},
+    {168, {"TTEST", kWWSKinds, "TTEST(array1, array2, tails, type)", "Probability from Student's t-test.", 4, 4, fn_t_test, kRegressionCompat, 0}},
+    {175, {"CHISQ.TEST", kWhole, "CHISQ.TEST(actual_range, expected_range)", "Chi-squared test of independence.", 2, 2, fn_chisq_test, kRegressionStat, 0}},
+    {176, {"CHITEST", kWhole, "CHITEST(actual_range, expected_range)", "Chi-squared test of independence.", 2, 2, fn_chisq_test, kRegressionCompat, 0}},
+    {183, {"F.TEST", kWhole, "F.TEST(array1, array2)", "Two-tailed probability that two variances do not differ.", 2, 2, fn_f_test, kRegressionStat, 0}},
+    {184, {"FTEST", kWhole, "FTEST(array1, array2)", "Two-tailed probability that two variances do not differ.", 2, 2, fn_f_test, kRegressionCompat, 0}},
+    {215, {"CONFIDENCE", kScalar, "CONFIDENCE(alpha, standard_dev, size)", "Confidence interval half-width using the normal distribution.", 3, 3, fn_confidence_norm, kRegressionCompat, 0}},
+    {216, {"CONFIDENCE.NORM", kScalar, "CONFIDENCE.NORM(alpha, standard_dev, size)", "Confidence interval half-width using the normal distribution.", 3, 3, fn_confidence_norm, kRegressionStat, 0}},
+    {217, {"CONFIDENCE.T", kScalar, "CONFIDENCE.T(alpha, standard_dev, size)", "Confidence interval half-width using Student's t distribution.", 3, 3, fn_confidence_t, kRegressionStat, 0}},
+    {218, {"Z.TEST", kWSKinds, "Z.TEST(array, x, [sigma])", "One-tailed probability of a z-test.", 2, 3, fn_z_test, kRegressionStat, 0}},
+    {219, {"ZTEST", kWSKinds, "ZTEST(array, x, [sigma])", "One-tailed probability of a z-test.", 2, 3, fn_z_test, kRegressionCompat, 0}},
 };
 
 }  // namespace
 
-std::span<const FunctionRow> regression_rows() { return kRows; }
+std::span<const FunctionRow> regression_rows() { return kRegressionRows; }
 
 }  // namespace kg::sheet

@@ -10,7 +10,7 @@ namespace {
 
 using namespace kg::sheet::testing;
 
-EvalArg n(double x) { return typed(num(x)); }
+EvalArg matrix_num(double x) { return typed(num(x)); }
 EvalArg grid(std::uint64_t rows, std::uint64_t cols, std::vector<double> cells) {
     std::vector<Value> values;
     for (double x : cells) values.push_back(num(x));
@@ -31,9 +31,9 @@ TEST(Matrices, ProductsDeterminantsAndInverses) {
         {"MINVERSE", {grid(2, 2, {2, 0, 0, 4})}, "{0.5,0;0,0.25}"},
         {"MINVERSE", {grid(2, 2, {4, 7, 2, 6})}, "{0.6,-0.7;-0.2,0.4}"},
         {"MINVERSE", {grid(2, 2, {1, 2, 2, 4})}, "#NUM!"},
-        {"MUNIT", {n(3)}, "{1,0,0;0,1,0;0,0,1}"},
-        {"MUNIT", {n(0)}, "#VALUE!"},
-        {"MUNIT", {n(3163)}, "#NUM!"},
+        {"MUNIT", {matrix_num(3)}, "{1,0,0;0,1,0;0,0,1}"},
+        {"MUNIT", {matrix_num(0)}, "#VALUE!"},
+        {"MUNIT", {matrix_num(3163)}, "#NUM!"},
     });
     EXPECT_EQ(call("MDETERM", {grid(2, 2, {1, 2, 3, 4})}).as_number(), -2.0);
     EXPECT_EQ(call("MDETERM", {grid(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2})}).as_number(), 6.0);
@@ -42,30 +42,30 @@ TEST(Matrices, ProductsDeterminantsAndInverses) {
 TEST(Numerals, RomanFormsAndRadixConversions) {
     const char* forms[] = {"\"CDXCIX\"", "\"LDVLIV\"", "\"XDIX\"", "\"VDIV\"", "\"ID\""};
     for (int form = 0; form < 5; ++form)
-        EXPECT_EQ(show(call("ROMAN", {n(499), n(form)})), forms[form]) << form;
+        EXPECT_EQ(show(call("ROMAN", {matrix_num(499), matrix_num(form)})), forms[form]) << form;
     check({
-        {"ROMAN", {n(499), typed(boolean(true))}, "\"CDXCIX\""},
-        {"ROMAN", {n(499), typed(boolean(false))}, "\"ID\""},
-        {"ROMAN", {n(0)}, "\"\""},
-        {"ROMAN", {n(4000)}, "#VALUE!"},
-        {"ROMAN", {n(5), n(5)}, "#VALUE!"},
-        {"ROMAN", {n(3999.9)}, "\"MMMCMXCIX\""},
-        {"ROMAN", {n(1994)}, "\"MCMXCIV\""},
+        {"ROMAN", {matrix_num(499), typed(boolean(true))}, "\"CDXCIX\""},
+        {"ROMAN", {matrix_num(499), typed(boolean(false))}, "\"ID\""},
+        {"ROMAN", {matrix_num(0)}, "\"\""},
+        {"ROMAN", {matrix_num(4000)}, "#VALUE!"},
+        {"ROMAN", {matrix_num(5), matrix_num(5)}, "#VALUE!"},
+        {"ROMAN", {matrix_num(3999.9)}, "\"MMMCMXCIX\""},
+        {"ROMAN", {matrix_num(1994)}, "\"MCMXCIV\""},
         {"ARABIC", {typed(txt(" mcmxcix "))}, "1999"},
         {"ARABIC", {typed(txt("-XL"))}, "-40"},
         {"ARABIC", {typed(txt(""))}, "0"},
         {"ARABIC", {typed(txt("X X"))}, "#VALUE!"},
         {"ARABIC", {typed(txt("IIX"))}, "10", "not checked for good form"},
-        {"BASE", {n(255), n(16)}, "\"FF\""},
-        {"BASE", {n(5), n(2), n(8)}, "\"00000101\""},
-        {"BASE", {n(0), n(2)}, "\"0\""},
-        {"BASE", {n(-1), n(2)}, "#NUM!"},
-        {"BASE", {n(10), n(37)}, "#NUM!"},
-        {"DECIMAL", {typed(txt("ff")), n(16)}, "255"},
-        {"DECIMAL", {typed(txt(" 101 ")), n(2)}, "5"},
-        {"DECIMAL", {typed(txt("2")), n(2)}, "#NUM!"},
-        {"DECIMAL", {typed(txt("")), n(2)}, "0"},
-        {"DECIMAL", {typed(txt("zz")), n(37)}, "#NUM!"},
+        {"BASE", {matrix_num(255), matrix_num(16)}, "\"FF\""},
+        {"BASE", {matrix_num(5), matrix_num(2), matrix_num(8)}, "\"00000101\""},
+        {"BASE", {matrix_num(0), matrix_num(2)}, "\"0\""},
+        {"BASE", {matrix_num(-1), matrix_num(2)}, "#NUM!"},
+        {"BASE", {matrix_num(10), matrix_num(37)}, "#NUM!"},
+        {"DECIMAL", {typed(txt("ff")), matrix_num(16)}, "255"},
+        {"DECIMAL", {typed(txt(" 101 ")), matrix_num(2)}, "5"},
+        {"DECIMAL", {typed(txt("2")), matrix_num(2)}, "#NUM!"},
+        {"DECIMAL", {typed(txt("")), matrix_num(2)}, "0"},
+        {"DECIMAL", {typed(txt("zz")), matrix_num(37)}, "#NUM!"},
     });
 }
 
@@ -73,11 +73,11 @@ TEST(RandomNumbers, DrawFromTheContext) {
     const FunctionDescriptor* between = find_function_descriptor("RANDBETWEEN");
     ASSERT_NE(between, nullptr);
     EXPECT_EQ(between->is_volatile, 1);
-    EXPECT_EQ(show(call("RANDBETWEEN", {n(1.2), n(1.8)})), "#NUM!");
+    EXPECT_EQ(show(call("RANDBETWEEN", {matrix_num(1.2), matrix_num(1.8)})), "#NUM!");
     std::set<double> seen;
     for (double r : {0.0, 0.15, 0.5, 0.99999, 1.0}) {
         FixedFunctionContext context(false, 0, r);
-        const std::vector<EvalArg> args = {n(-3), n(3)};
+        const std::vector<EvalArg> args = {matrix_num(-3), matrix_num(3)};
         const Value v = call_worksheet_function(*between, args, context);
         ASSERT_TRUE(v.is_number());
         seen.insert(v.as_number());

@@ -12,7 +12,7 @@
 namespace kg::chart {
 namespace {
 
-bool drawn_as_line(const ChartModel& model, std::size_t series) {
+bool annotation_drawn_as_line(const ChartModel& model, std::size_t series) {
     return model.line_series && series < model.line_series->is_line.size() && model.line_series->is_line[series];
 }
 
@@ -51,7 +51,7 @@ std::optional<AnnotationContext> build_annotation_context(const ChartLayout& lay
 std::vector<std::size_t> next_visible_series(const ChartContext& context, std::size_t from, std::size_t to) {
     std::vector<std::size_t> out;
     for (std::size_t s = from; s < to; ++s) {
-        if (context.model.series_visibility.hidden_by_override(s) || drawn_as_line(context.model, s)) continue;
+        if (context.model.series_visibility.hidden_by_override(s) || annotation_drawn_as_line(context.model, s)) continue;
         out.push_back(s);
     }
     return out;

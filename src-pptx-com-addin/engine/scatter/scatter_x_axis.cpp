@@ -26,7 +26,7 @@ const AxisLabelOptions& bottom_labels(const ChartContext& context) {
     return context.model.axes.sides[Side::Bottom].labels;
 }
 
-OptionalInterval positive_number(std::optional<double> v) {
+OptionalInterval scatter_positive_interval(std::optional<double> v) {
     if (v && *v > 0) return {true, *v};
     return {};
 }
@@ -35,7 +35,7 @@ OptionalInterval positive_number(std::optional<double> v) {
 // in the first pass, the previous pass's step afterwards.
 OptionalInterval pass_interval(const ChartContext& context, const PlotEdgeState& previous) {
     if (previous.scatter_scale) return {true, previous.scatter_scale->step};
-    return positive_number(bottom_labels(context).custom_tick_interval);
+    return scatter_positive_interval(bottom_labels(context).custom_tick_interval);
 }
 
 CustomBounds x_custom_bounds(const ChartContext& context) {
@@ -60,7 +60,7 @@ double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double 
 
     const double plot_width = context.model.canvas_width - padding_entry(left, "leftChartPadding").start -
                               padding_entry(right, "rightChartPadding").start;
-    const OptionalInterval preferred = positive_number(labels.preferred_tick_interval);
+    const OptionalInterval preferred = scatter_positive_interval(labels.preferred_tick_interval);
     const OptionalInterval custom{has_interval, interval};
     const CustomBounds bounds = x_custom_bounds(context);
     const ChartTypeFlags& flags = context.model.type_flags;

@@ -18,7 +18,7 @@ constexpr double kTitleFontPt = 11;
 constexpr double kBottomTitleInset = 20;    // px taken off the plot width
 constexpr double kSideTitleShare = 0.9;     // of the plot height
 
-std::string joined_lines(const std::vector<std::string>& lines) {
+std::string axis_title_joined_lines(const std::vector<std::string>& lines) {
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i) out += '\n';
@@ -45,7 +45,7 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
         const double size_px = title.font_size.value_or(kTitleFontPt) * 4 / 3;
         const std::string family = title.font_family.value_or("Arial");
         const text::WidthCallback measure = text::text_width_callback(metrics, size_px, family);
-        std::string text = joined_lines(html_text_to_lines(title.text.value_or("")));
+        std::string text = axis_title_joined_lines(html_text_to_lines(title.text.value_or("")));
         text = text::cap_text_lines(text, title.max_lines, available, measure);
 
         DrawElement e;

@@ -22,14 +22,14 @@ using testing::details_of;
 using testing::element_by_id;
 using testing::ids_starting;
 
-const Json kTotalsOn = {{"annotations", {{"totals", {{"visible", true}}}}}};
+const Json kDetailsTotalsOn = {{"annotations", {{"totals", {{"visible", true}}}}}};
 
 double top_px(const DrawElement& e) { return e.y / 0.75; }
 double centre_x_px(const DrawElement& e) { return (e.x + e.width / 2) / 0.75; }
 
 TEST(DetailsTotalLabels, StackedTotalsSitBeyondTheStackOnTheirSide) {
     const Json doc = details_document("stackedBar", {"A", "B", "C"},
-                                      {Json::array({"S1", 2, 0, 5}), Json::array({"S2", -5, 0, -5})}, kTotalsOn);
+                                      {Json::array({"S1", 2, 0, 5}), Json::array({"S2", -5, 0, -5})}, kDetailsTotalsOn);
     const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5, {2, 0, 5}, {-5, 0, -5}));
     EXPECT_EQ(ids_starting(elements, "totalLabel-"), (std::vector<std::string>{"totalLabel-0", "totalLabel-2"}));
     const DrawElement& net_negative = *element_by_id(elements, "totalLabel-0");
@@ -43,7 +43,7 @@ TEST(DetailsTotalLabels, StackedTotalsSitBeyondTheStackOnTheirSide) {
 }
 
 TEST(DetailsTotalLabels, BarChartTotalsSitBesideTheBarEnds) {
-    Json options = kTotalsOn;
+    Json options = kDetailsTotalsOn;
     options["orientation"] = "horizontal";
     const Json doc = details_document("stackedBar", {"A", "B", "C"},
                                       {Json::array({"S1", 2, 0, 5}), Json::array({"S2", -5, 0, -5})}, options);
@@ -59,7 +59,7 @@ TEST(DetailsTotalLabels, BarChartTotalsSitBesideTheBarEnds) {
 
 TEST(DetailsTotalLabels, HundredPercentTotalsShowTheSumOfMagnitudesAboveTheTopLine) {
     const Json doc = details_document("stackedBar100", {"A"}, {Json::array({"S1", 30}), Json::array({"S2", -10})},
-                                      kTotalsOn);
+                                      kDetailsTotalsOn);
     const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 100, 20, {30}, {-10}));
     const DrawElement& total = *element_by_id(elements, "totalLabel-0");
     EXPECT_EQ(total.text->text, "40");
@@ -69,11 +69,11 @@ TEST(DetailsTotalLabels, HundredPercentTotalsShowTheSumOfMagnitudesAboveTheTopLi
 }
 
 TEST(DetailsTotalLabels, AManuallyPlacedTotalIsMovedByThePlacementPass) {
-    Json options = kTotalsOn;
+    Json options = kDetailsTotalsOn;
     options["annotations"]["totals"]["overrides"] = {{"0", {{"manualPlacement", {{"dx", 5}, {"dy", -3}}}}}};
     const Json doc = details_document("stackedBar", {"A"}, {Json::array({"S1", 5})}, options);
     const std::vector<DrawElement> fixed = details_of(details_layout(
-        details_document("stackedBar", {"A"}, {Json::array({"S1", 5})}, kTotalsOn), 0, 10, 5, {5}, {0}));
+        details_document("stackedBar", {"A"}, {Json::array({"S1", 5})}, kDetailsTotalsOn), 0, 10, 5, {5}, {0}));
     const std::vector<DrawElement> moved = details_of(details_layout(doc, 0, 10, 5, {5}, {0}));
     const DrawElement& home = *element_by_id(fixed, "totalLabel-0");
     const DrawElement& label = *element_by_id(moved, "totalLabel-0");
@@ -85,7 +85,7 @@ TEST(DetailsTotalLabels, AManuallyPlacedTotalIsMovedByThePlacementPass) {
 
 TEST(DetailsTotalLabels, ClusteredTotalsSkipMissingValues) {
     const Json doc = details_document("clusteredBar", {"A", "B"},
-                                      {Json::array({"S1", 10, nullptr}), Json::array({"S2", -5, 4})}, kTotalsOn);
+                                      {Json::array({"S1", 10, nullptr}), Json::array({"S2", -5, 4})}, kDetailsTotalsOn);
     const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5));
     EXPECT_EQ(ids_starting(elements, "totalLabel-"),
               (std::vector<std::string>{"totalLabel-0-0", "totalLabel-0-1", "totalLabel-1-1"}));
@@ -98,7 +98,7 @@ TEST(DetailsTotalLabels, ClusteredTotalsSkipMissingValues) {
 }
 
 TEST(DetailsTotalLabels, WaterfallTotalsShowChangesAndTotalsBeyondTheColumnEnds) {
-    Json options = kTotalsOn;
+    Json options = kDetailsTotalsOn;
     options["waterfall"] = {{"columns", {{"2", {{"isTotal", true}}}}}};
     const Json doc = details_document("waterfall", {"A", "B", "C"}, {Json::array({"S", -10, 4, 0})}, options);
     const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5));

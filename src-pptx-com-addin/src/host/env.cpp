@@ -40,7 +40,7 @@ std::optional<std::filesystem::path> g_home;
 
 }  // namespace
 
-std::optional<std::string> trim_unicode_space(std::string_view text) {
+std::optional<std::string> trim_valid_unicode_space(std::string_view text) {
     std::size_t begin = text.size(), end = 0;
     for (std::size_t i = 0; i < text.size();) {
         Decoded d = decode_at(text, i);
@@ -58,7 +58,7 @@ std::optional<std::string> trim_unicode_space(std::string_view text) {
 std::optional<std::string> env_value(const char* name) {
     const char* raw = std::getenv(name);
     if (!raw) return std::nullopt;
-    auto trimmed = trim_unicode_space(raw);
+    auto trimmed = trim_valid_unicode_space(raw);
     if (!trimmed || trimmed->empty()) return std::nullopt;
     return trimmed;
 }

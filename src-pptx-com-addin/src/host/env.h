@@ -25,7 +25,7 @@ std::optional<std::string> env_value(const char* name);
 
 // Removes Unicode White_Space characters at both ends of UTF-8 text; absent
 // when the text is not valid UTF-8.
-std::optional<std::string> trim_unicode_space(std::string_view text);
+std::optional<std::string> trim_valid_unicode_space(std::string_view text);
 
 // On exactly when env_value("KORVAGRAPH_EVAL") is "1". Read afresh each call.
 bool eval_mode();

@@ -31,7 +31,7 @@ constexpr std::size_t kMaxMerges = 100'000;
 constexpr std::uint32_t kMaxSharedStrings = 1'000'000;
 constexpr std::uint32_t kCellTextMax = 32767;
 
-constexpr std::string_view kDataOnlyNote =
+constexpr std::string_view kXlsbDataOnlyNote =
     "XLSB data-only import: formulas become their saved results and will not recalculate. Formatting, charts, "
     "images, macros and other features are not imported; dates, currency and percentages may display as numbers. "
     "Save a new .xlsx file; XLSB saving is not supported.";
@@ -386,7 +386,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
     XlsxReadResult out;
     out.workbook = new_workbook();
     out.workbook.sheets.clear();
-    x::push_import_warning(out.warnings, kDataOnlyNote);
+    x::push_import_warning(out.warnings, kXlsbDataOnlyNote);
     auto entries = read_xlsb_workbook_part(*book_part, out.workbook, out.warnings);
     if (!entries) return entries.error();
 

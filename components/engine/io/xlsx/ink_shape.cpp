@@ -28,7 +28,7 @@ std::optional<double> parse_decimal(std::string_view text) {
     return v;
 }
 
-std::string float_text(double v) {
+std::string ink_float_text(double v) {
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
@@ -205,7 +205,7 @@ std::optional<kg::sheet::Shape> read_drawing_shape(const XmlNode& sp, const Anch
         if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(fx) > kMaxCoordinate || std::fabs(fy) > kMaxCoordinate)
             return std::nullopt;
         if (i > 0) text += ';';
-        text += float_text(fx) + "," + float_text(fy);
+        text += ink_float_text(fx) + "," + ink_float_text(fy);
     }
     kg::sheet::Shape shape;
     shape.kind = ShapeKind::Ink;
