@@ -45,7 +45,7 @@ ComResult<bool> add_shape_tag(IDispatch* object, std::string_view name, std::str
 }
 
 TagValue parse_native_tag_value(std::string_view text) {
-    std::string trimmed = trim_unicode_space(text).value_or(std::string(text));
+    std::string trimmed = trim_valid_unicode_space(text).value_or(std::string(text));
     if (trimmed.empty()) return TagEmpty{};
     std::string_view digits = trimmed;
     if (digits[0] == '+') digits.remove_prefix(1);

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
+#include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
@@ -26,8 +27,6 @@ constexpr std::uint32_t kSegmentColumn = 3;
 
 constexpr std::array<std::string_view, 8> kFontFamilies{"Arial",    "Calibri", "Cambria",         "Georgia",
                                                         "Segoe UI", "Tahoma",  "Times New Roman", "Verdana"};
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kTextColours{
-    {{"Black", "#000000"}, {"Dark grey", "#333333"}, {"Grey", "#595959"}, {"Navy", "#1f3864"}}};
 
 std::string settings_text(const Json* value, std::string_view fallback = {}) {
     return value != nullptr && value->is_string() ? value->get<std::string>() : std::string(fallback);

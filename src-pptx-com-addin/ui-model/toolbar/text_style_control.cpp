@@ -22,8 +22,6 @@ constexpr std::array<StyleToggle, 3> kStyleToggles = {{{"bold", "fontWeight", "b
                                                        {"italic", "fontStyle", "italic", "normal", "I"},
                                                        {"underline", "textDecoration", "underline", "none", "U"}}};
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kTextColours = {
-    {{"Black", "#000000"}, {"Dark grey", "#333333"}, {"Grey", "#595959"}, {"Navy", "#1f3864"}}};
 
 ToolbarItem text_style_item(std::string id, std::string label) {
     ToolbarItem item;

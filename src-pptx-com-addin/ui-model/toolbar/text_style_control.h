@@ -6,14 +6,20 @@
 // to the text-style edit of the action step.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/json.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_item.h"
 
 namespace kg::addin::toolbar {
+
+// The text colours a toolbar offers, label and "#rrggbb".
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kTextColours{
+    {{"Black", "#000000"}, {"Dark grey", "#333333"}, {"Grey", "#595959"}, {"Navy", "#1f3864"}}};
 
 ItemSection text_style_control(const Json& module, const std::optional<std::string>& text_target, const Json& document);
 // One size step: writes `size` at "<target>.fontSize" when there is a
