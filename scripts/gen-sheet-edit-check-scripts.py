@@ -194,6 +194,35 @@ def sort_script():
     for keys in ([{"row": 1}], [{"row": 2, "order": "desc"}, {"row": 1}], [{"row": 3}]):
         out.append(line("data.sort", range="K1:R3", orientation="columns", keys=keys, header=False))
         out.append(line("sheet.read", formulas=True))
+    # A list whose keys are short texts, numbers clearly apart and blanks
+    # (the sort's radix path), with formulas moving with their rows.
+    shorts = ["key 1", "Key 1", "key 10", "key 2", "ß", "Äb", "äa", "zz", "Zz", "x", "İ", "i", "", None]
+    m = 300
+    block = [["Short", "Num", "Int", "Mixed"]]
+    for _ in range(m):
+        block.append([rnd.choice(shorts),
+                      rnd.choice([rnd.randrange(-40, 40), -0.0, 0, 2.5, -7.25, 1e300, -1e-300, 12345678.5, None]),
+                      rnd.randrange(50),
+                      rnd.choice([rnd.randrange(10), rnd.choice(shorts), None])])
+    out.append(line("range.setValues", range=f"T1:W{m + 1}", values=block))
+    for r in range(2, m + 2, 5):
+        out.append(line("cell.set", cell=f"X{r}", input=f"=T{r}&V{r}"))
+    block_rng = f"T1:X{m + 1}"
+    block_keys = []
+    for a in "TUVW":
+        for order in ("asc", "desc"):
+            block_keys.append([{"column": a, "order": order}])
+        for b in "TUVW":
+            if a != b:
+                for pattern in range(4):
+                    block_keys.append([{"column": a, "order": "desc" if pattern & 1 else "asc"},
+                                       {"column": b, "order": "desc" if pattern & 2 else "asc"}])
+    for i, keys in enumerate(block_keys):
+        out.append(line("data.sort", range=block_rng, keys=keys, header=True))
+        out.append(line("sheet.read", range=block_rng, formulas=True))
+        if i % 6 == 5:
+            out.append(line("edit.undo"))
+            out.append(line("sheet.read", range=block_rng, formulas=True))
     out.append(line("data.sortAscending", range=rng, column="C"))
     out.append(line("data.sortDescending", range=rng, column="D"))
     out.append(line("sheet.read", formulas=True))
