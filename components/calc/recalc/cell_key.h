@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -111,6 +112,188 @@ private:
         }
     }
     std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
+// An open-addressing map from CellKey to V (linear probing, erasing by
+// shifting the entries after a gap back): the keys sit in one array and the
+// values in another, so a look-up reads one or two cache lines where a
+// node-based map chases a pointer per entry, and carrying every key to a
+// new place (rows inserted above them) moves no node and allocates nothing.
+// Iteration follows the table: an order no caller may rely on (every list
+// taken from a walk is sorted before its order matters). Erasing moves other
+// entries, so it invalidates iterators and references.
+template <class V>
+class CellKeyMap {
+    template <bool Const>
+    class Iter;
+
+public:
+    using mapped_type = V;
+    // What an iterator points at: the key and the value, by reference.
+    template <bool Const>
+    struct EntryRef {
+        const CellKey& first;
+        std::conditional_t<Const, const V&, V&> second;
+    };
+    using iterator = Iter<false>;
+    using const_iterator = Iter<true>;
+
+    CellKeyMap() = default;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() {
+        keys_.clear();
+        values_.clear();
+        size_ = 0;
+    }
+    // Room for n entries without growing.
+    void reserve(std::size_t n) {
+        const std::size_t want = std::bit_ceil(std::max<std::size_t>(16, n + n / 3 + 1));
+        if (want > keys_.size()) rehash(want);
+    }
+
+    iterator begin() { return iterator(this, first_used(0)); }
+    iterator end() { return iterator(this, keys_.size()); }
+    const_iterator begin() const { return const_iterator(this, first_used(0)); }
+    const_iterator end() const { return const_iterator(this, keys_.size()); }
+
+    iterator find(const CellKey& key) {
+        const std::size_t i = slot_of_key(key);
+        return i == kNone ? end() : iterator(this, i);
+    }
+    const_iterator find(const CellKey& key) const {
+        const std::size_t i = slot_of_key(key);
+        return i == kNone ? end() : const_iterator(this, i);
+    }
+    bool contains(const CellKey& key) const { return slot_of_key(key) != kNone; }
+    // The value of the key, a default one added when missing.
+    V& operator[](const CellKey& key) { return values_[slot_for_insert(key)]; }
+    void insert_or_assign(const CellKey& key, V value) { values_[slot_for_insert(key)] = std::move(value); }
+    void erase(const_iterator it) { erase_slot(it.index_); }
+    void erase(iterator it) { erase_slot(it.index_); }
+    bool erase(const CellKey& key) {
+        const std::size_t i = slot_of_key(key);
+        if (i == kNone) return false;
+        erase_slot(i);
+        return true;
+    }
+
+    // Moves every entry whose key move_key(CellKey&) changes to its new key,
+    // in one walk into a new table. The mapping must keep distinct keys
+    // distinct; nothing is reallocated when no key moves.
+    template <class MoveKey>
+    void rekey(MoveKey&& move_key) {
+        std::vector<CellKey> keys = keys_;
+        bool moved = false;
+        for (CellKey& k : keys) {
+            if (k.sheet != kEmpty) moved = move_key(k) || moved;
+        }
+        if (!moved) return;
+        std::vector<V> values = std::move(values_);
+        keys_.assign(keys.size(), CellKey{kEmpty, 0, 0});
+        values_.clear();
+        values_.resize(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].sheet == kEmpty) continue;
+            const std::size_t at = probe(keys[i]);
+            keys_[at] = keys[i];
+            values_[at] = std::move(values[i]);
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = UINT64_MAX;  // the sheet of a free slot
+    static constexpr std::size_t kNone = SIZE_MAX;
+
+    template <bool Const>
+    class Iter {
+    public:
+        using Map = std::conditional_t<Const, const CellKeyMap, CellKeyMap>;
+        struct Arrow {
+            EntryRef<Const> ref;
+            const EntryRef<Const>* operator->() const { return &ref; }
+        };
+        Iter() = default;
+        Iter(Map* map, std::size_t index) : map_(map), index_(index) {}
+        operator Iter<true>() const
+            requires(!Const)
+        {
+            return Iter<true>(map_, index_);
+        }
+        EntryRef<Const> operator*() const { return EntryRef<Const>{map_->keys_[index_], map_->values_[index_]}; }
+        Arrow operator->() const { return Arrow{**this}; }
+        Iter& operator++() {
+            index_ = map_->first_used(index_ + 1);
+            return *this;
+        }
+        friend bool operator==(const Iter& a, const Iter& b) { return a.index_ == b.index_; }
+
+    private:
+        friend class CellKeyMap;
+        Map* map_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    static std::size_t home_of(const CellKey& k) { return CellKeyHash{}(k); }
+    std::size_t first_used(std::size_t i) const {
+        while (i < keys_.size() && keys_[i].sheet == kEmpty) ++i;
+        return i;
+    }
+    // The key's slot, or the free slot where it would go.
+    std::size_t probe(const CellKey& key) const {
+        const std::size_t mask = keys_.size() - 1;
+        for (std::size_t i = home_of(key) & mask;; i = (i + 1) & mask) {
+            if (keys_[i].sheet == kEmpty || keys_[i] == key) return i;
+        }
+    }
+    std::size_t slot_of_key(const CellKey& key) const {
+        if (size_ == 0) return kNone;
+        const std::size_t i = probe(key);
+        return keys_[i].sheet == kEmpty ? kNone : i;
+    }
+    std::size_t slot_for_insert(const CellKey& key) {
+        if ((size_ + 1) * 4 > keys_.size() * 3) rehash(std::max<std::size_t>(16, keys_.size() * 2));
+        const std::size_t i = probe(key);
+        if (keys_[i].sheet == kEmpty) {
+            keys_[i] = key;
+            ++size_;
+        }
+        return i;
+    }
+    void erase_slot(std::size_t gap) {
+        const std::size_t mask = keys_.size() - 1;
+        // Entries after the gap whose home is not between the gap and them
+        // move back into it, so every probe run stays unbroken.
+        for (std::size_t i = (gap + 1) & mask; keys_[i].sheet != kEmpty; i = (i + 1) & mask) {
+            const std::size_t home = home_of(keys_[i]) & mask;
+            if (((i - home) & mask) >= ((i - gap) & mask)) {
+                keys_[gap] = keys_[i];
+                values_[gap] = std::move(values_[i]);
+                gap = i;
+            }
+        }
+        keys_[gap] = CellKey{kEmpty, 0, 0};
+        values_[gap] = V{};
+        --size_;
+    }
+    void rehash(std::size_t capacity) {
+        std::vector<CellKey> keys = std::move(keys_);
+        std::vector<V> values = std::move(values_);
+        keys_.assign(capacity, CellKey{kEmpty, 0, 0});
+        values_.clear();
+        values_.resize(capacity);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].sheet == kEmpty) continue;
+            const std::size_t at = probe(keys[i]);
+            keys_[at] = keys[i];
+            values_[at] = std::move(values[i]);
+        }
+    }
+
+    std::vector<CellKey> keys_;
+    std::vector<V> values_;
     std::size_t size_ = 0;
 };
 

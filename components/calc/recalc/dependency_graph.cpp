@@ -124,11 +124,10 @@ void compact_dirty_indexes(DependencyGraph& graph) {
 }
 
 void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, std::vector<CellKey>* unparsed) {
+    // The maps grow as formulas are met: reserving a slot for every stored
+    // cell would make a table of mostly constants many times too large to
+    // walk.
     graph = DependencyGraph{};
-    std::size_t cells = 0;
-    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) cells += workbook.sheet(s).cells.size();
-    graph.precedents.reserve(cells);
-    graph.cell_dependents.reserve(cells);
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (!cell.formula) return;

@@ -2,7 +2,8 @@
 // and the inverse question, which formula cells read a given cell or
 // rectangle.
 //
-// Single cells are kept in a hash map from the cell to its readers. Narrow
+// Single cells are kept in an open-addressing map from the cell to its
+// readers (so are the formula cells' own records). Narrow
 // rectangles (64 columns or fewer) are entered once per column they cover in
 // that column's interval index; wider ones once in their sheet's index, so a
 // whole-row reference costs one span. The graph is derived data: it is never
@@ -59,8 +60,8 @@ ClassifiedReferences classify_references(const std::vector<Area>& areas);
 inline constexpr std::uint32_t kNarrowColumns = 64;
 
 struct DependencyGraph {
-    std::unordered_map<CellKey, CellReferences, CellKeyHash> precedents;
-    std::unordered_map<CellKey, ReaderSet, CellKeyHash> cell_dependents;
+    CellKeyMap<CellReferences> precedents;
+    CellKeyMap<ReaderSet> cell_dependents;
     std::unordered_map<SheetColumn, IntervalIndex<ColumnSpan>, SheetColumnHash> column_index;
     std::unordered_map<std::uint64_t, IntervalIndex<WideSpan>> wide_index;
     std::unordered_set<CellKey, CellKeyHash> volatile_cells;

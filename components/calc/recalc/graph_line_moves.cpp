@@ -77,7 +77,7 @@ bool move_cell_key(CellKey& k, const LineMove& m) {
     return true;
 }
 
-// Re-keys the entries of a hash map whose keys move; the mapping is
+// Re-keys the entries of a node-based hash map whose keys move; the mapping is
 // one-to-one on the keys that remain, so no two entries meet.
 template <class Map, class MoveKey>
 void rekey_map(Map& map, MoveKey&& move_key) {
@@ -125,19 +125,19 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
 
     // Every entry left belongs to a carried formula, so each read area and
     // each cell moves by where it lies.
-    for (auto& [cell, refs] : graph.precedents) {
+    for (const auto& [cell, refs] : graph.precedents) {
         for (Area& a : refs.areas) {
             if (a.sheet != move.sheet) continue;
             if (move.rows) move_span(a.row1, a.row2, move);
             else move_span(a.col1, a.col2, move);
         }
     }
-    rekey_map(graph.precedents, [&](CellKey& k) { return move_cell_key(k, move); });
+    graph.precedents.rekey([&](CellKey& k) { return move_cell_key(k, move); });
 
-    for (auto& [cell, readers] : graph.cell_dependents) {
+    for (const auto& [cell, readers] : graph.cell_dependents) {
         readers.remap([&](CellKey& k) { return move_cell_key(k, move); });
     }
-    rekey_map(graph.cell_dependents, [&](CellKey& k) { return move_cell_key(k, move); });
+    graph.cell_dependents.rekey([&](CellKey& k) { return move_cell_key(k, move); });
 
     for (auto& [key, index] : graph.column_index) {
         const bool on_sheet = key.sheet == move.sheet;

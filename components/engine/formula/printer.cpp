@@ -570,11 +570,28 @@ bool starts_with_sheet(const Expr& e) {
     }
 }
 
+// Column letters and the row number written straight into the text (a
+// printed formula is mostly references: no piece goes through a string of
+// its own).
+void append_column_letters(std::string& out, std::uint32_t col) {
+    char buf[8];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (std::uint64_t n = std::uint64_t{col} + 1; n > 0; n = (n - 1) / 26) *--p = static_cast<char>('A' + (n - 1) % 26);
+    out.append(p, end);
+}
+
+void append_line_number(std::string& out, std::uint32_t line) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::uint64_t{line} + 1);
+    out.append(buf, r.ptr);
+}
+
 void append_cell(std::string& out, const CellAddr& c) {
     if (c.col_abs) out += '$';
-    out += column_letters(c.col);
+    append_column_letters(out, c.col);
     if (c.row_abs) out += '$';
-    out += std::to_string(std::uint64_t{c.row} + 1);
+    append_line_number(out, c.row);
 }
 
 std::string sheet_prefix(const SheetSpec& sheet) {
@@ -634,7 +651,7 @@ public:
             out += '}';
             break;
         }
-        case ExprKind::Ref: out += reference_to_text(e.as<Reference>()); break;
+        case ExprKind::Ref: append_reference_text(out, e.as<Reference>()); break;
         case ExprKind::Name: {
             const std::string& n = e.as<ExprName>().name;
             auto bang = n.rfind('!');
@@ -875,7 +892,7 @@ private:
             return;
         }
         if (const auto* r = x.get_if<Reference>(); r && !std::holds_alternative<CellAddr>(r->area) && !is_closed(node)) {
-            out += reference_to_text(*r, trim_text(u.op));
+            append_reference_text(out, *r, trim_text(u.op));
             return;
         }
         if (trim_operator_form(u) && !is_closed(node)) {
@@ -947,7 +964,13 @@ bool trim_operator_form(const ExprUnary& u) {
 }  // namespace
 
 std::string reference_to_text(const Reference& ref, std::string_view sep) {
-    std::string out = sheet_prefix(ref.sheet);
+    std::string out;
+    append_reference_text(out, ref, sep);
+    return out;
+}
+
+void append_reference_text(std::string& out, const Reference& ref, std::string_view sep) {
+    if (!std::holds_alternative<SheetLocal>(ref.sheet)) out += sheet_prefix(ref.sheet);
     struct V {
         std::string& out;
         std::string_view sep;
@@ -959,21 +982,20 @@ std::string reference_to_text(const Reference& ref, std::string_view sep) {
         }
         void operator()(const AreaRows& r) const {
             if (r.first_abs) out += '$';
-            out += std::to_string(std::uint64_t{r.first} + 1);
+            append_line_number(out, r.first);
             out += sep;
             if (r.last_abs) out += '$';
-            out += std::to_string(std::uint64_t{r.last} + 1);
+            append_line_number(out, r.last);
         }
         void operator()(const AreaCols& c) const {
             if (c.first_abs) out += '$';
-            out += column_letters(c.first);
+            append_column_letters(out, c.first);
             out += sep;
             if (c.last_abs) out += '$';
-            out += column_letters(c.last);
+            append_column_letters(out, c.last);
         }
     };
     std::visit(V{out, sep}, ref.area);
-    return out;
 }
 
 bool sheet_name_needs_quotes(std::string_view name) {

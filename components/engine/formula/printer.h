@@ -27,5 +27,7 @@ std::string quote_sheet_name(std::string_view name);
 bool sheet_name_needs_quotes(std::string_view name);
 // A reference with its sheet prefix; `separator` replaces ":" (trim texts).
 std::string reference_to_text(const Reference& ref, std::string_view separator = ":");
+// The same text appended to `out`.
+void append_reference_text(std::string& out, const Reference& ref, std::string_view separator = ":");
 
 }  // namespace kg::sheet

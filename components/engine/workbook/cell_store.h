@@ -241,6 +241,8 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
     struct Source {
         BandRow* row = nullptr;
         bool movable = false;
+        RowEntry* lo = nullptr;  // the row's cells inside the columns: [lo, hi)
+        RowEntry* hi = nullptr;
     };
     std::vector<Source> rows(n);
     std::vector<Source> outside;  // rows of the old bands outside the rows sorted
@@ -267,6 +269,9 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
         while (to != end && to->col <= last_col) ++to;
         return std::pair<RowEntry*, RowEntry*>{from, to};
     };
+    for (Source& src : rows) {
+        if (src.row != nullptr) std::tie(src.lo, src.hi) = in_columns(*src.row);
+    }
     // Where each source row goes; a row no position asks for is dropped (perm
     // not a permutation), and a row asked for twice goes to the last asker.
     constexpr std::uint32_t kNowhere = UINT32_MAX;
@@ -283,8 +288,7 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
     std::size_t moving_count = 0;
     for (std::size_t s = 0; s < n; ++s) {
         if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
-        const auto [from, to] = in_columns(*rows[s].row);
-        moving_count += static_cast<std::size_t>(to - from);
+        moving_count += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
     }
     const std::size_t per_row = std::max<std::size_t>(1, moving_count / n);
     const std::size_t block = std::clamp<std::size_t>(std::bit_floor(std::max<std::size_t>(1, 16384 / per_row)), 64, 4096);
@@ -292,8 +296,7 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
     std::vector<std::size_t> bucket_at(block_count + 1, 0);  // block b: moving[bucket_at[b] .. bucket_at[b + 1])
     for (std::size_t s = 0; s < n; ++s) {
         if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
-        const auto [from, to] = in_columns(*rows[s].row);
-        bucket_at[dest_of[s] / block + 1] += static_cast<std::size_t>(to - from);
+        bucket_at[dest_of[s] / block + 1] += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
     }
     for (std::size_t b = 0; b < block_count; ++b) bucket_at[b + 1] += bucket_at[b];
     struct Moving {
@@ -307,8 +310,7 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
             if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
             const Source src = rows[s];
             const std::uint32_t k = dest_of[s];
-            const auto [from, to] = in_columns(*src.row);
-            for (RowEntry* e = from; e != to; ++e) {
+            for (RowEntry* e = src.lo; e != src.hi; ++e) {
                 Moving& m = moving[bucket_fill[k / block]++];
                 m.to = k;
                 m.cell = take_cell(*e, src.movable);
@@ -357,7 +359,8 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
             if (own.row != nullptr) {
                 own_begin = own.row->cells.data();
                 own_end = own_begin + own.row->cells.size();
-                std::tie(own_lo, own_hi) = in_columns(*own.row);
+                own_lo = own.lo;
+                own_hi = own.hi;
             }
             const std::size_t take_lo = local_at[k - block_first];
             const std::size_t take_hi = local_at[k - block_first + 1];

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,101 @@ Ordering sort_number_order(double a, double b) {
     return compare_numbers_tolerant(a, b);
 }
 
+// The order stable_line_order's comparison gives, found by a stable radix
+// sort instead, when every key is a plain value key whose records are
+// numbers (finite), texts whose folded form fits the packed word, or empty:
+// the comparison then orders by kind (numbers before texts, reversed when
+// descending, empty cells last either way) and by the number or the word.
+// Numbers that the tolerant comparison could call equal while they differ
+// would make it no strict order, so when two such neighbours are found the
+// answer is none and the comparison sort decides as before.
+std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vector<SortKey>& keys,
+                                                                std::vector<SortPackedLine>& entries) {
+    const std::size_t n = entries.size();
+    const std::size_t key_count = keys.size();
+    struct RadixEntry {
+        std::uint64_t word[kSortPackedKeys] = {};  // order-preserving, direction applied
+        std::uint32_t line = 0;
+        std::uint8_t kind[kSortPackedKeys] = {};   // 0, 1: numbers and texts in the key's direction; 2: empty
+    };
+    std::vector<RadixEntry> from(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SortPackedLine& e = entries[i];
+        RadixEntry& r = from[i];
+        r.line = e.line;
+        for (std::size_t k = 0; k < key_count; ++k) {
+            const bool descending = keys[k].descending;
+            if (e.rank[k] == 3) {
+                r.kind[k] = 2;
+                continue;
+            }
+            std::uint64_t w = e.word[k];
+            if (e.rank[k] == 0) {
+                double x = std::bit_cast<double>(w);
+                if (!std::isfinite(x)) return std::nullopt;
+                if (x == 0) x = 0;  // -0 and 0 are equal
+                w = std::bit_cast<std::uint64_t>(x);
+                w = (w >> 63) != 0 ? ~w : w | (std::uint64_t{1} << 63);
+            } else if (e.rank[k] != 1 || !e.short_text[k]) {
+                return std::nullopt;
+            }
+            r.kind[k] = static_cast<std::uint8_t>((e.rank[k] == 1) != descending ? 1 : 0);
+            r.word[k] = descending ? ~w : w;
+        }
+    }
+    // Least significant digit first: the last key's bytes, its kind, and so
+    // on to the first key's kind. A digit's counts do not depend on the
+    // order, so one walk counts them all; digits every entry shares are
+    // skipped.
+    constexpr std::size_t kDigits = 9;  // eight bytes and the kind
+    const auto digit_of = [](const RadixEntry& r, std::size_t k, std::size_t d) -> std::size_t {
+        return d == 8 ? r.kind[k] : static_cast<std::size_t>((r.word[k] >> (8 * d)) & 0xFF);
+    };
+    std::vector<std::uint32_t> counts(key_count * kDigits * 256);
+    for (const RadixEntry& r : from) {
+        for (std::size_t k = 0; k < key_count; ++k) {
+            for (std::size_t d = 0; d < kDigits; ++d) ++counts[(k * kDigits + d) * 256 + digit_of(r, k, d)];
+        }
+    }
+    std::vector<RadixEntry> to(n);
+    for (std::size_t k = key_count; k-- > 0;) {
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            std::uint32_t* const c = counts.data() + (k * kDigits + d) * 256;
+            if (std::find(c, c + 256, static_cast<std::uint32_t>(n)) != c + 256) continue;
+            std::uint32_t at = 0;
+            for (std::size_t v = 0; v < 256; ++v) {
+                const std::uint32_t here = c[v];
+                c[v] = at;
+                at += here;
+            }
+            for (const RadixEntry& r : from) to[c[digit_of(r, k, d)]++] = r;
+            from.swap(to);
+        }
+    }
+    // Neighbours equal under the keys before one that holds different
+    // numbers must be clearly apart there, or the tolerant comparison might
+    // not agree with the exact order.
+    for (std::size_t i = 1; i < n; ++i) {
+        const RadixEntry& a = from[i - 1];
+        const RadixEntry& b = from[i];
+        for (std::size_t k = 0; k < key_count; ++k) {
+            if (a.kind[k] != b.kind[k]) break;
+            if (a.word[k] == b.word[k]) continue;
+            const SortPackedLine& x = entries[a.line];
+            const SortPackedLine& y = entries[b.line];
+            if (x.rank[k] == 0) {
+                const double p = std::bit_cast<double>(x.word[k]);
+                const double q = std::bit_cast<double>(y.word[k]);
+                if (!(std::fabs(p - q) > std::fmax(std::fabs(p), std::fabs(q)) * 1e-13)) return std::nullopt;
+            }
+            break;
+        }
+    }
+    std::vector<std::uint32_t> perm(n);
+    for (std::size_t i = 0; i < n; ++i) perm[i] = from[i].line;
+    return perm;
+}
+
 // The stable order of the lines under the keys taken together, as
 // compare_sort_lines gives it, in one stable sort. The first keys of the
 // plain kind are decided from the packed entries where they can be, so the
@@ -171,6 +267,9 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
         for (std::size_t k = 0; k < packed; ++k) {
             if (fast[k]) pack_sort_key(line[k], e, k);
         }
+    }
+    if (keys.size() <= kSortPackedKeys && std::all_of(fast, fast + packed, [](bool f) { return f; })) {
+        if (std::optional<std::vector<std::uint32_t>> perm = sort_radix_line_order(keys, entries)) return std::move(*perm);
     }
     const auto slow = [&](const SortPackedLine& a, const SortPackedLine& b, std::size_t k) {
         return compare_sort_key(keys[k], records.line(a.line)[k], records.line(b.line)[k], match_case);

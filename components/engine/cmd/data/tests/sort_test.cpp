@@ -237,5 +237,56 @@ TEST(DataSort, SeveralKeysOrderAsTheRecordsDo) {
     }
 }
 
+
+// Two keys of short texts, numbers and blanks are ordered by a radix sort;
+// it must give the record comparison's order in every direction, also with
+// -0 beside 0, and numbers the tolerant comparison calls equal (0.1 + 0.2
+// and 0.3) send the sort back to the comparison, with the same answer.
+TEST(DataSort, RadixOrderMatchesRecordOrder) {
+    const std::vector<std::string> values = {R"("key 1")", R"("Key 1")", R"("key 10")", R"("ß")", R"("Äb")", R"("äa")",
+                                             R"("")",      "null",       "-0.0",         "0",      "-5",      "1e300",
+                                             "2.5",        "-1e-300",    R"("zz")",      "3",      "12345678.5"};
+    for (const bool near_equal : {false, true}) {
+        std::uint32_t seed = near_equal ? 7u : 3u;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % 1000u;
+        };
+        std::string rows = R"([["A","B","N"])";
+        constexpr std::uint32_t kRows = 60;
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            std::string b = values[next() % values.size()];
+            if (near_equal && r % 7 == 0) b = r % 2 == 0 ? "0.30000000000000004" : "0.3";
+            rows += ",[" + values[next() % values.size()] + "," + b + "," + std::to_string(r) + "]";
+        }
+        rows += "]";
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            Engine engine = book_with(rows);
+            const Workbook before = *engine.active_document()->workbook;
+            std::vector<SortKey> keys(2);
+            for (std::uint32_t k = 0; k < 2; ++k) {
+                keys[k].key_line = k;
+                keys[k].descending = ((pattern >> k) & 1) != 0;
+            }
+            const auto records = sort_row_keys(before, 0, keys, 1, kRows);
+            std::vector<std::size_t> order(records.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return compare_sort_lines(keys, false, records[a], records[b]) == Ordering::Less;
+            });
+            Texts expected;
+            for (std::size_t i : order) expected.push_back(std::to_string(i + 1));
+            std::string args = R"({"range":"A1:C61","header":true,"keys":[)";
+            for (std::uint32_t k = 0; k < 2; ++k) {
+                args += std::string(k == 0 ? "" : ",") + R"({"column":")" + std::string(1, static_cast<char>('A' + k)) +
+                        R"(","order":")" + (keys[k].descending ? "desc" : "asc") + R"("})";
+            }
+            args += "]}";
+            ASSERT_TRUE(run(engine, "data.sort", args).ok()) << args;
+            EXPECT_EQ(column_texts(engine, 2, 1, kRows), expected) << args << " near_equal " << near_equal;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

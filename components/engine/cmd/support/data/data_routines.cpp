@@ -33,11 +33,19 @@ std::uint32_t sort_color_key(const Workbook& workbook, const Sheet& sheet, const
 // The lower-case code points compare_text_ci walks, as UTF-8: byte order
 // of the result is code point order.
 std::string fold_text_ci(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto len = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < len;) {
+    // The ASCII start lower-cased in place in one go; the rest, from the
+    // first other byte, by code point.
+    std::int32_t i = 0;
+    while (i < len && bytes[i] < 0x80) ++i;
+    std::string out(text.substr(0, static_cast<std::size_t>(i)));
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    if (i == len) return out;
+    out.reserve(text.size());
+    while (i < len) {
         // ASCII lower-cases to ASCII: A-Z become a-z, the rest stay.
         if (bytes[i] < 0x80) {
             const std::uint8_t b = bytes[i++];
