@@ -357,20 +357,7 @@ namespace {
 // The box a docked element's gaps are measured from (slide points): the
 // union of the legend's icons and texts, else the element of that id.
 std::optional<chart::Rect> spacing_element_box(const std::vector<OverlayElement>& elements, std::string_view name) {
-    if (name == "legend") {
-        double l = 0, t = 0, r = 0, b = 0;
-        bool any = false;
-        for (const OverlayElement& e : elements) {
-            if (!e.id.starts_with("legendIcon-") && !e.id.starts_with("legendText-")) continue;
-            l = any ? std::fmin(l, e.x) : e.x;
-            t = any ? std::fmin(t, e.y) : e.y;
-            r = any ? std::fmax(r, e.x + e.width) : e.x + e.width;
-            b = any ? std::fmax(b, e.y + e.height) : e.y + e.height;
-            any = true;
-        }
-        if (!any) return std::nullopt;
-        return chart::Rect{l, t, r - l, b - t};
-    }
+    if (name == "legend") return legend_items_box(elements);
     std::string id(name);
     if (id.starts_with("axisTitle:")) id.replace(0, 10, "axisTitle-");
     const OverlayElement* e = element_by_id(elements, id);

@@ -43,23 +43,30 @@ void legend_layouts_fill(LegendLayout& l, const Json& object, const chart::Chart
 
 }  // namespace
 
+std::optional<chart::Rect> legend_items_box(const std::vector<OverlayElement>& elements, bool with_frame) {
+    double l = 0, t = 0, r = 0, b = 0;
+    bool any = false;
+    for (const OverlayElement& e : elements) {
+        if (!(with_frame && e.id == "legend") && !e.id.starts_with("legendIcon-") && !e.id.starts_with("legendText-"))
+            continue;
+        // fmin and fmax skip a NaN edge.
+        l = any ? std::fmin(l, e.x) : e.x;
+        t = any ? std::fmin(t, e.y) : e.y;
+        r = any ? std::fmax(r, e.x + e.width) : e.x + e.width;
+        b = any ? std::fmax(b, e.y + e.height) : e.y + e.height;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return chart::Rect{l, t, r - l, b - t};
+}
+
 LegendLayout legend_layout(const Json& document, const chart::ChartLayout& layout,
                            const std::vector<OverlayElement>& elements, double gap) {
     LegendLayout l;
-    double left = 0, top = 0, right = 0, bottom = 0;
-    bool any = false;
-    for (const OverlayElement& e : elements) {
-        if (!e.id.starts_with("legendIcon-") && !e.id.starts_with("legendText-")) continue;
-        // fmin and fmax skip a NaN edge.
-        left = any ? std::fmin(left, e.x) : e.x;
-        top = any ? std::fmin(top, e.y) : e.y;
-        right = any ? std::fmax(right, e.x + e.width) : e.x + e.width;
-        bottom = any ? std::fmax(bottom, e.y + e.height) : e.y + e.height;
-        any = true;
-    }
-    if (!any) return l;
+    const std::optional<chart::Rect> box = legend_items_box(elements);
+    if (!box) return l;
     l.block = LegendLayout::Block::Legend;
-    l.size = chart::Size{(right - left) / 0.75, (bottom - top) / 0.75};
+    l.size = chart::Size{box->width / 0.75, box->height / 0.75};
     const Json& legend = legend_layouts_object(document, "legend");
     legend_layouts_fill(l, legend, layout, gap, "free");
     l.horizontal = legend_layouts_text(legend, "orientation") == "horizontal";

@@ -18,6 +18,10 @@
 
 namespace kg::addin::overlay {
 
+// The union of the legend's icons and texts (and its frame element "legend"
+// when asked); none without any. NaN edges are skipped.
+std::optional<chart::Rect> legend_items_box(const std::vector<OverlayElement>& elements, bool with_frame = false);
+
 struct LegendLayout {
     enum class Block : std::uint8_t { Legend = 0, SizeKey = 1, None = 2 };
     Block block = Block::None;

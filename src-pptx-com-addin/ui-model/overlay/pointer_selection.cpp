@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/ui-model/overlay/click_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/legend_layouts.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
@@ -353,18 +354,9 @@ std::optional<HandleTarget> legend_move_target(const std::vector<OverlayElement>
     const bool legend_part = id == "legend" || (id.size() >= 11 && (id.starts_with("legendIcon-") ||
                                                                      id.starts_with("legendText-")));
     if (!legend_part) return std::nullopt;
-    double l = 0, t = 0, r = 0, b = 0;
-    bool any = false;
-    for (const OverlayElement& e : elements) {
-        if (e.id != "legend" && !e.id.starts_with("legendIcon-") && !e.id.starts_with("legendText-")) continue;
-        l = any ? std::fmin(l, e.x) : e.x;
-        t = any ? std::fmin(t, e.y) : e.y;
-        r = any ? std::fmax(r, e.x + e.width) : e.x + e.width;
-        b = any ? std::fmax(b, e.y + e.height) : e.y + e.height;
-        any = true;
-    }
-    if (!any) return std::nullopt;
-    return LegendTarget{{l, t, r - l, b - t}, "legend"};
+    const std::optional<chart::Rect> box = legend_items_box(elements, true);
+    if (!box) return std::nullopt;
+    return LegendTarget{*box, "legend"};
 }
 
 std::optional<HandleTarget> legend_drag_target_at(const OverlayController& c, std::int32_t x, std::int32_t y) {
