@@ -200,6 +200,32 @@ TEST(DataSort, PackedOrderMatchesRecordOrder) {
     }
 }
 
+// Sorts rows 2..(last_row + 1) of columns A.. by `keys` (each key's column
+// is its key line) and checks that the row numbers kept in column
+// `number_column` come out in the order a stable sort under
+// compare_sort_lines gives the lines' records.
+void expect_sort_in_record_order(Engine& engine, const std::vector<SortKey>& keys, std::uint32_t last_row,
+                                 std::uint32_t number_column, const std::string& note) {
+    const Workbook before = *engine.active_document()->workbook;
+    const auto records = sort_row_keys(before, 0, keys, 1, last_row);
+    std::vector<std::size_t> order(records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return compare_sort_lines(keys, false, records[a], records[b]) == Ordering::Less;
+    });
+    Texts expected;
+    for (std::size_t i : order) expected.push_back(std::to_string(i + 1));
+    std::string args = R"({"range":"A1:)" + std::string(1, static_cast<char>('A' + number_column)) +
+                       std::to_string(last_row + 1) + R"(","header":true,"keys":[)";
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        args += std::string(k == 0 ? "" : ",") + R"({"column":")" + std::string(1, static_cast<char>('A' + k)) +
+                R"(","order":")" + (keys[k].descending ? "desc" : "asc") + R"("})";
+    }
+    args += "]}";
+    ASSERT_TRUE(run(engine, "data.sort", args).ok()) << args;
+    EXPECT_EQ(column_texts(engine, number_column, 1, last_row), expected) << args << note;
+}
+
 // With several keys the command orders as the lines' records compared key by
 // key do (a stable sort under compare_sort_lines): ties of the first key go
 // to the second, a third key is compared from the records, blanks, errors
@@ -212,28 +238,12 @@ TEST(DataSort, SeveralKeysOrderAsTheRecordsDo) {
         R"([1,"B","b",13],["#N/A","b","a",14],["alphabet soup 2",3,"x",15]])";
     for (int pattern = 0; pattern < 4; ++pattern) {
         Engine engine = book_with(rows);
-        const Workbook before = *engine.active_document()->workbook;
         std::vector<SortKey> keys(3);
         for (std::uint32_t k = 0; k < 3; ++k) {
             keys[k].key_line = k;
             keys[k].descending = ((pattern >> (k % 2)) & 1) != 0;
         }
-        const auto records = sort_row_keys(before, 0, keys, 1, 15);
-        std::vector<std::size_t> order(records.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return compare_sort_lines(keys, false, records[a], records[b]) == Ordering::Less;
-        });
-        Texts expected;
-        for (std::size_t i : order) expected.push_back(std::to_string(i + 1));
-        std::string args = R"({"range":"A1:D16","header":true,"keys":[)";
-        for (std::uint32_t k = 0; k < 3; ++k) {
-            args += std::string(k == 0 ? "" : ",") + R"({"column":")" + std::string(1, static_cast<char>('A' + k)) +
-                    R"(","order":")" + (keys[k].descending ? "desc" : "asc") + R"("})";
-        }
-        args += "]}";
-        ASSERT_TRUE(run(engine, "data.sort", args).ok()) << args;
-        EXPECT_EQ(column_texts(engine, 3, 1, 15), expected) << args;
+        expect_sort_in_record_order(engine, keys, 15, 3, "");
     }
 }
 
@@ -262,28 +272,12 @@ TEST(DataSort, RadixOrderMatchesRecordOrder) {
         rows += "]";
         for (int pattern = 0; pattern < 4; ++pattern) {
             Engine engine = book_with(rows);
-            const Workbook before = *engine.active_document()->workbook;
             std::vector<SortKey> keys(2);
             for (std::uint32_t k = 0; k < 2; ++k) {
                 keys[k].key_line = k;
                 keys[k].descending = ((pattern >> k) & 1) != 0;
             }
-            const auto records = sort_row_keys(before, 0, keys, 1, kRows);
-            std::vector<std::size_t> order(records.size());
-            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                return compare_sort_lines(keys, false, records[a], records[b]) == Ordering::Less;
-            });
-            Texts expected;
-            for (std::size_t i : order) expected.push_back(std::to_string(i + 1));
-            std::string args = R"({"range":"A1:C61","header":true,"keys":[)";
-            for (std::uint32_t k = 0; k < 2; ++k) {
-                args += std::string(k == 0 ? "" : ",") + R"({"column":")" + std::string(1, static_cast<char>('A' + k)) +
-                        R"(","order":")" + (keys[k].descending ? "desc" : "asc") + R"("})";
-            }
-            args += "]}";
-            ASSERT_TRUE(run(engine, "data.sort", args).ok()) << args;
-            EXPECT_EQ(column_texts(engine, 2, 1, kRows), expected) << args << " near_equal " << near_equal;
+            expect_sort_in_record_order(engine, keys, kRows, 2, near_equal ? " near_equal 1" : " near_equal 0");
         }
     }
 }
