@@ -117,32 +117,40 @@ std::optional<std::string> resolve_target(std::string_view source, std::string_v
 }
 
 const Part* Package::part(std::string_view name) const {
-    const std::string wanted = lower(name);
-    for (const Part& p : parts_)
-        if (lower(p.name) == wanted) return &p;
-    return nullptr;
+    const auto it = index_.find(lower(name));
+    return it == index_.end() ? nullptr : &parts_[it->second];
 }
 
 void Package::put_part(Part part) {
-    const std::string wanted = lower(part.name);
-    for (Part& p : parts_) {
-        if (lower(p.name) == wanted) {
-            p = std::move(part);
-            return;
-        }
+    auto [it, added] = index_.try_emplace(lower(part.name), parts_.size());
+    if (added) {
+        parts_.push_back(std::move(part));
+    } else {
+        parts_[it->second] = std::move(part);
     }
-    parts_.push_back(std::move(part));
 }
 
 bool Package::remove_part(std::string_view name) {
-    const std::string wanted = lower(name);
-    for (auto it = parts_.begin(); it != parts_.end(); ++it) {
-        if (lower(it->name) == wanted) {
-            parts_.erase(it);
-            return true;
-        }
+    const auto it = index_.find(lower(name));
+    if (it == index_.end()) return false;
+    const std::size_t at = it->second;
+    index_.erase(it);
+    parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [key, position] : index_)
+        if (position > at) --position;
+    return true;
+}
+
+std::size_t Package::remove_parts(const std::vector<std::string>& names) {
+    std::set<std::string> wanted;
+    for (const std::string& n : names) wanted.insert(lower(n));
+    const std::size_t before = parts_.size();
+    std::erase_if(parts_, [&](const Part& p) { return wanted.count(lower(p.name)) != 0; });
+    if (parts_.size() != before) {
+        index_.clear();
+        for (std::size_t i = 0; i < parts_.size(); ++i) index_.emplace(lower(parts_[i].name), i);
     }
-    return false;
+    return before - parts_.size();
 }
 
 void Package::set_default_type(std::string extension, std::string content_type) {
@@ -215,6 +223,7 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
             return bad("part " + part.name + " has no content type");
         }
         part.data = std::move(e.data);
+        pkg.index_.emplace(lower(part.name), pkg.parts_.size());
         pkg.parts_.push_back(std::move(part));
     }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/result.h"
@@ -54,6 +55,9 @@ public:
     // Adds the part or replaces the one of the same name (kept in its place).
     void put_part(Part part);
     bool remove_part(std::string_view name);
+    // Removes every named part there is (ASCII case ignored) in one pass;
+    // returns how many were removed.
+    std::size_t remove_parts(const std::vector<std::string>& names);
 
     // Content types by file extension (lower case) used where a part has no
     // override of its own.
@@ -70,6 +74,10 @@ public:
 
 private:
     std::vector<Part> parts_;
+    // Each part's position in parts_, by its lower-cased name: a package of a
+    // large deck holds thousands of parts (a tags part per shape), and a
+    // look-up per write must not walk them all.
+    std::unordered_map<std::string, std::size_t> index_;
     std::map<std::string, std::string> defaults_;
     PackageLimits limits_;
 };

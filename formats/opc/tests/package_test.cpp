@@ -56,6 +56,27 @@ TEST(Package, EditsPartsAndRelationships) {
               "application/vnd.openxmlformats-officedocument.presentationml.slide+xml");
 }
 
+// Replacing keeps a part in its place, removing closes the gap, and every
+// look-up after either still finds the right part, in any letter case.
+TEST(Package, LooksUpPartsAfterEveryReplaceAndRemove) {
+    Package pkg;
+    for (const char* name : {"/a.xml", "/B.xml", "/c.xml", "/d.xml", "/e.xml"}) pkg.put_part({name, "t", name});
+    pkg.put_part({"/b.XML", "t", "new b"});
+    EXPECT_TRUE(pkg.remove_part("/A.xml"));
+    EXPECT_FALSE(pkg.remove_part("/a.xml"));
+    EXPECT_EQ(pkg.remove_parts({"/D.xml", "/missing.xml", "/d.xml"}), 1u);
+    std::vector<std::string> order;
+    for (const Part& p : pkg.parts()) order.push_back(p.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"/b.XML", "/c.xml", "/e.xml"}));
+    EXPECT_EQ(pkg.part("/B.xml")->data, "new b");
+    EXPECT_EQ(pkg.part("/E.XML")->data, "/e.xml");
+    EXPECT_EQ(pkg.part("/a.xml"), nullptr);
+    EXPECT_EQ(pkg.part("/d.xml"), nullptr);
+    pkg.put_part({"/a.xml", "t", "back"});
+    EXPECT_EQ(pkg.parts().back().data, "back");
+    EXPECT_EQ(pkg.part("/c.xml")->data, "/c.xml");
+}
+
 TEST(Package, RefusesBrokenPackages) {
     const struct {
         const char* file;

@@ -171,10 +171,12 @@ public:
             if (!rels) return Error{"bad_presentation", rels.error().message};
             for (auto& r : *rels)
                 if (!src_->consumed_rels.count(r.id)) pres_rels.push_back(r);
+            std::vector<std::string> stale;
             for (const std::string& name : src_->model_parts) {
-                pkg_.remove_part(name);
-                pkg_.remove_part(formats::opc::relationships_part_name(name));
+                stale.push_back(name);
+                stale.push_back(formats::opc::relationships_part_name(name));
             }
+            pkg_.remove_parts(stale);
             if (!src_->theme_part.empty() && (p_.theme.colors != src_->theme.colors ||
                                               p_.theme.major_font != src_->theme.major_font ||
                                               p_.theme.minor_font != src_->theme.minor_font))
@@ -261,8 +263,12 @@ private:
         return true;
     }
 
+    // The first free numbered name of the family. Names are only ever taken
+    // during a write, so the search for a family goes on from its last answer
+    // (a deck writes a tags part per shape: thousands of one family).
     std::string fresh(const std::string& prefix, const std::string& suffix) {
-        for (int n = 1;; ++n) {
+        int& n = next_number_[prefix + '\n' + suffix];
+        for (++n;; ++n) {
             std::string name = prefix + std::to_string(n) + suffix;
             if (taken_.insert(lower_name(name)).second) return name;
         }
@@ -439,6 +445,7 @@ private:
     std::string pres_part_;
     XmlNode pres_;
     std::set<std::string> taken_;
+    std::map<std::string, int> next_number_;  // by family: the last number fresh() gave
     std::map<const std::string*, std::string> media_;
     std::set<std::string> kept_ids_;
     std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
