@@ -1,7 +1,7 @@
 #include "install/src/office_repair.h"
 
-#include <unicode/unistr.h>
 
+#include "base/unicode_case.h"
 #include "base/utf8.h"
 #include "install/src/registration.h"
 #include "install/src/registry_store.h"
@@ -64,30 +64,22 @@ bool has_crash_record(const platform::Registry& registry) {
 
 }  // namespace
 
-std::string unicode_lower(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toLower()
-        .toUTF8String(out);
-    return out;
-}
-
 bool data_mentions_path(std::string_view data, std::string_view lower_path) {
     if (lower_path.empty()) return false;
     std::u16string units;
     for (std::size_t i = 0; i + 1 < data.size(); i += 2)
         units.push_back(static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
                                               (static_cast<unsigned char>(data[i + 1]) << 8)));
-    if (unicode_lower(utf16_to_utf8(units)).find(lower_path) != std::string::npos) return true;
+    if (unicode_full_lower(utf16_to_utf8(units)).find(lower_path) != std::string::npos) return true;
     std::string as_text;
     for (std::size_t pos = 0; pos < data.size();) append_utf8(as_text, next_scalar(data, pos));
-    return unicode_lower(as_text).find(lower_path) != std::string::npos;
+    return unicode_full_lower(as_text).find(lower_path) != std::string::npos;
 }
 
 bool office_needs_repair(const platform::Registry& registry, const std::string& install_folder) {
     if (!registry.value_names(Hive::CurrentUser, ppt_addin_key()).ok()) return false;
     if (read_load_behavior(registry) != 3u) return true;
-    if (!disabled_items_naming(registry, unicode_lower(install_folder)).empty()) return true;
+    if (!disabled_items_naming(registry, unicode_full_lower(install_folder)).empty()) return true;
     return has_crash_record(registry);
 }
 
@@ -104,7 +96,7 @@ Result<OfficeRepairReport> repair_office_state(platform::Registry& registry, con
         report.load = load ? OfficeRepairReport::Load::Number : OfficeRepairReport::Load::Missing;
         report.old_load_behavior = load.value_or(0);
     }
-    for (const std::string& name : disabled_items_naming(registry, unicode_lower(install_folder))) {
+    for (const std::string& name : disabled_items_naming(registry, unicode_full_lower(install_folder))) {
         if (auto d = registry.delete_value(Hive::CurrentUser, disabled_items_key(), name); !d.ok())
             return os_failure(d.error());
         report.removed_disabled_items.push_back(name);

@@ -30,6 +30,5 @@ std::vector<std::string> repair_report_lines(const OfficeRepairReport& report);
 // Does the value's data hold the lower-cased path, read as UTF-16LE or as
 // UTF-8 text (lower-cased the same way)?
 bool data_mentions_path(std::string_view data, std::string_view lower_path);
-std::string unicode_lower(std::string_view text);
 
 }  // namespace kg::setup

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/unicode_case.h"
+
 #include "install/src/locations.h"
 #include "install/src/office_repair.h"
 #include "install/src/registration.h"
@@ -172,7 +174,7 @@ TEST(UpdateTask, WritesTheTaskDocumentLineByLine) {
 }
 
 TEST(OfficeRepair, MatchesTheInstallFolderInEitherReading) {
-    const std::string needle = unicode_lower("/Home/Ünïcode/Add-in");
+    const std::string needle = unicode_full_lower("/Home/Ünïcode/Add-in");
     std::string utf16;
     for (char16_t u : utf8_to_utf16("x/HOME/ÜNÏCODE/ADD-IN/versions")) {
         utf16 += static_cast<char>(u & 0xFF);

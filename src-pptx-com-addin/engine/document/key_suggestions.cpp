@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
-#include <unicode/locid.h>
+#include "base/unicode_case.h"
+#include "base/utf8.h"
+
 #include <unicode/stringpiece.h>
 #include <unicode/unistr.h>
 
@@ -19,21 +21,9 @@ icu::UnicodeString from_utf8(std::string_view text) {
         icu::StringPiece(text.data(), static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX))));
 }
 
-std::u32string scalars(const icu::UnicodeString& s) {
-    std::u32string out;
-    out.reserve(static_cast<std::size_t>(s.length()));
-    for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1))
-        out.push_back(static_cast<char32_t>(s.char32At(i)));
-    return out;
-}
-
 // Full lower-case mapping of the root locale (no Turkish or Lithuanian
 // special cases), as scalar values.
-std::u32string lower_scalars(std::string_view text) {
-    icu::UnicodeString s = from_utf8(text);
-    s.toLower(icu::Locale::getRoot());
-    return scalars(s);
-}
+std::u32string lower_scalars(std::string_view text) { return utf8_to_utf32(unicode_full_lower(text)); }
 
 std::size_t levenshtein(const std::u32string& a, const std::u32string& b) {
     // One row of distances over b.

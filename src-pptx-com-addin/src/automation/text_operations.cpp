@@ -1,9 +1,9 @@
 // AddTextBox (a new text box with its text, alignment and name) and
 // ReplaceText (find and replace over the text of slides, groups and table
 // cells, at most 10,000 replacements, one undo entry when anything matches).
-#include <unicode/unistr.h>
 
 #include "base/try.h"
+#include "base/unicode_case.h"
 #include "base/utf8.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/native/list_steps.h"
@@ -132,12 +132,6 @@ void collect_text_ranges(IDispatch* shape, std::vector<ComPtr<IDispatch>>& list,
         if (auto range = dispatch_get_path(shape, "TextFrame.TextRange")) list.push_back(std::move(*range));
 }
 
-std::string lower(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size()))).toLower().toUTF8String(out);
-    return out;
-}
-
 OpResult<void> replace_in_text_range(IDispatch* range, const std::string& find, const std::string& replacement,
                                      bool match_case, bool whole_words, std::int64_t& counter) {
     std::int32_t after = 0;
@@ -182,12 +176,12 @@ OpResult<Json> replace_text_op(IDispatch* application, const Json& args) {
             collect_text_ranges(shape.get(), ranges, 0);
         }
     }
-    const std::string needle = match_case ? *find : lower(*find);
+    const std::string needle = match_case ? *find : unicode_full_lower(*find);
     std::vector<ComPtr<IDispatch>> kept;
     for (auto& range : ranges) {
         auto text = dispatch_get_string(range.get(), "Text");
         if (!text) continue;
-        if ((match_case ? *text : lower(*text)).find(needle) != std::string::npos) kept.push_back(std::move(range));
+        if ((match_case ? *text : unicode_full_lower(*text)).find(needle) != std::string::npos) kept.push_back(std::move(range));
     }
     if (kept.empty()) return Json{{"replaced", 0}, {"capped", false}};
     KG_TRY(begin_presentation_edit(application, presentation.get()));

@@ -1,11 +1,10 @@
 #include "src-pptx-com-addin/ui-model/menu/font_controls.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
 
+#include "base/unicode_case.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
@@ -22,15 +21,6 @@ const Json* font_controls_member(const Json* object, std::string_view key) {
     if (object == nullptr || !object->is_object()) return nullptr;
     const auto it = object->find(key);
     return it == object->end() ? nullptr : &*it;
-}
-
-std::string font_controls_full_lower(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX))));
-    s.toLower(icu::Locale::getRoot());
-    std::string out;
-    s.toUTF8String(out);
-    return out;
 }
 
 Json font_family_options(const ChartMenuState& facts) {
@@ -145,7 +135,7 @@ std::string style_key_text(StyleKey key, const Json* value) {
         const std::string_view trimmed = value != nullptr && value->is_string()
                                              ? trim_unicode_space(value->get_ref<const std::string&>())
                                              : std::string_view();
-        return trimmed.empty() ? std::string("black") : font_controls_full_lower(trimmed);
+        return trimmed.empty() ? std::string("black") : unicode_full_lower(trimmed);
     }
     return *canonical_font_value(style_key_name(key), value, "black");
 }

@@ -1,12 +1,10 @@
 // Popup rows from menu rows, and keyboard navigation of menus and panels.
 #include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "base/unicode_case.h"
 #include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
 #include "src-pptx-com-addin/ui-model/overlay/geometry_steps.h"
 
@@ -15,15 +13,6 @@ namespace kg::addin::toolbar {
 namespace {
 
 using Kind = MenuNavResult::Kind;
-
-std::string full_lower(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX))));
-    s.toLower(icu::Locale::getRoot());
-    std::string out;
-    s.toUTF8String(out);
-    return out;
-}
 
 bool selectable(const KitMenuItem& row) { return row.enabled; }
 
@@ -105,11 +94,11 @@ std::optional<std::size_t> menu_first_selectable(const std::vector<KitMenuItem>&
 std::optional<std::size_t> menu_type_ahead(const std::vector<KitMenuItem>& rows, std::optional<std::size_t> current,
                                            std::string_view typed) {
     if (rows.empty()) return std::nullopt;
-    const std::string prefix = full_lower(typed);
+    const std::string prefix = unicode_full_lower(typed);
     const std::size_t start = current ? *current + 1 : 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::size_t i = (start + k) % rows.size();
-        if (selectable(rows[i]) && full_lower(rows[i].label).starts_with(prefix)) return i;
+        if (selectable(rows[i]) && unicode_full_lower(rows[i].label).starts_with(prefix)) return i;
     }
     return std::nullopt;
 }
