@@ -29,7 +29,6 @@ ChartMap& map_cell() {
 double now_ms() { return host_clock().now_ms(); }
 
 std::optional<RectPt> read_rect(IDispatch* shape) {
-    RectPt r;
     auto l = dispatch_get_f64(shape, "Left");
     auto t = dispatch_get_f64(shape, "Top");
     auto w = dispatch_get_f64(shape, "Width");
