@@ -291,8 +291,9 @@ CmdResult cmd_formulas_create_from_selection(Engine& engine, kg::Json args) {
         if (left) row_side(c1);
         if (right) row_side(c2);
     }
-    auto [kept, defined] = split_new_defined_names(std::move(candidates), replace, wb);
-    const kg::Json skipped = candidate_names_only(std::move(defined));
+    auto split = split_new_defined_names(std::move(candidates), replace, wb);
+    auto& kept = split.first;
+    const kg::Json skipped = candidate_names_only(std::move(split.second));
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         for (const NameCandidate& c : kept) {
             remove_workbook_names_ci(ctx.workbook.names, c.name);

@@ -200,7 +200,8 @@ kg::Result<std::pair<std::uint32_t, Chart>, CmdError> read_insert_chart_args(con
 CmdResult cmd_insert_chart(Engine& engine, kg::Json args) {
     auto read = read_insert_chart_args(engine, args);
     if (!read.ok()) return read.error();
-    auto& [sheet_index, chart] = *read;
+    const std::uint32_t sheet_index = read->first;
+    auto& chart = read->second;
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!sheet.ok()) return sheet.error();
