@@ -11,6 +11,8 @@ namespace kg::addin {
 
 namespace {
 
+struct NodeMember;
+
 // A JSON value of the file as written: members in the order of the text,
 // repeated keys kept, and where each value was found.
 struct Node {
@@ -22,8 +24,15 @@ struct Node {
     double number = 0;
     std::string text;
     std::vector<Node> items;
-    std::vector<std::pair<std::string, Node>> members;
+    std::vector<NodeMember> members;
     std::size_t offset = 0;  // byte offset just past the value's first token
+};
+
+// An object's member: its key and value (a pair cannot hold a Node while
+// Node is still being defined).
+struct NodeMember {
+    std::string first;
+    Node second;
 };
 
 // An iterator over the text that keeps how many bytes the parser has read,
@@ -128,7 +137,7 @@ private:
         }
         Node& parent = *stack_.back();
         if (parent.kind == Node::Kind::Object) {
-            parent.members.emplace_back(std::move(pending_key_), std::move(n));
+            parent.members.push_back(NodeMember{std::move(pending_key_), std::move(n)});
         } else {
             parent.items.push_back(std::move(n));
         }
