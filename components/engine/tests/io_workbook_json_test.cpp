@@ -121,7 +121,7 @@ TEST(IoWorkbookJson, WrittenFragments) {
         R"("10": {"rows": {"640": {"9": {"value": {"t": "Empty"}, "formula": null, "style": 1}}}})",
         R"("value": {"t": "Array", "v": {"rows": 2, "cols": 3, "data": [{"t": "Number", "v": 0.5}, {"t": "Number", "v": 1.5})",
         R"({"t": "Number", "v": null})",
-        R"("v": "line\n\"quoted\" )" "\xc3\xa9\"",
+        (R"("v": "line\n\"quoted\" )" "\xc3\xa9\""),  // one fragment: the raw part and an escaped é
         R"("len": 7)",
         R"("cell_pictures": [[{"row": 3, "col": 3}, {"data": "AQID+g==", "mime": "image/png", "alt": ""}]])",
         R"("cols": {"2": {"size": 120.5, "hidden": false, "outline": 1, "collapsed": true, "style": 1, "custom": true}})",
