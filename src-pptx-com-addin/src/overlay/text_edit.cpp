@@ -63,6 +63,9 @@ struct OverlayTextEdit {
     std::vector<TextStyleChange> style_changes;
     TextLook look;
     std::optional<RectPt> live;  // the shape's box as last seen by the watch
+    // The double-click that began the edit (screen pixels): the begin step
+    // puts the caret there. None for an edit begun by a key.
+    std::optional<pw::Point> press_px;
     std::string path;  // the element's object in the document
     ComPtr<IDispatch> application;
 };
@@ -78,6 +81,9 @@ OverlayTextEditCell& text_edit_cell() {
     thread_local OverlayTextEditCell c;
     return c;
 }
+
+std::optional<std::size_t> edited_text_position_at(const OverlayState& state, const OverlayTextEdit& edit,
+                                                   platform::window::Point p);
 
 // The document path of a text element's object; none for other elements.
 std::optional<std::string> text_element_path(const Json& document, std::string_view element) {
@@ -371,7 +377,13 @@ void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
 
 bool overlay_text_edit_running() { return text_edit_cell().edit.has_value(); }
 
-bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
+std::optional<std::string> overlay_text_edit_chart() {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit) return std::nullopt;
+    return edit->watch.chart_ref;
+}
+
+bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::optional<pw::Point> press_px) {
     if (text_edit_cell().edit || !s.model || !s.model->model) return false;
     const Json& document = s.model->model->document;
     const std::vector<std::string> texts = shown_chart_text_elements(document);
@@ -386,8 +398,12 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     e.watch.started_ms = pw::message_clock_now_ms();
     e.watch.start_state = TextEditStart::editing;
     e.start_text = element_lines_text(*object);
+    // Begun by a key, typing replaces the whole text; begun by a
+    // double-click, the caret goes where the press was (the begin step),
+    // after the last character until then.
     e.buffer = TextEditBuffer(*e.start_text);
-    e.buffer.select_all();  // typing replaces the whole text
+    if (!press_px) e.buffer.select_all();
+    e.press_px = press_px;
     e.look = element_text_look(*object);
     e.path = *path;
     e.application = s.application;
@@ -396,13 +412,45 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
         // Free text boxes keep their width and are laid out with the chart.
         if (!element.starts_with("textBox-")) e.growth = prepare_growth(shape->get(), drawn_wrap_width(document, element));
     }
-    write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + " begins");
+    write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + (press_px ? " started (double-click)" : " begins"));
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
     set_editing_chart(e.watch.chart_ref);
     text_edit_cell().edit = std::move(e);
     pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
+    if (press_px) pw::PostMessage(s.hwnd, kOverlayTextEditBegin, 0, 0);
     return true;
+}
+
+void run_text_edit_begin_step() {
+    std::optional<std::size_t> caret;
+    const bool ran = with_overlay_state([&](OverlayState& s) {
+        auto& edit = text_edit_cell().edit;
+        if (!edit || edit->watch.end || !edit->press_px) return;
+        caret = edited_text_position_at(s, *edit, *std::exchange(edit->press_px, std::nullopt));
+    });
+    if (!ran) {
+        // Busy: the step comes again once the state is free.
+        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditBegin, 0, 0);
+        return;
+    }
+    if (caret)
+        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditCaret, pw::WParam(*caret), 0);
+    text_edit_tick();  // the shape's box and look seen once
+}
+
+void put_text_edit_caret(std::size_t position) {
+    auto& edit = text_edit_cell().edit;
+    if (!edit || edit->watch.end) return;
+    const std::string& key = edit->watch.key;
+    if (position > edit->buffer.length()) {
+        write_log("WARN", "text edit: the caret in " + key + " could not be put at " + std::to_string(position) +
+                              ": the text has " + std::to_string(edit->buffer.length()) + " characters");
+        return;
+    }
+    edit->buffer.move_to(position, false);
+    write_log("INFO", "text edit: the caret in " + key + " is put at " + std::to_string(position) + ", where the press was");
+    with_overlay_state([](OverlayState& s) { present_overlay(s); });
 }
 
 std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods) {
@@ -629,41 +677,81 @@ bool press_inside_overlay_text_edit(const OverlayState& state, double x, double 
            y <= box->top + box->height + kSlackPt;
 }
 
-void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
-    const auto& edit = text_edit_cell().edit;
-    if (!edit || edit->watch.end || !state.model || !state.model->model || !state.painter) return;
+namespace {
+
+// The edited text as the overlay lays it out over the element: the text
+// (or its prompt) in the element's look, wrapped at the box's width and
+// centred in its height.
+struct EditedTextPlacement {
+    tk::TextShape text;
+    const tk::TextLayout* layout = nullptr;
+    tk::Rect area;
+    pw::Rect box;
+    double px_per_pt = 1;
+};
+
+std::optional<EditedTextPlacement> place_edited_text(const OverlayState& state, const OverlayTextEdit& edit) {
+    if (!state.model || !state.model->model || !state.painter) return std::nullopt;
     const ShownChart& shown = *state.model;
-    if (shown.chart_ref != edit->watch.chart_ref) return;
+    if (shown.chart_ref != edit.watch.chart_ref) return std::nullopt;
     const auto& elements = shown.model->elements;
     const auto element = std::find_if(elements.begin(), elements.end(),
-                                      [&](const overlay::OverlayElement& e) { return e.id == edit->watch.key; });
-    if (element == elements.end()) return;
-    const pw::Rect box = rect_pt_to_px(
-        shown.mapping, edit->live.value_or(RectPt{element->x, element->y, element->width, element->height}));
-    const double px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
-
-    // The text as the user typed it, in the element's look; an empty text
-    // shows its prompt in grey.
-    const std::string typed = edit->buffer.text();
-    const std::string prompt = typed.empty() ? text_placeholder_prompt(edit->watch.key) : std::string();
-    tk::TextShape text;
-    text.text = typed.empty() ? prompt : typed;
-    text.font.size = std::clamp(edit->look.size, 1.0, 400.0) * px_per_pt;
-    text.font.weight = edit->look.bold ? 700 : 400;
-    text.font.italic = edit->look.italic;
-    text.layout.max_width = std::max(1, box.right - box.left);
+                                      [&](const overlay::OverlayElement& e) { return e.id == edit.watch.key; });
+    if (element == elements.end()) return std::nullopt;
+    EditedTextPlacement out;
+    out.box = rect_pt_to_px(shown.mapping,
+                            edit.live.value_or(RectPt{element->x, element->y, element->width, element->height}));
+    out.px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
+    const std::string typed = edit.buffer.text();
+    tk::TextShape& text = out.text;
+    text.text = typed.empty() ? text_placeholder_prompt(edit.watch.key) : typed;
+    text.font.size = std::clamp(edit.look.size, 1.0, 400.0) * out.px_per_pt;
+    text.font.weight = edit.look.bold ? 700 : 400;
+    text.font.italic = edit.look.italic;
+    text.layout.max_width = std::max(1, out.box.right - out.box.left);
     text.layout.wrap = true;
-    text.layout.align = edit->look.alignment == 2   ? tk::TextAlign::Center
-                        : edit->look.alignment == 3 ? tk::TextAlign::Right
-                                                    : tk::TextAlign::Left;
-    text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit->look.colour.value_or(0x000000));
+    text.layout.align = edit.look.alignment == 2   ? tk::TextAlign::Center
+                        : edit.look.alignment == 3 ? tk::TextAlign::Right
+                                                   : tk::TextAlign::Left;
+    text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit.look.colour.value_or(0x000000));
     auto laid = state.painter->layout(text);
-    if (!laid) return;
-    const tk::TextLayout& layout = **laid;
-    const double width = box.right - box.left;
-    const double height = std::max<double>(box.bottom - box.top, layout.size().height);
-    const tk::Rect area{double(box.left), double(box.top), width, height};
-    text.origin = {area.x, area.y + (height - layout.size().height) / 2};
+    if (!laid || !*laid) return std::nullopt;
+    out.layout = *laid;
+    const double width = out.box.right - out.box.left;
+    const double height = std::max<double>(out.box.bottom - out.box.top, out.layout->size().height);
+    out.area = tk::Rect{double(out.box.left), double(out.box.top), width, height};
+    text.origin = {out.area.x, out.area.y + (height - out.layout->size().height) / 2};
+    return out;
+}
+
+// The character position (code points) under a screen point in the edited
+// text as the overlay lays it out: before the first character whose middle
+// lies right of the point on the line under it. None for an empty text.
+std::optional<std::size_t> edited_text_position_at(const OverlayState& state, const OverlayTextEdit& edit, pw::Point p) {
+    if (edit.buffer.length() == 0) return std::nullopt;
+    const auto placed = place_edited_text(state, edit);
+    if (!placed) return std::nullopt;
+    const std::string& text = placed->text.text;
+    const std::size_t byte = std::min(
+        text.size(), placed->layout->index_at(tk::Point{p.x - placed->text.origin.x, p.y - placed->text.origin.y}));
+    return utf8_to_utf32(std::string_view(text).substr(0, byte)).size();
+}
+
+}  // namespace
+
+void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || edit->watch.end) return;
+    auto placed = place_edited_text(state, *edit);
+    if (!placed) return;
+    const ShownChart& shown = *state.model;
+    const pw::Rect& box = placed->box;
+    const double px_per_pt = placed->px_per_pt;
+    const std::string typed = edit->buffer.text();
+    tk::TextShape& text = placed->text;
+    const tk::TextLayout& layout = *placed->layout;
+    const tk::Rect& area = placed->area;
+    const double height = area.height;
 
     // A white sheet over the element's own shape, so that caret and
     // selection sit on the overlay's copy of the text.
