@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/native/text_styles.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -53,8 +56,25 @@ struct TextEditGrowth {
     bool wrapped_at_max = false;  // word wrap and autosize were switched on
 };
 
+// A free text box follows its typing with the chart's layout: after a
+// pause of 150 ms the box is laid out anew for the typed text and its
+// shape, with the chart's other shapes, placed as that layout has them
+// until the edit ends (then the chart is drawn from its document).
+struct TextBoxTypingLayout {
+    std::optional<std::string> signature;  // text, NUL, font|size|bold|italic|underline|colour
+    bool pending = false;
+    double due_ms = 0;
+    std::optional<chart::Rect> start_box, laid_out;  // the element's box (chart points)
+    std::size_t beside = 0;  // other shapes moved beside it (the last layout)
+    // What each shape (by element id) has been moved and resized by so far:
+    // left, top, width and height differences from the start.
+    std::map<std::string, chart::Rect> applied;
+    bool moved_any = false;  // some shape was moved: the chart is drawn anew at the end
+};
+
 struct OverlayTextEdit {
     TextEditProgress watch;
+    TextBoxTypingLayout text_box;
     std::optional<TextEditGrowth> growth;
     TextEditBuffer buffer;
     std::optional<std::string> start_text;           // the document's text at the start
@@ -504,6 +524,7 @@ void end_overlay_text_edit() {
     const std::string& ref = e.watch.chart_ref;
     const std::string& reason = e.watch.end->reason;
     IDispatch* app = e.application.get();
+    bool stored_now = false;
     auto put_back = [&] {
         if (!e.shape_text || !app) return;
         auto shape = element_text_shape(app, ref, key);
@@ -538,6 +559,7 @@ void end_overlay_text_edit() {
                 write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
                 record_text_edit_outcome("stored", e);
+                stored_now = true;
                 remember_stored_edit(ref, key);
                 take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
@@ -556,6 +578,17 @@ void end_overlay_text_edit() {
                 show_text_put_back_notice(ref, pw::message_clock_now_ms());
             }
         }
+    }
+    // A text box laid out while typing moved the chart's shapes: unless the
+    // store drew the chart already, it is drawn from its document again.
+    if (app && e.text_box.moved_any && !stored_now) {
+        auto drawn = rebuild_native_chart(app, ref);
+        if (drawn)
+            write_log("INFO", "text edit: " + ref + " drawn after the edit (" + std::to_string(drawn->writes) +
+                                  " writes; shapes laid out beside it while typing)");
+        else
+            write_log("WARN", "text edit: " + ref + " could not be drawn after the edit: " + drawn.error().message + " (" +
+                                  drawn.error().code + ")");
     }
     // Charts whose redraw waited for this edit (a linked scale moved while
     // the user typed) are drawn now, before the overlay syncs with them.
@@ -824,6 +857,149 @@ bool press_text_format_bar(pw::Point p) {
     return true;
 }
 
+namespace {
+
+std::string text_box_rect_text(const chart::Rect& r) {
+    char out[128];
+    std::snprintf(out, sizeof out, "%.2f, %.2f, %.2f x %.2f", r.x, r.y, r.width, r.height);
+    return out;
+}
+
+bool text_box_rect_moved(const chart::Rect& a, const chart::Rect& b, double by) {
+    return std::abs(a.x - b.x) > by || std::abs(a.y - b.y) > by || std::abs(a.width - b.width) > by ||
+           std::abs(a.height - b.height) > by;
+}
+
+// The boxes (chart points) of the drawing's shown elements with the typed
+// text written into a copy of the document; none when it does not draw.
+std::optional<std::vector<std::pair<std::string, chart::Rect>>> text_box_layout_boxes(const Json& document,
+                                                                                       std::string_view key,
+                                                                                       std::string_view text) {
+    Json copy = document;
+    if (!write_editable_text(copy, key, text)) return std::nullopt;
+    auto drawing = build_chart_drawing(copy);
+    if (!drawing) return std::nullopt;
+    std::vector<std::pair<std::string, chart::Rect>> out;
+    for (const chart::DrawElement& e : drawing->elements)
+        if (e.visible != 0) out.emplace_back(e.id, chart::Rect{e.x, e.y, e.width, e.height});
+    return out;
+}
+
+// One look at a free text box being typed into (every tick): the typing
+// signature debounced by 150 ms, then the layout for the typed text; the
+// text shape and the chart's other shapes are moved by what the layout
+// moved them by (from the layout of the start text).
+void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& document) {
+    auto style = read_shape_text_style(shape);
+    if (!style) {
+        write_log("WARN", "text edit: the edited text could not be read to lay it out: " + style.error().message);
+        return;
+    }
+    char tail[160];
+    std::snprintf(tail, sizeof tail, "|%lld|%d|%d|%d|%d", static_cast<long long>(std::llround(style->size * 100)),
+                  int(style->bold), int(style->italic), int(style->underline), int(style->rgb));
+    std::string signature = style->text;
+    signature.push_back('\0');
+    signature += style->font_name + tail;
+    TextBoxTypingLayout& t = e.text_box;
+    const double now = pw::message_clock_now_ms();
+    const bool baseline = !t.signature;
+    if (baseline) {
+        write_log("INFO", "text edit: " + e.watch.key + " follows its typing for the layout");
+    } else if (signature != *t.signature) {
+        t.pending = true;
+        t.due_ms = now + 150;
+        t.signature = std::move(signature);
+        return;
+    } else if (!t.pending || now < t.due_ms) {
+        return;
+    }
+    t.signature = std::move(signature);
+    t.pending = false;
+    const std::string& key = e.watch.key;
+    const std::string& ref = e.watch.chart_ref;
+    if (document.is_null()) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be read to lay it out");
+        return;
+    }
+    if (!t.start_box) {
+        // The layout of the start text: what the shapes show now.
+        const auto start = text_box_layout_boxes(document, key, e.start_text.value_or(std::string()));
+        if (start)
+            for (const auto& [id, box] : *start)
+                if (id == key) t.start_box = box;
+    }
+    if (baseline || chart::is_whitespace_only(style->text)) return;
+    write_log("INFO", "text edit: " + key + " of " + ref + " paused; laying it out");
+    const auto started = std::chrono::steady_clock::now();
+    const auto before = text_box_layout_boxes(document, key, e.start_text.value_or(std::string()));
+    std::string typed = style->text;
+    std::replace(typed.begin(), typed.end(), '\r', '\n');
+    const auto after = text_box_layout_boxes(document, key, typed);
+    std::optional<chart::Rect> box;
+    if (after)
+        for (const auto& [id, b] : *after)
+            if (id == key) box = b;
+    if (!before || !box || !t.start_box) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " is not laid out with the typed text");
+        return;
+    }
+    const chart::Rect was = t.laid_out.value_or(*t.start_box);
+    write_log("INFO", "text edit: " + key + " laid out at " + text_box_rect_text(*box) + " (was " +
+                          text_box_rect_text(was) + ")");
+    t.laid_out = *box;
+    if (!text_box_rect_moved(*box, was, 0.1)) return;
+    // Every shape of the chart goes where the new layout has its element,
+    // moved from where the layout of the start text put it.
+    std::optional<ComPtr<IDispatch>> items;
+    if (auto chart = find_native_chart(e.application.get(), ref))
+        if (auto group_items = dispatch_get_object(chart->group.get(), "GroupItems")) items = std::move(*group_items);
+    if (!items) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be laid out while typing: the chart's shapes are "
+                          "not found (no_chart)");
+        return;
+    }
+    std::map<std::string, chart::Rect> from;
+    for (const auto& [id, b] : *before) from.emplace(id, b);
+    std::map<std::string, chart::Rect> to;
+    for (const auto& [id, b] : *after) to.emplace(id, b);
+    std::size_t beside = 0;
+    const std::int32_t n = std::clamp(om_count(collection_count(items->get()).value_or(0)), 0, 10000);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        auto item = dispatch_call_object(items->get(), "Item", {com::make_i4(i)});
+        if (!item) continue;
+        const auto tag = read_shape_tag(item->get(), kTagElement);
+        if (!tag) continue;
+        const auto a = from.find(*tag), b = to.find(*tag);
+        if (a == from.end() || b == to.end() || !text_box_rect_moved(a->second, b->second, 0.1)) continue;
+        auto l = dispatch_get_f64(item->get(), "Left"), tp = dispatch_get_f64(item->get(), "Top");
+        auto w = dispatch_get_f64(item->get(), "Width"), h = dispatch_get_f64(item->get(), "Height");
+        if (!l || !tp || !w || !h) continue;
+        // Laid out from the start text's place: what an earlier layout moved
+        // is taken back first.
+        const chart::Rect wanted{b->second.x - a->second.x, b->second.y - a->second.y,
+                                 b->second.width - a->second.width, b->second.height - a->second.height};
+        const chart::Rect put = t.applied.contains(*tag) ? t.applied.at(*tag) : chart::Rect{0, 0, 0, 0};
+        if (!text_box_rect_moved(wanted, put, 0.1)) continue;
+        if (std::abs(wanted.width - put.width) > 0.1) text_edit_put_f64(item->get(), "Width", *w + wanted.width - put.width);
+        if (std::abs(wanted.height - put.height) > 0.1)
+            text_edit_put_f64(item->get(), "Height", *h + wanted.height - put.height);
+        if (std::abs(wanted.x - put.x) > 0.1) text_edit_put_f64(item->get(), "Left", *l + wanted.x - put.x);
+        if (std::abs(wanted.y - put.y) > 0.1) text_edit_put_f64(item->get(), "Top", *tp + wanted.y - put.y);
+        t.applied[*tag] = wanted;
+        t.moved_any = true;
+        if (*tag != key) ++beside;
+    }
+    t.beside = beside;
+    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    write_log("INFO", "text edit: " + key + " of " + ref + " laid out again while typing (" +
+                          std::to_string(std::llround(elapsed)) + " ms, " + std::to_string(beside) +
+                          " shapes beside it until the edit ends)");
+    if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayInput, 0, 0);
+}
+
+}  // namespace
+
 void text_edit_tick() {
     auto& edit = text_edit_cell().edit;
     if (!edit) {
@@ -845,6 +1021,11 @@ void text_edit_tick() {
         auto shape = element_text_shape(edit->application.get(), edit->watch.chart_ref, edit->watch.key);
         if (!shape) return;
         if (edit->growth) grow_edited_shape(shape->get(), *edit->growth);
+        if (edit->watch.key.starts_with("textBox-"))
+            follow_text_box_typing(*edit, shape->get(),
+                                   s.model && s.model->model && s.model->chart_ref == edit->watch.chart_ref
+                                       ? s.model->model->document
+                                       : Json());
         auto left = dispatch_get_f64(shape->get(), "Left"), top = dispatch_get_f64(shape->get(), "Top");
         auto width = dispatch_get_f64(shape->get(), "Width"), height = dispatch_get_f64(shape->get(), "Height");
         auto rotation = dispatch_get_f64(shape->get(), "Rotation");
