@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
@@ -58,11 +59,11 @@ CallbackAnswer answer(ComPtr<com::IDispatch> picture) {
 // pressed a button and would otherwise see nothing happen.
 void tell_action_failed(std::string_view entry, const Error& error) {
     write_log("WARN", std::string(entry) + ": " + error.message + " (" + error.code + ")");
-    platform::window::MessageBox("Korvagraph: " + error.message, "Korvagraph", platform::window::MB_ICONINFORMATION);
+    addin_message_box("Korvagraph: " + error.message, "Korvagraph", platform::window::MB_ICONINFORMATION);
 }
 
 void show_error_box(const std::string& message) {
-    platform::window::MessageBox("Korvagraph: " + message, "Korvagraph", platform::window::MB_ICONERROR);
+    addin_message_box("Korvagraph: " + message, "Korvagraph", platform::window::MB_ICONERROR);
 }
 
 CallbackAnswer on_insert_chart(AddinCell& cell, const DISPPARAMS*) {
@@ -183,7 +184,7 @@ CallbackAnswer on_xl_linked(AddinCell& cell, const DISPPARAMS*) {
     if (!excel) return nothing();
     if (auto shown = show_linked_ranges_in_workbook(excel.get()); !shown) {
         write_log("WARN", "excel: linked ranges: " + shown.error().message + " (" + shown.error().code + ")");
-        platform::window::MessageBox(shown.error().message, "Korvagraph", platform::window::MB_ICONINFORMATION);
+        addin_message_box(shown.error().message, "Korvagraph", platform::window::MB_ICONINFORMATION);
     }
     return nothing();
 }
@@ -223,7 +224,7 @@ namespace {
 
 CallbackAnswer on_xl_sign_in(AddinCell&, const DISPPARAMS*) {
     const std::string product = "Korvagraph";
-    platform::window::MessageBox("Sign in to " + product + " in PowerPoint: the " + product +
+    addin_message_box("Sign in to " + product + " in PowerPoint: the " + product +
                                      " tab, then Sign in. Linked ranges show here once you are signed in.",
                                  product, platform::window::MB_ICONINFORMATION);
     return nothing();
@@ -370,7 +371,7 @@ void insert_chart_from_ribbon(AddinCell& cell, const std::optional<std::string>&
     auto report = insert_native_chart(app.get(), options);
     if (!report) {
         write_log("WARN", "ribbon Insert chart failed: " + report.error().message + " (" + report.error().code + ")");
-        platform::window::MessageBox("Korvagraph: " + report.error().message, "Korvagraph",
+        addin_message_box("Korvagraph: " + report.error().message, "Korvagraph",
                                      platform::window::MB_ICONERROR);
         return;
     }
