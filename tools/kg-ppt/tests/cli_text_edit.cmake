@@ -152,7 +152,8 @@ endif()
 
 
 # A title typed wider than the chart wraps titles (594 pt with the frame's
-# margins) stops growing at that width and wraps; a short one only grows.
+# margins) stops growing at that width and wraps, its height following its
+# lines; a short one only grows.
 file(WRITE wrap.jsonl [=[
 {"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
@@ -176,8 +177,18 @@ foreach(_at 7 9)
   string(JSON _max GET "${_reply}" state text_edit session max_width_pt)
   string(JSON _width GET "${_reply}" state text_edit session box_pt 2)
   string(JSON _wrapped GET "${_reply}" state text_edit session wrapped)
+  string(JSON _height GET "${_reply}" state text_edit session box_pt 3)
   list(APPEND _growth "${_width} ${_wrapped}")
+  list(APPEND _heights "${_height}")
 endforeach()
+# Wrapped, the shape sizes its height to its lines.
+list(GET _heights 0 _one_line)
+list(GET _heights 1 _wrapped_height)
+string(REGEX REPLACE "\\..*" "" _wrapped_whole "${_wrapped_height}")
+string(REGEX REPLACE "\\..*" "" _one_whole "${_one_line}")
+if(NOT _wrapped_whole GREATER _one_whole)
+  message(FATAL_ERROR "the wrapped title keeps its height: ${_heights} pt")
+endif()
 list(GET _growth 0 _short)
 list(GET _growth 1 _long)
 if(NOT _max EQUAL 594 OR NOT _short MATCHES " OFF$" OR _short MATCHES "^594" OR NOT _long MATCHES "^594(\\.0)? ON$")
