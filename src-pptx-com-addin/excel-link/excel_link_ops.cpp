@@ -26,7 +26,9 @@ ExcelResult<void> store(IDispatch* powerpoint, std::string_view chart_ref, Json 
 }  // namespace
 
 int ppt_message_box(const std::string& text, std::uint32_t style) {
-    return addin_message_box(text, "Korvagraph", style);
+    // The overlay and the module toolbar leave keys and presses to the box.
+    const ModalPopupScope popup;
+    return platform::window::MessageBox(text, "Korvagraph", style);
 }
 
 ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint, IDispatch* excel,

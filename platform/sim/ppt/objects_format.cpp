@@ -335,7 +335,8 @@ std::pair<float, float> sim_text_bounds(const Shape& s, const std::vector<TextRu
     return {widest, float(lines) * size * 1.2f};
 }
 
-// AutoSize "shape to fit text" (1): the shape's height follows its text.
+// AutoSize "shape to fit text" (1): the shape's height is fitted to its
+// text when AutoSize or WordWrap is set (not on every text change).
 void sim_fit_shape_to_text(Shape& s) {
     if (!s.text || s.text->auto_size != 1) return;
     std::vector<TextRun*> runs;
@@ -362,7 +363,6 @@ public:
                     std::size_t first = o.span_.first, n = span.size();
                     rs[first].text = a.text(0);
                     rs.erase(rs.begin() + std::ptrdiff_t(first + 1), rs.begin() + std::ptrdiff_t(first + n));
-                    sim_fit_shape_to_text(*o.s_);
                     return S_OK;
                 })
                 .get("Length", [](O& o, const Args&, VARIANT* r) {

@@ -4,9 +4,6 @@
 // key on, their windows let presses through.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
 namespace kg::addin {
 
 bool& modal_popup_flag_tls();
@@ -22,9 +19,5 @@ public:
 private:
     bool was_;
 };
-
-// The add-in's message box (captioned as given): the system's box with the
-// modal popup flag set while it is open; the button pressed.
-int addin_message_box(std::string_view text, std::string_view caption, std::uint32_t flags);
 
 }  // namespace kg::addin
