@@ -3,6 +3,7 @@
 #include "platform/window/message_box.h"
 #include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 
@@ -25,6 +26,8 @@ ExcelResult<void> store(IDispatch* powerpoint, std::string_view chart_ref, Json 
 }  // namespace
 
 int ppt_message_box(const std::string& text, std::uint32_t style) {
+    // The overlay and the module toolbar leave keys and presses to the box.
+    const ModalPopupScope popup;
     return platform::window::MessageBox(text, "Korvagraph", style);
 }
 

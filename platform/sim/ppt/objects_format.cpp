@@ -293,29 +293,61 @@ std::size_t split_runs_at(TextFrameData& t, std::size_t at) {
 
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (static_cast<unsigned char>(c) & 0x80); }
 
+// The stand-in's estimate of a text's extent (it draws no text): every
+// character half its run's font size wide, every line 1.2 times the
+// largest size of the range high; with word wrap on, lines break at the
+// last space before the frame's width inside its margins (a word wider than
+// that stays on a line of its own).
+std::pair<float, float> sim_text_bounds(const Shape& s, const std::vector<TextRun*>& runs) {
+    const TextFrameData& t = *s.text;
+    const float room = t.word_wrap ? std::max(0.0f, float(s.width) - t.margin_left - t.margin_right) : 0.0f;
+    float widest = 0, line = 0, word = 0, size = 0;
+    int lines = 1;
+    auto end_word = [&] {
+        if (room > 0 && line > 0 && line + word > room) {
+            ++lines;
+            line = 0;
+        }
+        line += word;
+        word = 0;
+        widest = std::max(widest, line);
+    };
+    for (const TextRun* run : runs) {
+        size = std::max(size, run->font.size);
+        for (char32_t c : utf8_to_utf32(run->text)) {
+            if (c == U'\r' || c == U'\n' || c == U'\v') {
+                end_word();
+                ++lines;
+                line = 0;
+                continue;
+            }
+            if (c == U' ') {
+                end_word();
+                // A space that ends a wrapped line takes no room on it.
+                if (room <= 0 || line + run->font.size * 0.5f <= room) line += run->font.size * 0.5f;
+                widest = std::max(widest, line);
+                continue;
+            }
+            word += run->font.size * 0.5f;
+        }
+    }
+    end_word();
+    return {widest, float(lines) * size * 1.2f};
+}
+
+// AutoSize "shape to fit text" (1): the shape's height is fitted to its
+// text when AutoSize or WordWrap is set (not on every text change).
+void sim_fit_shape_to_text(Shape& s) {
+    if (!s.text || s.text->auto_size != 1) return;
+    std::vector<TextRun*> runs;
+    for (TextRun& r : s.text->runs) runs.push_back(&r);
+    s.height = sim_text_bounds(s, runs).second + s.text->margin_top + s.text->margin_bottom;
+}
+
 class TextRangeObj final : public SimObject {
 public:
     TextRangeObj(std::shared_ptr<SimApp> app, ShapePtr s, RunSpan span) : SimObject(std::move(app)), s_(std::move(s)), span_(span) {}
-    // The stand-in's estimate of the text's extent, unwrapped (it draws no
-    // text): every character half its run's font size wide, every line 1.2
-    // times the largest size of the range high.
-    std::pair<float, float> bounds() const {
-        float widest = 0, line = 0, size = 0;
-        int lines = 1;
-        for (const TextRun* run : span_.runs(*s_)) {
-            size = std::max(size, run->font.size);
-            for (char32_t c : utf8_to_utf32(run->text)) {
-                if (c == U'\r' || c == U'\n' || c == U'\v') {
-                    ++lines;
-                    line = 0;
-                    continue;
-                }
-                line += run->font.size * 0.5f;
-                widest = std::max(widest, line);
-            }
-        }
-        return {widest, float(lines) * size * 1.2f};
-    }
+    std::pair<float, float> bounds() const { return sim_text_bounds(*s_, span_.runs(*s_)); }
     std::string_view type_name() const override { return "TextRange"; }
     bool alive() const override { return shape_alive(*s_) && s_->text; }
     const MemberTable& members() const override {
@@ -450,12 +482,14 @@ public:
                 m.get(name, [field = field](O& o, const Args&, VARIANT* r) { return ret_i4(r, (*o.s_->text).*field); })
                     .put(name, p_i4(), [field = field](O& o, const Args& a, VARIANT*) {
                         (*o.s_->text).*field = a.i4(0);
+                        sim_fit_shape_to_text(*o.s_);
                         return S_OK;
                     });
             }
             m.get("WordWrap", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.s_->text->word_wrap); })
                 .put("WordWrap", p_i4(), [](O& o, const Args& a, VARIANT*) {
                     o.s_->text->word_wrap = a.i4(0) != 0;
+                    sim_fit_shape_to_text(*o.s_);
                     return S_OK;
                 });
             return m.build();

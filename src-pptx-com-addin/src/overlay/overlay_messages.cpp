@@ -88,6 +88,12 @@ void press(OverlayState& s, pw::Point p) {
         const auto at = point_on_shown_chart(s, p);
         if (at && press_inside_overlay_text_edit(s, at->first, at->second)) return;
         request_overlay_text_edit_end(std::nullopt, "a press outside the text");
+        // On the edited chart the press waits for the edit's end: the
+        // stored text may lay the chart out anew under it.
+        if (at && overlay_text_edit_chart() == s.model->chart_ref) {
+            s.text_edit_press = p;
+            return;
+        }
     }
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
@@ -136,7 +142,7 @@ bool second_press_of_double_click(pw::Point p) {
 // when the point holds no text to edit.
 bool begin_text_edit_at(OverlayState& s, pw::Point p) {
     auto element = element_under(s, p);
-    if (!element || !begin_overlay_text_edit(s, *element)) return false;
+    if (!element || !begin_overlay_text_edit(s, *element, p)) return false;
     run_sync(s, "text_edit");
     return true;
 }
@@ -437,6 +443,22 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayTextEditEnd:
             keep_overlay_awake();
             end_overlay_text_edit();
+            // The press that ended the edit goes to the chart as drawn now.
+            with_overlay_state([](OverlayState& s) {
+                if (overlay_text_edit_running()) return;
+                if (s.text_edit_press) {
+                    s.replay_press = std::exchange(s.text_edit_press, std::nullopt);
+                    pw::PostMessage(s.hwnd, kOverlayReplayPress, 0, 0);
+                }
+            });
+            return pw::LResult(0);
+        case kOverlayReplayPress:
+            keep_overlay_awake();
+            with_overlay_state([](OverlayState& s) {
+                const std::optional<pw::Point> at = std::exchange(s.replay_press, std::nullopt);
+                run_sync(s, "press");
+                if (at && s.model && s.model->selected) press(s, *at);
+            });
             return pw::LResult(0);
         case kOverlayMenuChoice:
             keep_overlay_awake();
@@ -456,6 +478,14 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([](OverlayState& s) { run_sync(s, "gap_press"); });
             return pw::LResult(0);
         }
+        case kOverlayTextEditBegin:
+            keep_overlay_awake();
+            run_text_edit_begin_step();
+            return pw::LResult(0);
+        case kOverlayTextEditCaret:
+            keep_overlay_awake();
+            put_text_edit_caret(std::size_t(w));
+            return pw::LResult(0);
         case kOverlayTextToolbar:
             keep_overlay_awake();
             run_text_toolbar_command(w);

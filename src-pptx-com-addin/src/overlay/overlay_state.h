@@ -40,6 +40,7 @@ namespace kg::addin {
 inline constexpr std::uint32_t kOverlayEvent = platform::window::WM_APP + 1;
 inline constexpr std::uint32_t kOverlayInput = platform::window::WM_APP + 2;
 inline constexpr std::uint32_t kOverlayRightClick = platform::window::WM_APP + 3;
+inline constexpr std::uint32_t kOverlayReplayPress = platform::window::WM_APP + 5;
 inline constexpr std::uint32_t kOverlayChartKey = platform::window::WM_APP + 6;
 inline constexpr std::uint32_t kOverlayTab = platform::window::WM_APP + 7;
 inline constexpr std::uint32_t kOverlaySheetChange = platform::window::WM_APP + 8;
@@ -161,6 +162,9 @@ struct OverlayState {
     std::optional<OverlaySelection> selection;
     std::optional<std::string> clicked_element, hover;
     std::optional<RightPress> right_press;  // consumed by +3
+    // A press on the edited chart outside the edited text: kept while the
+    // edit ends (the chart may be drawn anew) and replayed by +5 after it.
+    std::optional<platform::window::Point> text_edit_press, replay_press;
     // Presentation.
     std::optional<std::pair<toolkit::PaintList, platform::window::Rect>> painted_items;
     ModuleToolbarRequest toolbar;

@@ -3,6 +3,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
@@ -170,6 +171,11 @@ void destroy_overlay() {
 
 pw::LResult overlay_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) {
     if (msg == pw::WM_MOUSEACTIVATE) return pw::MA_NOACTIVATE;
+    // A modal popup of the add-in has the mouse: presses go through.
+    if (modal_popup_flag_tls()) {
+        if (msg == pw::WM_NCHITTEST) return pw::HTTRANSPARENT;
+        if (msg >= pw::WM_MOUSEMOVE && msg <= 0x020E) return 0;
+    }
     auto handled = run_guarded(GuardArea::overlay, "overlay window procedure",
                                [&] { return handle_overlay_message(hwnd, msg, w, l); });
     if (handled) return handled->value_or(0);
@@ -179,7 +185,7 @@ pw::LResult overlay_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w, 
 }
 
 pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
-    if (code != pw::HC_ACTION) return 0;
+    if (code != pw::HC_ACTION || modal_popup_flag_tls()) return 0;
     const auto vk = std::uint32_t(vk_param);
     const bool pressed = (std::uint32_t(l) & 0x80000000u) == 0;
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
@@ -223,7 +229,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
 }
 
 pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
-    if (code != pw::HC_ACTION || !overlay_hwnd()) return 0;
+    if (code != pw::HC_ACTION || !overlay_hwnd() || modal_popup_flag_tls()) return 0;
     const auto* info = reinterpret_cast<const pw::MouseHookInfo*>(l);
     if (!info || info->hwnd == overlay_hwnd()) return 0;  // the overlay's own messages come through its procedure
     auto ran = run_guarded(GuardArea::overlay, "overlay mouse hook", [&] {

@@ -234,6 +234,11 @@ Json overlay_json(const OverlayState& s) {
            {"chart_selected", false},
            {"shown_chart", nullptr},
            {"direct_label_side_button", nullptr},
+           // The once-only hint beside a docked gap's handle and the pills
+           // beside handles are not shown by this version: never seen, none up.
+           {"spacing_hint", Json{{"seen", false}, {"shown_for", nullptr}}},
+           {"active_pill", nullptr},
+           {"blueprint", nullptr},
            {"other_charts", Json::array()}};
     Json selected = Json::array();
     for (const ChartKey& k : selected_chart_keys()) selected.push_back(chart_key_json(k));
@@ -253,6 +258,23 @@ Json overlay_json(const OverlayState& s) {
     o["dpi"] = shown.dpi;
     o["slide_pane_px"] = int_rect(shown.pane_rect);
     if (shown.model) o["bar_padding"] = overlay::snapshot_number(shown.model->bar_padding);
+    // What the shown chart's model holds: the charts drawn (it and the
+    // others selected beside it), its elements, the paints so far and, with
+    // a layout, the plot's rectangle on the slide.
+    if (shown.model) {
+        const overlay::OverlayModel& m = *shown.model;
+        Json plot = nullptr;
+        // The layout is in chart pixels: its canvas spans the chart's frame.
+        if (m.has_layout && m.layout_span[0] > 0 && m.layout_span[1] > 0) {
+            const double sx = shown.frame.width / m.layout_span[0], sy = shown.frame.height / m.layout_span[1];
+            plot = overlay::frame_object(shown.frame.left + m.plot_frame.x * sx, shown.frame.top + m.plot_frame.y * sy,
+                                         m.plot_frame.width * sx, m.plot_frame.height * sy);
+        }
+        o["blueprint"] = Json{{"charts", 1 + s.other_charts.size()},
+                              {"elements", m.elements.size()},
+                              {"paints", s.paints},
+                              {"plot_scene_pt", std::move(plot)}};
+    }
     if (shown.model && shown.model->primary_axis_handles)
         o["value_axis"] = axis_record_json(*shown.model, *shown.model->primary_axis_handles, false);
     if (shown.model && shown.model->secondary_axis_handles)

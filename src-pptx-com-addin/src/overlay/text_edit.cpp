@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/native/text_styles.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -53,8 +56,25 @@ struct TextEditGrowth {
     bool wrapped_at_max = false;  // word wrap and autosize were switched on
 };
 
+// A free text box follows its typing with the chart's layout: after a
+// pause of 150 ms the box is laid out anew for the typed text and its
+// shape, with the chart's other shapes, placed as that layout has them
+// until the edit ends (then the chart is drawn from its document).
+struct TextBoxTypingLayout {
+    std::optional<std::string> signature;  // text, NUL, font|size|bold|italic|underline|colour
+    bool pending = false;
+    double due_ms = 0;
+    std::optional<chart::Rect> start_box, laid_out;  // the element's box (chart points)
+    std::size_t beside = 0;  // other shapes moved beside it (the last layout)
+    // What each shape (by element id) has been moved and resized by so far:
+    // left, top, width and height differences from the start.
+    std::map<std::string, chart::Rect> applied;
+    bool moved_any = false;  // some shape was moved: the chart is drawn anew at the end
+};
+
 struct OverlayTextEdit {
     TextEditProgress watch;
+    TextBoxTypingLayout text_box;
     std::optional<TextEditGrowth> growth;
     TextEditBuffer buffer;
     std::optional<std::string> start_text;           // the document's text at the start
@@ -63,6 +83,9 @@ struct OverlayTextEdit {
     std::vector<TextStyleChange> style_changes;
     TextLook look;
     std::optional<RectPt> live;  // the shape's box as last seen by the watch
+    // The double-click that began the edit (screen pixels): the begin step
+    // puts the caret there. None for an edit begun by a key.
+    std::optional<pw::Point> press_px;
     std::string path;  // the element's object in the document
     ComPtr<IDispatch> application;
 };
@@ -78,6 +101,9 @@ OverlayTextEditCell& text_edit_cell() {
     thread_local OverlayTextEditCell c;
     return c;
 }
+
+std::optional<std::size_t> edited_text_position_at(const OverlayState& state, const OverlayTextEdit& edit,
+                                                   platform::window::Point p);
 
 // The document path of a text element's object; none for other elements.
 std::optional<std::string> text_element_path(const Json& document, std::string_view element) {
@@ -371,7 +397,13 @@ void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
 
 bool overlay_text_edit_running() { return text_edit_cell().edit.has_value(); }
 
-bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
+std::optional<std::string> overlay_text_edit_chart() {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit) return std::nullopt;
+    return edit->watch.chart_ref;
+}
+
+bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::optional<pw::Point> press_px) {
     if (text_edit_cell().edit || !s.model || !s.model->model) return false;
     const Json& document = s.model->model->document;
     const std::vector<std::string> texts = shown_chart_text_elements(document);
@@ -386,8 +418,12 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     e.watch.started_ms = pw::message_clock_now_ms();
     e.watch.start_state = TextEditStart::editing;
     e.start_text = element_lines_text(*object);
+    // Begun by a key, typing replaces the whole text; begun by a
+    // double-click, the caret goes where the press was (the begin step),
+    // after the last character until then.
     e.buffer = TextEditBuffer(*e.start_text);
-    e.buffer.select_all();  // typing replaces the whole text
+    if (!press_px) e.buffer.select_all();
+    e.press_px = press_px;
     e.look = element_text_look(*object);
     e.path = *path;
     e.application = s.application;
@@ -396,13 +432,45 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
         // Free text boxes keep their width and are laid out with the chart.
         if (!element.starts_with("textBox-")) e.growth = prepare_growth(shape->get(), drawn_wrap_width(document, element));
     }
-    write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + " begins");
+    write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + (press_px ? " started (double-click)" : " begins"));
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
     set_editing_chart(e.watch.chart_ref);
     text_edit_cell().edit = std::move(e);
     pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
+    if (press_px) pw::PostMessage(s.hwnd, kOverlayTextEditBegin, 0, 0);
     return true;
+}
+
+void run_text_edit_begin_step() {
+    std::optional<std::size_t> caret;
+    const bool ran = with_overlay_state([&](OverlayState& s) {
+        auto& edit = text_edit_cell().edit;
+        if (!edit || edit->watch.end || !edit->press_px) return;
+        caret = edited_text_position_at(s, *edit, *std::exchange(edit->press_px, std::nullopt));
+    });
+    if (!ran) {
+        // Busy: the step comes again once the state is free.
+        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditBegin, 0, 0);
+        return;
+    }
+    if (caret)
+        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditCaret, pw::WParam(*caret), 0);
+    text_edit_tick();  // the shape's box and look seen once
+}
+
+void put_text_edit_caret(std::size_t position) {
+    auto& edit = text_edit_cell().edit;
+    if (!edit || edit->watch.end) return;
+    const std::string& key = edit->watch.key;
+    if (position > edit->buffer.length()) {
+        write_log("WARN", "text edit: the caret in " + key + " could not be put at " + std::to_string(position) +
+                              ": the text has " + std::to_string(edit->buffer.length()) + " characters");
+        return;
+    }
+    edit->buffer.move_to(position, false);
+    write_log("INFO", "text edit: the caret in " + key + " is put at " + std::to_string(position) + ", where the press was");
+    with_overlay_state([](OverlayState& s) { present_overlay(s); });
 }
 
 std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods) {
@@ -456,6 +524,7 @@ void end_overlay_text_edit() {
     const std::string& ref = e.watch.chart_ref;
     const std::string& reason = e.watch.end->reason;
     IDispatch* app = e.application.get();
+    bool stored_now = false;
     auto put_back = [&] {
         if (!e.shape_text || !app) return;
         auto shape = element_text_shape(app, ref, key);
@@ -490,6 +559,7 @@ void end_overlay_text_edit() {
                 write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
                 record_text_edit_outcome("stored", e);
+                stored_now = true;
                 remember_stored_edit(ref, key);
                 take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
@@ -508,6 +578,17 @@ void end_overlay_text_edit() {
                 show_text_put_back_notice(ref, pw::message_clock_now_ms());
             }
         }
+    }
+    // A text box laid out while typing moved the chart's shapes: unless the
+    // store drew the chart already, it is drawn from its document again.
+    if (app && e.text_box.moved_any && !stored_now) {
+        auto drawn = rebuild_native_chart(app, ref);
+        if (drawn)
+            write_log("INFO", "text edit: " + ref + " drawn after the edit (" + std::to_string(drawn->writes) +
+                                  " writes; shapes laid out beside it while typing)");
+        else
+            write_log("WARN", "text edit: " + ref + " could not be drawn after the edit: " + drawn.error().message + " (" +
+                                  drawn.error().code + ")");
     }
     // Charts whose redraw waited for this edit (a linked scale moved while
     // the user typed) are drawn now, before the overlay syncs with them.
@@ -629,41 +710,81 @@ bool press_inside_overlay_text_edit(const OverlayState& state, double x, double 
            y <= box->top + box->height + kSlackPt;
 }
 
-void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
-    const auto& edit = text_edit_cell().edit;
-    if (!edit || edit->watch.end || !state.model || !state.model->model || !state.painter) return;
+namespace {
+
+// The edited text as the overlay lays it out over the element: the text
+// (or its prompt) in the element's look, wrapped at the box's width and
+// centred in its height.
+struct EditedTextPlacement {
+    tk::TextShape text;
+    const tk::TextLayout* layout = nullptr;
+    tk::Rect area;
+    pw::Rect box;
+    double px_per_pt = 1;
+};
+
+std::optional<EditedTextPlacement> place_edited_text(const OverlayState& state, const OverlayTextEdit& edit) {
+    if (!state.model || !state.model->model || !state.painter) return std::nullopt;
     const ShownChart& shown = *state.model;
-    if (shown.chart_ref != edit->watch.chart_ref) return;
+    if (shown.chart_ref != edit.watch.chart_ref) return std::nullopt;
     const auto& elements = shown.model->elements;
     const auto element = std::find_if(elements.begin(), elements.end(),
-                                      [&](const overlay::OverlayElement& e) { return e.id == edit->watch.key; });
-    if (element == elements.end()) return;
-    const pw::Rect box = rect_pt_to_px(
-        shown.mapping, edit->live.value_or(RectPt{element->x, element->y, element->width, element->height}));
-    const double px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
-
-    // The text as the user typed it, in the element's look; an empty text
-    // shows its prompt in grey.
-    const std::string typed = edit->buffer.text();
-    const std::string prompt = typed.empty() ? text_placeholder_prompt(edit->watch.key) : std::string();
-    tk::TextShape text;
-    text.text = typed.empty() ? prompt : typed;
-    text.font.size = std::clamp(edit->look.size, 1.0, 400.0) * px_per_pt;
-    text.font.weight = edit->look.bold ? 700 : 400;
-    text.font.italic = edit->look.italic;
-    text.layout.max_width = std::max(1, box.right - box.left);
+                                      [&](const overlay::OverlayElement& e) { return e.id == edit.watch.key; });
+    if (element == elements.end()) return std::nullopt;
+    EditedTextPlacement out;
+    out.box = rect_pt_to_px(shown.mapping,
+                            edit.live.value_or(RectPt{element->x, element->y, element->width, element->height}));
+    out.px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
+    const std::string typed = edit.buffer.text();
+    tk::TextShape& text = out.text;
+    text.text = typed.empty() ? text_placeholder_prompt(edit.watch.key) : typed;
+    text.font.size = std::clamp(edit.look.size, 1.0, 400.0) * out.px_per_pt;
+    text.font.weight = edit.look.bold ? 700 : 400;
+    text.font.italic = edit.look.italic;
+    text.layout.max_width = std::max(1, out.box.right - out.box.left);
     text.layout.wrap = true;
-    text.layout.align = edit->look.alignment == 2   ? tk::TextAlign::Center
-                        : edit->look.alignment == 3 ? tk::TextAlign::Right
-                                                    : tk::TextAlign::Left;
-    text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit->look.colour.value_or(0x000000));
+    text.layout.align = edit.look.alignment == 2   ? tk::TextAlign::Center
+                        : edit.look.alignment == 3 ? tk::TextAlign::Right
+                                                   : tk::TextAlign::Left;
+    text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit.look.colour.value_or(0x000000));
     auto laid = state.painter->layout(text);
-    if (!laid) return;
-    const tk::TextLayout& layout = **laid;
-    const double width = box.right - box.left;
-    const double height = std::max<double>(box.bottom - box.top, layout.size().height);
-    const tk::Rect area{double(box.left), double(box.top), width, height};
-    text.origin = {area.x, area.y + (height - layout.size().height) / 2};
+    if (!laid || !*laid) return std::nullopt;
+    out.layout = *laid;
+    const double width = out.box.right - out.box.left;
+    const double height = std::max<double>(out.box.bottom - out.box.top, out.layout->size().height);
+    out.area = tk::Rect{double(out.box.left), double(out.box.top), width, height};
+    text.origin = {out.area.x, out.area.y + (height - out.layout->size().height) / 2};
+    return out;
+}
+
+// The character position (code points) under a screen point in the edited
+// text as the overlay lays it out: before the first character whose middle
+// lies right of the point on the line under it. None for an empty text.
+std::optional<std::size_t> edited_text_position_at(const OverlayState& state, const OverlayTextEdit& edit, pw::Point p) {
+    if (edit.buffer.length() == 0) return std::nullopt;
+    const auto placed = place_edited_text(state, edit);
+    if (!placed) return std::nullopt;
+    const std::string& text = placed->text.text;
+    const std::size_t byte = std::min(
+        text.size(), placed->layout->index_at(tk::Point{p.x - placed->text.origin.x, p.y - placed->text.origin.y}));
+    return utf8_to_utf32(std::string_view(text).substr(0, byte)).size();
+}
+
+}  // namespace
+
+void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || edit->watch.end) return;
+    auto placed = place_edited_text(state, *edit);
+    if (!placed) return;
+    const ShownChart& shown = *state.model;
+    const pw::Rect& box = placed->box;
+    const double px_per_pt = placed->px_per_pt;
+    const std::string typed = edit->buffer.text();
+    tk::TextShape& text = placed->text;
+    const tk::TextLayout& layout = *placed->layout;
+    const tk::Rect& area = placed->area;
+    const double height = area.height;
 
     // A white sheet over the element's own shape, so that caret and
     // selection sit on the overlay's copy of the text.
@@ -736,6 +857,149 @@ bool press_text_format_bar(pw::Point p) {
     return true;
 }
 
+namespace {
+
+std::string text_box_rect_text(const chart::Rect& r) {
+    char out[128];
+    std::snprintf(out, sizeof out, "%.2f, %.2f, %.2f x %.2f", r.x, r.y, r.width, r.height);
+    return out;
+}
+
+bool text_box_rect_moved(const chart::Rect& a, const chart::Rect& b, double by) {
+    return std::abs(a.x - b.x) > by || std::abs(a.y - b.y) > by || std::abs(a.width - b.width) > by ||
+           std::abs(a.height - b.height) > by;
+}
+
+// The boxes (chart points) of the drawing's shown elements with the typed
+// text written into a copy of the document; none when it does not draw.
+std::optional<std::vector<std::pair<std::string, chart::Rect>>> text_box_layout_boxes(const Json& document,
+                                                                                       std::string_view key,
+                                                                                       std::string_view text) {
+    Json copy = document;
+    if (!write_editable_text(copy, key, text)) return std::nullopt;
+    auto drawing = build_chart_drawing(copy);
+    if (!drawing) return std::nullopt;
+    std::vector<std::pair<std::string, chart::Rect>> out;
+    for (const chart::DrawElement& e : drawing->elements)
+        if (e.visible != 0) out.emplace_back(e.id, chart::Rect{e.x, e.y, e.width, e.height});
+    return out;
+}
+
+// One look at a free text box being typed into (every tick): the typing
+// signature debounced by 150 ms, then the layout for the typed text; the
+// text shape and the chart's other shapes are moved by what the layout
+// moved them by (from the layout of the start text).
+void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& document) {
+    auto style = read_shape_text_style(shape);
+    if (!style) {
+        write_log("WARN", "text edit: the edited text could not be read to lay it out: " + style.error().message);
+        return;
+    }
+    char tail[160];
+    std::snprintf(tail, sizeof tail, "|%lld|%d|%d|%d|%d", static_cast<long long>(std::llround(style->size * 100)),
+                  int(style->bold), int(style->italic), int(style->underline), int(style->rgb));
+    std::string signature = style->text;
+    signature.push_back('\0');
+    signature += style->font_name + tail;
+    TextBoxTypingLayout& t = e.text_box;
+    const double now = pw::message_clock_now_ms();
+    const bool baseline = !t.signature;
+    if (baseline) {
+        write_log("INFO", "text edit: " + e.watch.key + " follows its typing for the layout");
+    } else if (signature != *t.signature) {
+        t.pending = true;
+        t.due_ms = now + 150;
+        t.signature = std::move(signature);
+        return;
+    } else if (!t.pending || now < t.due_ms) {
+        return;
+    }
+    t.signature = std::move(signature);
+    t.pending = false;
+    const std::string& key = e.watch.key;
+    const std::string& ref = e.watch.chart_ref;
+    if (document.is_null()) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be read to lay it out");
+        return;
+    }
+    if (!t.start_box) {
+        // The layout of the start text: what the shapes show now.
+        const auto start = text_box_layout_boxes(document, key, e.start_text.value_or(std::string()));
+        if (start)
+            for (const auto& [id, box] : *start)
+                if (id == key) t.start_box = box;
+    }
+    if (baseline || chart::is_whitespace_only(style->text)) return;
+    write_log("INFO", "text edit: " + key + " of " + ref + " paused; laying it out");
+    const auto started = std::chrono::steady_clock::now();
+    const auto before = text_box_layout_boxes(document, key, e.start_text.value_or(std::string()));
+    std::string typed = style->text;
+    std::replace(typed.begin(), typed.end(), '\r', '\n');
+    const auto after = text_box_layout_boxes(document, key, typed);
+    std::optional<chart::Rect> box;
+    if (after)
+        for (const auto& [id, b] : *after)
+            if (id == key) box = b;
+    if (!before || !box || !t.start_box) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " is not laid out with the typed text");
+        return;
+    }
+    const chart::Rect was = t.laid_out.value_or(*t.start_box);
+    write_log("INFO", "text edit: " + key + " laid out at " + text_box_rect_text(*box) + " (was " +
+                          text_box_rect_text(was) + ")");
+    t.laid_out = *box;
+    if (!text_box_rect_moved(*box, was, 0.1)) return;
+    // Every shape of the chart goes where the new layout has its element,
+    // moved from where the layout of the start text put it.
+    std::optional<ComPtr<IDispatch>> items;
+    if (auto chart = find_native_chart(e.application.get(), ref))
+        if (auto group_items = dispatch_get_object(chart->group.get(), "GroupItems")) items = std::move(*group_items);
+    if (!items) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be laid out while typing: the chart's shapes are "
+                          "not found (no_chart)");
+        return;
+    }
+    std::map<std::string, chart::Rect> from;
+    for (const auto& [id, b] : *before) from.emplace(id, b);
+    std::map<std::string, chart::Rect> to;
+    for (const auto& [id, b] : *after) to.emplace(id, b);
+    std::size_t beside = 0;
+    const std::int32_t n = std::clamp(om_count(collection_count(items->get()).value_or(0)), 0, 10000);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        auto item = dispatch_call_object(items->get(), "Item", {com::make_i4(i)});
+        if (!item) continue;
+        const auto tag = read_shape_tag(item->get(), kTagElement);
+        if (!tag) continue;
+        const auto a = from.find(*tag), b = to.find(*tag);
+        if (a == from.end() || b == to.end() || !text_box_rect_moved(a->second, b->second, 0.1)) continue;
+        auto l = dispatch_get_f64(item->get(), "Left"), tp = dispatch_get_f64(item->get(), "Top");
+        auto w = dispatch_get_f64(item->get(), "Width"), h = dispatch_get_f64(item->get(), "Height");
+        if (!l || !tp || !w || !h) continue;
+        // Laid out from the start text's place: what an earlier layout moved
+        // is taken back first.
+        const chart::Rect wanted{b->second.x - a->second.x, b->second.y - a->second.y,
+                                 b->second.width - a->second.width, b->second.height - a->second.height};
+        const chart::Rect put = t.applied.contains(*tag) ? t.applied.at(*tag) : chart::Rect{0, 0, 0, 0};
+        if (!text_box_rect_moved(wanted, put, 0.1)) continue;
+        if (std::abs(wanted.width - put.width) > 0.1) text_edit_put_f64(item->get(), "Width", *w + wanted.width - put.width);
+        if (std::abs(wanted.height - put.height) > 0.1)
+            text_edit_put_f64(item->get(), "Height", *h + wanted.height - put.height);
+        if (std::abs(wanted.x - put.x) > 0.1) text_edit_put_f64(item->get(), "Left", *l + wanted.x - put.x);
+        if (std::abs(wanted.y - put.y) > 0.1) text_edit_put_f64(item->get(), "Top", *tp + wanted.y - put.y);
+        t.applied[*tag] = wanted;
+        t.moved_any = true;
+        if (*tag != key) ++beside;
+    }
+    t.beside = beside;
+    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    write_log("INFO", "text edit: " + key + " of " + ref + " laid out again while typing (" +
+                          std::to_string(std::llround(elapsed)) + " ms, " + std::to_string(beside) +
+                          " shapes beside it until the edit ends)");
+    if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayInput, 0, 0);
+}
+
+}  // namespace
+
 void text_edit_tick() {
     auto& edit = text_edit_cell().edit;
     if (!edit) {
@@ -757,6 +1021,11 @@ void text_edit_tick() {
         auto shape = element_text_shape(edit->application.get(), edit->watch.chart_ref, edit->watch.key);
         if (!shape) return;
         if (edit->growth) grow_edited_shape(shape->get(), *edit->growth);
+        if (edit->watch.key.starts_with("textBox-"))
+            follow_text_box_typing(*edit, shape->get(),
+                                   s.model && s.model->model && s.model->chart_ref == edit->watch.chart_ref
+                                       ? s.model->model->document
+                                       : Json());
         auto left = dispatch_get_f64(shape->get(), "Left"), top = dispatch_get_f64(shape->get(), "Top");
         auto width = dispatch_get_f64(shape->get(), "Width"), height = dispatch_get_f64(shape->get(), "Height");
         auto rotation = dispatch_get_f64(shape->get(), "Rotation");

@@ -22,6 +22,10 @@
 namespace kg::addin {
 
 inline constexpr std::uint32_t kOverlayTextToolbar = platform::window::WM_APP + 40;
+// The begin step of an edit begun by a double-click, and the caret put at
+// a character position (wParam) of the edited text.
+inline constexpr std::uint32_t kOverlayTextEditBegin = platform::window::WM_APP + 11;
+inline constexpr std::uint32_t kOverlayTextEditCaret = platform::window::WM_APP + 15;
 // The 100 ms watch of the edited shape while an edit runs.
 inline constexpr std::uintptr_t kTextEditTimer = 6;
 
@@ -37,8 +41,18 @@ bool write_shape_text(IDispatch* shape, std::string_view text);
 
 // Begins an edit of `element` of the shown chart; false (nothing begins)
 // when the element carries no editable text or an edit runs already.
-bool begin_overlay_text_edit(OverlayState& s, const std::string& element);
+// Begun by a key (no press), the whole text is selected; begun by a
+// double-click at `press_px` (screen pixels), +11 follows, whose begin step
+// finds the character under the press and posts +15 to put the caret there.
+bool begin_overlay_text_edit(OverlayState& s, const std::string& element,
+                             std::optional<platform::window::Point> press_px = std::nullopt);
+// +11: the begin step (re-posted while the overlay state is busy).
+void run_text_edit_begin_step();
+// +15: the caret at a character position (code points) of the edited text.
+void put_text_edit_caret(std::size_t position);
 bool overlay_text_edit_running();
+// The chart_ref of the running edit; none without one.
+std::optional<std::string> overlay_text_edit_chart();
 
 // A key while an edit runs: whether it is taken (swallowed). None: no edit.
 std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods);

@@ -9,6 +9,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
@@ -92,6 +93,11 @@ std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t m
 
 pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
     if (msg == pw::WM_MOUSEACTIVATE) return pw::MA_NOACTIVATE;
+    // A modal popup of the add-in has the mouse: presses go through.
+    if (modal_popup_flag_tls()) {
+        if (msg == pw::WM_NCHITTEST) return pw::HTTRANSPARENT;
+        if (msg >= pw::WM_MOUSEMOVE && msg <= 0x020E) return 0;
+    }
     const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure",
                                  [&] { return toolbar_window_message(hwnd, msg, w_param, l); });
     if (ran && *ran) return **ran;

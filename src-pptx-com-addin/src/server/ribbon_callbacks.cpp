@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
@@ -29,6 +30,13 @@ using com::ComPtr;
 using com::DISPPARAMS;
 
 namespace {
+
+// A message box of the add-in: the overlay and the module toolbar leave keys
+// and presses to it while it is open.
+int ribbon_message_box(const std::string& text, std::string_view caption, std::uint32_t flags) {
+    const ModalPopupScope popup;
+    return platform::window::MessageBox(text, caption, flags);
+}
 
 // The callback's first argument: the last element of the argument array.
 const com::VARIANT* first_argument(const DISPPARAMS* params) {
@@ -58,11 +66,11 @@ CallbackAnswer answer(ComPtr<com::IDispatch> picture) {
 // pressed a button and would otherwise see nothing happen.
 void tell_action_failed(std::string_view entry, const Error& error) {
     write_log("WARN", std::string(entry) + ": " + error.message + " (" + error.code + ")");
-    platform::window::MessageBox("Korvagraph: " + error.message, "Korvagraph", platform::window::MB_ICONINFORMATION);
+    ribbon_message_box("Korvagraph: " + error.message, "Korvagraph", platform::window::MB_ICONINFORMATION);
 }
 
 void show_error_box(const std::string& message) {
-    platform::window::MessageBox("Korvagraph: " + message, "Korvagraph", platform::window::MB_ICONERROR);
+    ribbon_message_box("Korvagraph: " + message, "Korvagraph", platform::window::MB_ICONERROR);
 }
 
 CallbackAnswer on_insert_chart(AddinCell& cell, const DISPPARAMS*) {
@@ -183,7 +191,7 @@ CallbackAnswer on_xl_linked(AddinCell& cell, const DISPPARAMS*) {
     if (!excel) return nothing();
     if (auto shown = show_linked_ranges_in_workbook(excel.get()); !shown) {
         write_log("WARN", "excel: linked ranges: " + shown.error().message + " (" + shown.error().code + ")");
-        platform::window::MessageBox(shown.error().message, "Korvagraph", platform::window::MB_ICONINFORMATION);
+        ribbon_message_box(shown.error().message, "Korvagraph", platform::window::MB_ICONINFORMATION);
     }
     return nothing();
 }
@@ -223,7 +231,7 @@ namespace {
 
 CallbackAnswer on_xl_sign_in(AddinCell&, const DISPPARAMS*) {
     const std::string product = "Korvagraph";
-    platform::window::MessageBox("Sign in to " + product + " in PowerPoint: the " + product +
+    ribbon_message_box("Sign in to " + product + " in PowerPoint: the " + product +
                                      " tab, then Sign in. Linked ranges show here once you are signed in.",
                                  product, platform::window::MB_ICONINFORMATION);
     return nothing();
@@ -370,7 +378,7 @@ void insert_chart_from_ribbon(AddinCell& cell, const std::optional<std::string>&
     auto report = insert_native_chart(app.get(), options);
     if (!report) {
         write_log("WARN", "ribbon Insert chart failed: " + report.error().message + " (" + report.error().code + ")");
-        platform::window::MessageBox("Korvagraph: " + report.error().message, "Korvagraph",
+        ribbon_message_box("Korvagraph: " + report.error().message, "Korvagraph",
                                      platform::window::MB_ICONERROR);
         return;
     }

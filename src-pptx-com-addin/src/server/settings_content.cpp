@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/server/settings_window.h"
+#include "src-pptx-com-addin/ui-model/window_text/word_wrap.h"
 
 namespace kg::addin {
 
@@ -43,7 +44,7 @@ SettingsItem settings_make_item(std::string label, SettingsAction action, double
 // One text per wrapped line at x 192, y advancing by 24 (size above 12) or 18.
 void add_wrapped_text_lines(SettingsContent& c, double& y, std::string_view text, double size, std::uint32_t weight,
                             bool dimmed) {
-    for (std::string& line : wrap_words_to_lines(text, 62, 4)) {
+    for (std::string& line : ui_model::wrap_words_to_lines(text, 62, 4)) {
         c.texts.push_back(SettingsText{std::move(line), 192, y, size, weight, dimmed});
         y += size > 12 ? 24 : 18;
     }
@@ -117,7 +118,7 @@ void settings_updates_tab(SettingsContent& c, double& y, const SettingsModel& m)
                        : "New versions download in the background when you sign in to Windows, once a day, and when "
                          "PowerPoint starts (at most every four hours). PowerPoint uses a new version after its next "
                          "restart. When this is off, nothing is downloaded unless you click Check now.";
-    const auto lines = wrap_words_to_lines(explanation, 58, 3);
+    const auto lines = ui_model::wrap_words_to_lines(explanation, 58, 3);
     for (std::size_t k = 0; k < lines.size(); ++k)
         c.texts.push_back(SettingsText{lines[k], 220, y0 + 20 + 16.0 * double(k), 11, 400, true});
     y = y0 + 80;
@@ -130,7 +131,7 @@ void settings_updates_tab(SettingsContent& c, double& y, const SettingsModel& m)
 
 void settings_general_tab(SettingsContent& c, double& y, const SettingsModel& m) {
     for (std::size_t i = 0; i < m.switches.size(); ++i) {
-        const double n = double(wrap_words_to_lines(m.switches[i].description, 58, 3).size());
+        const double n = double(ui_model::wrap_words_to_lines(m.switches[i].description, 58, 3).size());
         c.items.push_back(
             settings_make_item(m.switches[i].label, {SettingsAction::flip_switch, i}, 188, y, 624, y + 16 * n + 36, true));
         y += 16 * n + 40;
@@ -163,57 +164,6 @@ std::vector<GeneralSwitch> general_switches() {
         wake_overlay();
     };
     return {std::move(convert)};
-}
-
-std::vector<std::string> wrap_words_to_lines(std::string_view text, std::size_t width, std::size_t max_lines) {
-    auto is_space = [](char32_t c) {
-        return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-               c == 0x3000;
-    };
-    const std::vector<char32_t> chars = decode_utf8(text);
-    std::vector<std::u32string> lines;
-    std::u32string line;
-    for (std::size_t i = 0; i < chars.size();) {
-        if (is_space(chars[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < chars.size() && !is_space(chars[j])) ++j;
-        std::u32string word(chars.begin() + std::ptrdiff_t(i), chars.begin() + std::ptrdiff_t(j));
-        i = j;
-        while (!word.empty()) {
-            const std::size_t m = line.size();
-            if (width >= m + (m > 0 ? 1 : 0) + word.size()) {
-                if (m > 0) line += U' ';
-                line += word;
-                word.clear();
-            } else if (m > 0) {
-                lines.push_back(std::move(line));
-                line.clear();
-            } else {
-                // A word longer than a line goes in pieces of a whole line.
-                const std::size_t cut = std::max<std::size_t>(width, 1);
-                lines.push_back(word.substr(0, cut));
-                word.erase(0, cut);
-            }
-        }
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    if (lines.size() > max_lines) {
-        lines.resize(max_lines);
-        // The cut is shown: the last kept line ends in an ellipsis.
-        if (!lines.empty()) {
-            std::u32string& last = lines.back();
-            last.resize(std::min(last.size(), width > 0 ? width - 1 : 0));
-            last += U'\u2026';
-        }
-    }
-    std::vector<std::string> out;
-    out.reserve(lines.size());
-    for (const std::u32string& l : lines) out.push_back(encode_utf8(l.data(), l.data() + l.size()));
-    return out;
 }
 
 SettingsContent build_settings_content(const SettingsModel& model) {
@@ -322,7 +272,7 @@ kit::DrawList settings_draw_list(const SettingsContent& content, const SettingsM
                                              std::nullopt, t[9], float(2 * s), false});
             if (item.kind == SettingsAction::flip_switch && item.setting_row < model.switches.size()) {
                 out.push_back(text(item.name, t[3], 220, item.y0 + 8, 20, 13, 600));
-                const auto lines = wrap_words_to_lines(model.switches[item.setting_row].description, 58, 3);
+                const auto lines = ui_model::wrap_words_to_lines(model.switches[item.setting_row].description, 58, 3);
                 for (std::size_t k = 0; k < lines.size(); ++k)
                     out.push_back(text(lines[k], t[2], 220, item.y0 + 28 + 16.0 * double(k), 16, 11, 400));
             }

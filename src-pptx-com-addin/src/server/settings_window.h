@@ -100,14 +100,6 @@ struct SettingsUiState {
     std::uint8_t tab = 0;
 };
 
-// The text wrapped into lines of at most `width` characters (Unicode scalar
-// values): words split at Unicode white space, one space between words, a
-// word longer than the width cut into pieces of that width (of 1 at width
-// 0). Beyond `max_lines` lines the rest is dropped and the last kept line
-// is cut to width − 1 characters followed by "…". The add-in's windows
-// place explanatory texts in fixed-width columns with it.
-std::vector<std::string> wrap_words_to_lines(std::string_view text, std::size_t width, std::size_t max_lines);
-
 SettingsContent build_settings_content(const SettingsModel& model);
 // The action of the first enabled item whose rectangle holds the point
 // (left and top inclusive, right and bottom exclusive).

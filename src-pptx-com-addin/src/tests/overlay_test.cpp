@@ -12,6 +12,7 @@
 #include "platform/clock/clock.h"
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
@@ -457,7 +458,7 @@ TEST_F(Overlay, APressBetweenAChartsPartsSelectsWhatTheUserMeant) {
     EXPECT_EQ(pres->selection, std::vector<sim::ppt::ShapePtr>{wide});
 }
 
-TEST_F(Overlay, CtrlAInTheSlidePaneIsSwallowedOnlyWithChartsHeld) {
+TEST_F(Overlay, CtrlAInTheSlidePaneIsSwallowedOnlyWithChartsHeldAndNoModalPopup) {
     auto chart = insert_chart();
     ASSERT_TRUE(install_overlay(app_obj.get()));
     pw::PumpMessages();
@@ -483,6 +484,17 @@ TEST_F(Overlay, CtrlAInTheSlidePaneIsSwallowedOnlyWithChartsHeld) {
     app->user_select(*pres, {chart});
     pw::PumpMessages();
     ASSERT_EQ(selected_chart_keys().size(), 1u);
+    EXPECT_FALSE(ctrl_a());
+    // While a modal popup of the add-in is open, keys and the mouse are its
+    // own: Ctrl+A reaches the host and presses on the chart go through.
+    const pw::Point middle =
+        sim::ppt::slide_to_screen(*app, chart->left + chart->width / 2, chart->top + chart->height / 2);
+    EXPECT_EQ(pw::SendMessage(overlay_hwnd(), pw::WM_NCHITTEST, 0, pw::PackPoint(middle)), pw::HTCLIENT);
+    {
+        const ModalPopupScope popup;
+        EXPECT_TRUE(ctrl_a());
+        EXPECT_EQ(pw::SendMessage(overlay_hwnd(), pw::WM_NCHITTEST, 0, pw::PackPoint(middle)), pw::HTTRANSPARENT);
+    }
     EXPECT_FALSE(ctrl_a());
     // The focus outside the slide pane: the host's, without a mark.
     clear_selected_charts();

@@ -3,6 +3,8 @@
 // charts whose redraw waited for the edit.
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -246,9 +248,63 @@ TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {
     EXPECT_TRUE(overlay_text_edit_running());
     click(title->left + title->width / 2, title->top + title->height + 1.5);
     EXPECT_TRUE(overlay_text_edit_running());
-    // Well below it, on the chart: the edit ends.
+    // Well below it, on the chart: the edit ends, and the press then
+    // reaches the chart as drawn after the edit (the title is no longer
+    // the selection).
     click(title->left + title->width / 2, title->top + title->height + 60);
     EXPECT_FALSE(overlay_text_edit_running());
+    with_overlay_state([](OverlayState& s) {
+        EXPECT_TRUE(!s.selection || s.selection->element != "title");
+        EXPECT_FALSE(s.text_edit_press || s.replay_press) << "the kept press was replayed";
+    });
+}
+
+TEST_F(OverlayTextEdit, ADoubleClickPutsTheCaretWhereItPressed) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {group});
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    ShapePtr title;
+    for (const auto& item : group_of(ref)->items)
+        if (item->tags.get("KGNATIVEEL") == "title") title = item;
+    ASSERT_TRUE(title);
+    auto double_click = [&](double x) {
+        const pw::Point at = sim::ppt::slide_to_screen(*app, x, title->top + title->height / 2);
+        for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP}) {
+            pw::InjectMouse(m, at);
+            pw::PumpMessages();
+        }
+        const Json session = text_edit_report()["session"];
+        EXPECT_TRUE(session.is_object());
+        return session;
+    };
+    // The left end, the middle and past the end of the text (as long as
+    // the box, the title is left or centre aligned inside it): a fraction
+    // of the box's width and the caret wanted.
+    enum class Want { start, inside, end };
+    const struct {
+        double x_pt;  // from the box's left
+        Want want;
+    } cases[] = {{1, Want::start}, {title->width / 2, Want::inside}, {title->width - 1, Want::end}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x_pt);
+        clock_.advance_ms(1000);  // not the second click of the last one
+        const Json session = double_click(title->left + c.x_pt);
+        if (!session.is_object()) continue;
+        const std::size_t length = utf8_to_utf32(session["text"].get<std::string>()).size();
+        const std::size_t caret = session["caret"].get<std::size_t>();
+        EXPECT_EQ(session["anchor"], session["caret"]) << "nothing selected";
+        switch (c.want) {
+            case Want::start: EXPECT_EQ(caret, 0u); break;
+            case Want::inside: EXPECT_TRUE(caret > 0 && caret < length) << caret << " of " << length; break;
+            case Want::end: EXPECT_EQ(caret, length); break;
+        }
+        request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
+        pw::PumpMessages();
+        ASSERT_FALSE(overlay_text_edit_running());
+    }
 }
 
 TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {

@@ -228,31 +228,6 @@ TEST(SettingsLayout, GeneralTabHasOneRowPerSwitch) {
     EXPECT_EQ(own[0].label, "Convert charts from other add-ins");
 }
 
-TEST(SettingsLayout, WordsWrapIntoCappedLines) {
-    using Lines = std::vector<std::string>;
-    const struct {
-        std::string text;
-        std::size_t width, max_lines;
-        Lines lines;
-    } cases[] = {
-        {"", 10, 4, {}},
-        {" \t\n\u00a0\u3000", 10, 4, {}},
-        {"alpha beta", 10, 4, {"alpha beta"}},
-        {"alpha beta", 9, 4, {"alpha", "beta"}},
-        {"one\ntwo  three", 7, 4, {"one two", "three"}},
-        {"abcdefghijklmnopqrstuvwxy", 10, 4, {"abcdefghij", "klmnopqrst", "uvwxy"}},
-        {"ab c", 0, 9, {"a", "b", "c"}},
-        {"a b c d e", 1, 4, {"a", "b", "c", "\u2026"}},
-        {"one two six ten far", 3, 4, {"one", "two", "six", "te\u2026"}},
-        {"one two", 3, 0, {}},
-        // Characters, not bytes: "…", "é" and "字" count once each.
-        {"ab\u2026 cd", 5, 2, {"ab\u2026", "cd"}},
-        {"\u00e9\u00e9\u00e9 \u5b57", 3, 4, {"\u00e9\u00e9\u00e9", "\u5b57"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(wrap_words_to_lines(c.text, c.width, c.max_lines), c.lines) << c.text << " at " << c.width;
-}
-
 TEST(SettingsLayout, HitsFindEnabledItemsWithExclusiveRightAndBottomEdges) {
     SettingsModel m;
     m.tab = 1;

@@ -23,6 +23,12 @@ TEST(WindowTextWrap, LinesByWidthAndCount) {
         {"one two three four five", 5, 0, {}},
         {"\u00e9t\u00e9 \u4e2d\u6587\u5b57 caf\u00e9", 7, 4, {"\u00e9t\u00e9 \u4e2d\u6587\u5b57", "caf\u00e9"}},
         {"x\u00a0y", 3, 4, {"x y"}},
+        // The settings window's rows: one space between words, the cut line
+        // shortened to width - 1 before its ellipsis even at width 1.
+        {"one\ntwo  three", 7, 4, {"one two", "three"}},
+        {"a b c d e", 1, 4, {"a", "b", "c", "\u2026"}},
+        {"one two six ten far", 3, 4, {"one", "two", "six", "te\u2026"}},
+        {"ab\u2026 cd", 5, 2, {"ab\u2026", "cd"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wrap_words_to_lines(c.text, c.width, c.max_lines), c.lines) << c.text << " / " << c.width;

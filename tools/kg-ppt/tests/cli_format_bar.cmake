@@ -4,7 +4,8 @@
 # steps aside); presses on Bold, the red swatch and centre alignment show
 # as active buttons and are stored with the typed text on Enter, the red
 # replacing the colour the title's markup carried inline. A press on the
-# bar keeps the edit going.
+# bar keeps the edit going. Ctrl+A selects the title's text before typing
+# replaces it.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
@@ -20,6 +21,7 @@ file(WRITE bar.jsonl [=[
 {"action": "format_bar", "button": "Colour(12582912)"}
 {"action": "format_bar", "button": "Align(2)", "state": true}
 {"action": "snapshot", "file": "format_bar.png"}
+{"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Bold red title"}
 {"action": "key", "key": "Enter", "state": true}
 {"action": "save"}
@@ -65,7 +67,7 @@ endforeach()
 if(NOT _active STREQUAL "Bold;Colour(12582912);Align(2)")
   message(FATAL_ERROR "active buttons: ${_active}")
 endif()
-list(GET _replies 11 _enter)
+list(GET _replies 12 _enter)
 if(NOT _enter MATCHES "title of pptcom:[0-9a-f-]+ stored \\(4 writes; Enter was pressed\\)")
   message(FATAL_ERROR "Enter did not store the text and its styles: ${_enter}")
 endif()

@@ -58,7 +58,9 @@ foreach(_s IN LISTS _states)
                  "link_mark;NULL" "label_notice;NULL" "overlay perf;OBJECT" "overlay move;NULL" "overlay resize;NULL"
                  "overlay hover_outline_px;NULL" "overlay hover_other_px;NULL" "overlay band look;STRING"
                  "overlay band frame_brackets;BOOLEAN" "overlay band shade;STRING" "overlay band others_shaded;BOOLEAN"
-                 "overlay click_painted_ms;NULL" "overlay hover_painted_ms;NULL")
+                 "overlay click_painted_ms;NULL" "overlay hover_painted_ms;NULL"
+                 "overlay spacing_hint seen;BOOLEAN" "overlay spacing_hint shown_for;NULL" "overlay active_pill;NULL"
+                 "overlay blueprint charts;NUMBER" "overlay blueprint elements;NUMBER" "overlay blueprint paints;NUMBER")
     list(GET _entry 0 _path)
     list(GET _entry 1 _want)
     string(REPLACE " " ";" _path "${_path}")

@@ -1,7 +1,8 @@
 # kg-ppt script with keys and in-place text editing: on the first chart of
 # the chart deck (its title made visible), a double-click on the title, a
 # new title typed and Enter store the text in the chart document and its
-# drawing; a second edit ended with Escape leaves both unchanged; Tab walks
+# drawing (the double-click puts the caret where it pressed, Ctrl+A
+# selects the whole title first); a second edit ended with Escape leaves both unchanged; Tab walks
 # the slide's shapes; Delete on a selected total label removes it, on the
 # title (which cannot be deleted) it leaves the chart alone. The
 # overlay-state snapshot answers each step.
@@ -18,6 +19,7 @@ file(WRITE edit.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111, "state": true}
 {"action": "double_click", "x": 220, "y": 111, "state": true}
+{"action": "key", "key": "A", "ctrl": true, "state": true}
 {"action": "type", "text": "Revenue 2026", "state": true}
 {"action": "key", "key": "Enter", "state": true}
 {"action": "wait", "ms": 100}
@@ -57,13 +59,30 @@ string(JSON _key GET "${_click}" state korvagraph_selection element_keys 0)
 if(NOT _kind STREQUAL "element" OR NOT _key STREQUAL "title")
   message(FATAL_ERROR "the click selected no title: ${_click}")
 endif()
-reply_of(6 _typed)
+# The double-click puts the caret where it pressed, inside the title's
+# text: nothing is selected until Ctrl+A selects it all.
+reply_of(5 _begun)
+string(JSON _caret GET "${_begun}" state text_edit session caret)
+string(JSON _anchor GET "${_begun}" state text_edit session anchor)
+string(JSON _start GET "${_begun}" state text_edit session text)
+string(LENGTH "${_start}" _length)
+if(NOT _caret EQUAL _anchor OR _caret LESS 1 OR NOT _caret LESS _length
+   OR NOT _begun MATCHES "text edit: the caret in title is put at ${_caret}, where the press was")
+  message(FATAL_ERROR "the caret is not where the double-click pressed: ${_begun}")
+endif()
+reply_of(6 _all)
+string(JSON _caret GET "${_all}" state text_edit session caret)
+string(JSON _anchor GET "${_all}" state text_edit session anchor)
+if(NOT _anchor EQUAL 0 OR NOT _caret EQUAL _length)
+  message(FATAL_ERROR "Ctrl+A did not select the whole text: ${_all}")
+endif()
+reply_of(7 _typed)
 string(JSON _text GET "${_typed}" state text_edit session text)
 string(JSON _editing GET "${_typed}" state text_edit session editing)
 if(NOT _text STREQUAL "Revenue 2026" OR NOT _editing)
   message(FATAL_ERROR "typing did not reach the edit: ${_typed}")
 endif()
-reply_of(7 _enter)
+reply_of(8 _enter)
 string(JSON _outcome GET "${_enter}" state overlay last_commit outcome)
 string(JSON _session TYPE "${_enter}" state text_edit session)
 if(NOT _outcome STREQUAL "stored" OR NOT _session STREQUAL "NULL")
@@ -73,7 +92,7 @@ if(NOT _enter MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored \\(1 writes;
   message(FATAL_ERROR "no store in the log: ${_enter}")
 endif()
 
-reply_of(11 _escape)
+reply_of(12 _escape)
 string(JSON _outcome GET "${_escape}" state overlay last_commit outcome)
 if(NOT _outcome STREQUAL "cancelled" OR NOT _escape MATCHES "cancelled: Escape was pressed")
   message(FATAL_ERROR "Escape did not cancel the edit: ${_escape}")
@@ -82,7 +101,7 @@ endif()
 # the overlay), Tab again wraps to the chart, and Shift+Tab goes back.
 set(_want 0 1 0 1)
 foreach(_i RANGE 3)
-  math(EXPR _line "${_i} + 13")
+  math(EXPR _line "${_i} + 14")
   reply_of(${_line} _tab)
   string(JSON _n LENGTH "${_tab}" state overlay selected_charts)
   list(GET _want ${_i} _w)
@@ -90,12 +109,12 @@ foreach(_i RANGE 3)
     message(FATAL_ERROR "Tab ${_i}: ${_n} charts selected, not ${_w}: ${_tab}")
   endif()
 endforeach()
-reply_of(18 _click)
+reply_of(19 _click)
 string(JSON _key GET "${_click}" state korvagraph_selection element_keys 0)
 if(NOT _key STREQUAL "totalLabel-0")
   message(FATAL_ERROR "the click selected no total label: ${_click}")
 endif()
-reply_of(19 _delete)
+reply_of(20 _delete)
 string(JSON _deleted GET "${_delete}" state overlay last_delete keys 0)
 string(JSON _error TYPE "${_delete}" state overlay last_delete error)
 string(JSON _selection TYPE "${_delete}" state korvagraph_selection)
@@ -104,7 +123,7 @@ if(NOT _deleted STREQUAL "totalLabel-0" OR NOT _error STREQUAL "NULL" OR NOT _se
 endif()
 
 # Delete on the title, which cannot be deleted, leaves the chart alone.
-reply_of(22 _keep)
+reply_of(23 _keep)
 string(JSON _n LENGTH "${_keep}" state overlay selected_charts)
 string(JSON _key GET "${_keep}" state korvagraph_selection element_keys 0)
 if(NOT _n EQUAL 1 OR NOT _key STREQUAL "title")
@@ -133,7 +152,8 @@ endif()
 
 
 # A title typed wider than the chart wraps titles (594 pt with the frame's
-# margins) stops growing at that width and wraps; a short one only grows.
+# margins) stops growing at that width and wraps, its height following its
+# lines; a short one only grows.
 file(WRITE wrap.jsonl [=[
 {"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
@@ -157,8 +177,18 @@ foreach(_at 7 9)
   string(JSON _max GET "${_reply}" state text_edit session max_width_pt)
   string(JSON _width GET "${_reply}" state text_edit session box_pt 2)
   string(JSON _wrapped GET "${_reply}" state text_edit session wrapped)
+  string(JSON _height GET "${_reply}" state text_edit session box_pt 3)
   list(APPEND _growth "${_width} ${_wrapped}")
+  list(APPEND _heights "${_height}")
 endforeach()
+# Wrapped, the shape sizes its height to its lines.
+list(GET _heights 0 _one_line)
+list(GET _heights 1 _wrapped_height)
+string(REGEX REPLACE "\\..*" "" _wrapped_whole "${_wrapped_height}")
+string(REGEX REPLACE "\\..*" "" _one_whole "${_one_line}")
+if(NOT _wrapped_whole GREATER _one_whole)
+  message(FATAL_ERROR "the wrapped title keeps its height: ${_heights} pt")
+endif()
 list(GET _growth 0 _short)
 list(GET _growth 1 _long)
 if(NOT _max EQUAL 594 OR NOT _short MATCHES " OFF$" OR _short MATCHES "^594" OR NOT _long MATCHES "^594(\\.0)? ON$")

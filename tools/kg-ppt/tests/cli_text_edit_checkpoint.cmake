@@ -16,6 +16,7 @@ file(WRITE checkpoint.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111}
+{"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Saved early"}
 {"action": "save", "state": true}
 {"action": "type", "text": " and more", "state": true}
@@ -28,7 +29,7 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 
-list(GET _replies 7 _save)
+list(GET _replies 8 _save)
 if(NOT _save MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored before a save, still editing")
   message(FATAL_ERROR "the save stored nothing first: ${_save}")
 endif()
@@ -37,12 +38,12 @@ string(JSON _text GET "${_save}" state text_edit session text)
 if(NOT _editing OR NOT _text STREQUAL "Saved early")
   message(FATAL_ERROR "the edit did not go on after the save: ${_save}")
 endif()
-list(GET _replies 8 _more)
+list(GET _replies 9 _more)
 string(JSON _text GET "${_more}" state text_edit session text)
 if(NOT _text STREQUAL "Saved early and more")
   message(FATAL_ERROR "typing after the save did not reach the edit: ${_more}")
 endif()
-list(GET _replies 9 _escape)
+list(GET _replies 10 _escape)
 string(JSON _outcome GET "${_escape}" state overlay last_commit outcome)
 if(NOT _outcome STREQUAL "cancelled")
   message(FATAL_ERROR "Escape did not cancel the edit: ${_escape}")
@@ -60,6 +61,7 @@ file(WRITE away.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111}
+{"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Typed, then away"}
 {"action": "foreground", "program": "other"}
 {"action": "wait", "ms": 250, "state": true}
@@ -71,7 +73,7 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "background script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-list(GET _replies 8 _away)
+list(GET _replies 9 _away)
 string(JSON _outcome GET "${_away}" state overlay last_commit outcome)
 string(JSON _session TYPE "${_away}" state text_edit session)
 if(NOT _outcome STREQUAL "stored" OR NOT _session STREQUAL "NULL"

@@ -1,0 +1,23 @@
+// Whether a modal popup of the add-in (a message box, a menu running its own
+// loop) is open on this thread. While one is, the overlay and the module
+// toolbar leave keys and the mouse to it: their keyboard hook passes every
+// key on, their windows let presses through.
+#pragma once
+
+namespace kg::addin {
+
+bool& modal_popup_flag_tls();
+
+// Sets the flag for its lifetime and puts the earlier value back after it.
+class ModalPopupScope {
+public:
+    ModalPopupScope() : was_(modal_popup_flag_tls()) { modal_popup_flag_tls() = true; }
+    ~ModalPopupScope() { modal_popup_flag_tls() = was_; }
+    ModalPopupScope(const ModalPopupScope&) = delete;
+    ModalPopupScope& operator=(const ModalPopupScope&) = delete;
+
+private:
+    bool was_;
+};
+
+}  // namespace kg::addin
