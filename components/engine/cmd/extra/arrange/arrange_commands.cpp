@@ -42,8 +42,11 @@ CmdResult restack(Engine& engine, const kg::Json& args, bool forward) {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!sheet.ok()) return std::move(sheet).error();
         auto move = [&](auto& list) {
-            const auto it = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.id == *id; });
-            list = move_in_z_order(std::move(list), static_cast<std::size_t>(it - list.begin()), forward, all.value_or(false));
+            // The position is taken before the list is handed over: the order in which a
+            // call's arguments are evaluated is not fixed.
+            const auto at = static_cast<std::size_t>(
+                std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.id == *id; }) - list.begin());
+            list = move_in_z_order(std::move(list), at, forward, all.value_or(false));
         };
         if (kind == "chart") move((*sheet)->charts);
         else if (kind == "image") move((*sheet)->images);
