@@ -18,7 +18,7 @@
 
 namespace kg::chart {
 
-inline constexpr double kOccupancyCellSize = 16;
+inline constexpr double kOccupancyCellSize = 32;
 inline constexpr std::uint64_t kOccupancyMaxCellsPerSide = 4097;
 // Grids up to this many cells are kept whole (a 4096 x 4096 px canvas).
 inline constexpr std::uint64_t kOccupancyDenseCells = 129 * 129;
