@@ -26,7 +26,9 @@
 // worked out on threads; 370.0 M to 363.5 M for a process of one build once
 // the placement hands its jobs to threads the engine keeps (later builds
 // start none); 363.4 M to 354.2 M once stacked labels filter their
-// candidates in place and far label pairs take no square root.
+// candidates in place and far label pairs take no square root; 366.7 M to
+// 350.1 M (set-up included) once candidates' obstacle measures walk flat
+// per-label records of the nearby obstacles.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -43,7 +43,13 @@ public:
     bool contains(std::string_view name) const {
         if (name.empty() || name.front() < 'A' || name.front() > 'Z' || name.size() >= 32) return false;
         if (((lengths_[static_cast<std::size_t>(name.front() - 'A')] >> name.size()) & 1u) == 0) return false;
-        return std::find(names_.begin(), names_.end(), name) != names_.end();
+        // Only names of the same first letter and length are compared, and
+        // only their bytes after the first.
+        for (std::string_view n : names_)
+            if (n.size() == name.size() && n.front() == name.front() &&
+                std::char_traits<char>::compare(n.data() + 1, name.data() + 1, n.size() - 1) == 0)
+                return true;
+        return false;
     }
 
 private:

@@ -166,19 +166,28 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     constexpr double inf = std::numeric_limits<double>::infinity();
     near.nearby_bounds = {inf, inf, -inf, -inf};
     near.nearby_boxes.reserve(near.nearby_indices.size());
+    const bool keep_obstacles =
+        search.ordered() && (s.obstacle_area_weight_inside != 0 || s.obstacle_area_weight_outside != 0);
+    if (keep_obstacles) near.nearby_obstacles.reserve(near.nearby_indices.size());
     for (std::size_t k = 0; k < near.nearby_indices.size(); ++k) {
         const LabelObstacle& o = obstacles[near.nearby_indices[k]];
         // Area-only obstacles never collide; they count through their area.
-        if (o.kind == kAreaOnlyObstacleKind) continue;
+        if (o.kind == kAreaOnlyObstacleKind) {
+            if (keep_obstacles) near.nearby_obstacles.push_back({o.rect, 0, false, true});
+            continue;
+        }
         if (k < near.ordered_count) near.ordered_box_count = near.nearby_boxes.size() + 1;
         const KindPairWeight pair = pairs[o.kind];
-        near.nearby_boxes.push_back(nearby_box_of(o.rect, pair, s));
+        const NearbyBox& seen = near.nearby_boxes.emplace_back(nearby_box_of(o.rect, pair, s));
+        if (keep_obstacles) near.nearby_obstacles.push_back({seen.rect, seen.weight, seen.counted, false});
         LabelBox& b = near.nearby_bounds;
         b = {std::fmin(b.x0, o.rect.x0), std::fmin(b.y0, o.rect.y0), std::fmax(b.x1, o.rect.x1),
              std::fmax(b.y1, o.rect.y1)};
     }
     near.has_nearby = !near.nearby_boxes.empty();
     near.boxes_are_all_nearby = near.nearby_boxes.size() == near.nearby_indices.size();
+    // The flat records serve only when some nearby obstacle is area-only.
+    if (near.boxes_are_all_nearby) std::vector<NearbyObstacle>().swap(near.nearby_obstacles);
     if (!near.has_nearby) near.nearby_bounds = {};
     // Obstacles in order along an axis are found by binary search instead.
     if (!search.ordered()) near.box_grid = nearby_box_grid(near.nearby_boxes, near.nearby_bounds);

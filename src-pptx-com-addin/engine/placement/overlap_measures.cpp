@@ -139,8 +139,9 @@ ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, s
     const LabelNeighbourhood& near = context.neighbourhoods[label];
     const bool area_weighed = stage.obstacle_area_weight_inside != 0 || stage.obstacle_area_weight_outside != 0;
     const LabelBox& r = candidate.rect;
-    if (area_weighed && !near.boxes_are_all_nearby && context.obstacle_order && std::isfinite(r.x0) &&
-        std::isfinite(r.x1) && std::isfinite(r.y0) && std::isfinite(r.y1)) {
+    if (area_weighed && !near.boxes_are_all_nearby && context.obstacle_order &&
+        near.nearby_obstacles.size() == near.nearby_indices.size() && std::isfinite(r.x0) && std::isfinite(r.x1) &&
+        std::isfinite(r.y0) && std::isfinite(r.y1)) {
         // Obstacles in order along an axis, some of them area-only: one walk
         // over the nearby obstacles that overlap the candidate on that axis,
         // then the series-line pieces, adds each overlap to the area and, for
@@ -149,29 +150,34 @@ ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, s
         // alone would read, and a box outside the run overlaps nothing.
         ObstacleMeasures measures;
         OverlapSummary& summary = measures.overlaps;
-        const PlacementProfile::KindPairRow pairs = context.profile->kind_pair_row(context.states[label].kind);
-        const auto add = [&](std::size_t index) {
-            const LabelObstacle& o = context.obstacles[index];
-            const double a = box_overlap_area(r, o.rect);
-            if (!(a > 0)) return;
-            measures.area += a;
-            if (o.kind == kAreaOnlyObstacleKind) return;
-            const NearbyBox nearby = nearby_box_of(o.rect, pairs[o.kind], stage);
-            summary.count += 1;
-            summary.area += a;
-            if (nearby.weight != 0) summary.weighted_area += a * nearby.weight;
-            if (nearby.counted) {
-                summary.counted_count += 1;
-                summary.counted_area += a;
-            }
-        };
+        const std::vector<NearbyObstacle>& nearby = near.nearby_obstacles;
         std::size_t first = 0, end = 0;
         ordered_box_range(
             *context.obstacle_order, near.ordered_count,
-            [&](std::size_t i) -> const LabelBox& { return context.obstacles[near.nearby_indices[i]].rect; }, r, false,
-            first, end);
-        for (std::size_t i = first; i < end; ++i) add(near.nearby_indices[i]);
-        for (std::size_t i = near.ordered_count; i < near.nearby_indices.size(); ++i) add(near.nearby_indices[i]);
+            [&](std::size_t i) -> const LabelBox& { return nearby[i].rect; }, r, false, first, end);
+        const auto walk = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                const NearbyObstacle& o = nearby[i];
+                // No common length on an axis: no area (box_overlap_area
+                // gives 0 or NaN), passed over before the product.
+                const double w = std::min(r.x1, o.rect.x1) - std::max(r.x0, o.rect.x0);
+                const double h = std::min(r.y1, o.rect.y1) - std::max(r.y0, o.rect.y0);
+                if (!(w > 0 && h > 0)) continue;
+                const double a = w * h;
+                if (!(a > 0)) continue;
+                measures.area += a;
+                if (o.area_only) continue;
+                summary.count += 1;
+                summary.area += a;
+                if (o.weight != 0) summary.weighted_area += a * o.weight;
+                if (o.counted) {
+                    summary.counted_count += 1;
+                    summary.counted_area += a;
+                }
+            }
+        };
+        walk(first, end);
+        walk(near.ordered_count, nearby.size());
         return measures;
     }
     ObstacleMeasures measures{free_label_obstacle_overlap(context, label, candidate), 0};

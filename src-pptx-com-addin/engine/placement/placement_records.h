@@ -195,6 +195,16 @@ inline NearbyBox nearby_box_of(const LabelBox& rect, const KindPairWeight& pair,
     return {rect, (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight, pair.counted};
 }
 
+// One nearby obstacle, area-only ones included, as the two obstacle measures
+// of a candidate read it in one walk: its box and, unless it is area-only,
+// how it collides (as `nearby_box_of` gives it).
+struct NearbyObstacle {
+    LabelBox rect;
+    double weight = 0;
+    bool counted = true;
+    bool area_only = false;
+};
+
 // A small grid over a label's nearby boxes (cells of at least 32 px, at most
 // 64 a side), so that a candidate meets only the boxes in its cells. Boxes
 // it cannot map are listed in `always`. Empty when the label has few boxes.
@@ -215,6 +225,11 @@ struct LabelNeighbourhood {
     std::vector<std::size_t> nearby_indices;  // every nearby obstacle, area-only ones included
     std::vector<NearbyBox> nearby_boxes;  // the nearby obstacles that collide (not area-only)
     NearbyBoxGrid box_grid;               // over `nearby_boxes` when there are many
+    // `nearby_indices` position by position, kept only when the obstacles
+    // stand in order, the label's stage weighs obstacle area and some nearby
+    // obstacle is area-only: the candidates' measures then walk these
+    // records instead of looking each obstacle up.
+    std::vector<NearbyObstacle> nearby_obstacles;
     // No area-only obstacle is nearby: `nearby_boxes` lists the boxes of
     // `nearby_indices`, position by position, and the grid serves both.
     bool boxes_are_all_nearby = false;

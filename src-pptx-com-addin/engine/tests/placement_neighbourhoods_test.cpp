@@ -142,9 +142,10 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
             ASSERT_EQ(a.ordered_box_count, b.ordered_box_count) << i;
             ASSERT_EQ(a.nearby_bounds, b.nearby_bounds) << i;
         }
-        bool boxes_gridded = false;
+        bool boxes_gridded = false, obstacles_flat = false;
         for (std::size_t i = 0; i < scene.labels.size(); ++i) {
             const LabelNeighbourhood& near = context.neighbourhoods[i];
+            obstacles_flat = obstacles_flat || !near.nearby_obstacles.empty();
             ASSERT_EQ(near.crowding, crowding[i]) << i;
             ASSERT_EQ(near.angles, label_direction_angles(bounds, scene.labels[i].anchor, push[i])) << i;
             ASSERT_EQ(near.nearby_indices, neighbourhood_reference_nearby(scene, profile, i)) << i;
@@ -174,6 +175,12 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
         // label's nearby boxes.
         if (std::string_view(what).starts_with("colliding")) {
             EXPECT_TRUE(boxes_gridded);
+        }
+        // Bars in order, most of them area-only: the one-walk measures read
+        // the labels' flat obstacle records, checked above against the
+        // measures apart.
+        if (std::string_view(what).starts_with("in order") || std::string_view(what).starts_with("in reverse")) {
+            EXPECT_TRUE(obstacles_flat);
         }
     }
 }

@@ -80,8 +80,20 @@ bool kern_pair_matches(std::string_view pair, char32_t first, char32_t second) {
 }
 
 double estimate_text_width(std::string_view text, double size_px, std::string_view family) {
-    const bool kerned = ascii_iequals(family, "arial");
-    const double factor = ascii_iequals(family, "inter") ? kFamilyFactor[1] : kFamilyFactor[0];
+    // Both families named here have five letters: the family is lower-cased
+    // once and compared with each (the ASCII case rule of ascii_iequals).
+    bool kerned = false, inter = false;
+    if (family.size() == 5) {
+        char lower[5];
+        for (std::size_t i = 0; i < 5; ++i) {
+            const char c = family[i];
+            lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        const std::string_view folded(lower, 5);
+        kerned = folded == "arial";
+        inter = folded == "inter";
+    }
+    const double factor = inter ? kFamilyFactor[1] : kFamilyFactor[0];
     const auto& kerning = arial_kern_table().adjust;
     double sum = 0;
     char32_t previous = 0;

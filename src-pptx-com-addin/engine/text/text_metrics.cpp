@@ -19,9 +19,15 @@ MeasuredWidth measure_width_with_source(const TextMetrics& metrics, std::string_
 }
 
 std::string WrappedLinesMemo::flat(const Key& key) {
+    std::string out;
+    flat_into(key, out);
+    return out;
+}
+
+void WrappedLinesMemo::flat_into(const Key& key, std::string& out) {
     // The numbers and pointers by their bytes, so that every value (NaN
     // included) finds its own entry; the texts end with their lengths.
-    std::string out;
+    out.clear();
     out.reserve(key.text.size() + key.family.size() + 56);
     const auto bytes = [&out](const auto& value) {
         out.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -34,11 +40,12 @@ std::string WrappedLinesMemo::flat(const Key& key) {
     bytes(key.limit);
     bytes(key.oracle);
     bytes(key.measurer);
-    return out;
 }
 
 std::optional<std::vector<std::string>> WrappedLinesMemo::find(const Key& key, double width) const {
-    const std::string flat_key = flat(key);
+    // Built in this thread's scratch text: a look-up allocates no key.
+    thread_local std::string flat_key;
+    flat_into(key, flat_key);
     const std::lock_guard lock(mutex_);
     const auto it = lines_.find(flat_key);
     if (it == lines_.end()) return std::nullopt;

@@ -62,6 +62,7 @@ private:
     // its first ranges only.
     static constexpr std::size_t kMaxRangesPerText = 16;
     static std::string flat(const Key& key);
+    static void flat_into(const Key& key, std::string& out);
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::vector<Entry>> lines_;
 };
