@@ -95,7 +95,7 @@ void BM_InsertRowAtTopHundredThousandFormulas(benchmark::State& state) {
         }
         state.PauseTiming();
         const Cell* moved = engine.active_document()->workbook->sheet(0).cells.get(kFormulaRows, 9);
-        const bool right = moved != nullptr && moved->formula && moved->formula->text == "I10001*2";
+        const bool right = moved != nullptr && moved->formula && moved->formula->text() == "I10001*2";
         const bool undone = execute_command(engine, "edit.undo", kg::Json::object()).ok();
         state.ResumeTiming();
         if (!right) {

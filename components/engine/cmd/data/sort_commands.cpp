@@ -307,7 +307,7 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
 void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
     if (!cell.formula || delta == 0) return;
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
-        Formula moved = formula_from_expr(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
+        Formula moved = formula_from_expr_printed_on_demand(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
         moved.array = cell.formula->array;
         cell.formula = std::make_shared<const Formula>(std::move(moved));
     }

@@ -356,7 +356,9 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                     replace(row, col, std::move(kept));
                     return;
                 }
-                Formula next = formula_from_expr(shift_refs_for_edit(*old.ast, host, edited, edit));
+                // Printed when first read: most of the moved formulas' texts
+                // are never read before the next edit moves them again.
+                Formula next = formula_from_expr_printed_on_demand(shift_refs_for_edit(*old.ast, host, edited, edit));
                 next.array = array;
                 replace(row, col, std::move(next));
                 return;
@@ -371,7 +373,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
             }
             Expr rewritten = shift_refs_for_edit(std::move(*tree), host, edited, edit);
             const std::string text = expr_to_formula_text(rewritten);
-            if (text == old.text && array == old.array) return;
+            if (text == old.text() && array == old.array) return;
             Formula next = formula_from_expr(std::move(rewritten));
             next.array = array;
             replace(row, col, std::move(next));
