@@ -369,7 +369,8 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
     } else {
         sheet.cells.permute_rows(first, data.start.col, data.end.col, perm,
                                  [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
-                                     rewrite_moved_formula(cell, std::int64_t{to} - from, false);
+                                     // Most sorted cells hold no formula: no call for them.
+                                     if (cell.formula) rewrite_moved_formula(cell, std::int64_t{to} - from, false);
                                  });
     }
     for (auto& [at, picture] : pictures) {
