@@ -90,11 +90,12 @@ TEST(StructuralEditTexts, RewrittenTextsAreThoseThePrinterGivesAtOnce) {
         // The old workbook (the undo entry's) keeps its texts.
         EXPECT_EQ(before.sheet(0).cells.get(10, 0)->formula->text(), "A2*2");
     }
-    // One known answer beside the comparison: a row above everything.
+    // Known answers beside the comparison: a row above everything (the
+    // references follow; moving the cells themselves is the store's part).
     Workbook wb = structural_text_workbook();
     rewrite_workbook_references(wb, "Sheet1", InsertLines{0, 1, EditAxis::Rows});
-    EXPECT_EQ(wb.sheet(0).cells.get(11, 0)->formula->text(), "A3*2");
-    EXPECT_EQ(cell_input_text(*wb.sheet(0).cells.get(12, 0)), "=SUM(A2:B11)+SUM(C4:C5)");
+    EXPECT_EQ(wb.sheet(0).cells.get(10, 0)->formula->text(), "A3*2");
+    EXPECT_EQ(cell_input_text(*wb.sheet(0).cells.get(11, 0)), "=SUM(A2:B11)+SUM(C4:C5)");
     EXPECT_EQ(wb.sheet(1).cells.get(2, 0)->formula->text(), "Sheet1!A2+Sheet2!A1+A1+Sheet1!B3");
 }
 
