@@ -5,7 +5,8 @@
 // Instructions of one sort (callgrind, Release, the whole command): 5.18 G,
 // then 3.51 G once each key's line is read in one walk, ASCII keys fold
 // without ICU and plain number comparisons skip the tolerant one, then
-// 2.11 G with the radix order of short-text and number keys.
+// 2.11 G with the radix order of short-text and number keys, 2.07 G with no
+// moved-formula call for the cells without one.
 #include <benchmark/benchmark.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"

@@ -63,7 +63,10 @@ BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
 // 1,000,000 cells of which 100,000 are formulas on the edited sheet itself
 // (every tenth column reads the cell to its left): inserting a row at the
 // top moves every cell and rewrites every formula, and recalculates none of
-// them. Goal: at most 100 ms.
+// them. Goal: at most 100 ms. Instructions of one insert (callgrind,
+// Release, from run_edit_transaction on): 409 M with every rewritten text
+// printed at once, 332 M with texts printed when first read, 303 M with the
+// sheet names compared once per sheet and the tree shifted in its copy.
 constexpr std::uint32_t kFormulaRows = 10'000;
 constexpr std::uint32_t kFormulaCols = 100;
 
@@ -95,7 +98,7 @@ void BM_InsertRowAtTopHundredThousandFormulas(benchmark::State& state) {
         }
         state.PauseTiming();
         const Cell* moved = engine.active_document()->workbook->sheet(0).cells.get(kFormulaRows, 9);
-        const bool right = moved != nullptr && moved->formula && moved->formula->text == "I10001*2";
+        const bool right = moved != nullptr && moved->formula && moved->formula->text() == "I10001*2";
         const bool undone = execute_command(engine, "edit.undo", kg::Json::object()).ok();
         state.ResumeTiming();
         if (!right) {

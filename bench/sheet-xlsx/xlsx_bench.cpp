@@ -87,7 +87,7 @@ void BM_ReadMillionCellPackage(benchmark::State& state) {
             break;
         }
         const Cell* f = read->workbook.sheet(0).cells.get(kRows - 1, 3);
-        if (f == nullptr || !f->formula || f->formula->text != "A10000*2") state.SkipWithError("formula lost");
+        if (f == nullptr || !f->formula || f->formula->text() != "A10000*2") state.SkipWithError("formula lost");
         benchmark::DoNotOptimize(read);
     }
     state.counters["peak_rss_mb"] = peak_rss_mb();

@@ -148,7 +148,7 @@ EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool 
                     if (skip_nested && s != nullptr) {
                         const Cell* cell = s->cells.get(row, col);
                         if (cell != nullptr && cell->formula) {
-                            const std::string upper = ascii_upper(cell->formula->text);
+                            const std::string upper = ascii_upper(cell->formula->text());
                             if (upper.find("SUBTOTAL(") != std::string::npos ||
                                 upper.find("AGGREGATE(") != std::string::npos) {
                                 continue;

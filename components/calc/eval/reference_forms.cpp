@@ -92,7 +92,7 @@ EvalResult eval_formula_probe(EvalContext& context, std::span<const Expr> args, 
     const bool has_formula = cell != nullptr && cell->formula;
     if (!text) return Value::boolean(has_formula);
     if (!has_formula) return EvalResult::error(CellError::NA);
-    return Value::text("=" + cell->formula->text);
+    return Value::text("=" + cell->formula->text());
 }
 
 EvalResult eval_offset(EvalContext& context, std::span<const Expr> args) {

@@ -112,9 +112,18 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
     if (move.count == 0) return {};
     std::vector<CellKey> forgotten;
     std::vector<CellKey> reshaped;
+    // A carried formula's read areas move by where they lie, in the same
+    // walk; a forgotten one keeps its areas for its removal below.
     for (const auto& [cell, refs] : graph.precedents) {
         const std::optional<CellKey> to = cell_after_line_move(cell, move);
-        if (to && !refs.reads_position && reads_move_as_one(refs, move)) continue;
+        if (to && !refs.reads_position && reads_move_as_one(refs, move)) {
+            for (Area& a : refs.areas) {
+                if (a.sheet != move.sheet) continue;
+                if (move.rows) move_span(a.row1, a.row2, move);
+                else move_span(a.col1, a.col2, move);
+            }
+            continue;
+        }
         forgotten.push_back(cell);
         if (to) reshaped.push_back(*to);
     }
@@ -122,16 +131,6 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
     // Folds the removals in and empties the dirty sets, whose column keys
     // would not follow a column move.
     compact_dirty_indexes(graph);
-
-    // Every entry left belongs to a carried formula, so each read area and
-    // each cell moves by where it lies.
-    for (const auto& [cell, refs] : graph.precedents) {
-        for (Area& a : refs.areas) {
-            if (a.sheet != move.sheet) continue;
-            if (move.rows) move_span(a.row1, a.row2, move);
-            else move_span(a.col1, a.col2, move);
-        }
-    }
     graph.precedents.rekey([&](CellKey& k) { return move_cell_key(k, move); });
 
     for (const auto& [cell, readers] : graph.cell_dependents) {

@@ -20,10 +20,10 @@ void expect_same_as_one_off(const Book& b, char col, int first, int last) {
         const CellRef c = test::at(cell(col, r));
         const Cell* stored = b.wb.sheet(0).cells.get(c.row, c.col);
         ASSERT_TRUE(stored != nullptr && stored->formula);
-        Value fresh = evaluate_formula_text_at(b.wb, 0, c.row, c.col, stored->formula->text);
+        Value fresh = evaluate_formula_text_at(b.wb, 0, c.row, c.col, stored->formula->text());
         if (fresh.is_empty()) fresh = Value::number(0);
         EXPECT_TRUE(values_equal(stored->value, fresh))
-            << cell(col, r) << " =" << stored->formula->text << ": " << test::show(stored->value) << " vs "
+            << cell(col, r) << " =" << stored->formula->text() << ": " << test::show(stored->value) << " vs "
             << test::show(fresh);
     }
 }

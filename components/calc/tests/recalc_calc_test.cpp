@@ -76,7 +76,7 @@ TEST(RecalcFull, FormulasThatDoNotParseNeverKeepTheirSavedValues) {
         Book b;
         put(b.wb, "A1", "=1", Value::number(42));
         auto formula = std::make_shared<Formula>();
-        formula->text = text;
+        formula->set_text(text);
         b.wb.sheet_mut(0)->cells.get_mut(0, 0)->formula = formula;
         b.type("B1", "=A1*2");
         b.type("C1", "=IFERROR(A1,7)");

@@ -74,7 +74,7 @@ std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std
     if (s.show_formulas) {
         const Cell* cell = s.cells.get(row, col);
         if (cell != nullptr && cell->formula && !formula_hidden_at(workbook, sheet, row, col))
-            return "=" + cell->formula->text;
+            return "=" + cell->formula->text();
     }
     return cell_formatted_text(workbook, sheet, row, col);
 }

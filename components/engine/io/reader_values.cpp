@@ -163,7 +163,12 @@ bool read_formula(JsonReader& r, SharedFormula& out) {
     static constexpr FieldSpec kFields[] = {{"text"}, {"array", FieldKind::Optional}};
     auto f = std::make_shared<Formula>();
     if (!r.read_record("Formula", kFields, [&](std::size_t i) {
-            if (i == 0) return r.read_string(f->text);
+            if (i == 0) {
+                std::string text;
+                if (!r.read_string(text)) return false;
+                f->set_text(std::move(text));
+                return true;
+            }
             if (r.take_null()) return true;
             if (r.failed()) return false;
             RangeRef range;

@@ -242,7 +242,7 @@ public:
             if (cell.formula) {
                 w_.begin_object();
                 w_.key("text");
-                w_.string(cell.formula->text);
+                w_.string(cell.formula->text());
                 w_.key("array");
                 if (cell.formula->array) range_ref(*cell.formula->array); else w_.null();
                 w_.end_object();

@@ -71,7 +71,7 @@ Expr rename_structured_ref_columns(const std::vector<TableColumnRename>& renames
 bool cells_equal_ignoring_style(const Cell* a, const Cell* b) {
     if (a == nullptr || b == nullptr) return cell_is_blank(a) && cell_is_blank(b);
     if (static_cast<bool>(a->formula) != static_cast<bool>(b->formula)) return false;
-    if (a->formula) return a->formula->text == b->formula->text && a->formula->array == b->formula->array;
+    if (a->formula) return a->formula->text() == b->formula->text() && a->formula->array == b->formula->array;
     return values_equal(a->value, b->value);
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "components/core/value.h"
+#include "components/engine/rewrite/edit_shift.h"
 #include "components/engine/rewrite/reference_rewrites.h"
 
 namespace kg::sheet {
@@ -193,13 +194,20 @@ struct EditShifter {
 
 bool edit_moves_refs(const Expr& expr, std::string_view host_sheet, std::string_view edited_sheet,
                      const StructuralEdit& edit) {
-    return EditShifter{ascii_iequals(host_sheet, edited_sheet), edited_sheet, edit}.moves(expr);
+    return SheetEditShift(host_sheet, edited_sheet, edit).moves(expr);
 }
 
 Expr shift_refs_for_edit(Expr expr, std::string_view host_sheet, std::string_view edited_sheet,
                          const StructuralEdit& edit) {
-    EditShifter{ascii_iequals(host_sheet, edited_sheet), edited_sheet, edit}.shift(expr);
+    SheetEditShift(host_sheet, edited_sheet, edit).shift(expr);
     return expr;
 }
+
+SheetEditShift::SheetEditShift(std::string_view host_sheet, std::string_view edited_sheet, const StructuralEdit& edit)
+    : host_is_edited_(ascii_iequals(host_sheet, edited_sheet)), edited_sheet_(edited_sheet), edit_(edit) {}
+
+bool SheetEditShift::moves(const Expr& expr) const { return EditShifter{host_is_edited_, edited_sheet_, edit_}.moves(expr); }
+
+void SheetEditShift::shift(Expr& expr) const { EditShifter{host_is_edited_, edited_sheet_, edit_}.shift(expr); }
 
 }  // namespace kg::sheet

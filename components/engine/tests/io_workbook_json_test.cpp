@@ -184,7 +184,7 @@ TEST(IoWorkbookJson, ReadsEveryFieldBack) {
     const Sheet& b = back->sheet(0);
     EXPECT_EQ(b.cells.size(), a.cells.size());
     ASSERT_NE(b.cells.get(64, 2), nullptr);
-    EXPECT_EQ(b.cells.get(64, 2)->formula->text, "1/0");
+    EXPECT_EQ(b.cells.get(64, 2)->formula->text(), "1/0");
     EXPECT_EQ(b.cells.get(5, 5)->formula->array, (RangeRef{{5, 5}, {6, 7}}));
     EXPECT_EQ(b.cells.get(5, 5)->value.as_array().data[4].as_number(), 4.5);
     EXPECT_EQ(b.cols, a.cols);
@@ -254,7 +254,7 @@ TEST(IoWorkbookJson, CompactFixtureReadsAndWritesPretty) {
     ASSERT_TRUE(wb.ok()) << wb.error().text();
     const Sheet& s = wb->sheet(0);
     ASSERT_NE(s.cells.get(1, 0), nullptr);
-    EXPECT_EQ(s.cells.get(1, 0)->formula->text, "A1*2");
+    EXPECT_EQ(s.cells.get(1, 0)->formula->text(), "A1*2");
     EXPECT_EQ(s.print.orientation, PageOrientation::Landscape);
     EXPECT_TRUE(s.print.hf_scale_with_doc);  // defaulted
     EXPECT_EQ(s.view, SheetView::Normal);     // defaulted

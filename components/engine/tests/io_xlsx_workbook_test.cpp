@@ -109,7 +109,7 @@ TEST(XlsxWorkbook, RoundTripsValuesFormulasStylesNamesAndSettings) {
         EXPECT_TRUE(cell.value.kind() == orig->value.kind()) << r << "," << c;
         EXPECT_EQ(cell.formula != nullptr, orig->formula != nullptr);
         if (cell.formula) {
-            EXPECT_EQ(cell.formula->text, orig->formula->text);
+            EXPECT_EQ(cell.formula->text(), orig->formula->text());
         }
         EXPECT_TRUE(back.styles.get(cell.style) == wb.styles.get(orig->style)) << r << "," << c;
     });
@@ -199,7 +199,7 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     // a cell naming a missing shared string is empty.
     EXPECT_EQ(wb.sheet(1).cells.size(), 1u);
     EXPECT_EQ(wb.sheet(1).cells.get(2, 1), nullptr);
-    EXPECT_EQ(wb.sheet(1).cells.get(2, 2)->formula->text, "SUM(");
+    EXPECT_EQ(wb.sheet(1).cells.get(2, 2)->formula->text(), "SUM(");
     EXPECT_NE(std::find(w.begin(), w.end(), "some cells refer to missing shared strings"), w.end());
     EXPECT_NE(std::find(w.begin(), w.end(),
                         "sheet \"Data\": 2 cells or rows outside the 1,048,576 × 16,384 grid were dropped"),
@@ -830,7 +830,7 @@ TEST(XlsxCalcFiles, OpenWithEveryValueFormulaAndFormat) {
             ASSERT_TRUE(cell->value.is_error());
             EXPECT_EQ(cell_error_text(cell->value.as_error()), f[3]);
         }
-        EXPECT_EQ(cell->formula ? cell->formula->text : "", f[4]);
+        EXPECT_EQ(cell->formula ? cell->formula->text() : "", f[4]);
         if (f[5] != "BOOLEAN") {
             EXPECT_EQ(xlsx_plain_format(wb.styles.get(cell->style).number_format()), xlsx_plain_format(f[5]));
         }
@@ -879,7 +879,7 @@ TEST(XlsxCalcFiles, PasswordProtectedBookOpensOnlyWithItsPassword) {
         ASSERT_NE(cell, nullptr);
         if (cell->value.is_number()) EXPECT_EQ(cell->value.as_number(), std::stod(f[2]));
         else EXPECT_EQ(cell->value.is_text() ? std::string(cell->value.as_text()) : "?", f[2]);
-        EXPECT_EQ(cell->formula ? "=" + cell->formula->text : "", f[3]);
+        EXPECT_EQ(cell->formula ? "=" + cell->formula->text() : "", f[3]);
     }
     EXPECT_EQ(rows, 9);
 }

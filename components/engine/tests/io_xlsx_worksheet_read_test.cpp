@@ -129,8 +129,8 @@ TEST(XlsxWorksheetRead, SharedAndArrayFormulas) {
     EXPECT_EQ(s.cells.get(0, 0)->formula->array, parse_range_ref("A1:A3"));
     EXPECT_EQ(s.cells.get(1, 0), nullptr);  // filled again by the array formula
     EXPECT_EQ(s.cells.get(2, 0), nullptr);
-    EXPECT_EQ(s.cells.get(2, 1)->formula->text, "A3+1");
-    EXPECT_EQ(s.cells.get(2, 2)->formula->text, "$A$1+1");
+    EXPECT_EQ(s.cells.get(2, 1)->formula->text(), "A3+1");
+    EXPECT_EQ(s.cells.get(2, 2)->formula->text(), "$A$1+1");
     EXPECT_FALSE(s.cells.get(0, 4)->formula->array);  // a dynamic array spills when calculated
     EXPECT_EQ(s.cells.get(1, 4), nullptr);
     EXPECT_EQ(s.cells.get(0, 5)->formula, nullptr);

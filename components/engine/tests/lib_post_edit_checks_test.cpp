@@ -131,7 +131,7 @@ Workbook table_book() {
 }
 
 std::string formula_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
-    return engine.active_document()->workbook->sheet(sheet).cells.get(row, col)->formula->text;
+    return engine.active_document()->workbook->sheet(sheet).cells.get(row, col)->formula->text();
 }
 
 TEST(PostEditChecks, TableHeadersFollowTheirCells) {

@@ -6,9 +6,12 @@ namespace kg::sheet {
 
 bool formulas_equal(const Formula& a, const Formula& b) {
     if (&a == &b) return true;
-    if (a.text != b.text || a.array != b.array) return false;
-    if (!a.ast || !b.ast) return !a.ast && !b.ast;
-    return a.ast == b.ast || *a.ast == *b.ast;
+    if (a.array != b.array) return false;
+    // A tree prints as one text, so equal trees have equal texts: a text
+    // still to be printed is not printed to be compared.
+    if (a.ast && b.ast) return a.ast == b.ast || *a.ast == *b.ast;
+    if (a.ast || b.ast) return false;
+    return a.text() == b.text();
 }
 
 bool cells_equal(const Cell& a, const Cell& b) {
@@ -24,7 +27,7 @@ Cell cell_from_formula(Formula formula) {
 }
 
 std::string cell_input_text(const Cell& cell) {
-    if (cell.formula) return "=" + cell.formula->text;
+    if (cell.formula) return "=" + cell.formula->text();
     if (cell.value.is_text()) return cell.value.as_text();
     return value_display_text(cell.value);
 }

@@ -4,9 +4,12 @@
 // optional formula and a style index. A formula keeps its text, the range of
 // an array formula, and the parsed tree so recalculation does not parse the
 // text again. Formulas are immutable and shared: copies of a cell, and copied
-// bands, point at the same Formula; a changed formula is a new one.
+// bands, point at the same Formula; a changed formula is a new one. A
+// rewritten formula may keep only its tree and print its text when it is
+// first read: the text is then the same as if printed at once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,18 +24,40 @@ namespace kg::sheet {
 struct Expr;
 
 struct Formula {
-    std::string text;                 // without the leading "="
     std::optional<RangeRef> array;    // the range of an array formula
     std::shared_ptr<const Expr> ast;  // parsed tree; absent when the text does not parse
 
-    // Invariant: when `ast` is present, `text` is the printer's text of it.
-    //
+    Formula() = default;
+    // A formula of this text as stored (without the leading "=").
+    explicit Formula(std::string text, std::optional<RangeRef> array_range = std::nullopt,
+                     std::shared_ptr<const Expr> tree = nullptr);
+    Formula(const Formula& other);
+    Formula(Formula&& other) noexcept;
+    Formula& operator=(const Formula& other);
+    Formula& operator=(Formula&& other) noexcept;
+    ~Formula() = default;
+
+    // The text without the leading "=". Invariant: when `ast` is present,
+    // the text is the printer's text of it. A formula made by
+    // `formula_from_expr_printed_on_demand` prints it on the first read;
+    // reads from several threads are safe (one prints, the others wait).
+    const std::string& text() const;
+    // Stores a text as it stands (a tree set beside it must print as it).
+    void set_text(std::string text);
+
     // An owned copy of the tree, or the text parsed now (none when it does
     // not parse). The formula is not changed.
     std::optional<Expr> ast_copy() const;
     // The kept tree itself, or a new tree parsed from the text that is
     // returned but not stored; null when the text does not parse.
     std::shared_ptr<const Expr> ast_shared() const;
+
+private:
+    friend Formula formula_from_expr_printed_on_demand(Expr tree);
+    // Written once, under a lock, while `text_pending_` is set; read only
+    // after it is seen clear.
+    mutable std::string text_;
+    mutable std::atomic<bool> text_pending_{false};
 };
 
 using SharedFormula = std::shared_ptr<const Formula>;
@@ -47,6 +72,9 @@ bool formulas_equal(const Formula& a, const Formula& b);
 Formula parse_formula_input(std::string_view text);
 // From a tree the engine built or rewrote.
 Formula formula_from_expr(Expr tree);
+// The same formula, its text printed on the first read instead of now: for
+// rewrites of many formulas (a structural edit) whose texts few read.
+Formula formula_from_expr_printed_on_demand(Expr tree);
 
 struct Cell {
     Value value;            // Empty, or the result of the formula

@@ -1,4 +1,6 @@
-// Building formulas from typed text or from trees, and getting their trees.
+// Building formulas from typed text or from trees, getting their trees, and
+// printing a rewritten formula's text when it is first read.
+#include <mutex>
 #include <variant>
 
 #include "components/engine/formula/parser.h"
@@ -19,29 +21,92 @@ Formula parse_formula_input(std::string_view text) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     Formula f;
     if (auto tree = parse_plain(text)) {
-        f.text = expr_to_formula_text(*tree);  // stored in the printer's form
+        f.set_text(expr_to_formula_text(*tree));  // stored in the printer's form
         f.ast = std::make_shared<const Expr>(std::move(*tree));
     } else {
-        f.text = std::string(text);  // kept as typed; evaluation reports it
+        f.set_text(std::string(text));  // kept as typed; evaluation reports it
     }
     return f;
 }
 
 Formula formula_from_expr(Expr tree) {
     Formula f;
-    f.text = expr_to_formula_text(tree);
+    f.set_text(expr_to_formula_text(tree));
     f.ast = std::make_shared<const Expr>(std::move(tree));
     return f;
 }
 
+Formula formula_from_expr_printed_on_demand(Expr tree) {
+    Formula f;
+    f.ast = std::make_shared<const Expr>(std::move(tree));
+    f.text_pending_.store(true, std::memory_order_relaxed);
+    return f;
+}
+
+namespace {
+// One lock for every first print: prints are rare past the first read of a
+// rewritten formula, and a formula's lock would grow every cell's record.
+std::mutex& formula_text_print_lock() {
+    static std::mutex lock;
+    return lock;
+}
+}  // namespace
+
+Formula::Formula(std::string text, std::optional<RangeRef> array_range, std::shared_ptr<const Expr> tree)
+    : array(std::move(array_range)), ast(std::move(tree)), text_(std::move(text)) {}
+
+Formula::Formula(const Formula& other) : array(other.array), ast(other.ast), text_(other.text()) {}
+
+Formula::Formula(Formula&& other) noexcept
+    : array(std::move(other.array)), ast(std::move(other.ast)), text_(std::move(other.text_)) {
+    // A moved-from formula is not shared, so no other thread reads it.
+    text_pending_.store(other.text_pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.text_pending_.store(false, std::memory_order_relaxed);
+}
+
+Formula& Formula::operator=(const Formula& other) {
+    if (this == &other) return *this;
+    const std::string& text = other.text();
+    array = other.array;
+    ast = other.ast;
+    text_ = text;
+    text_pending_.store(false, std::memory_order_relaxed);
+    return *this;
+}
+
+Formula& Formula::operator=(Formula&& other) noexcept {
+    if (this == &other) return *this;
+    array = std::move(other.array);
+    ast = std::move(other.ast);
+    text_ = std::move(other.text_);
+    text_pending_.store(other.text_pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.text_pending_.store(false, std::memory_order_relaxed);
+    return *this;
+}
+
+const std::string& Formula::text() const {
+    if (!text_pending_.load(std::memory_order_acquire)) return text_;
+    const std::lock_guard<std::mutex> hold(formula_text_print_lock());
+    if (text_pending_.load(std::memory_order_relaxed)) {
+        text_ = ast ? expr_to_formula_text(*ast) : std::string();
+        text_pending_.store(false, std::memory_order_release);
+    }
+    return text_;
+}
+
+void Formula::set_text(std::string text) {
+    text_ = std::move(text);
+    text_pending_.store(false, std::memory_order_relaxed);
+}
+
 std::optional<Expr> Formula::ast_copy() const {
     if (ast) return *ast;
-    return parse_plain(text);
+    return parse_plain(text());
 }
 
 std::shared_ptr<const Expr> Formula::ast_shared() const {
     if (ast) return ast;
-    if (auto tree = parse_plain(text)) return std::make_shared<const Expr>(std::move(*tree));
+    if (auto tree = parse_plain(text())) return std::make_shared<const Expr>(std::move(*tree));
     return nullptr;
 }
 

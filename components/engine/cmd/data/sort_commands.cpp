@@ -307,7 +307,7 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
 void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
     if (!cell.formula || delta == 0) return;
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
-        Formula moved = formula_from_expr(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
+        Formula moved = formula_from_expr_printed_on_demand(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
         moved.array = cell.formula->array;
         cell.formula = std::make_shared<const Formula>(std::move(moved));
     }
@@ -369,7 +369,8 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
     } else {
         sheet.cells.permute_rows(first, data.start.col, data.end.col, perm,
                                  [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
-                                     rewrite_moved_formula(cell, std::int64_t{to} - from, false);
+                                     // Most sorted cells hold no formula: no call for them.
+                                     if (cell.formula) rewrite_moved_formula(cell, std::int64_t{to} - from, false);
                                  });
     }
     for (auto& [at, picture] : pictures) {

@@ -199,7 +199,7 @@ void combine_with_target(Operation op, const Cell& target, const std::shared_ptr
         const ValueOr<double> pn = value_to_number(pasted, dates);
         if (pn.ok()) {
             const std::string text =
-                "(" + target.formula->text + ")" + operator_char(op) + format_number_general(pn.value());
+                "(" + target.formula->text() + ")" + operator_char(op) + format_number_general(pn.value());
             made.formula = std::make_shared<const Formula>(parse_formula_input(text));
             made.value = Value();
         }

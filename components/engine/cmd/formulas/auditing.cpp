@@ -79,7 +79,7 @@ CmdResult cmd_formulas_error_checking(Engine& engine, kg::Json) {
             errors.push_back(kg::Json{{"sheet", sheet.name},
                                       {"cell", cell_ref_to_a1({row, col})},
                                       {"error", std::string(cell_error_text(cell.value.as_error()))},
-                                      {"formula", cell.formula ? kg::Json("=" + cell.formula->text) : kg::Json(nullptr)}});
+                                      {"formula", cell.formula ? kg::Json("=" + cell.formula->text()) : kg::Json(nullptr)}});
             return true;
         });
     }
@@ -99,7 +99,7 @@ CmdResult cmd_formulas_evaluate_formula(Engine& engine, kg::Json args) {
     } else {
         const Cell* cell = key->sheet < wb.sheet_count() ? wb.sheet(key->sheet).cells.get(key->row, key->col) : nullptr;
         if (cell == nullptr || !cell->formula) return CmdError::msg("The cell has no formula.");
-        text = cell->formula->text;
+        text = cell->formula->text();
     }
     auto parsed = parse_formula(text, false);
     if (!parsed.ok()) return CmdError::msg(parsed.error().message);

@@ -117,7 +117,7 @@ CmdResult cmd_cell_get(Engine& engine, kg::Json args) {
         {"cell", cell_ref_to_a1(cell)},
         {"value", cell_value_to_json(v)},
         {"type", picture != s.cell_pictures.end() ? "picture" : kValueTypeNames[static_cast<int>(v.kind())]},
-        {"formula", stored != nullptr && stored->formula ? kg::Json("=" + stored->formula->text) : kg::Json(nullptr)},
+        {"formula", stored != nullptr && stored->formula ? kg::Json("=" + stored->formula->text()) : kg::Json(nullptr)},
         {"text", cell_display_text(wb, *sheet, cell.row, cell.col)},
         {"input", cell_input_text_at(s, cell.row, cell.col)},
         {"picture", std::move(picture_json)},
@@ -165,7 +165,7 @@ CmdResult cmd_sheet_read(Engine& engine, kg::Json args) {
         for (std::uint64_t c = range.start.col; c <= range.end.col; ++c) {
             const auto rr = static_cast<std::uint32_t>(r), cc = static_cast<std::uint32_t>(c);
             const Cell* stored = s.cells.get(rr, cc);
-            if (formulas && stored != nullptr && stored->formula) row.push_back("=" + stored->formula->text);
+            if (formulas && stored != nullptr && stored->formula) row.push_back("=" + stored->formula->text());
             else if (formatted) row.push_back(cell_display_text(wb, *sheet_index, rr, cc));
             else row.push_back(cell_value_to_json(cell_value_at(s, rr, cc)));
         }

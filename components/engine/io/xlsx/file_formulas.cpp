@@ -187,12 +187,12 @@ std::string formula_text_for_file(std::string_view text) {
 }
 
 std::string formula_text_for_file(const Formula& formula) {
-    if (!formula.ast) return std::string(strip_equals(formula.text));
+    if (!formula.ast) return std::string(strip_equals(formula.text()));
     // Without a call, "@", "#" or a trim the file's text is the model's.
-    const std::string_view t = formula.text;
+    const std::string_view t = formula.text();
     const bool plain = t.find_first_of("(@#") == std::string_view::npos && t.find(".:") == std::string_view::npos &&
                        t.find(":.") == std::string_view::npos;
-    if (plain) return formula.text;
+    if (plain) return formula.text();
     return tree_for_file(*formula.ast);
 }
 

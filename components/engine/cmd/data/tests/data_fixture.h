@@ -32,7 +32,7 @@ inline std::vector<std::string> column_texts(const Engine& engine, std::uint32_t
 
 inline std::string formula_at(const Engine& engine, std::uint32_t row, std::uint32_t col) {
     const Cell* cell = sheet0(engine).cells.get(row, col);
-    return cell == nullptr || !cell->formula ? "(none)" : cell->formula->text;
+    return cell == nullptr || !cell->formula ? "(none)" : cell->formula->text();
 }
 
 inline bool row_hidden(const Engine& engine, std::uint32_t row) {

@@ -59,7 +59,7 @@ std::string num(double x) {
 }
 std::string book_formula(const Engine& engine, std::uint32_t row, std::uint32_t col) {
     const Cell* cell = engine.active_document()->workbook->sheet(0).cells.get(row, col);
-    return cell == nullptr || !cell->formula ? "(none)" : cell->formula->text;
+    return cell == nullptr || !cell->formula ? "(none)" : cell->formula->text();
 }
 
 TEST(AutoFill, SeriesOfNumbersTextsAndLists) {

@@ -24,7 +24,7 @@ Engine history(int n) {
 
 std::string formula_at(const Sheet& s, std::uint32_t row, std::uint32_t col) {
     const Cell* cell = s.cells.get(row, col);
-    return cell == nullptr || !cell->formula ? "" : cell->formula->text;
+    return cell == nullptr || !cell->formula ? "" : cell->formula->text();
 }
 
 TEST(ForecastSheet, BuildsTheSheetTableFormulasAndChart) {
@@ -105,13 +105,13 @@ TEST(ForecastRows, FormulasOfOneRow) {
     const ForecastRowFormulas plain{"$B$2:$B$9", "$A$2:$A$9", "1,1", std::nullopt, 0};
     write_forecast_row_formulas(plain, sheet, 12);
     ASSERT_NE(sheet.cells.get(11, 2), nullptr);
-    EXPECT_EQ(sheet.cells.get(11, 2)->formula->text, "FORECAST.ETS(A12,$B$2:$B$9,$A$2:$A$9,1,1)");
+    EXPECT_EQ(sheet.cells.get(11, 2)->formula->text(), "FORECAST.ETS(A12,$B$2:$B$9,$A$2:$A$9,1,1)");
     EXPECT_EQ(sheet.cells.get(11, 3), nullptr);
     ForecastRowFormulas bounds = plain;
     bounds.confidence = "0.95";
     write_forecast_row_formulas(bounds, sheet, 13);
-    EXPECT_EQ(sheet.cells.get(12, 3)->formula->text, "C13-FORECAST.ETS.CONFINT(A13,$B$2:$B$9,$A$2:$A$9,0.95,1,1)");
-    EXPECT_EQ(sheet.cells.get(12, 4)->formula->text, "C13+FORECAST.ETS.CONFINT(A13,$B$2:$B$9,$A$2:$A$9,0.95,1,1)");
+    EXPECT_EQ(sheet.cells.get(12, 3)->formula->text(), "C13-FORECAST.ETS.CONFINT(A13,$B$2:$B$9,$A$2:$A$9,0.95,1,1)");
+    EXPECT_EQ(sheet.cells.get(12, 4)->formula->text(), "C13+FORECAST.ETS.CONFINT(A13,$B$2:$B$9,$A$2:$A$9,0.95,1,1)");
     EXPECT_EQ(forecast_timeline_error().text(), "The timeline needs at least two points a constant step apart.");
 }
 

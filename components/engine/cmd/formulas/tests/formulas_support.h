@@ -25,7 +25,7 @@ inline void select(Engine& engine, const std::string& ranges, const std::string&
 inline std::string formula_at(const Engine& engine, const char* a1, std::uint32_t sheet = 0) {
     const CellRef at = *parse_cell_ref(a1);
     const Cell* cell = book(engine).sheet(sheet).cells.get(at.row, at.col);
-    return cell == nullptr || !cell->formula ? "(none)" : "=" + cell->formula->text;
+    return cell == nullptr || !cell->formula ? "(none)" : "=" + cell->formula->text();
 }
 
 inline Value value_at(const Engine& engine, const char* a1, std::uint32_t sheet = 0) {

@@ -22,7 +22,7 @@ std::string shown(const Engine& e, const char* a1) {
 std::string formula_at(const Engine& e, const char* a1) {
     const CellRef at = *parse_cell_ref(a1);
     const Cell* c = sheet0(e).cells.get(at.row, at.col);
-    return c == nullptr || !c->formula ? "(none)" : c->formula->text;
+    return c == nullptr || !c->formula ? "(none)" : c->formula->text();
 }
 std::string column_names(const Table& t) {
     std::string out;
@@ -205,7 +205,7 @@ TEST(TableCommands, RenameRewritesFormulasOnEverySheet) {
     EXPECT_EQ(formula_at(e, "C1"), "SUM(Sales[Amount])");
     const Cell* other = e.active_document()->workbook->sheet(1).cells.get(0, 0);
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->formula->text, "SUM(Sales[Amount])*2");
+    EXPECT_EQ(other->formula->text(), "SUM(Sales[Amount])*2");
     EXPECT_EQ(value_display_text(other->value), "24");
     EXPECT_TRUE(run(e, "table.rename", R"({"table":"Sales","name":"SALES"})").ok());
     EXPECT_EQ(error_text(run(e, "table.rename", R"({"table":"SALES"})")), "invalid parameters for `table.rename`: missing `name`");

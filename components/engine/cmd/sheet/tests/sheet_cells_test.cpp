@@ -25,7 +25,7 @@ Cell formula_cell(const char* text) { return cell_from_formula(parse_formula_inp
 std::string formula_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     const Cell* cell = engine.active_document()->workbook->sheet(sheet).cells.get(row, col);
     if (cell == nullptr || !cell->formula) return "(none)";
-    return cell->formula->text;
+    return cell->formula->text();
 }
 TableColumn column_named(const char* name) {
     TableColumn c;

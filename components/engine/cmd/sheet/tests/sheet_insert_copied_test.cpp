@@ -36,7 +36,7 @@ double number_at(const Engine& engine, const char* a1) {
 std::string formula_at(const Engine& engine, const char* a1) {
     const CellRef cell = *parse_cell_ref(a1);
     const Cell* c = engine.active_document()->workbook->sheet(0).cells.get(cell.row, cell.col);
-    return c != nullptr && c->formula ? c->formula->text : "(none)";
+    return c != nullptr && c->formula ? c->formula->text() : "(none)";
 }
 
 std::string selection_text(const Engine& engine) {

@@ -77,7 +77,7 @@ void expect_as_full_recalc(const Engine& engine, const std::string& what) {
             const Cell* kept = doc.workbook->sheet(s).cells.get(row, col);
             ASSERT_NE(kept, nullptr);
             EXPECT_TRUE(values_equal(kept->value, cell.value))
-                << what << ": sheet " << s << " " << cell_ref_to_a1(CellRef{row, col}) << " =" << cell.formula->text
+                << what << ": sheet " << s << " " << cell_ref_to_a1(CellRef{row, col}) << " =" << cell.formula->text()
                 << " holds " << value_display_text(kept->value) << ", a full recalculation gives "
                 << value_display_text(cell.value);
         });

@@ -25,7 +25,7 @@ Cell number_cell(double x) { return Cell{Value::number(x), nullptr, 0}; }
 std::string formula_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     const Cell* cell = engine.active_document()->workbook->sheet(sheet).cells.get(row, col);
     if (cell == nullptr || !cell->formula) return "(none)";
-    return cell->formula->text;
+    return cell->formula->text();
 }
 
 const Sheet& sheet_of(const Engine& engine, std::uint32_t index) {

@@ -23,7 +23,7 @@ TableColumn column_named(const char* name) {
 const Workbook& book(const Engine& engine) { return *engine.active_document()->workbook; }
 std::string formula_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     const Cell* cell = book(engine).sheet(sheet).cells.get(row, col);
-    return cell == nullptr || !cell->formula ? "(none)" : cell->formula->text;
+    return cell == nullptr || !cell->formula ? "(none)" : cell->formula->text();
 }
 std::string names_in_order(const Engine& engine) {
     std::string out;

@@ -65,7 +65,7 @@ kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_vi
         if (auto refused = formula_argument_check(*parsed)) return CmdError::msg(std::move(*refused));
         Formula formula = formula_from_expr(normalize_lambda_calls(wb, std::move(*parsed)));
         if (style.number_format() == "General") {
-            if (auto code = format_for_formula(formula.text)) cell.style = derive_style_detected_format(wb.styles, style_id, *code);
+            if (auto code = format_for_formula(formula.text())) cell.style = derive_style_detected_format(wb.styles, style_id, *code);
         }
         cell.formula = std::make_shared<const Formula>(std::move(formula));
         return std::optional<Cell>(std::move(cell));

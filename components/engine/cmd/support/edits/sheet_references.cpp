@@ -47,7 +47,7 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
             std::optional<Expr> tree = cell.formula->ast_copy();
             if (!tree) return;
             Expr rewritten = rewrite(host, std::move(*tree));
-            if (expr_to_formula_text(rewritten) == cell.formula->text) return;
+            if (expr_to_formula_text(rewritten) == cell.formula->text()) return;
             Formula next = formula_from_expr(std::move(rewritten));
             next.array = cell.formula->array;
             replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(next)));

@@ -11,6 +11,7 @@
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/edits/sheet_references.h"
 #include "components/engine/formula/printer.h"
+#include "components/engine/rewrite/edit_shift.h"
 #include "components/engine/rewrite/map_expr_refs.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
@@ -334,6 +335,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         const Sheet& sheet = workbook.sheet(s);
         const std::string host = sheet.name;
         const bool on_edited = is_edited_sheet(host, edited);
+        const SheetEditShift shift(host, edited, edit);
         // In the store's order, so that they are written band by band.
         std::vector<CellRef> places;
         std::vector<SharedFormula> formulas;
@@ -349,14 +351,18 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
             if (old.ast) {
                 // Most formulas of a large sheet read nothing the edit moves:
                 // they are looked at, not copied.
-                if (!edit_moves_refs(*old.ast, host, edited, edit)) {
+                if (!shift.moves(*old.ast)) {
                     if (array == old.array) return;
                     Formula kept = old;
                     kept.array = array;
                     replace(row, col, std::move(kept));
                     return;
                 }
-                Formula next = formula_from_expr(shift_refs_for_edit(*old.ast, host, edited, edit));
+                // Printed when first read: most of the moved formulas' texts
+                // are never read before the next edit moves them again.
+                Expr tree = *old.ast;
+                shift.shift(tree);
+                Formula next = formula_from_expr_printed_on_demand(std::move(tree));
                 next.array = array;
                 replace(row, col, std::move(next));
                 return;
@@ -369,9 +375,10 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                 replace(row, col, std::move(kept));
                 return;
             }
-            Expr rewritten = shift_refs_for_edit(std::move(*tree), host, edited, edit);
+            Expr rewritten = std::move(*tree);
+            shift.shift(rewritten);
             const std::string text = expr_to_formula_text(rewritten);
-            if (text == old.text && array == old.array) return;
+            if (text == old.text() && array == old.array) return;
             Formula next = formula_from_expr(std::move(rewritten));
             next.array = array;
             replace(row, col, std::move(next));

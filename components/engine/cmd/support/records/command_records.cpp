@@ -27,7 +27,7 @@ kg::Json watch_entry(const Workbook& wb, const std::string& text) {
         const Sheet& s = wb.sheet(sheet);
         value = value_display_text(cell_value_at(s, at.row, at.col));
         if (const Cell* cell = s.cells.get(at.row, at.col); cell != nullptr && cell->formula) {
-            formula = "=" + cell->formula->text;
+            formula = "=" + cell->formula->text();
         }
     }
     return kg::Json{{"cell", text}, {"value", std::move(value)}, {"formula", std::move(formula)}};

@@ -29,7 +29,7 @@ Workbook two_sheets() {
     set_cell_at(first, 0, 0, value_cell(Value::number(5)));
     Cell with_formula = value_cell(Value::number(10));
     Formula f;
-    f.text = "A1*2";
+    f.set_text("A1*2");
     with_formula.formula = std::make_shared<const Formula>(std::move(f));
     set_cell_at(first, 1, 1, std::move(with_formula));
     set_cell_at(*wb.sheet_mut(1), 1, 1, value_cell(Value::text("east")));

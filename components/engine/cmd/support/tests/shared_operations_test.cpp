@@ -92,7 +92,7 @@ TEST(CellTests, CheckedCheckboxCells) {
 TEST(CellTests, ArrayFormulaOverlaps) {
     const auto array_cell = [](std::optional<const char*> array) {
         Formula f;
-        f.text = "A1:B2";
+        f.set_text("A1:B2");
         if (array) f.array = parse_range_ref(*array);
         return Cell{Value(), std::make_shared<const Formula>(std::move(f)), 0};
     };

@@ -1,0 +1,28 @@
+// One structural edit applied to the formulas of one host sheet, with the
+// host's and the edited sheet's names compared once rather than per formula
+// (shift_refs_for_edit and edit_moves_refs answer the same for one tree).
+#pragma once
+
+#include <string_view>
+
+#include "components/engine/formula/expr.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+
+namespace kg::sheet {
+
+class SheetEditShift {
+public:
+    // The names and the edit must outlive the object.
+    SheetEditShift(std::string_view host_sheet, std::string_view edited_sheet, const StructuralEdit& edit);
+    // True when the edit changes some reference of the tree.
+    bool moves(const Expr& expr) const;
+    // The tree's references shifted in place (gone ones become #REF!).
+    void shift(Expr& expr) const;
+
+private:
+    bool host_is_edited_;
+    std::string_view edited_sheet_;
+    const StructuralEdit& edit_;
+};
+
+}  // namespace kg::sheet
