@@ -111,7 +111,9 @@ Json axis_record_json(const overlay::OverlayModel& model, const overlay::AxisHan
         if (v) options.push_back(overlay::snapshot_number(*v));
     Json out{{"domain", Json::array({overlay::snapshot_number(info.geometry.lo), overlay::snapshot_number(info.geometry.hi)})},
              {"options", std::move(options)},
-             {"bounds_drawn", drawn}};
+             {"bounds_drawn", drawn},
+             {"draggable", info.draggable},
+             {"max_responds", overlay::axis_max_responds(model, secondary)}};
     if (secondary) {
         out["side"] = info.side;
         const double lo = std::min(info.geometry.lo, info.geometry.hi), hi = std::max(info.geometry.lo, info.geometry.hi);
