@@ -56,6 +56,14 @@ bool range_axis_keeps_zero(std::string_view chart_type, std::string_view axis_id
     return std::find(kTypes.begin(), kTypes.end(), chart_type) != kTypes.end();
 }
 
+bool range_axis_draggable(std::string_view chart_type, std::string_view axis_id) {
+    if (axis_id != "primaryRange" && axis_id != "secondaryRange") return false;
+    constexpr std::array<std::string_view, 10> kTypes = {"bar",        "area",       "line",        "combo",
+                                                         "barMekko",   "waterfall",  "stackedBar",  "stackedArea",
+                                                         "clusteredBar", "scatter"};
+    return std::find(kTypes.begin(), kTypes.end(), chart_type) != kTypes.end();
+}
+
 std::vector<double> steps_within_span(const std::vector<double>& steps, double a, double b) {
     const double span = std::fabs(b - a);
     std::vector<double> out;

@@ -66,6 +66,13 @@ inline constexpr std::string_view kInvalidRawValue = "invalid raw value from fro
 // The range axes ("primaryRange", "secondaryRange") of bar, area, combo,
 // barMekko, waterfall, stackedBar, stackedArea and clusteredBar charts.
 bool range_axis_keeps_zero(std::string_view chart_type, std::string_view axis_id);
+// Whether the range axis ("primaryRange", "secondaryRange") of a chart type
+// offers bound handles: every cartesian type whose value axis runs over the
+// data (bar, area, line, combo, barMekko, waterfall, stackedBar,
+// stackedArea, clusteredBar, scatter); not a pie (no value axis) nor the
+// hundred-percent types (mekko, stackedBar100, stackedArea100), whose axis
+// always spans 0 to 100 %.
+bool range_axis_draggable(std::string_view chart_type, std::string_view axis_id);
 
 AxisBoundDrag new_axis_bound_drag(AxisBoundInput input);
 // The nearest multiple of a snap step (larger steps first at equal

@@ -110,9 +110,12 @@ std::vector<ShapeChange> shape_changes(const ShapeSpec& o, const ShapeSpec& n) {
     bool text_box_path = false;
     if (n.kind != ShapeKind::Line) {
         const bool fill_same = fills_agree(o, n);
-        if (!fill_same) {
+        // A gradient the new look lacks goes with a solid fill (index 1).
+        const bool gradient_dropped = o.gradient_present && !n.gradient_present && n.fill_present;
+        if (!fill_same || gradient_dropped) {
             ShapeChange c = flag_change(Tag::Fill, n.fill_present);
             c.color = n.fill_color;
+            c.index = gradient_dropped ? 1 : 0;
             out.push_back(c);
         }
         // The look a shape's id suffixes name is written like any property:

@@ -30,7 +30,8 @@ enum class ShapeChangeTag : std::uint8_t {
 //   Left Top Width Height Opacity TextBoxRounding FontSize Rotation: number
 //   CornerRounding: number (the ratio; the host writes it to both adjustments)
 //   SideRounding: number (angle), number2 (ratio)   Margin: index, number
-//   Fill: present, color    Line: present, color, number (weight)
+//   Fill: present, color; index 1 when a gradient of the old shape is
+//   replaced by the solid colour    Line: present, color, number (weight)
 //   Text Font Rename: text   Bold Italic Underline WordWrap: present
 //   TextColor: color         Align Dash: index
 //   Gradient: color (first), color2 (second); written when the new shape

@@ -30,6 +30,13 @@ TEST(AxisBoundHandle, Helpers) {
     EXPECT_TRUE(range_axis_keeps_zero("waterfall", "secondaryRange"));
     EXPECT_FALSE(range_axis_keeps_zero("line", "primaryRange"));
     EXPECT_FALSE(range_axis_keeps_zero("bar", "primaryrange"));
+    // Bound handles: every type whose value axis follows its data.
+    for (const char* type : {"stackedBar", "line", "scatter", "barMekko", "waterfall", "combo"})
+        EXPECT_TRUE(range_axis_draggable(type, "primaryRange")) << type;
+    for (const char* type : {"pie", "mekko", "stackedBar100", "stackedArea100", "Line", ""})
+        EXPECT_FALSE(range_axis_draggable(type, "primaryRange")) << type;
+    EXPECT_TRUE(range_axis_draggable("line", "secondaryRange"));
+    EXPECT_FALSE(range_axis_draggable("line", "domain"));
     EXPECT_EQ(steps_within_span({5, 20, 200, 10}, 0, 100), (Steps{5, 20, 10}));
     EXPECT_EQ(steps_within_span({500, kNaN, 200}, 100, 0), (Steps{200}));
     EXPECT_EQ(steps_within_span({}, 0, 1), Steps{});

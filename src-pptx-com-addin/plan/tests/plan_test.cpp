@@ -257,6 +257,16 @@ TEST(PlanDiff, LooksAreWrittenToShapesNamedByTheirBareIds) {
     EXPECT_EQ(d.updates[0].changes[0].color2.rgb, 0x00FF00u);
     EXPECT_EQ(change_names(d.updates[1].changes), (Names{"Opacity"}));
     EXPECT_TRUE(d.creates.empty() && d.deletes.empty());
+
+    // A gradient the new look lacks: the solid fill is written over it,
+    // even in the colour the shape already reads as.
+    planned = stored;
+    planned[0].gradient_present = false;
+    d = diff_render_plans(stored, planned);
+    ASSERT_EQ(d.updates.size(), 1u);
+    ASSERT_EQ(change_names(d.updates[0].changes), (Names{"Fill"}));
+    EXPECT_EQ(d.updates[0].changes[0].index, 1u);
+    EXPECT_EQ(shape_changes(stored[1], stored[1]), std::vector<ShapeChange>{});
 }
 
 TEST(PlanDiff, ShapesTheHostCannotEditInPlaceAreDrawnAnew) {

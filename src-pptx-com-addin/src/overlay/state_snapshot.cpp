@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/src/overlay/slide_view_state.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/handles/frame_handles.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
@@ -111,7 +112,9 @@ Json axis_record_json(const overlay::OverlayModel& model, const overlay::AxisHan
         if (v) options.push_back(overlay::snapshot_number(*v));
     Json out{{"domain", Json::array({overlay::snapshot_number(info.geometry.lo), overlay::snapshot_number(info.geometry.hi)})},
              {"options", std::move(options)},
-             {"bounds_drawn", drawn}};
+             {"bounds_drawn", drawn},
+             {"draggable", info.draggable},
+             {"max_responds", overlay::axis_max_responds(model, secondary)}};
     if (secondary) {
         out["side"] = info.side;
         const double lo = std::min(info.geometry.lo, info.geometry.hi), hi = std::max(info.geometry.lo, info.geometry.hi);
@@ -120,6 +123,37 @@ Json axis_record_json(const overlay::OverlayModel& model, const overlay::AxisHan
         out["preferred"] = info.preferred_interval ? overlay::snapshot_number(*info.preferred_interval) : Json(nullptr);
         out["custom"] = info.custom_interval ? overlay::snapshot_number(*info.custom_interval) : Json(nullptr);
     }
+    return out;
+}
+
+// The frames of the selected charts as the overlay model lays them out
+// (pixels): the shown chart's from its model's "frame" element, the others'
+// from the model's chart list, which the add-in's selection fills (the
+// charts' frames as the last sync read them).
+Json snapshot_chart_frames_json(const OverlayState& s) {
+    Json out = Json::array();
+    if (!s.model || !s.model->selected) return out;
+    const ShownChart& shown = *s.model;
+    const ScreenMapping& m = shown.mapping;
+    overlay::OverlayView view;
+    view.origin_x = m.origin_x;
+    view.origin_y = m.origin_y;
+    view.per_point_x = m.scale_x;
+    view.per_point_y = m.scale_y;
+    view.dpi = shown.dpi;
+    view.engaged = true;
+    const std::string current = shown.model ? shown.model->chart_id : shown.chart_ref;
+    std::vector<overlay::SelectedChart> selected{
+        {current, {shown.frame.left, shown.frame.top, shown.frame.width, shown.frame.height}}};
+    for (const OtherChart& o : s.other_charts)
+        if (o.key != shown.chart) selected.push_back({o.chart_id, {o.frame.left, o.frame.top, o.frame.width, o.frame.height}});
+    overlay::set_selected_charts(view, selected);
+    const auto frames = overlay::chart_frames_of(overlay::chart_frame_handles(view.charts, shown.model.get(), view));
+    for (const overlay::ChartFrameView& f : overlay::chart_frame_views(frames))
+        out.push_back(Json{{"chart_ref", f.chart_id == current ? shown.chart_ref : f.chart_id},
+                           {"top_left_px", Json::array({overlay::snapshot_round(f.top_left.x), overlay::snapshot_round(f.top_left.y)})},
+                           {"bottom_right_px", Json::array({overlay::snapshot_round(f.bottom_right.x),
+                                                            overlay::snapshot_round(f.bottom_right.y)})}});
     return out;
 }
 
@@ -243,6 +277,7 @@ Json overlay_json(const OverlayState& s) {
     Json selected = Json::array();
     for (const ChartKey& k : selected_chart_keys()) selected.push_back(chart_key_json(k));
     o["selected_charts"] = std::move(selected);
+    o["chart_frames"] = snapshot_chart_frames_json(s);
     for (const OtherChart& other : s.other_charts)
         o["other_charts"].push_back(Json{{"chart_ref", other.chart_id},
                                          {"shape_id", other.key.shape_id},

@@ -48,9 +48,10 @@ ComResult<std::uint64_t> write_one_prop(IDispatch* t, const ShapeProp& p) {
             KG_TRY_ASSIGN(auto fill, dispatch_get_object(t, "Fill"));
             KG_TRY(put_i4(fill.get(), "Visible", p.ints[0] ? -1 : 0));
             if (!p.ints[0]) return 1;
+            if (p.ints[3]) KG_TRY(call_method(fill.get(), "Solid", {}));
             KG_TRY_ASSIGN(auto fore, dispatch_get_object(fill.get(), "ForeColor"));
             KG_TRY(set_color_member(fore.get(), p.ints[1], p.ints[2]));
-            return 2;
+            return p.ints[3] ? 3 : 2;
         }
         case PropKind::Opacity: {
             KG_TRY_ASSIGN(auto fill, dispatch_get_object(t, "Fill"));
@@ -211,6 +212,22 @@ ComResult<bool> read_fill_and_line(IDispatch* shape, ShapeSpec& s, bool with_fil
             s.fill_present = true;
             s.fill_rgb = c.first;
             s.fill_theme = c.second;
+            // The host gives back the opacity and a two-colour gradient
+            // (msoFillGradient) with its colours; the solid colour beneath
+            // a gradient it keeps no more (the gradient's first colour
+            // reads in its place).
+            KG_TRY_ASSIGN(auto transparency, dispatch_get_f64(fill.get(), "Transparency"));
+            s.fill_opacity = 1.0 - transparency;
+            KG_TRY_ASSIGN(auto type, get_i32(fill.get(), "Type"));
+            if (type == 3) {
+                KG_TRY_ASSIGN(auto back, dispatch_get_object(fill.get(), "BackColor"));
+                KG_TRY_ASSIGN(auto b, read_color_member(back.get()));
+                s.gradient_present = true;
+                s.gradient_fore_rgb = c.first;
+                s.gradient_fore_theme = c.second;
+                s.gradient_back_rgb = b.first;
+                s.gradient_back_theme = b.second;
+            }
         }
     }
     KG_TRY_ASSIGN(auto line, dispatch_get_object(shape, "Line"));

@@ -39,7 +39,11 @@ ShapeProp shape_diff_prop(const plan::ShapeChange& c) {
         case Tag::Top: return ShapeProp::number(PropKind::Top, c.number);
         case Tag::Width: return ShapeProp::number(PropKind::Width, c.number);
         case Tag::Height: return ShapeProp::number(PropKind::Height, c.number);
-        case Tag::Fill: return ShapeProp::fill(c.present, rgb(c.color), theme(c.color));
+        case Tag::Fill: {
+            ShapeProp p = ShapeProp::fill(c.present, rgb(c.color), theme(c.color));
+            p.ints[3] = c.present && c.index == 1 ? 1 : 0;  // a gradient made solid
+            return p;
+        }
         case Tag::Opacity: return ShapeProp::number(PropKind::Opacity, c.number);
         case Tag::TextBoxRounding: return ShapeProp::number(PropKind::LabelCorner, c.number);
         case Tag::Gradient: return ShapeProp::gradient(rgb(c.color), theme(c.color), rgb(c.color2), theme(c.color2));
@@ -125,8 +129,39 @@ std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b) {
     return shape_diff_props(plan::shape_changes(plan_spec_of(a), plan_spec_of(b)));
 }
 
+namespace {
+
+// A shape read back with a gradient in the planned gradient's colours shows
+// the planned look whatever solid colour lies beneath it, which the host
+// does not give back: it takes the planned solid colour, so that an
+// unchanged gradient writes nothing.
+std::vector<ShapeSpec> shape_diff_hidden_fills(const std::vector<ShapeSpec>& records,
+                                               const std::vector<ShapeSpec>& planned) {
+    std::unordered_map<std::string_view, const ShapeSpec*> by_id;
+    for (const ShapeSpec& p : planned)
+        if (p.gradient_present) by_id.emplace(plan::base_element_id(p.element_id), &p);
+    std::vector<ShapeSpec> out = records;
+    if (by_id.empty()) return out;
+    for (ShapeSpec& r : out) {
+        if (!r.gradient_present || !r.fill_present) continue;
+        const auto it = by_id.find(plan::base_element_id(r.element_id));
+        if (it == by_id.end()) continue;
+        const ShapeSpec& p = *it->second;
+        if (!p.fill_present || r.gradient_fore_rgb != p.gradient_fore_rgb ||
+            r.gradient_fore_theme != p.gradient_fore_theme || r.gradient_back_rgb != p.gradient_back_rgb ||
+            r.gradient_back_theme != p.gradient_back_theme)
+            continue;
+        r.fill_rgb = p.fill_rgb;
+        r.fill_theme = p.fill_theme;
+    }
+    return out;
+}
+
+}  // namespace
+
 ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::vector<ShapeSpec>& planned) {
-    const plan::PlanDiff d = plan::diff_render_plans(shape_diff_plan(records), shape_diff_plan(planned));
+    const plan::PlanDiff d =
+        plan::diff_render_plans(shape_diff_plan(shape_diff_hidden_fills(records, planned)), shape_diff_plan(planned));
     ShapeDiff diff;
     diff.record_count = records.size();
     diff.deletes = d.deletes;

@@ -110,6 +110,7 @@ std::string prop_text(const ShapeProp& p) {
         case PropKind::Fill:
             out += p.ints[0] ? "true" : "false";
             if (p.ints[0]) { sep(); out += hex_colour(p.ints[1]); sep(); out += std::to_string(p.ints[2]); }
+            if (p.ints[3]) out += ", solid";
             break;
         case PropKind::Line:
             out += p.ints[0] ? "true" : "false";

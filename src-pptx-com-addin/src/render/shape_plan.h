@@ -66,7 +66,8 @@ enum class PropKind : std::uint8_t {
 
 // One property write. Payload by kind:
 //   Left Top Width Height Opacity LabelCorner Size Corner Rotation: num[0]
-//   Fill: ints present, rgb, theme       Line: ints present, rgb, theme; num[0] weight
+//   Fill: ints present, rgb, theme, solid (1: a gradient made solid first)
+//   Line: ints present, rgb, theme; num[0] weight
 //   Gradient: ints fore rgb, fore theme, back rgb, back theme
 //   Text Font Key: text                  Bold Italic Underline Wrap Align Dash: ints[0]
 //   FontColour: ints rgb, theme          Round: num rotation, radius

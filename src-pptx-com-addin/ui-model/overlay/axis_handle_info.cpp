@@ -8,6 +8,9 @@
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/handles/axis_bound.h"
+#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
@@ -81,7 +84,7 @@ std::vector<double> axis_info_ticks(const AxisHandleInfo& info) {
 std::optional<AxisHandleInfo> axis_info_on(const Json& document, const chart::ChartLayout& layout,
                                            const std::vector<OverlayElement>& elements, double left_pt, double top_pt,
                                            const std::string& side, const chart::ValueScale& scale, double lo,
-                                           double hi, bool whole_plot = false) {
+                                           double hi, std::string_view axis_id, bool whole_plot = false) {
     const std::string line_id = "axisLine-" + side;
     const auto line = std::find_if(elements.begin(), elements.end(), [&](const OverlayElement& e) { return e.id == line_id; });
     if (line == elements.end()) return std::nullopt;
@@ -111,6 +114,11 @@ std::optional<AxisHandleInfo> axis_info_on(const Json& document, const chart::Ch
     info.label_slot = axis_info_label_slot(document, layout, side, vertical, lo, hi);
     info.type_flags = layout.context.model.type_flags;
     info.ticks = axis_info_ticks(info);
+    const Json* type = get_path_value(document, "chartType");
+    const std::string chart_type = type && type->is_string() ? type->get<std::string>() : std::string("stackedBar");
+    info.draggable = !(axis_id == "secondaryRange" && chart_type == "combo") &&
+                     handles::range_axis_draggable(chart_type, axis_id);
+    if (scale.step > 0 && std::isfinite(hi + 2 * scale.step)) info.probe_max = hi + 2 * scale.step;
     return info;
 }
 
@@ -121,7 +129,8 @@ std::optional<AxisHandleInfo> axis_handles_primary_range(const Json& document, c
                                                          double top_pt) {
     const std::string side(chart::side_name(layout.context.model.axes.primary));
     const chart::ValueScale& scale = layout.value_scale;
-    return axis_info_on(document, layout, elements, left_pt, top_pt, side, scale, scale.min, scale.max);
+    return axis_info_on(document, layout, elements, left_pt, top_pt, side, scale, scale.min, scale.max,
+                        "primaryRange");
 }
 
 std::optional<AxisHandleInfo> axis_handles_secondary_range(const Json& document, const chart::ChartLayout& layout,
@@ -132,7 +141,8 @@ std::optional<AxisHandleInfo> axis_handles_secondary_range(const Json& document,
         const Json* id = get_path_value(document, std::string("axes.") + side + ".id");
         if (!id || !id->is_string() || id->get<std::string>() != "secondaryRange") continue;
         const chart::ValueScale& scale = *layout.secondary_scale;
-        return axis_info_on(document, layout, elements, left_pt, top_pt, side, scale, scale.min, scale.max, true);
+        return axis_info_on(document, layout, elements, left_pt, top_pt, side, scale, scale.min, scale.max,
+                            "secondaryRange", true);
     }
     return std::nullopt;
 }
@@ -143,7 +153,18 @@ std::optional<AxisHandleInfo> axis_handles_by_side(const Json& document, const c
     const chart::ValueScale& scale = layout.value_scale;
     if (!scale.horizontal) return std::nullopt;
     return axis_info_on(document, layout, elements, left_pt, top_pt, "bottom", scale, scale.min > 0 ? 0 : scale.min,
-                        scale.max);
+                        scale.max, "primaryRange");
+}
+
+bool probe_axis_max_responds(const Json& document, const AxisHandleInfo& info) {
+    if (!info.probe_max) return false;
+    Json raised = document;
+    if (write_custom_bound(raised, "axes." + info.side + ".labels.customMax", Json(*info.probe_max))) return false;
+    Result<chart::ChartDrawing> before = drawing_from_document_value(document);
+    if (!before.ok()) return false;
+    Result<chart::ChartDrawing> after = drawing_from_document_value(raised);
+    if (!after.ok()) return false;
+    return before.value().elements != after.value().elements;
 }
 
 std::vector<double> axis_tick_choices(const AxisHandleInfo& info) {

@@ -38,7 +38,23 @@ struct AxisHandleInfo {
     chart::ChartTypeFlags type_flags;  // what the tick steps weigh of the chart type
     // The ticks the axis gets over its range for that length and slot.
     std::vector<double> ticks;
+    // The chart type offers bound handles on this axis
+    // (`range_axis_draggable` of the chart type and the axis id; never the
+    // secondary axis of a combo chart).
+    bool draggable = false;
+    // The maximum the max-responds probe writes: the laid-out maximum plus
+    // two of the layout's tick steps; none without a positive step.
+    std::optional<double> probe_max;
 };
+
+// Whether raising the axis' maximum changes the laid-out chart: the
+// document with `customMax` at the record's probe maximum (the guarded
+// custom-bound write) is drawn and compared element by element with the
+// drawing of the document itself. False when the write is refused or
+// either drawing fails. Two drawings: the overlay model asks through its
+// cache (`axis_max_responds` of overlay_model.h), once, when a drag or a
+// report first wants it.
+bool probe_axis_max_responds(const Json& document, const AxisHandleInfo& info);
 
 // The tick steps a drag of the axis' interval offers, for its available
 // length and label slot.

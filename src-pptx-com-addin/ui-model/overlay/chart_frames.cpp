@@ -12,7 +12,7 @@ const std::uint8_t kAllCodes[] = {0, 1, 2, 3, 4, 5, 6, 7};
 }  // namespace
 
 std::vector<BoxHandle> chart_frame_handles(const std::vector<SelectedChart>& charts, const OverlayModel* model,
-                                           const OverlayView& view, const std::vector<SelectedChart>& known) {
+                                           const OverlayView& view) {
     std::vector<BoxHandle> out;
     out.reserve(charts.size() * 8);
     for (const SelectedChart& c : charts) {
@@ -22,7 +22,7 @@ std::vector<BoxHandle> chart_frame_handles(const std::vector<SelectedChart>& cha
         if (frame) {
             box = *frame;
         } else {
-            for (const SelectedChart& k : known)
+            for (const SelectedChart& k : view.charts)
                 if (k.chart_id == c.chart_id) {
                     box = k.box;
                     break;

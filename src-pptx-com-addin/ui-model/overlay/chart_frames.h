@@ -17,12 +17,6 @@
 
 namespace kg::addin::overlay {
 
-// A chart selected on the slide: its id and its own box (points).
-struct SelectedChart {
-    std::string chart_id;
-    chart::Rect box;
-};
-
 // The eight handles of one chart in code order (0 top-left … 3
 // bottom-right, 4–7 the side middles), in overlay pixels.
 struct ChartFrame {
@@ -45,10 +39,10 @@ struct ChartFrameView {
 
 // Eight handles per selected chart, in chart order. The frame box of the
 // model's own chart is its "frame" element's box; a chart of the model's
-// chart list (`known`: the charts whose frames the overlay has measured)
-// takes that entry's box; any other chart keeps its own box.
+// chart list (`view.charts`: the charts whose frames the overlay has
+// measured) takes that entry's box; any other chart keeps its own box.
 std::vector<BoxHandle> chart_frame_handles(const std::vector<SelectedChart>& charts, const OverlayModel* model,
-                                           const OverlayView& view, const std::vector<SelectedChart>& known = {});
+                                           const OverlayView& view);
 
 // Every run of eight handles as one frame.
 std::vector<ChartFrame> chart_frames_of(const std::vector<BoxHandle>& handles);

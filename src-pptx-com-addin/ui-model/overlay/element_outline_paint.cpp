@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/ui-model/overlay/arrow_outline.h"
 
 namespace kg::addin::overlay {
 
@@ -124,6 +125,51 @@ std::vector<PaintItem> paint_outline_items(const ElementOutline* shape, OutlineS
     return out;
 }
 
+namespace {
+
+// A difference or CAGR arrow's line ("annotation-<key>-line", the key one
+// of the document's `annotations.differenceArrows`, else of its
+// `annotations.cagrs`), outlined along its route to the elements its ends
+// point at. The arrow's own parts are not among them.
+std::optional<ArrowOutline> arrow_line_outline(const OutlinePaintContext& context, const OverlayElement& e,
+                                               const ElementOutline& shape) {
+    constexpr std::string_view kPrefix = "annotation-", kSuffix = "-line";
+    const std::string_view id = e.id;
+    if (id.size() < 16 || !id.starts_with(kPrefix) || !id.ends_with(kSuffix)) return std::nullopt;
+    const std::string key(id.substr(kPrefix.size(), id.size() - kPrefix.size() - kSuffix.size()));
+    const Json& document = context.model.document;
+    const auto annotations = document.is_object() ? document.find("annotations") : document.end();
+    if (!document.is_object() || annotations == document.end() || !annotations->is_object()) return std::nullopt;
+    bool named = false;
+    for (const char* list : {"differenceArrows", "cagrs"}) {
+        const auto members = annotations->find(list);
+        if (members != annotations->end() && members->is_object() && members->contains(key)) {
+            named = true;
+            break;
+        }
+    }
+    if (!named) return std::nullopt;
+    const OverlayView& view = context.view;
+    std::vector<PaintPath> lines;
+    for (const Polyline& run : shape.subpaths) {
+        PaintPath& line = lines.emplace_back();
+        for (const OverlayPoint& p : run) line.push_back(to_paint(view, p));
+    }
+    const std::string own = std::string(kPrefix) + key + "-";
+    std::vector<PaintRect> boxes;
+    for (const OverlayElement& other : context.model.elements) {
+        if (other.id.starts_with(own)) continue;
+        const PaintPoint a = to_paint(view, {other.x, other.y});
+        const PaintPoint b = to_paint(view, {other.x + other.width, other.y + other.height});
+        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    const Json* orientation = chart::get_document_path(document, "orientation");
+    const bool horizontal = orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
+    return paint_arrow_outline(lines, boxes, horizontal, static_cast<float>(overlay_dpi_scale(view)));
+}
+
+}  // namespace
+
 void paint_element_outline(const OutlinePaintContext& context, const OverlayElement& e, bool selected) {
     const OverlayView& view = context.view;
     const std::optional<ElementOutline> shape = shape_of(context.model, e);
@@ -141,8 +187,13 @@ void paint_element_outline(const OutlinePaintContext& context, const OverlayElem
     else if (style == OutlineStyle::Border)
         margin = 1.5 * s + pad.extent * view.per_point_x;
     grow_dirty_rect(context.dirty, box.left, box.top, box.right, box.bottom, margin);
-    // FIXME: a selected difference or CAGR arrow's line is outlined along
-    // its own route around the other elements once that router is built.
+    if (selected && shape && shape->form == ElementOutline::Form::Polylines)
+        if (auto arrow = arrow_line_outline(context, e, *shape)) {
+            const PaintRect& r = arrow->bounds;
+            grow_dirty_rect(context.dirty, r.left, r.top, r.right, r.bottom, 0);
+            for (PaintItem& item : arrow->items) context.items.push_back(std::move(item));
+            return;
+        }
     for (PaintItem& item : paint_outline_items(shape ? &*shape : nullptr, style, box, view, pad, selected))
         context.items.push_back(std::move(item));
 }

@@ -175,6 +175,15 @@ bool move_value_drag(HandleDrag& drag, double cx, double cy);
 
 }  // namespace
 
+namespace {
+
+std::string drag_chart_type_or_default(const Json& document) {
+    const Json* type = get_path_value(document, "chartType");
+    return type && type->is_string() ? type->get<std::string>() : std::string("stackedBar");
+}
+
+}  // namespace
+
 OverlayPoint chart_px_to_slide_pt(const OverlayModel& model, double x, double y) {
     return {model.left_pt + kDragPtPerPx * x, model.top_pt + kDragPtPerPx * y};
 }
@@ -187,6 +196,10 @@ std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out;
     const auto side = primary_value_side(model);
     if (!side) return out;
+    // Only where the chart type lets the axis' range be dragged.
+    if (model.primary_axis_handles ? !model.primary_axis_handles->draggable
+                                   : !handles::range_axis_draggable(drag_chart_type_or_default(model.document), "primaryRange"))
+        return out;
     const handles::AxisGeometry g = axis_geometry(*model.layout, side_code(*side, model.layout->value_scale.horizontal));
     const bool across = !handles::axis_side_is_vertical(g.side);
     std::vector<AxisBoundEntry> ends;
@@ -658,6 +671,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         d.path = labels + (t->is_max ? "customMax" : "customMin");
         const auto custom = t->is_max ? in.start_custom_max : in.start_custom_min;
         d.start_value = custom ? *custom : (t->is_max ? in.scale.hi : in.scale.lo);
+        d.max_responds = t->is_max && axis_max_responds(model, false);
         d.bound = handles::new_axis_bound_drag(std::move(in));
         return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
     }

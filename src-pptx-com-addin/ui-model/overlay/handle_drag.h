@@ -79,6 +79,9 @@ struct AxisBoundsDrag {
     std::string path;     // "axes.<side>.labels.customMax" or "customMin"
     bool secondary = false;
     double start_value = 0;  // the custom bound at the press, else the automatic one
+    // A maximum drag: raising the maximum changes the drawn chart (the
+    // model's max-responds probe, asked when the drag starts).
+    bool max_responds = false;
 };
 
 // The value axis' tick interval, picked among its candidates; the writes go

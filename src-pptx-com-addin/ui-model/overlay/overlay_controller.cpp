@@ -102,7 +102,8 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
         }
     // A selection on the secondary axis also offers that axis' two ends.
     if (const AxisHandleInfo* info = axis_handles_for_selection(c); info && model.secondary_axis_handles &&
-                                                                  info == &*model.secondary_axis_handles) {
+                                                                  info == &*model.secondary_axis_handles &&
+                                                                  info->draggable) {
         const handles::AxisGeometry& g = info->geometry;
         const bool across = !handles::axis_side_is_vertical(g.side);
         std::vector<AxisBoundEntry> ends;

@@ -109,6 +109,17 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     return model;
 }
 
+bool axis_max_responds(const OverlayModel& model, bool secondary) {
+    const std::optional<AxisHandleInfo>& info = secondary ? model.secondary_axis_handles : model.primary_axis_handles;
+    if (!info) return false;
+    if (!model.axis_probe_cache) return probe_axis_max_responds(model.document, *info);
+    AxisProbeCache& cache = *model.axis_probe_cache;
+    const std::lock_guard<std::mutex> hold(cache.lock);
+    std::optional<bool>& answer = secondary ? cache.secondary : cache.primary;
+    if (!answer) answer = probe_axis_max_responds(model.document, *info);
+    return *answer;
+}
+
 std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& document) {
     std::optional<chart::ChartLayout> laid = layout_chart_for_overlay(document);
     if (!laid) return nullptr;

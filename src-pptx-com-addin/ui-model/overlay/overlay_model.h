@@ -64,6 +64,12 @@ struct TrialCache {
     std::shared_ptr<const BreakTrialLayout> layout;
 };
 
+// The max-responds answers of the two axis records, found when first asked.
+struct AxisProbeCache {
+    std::mutex lock;
+    std::optional<bool> primary, secondary;
+};
+
 struct OverlayModel {
     // The chart could be laid out as a cartesian chart; `layout` is set then.
     bool has_layout = false;
@@ -110,6 +116,7 @@ struct OverlayModel {
     // the document has a shaded region and the layout has category bands.
     std::optional<std::vector<chart::shaded_regions::CategoryAnchor>> anchor_choices;
     std::shared_ptr<TrialCache> trial_cache = std::make_shared<TrialCache>();
+    std::shared_ptr<AxisProbeCache> axis_probe_cache = std::make_shared<AxisProbeCache>();
 };
 
 // Errors: "damaged_document" when the text is no JSON value (trailing text
@@ -135,6 +142,11 @@ std::optional<std::size_t> parse_axis_break_index(std::string_view id, const Axi
 // The chart without the break an "axisBreak-…" id names, from the cache
 // when it was made for the same break.
 std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const OverlayModel& model, std::string_view id);
+
+// Whether raising the maximum of the primary (or the second) axis record
+// changes the drawn chart (`probe_axis_max_responds`): drawn when first
+// asked, then kept with the model. False without that record.
+bool axis_max_responds(const OverlayModel& model, bool secondary);
 
 // The dense-label notice: more than 200 data labels and not all of them drawn.
 bool dense_label_notice(std::uint64_t label_count, std::uint64_t flagged_count);

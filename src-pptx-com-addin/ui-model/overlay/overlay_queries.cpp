@@ -20,6 +20,19 @@ double overlay_dpi_scale(const OverlayView& view) {
     return std::max(dpi, 96.0) / 96.0;
 }
 
+void set_selected_charts(OverlayView& view, const std::vector<SelectedChart>& charts) {
+    std::vector<SelectedChart> list;
+    list.reserve(charts.size());
+    for (const SelectedChart& c : charts) {
+        const chart::Rect& b = c.box;
+        if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) continue;
+        if (std::any_of(list.begin(), list.end(), [&](const SelectedChart& k) { return k.chart_id == c.chart_id; }))
+            continue;
+        list.push_back(c);
+    }
+    view.charts = std::move(list);
+}
+
 std::optional<OverlayPoint> scale_link_anchor(const OverlayModel& model) {
     if (!chart::scale_link_id(model.document)) return std::nullopt;
     const std::optional<std::string> side = chart::primary_value_axis_side(model.document);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "src-pptx-com-addin/ui-model/overlay/arrow_outline.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
 
 namespace kg::addin::overlay {
@@ -95,6 +96,64 @@ TEST(OverlayOutlinePaint, LinesGlowAlongTheirShape) {
     EXPECT_TRUE(glow.glow);
     // A stroke path of width 0: 7.5 + (2 + 0) / 2 = 8.5 pixels around the box.
     EXPECT_EQ(dirty, (DirtyRect{-9, -9, 109, 59}));
+}
+
+TEST(OverlayOutlinePaint, ASelectedArrowIsRoutedToTheBarsItJoins) {
+    // Columns with tops at 50 and 30 points; the arrow's line runs from 3
+    // points above the first top over to 3 points above the second.
+    OverlayModel model;
+    model.document = Json{{"annotations", {{"differenceArrows", {{"d1", Json::object()}}},
+                                           {"cagrs", {{"g1", Json::object()}}}}}};
+    const Polyline route = {{20, 47}, {20, 20}, {70, 20}, {70, 27}};
+    model.elements = {outline_element("segment-0-0", 1, 10, 50, 20, 50), outline_element("segment-0-1", 1, 60, 30, 20, 70)};
+    for (const char* key : {"d1", "g1", "x9"})
+        model.hit_shapes[std::string("annotation-") + key + "-line"] =
+            ElementOutline{ElementOutline::Form::Polylines, {route}, 1, 0};
+    // The difference arrow's label lies on the second column, under the
+    // line's end: never an attachment of its own arrow, but of another.
+    model.elements.push_back(outline_element("annotation-d1-label", 7, 60, 28, 20, 1));
+    const OverlayView view;  // one pixel per point
+    struct Case { const char* id; bool selected; bool routed; float second_top; };
+    const Case cases[] = {
+        {"annotation-d1-line", true, true, 30},   // a difference arrow
+        {"annotation-g1-line", true, true, 28},   // a CAGR arrow, over the other arrow's label
+        {"annotation-x9-line", true, false, 0},   // no such arrow: a plain line outline
+        {"annotation-d1-line", false, false, 0},  // hovered: a plain line outline
+    };
+    for (const Case& c : cases) {
+        DirtyRect dirty;
+        std::vector<PaintItem> items;
+        paint_element_outline({model, view, dirty, items}, outline_element(c.id, 13, 20, 20, 50, 27), c.selected);
+        if (!c.routed) {
+            ASSERT_EQ(items.size(), 1u) << c.id;
+            EXPECT_EQ(std::get<PolylineItem>(items[0]).paths.size(), 1u) << c.id;
+            continue;
+        }
+        ASSERT_EQ(items.size(), 3u) << c.id;
+        const auto& glow = std::get<PolylineItem>(items[0]);
+        const std::vector<PaintPath> figures = {
+            {{20, 47}, {20, 20}, {70, 20}, {70, 27}},
+            {{20, 47}, {20, 50}}, {{10, 50}, {30, 50}},  // connector and cap on the first top
+            {{70, 27}, {70, c.second_top}}, {{60, c.second_top}, {80, c.second_top}},  // and on the second
+        };
+        EXPECT_EQ(glow.paths, figures) << c.id;
+        EXPECT_TRUE(glow.glow);
+        EXPECT_FLOAT_EQ(glow.stroke_width, 4);
+        EXPECT_EQ(std::get<CircleItem>(items[1]).centre, (PaintPoint{20, 50}));
+        EXPECT_EQ(std::get<CircleItem>(items[2]).centre, (PaintPoint{70, c.second_top}));
+        EXPECT_FLOAT_EQ(std::get<CircleItem>(items[2]).radius, 3);
+        // The element's line margin (7.5 + 1.5) and the route's box grown by 5.
+        EXPECT_EQ(dirty, (DirtyRect{5, 11, 85, 56})) << c.id;
+    }
+    // Ends inside the columns by more than the tolerance find no bar.
+    EXPECT_FALSE(paint_arrow_outline({{{20, 60}, {70, 40}}}, {{10, 50, 30, 100}, {60, 30, 80, 100}}, false, 1));
+    // Lying bars: the end right of a bar attaches at its right's middle.
+    const auto flat = paint_arrow_outline({{{52, 10}, {80, 10}, {80, 40}, {42, 40}}},
+                                          {{0, 5, 50, 15}, {0, 35, 40, 45}}, true, 2);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(std::get<CircleItem>(flat->items[1]).centre, (PaintPoint{50, 10}));
+    EXPECT_EQ(std::get<CircleItem>(flat->items[2]).centre, (PaintPoint{40, 40}));
+    EXPECT_EQ(flat->bounds, (PaintRect{30, -5, 90, 55}));
 }
 
 TEST(OverlayOutlinePaint, Helpers) {

@@ -272,6 +272,43 @@ TEST(OverlayAxisHandleInfo, TicksForTheAxisRoomAndItsLabels) {
     EXPECT_LE(flat.available_length, h.model->layout->paddings.plot_width);
 }
 
+TEST(OverlayAxisHandleInfo, DraggableByChartTypeAndTheMaxProbe) {
+    struct Case { const char* type; bool draggable; };
+    const Case cases[] = {{"stackedBar", true}, {"line", true}, {"waterfall", true},
+                          {"stackedBar100", false}, {"mekko", false}};
+    for (const Case& k : cases) {
+        OverlayController c = target_list_controller(*chart::default_document_for_type(k.type), std::nullopt);
+        ASSERT_TRUE(c.model->primary_axis_handles) << k.type;
+        EXPECT_EQ(c.model->primary_axis_handles->draggable, k.draggable) << k.type;
+        // Only a draggable axis offers its two ends.
+        EXPECT_EQ(target_list_has(target_list_kinds(collect_handle_targets(c)), 2), k.draggable) << k.type;
+    }
+    // A combo chart's secondary axis never offers its ends.
+    Json combo = *chart::default_document_for_type("combo");
+    OverlayController cc = target_list_controller(combo, std::nullopt);
+    if (cc.model->secondary_axis_handles && cc.model->secondary_axis_handles->side == "right") {
+        EXPECT_FALSE(cc.model->secondary_axis_handles->draggable);
+    }
+
+    // Raising the maximum by two steps redraws the default chart; the
+    // answer is kept with the model.
+    OverlayController c = target_list_controller(*chart::default_document_for_type("stackedBar"), std::nullopt);
+    const AxisHandleInfo& axis = *c.model->primary_axis_handles;
+    ASSERT_TRUE(axis.probe_max);
+    EXPECT_DOUBLE_EQ(*axis.probe_max, axis.geometry.hi + 2 * c.model->layout->value_scale.step);
+    EXPECT_FALSE(c.model->axis_probe_cache->primary);
+    EXPECT_TRUE(axis_max_responds(*c.model, false));
+    EXPECT_EQ(c.model->axis_probe_cache->primary, std::optional(true));
+    EXPECT_FALSE(axis_max_responds(*c.model, true));  // no second record
+    // A refused write (no labels object to write into) answers false.
+    Json bare = c.model->document;
+    bare["axes"]["left"].erase("labels");
+    EXPECT_FALSE(probe_axis_max_responds(bare, axis));
+    AxisHandleInfo no_step = axis;
+    no_step.probe_max.reset();
+    EXPECT_FALSE(probe_axis_max_responds(c.model->document, no_step));
+}
+
 TEST(OverlayAxisEye, BeyondTheFarEndOfTheSelectionsAxis) {
     OverlayController c = target_list_controller(*chart::default_document_for_type("stackedBar"), "segment-0-0");
     ASSERT_TRUE(c.model->primary_axis_handles);
@@ -362,13 +399,22 @@ TEST(OverlayAxisEye, SecondaryAxisOfASelectedLineSeries) {
     EXPECT_EQ(axis_handles_for_selection(c), &*c.model->secondary_axis_handles);
     std::size_t bounds = 0;
     for (const HandleTarget& t : collect_handle_targets(c)) bounds += std::holds_alternative<AxisBoundTarget>(t) ? 1 : 0;
-    EXPECT_EQ(bounds, 4u);  // both axes' ends
+    EXPECT_EQ(bounds, 2u);  // a combo chart's secondary axis offers no ends: the primary axis' two
     // The eye sits above the right axis' top.
     const std::optional<OverlayPoint> eye = axis_eye_center(c);
     ASSERT_TRUE(eye);
     EXPECT_NEAR(eye->x, 0.75 * c.model->secondary_axis_handles->geometry.axis_x, 1e-4);
     c.selection = ControllerSelection{"c1", ElementSelection::element(bar)};
     EXPECT_EQ(axis_handles_for_selection(c), &*c.model->primary_axis_handles);
+    // The same secondary axis on a chart of another type offers its ends too.
+    OverlayModel other = *c.model;
+    ASSERT_TRUE(other.secondary_axis_handles);
+    other.secondary_axis_handles->draggable = true;
+    c.model = std::make_shared<OverlayModel>(std::move(other));
+    c.selection = ControllerSelection{"c1", ElementSelection::element(line)};
+    bounds = 0;
+    for (const HandleTarget& t : collect_handle_targets(c)) bounds += std::holds_alternative<AxisBoundTarget>(t) ? 1 : 0;
+    EXPECT_EQ(bounds, 4u);
 }
 
 }  // namespace

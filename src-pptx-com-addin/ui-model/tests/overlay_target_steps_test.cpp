@@ -262,12 +262,19 @@ TEST(OverlayFrames, KeptHandlesAndTheModelsChartList) {
     EXPECT_EQ(handles::kept_frame_handles(all, {NAN, 0, 102, 100}, f, 1), (std::vector<std::uint8_t>{0, 1, 2, 3, 7}))
         << "a gap that is not a number drops its grip";
 
-    const OverlayView view;
-    const std::vector<SelectedChart> charts{{"a", {0, 0, 10, 10}}, {"b", {50, 50, 10, 10}}};
-    const auto handles = chart_frame_handles(charts, nullptr, view, {{"b", {40, 40, 30, 30}}});
-    ASSERT_EQ(handles.size(), 16u);
+    OverlayView view;
+    // The add-in's selection fills the list: a repeated id keeps its first
+    // entry, a box that is not a number is left out.
+    set_selected_charts(view, {{"b", {40, 40, 30, 30}}, {"b", {1, 1, 1, 1}}, {"c", {NAN, 0, 1, 1}}});
+    EXPECT_EQ(view.charts, (std::vector<SelectedChart>{{"b", {40, 40, 30, 30}}}));
+    const std::vector<SelectedChart> charts{{"a", {0, 0, 10, 10}}, {"b", {50, 50, 10, 10}}, {"c", {5, 5, 5, 5}}};
+    const auto handles = chart_frame_handles(charts, nullptr, view);
+    ASSERT_EQ(handles.size(), 24u);
     EXPECT_EQ(handles[0].element_box, (chart::Rect{0, 0, 10, 10})) << "neither current nor listed: its own box";
     EXPECT_EQ(handles[8].element_box, (chart::Rect{40, 40, 30, 30}));
+    EXPECT_EQ(handles[16].element_box, (chart::Rect{5, 5, 5, 5}));
+    set_selected_charts(view, {});
+    EXPECT_EQ(chart_frame_handles(charts, nullptr, view)[8].element_box, (chart::Rect{50, 50, 10, 10}));
 }
 
 TEST(OverlayGuides, WidenedGuidesSkipTheNoGuideCodes) {

@@ -20,8 +20,9 @@ endforeach()
 
 execute_process(COMMAND ${KG_TOOL} dump deck.pptx OUTPUT_VARIABLE before)
 file(SHA256 deck.pptx hash_before)
+# The host gives back the opacity and the gradient's colours: nothing is written.
 expect_run(ARGS redraw deck.pptx ${ref} EXIT 0
-           STDOUT "\"created\": 0,.*\"deleted\": 0,.*\"regrouped\": false")
+           STDOUT "\"created\": 0,.*\"deleted\": 0,.*\"regrouped\": false.*\"writes\": 0")
 execute_process(COMMAND ${KG_TOOL} dump deck.pptx OUTPUT_VARIABLE after)
 file(SHA256 deck.pptx hash_after)
 if(NOT before STREQUAL after)
@@ -32,3 +33,12 @@ endif()
 if(NOT hash_before STREQUAL hash_after)
   message(FATAL_ERROR "a redraw of the unchanged chart rewrote the file")
 endif()
+
+# Back to a solid fill: the gradient goes (the shapes are kept), and a
+# redraw after it writes nothing either.
+expect_run(ARGS set deck.pptx ${ref} [=[area.fillType="solid"]=] EXIT 0 STDOUT "\"created\": 0,")
+execute_process(COMMAND ${KG_TOOL} shapes deck.pptx 1 OUTPUT_VARIABLE solid)
+if(solid MATCHES "\"gradientAngle\"")
+  message(FATAL_ERROR "a solid fill kept the gradient")
+endif()
+expect_run(ARGS redraw deck.pptx ${ref} EXIT 0 STDOUT "\"writes\": 0")
