@@ -605,6 +605,9 @@ int PumpMessages(int limit) {
     run_due_timers();
     int ran = 0;
     while (ran < limit) {
+        // Background threads that post here finish what the clock's time
+        // asks of them first (on a clock moved by hand; at once otherwise).
+        message_clock().settle_workers();
         auto m = PeekMessage(0, 0, 0, true);
         if (!m) break;
         DispatchMessage(*m);

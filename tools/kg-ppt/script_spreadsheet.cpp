@@ -28,18 +28,28 @@ Result<std::pair<std::size_t, addin::excel::SheetRange>> spreadsheet_range(const
 ScriptSpreadsheet::~ScriptSpreadsheet() { quit(); }
 
 void ScriptSpreadsheet::quit() {
-    if (app_) app_->quit();
+    if (app_) {
+        std::lock_guard lock(app_->model_mutex);
+        app_->quit();
+    }
     app_.reset();
     seen_events_ = 0;
 }
 
 Result<Json> ScriptSpreadsheet::run(const Json& f) {
+    // The add-in's watch reads the application from its own thread.
+    // (held keeps the application, and so the lock's mutex, past a quit)
+    std::shared_ptr<sim::excel::SimExcel> held = app_;
+    std::unique_lock<std::recursive_mutex> lock;
+    if (held) lock = std::unique_lock(held->model_mutex);
     const std::string what = spreadsheet_text(f, "do");
     if (!app_ && what != "open") return Error{"not_running", "the spreadsheet application is not running (open a workbook first)"};
     Json out = Json::object();
     if (what == "open") {
         if (!app_) {
             app_ = sim::excel::SimExcel::create(*clock_);
+            held = app_;
+            lock = std::unique_lock(held->model_mutex);
             app_->com_addins = {{"Korvagraph.XlAddin", true}};
             // On a second screen, right of PowerPoint's, so that it covers none of PowerPoint's windows.
             app_->window_rect = {1400, 0, 2680, 800};
