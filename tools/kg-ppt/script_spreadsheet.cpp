@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "components/engine/workbook/workbook.h"
+#include "platform/process/shell.h"
 #include "platform/sim/excel/model.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"
 
@@ -34,6 +35,18 @@ void ScriptSpreadsheet::quit() {
     }
     app_.reset();
     seen_events_ = 0;
+}
+
+std::intptr_t ScriptSpreadsheet::shell_open(std::string_view file, std::string_view parameters) {
+    std::string program(file);
+    for (char& c : program) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (program != "excel.exe") return platform::SE_ERR_FNF;
+    if (parameters.size() >= 2 && parameters.front() == '"' && parameters.back() == '"')
+        parameters = parameters.substr(1, parameters.size() - 2);
+    const std::size_t seen = seen_events_;
+    auto opened = run(Json{{"do", "open"}, {"file", std::string(parameters)}});
+    seen_events_ = seen;  // the next action reports the start
+    return opened ? 42 : platform::SE_ERR_FNF;
 }
 
 Result<Json> ScriptSpreadsheet::run(const Json& f) {
