@@ -10,7 +10,6 @@
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
-#include "toolkit/fonts/font_set.h"
 
 namespace kg::addin {
 namespace {
@@ -31,7 +30,6 @@ constexpr std::uint32_t kKitMenuVkTab = 0x09, kKitMenuVkReturn = 0x0D, kKitMenuV
 struct KitMenuThread {
     pw::Hwnd window = 0;
     std::unique_ptr<kit::KitPainter> painter;
-    std::shared_ptr<toolkit::FontSet> fonts;
     struct Open {
         KitMenuRequest request;
         kit::KitMenuLayout layout;  // screen pixels
@@ -209,17 +207,13 @@ bool kit_menu_ready(KitMenuThread& t) {
         t.window = pw::CreateWindow(desc);
         if (!t.window) return false;
     }
-    if (!t.painter || !t.fonts) {
+    if (!t.painter) {
         auto painter = kit::KitPainter::create();
-        std::vector<toolkit::FontFamilySpec> families = toolkit::installed_font_families();
-        if (families.size() > 1) families.resize(1);
-        auto fonts = toolkit::FontSet::create(families);
-        if (!painter || !fonts) {
-            write_log("WARN", "kit menu: no painter (" + (painter ? fonts.error().message : painter.error().message) + ")");
+        if (!painter) {
+            write_log("WARN", "kit menu: no painter (" + painter.error().message + ")");
             return false;
         }
         t.painter = std::move(*painter);
-        t.fonts = std::move(*fonts);
     }
     return true;
 }
@@ -244,7 +238,7 @@ std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request)
                          double(request.anchor.right) + 2000, double(request.anchor.bottom) + 2000};
     if (auto info = pw::GetMonitorInfo(pw::MonitorFromRect(request.anchor, true)))
         work = {double(info->work.left), double(info->work.top), double(info->work.right), double(info->work.bottom)};
-    const kit::MeasureText measure = kit::measure_with(*t.fonts);
+    const kit::MeasureText measure = t.painter->measure();
     KitMenuThread::Open open;
     open.request = request;
     open.request.scale = s;
