@@ -42,6 +42,13 @@ public:
 // The machine's client (`linux/`: libcurl).
 HttpClient& machine_http_client();
 
+// The account service's send: the request (its method, URL and headers, as
+// the opened request holds them) goes out with its body, whose length is
+// both the part sent now and the total, and the answer is read. On Windows
+// this is WinHttpSendRequest (no extra headers, context 0) and its receive;
+// on Linux the whole exchange is one transfer of the machine's client.
+Result<HttpResponse> winhttp_send_request(const HttpRequest& request);
+
 // The URL checks done before any request: scheme "http" or "https" (lower
 // case), and a port after the host's last ":" that is a decimal number from
 // 0 to 65535 with an optional "+".

@@ -56,6 +56,11 @@ void set_message_clock(const Clock* clock) { g_clock.store(clock); }
 
 double message_clock_now_ms() { return now_ms(); }
 
+const Clock& message_clock() {
+    const Clock* c = g_clock.load();
+    return c ? *c : system_clock();
+}
+
 int run_due_timers() {
     int ran = 0;
     // Each procedure may set or kill timers: look for the next due one anew.

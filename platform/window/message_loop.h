@@ -30,6 +30,9 @@ void set_message_clock(const Clock* clock);
 
 // Now on the message clock, in milliseconds.
 double message_clock_now_ms();
+// The message clock itself (the machine's when none is set): background
+// threads that post to a thread's windows wait on it.
+const Clock& message_clock();
 
 // Runs this thread's timers that are due now, earliest first (a timer set
 // by a procedure runs in the same run when it is already due); how many

@@ -605,12 +605,41 @@ int PumpMessages(int limit) {
     run_due_timers();
     int ran = 0;
     while (ran < limit) {
+        // Background threads that post here finish what the clock's time
+        // asks of them first (on a clock moved by hand; at once otherwise).
+        message_clock().settle_workers();
         auto m = PeekMessage(0, 0, 0, true);
         if (!m) break;
         DispatchMessage(*m);
         ++ran;
     }
     return ran;
+}
+
+namespace {
+ModalInputSource& modal_input_source() {
+    thread_local ModalInputSource source;
+    return source;
+}
+}  // namespace
+
+void set_modal_input_source(ModalInputSource source) { modal_input_source() = std::move(source); }
+
+std::optional<Msg> GetModalMessage() {
+    // Bounded: a source that keeps answering without giving input ends too.
+    for (int asked = 0; asked < 100000; ++asked) {
+        run_due_timers();
+        message_clock().settle_workers();
+        if (auto m = PeekMessage(0, 0, 0, true)) return m;
+        ModalInputSource& source = modal_input_source();
+        if (!source) return std::nullopt;
+        // Taken out while it runs: an input that opens another loop gets none.
+        ModalInputSource running = std::exchange(source, {});
+        const bool more = running();
+        source = std::move(running);
+        if (!more) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::size_t QueuedMessages() {

@@ -269,6 +269,16 @@ LResult DispatchMessage(const Msg& msg);
 // procedure that keeps posting cannot hang the caller); how many ran.
 int PumpMessages(int limit = 10000);
 std::size_t QueuedMessages();  // the calling thread's
+// A modal loop's GetMessage (a popup's own loop): the calling thread's next
+// message, after its due timers have posted theirs and the clock's workers
+// have settled. With an empty queue the thread's input source is asked for
+// the user's next input (a tool that plays the user runs its next action);
+// none when it has none (the desktop has no more input for the loop: it
+// ends as if dismissed). Without a source an empty queue gives none.
+std::optional<Msg> GetModalMessage();
+using ModalInputSource = std::function<bool()>;  // false: no more input
+// This thread's source (an empty one: none).
+void set_modal_input_source(ModalInputSource source);
 // The sender of the message this thread is dispatching; the thread itself
 // outside a dispatch and for sent messages.
 Sender CurrentMessageSender();

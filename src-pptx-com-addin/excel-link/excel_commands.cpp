@@ -371,39 +371,15 @@ ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view lin
 
 namespace {
 
-constexpr std::uint32_t kExcelWatchMessage = 0x8000 + 14;  // WM_APP + 14
-
-struct ExcelWatchPump {
-    std::function<std::uintptr_t()> overlay_window;
-    win::TimerId timer = 0;
-    std::vector<std::pair<std::string, LinkStatus>> results;  // the round's, until merged
-};
-ExcelWatchPump& excel_watch_pump() { return this_thread_part<ExcelWatchPump>(); }
-
-void excel_watch_timer(win::TimerId) {
-    ExcelWatchPump& pump = excel_watch_pump();
-    const std::uintptr_t hwnd = pump.overlay_window ? pump.overlay_window() : 0;
-    if (hwnd) (void)win::PostMessage(win::Hwnd(hwnd), kExcelWatchMessage, 0, 0);
-}
-
 void excel_watch_resync() {
     if (excel_link_hooks().resync_overlay_marker) excel_link_hooks().resync_overlay_marker();
 }
 
 }  // namespace
 
-void start_excel_watch(std::function<std::uintptr_t()> overlay_window) {
-    ExcelWatchPump& pump = excel_watch_pump();
-    pump.overlay_window = std::move(overlay_window);
-    if (pump.timer) return;
-    pump.timer = win::SetTimer(std::uint32_t(kWatchIntervalMs), excel_watch_timer);
-    if (!pump.timer) write_log("WARN", "excel watch: thread not started: no timer");
-}
-
 void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
-    ExcelWatchPump& pump = excel_watch_pump();
     if (phase == 1) {
-        auto results = std::exchange(pump.results, {});
+        const WatchResults results = take_watch_results();
         if (!results.empty() && excel_marks().merge_excel_marks(results)) excel_watch_resync();
         return;
     }
@@ -413,14 +389,13 @@ void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
             if (auto link = read_excel_link(chart.document)) items.push_back({chart.chart_ref, *link, std::move(chart.document)});
     if (excel_marks().keep_marks_of(items)) excel_watch_resync();
     if (items.empty()) return;
-    pump.results = excel_marks().check_round(items, presentation_folder(powerpoint));
-    const std::uintptr_t hwnd = pump.overlay_window ? pump.overlay_window() : 0;
-    if (hwnd) (void)win::PostMessage(win::Hwnd(hwnd), kExcelWatchMessage, 1, 0);
+    (void)send_watch_request({std::move(items), presentation_folder(powerpoint), excel_marks().declined_copies()});
 }
 
 Json excel_watch_state_json() {
     Json out = excel_marks().excel_marks_state_json();
-    out["started"] = excel_watch_pump().timer != 0;
+    out["rounds"] = excel_watch_rounds();
+    out["started"] = excel_watch_started();
     return out;
 }
 

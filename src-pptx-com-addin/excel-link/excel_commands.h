@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/excel-link/excel_link_ops.h"
 #include "src-pptx-com-addin/excel-link/excel_watch.h"
+#include "src-pptx-com-addin/excel-link/excel_watch_thread.h"
 
 namespace kg::addin::excel {
 
@@ -64,13 +65,11 @@ ExcelResult<Json> update_chart_from_excel(IDispatch* powerpoint, std::string_vie
 // The chart linked to a range: {"chart_ref", "charts"}, the first one shown.
 ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view link_id);
 
-// The watch on PowerPoint's UI thread. Every 3 s a thread timer posts the
-// watch's message (WM_APP+14, wParam 0) to the overlay window; the overlay
-// hands it to sync_excel_links, which lists the active presentation's linked
-// charts, works the round out (where the watch thread would: the simulated
-// applications serve one thread) and posts wParam 1; then the round's
-// statuses are merged into the marks and the overlay re-syncs its marker.
-void start_excel_watch(std::function<std::uintptr_t()> overlay_window);
+// The UI thread's side of the watch (the overlay's handler of WM_APP+14):
+// wParam 0 lists the active presentation's linked charts and sends them to
+// the watch thread (nothing when there are none; marks of charts no longer
+// listed go); wParam 1 merges the thread's latest results into the marks
+// and re-syncs the overlay's marker when they changed.
 void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase);
 // {"marks": {chart_ref: label}, "rounds", "started"}.
 Json excel_watch_state_json();

@@ -85,22 +85,29 @@ bool ExcelWatch::tick(const std::vector<WatchItem>& items, const std::optional<s
     return run_round(items, folder);
 }
 
-std::vector<std::pair<std::string, LinkStatus>> ExcelWatch::check_round(const std::vector<WatchItem>& items,
-                                                                        const std::optional<std::string>& folder) {
-    ++rounds_;
+std::vector<std::pair<std::string, LinkStatus>> check_watch_round(const std::vector<WatchItem>& items,
+                                                                  const std::optional<std::string>& folder,
+                                                                  const std::set<std::string>& declined,
+                                                                  WatchCaches& caches) {
     const OpenWorkbooks open = list_open_workbooks();
     const SourceProbe probe = file_system_probe();
     std::vector<std::pair<std::string, LinkStatus>> results;
     for (const auto& item : items) {
         auto read = [&](const LinkSource& source) -> ReadAnswer {
-            if (source.kind == LinkSource::Kind::File) return read_file_source(item, source, caches_);
+            if (source.kind == LinkSource::Kind::File) return read_file_source(item, source, caches);
             for (std::size_t i = 0; i < open.info.size(); ++i)
-                if (open.info[i].full_name == source.name) return read_open_source(item, open.objects[i].get(), caches_);
+                if (open.info[i].full_name == source.name) return read_open_source(item, open.objects[i].get(), caches);
             return LinkSourceError{LinkSourceError::Kind::NotFound, {}};
         };
-        results.emplace_back(item.chart_ref, check_link_status(item.link, folder, open.info, probe, declined_, read));
+        results.emplace_back(item.chart_ref, check_link_status(item.link, folder, open.info, probe, declined, read));
     }
     return results;
+}
+
+std::vector<std::pair<std::string, LinkStatus>> ExcelWatch::check_round(const std::vector<WatchItem>& items,
+                                                                        const std::optional<std::string>& folder) {
+    ++rounds_;
+    return check_watch_round(items, folder, declined_, caches_);
 }
 
 bool ExcelWatch::keep_marks_of(const std::vector<WatchItem>& items) {

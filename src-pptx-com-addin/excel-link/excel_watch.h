@@ -4,9 +4,10 @@
 // Can't find, a problem, or a copy of the source open. The overlay shows
 // the marks; a refreshed or rewritten chart loses its mark.
 //
-// The rounds run on the caller's thread when tick() finds one due: the
-// simulated applications are single-threaded, so the watch thread and its
-// posted messages are folded into the tick.
+// The marks table lives on PowerPoint's UI thread (ExcelWatch); the rounds
+// run on the watch's own thread (excel_watch_thread.h) through
+// check_watch_round. tick() runs a round on the caller's thread when one is
+// due (tools and tests without a message loop).
 #pragma once
 
 #include <filesystem>
@@ -41,6 +42,14 @@ struct WatchCaches {
     std::map<std::tuple<std::string, int, std::string>, std::pair<std::filesystem::file_time_type, std::string>> files;
 };
 
+// One round's statuses, one per item in order: each item's link checked
+// against the open workbooks (read through the spreadsheet application)
+// and the files, the declined copies never offered. Only the caches change.
+std::vector<std::pair<std::string, LinkStatus>> check_watch_round(const std::vector<WatchItem>& items,
+                                                                  const std::optional<std::string>& folder,
+                                                                  const std::set<std::string>& declined,
+                                                                  WatchCaches& caches);
+
 class ExcelWatch {
 public:
     explicit ExcelWatch(platform::Clock& clock) : clock_(&clock) {}
@@ -66,6 +75,7 @@ public:
     bool remove_excel_mark(const std::string& chart_ref) { return marks_.erase(chart_ref) > 0; }
     // No: that copy is never offered again.
     void decline_copy(const std::string& workbook) { declined_.insert(workbook); }
+    const std::set<std::string>& declined_copies() const { return declined_; }
     // The offers of that copy go.
     void drop_copy_marks(const std::string& workbook) {
         std::erase_if(marks_, [&](const auto& m) { return m.second.kind == LinkStatus::Kind::CopyOpen && m.second.text == workbook; });

@@ -9,6 +9,7 @@
 #include "platform/com/unknown.h"
 #include "platform/sim/ppt/addin_host.h"
 #include "platform/sim/ppt/app_windows.h"
+#include "platform/process/shell.h"
 #include "platform/window/windows.h"
 #include "base/file_replace.h"
 #include "toolkit/image/image_files.h"
@@ -239,6 +240,9 @@ int cmd_script(Args args) {
     if (!print_line(start)) return 1;
 
     ScriptSpreadsheet spreadsheet(clock);
+    // The add-in starts the spreadsheet application through the shell.
+    platform::set_shell_open_handler(
+        [&spreadsheet](std::string_view file, std::string_view parameters) { return spreadsheet.shell_open(file, parameters); });
     if (host) {
         sim::ppt::UserSession session{**host,    *deck->app, *deck->presentation,      clock,
                                       save,      snapshot_writer(*deck->app), toolbar_presser(**host),
@@ -254,6 +258,7 @@ int cmd_script(Args args) {
         (*host)->disconnect();
         host->reset();
     }
+    platform::set_shell_open_handler({});
     spreadsheet.quit();
     platform::window::kill_thread_timers();
     platform::window::set_message_clock(nullptr);

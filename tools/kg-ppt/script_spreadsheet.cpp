@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "components/engine/workbook/workbook.h"
+#include "platform/process/shell.h"
 #include "platform/sim/excel/model.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"
 
@@ -28,18 +29,40 @@ Result<std::pair<std::size_t, addin::excel::SheetRange>> spreadsheet_range(const
 ScriptSpreadsheet::~ScriptSpreadsheet() { quit(); }
 
 void ScriptSpreadsheet::quit() {
-    if (app_) app_->quit();
+    if (app_) {
+        std::lock_guard lock(app_->model_mutex);
+        app_->quit();
+    }
     app_.reset();
     seen_events_ = 0;
 }
 
+std::intptr_t ScriptSpreadsheet::shell_open(std::string_view file, std::string_view parameters) {
+    std::string program(file);
+    for (char& c : program) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (program != "excel.exe") return platform::SE_ERR_FNF;
+    if (parameters.size() >= 2 && parameters.front() == '"' && parameters.back() == '"')
+        parameters = parameters.substr(1, parameters.size() - 2);
+    const std::size_t seen = seen_events_;
+    auto opened = run(Json{{"do", "open"}, {"file", std::string(parameters)}});
+    seen_events_ = seen;  // the next action reports the start
+    return opened ? 42 : platform::SE_ERR_FNF;
+}
+
 Result<Json> ScriptSpreadsheet::run(const Json& f) {
+    // The add-in's watch reads the application from its own thread.
+    // (held keeps the application, and so the lock's mutex, past a quit)
+    std::shared_ptr<sim::excel::SimExcel> held = app_;
+    std::unique_lock<std::recursive_mutex> lock;
+    if (held) lock = std::unique_lock(held->model_mutex);
     const std::string what = spreadsheet_text(f, "do");
     if (!app_ && what != "open") return Error{"not_running", "the spreadsheet application is not running (open a workbook first)"};
     Json out = Json::object();
     if (what == "open") {
         if (!app_) {
             app_ = sim::excel::SimExcel::create(*clock_);
+            held = app_;
+            lock = std::unique_lock(held->model_mutex);
             app_->com_addins = {{"Korvagraph.XlAddin", true}};
             // On a second screen, right of PowerPoint's, so that it covers none of PowerPoint's windows.
             app_->window_rect = {1400, 0, 2680, 800};

@@ -12,9 +12,14 @@
 //   {"action": "excel", "do": "quit"}
 // Each answers the application's new events ("open book.xlsx", "edit ...",
 // "goto ...") and, after "select", the selection's address.
+// The shell's "excel.exe" with a quoted workbook path (the add-in starting
+// the application when none runs) starts it with that workbook, as a
+// "open" action would; its events come with the next action.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "base/json.h"
 #include "base/result.h"
@@ -33,6 +38,8 @@ public:
     Result<Json> run(const Json& fields);
     // The user quits the application (registrations and objects let go).
     void quit();
+    // The shell's open of a program: ShellExecute's answer (above 32: started).
+    std::intptr_t shell_open(std::string_view file, std::string_view parameters);
 
 private:
     platform::Clock* clock_;

@@ -14,8 +14,9 @@ std::chrono::system_clock::time_point SystemClock::wall_now() const {
 }
 
 Clock& system_clock() {
-    static SystemClock clock;
-    return clock;
+    // Never destroyed: workers of the process may wait on it until it ends.
+    static SystemClock* const clock = new SystemClock;
+    return *clock;
 }
 
 }  // namespace kg::platform

@@ -85,4 +85,6 @@ HttpClient& machine_http_client() {
     return client;
 }
 
+Result<HttpResponse> winhttp_send_request(const HttpRequest& request) { return machine_http_client().request(request); }
+
 }  // namespace kg::platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,11 @@ public:
     void rename_sheet(SimWorkbook& workbook, std::size_t sheet, std::string name);
 
     platform::Clock& clock() const { return *clock_; }
+
+    // Held by every call through the object model and by whoever changes
+    // the model directly (the user's actions in tests): the add-in reads
+    // the application from a background thread, as it reads the real one.
+    mutable std::recursive_mutex model_mutex;
 
 private:
     explicit SimExcel(platform::Clock& clock) : clock_(&clock) {}

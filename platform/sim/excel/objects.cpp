@@ -50,6 +50,11 @@ public:
     WorkbookPtr range_book;
     std::vector<CellBlock> range_areas;
     const MemberTable& members() const override { return table_; }
+    HRESULT Invoke(com::DISPID id, const com::GUID& iid, com::LCID lcid, std::uint16_t flags, com::DISPPARAMS* params,
+                   VARIANT* result, com::EXCEPINFO* excep, std::uint32_t* arg_err) override {
+        std::lock_guard lock(app_->model_mutex);
+        return DispatchObject::Invoke(id, iid, lcid, flags, params, result, excep, arg_err);
+    }
 
 protected:
     HRESULT check_access(std::string_view) override {

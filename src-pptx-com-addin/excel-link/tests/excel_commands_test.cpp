@@ -11,6 +11,7 @@
 #include "platform/process/shell.h"
 #include "platform/sim/excel/model.h"
 #include "platform/window/message_box.h"
+#include "platform/window/message_loop.h"
 #include "platform/window/uia.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -350,12 +351,32 @@ TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
     ASSERT_TRUE(xl->save_workbook(*book, copy));  // saved as: the open workbook is the copy now
     int resyncs = 0;
     excel_link_hooks().resync_overlay_marker = [&] { ++resyncs; };
-    // Phase 0 works the round out (no overlay window: nothing posted), phase 1 merges it.
-    sync_excel_links(app_obj.get(), 0);
-    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
-    sync_excel_links(app_obj.get(), 1);
+    // The watch thread on the test's clock, posting to a window that hands
+    // its message to sync_excel_links as the overlay's does.
+    win::set_message_clock(&clock_);
+    win::WindowDesc desc;
+    desc.class_name = "WatchTarget";
+    desc.proc = [&](win::Hwnd, std::uint32_t msg, win::WParam w, win::LParam) {
+        if (msg == kExcelWatchMessage) sync_excel_links(app_obj.get(), w);
+        return win::LResult(0);
+    };
+    const win::Hwnd target = win::CreateWindow(desc);
+    start_excel_watch([target] { return std::uintptr_t(target); });
+    EXPECT_TRUE(excel_watch_started());
+    const std::uint64_t rounds = excel_watch_rounds();
+    // A round: the thread asks at once; the pump settles it after each message.
+    win::PumpMessages();
+    EXPECT_EQ(excel_watch_rounds(), rounds + 1);
     EXPECT_EQ(excel_marks().get_excel_mark(ref), (LinkStatus{LinkStatus::Kind::CopyOpen, copy}));
     EXPECT_EQ(resyncs, 1);
+    // Nothing more before 3 s have passed on the clock.
+    clock_.advance_ms(2999);
+    win::PumpMessages();
+    EXPECT_EQ(excel_watch_rounds(), rounds + 1);
+    auto next_round = [&] {
+        clock_.advance_ms(3000);
+        win::PumpMessages();
+    };
 
     // No: never offered again for that workbook.
     win::queue_message_box_answer(win::IDNO);
@@ -364,21 +385,26 @@ TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
                                                     dispatch_get_string(dispatch_get_object(app_obj.get(), "ActivePresentation")->get(), "Name").value() +
                                                     ".\n\nUpdate from this copy? The charts will read from it from now on."});
     EXPECT_FALSE(excel_marks().get_excel_mark(ref));
-    sync_excel_links(app_obj.get(), 0);
-    sync_excel_links(app_obj.get(), 1);
+    next_round();
+    EXPECT_EQ(excel_watch_rounds(), rounds + 2);
     EXPECT_FALSE(excel_marks().get_excel_mark(ref));
 
     // Yes (a fresh session): the chart reads from the copy from now on.
     excel_marks() = ExcelWatch(clock_);
-    sync_excel_links(app_obj.get(), 0);
-    sync_excel_links(app_obj.get(), 1);
+    next_round();
     ASSERT_TRUE(excel_marks().get_excel_mark(ref));
     win::queue_message_box_answer(win::IDYES);
     act_on_excel_mark(app_obj.get(), ref);
     (void)box_texts();
     EXPECT_EQ(read_excel_link(document())->path, copy);
     EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+    // The chart is no longer linked: no request, no round.
+    unlink_chart_from_excel(app_obj.get(), ref);
+    next_round();
+    EXPECT_EQ(excel_watch_rounds(), rounds + 3);
     excel_link_hooks() = {};
+    win::DestroyWindow(target);
+    win::set_message_clock(nullptr);
 }
 
 }  // namespace

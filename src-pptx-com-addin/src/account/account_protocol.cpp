@@ -254,7 +254,7 @@ Result<HttpAnswer> MachineAuthPlatform::http_request(const std::string& method, 
     request.total_seconds = 45;
     request.max_body_bytes = 1048576;
     request.extra_ca_file = extra_ca_file;
-    auto response = platform::machine_http_client().request(request);
+    auto response = platform::winhttp_send_request(request);
     if (!response.ok()) return response.error();
     return HttpAnswer{response->status, std::move(response->body)};
 }

@@ -48,11 +48,8 @@ void install_excel_link_hooks() {
 }
 
 void start_excel_link_watch() {
-    excel::start_excel_watch([] {
-        std::uintptr_t hwnd = 0;
-        with_overlay_state([&](OverlayState& s) { hwnd = std::uintptr_t(s.hwnd); });
-        return hwnd;
-    });
+    // Read by the watch thread: the overlay's handle is process-wide.
+    excel::start_excel_watch([] { return std::uintptr_t(overlay_hwnd()); });
 }
 
 }  // namespace kg::addin

@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/server/kit_menu_popup.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
@@ -167,6 +168,11 @@ void xl_on_connection_body(AddinCell& cell, com::IDispatch* application) {
     if (!application) return;
     cell.set(com::ComPtr<com::IDispatch>::share(application));
     excel::excel_marks_hooks().signed_in = [] { return invalidate_xl_ribbon(); };
+    // The badge's menu runs in the kit's menu popup.
+    excel::excel_marks_hooks().run_menu = [](const std::string& title, const std::vector<std::string>& items,
+                                             platform::window::Rect anchor, double scale, platform::window::Hwnd owner) {
+        return run_kit_menu_for_index({std::nullopt, title, plain_kit_menu_items(items), anchor, scale, owner, std::nullopt, false});
+    };
     excel::create_excel_marks_window(application);
     write_log("INFO", "excel: connected");
 }

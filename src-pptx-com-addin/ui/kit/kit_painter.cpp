@@ -194,6 +194,8 @@ Result<std::unique_ptr<KitPainter>> KitPainter::create() {
     return std::unique_ptr<KitPainter>(new KitPainter(std::unique_ptr<Impl>(new Impl{*fonts, tk::Renderer(*fonts)})));
 }
 
+MeasureText KitPainter::measure() const { return measure_with(*impl_->fonts); }
+
 Result<std::vector<std::uint32_t>> KitPainter::paint(const DrawList& list, int width, int height) {
     auto image = impl_->renderer.render(to_paint_list(list, *impl_->fonts), width, height);
     if (!image) return image.error();

@@ -30,6 +30,8 @@ public:
     ~KitPainter();
     // Errors: the renderer's ("paint_failed", "image_too_large").
     Result<std::vector<std::uint32_t>> paint(const DrawList& list, int width, int height);
+    // Text widths with the painter's fonts (valid while the painter lives).
+    MeasureText measure() const;
 
 private:
     struct Impl;

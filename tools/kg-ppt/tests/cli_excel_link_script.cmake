@@ -135,3 +135,26 @@ line_is(8 "\"excel_marker\":{\"chart_ref\":\"${_ref}\"")
 line_is(10 "updated from book.xlsx")
 line_is(10 "\"excel_marks\":{\"marks\":{},")
 line_is(10 "\"excel_marker\":null")
+
+# No spreadsheet application runs: Open in Excel starts it with the linked
+# workbook through the shell, and the linked range is selected there (the
+# workbook saved with the link's names first, then the application quit).
+file(WRITE start.jsonl [=[
+{"action": "excel", "do": "open", "file": "book.xlsx"}
+{"action": "excel", "do": "select", "range": "Data!A1:D4"}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "press", "control": "kgXlLink"}
+{"action": "excel", "do": "save"}
+{"action": "excel", "do": "quit"}
+{"action": "press", "control": "kgXlOpen"}
+{"action": "excel", "do": "events"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script watched.pptx start.jsonl --out started.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "start script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REPLACE "\n" ";" _lines "${out}")
+line_is(8 "\"log\":\\[\\],\"ok\":true")
+line_is(9 "\"events\":\\[\"open book.xlsx\",\"goto book.xlsx!Data!\\$A\\$1:\\$D\\$4\"\\]")

@@ -1,0 +1,308 @@
+#include "src-pptx-com-addin/src/server/kit_menu_popup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "platform/window/message_loop.h"
+#include "platform/window/monitors.h"
+#include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/ui/kit/kit_painter.h"
+
+namespace kg::addin {
+namespace {
+
+namespace pw = platform::window;
+
+constexpr std::uintptr_t kKitMenuForegroundTimer = 1201;
+constexpr std::uint32_t kKitMenuForegroundMs = 100;
+constexpr std::uint32_t kKitMenuKeyRouted = excel::kKitPopupKeyMessage;  // WM_APP+77
+constexpr std::uint32_t kKitMenuSysKeyDown = 0x0104, kKitMenuSysKeyUp = 0x0105, kKitMenuSysChar = 0x0106;
+constexpr std::uint32_t kKitMenuMButtonDown = 0x0207, kKitMenuWheel = 0x020A;
+constexpr std::uint32_t kKitMenuNcLDown = 0x00A1, kKitMenuNcRDown = 0x00A4, kKitMenuNcMDown = 0x00A7;
+constexpr std::uint32_t kKitMenuVkTab = 0x09, kKitMenuVkReturn = 0x0D, kKitMenuVkSpace = 0x20, kKitMenuVkEnd = 0x23,
+                        kKitMenuVkHome = 0x24, kKitMenuVkUp = 0x26, kKitMenuVkDown = 0x28;
+
+// This thread's popup parts: the window and painter, kept for the next
+// popup, and the open menu.
+struct KitMenuThread {
+    pw::Hwnd window = 0;
+    std::unique_ptr<kit::KitPainter> painter;
+    struct Open {
+        KitMenuRequest request;
+        kit::KitMenuLayout layout;  // screen pixels
+        std::optional<std::size_t> highlighted;
+        pw::Rect window_rect;
+        int foreground_failures = 0;
+    };
+    std::optional<Open> open;
+};
+KitMenuThread& kit_menu_thread() {
+    thread_local KitMenuThread t;
+    return t;
+}
+
+std::string kit_menu_hex(std::uint64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+double kit_menu_margin(double s) { return std::ceil(16 * s); }
+
+void kit_menu_repaint(KitMenuThread& t) {
+    if (!t.open || !t.window) return;
+    KitMenuThread::Open& o = *t.open;
+    const double m = kit_menu_margin(o.request.scale);
+    o.window_rect = {std::int32_t(std::floor(o.layout.x - m)), std::int32_t(std::floor(o.layout.y - m)),
+                     std::int32_t(std::ceil(o.layout.right + m)), std::int32_t(std::ceil(o.layout.bottom + m))};
+    kit::KitMenuLayout local = o.layout;
+    local.x -= o.window_rect.left;
+    local.right -= o.window_rect.left;
+    local.y -= o.window_rect.top;
+    local.bottom -= o.window_rect.top;
+    const kit::DrawList list =
+        kit::paint_dropdown_menu(o.request.items, local, o.request.selected, o.highlighted, kit::default_theme(), o.request.scale, {});
+    const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
+    auto pixels = t.painter->paint(list, width, height);
+    if (!pixels) {
+        write_log("WARN", "kit menu: drawing failed (" + pixels.error().message + ")");
+        return;
+    }
+    (void)pw::UpdateLayeredWindow(t.window, o.window_rect, pw::LayeredFrame{width, height, std::move(*pixels)});
+    pw::ShowWindow(t.window, true);
+}
+
+void kit_menu_set_highlight(KitMenuThread& t, std::optional<std::size_t> row) {
+    if (t.open->highlighted == row) return;
+    t.open->highlighted = row;
+    if (row) (void)kit::scroll_menu_to_row(t.open->layout, *row);
+    kit_menu_repaint(t);
+    if (row) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*row));
+}
+
+bool kit_menu_enabled(const KitMenuThread::Open& o, std::size_t row) {
+    return row < o.request.items.size() && o.request.items[row].enabled && o.request.items[row].kind == kit::KitMenuItemKind::Item;
+}
+
+// The next enabled row from `from` in a direction (none: from the end).
+std::optional<std::size_t> kit_menu_step(const KitMenuThread::Open& o, std::optional<std::size_t> from, int direction) {
+    const std::int64_t n = std::int64_t(o.request.items.size());
+    std::int64_t i = from ? std::int64_t(*from) + direction : (direction > 0 ? 0 : n - 1);
+    for (; i >= 0 && i < n; i += direction)
+        if (kit_menu_enabled(o, std::size_t(i))) return std::size_t(i);
+    return from;
+}
+
+std::optional<std::size_t> kit_menu_type_ahead(const KitMenuThread::Open& o, char32_t c) {
+    const std::size_t n = o.request.items.size();
+    auto lower = [](char32_t x) { return x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x; };
+    const std::size_t start = o.highlighted ? *o.highlighted + 1 : 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (start + k) % n;
+        const std::string& label = o.request.items[i].label;
+        if (kit_menu_enabled(o, i) && !label.empty() && lower(char32_t(static_cast<unsigned char>(label[0]))) == lower(c)) return i;
+    }
+    return std::nullopt;
+}
+
+struct KitMenuEnd {
+    std::optional<std::size_t> picked;
+    std::optional<std::string> reason;  // logged for a dismissal
+};
+
+// A key for the menu: none while the menu stays open.
+std::optional<KitMenuEnd> kit_menu_key(KitMenuThread& t, std::uint32_t vk, bool alt, bool routed) {
+    KitMenuThread::Open& o = *t.open;
+    const KitMenuEnd dismissed{std::nullopt, "key " + kit_menu_hex(vk) + " dismissed it"};
+    if (vk == kKitMenuVkReturn || vk == kKitMenuVkSpace) {
+        if (o.highlighted && kit_menu_enabled(o, *o.highlighted)) return KitMenuEnd{o.highlighted, std::nullopt};
+        return std::nullopt;
+    }
+    if (vk == kKitMenuVkDown) kit_menu_set_highlight(t, kit_menu_step(o, o.highlighted, +1));
+    else if (vk == kKitMenuVkUp) kit_menu_set_highlight(t, kit_menu_step(o, o.highlighted, -1));
+    else if (vk == kKitMenuVkHome) kit_menu_set_highlight(t, kit_menu_step(o, std::nullopt, +1));
+    else if (vk == kKitMenuVkEnd) kit_menu_set_highlight(t, kit_menu_step(o, std::nullopt, -1));
+    else if (alt || vk == kKitMenuVkTab || vk == pw::VK_MENU || vk == pw::VK_ESCAPE) return dismissed;
+    else if (routed && ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))) {
+        if (auto row = kit_menu_type_ahead(o, char32_t(vk))) kit_menu_set_highlight(t, row);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> kit_menu_row_under_cursor(const KitMenuThread::Open& o) {
+    const pw::Point p = pw::GetCursorPos();
+    return kit::menu_row_at(o.layout, p.x, p.y, o.request.scale);
+}
+
+// One message of the loop; an end when the popup closes.
+std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, pw::Hwnd owner_root) {
+    KitMenuThread::Open& o = *t.open;
+    const bool to_popup = m.hwnd == t.window;
+    switch (m.message) {
+    case kKitMenuKeyRouted:
+        if (!to_popup) return std::nullopt;
+        return kit_menu_key(t, std::uint32_t(m.wparam), (m.lparam & 2) != 0, true);
+    case pw::WM_KEYDOWN:
+    case kKitMenuSysKeyDown:
+        return kit_menu_key(t, std::uint32_t(m.wparam), m.message == kKitMenuSysKeyDown, false);
+    case pw::WM_KEYUP:
+    case kKitMenuSysKeyUp:
+    case kKitMenuSysChar:
+        return std::nullopt;
+    case pw::WM_MOUSEMOVE:
+        if (to_popup) {
+            const auto row = kit_menu_row_under_cursor(o);
+            kit_menu_set_highlight(t, row && kit_menu_enabled(o, *row) ? row : std::nullopt);
+        }
+        return std::nullopt;
+    case pw::WM_LBUTTONUP:
+        if (to_popup)
+            if (const auto row = kit_menu_row_under_cursor(o); row && kit_menu_enabled(o, *row)) return KitMenuEnd{row, std::nullopt};
+        return std::nullopt;
+    case pw::WM_LBUTTONDOWN:
+        if (to_popup) return std::nullopt;
+        [[fallthrough]];
+    case pw::WM_RBUTTONDOWN:
+    case kKitMenuMButtonDown:
+    case kKitMenuNcLDown:
+    case kKitMenuNcRDown:
+    case kKitMenuNcMDown: {
+        const pw::Point p = pw::GetCursorPos();
+        return KitMenuEnd{std::nullopt, "press outside (message " + kit_menu_hex(m.message) + " at " + std::to_string(p.x) +
+                                            "," + std::to_string(p.y) + " on window " + kit_menu_hex(m.hwnd) + ")"};
+    }
+    case kKitMenuWheel: {
+        const auto delta = static_cast<std::int16_t>((std::uint64_t(m.wparam) >> 16) & 0xFFFF);
+        kit::scroll_menu_by(o.layout, delta > 0 ? -3 : 3, o.request.items.size());
+        kit_menu_repaint(t);
+        return std::nullopt;
+    }
+    case pw::WM_TIMER:
+        if (to_popup && m.wparam == kKitMenuForegroundTimer) {
+            const pw::Hwnd front = pw::GetForegroundWindow();
+            if (front && pw::GetAncestorRoot(front) == owner_root) {
+                o.foreground_failures = 0;
+            } else if (++o.foreground_failures >= 3) {
+                return KitMenuEnd{std::nullopt, "PowerPoint lost the foreground (foreground " + kit_menu_hex(front) + ")"};
+            }
+            return std::nullopt;
+        }
+        break;
+    default: break;
+    }
+    (void)pw::DispatchMessage(m);
+    return std::nullopt;
+}
+
+bool kit_menu_ready(KitMenuThread& t) {
+    if (!t.window) {
+        pw::WindowDesc desc;
+        desc.class_name = std::string(kKitMenuClass);
+        desc.style = pw::WS_POPUP;
+        desc.ex_style = pw::WS_EX_NOACTIVATE | pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_TOPMOST;
+        desc.proc = [](pw::Hwnd, std::uint32_t, pw::WParam, pw::LParam) { return pw::LResult(0); };
+        t.window = pw::CreateWindow(desc);
+        if (!t.window) return false;
+    }
+    if (!t.painter) {
+        auto painter = kit::KitPainter::create();
+        if (!painter) {
+            write_log("WARN", "kit menu: no painter (" + painter.error().message + ")");
+            return false;
+        }
+        t.painter = std::move(*painter);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<kit::KitMenuItem> plain_kit_menu_items(const std::vector<std::string>& labels) {
+    std::vector<kit::KitMenuItem> out;
+    for (const std::string& label : labels) {
+        kit::KitMenuItem item;
+        item.label = label;
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request) {
+    KitMenuThread& t = kit_menu_thread();
+    if (t.open || request.items.empty() || !kit_menu_ready(t)) return std::nullopt;  // one popup at a time
+    const double s = std::max(request.scale, 1.0);
+    kit::ScreenRect work{double(request.anchor.left) - 2000, double(request.anchor.top) - 2000,
+                         double(request.anchor.right) + 2000, double(request.anchor.bottom) + 2000};
+    if (auto info = pw::GetMonitorInfo(pw::MonitorFromRect(request.anchor, true)))
+        work = {double(info->work.left), double(info->work.top), double(info->work.right), double(info->work.bottom)};
+    const kit::MeasureText measure = t.painter->measure();
+    KitMenuThread::Open open;
+    open.request = request;
+    open.request.scale = s;
+    open.layout = request.open_point
+                      ? kit::place_kit_menu(request.items, request.open_point->x, request.open_point->y, work, s, measure)
+                      : kit::place_dropdown_menu(request.items,
+                                                 {double(request.anchor.left), double(request.anchor.top),
+                                                  double(request.anchor.right), double(request.anchor.bottom)},
+                                                 work, s, measure, {});
+    if (!(open.layout.right > open.layout.x) || !(open.layout.bottom > open.layout.y)) return std::nullopt;
+    t.open = std::move(open);
+    KitMenuThread::Open& o = *t.open;
+    if (request.keyboard_open) {
+        o.highlighted = request.selected && kit_menu_enabled(o, *request.selected) ? request.selected
+                                                                                   : kit_menu_step(o, std::nullopt, +1);
+        if (o.highlighted && !kit_menu_enabled(o, *o.highlighted)) o.highlighted.reset();
+    }
+    if (const auto shown = request.selected ? request.selected : o.highlighted) (void)kit::scroll_menu_to_row(o.layout, *shown);
+    (void)pw::SetOwner(t.window, request.owner);
+    kit_menu_repaint(t);
+    (void)pw::SetWindowTimer(t.window, kKitMenuForegroundTimer, kKitMenuForegroundMs);
+    if (o.highlighted) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*o.highlighted));
+    const pw::Hwnd owner_root = pw::GetAncestorRoot(request.owner);
+    const excel::KitKeyboardHook hook = excel::install_kit_keyboard_hook(t.window);
+
+    KitMenuEnd end;
+    while (auto m = pw::GetModalMessage())
+        if (auto done = kit_menu_message(t, *m, owner_root)) {
+            end = std::move(*done);
+            break;
+        }
+
+    if (hook.installed) (void)pw::UnhookWindowsHook(hook.hook);
+    excel::kit_popup_hwnd_slot() = hook.previous_key_window;
+    (void)pw::KillWindowTimer(t.window, kKitMenuForegroundTimer);
+    pw::ShowWindow(t.window, false);
+    if (request.owner) (void)pw::PostMessage(request.owner, 0, 0, 0);  // WM_NULL: the owner's loop wakes
+    t.open.reset();
+    if (end.reason) write_log("INFO", "kit menu closed: " + *end.reason);
+    return end.picked;
+}
+
+std::optional<KitMenuOpen> open_kit_menu() {
+    const KitMenuThread& t = kit_menu_thread();
+    if (!t.open) return std::nullopt;
+    const KitMenuThread::Open& o = *t.open;
+    KitMenuOpen out{o.request.title, o.highlighted, o.window_rect, {}};
+    const kit::KitMenuLayout& l = o.layout;
+    for (std::size_t j = 0; j < o.request.items.size(); ++j) {
+        if (j < l.first || j >= l.first + l.visible) {
+            out.rows.push_back({});
+            continue;
+        }
+        double top = 0, height = l.pitch;
+        if (l.rows.empty()) {
+            top = l.y + l.inset + double(j - l.first) * l.pitch;
+        } else {
+            top = l.y + l.inset + l.rows[j].first - l.rows[l.first].first;
+            height = l.rows[j].second;
+        }
+        out.rows.push_back({std::int32_t(std::lround(l.x + l.inset)), std::int32_t(std::lround(top)),
+                            std::int32_t(std::lround(l.right - l.inset)), std::int32_t(std::lround(top + height))});
+    }
+    return out;
+}
+
+}  // namespace kg::addin
