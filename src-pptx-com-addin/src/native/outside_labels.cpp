@@ -6,6 +6,7 @@
 #include "base/number_text.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/ui-model/overlay/legend_outside.h"
 
 namespace kg::addin {
 
@@ -20,13 +21,6 @@ std::optional<double> num_field(const Json& box, const char* key) {
     return it->get<double>();
 }
 
-bool is_outside_box(const Json& box) {
-    if (!box.is_object()) return false;
-    auto pos = box.find("position");
-    auto outside = box.find("outsideChart");
-    return pos != box.end() && *pos == "free" && outside != box.end() && outside->is_boolean() && outside->get<bool>() &&
-           num_field(box, "slideLeft") && num_field(box, "slideTop");
-}
 
 std::pair<double, double> slide_to_fraction(const PlacementFrame& f, double sl, double st) {
     const double x = f.plot_width > 0 ? ((sl - f.origin_left) / kCanvasPt - f.plot_left) / f.plot_width : 0;
@@ -66,17 +60,17 @@ std::optional<Json> place_outside_chart_labels(const Json& document, double orig
     if (!document.is_object()) return std::nullopt;
     bool any = false;
     for (const char* name : kOutsideBoxes)
-        if (auto it = document.find(name); it != document.end() && is_outside_box(*it)) any = true;
+        if (overlay::free_outside_position(document, name)) any = true;
     if (!any) return std::nullopt;
     auto frame = placement_frame_of(document, origin_left, origin_top);
     if (!frame) return std::nullopt;
     Json copy = document;
     bool changed = false;
     for (const char* name : kOutsideBoxes) {
-        auto it = copy.find(name);
-        if (it == copy.end() || !is_outside_box(*it)) continue;
-        Json& box = *it;
-        auto [x, y] = slide_to_fraction(*frame, *num_field(box, "slideLeft"), *num_field(box, "slideTop"));
+        const auto place = overlay::free_outside_position(document, name);
+        if (!place) continue;
+        Json& box = copy[name];
+        auto [x, y] = slide_to_fraction(*frame, place->x, place->y);
         const auto sx = num_field(box, "x"), sy = num_field(box, "y");
         if ((sx && std::fabs(*sx - x) > 1e-9) || (sy && std::fabs(*sy - y) > 1e-9)) {
             box["x"] = x;
