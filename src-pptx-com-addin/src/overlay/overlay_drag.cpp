@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "base/number_text.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
+#include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
@@ -22,6 +25,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/overlay/spacing_hint.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
@@ -75,6 +79,35 @@ thread_local std::optional<std::pair<std::string, std::string>> pressed_spacing;
 DragSession& session() {
     thread_local DragSession s;
     return s;
+}
+
+// The spacing hint of this thread's overlay; `once_done` is read from the
+// marker file in the add-in's home folder when the overlay starts.
+std::optional<ov::SpacingHintState>& spacing_hint_cell() {
+    thread_local std::optional<ov::SpacingHintState> hint;
+    return hint;
+}
+
+ov::SpacingHintState& spacing_hint() {
+    std::optional<ov::SpacingHintState>& hint = spacing_hint_cell();
+    if (!hint) {
+        hint = ov::SpacingHintState{};
+        std::error_code ec;
+        const auto marker = spacing_hint_marker_path();
+        hint->once_done = marker && std::filesystem::exists(*marker, ec);
+    }
+    return *hint;
+}
+
+// The hint was seen: the marker file ("1") keeps it from showing again;
+// a folder or file that cannot be written only costs the hint once more.
+void mark_spacing_hint_seen() {
+    const auto marker = spacing_hint_marker_path();
+    if (!marker) return;
+    std::error_code ec;
+    std::filesystem::create_directories(marker->parent_path(), ec);
+    std::ofstream out(*marker, std::ios::binary | std::ios::trunc);
+    out << "1";
 }
 
 thread_local std::optional<OverlayDragReport> last_report;
@@ -143,14 +176,21 @@ void add_ghost(OverlayPaint& out, const ov::OverlayView& view, const ov::Overlay
     add_grown(out, a.x, a.y, b.x, b.y, 2 * s);
 }
 
-void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, double s, tk::Color fill) {
-    const double size = 11 * s, h = 18 * s, w = (double(text.size()) * 0.62 * size) + 12 * s;
-    const tk::Rect box{at.x + 10 * s, at.y - h / 2, w, h};
+double pill_width(std::string_view text, double s) { return double(text.size()) * 0.62 * 11 * s + 12 * s; }
+
+void add_pill_box(OverlayPaint& out, const tk::Rect& box, const std::string& text, double s, tk::Color fill) {
+    const double size = 11 * s, h = box.height;
     out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(h / 2), .fill = fill, .stroke = std::nullopt});
     tk::FontRequest font;
     font.size = size;
     out.list.add(tk::TextShape{text, font, {}, {box.x + 6 * s, box.y + (h - size * 1.2) / 2}, kPillText, 0, std::nullopt});
     add_grown(out, box.x, box.y, box.x + box.width, box.y + box.height, 2 * s);
+}
+
+// A pill whose left edge is 10 px right of the point, centred on it.
+void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, double s, tk::Color fill) {
+    const double h = 18 * s;
+    add_pill_box(out, tk::Rect{at.x + 10 * s, at.y - h / 2, pill_width(text, s), h}, text, s, fill);
 }
 
 // The ids the overlay's selection names on the shown chart.
@@ -322,6 +362,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
         // a third starts a drag again.
         const std::pair<std::string, std::string> key{spacing->element_id, spacing->side};
         pressed_spacing = key;
+        if (ov::spacing_hint_pressed(spacing_hint())) mark_spacing_hint_seen();
         if (pressed == ov::GestureEvent::DoublePress && last_spacing_press == key) {
             d.spacing_reset = ov::docked_spacing_reset_writes(model, *spacing);
             d.spacing_double = true;
@@ -535,6 +576,13 @@ Json running_overlay_drag_json() {
 void reset_overlay_drag() {
     clear_session();
     last_report.reset();
+    spacing_hint_cell().reset();
+}
+
+std::optional<std::filesystem::path> spacing_hint_marker_path() {
+    const auto home = home_folder();
+    if (!home) return std::nullopt;
+    return *home / "pptx" / "spacing-hint-seen";
 }
 
 void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
@@ -559,7 +607,10 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             const auto& bound = std::get<ov::AxisBoundTarget>(t);
             add_knob(out, view.to_px(bound.at), bound.across, scale, kKnobStroke);
         }
-        for (const ov::HandleTarget& t : shown_targets(s)) {
+        const std::vector<ov::HandleTarget> targets = shown_targets(s);
+        const ov::SpacingHintStep hint = ov::spacing_hint_step(spacing_hint(), targets, false);
+        if (hint.mark_seen) mark_spacing_hint_seen();
+        for (const ov::HandleTarget& t : targets) {
             if (const auto* spacing = std::get_if<ov::SpacingTarget>(&t)) {
                 add_spacing_band(out, view, spacing->band, scale);
                 add_spacing_knob(out, view.to_px(spacing->at), spacing->across, scale);
@@ -567,6 +618,12 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             if (is_point_target(t)) add_dot(out, view.to_px(ov::target_anchor_point(t)), 5 * scale, scale);
             if (const auto* tick = std::get_if<ov::TickIntervalTarget>(&t))
                 add_knob(out, view.to_px(tick->at), tick->across, scale, kKnobStroke);
+        }
+        if (hint.shown) {
+            // Centred under the first gap handle, its top 10 px below it.
+            const ov::OverlayPoint at = view.to_px(hint.shown->at);
+            const double w = pill_width(ov::kSpacingHintText, scale), h = 18 * scale;
+            add_pill_box(out, tk::Rect{at.x - w / 2, at.y + 10 * scale, w, h}, ov::kSpacingHintText, scale, kPillFill);
         }
         return;
     }
