@@ -19,6 +19,8 @@
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/view_geometry.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
@@ -42,6 +44,7 @@ const tk::Color kKnobFill = tk::Color::rgb(0xFFFFFF);
 const tk::Color kGuide = tk::Color::rgb(0x0063FF, 0.8f);
 const tk::Color kGhost = tk::Color::rgb(0x0063FF, 0.6f);
 const tk::Color kPillFill = tk::Color::rgb(0x202124, 0.9f);
+const tk::Color kSmartGuide = tk::Color::rgb(0xE8378A);
 const tk::Color kPillText = tk::Color::rgb(0xFFFFFF);
 const tk::Color kRefusal = tk::Color::rgb(0xD93025, 0.9f);
 const tk::Color kSpacingBlue = tk::Color::rgb(0x005BFF);
@@ -79,6 +82,24 @@ thread_local std::optional<std::pair<std::string, std::string>> pressed_spacing;
 DragSession& session() {
     thread_local DragSession s;
     return s;
+}
+
+// A legend drag snaps to the slide around the chart: its edges and centre,
+// the chart and its plot box, the other shapes, and may be dropped on it.
+void attach_slide_guides(const OverlayState& s, ov::HandleDrag& drag) {
+    if (!std::holds_alternative<ov::LegendDrag>(drag.state) || !s.model) return;
+    const SnapTargets targets = read_snap_targets(s.application.get(), {s.model->chart_ref});
+    if (!(targets.slide_width > 0) || !(targets.slide_height > 0)) return;
+    ov::SnapSettings settings;
+    settings.threshold = ov::snap_threshold_pt(s.model->mapping.scale_x);
+    settings.area_width = targets.slide_width;
+    settings.area_height = targets.slide_height;
+    settings.grid_enabled = targets.snap;
+    settings.grid_size = targets.grid_distance;
+    std::vector<chart::Rect> others;
+    for (const RectPt& r : targets.shapes) others.push_back({r.left, r.top, r.width, r.height});
+    const RectPt& f = s.model->frame;
+    ov::attach_drag_legend_guides(drag, {f.left, f.top}, {f.left, f.top, f.width, f.height}, others, settings);
 }
 
 // The spacing hint of this thread's overlay; `once_done` is read from the
@@ -403,6 +424,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
             clear_session();
             return false;
         }
+        attach_slide_guides(s, *d.drag);
         s.dragging = true;
     }
     if (!d.drag) return true;  // still inside the threshold box
@@ -699,6 +721,18 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             was.width = old->width;
             was.height = old->height;
             add_ghost(out, view, was, scale);
+        }
+        // The smart guides the free legend snapped to.
+        if (const auto* legend = std::get_if<ov::LegendDrag>(&d.drag->state); legend && legend->guides) {
+            const ov::PointMapping map = [&](ov::OverlayPoint pt) { return view.to_px(pt); };
+            for (const ov::SnapGuide& g : legend->guides->candidates)
+                for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
+                    out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
+                                               .radii = {},
+                                               .fill = kSmartGuide,
+                                               .stroke = std::nullopt});
+                    add_grown(out, dash[0], dash[1], dash[2], dash[3], 1);
+                }
         }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
         add_pill(out, screen_of_chart_px(shown, model, at.x, at.y), *readout, scale, kPillFill);
