@@ -33,8 +33,10 @@ namespace ov = overlay;
 
 namespace {
 
-const tk::Color kGestureFrame = tk::Color::rgb(0x0063FF, 0.9f);
-const tk::Color kGestureGuide = tk::Color::rgb(0xE8378A);
+const tk::Color kGestureFrame = tk::Color::rgb(0x0063FF);
+const tk::Color kGestureTint = tk::Color::rgb(0x0063FF, 0.18f);  // a preview box without its blueprint
+const tk::Color kGestureVeil = tk::Color::rgb(0xFFFFFF, 0.6f);   // under the blueprint
+const tk::Color kGestureGuide = tk::Color::rgb(0xE5245B);
 constexpr std::int32_t kChartMoveThreshold = 4;  // pixels either way before a press becomes a move
 
 enum class GesturePhase : std::uint8_t { None, Pressed, Moving, Resizing };
@@ -336,8 +338,26 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     if ((d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) || !s.model) return;
     const ScreenMapping& m = s.model->mapping;
     const double scale = gesture_ui_scale(*s.model);
+    // The snap guides: a move draws them under its preview, a resize over it.
+    const auto add_guides = [&] {
+        const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
+        for (const ov::SnapGuide& g : d.guides)
+            for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
+                out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
+                                           .radii = {},
+                                           .fill = kGestureGuide,
+                                           .stroke = std::nullopt});
+                grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(dash[0] - 2 * scale)),
+                                                       std::int32_t(std::floor(dash[1] - 2 * scale)),
+                                                       std::int32_t(std::ceil(dash[2] + 2 * scale)),
+                                                       std::int32_t(std::ceil(dash[3] + 2 * scale))});
+            }
+    };
+    if (d.phase == GesturePhase::Moving) add_guides();
+    // The chart as it will stand: a tinted box (paler under a blueprint),
+    // its outline, and the blueprint in it.
+    std::vector<ov::PaintItem> blueprint;
     if (d.blueprint && d.blueprint->drawing) {
-        // The chart as it will stand: its blueprint in the new box.
         ov::OverlayView view;
         view.origin_x = m.origin_x;
         view.origin_y = m.origin_y;
@@ -345,33 +365,22 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
         view.per_point_y = m.scale_y;
         view.dpi = s.model->dpi;
         view.engaged = true;
-        add_paint_items(ov::paint_blueprint_drawing(*d.blueprint->drawing, {d.to.x, d.to.y, d.to.width, d.to.height},
-                                                    view, scale, d.blueprint_parts),
-                        out);
+        blueprint = ov::paint_blueprint_drawing(*d.blueprint->drawing, {d.to.x, d.to.y, d.to.width, d.to.height},
+                                                view, scale, d.blueprint_parts);
     }
     const pw::Rect r = rect_pt_to_px(m, rect_pt_of(d.to));
     tk::Stroke stroke;
     stroke.color = kGestureFrame;
-    stroke.width = 1.5 * scale;
-    stroke.dashes = {4 * scale, 3 * scale};
+    stroke.width = 2 * scale;
     out.list.add(tk::RectShape{.rect = tk::Rect{double(r.left), double(r.top), double(r.right - r.left),
                                                 double(r.bottom - r.top)},
                                .radii = {},
-                               .fill = std::nullopt,
+                               .fill = blueprint.empty() ? kGestureTint : kGestureVeil,
                                .stroke = stroke});
     const auto pad = std::int32_t(std::ceil(2 * scale));
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
-    const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
-    for (const ov::SnapGuide& g : d.guides)
-        for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
-            out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
-                                       .radii = {},
-                                       .fill = kGestureGuide,
-                                       .stroke = std::nullopt});
-            grow_paint_bounds(out.bounds,
-                              pw::Rect{std::int32_t(std::floor(dash[0])) - 1, std::int32_t(std::floor(dash[1])) - 1,
-                                       std::int32_t(std::ceil(dash[2])) + 1, std::int32_t(std::ceil(dash[3])) + 1});
-        }
+    if (!blueprint.empty()) add_paint_items(blueprint, out);
+    if (d.phase == GesturePhase::Resizing) add_guides();
 }
 
 Json running_chart_gesture_json(const OverlayState& s, bool resize) {
