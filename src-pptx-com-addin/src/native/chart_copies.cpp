@@ -10,11 +10,11 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/reconcile.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
-#include "src-pptx-com-addin/ui-model/overlay/legend_outside.h"
 
 namespace kg::addin {
 
@@ -89,7 +89,7 @@ ComResult<bool> shift_stored_slide_positions(IDispatch* group, double dx, double
     KG_TRY_ASSIGN(auto tags, read_native_tags(group));
     auto doc = parse_stored_document(tags.document);
     if (!doc || !doc->is_object()) return true;
-    auto shifted = overlay::shift_outside_chart_items(*doc, dx, dy);
+    auto shifted = shift_outside_chart_items(*doc, dx, dy);
     if (!shifted) return true;
     tags.document = document_to_json_text(*shifted);
     KG_TRY(write_native_tags(tags, group));
@@ -152,7 +152,7 @@ OpResult<void> put_number(IDispatch* o, std::string_view member, double value) {
 
 // A legend or size key placed at a slide position outside the chart.
 bool has_outside_element(const Json& doc) {
-    return overlay::free_outside_position(doc, "legend") || overlay::free_outside_position(doc, "sizeKey");
+    return free_outside_position(doc, "legend") || free_outside_position(doc, "sizeKey");
 }
 
 }  // namespace

@@ -67,36 +67,6 @@ std::string_view dock_position_name(std::uint8_t anchor) {
     return handles::kLegendAnchorNames[anchor];
 }
 
-std::optional<OverlayPoint> free_outside_position(const Json& doc, std::string_view key) {
-    if (!doc.is_object()) return std::nullopt;
-    const auto it = doc.find(std::string(key));
-    if (it == doc.end() || !it->is_object()) return std::nullopt;
-    const Json& o = *it;
-    const auto field = [&o](const char* name) -> const Json* {
-        const auto f = o.find(name);
-        return f == o.end() ? nullptr : &*f;
-    };
-    const Json *position = field("position"), *outside = field("outsideChart"), *left = field("slideLeft"),
-               *top = field("slideTop");
-    if (!position || *position != "free" || !outside || !outside->is_boolean() || !outside->get<bool>()) return std::nullopt;
-    if (!left || !top || !left->is_number() || !top->is_number()) return std::nullopt;
-    return OverlayPoint{left->get<double>(), top->get<double>()};
-}
-
-std::optional<Json> shift_outside_chart_items(const Json& doc, double dx, double dy) {
-    Json copy = doc;
-    bool shifted = false;
-    for (const char* key : {"legend", "sizeKey"}) {
-        const auto place = free_outside_position(doc, key);
-        if (!place) continue;
-        copy[key]["slideLeft"] = place->x + dx;
-        copy[key]["slideTop"] = place->y + dy;
-        shifted = true;
-    }
-    if (!shifted) return std::nullopt;
-    return copy;
-}
-
 OverlayPoint ratio_to_slide_point(double xf, double yf, double chart_left, double chart_top,
                                   const handles::FrameInsets& f) {
     return {(f.inner_width() * xf + f.left) * kOutsidePtPerPx + chart_left, (f.inner_height() * yf + f.top) * kOutsidePtPerPx + chart_top};

@@ -53,16 +53,6 @@ std::vector<DocumentWrite> legend_outside_chart_writes(const LegendGuideRecord& 
 // The dock name of an anchor byte: "free" for 255, else the dock's name.
 std::string_view dock_position_name(std::uint8_t anchor);
 
-// The slide place (slideLeft, slideTop) of the legend or size key under
-// `key` ("legend", "sizeKey") when it sits outside its chart: `position`
-// "free", `outsideChart` true and both places numbers; else none.
-std::optional<OverlayPoint> free_outside_position(const Json& doc, std::string_view key);
-
-// The document with the legend and the size key that sit outside the chart
-// moved by (dx, dy) points, so they stay in place on the slide when the
-// chart moves; none when neither sits outside.
-std::optional<Json> shift_outside_chart_items(const Json& doc, double dx, double dy);
-
 // Fractions of the frame's inner area and slide points, both ways; a
 // fraction of an empty inner size is 0.
 OverlayPoint ratio_to_slide_point(double xf, double yf, double chart_left, double chart_top,
