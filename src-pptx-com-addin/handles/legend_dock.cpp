@@ -115,7 +115,7 @@ void legend_dock_follow(LegendDockDrag& drag, double x, double y, const FrameIns
 }
 
 DockMove legend_dock_move(LegendDockDrag& drag, double x, double y, const FrameInsets& insets,
-                          const std::vector<DockZone>& zones) {
+                          const std::vector<DockZone>& zones, bool strict_zones) {
     drag.move_count += 1;
     if (drag.move_count < kDeadMoves) return DockMove::Ignored;
     drag.moved = true;
@@ -127,7 +127,8 @@ DockMove legend_dock_move(LegendDockDrag& drag, double x, double y, const FrameI
     }
     if (!(insets.inner_width() > 0) || !(insets.inner_height() > 0)) return DockMove::NoInnerArea;
     legend_dock_follow(drag, x, y, insets);
-    const std::uint8_t a = legend_anchor_at(zones, drag.current.anchor, x, y, insets.width, insets.height);
+    const std::uint8_t a = strict_zones ? legend_anchor_hit(zones, drag.current.anchor, x, y)
+                                        : legend_anchor_at(zones, drag.current.anchor, x, y, insets.width, insets.height);
     const std::uint8_t old = drag.current.anchor;
     if ((a == kFreeAnchor) != (old == kFreeAnchor)) {
         drag.current.anchor = a;

@@ -74,8 +74,11 @@ std::vector<DockZone> legend_dock_zones(double width, double height, double top,
 
 LegendDockDrag new_legend_dock_drag(std::string path, const LegendPlacement& start, double origin_x,
                                     double origin_y, double pointer_x, double pointer_y, const FrameInsets& insets);
+// `strict_zones`: only the zones (and the current dock's sticky margin)
+// dock the legend, so that it can float beyond the chart (a drag that knows
+// the slide); else a pointer outside the frame docks at the nearest zone.
 DockMove legend_dock_move(LegendDockDrag& drag, double x, double y, const FrameInsets& insets,
-                          const std::vector<DockZone>& zones);
+                          const std::vector<DockZone>& zones, bool strict_zones = false);
 // Only the free position follows the pointer.
 void legend_dock_follow(LegendDockDrag& drag, double x, double y, const FrameInsets& insets);
 

@@ -152,13 +152,43 @@ Json cursor_name(std::uint32_t id) {
 }
 
 // The pointer moved: where it went and the cursor shown there.
+// The optional "modifiers" of a pointer action: a list of "ctrl", "shift"
+// and "alt", the keys held while it runs.
+Result<std::vector<std::uint32_t>> held_modifier_keys(const Json& f) {
+    std::vector<std::uint32_t> keys;
+    if (!f.contains("modifiers")) return keys;
+    const Json& v = f.at("modifiers");
+    if (!v.is_array() || v.size() > 3) return Error{"bad_line", "\"modifiers\" must be a list of texts"};
+    for (const Json& m : v) {
+        const std::string name = m.is_string() ? m.get<std::string>() : std::string();
+        if (name == "ctrl") keys.push_back(pw::VK_CONTROL);
+        else if (name == "shift") keys.push_back(pw::VK_SHIFT);
+        else if (name == "alt") keys.push_back(pw::VK_MENU);
+        else return Error{"bad_line", "modifiers are \"ctrl\", \"shift\" and \"alt\""};
+    }
+    return keys;
+}
+
+// A pointer action with its modifier keys held around it.
+Result<Json> mouse_with_keys(UserSession& s, const Json& f, std::initializer_list<std::uint32_t> messages) {
+    auto keys = held_modifier_keys(f);
+    if (!keys) return keys.error();
+    for (std::uint32_t k : *keys) pw::InjectKey(k, true);
+    auto out = mouse(s, f, messages);
+    for (std::uint32_t k : *keys) pw::InjectKey(k, false);
+    if (!keys->empty()) s.host.run_loop();
+    return out;
+}
+
 Result<Json> run_pointer(UserSession& s, const Json& f) {
-    auto out = mouse(s, f, {pw::WM_MOUSEMOVE});
+    auto out = mouse_with_keys(s, f, {pw::WM_MOUSEMOVE});
     if (out) (*out)["cursor"] = cursor_name(pw::GetCursor());
     return out;
 }
-Result<Json> run_mouse_down(UserSession& s, const Json& f) { return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN}); }
-Result<Json> run_mouse_up(UserSession& s, const Json& f) { return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONUP}); }
+Result<Json> run_mouse_down(UserSession& s, const Json& f) {
+    return mouse_with_keys(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN});
+}
+Result<Json> run_mouse_up(UserSession& s, const Json& f) { return mouse_with_keys(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONUP}); }
 Result<Json> run_click(UserSession& s, const Json& f) {
     return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP});
 }
@@ -199,18 +229,9 @@ Result<Json> run_drag(UserSession& s, const Json& f) {
             return Error{"bad_line", "drag \"steps\" must be a whole number from 1 to 1000"};
         steps = v.get<std::int64_t>();
     }
-    std::vector<std::uint32_t> keys;
-    if (f.contains("modifiers")) {
-        const Json& v = f.at("modifiers");
-        if (!v.is_array() || v.size() > 3) return Error{"bad_line", "drag \"modifiers\" must be a list of texts"};
-        for (const Json& m : v) {
-            const std::string name = m.is_string() ? m.get<std::string>() : std::string();
-            if (name == "ctrl") keys.push_back(pw::VK_CONTROL);
-            else if (name == "shift") keys.push_back(pw::VK_SHIFT);
-            else if (name == "alt") keys.push_back(pw::VK_MENU);
-            else return Error{"bad_line", "drag modifiers are \"ctrl\", \"shift\" and \"alt\""};
-        }
-    }
+    auto held = held_modifier_keys(f);
+    if (!held) return held.error();
+    const std::vector<std::uint32_t>& keys = *held;
     const double x0 = f.at("x").get<double>(), y0 = f.at("y").get<double>();
     const double x1 = f.at("to_x").get<double>(), y1 = f.at("to_y").get<double>();
     for (std::uint32_t k : keys) pw::InjectKey(k, true);

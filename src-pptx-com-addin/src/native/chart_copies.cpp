@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/reconcile.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
@@ -88,20 +89,9 @@ ComResult<bool> shift_stored_slide_positions(IDispatch* group, double dx, double
     KG_TRY_ASSIGN(auto tags, read_native_tags(group));
     auto doc = parse_stored_document(tags.document);
     if (!doc || !doc->is_object()) return true;
-    bool moved = false;
-    for (const char* key : {"legend", "sizeKey"}) {
-        auto it = doc->find(key);
-        if (it == doc->end() || !it->is_object()) continue;
-        Json& o = *it;
-        if (!o.contains("slideLeft") || !o.contains("slideTop") || !o["slideLeft"].is_number() ||
-            !o["slideTop"].is_number())
-            continue;
-        o["slideLeft"] = o["slideLeft"].get<double>() + dx;
-        o["slideTop"] = o["slideTop"].get<double>() + dy;
-        moved = true;
-    }
-    if (!moved) return true;
-    tags.document = document_to_json_text(*doc);
+    auto shifted = shift_outside_chart_items(*doc, dx, dy);
+    if (!shifted) return true;
+    tags.document = document_to_json_text(*shifted);
     KG_TRY(write_native_tags(tags, group));
     forget_cached_shapes(group);
     return true;
@@ -162,13 +152,7 @@ OpResult<void> put_number(IDispatch* o, std::string_view member, double value) {
 
 // A legend or size key placed at a slide position outside the chart.
 bool has_outside_element(const Json& doc) {
-    for (const char* key : {"legend", "sizeKey"}) {
-        if (!doc.is_object() || !doc.contains(key) || !doc[key].is_object()) continue;
-        const Json& o = doc[key];
-        if (o.contains("slideLeft") && o["slideLeft"].is_number() && o.contains("slideTop") && o["slideTop"].is_number())
-            return true;
-    }
-    return false;
+    return free_outside_position(doc, "legend") || free_outside_position(doc, "sizeKey");
 }
 
 }  // namespace

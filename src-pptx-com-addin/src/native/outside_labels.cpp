@@ -20,13 +20,6 @@ std::optional<double> num_field(const Json& box, const char* key) {
     return it->get<double>();
 }
 
-bool is_outside_box(const Json& box) {
-    if (!box.is_object()) return false;
-    auto pos = box.find("position");
-    auto outside = box.find("outsideChart");
-    return pos != box.end() && *pos == "free" && outside != box.end() && outside->is_boolean() && outside->get<bool>() &&
-           num_field(box, "slideLeft") && num_field(box, "slideTop");
-}
 
 std::pair<double, double> slide_to_fraction(const PlacementFrame& f, double sl, double st) {
     const double x = f.plot_width > 0 ? ((sl - f.origin_left) / kCanvasPt - f.plot_left) / f.plot_width : 0;
@@ -62,21 +55,51 @@ std::optional<PlacementFrame> placement_frame_of(const Json& document, double or
     return f;
 }
 
+std::optional<std::pair<double, double>> free_outside_position(const Json& doc, std::string_view key) {
+    if (!doc.is_object()) return std::nullopt;
+    const auto it = doc.find(std::string(key));
+    if (it == doc.end() || !it->is_object()) return std::nullopt;
+    const Json& o = *it;
+    const auto field = [&o](const char* name) -> const Json* {
+        const auto f = o.find(name);
+        return f == o.end() ? nullptr : &*f;
+    };
+    const Json *position = field("position"), *outside = field("outsideChart"), *left = field("slideLeft"),
+               *top = field("slideTop");
+    if (!position || *position != "free" || !outside || !outside->is_boolean() || !outside->get<bool>()) return std::nullopt;
+    if (!left || !top || !left->is_number() || !top->is_number()) return std::nullopt;
+    return std::pair{left->get<double>(), top->get<double>()};
+}
+
+std::optional<Json> shift_outside_chart_items(const Json& doc, double dx, double dy) {
+    Json copy = doc;
+    bool shifted = false;
+    for (const char* key : {"legend", "sizeKey"}) {
+        const auto place = free_outside_position(doc, key);
+        if (!place) continue;
+        copy[key]["slideLeft"] = place->first + dx;
+        copy[key]["slideTop"] = place->second + dy;
+        shifted = true;
+    }
+    if (!shifted) return std::nullopt;
+    return copy;
+}
+
 std::optional<Json> place_outside_chart_labels(const Json& document, double origin_left, double origin_top) {
     if (!document.is_object()) return std::nullopt;
     bool any = false;
     for (const char* name : kOutsideBoxes)
-        if (auto it = document.find(name); it != document.end() && is_outside_box(*it)) any = true;
+        if (free_outside_position(document, name)) any = true;
     if (!any) return std::nullopt;
     auto frame = placement_frame_of(document, origin_left, origin_top);
     if (!frame) return std::nullopt;
     Json copy = document;
     bool changed = false;
     for (const char* name : kOutsideBoxes) {
-        auto it = copy.find(name);
-        if (it == copy.end() || !is_outside_box(*it)) continue;
-        Json& box = *it;
-        auto [x, y] = slide_to_fraction(*frame, *num_field(box, "slideLeft"), *num_field(box, "slideTop"));
+        const auto place = free_outside_position(document, name);
+        if (!place) continue;
+        Json& box = copy[name];
+        auto [x, y] = slide_to_fraction(*frame, place->first, place->second);
         const auto sx = num_field(box, "x"), sy = num_field(box, "y");
         if ((sx && std::fabs(*sx - x) > 1e-9) || (sy && std::fabs(*sy - y) > 1e-9)) {
             box["x"] = x;

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -27,6 +29,16 @@ std::optional<PlacementFrame> placement_frame_of(const Json& document, double or
 // A copy with x and y of each outside box recomputed from its slide place,
 // or nothing when nothing changed.
 std::optional<Json> place_outside_chart_labels(const Json& document, double origin_left, double origin_top);
+
+// The slide place (slideLeft, slideTop) of the legend or size key under
+// `key` ("legend", "sizeKey") when it sits outside its chart: `position`
+// "free", `outsideChart` true and both places numbers; else none.
+std::optional<std::pair<double, double>> free_outside_position(const Json& doc, std::string_view key);
+
+// The document with the legend and the size key that sit outside the chart
+// moved by (dx, dy) points, so they stay in place on the slide when the
+// chart moves; none when neither sits outside.
+std::optional<Json> shift_outside_chart_items(const Json& doc, double dx, double dy);
 
 // After a batch of property writes: boxes given a slide place, or moved out
 // of the chart by x and y, become outside boxes; returns the notes.

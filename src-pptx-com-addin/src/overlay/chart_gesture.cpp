@@ -8,7 +8,11 @@
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_copies.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
@@ -18,6 +22,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 
 namespace kg::addin {
@@ -28,8 +33,10 @@ namespace ov = overlay;
 
 namespace {
 
-const tk::Color kGestureFrame = tk::Color::rgb(0x0063FF, 0.9f);
-const tk::Color kGestureGuide = tk::Color::rgb(0xE8378A);
+const tk::Color kGestureFrame = tk::Color::rgb(0x0063FF);
+const tk::Color kGestureTint = tk::Color::rgb(0x0063FF, 0.18f);  // a preview box without its blueprint
+const tk::Color kGestureVeil = tk::Color::rgb(0xFFFFFF, 0.6f);   // under the blueprint
+const tk::Color kGestureGuide = tk::Color::rgb(0xE5245B);
 constexpr std::int32_t kChartMoveThreshold = 4;  // pixels either way before a press becomes a move
 
 enum class GesturePhase : std::uint8_t { None, Pressed, Moving, Resizing };
@@ -49,6 +56,8 @@ struct GestureSession {
     std::vector<chart::Rect> others;
     ov::SnapSettings snap;
     std::uint32_t moves = 0;
+    // A move ends as a copy of the chart (Ctrl held at a pointer move).
+    bool copy = false;
     // The chart's blueprint painted into the moved or resized box: drawn
     // once when the gesture starts, laid out again at each new size.
     std::shared_ptr<ov::ChartBlueprint> blueprint;
@@ -118,10 +127,14 @@ void resize_gesture_blueprint(GestureSession& d) {
 
 // What the box may snap to, read once per gesture: the slide, its grid
 // when snapping to it is on, and the other shown shapes of the slide.
+// A copy may snap to its original, so the pressed chart is left out only
+// while the gesture moves it.
 void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
     d.snap = ov::SnapSettings{};
     d.snap.threshold = ov::snap_threshold_pt(s.model->mapping.scale_x);
-    const SnapTargets targets = read_snap_targets(s.application.get(), {s.model->chart_ref});
+    const std::vector<std::string> excluded =
+        d.copy ? std::vector<std::string>{} : std::vector<std::string>{s.model->chart_ref};
+    const SnapTargets targets = read_snap_targets(s.application.get(), excluded);
     d.snap.area_width = targets.slide_width;
     d.snap.area_height = targets.slide_height;
     d.snap.grid_enabled = targets.snap;
@@ -130,10 +143,19 @@ void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
     for (const RectPt& r : targets.shapes) d.others.push_back(chart_rect_of(r));
 }
 
-void gesture_step(GestureSession& d, const ShownChart& shown, pw::Point p) {
+// One step of the running gesture at the pointer; `pointer_moved` is false
+// when only a modifier key changed: a move's copy mode then stays as it was
+// and the step is not counted.
+void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool pointer_moved) {
+    const ShownChart& shown = *s.model;
     const ov::OverlayPoint at = screen_to_pt(shown.mapping, p);
     const ov::ChartModifiers mods = gesture_modifiers();
     if (d.phase == GesturePhase::Moving) {
+        const bool copy = ov::chart_move_copy_mode(d.copy, mods, {}, pointer_moved);
+        if (copy != d.copy) {
+            d.copy = copy;
+            prepare_gesture_snap(s, d);
+        }
         const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, {}, d.snap, d.others);
         d.to = {d.from.x + m.offset.x, d.from.y + m.offset.y, d.from.width, d.from.height};
         d.guides = m.snap_lines;
@@ -146,7 +168,7 @@ void gesture_step(GestureSession& d, const ShownChart& shown, pw::Point p) {
         d.guides = r.snap_lines;
         resize_gesture_blueprint(d);
     }
-    d.moves += 1;
+    if (pointer_moved) d.moves += 1;
 }
 
 Json gesture_box_json(const chart::Rect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
@@ -190,7 +212,7 @@ bool chart_gesture_press(OverlayState& s, pw::Point p) {
     return true;
 }
 
-bool chart_gesture_move(OverlayState& s, pw::Point p) {
+bool chart_gesture_move(OverlayState& s, pw::Point p, bool pointer_moved) {
     GestureSession& d = gesture_session();
     if (d.phase == GesturePhase::None || !s.model || s.model->chart_ref != d.chart_ref) return false;
     if (d.phase == GesturePhase::Pressed) {
@@ -205,7 +227,7 @@ bool chart_gesture_move(OverlayState& s, pw::Point p) {
         s.dragging = true;
         s.hover.reset();
     }
-    gesture_step(d, *s.model, p);
+    gesture_step(s, d, p, pointer_moved);
     // Present, then place the module toolbar: it hides while a drag runs.
     present_overlay(s);
     place_module_toolbar(s);
@@ -218,7 +240,7 @@ bool finish_chart_gesture(pw::Point p) {
     if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return false;
     ComPtr<IDispatch> application;
     with_overlay_state([&](OverlayState& s) {
-        if (s.model && s.model->chart_ref == d.chart_ref) gesture_step(d, *s.model, p);
+        if (s.model && s.model->chart_ref == d.chart_ref) gesture_step(s, d, p, true);
         s.dragging = false;
         s.press_held = false;
         application = s.application;
@@ -230,9 +252,28 @@ bool finish_chart_gesture(pw::Point p) {
     report["to_pt"] = gesture_box_json(d.to);
     report["moves"] = d.moves;
     if (!moving) report["grip"] = std::string(ov::resize_corner_name(d.grip));
-    const bool unchanged = moving ? ov::move_unchanged({d.to.x - d.from.x, d.to.y - d.from.y})
+    if (moving) report["copy"] = d.copy;
+    const bool unchanged = moving ? !d.copy && ov::move_unchanged({d.to.x - d.from.x, d.to.y - d.from.y})
                                   : ov::resize_unchanged(d.from, d.to);
-    if (unchanged || !application) {
+    std::optional<std::string> copied_ref;
+    if (moving && d.copy && application) {
+        // A copy is tested first: a copy at no offset still copies.
+        auto outcome = run_guarded(GuardArea::overlay, "chart copy", [&] {
+            return duplicate_native_chart(application.get(), {d.chart_ref}, d.to.x - d.from.x, d.to.y - d.from.y);
+        });
+        if (outcome && *outcome) {
+            report["result"] = ov::copy_report_result(**outcome, "copies");
+            const Json& copies = (*outcome)->contains("copies") ? (**outcome)["copies"] : Json(Json::array());
+            if (copies.is_array() && !copies.empty() && copies.front().is_object() &&
+                copies.front().contains("chart_ref") && copies.front()["chart_ref"].is_string())
+                copied_ref = copies.front()["chart_ref"].get<std::string>();
+            renew_geometry_baseline(application.get());
+        } else if (outcome) {
+            report["result"] = "failed";
+            report["error"] = Json{{"code", (*outcome).error().code}, {"message", (*outcome).error().message}};
+            write_log("WARN", "chart copy failed: " + (*outcome).error().message + " (" + (*outcome).error().code + ")");
+        }
+    } else if (unchanged || !application) {
         report["result"] = "unchanged";
     } else {
         const RectPt to = rect_pt_of(d.to);
@@ -253,9 +294,17 @@ bool finish_chart_gesture(pw::Point p) {
         }
     }
     last_gesture_report = report;
+    if (copied_ref) {
+        // The copy becomes the selected chart; the original stays where it was.
+        invalidate_chart_map();
+        if (auto chart = find_native_chart(application.get(), *copied_ref))
+            if (auto key = shape_chart_key(chart->group.get())) select_chart(*key);
+    }
     with_overlay_state([&](OverlayState& s) {
-        request_sync(s, d.chart_ref, moving ? "chart_move" : "corner_resize");
-        run_sync(s, moving ? "chart_move" : "corner_resize");
+        const std::string& ref = copied_ref ? *copied_ref : d.chart_ref;
+        const char* reason = copied_ref ? "chart_copy" : moving ? "chart_move" : "corner_resize";
+        request_sync(s, ref, reason);
+        run_sync(s, reason);
     });
     keep_overlay_awake();
     return true;
@@ -289,8 +338,26 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     if ((d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) || !s.model) return;
     const ScreenMapping& m = s.model->mapping;
     const double scale = gesture_ui_scale(*s.model);
+    // The snap guides: a move draws them under its preview, a resize over it.
+    const auto add_guides = [&] {
+        const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
+        for (const ov::SnapGuide& g : d.guides)
+            for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
+                out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
+                                           .radii = {},
+                                           .fill = kGestureGuide,
+                                           .stroke = std::nullopt});
+                grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(dash[0] - 2 * scale)),
+                                                       std::int32_t(std::floor(dash[1] - 2 * scale)),
+                                                       std::int32_t(std::ceil(dash[2] + 2 * scale)),
+                                                       std::int32_t(std::ceil(dash[3] + 2 * scale))});
+            }
+    };
+    if (d.phase == GesturePhase::Moving) add_guides();
+    // The chart as it will stand: a tinted box (paler under a blueprint),
+    // its outline, and the blueprint in it.
+    std::vector<ov::PaintItem> blueprint;
     if (d.blueprint && d.blueprint->drawing) {
-        // The chart as it will stand: its blueprint in the new box.
         ov::OverlayView view;
         view.origin_x = m.origin_x;
         view.origin_y = m.origin_y;
@@ -298,33 +365,22 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
         view.per_point_y = m.scale_y;
         view.dpi = s.model->dpi;
         view.engaged = true;
-        add_paint_items(ov::paint_blueprint_drawing(*d.blueprint->drawing, {d.to.x, d.to.y, d.to.width, d.to.height},
-                                                    view, scale, d.blueprint_parts),
-                        out);
+        blueprint = ov::paint_blueprint_drawing(*d.blueprint->drawing, {d.to.x, d.to.y, d.to.width, d.to.height},
+                                                view, scale, d.blueprint_parts);
     }
     const pw::Rect r = rect_pt_to_px(m, rect_pt_of(d.to));
     tk::Stroke stroke;
     stroke.color = kGestureFrame;
-    stroke.width = 1.5 * scale;
-    stroke.dashes = {4 * scale, 3 * scale};
+    stroke.width = 2 * scale;
     out.list.add(tk::RectShape{.rect = tk::Rect{double(r.left), double(r.top), double(r.right - r.left),
                                                 double(r.bottom - r.top)},
                                .radii = {},
-                               .fill = std::nullopt,
+                               .fill = blueprint.empty() ? kGestureTint : kGestureVeil,
                                .stroke = stroke});
     const auto pad = std::int32_t(std::ceil(2 * scale));
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
-    const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
-    for (const ov::SnapGuide& g : d.guides)
-        for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
-            out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
-                                       .radii = {},
-                                       .fill = kGestureGuide,
-                                       .stroke = std::nullopt});
-            grow_paint_bounds(out.bounds,
-                              pw::Rect{std::int32_t(std::floor(dash[0])) - 1, std::int32_t(std::floor(dash[1])) - 1,
-                                       std::int32_t(std::ceil(dash[2])) + 1, std::int32_t(std::ceil(dash[3])) + 1});
-        }
+    if (!blueprint.empty()) add_paint_items(blueprint, out);
+    if (d.phase == GesturePhase::Resizing) add_guides();
 }
 
 Json running_chart_gesture_json(const OverlayState& s, bool resize) {
@@ -346,6 +402,7 @@ Json running_chart_gesture_json(const OverlayState& s, bool resize) {
     Json scene = Json::array();
     for (const chart::Rect& r : d.others) scene.push_back(gesture_box_json(r));
     return Json{{"moves", d.moves},
+                {"copy", d.copy},
                 {"shift", mods.shift},
                 {"alt", mods.alt},
                 {"scene_others", std::move(scene)},

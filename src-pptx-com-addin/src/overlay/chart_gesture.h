@@ -23,7 +23,10 @@ namespace kg::addin {
 // travel can become a move.
 bool chart_gesture_press(OverlayState& state, platform::window::Point screen);
 // A pointer move with the button held: true when a move or resize took it.
-bool chart_gesture_move(OverlayState& state, platform::window::Point screen);
+// `pointer_moved` false: only a modifier key changed (a move's copy mode,
+// taken from the keys at pointer moves, stays; the step is not counted).
+// A move held with Ctrl at a pointer move ends as a copy of the chart.
+bool chart_gesture_move(OverlayState& state, platform::window::Point screen, bool pointer_moved = true);
 // The release: a running move or resize writes the chart's new frame as one
 // undo entry (outside the state cell). True when one was running.
 bool finish_chart_gesture(platform::window::Point screen);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "base/number_text.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
+#include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
@@ -16,12 +19,15 @@
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/view_geometry.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/overlay/spacing_hint.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
@@ -38,6 +44,7 @@ const tk::Color kKnobFill = tk::Color::rgb(0xFFFFFF);
 const tk::Color kGuide = tk::Color::rgb(0x0063FF, 0.8f);
 const tk::Color kGhost = tk::Color::rgb(0x0063FF, 0.6f);
 const tk::Color kPillFill = tk::Color::rgb(0x202124, 0.9f);
+const tk::Color kSmartGuide = tk::Color::rgb(0xE8378A);
 const tk::Color kPillText = tk::Color::rgb(0xFFFFFF);
 const tk::Color kRefusal = tk::Color::rgb(0xD93025, 0.9f);
 const tk::Color kSpacingBlue = tk::Color::rgb(0x005BFF);
@@ -75,6 +82,53 @@ thread_local std::optional<std::pair<std::string, std::string>> pressed_spacing;
 DragSession& session() {
     thread_local DragSession s;
     return s;
+}
+
+// A legend drag snaps to the slide around the chart: its edges and centre,
+// the chart and its plot box, the other shapes, and may be dropped on it.
+void attach_slide_guides(const OverlayState& s, ov::HandleDrag& drag) {
+    if (!std::holds_alternative<ov::LegendDrag>(drag.state) || !s.model) return;
+    const SnapTargets targets = read_snap_targets(s.application.get(), {s.model->chart_ref});
+    if (!(targets.slide_width > 0) || !(targets.slide_height > 0)) return;
+    ov::SnapSettings settings;
+    settings.threshold = ov::snap_threshold_pt(s.model->mapping.scale_x);
+    settings.area_width = targets.slide_width;
+    settings.area_height = targets.slide_height;
+    settings.grid_enabled = targets.snap;
+    settings.grid_size = targets.grid_distance;
+    std::vector<chart::Rect> others;
+    for (const RectPt& r : targets.shapes) others.push_back({r.left, r.top, r.width, r.height});
+    const RectPt& f = s.model->frame;
+    ov::attach_drag_legend_guides(drag, {f.left, f.top}, {f.left, f.top, f.width, f.height}, others, settings);
+}
+
+// The spacing hint of this thread's overlay; `once_done` is read from the
+// marker file in the add-in's home folder when the overlay starts.
+std::optional<ov::SpacingHintState>& spacing_hint_cell() {
+    thread_local std::optional<ov::SpacingHintState> hint;
+    return hint;
+}
+
+ov::SpacingHintState& spacing_hint() {
+    std::optional<ov::SpacingHintState>& hint = spacing_hint_cell();
+    if (!hint) {
+        hint = ov::SpacingHintState{};
+        std::error_code ec;
+        const auto marker = spacing_hint_marker_path();
+        hint->once_done = marker && std::filesystem::exists(*marker, ec);
+    }
+    return *hint;
+}
+
+// The hint was seen: the marker file ("1") keeps it from showing again;
+// a folder or file that cannot be written only costs the hint once more.
+void mark_spacing_hint_seen() {
+    const auto marker = spacing_hint_marker_path();
+    if (!marker) return;
+    std::error_code ec;
+    std::filesystem::create_directories(marker->parent_path(), ec);
+    std::ofstream out(*marker, std::ios::binary | std::ios::trunc);
+    out << "1";
 }
 
 thread_local std::optional<OverlayDragReport> last_report;
@@ -143,14 +197,21 @@ void add_ghost(OverlayPaint& out, const ov::OverlayView& view, const ov::Overlay
     add_grown(out, a.x, a.y, b.x, b.y, 2 * s);
 }
 
-void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, double s, tk::Color fill) {
-    const double size = 11 * s, h = 18 * s, w = (double(text.size()) * 0.62 * size) + 12 * s;
-    const tk::Rect box{at.x + 10 * s, at.y - h / 2, w, h};
+double pill_width(std::string_view text, double s) { return double(text.size()) * 0.62 * 11 * s + 12 * s; }
+
+void add_pill_box(OverlayPaint& out, const tk::Rect& box, const std::string& text, double s, tk::Color fill) {
+    const double size = 11 * s, h = box.height;
     out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(h / 2), .fill = fill, .stroke = std::nullopt});
     tk::FontRequest font;
     font.size = size;
     out.list.add(tk::TextShape{text, font, {}, {box.x + 6 * s, box.y + (h - size * 1.2) / 2}, kPillText, 0, std::nullopt});
     add_grown(out, box.x, box.y, box.x + box.width, box.y + box.height, 2 * s);
+}
+
+// A pill whose left edge is 10 px right of the point, centred on it.
+void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, double s, tk::Color fill) {
+    const double h = 18 * s;
+    add_pill_box(out, tk::Rect{at.x + 10 * s, at.y - h / 2, pill_width(text, s), h}, text, s, fill);
 }
 
 // The ids the overlay's selection names on the shown chart.
@@ -322,6 +383,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
         // a third starts a drag again.
         const std::pair<std::string, std::string> key{spacing->element_id, spacing->side};
         pressed_spacing = key;
+        if (ov::spacing_hint_pressed(spacing_hint())) mark_spacing_hint_seen();
         if (pressed == ov::GestureEvent::DoublePress && last_spacing_press == key) {
             d.spacing_reset = ov::docked_spacing_reset_writes(model, *spacing);
             d.spacing_double = true;
@@ -362,6 +424,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
             clear_session();
             return false;
         }
+        attach_slide_guides(s, *d.drag);
         s.dragging = true;
     }
     if (!d.drag) return true;  // still inside the threshold box
@@ -535,6 +598,13 @@ Json running_overlay_drag_json() {
 void reset_overlay_drag() {
     clear_session();
     last_report.reset();
+    spacing_hint_cell().reset();
+}
+
+std::optional<std::filesystem::path> spacing_hint_marker_path() {
+    const auto home = home_folder();
+    if (!home) return std::nullopt;
+    return *home / "pptx" / "spacing-hint-seen";
 }
 
 void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
@@ -559,7 +629,10 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             const auto& bound = std::get<ov::AxisBoundTarget>(t);
             add_knob(out, view.to_px(bound.at), bound.across, scale, kKnobStroke);
         }
-        for (const ov::HandleTarget& t : shown_targets(s)) {
+        const std::vector<ov::HandleTarget> targets = shown_targets(s);
+        const ov::SpacingHintStep hint = ov::spacing_hint_step(spacing_hint(), targets, false);
+        if (hint.mark_seen) mark_spacing_hint_seen();
+        for (const ov::HandleTarget& t : targets) {
             if (const auto* spacing = std::get_if<ov::SpacingTarget>(&t)) {
                 add_spacing_band(out, view, spacing->band, scale);
                 add_spacing_knob(out, view.to_px(spacing->at), spacing->across, scale);
@@ -567,6 +640,12 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             if (is_point_target(t)) add_dot(out, view.to_px(ov::target_anchor_point(t)), 5 * scale, scale);
             if (const auto* tick = std::get_if<ov::TickIntervalTarget>(&t))
                 add_knob(out, view.to_px(tick->at), tick->across, scale, kKnobStroke);
+        }
+        if (hint.shown) {
+            // Centred under the first gap handle, its top 10 px below it.
+            const ov::OverlayPoint at = view.to_px(hint.shown->at);
+            const double w = pill_width(ov::kSpacingHintText, scale), h = 18 * scale;
+            add_pill_box(out, tk::Rect{at.x - w / 2, at.y + 10 * scale, w, h}, ov::kSpacingHintText, scale, kPillFill);
         }
         return;
     }
@@ -642,6 +721,18 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             was.width = old->width;
             was.height = old->height;
             add_ghost(out, view, was, scale);
+        }
+        // The smart guides the free legend snapped to.
+        if (const auto* legend = std::get_if<ov::LegendDrag>(&d.drag->state); legend && legend->guides) {
+            const ov::PointMapping map = [&](ov::OverlayPoint pt) { return view.to_px(pt); };
+            for (const ov::SnapGuide& g : legend->guides->candidates)
+                for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
+                    out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
+                                               .radii = {},
+                                               .fill = kSmartGuide,
+                                               .stroke = std::nullopt});
+                    add_grown(out, dash[0], dash[1], dash[2], dash[3], 1);
+                }
         }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
         add_pill(out, screen_of_chart_px(shown, model, at.x, at.y), *readout, scale, kPillFill);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,9 @@ std::optional<OverlayDragReport> last_overlay_drag();
 Json running_overlay_drag_json();
 // Forgets the running drag and the last report (the overlay is going away).
 void reset_overlay_drag();
+// The marker file whose presence says the docked-spacing hint has been
+// seen: pptx/spacing-hint-seen in the add-in's home folder; none without one.
+std::optional<std::filesystem::path> spacing_hint_marker_path();
 
 // The knobs of the value handles, and while a drag runs the dragged value's
 // guide, its knob and a readout pill.

@@ -429,7 +429,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             with_overlay_state([](OverlayState& s) {
                 const pw::Point at = pw::GetCursorPos();
-                if (!overlay_drag_move(s, at)) chart_gesture_move(s, at);
+                if (!overlay_drag_move(s, at)) chart_gesture_move(s, at, false);
             });
             return pw::LResult(0);
         case kOverlayTab:

@@ -144,6 +144,44 @@ TEST(OutsideLabels, FollowTheChartsMove) {
     EXPECT_FALSE(place_outside_chart_labels(pie, 0, 0).has_value());
 }
 
+TEST(OutsideLabels, OnlyAFreeLegendOrSizeKeyOutsideTheChartFollowsItsMove) {
+    const auto box = [](Json position, Json outside, Json left, Json top) {
+        Json o = {{"position", position}, {"outsideChart", outside}, {"slideLeft", left}};
+        if (!top.is_null()) o["slideTop"] = top;
+        return o;
+    };
+    struct Case {
+        const char* what;
+        Json legend, size_key;
+        std::optional<std::pair<double, double>> legend_after, size_key_after;
+    } cases[] = {
+        {"free and outside", box("free", true, 700, 100), Json(), std::pair{710.0, 95.0}, std::nullopt},
+        {"an integer and a double", box("free", true, 700, 100.5), Json(), std::pair{710.0, 95.5}, std::nullopt},
+        {"docked with a stale slide place", box("right", true, 700, 100), Json(), std::nullopt, std::nullopt},
+        {"free inside the chart", box("free", false, 700, 100), Json(), std::nullopt, std::nullopt},
+        {"outsideChart not a bool", box("free", "true", 700, 100), Json(), std::nullopt, std::nullopt},
+        {"no slideTop", box("free", true, 700, nullptr), Json(), std::nullopt, std::nullopt},
+        {"the size key alone", box("right", false, 1, 2), box("free", true, 30, 40), std::nullopt, std::pair{40.0, 35.0}},
+    };
+    for (const Case& c : cases) {
+        Json doc = {{"chartType", "bubble"}, {"legend", c.legend}};
+        if (!c.size_key.is_null()) doc["sizeKey"] = c.size_key;
+        const auto moved = shift_outside_chart_items(doc, 10, -5);
+        EXPECT_EQ(moved.has_value(), c.legend_after || c.size_key_after) << c.what;
+        if (!moved) continue;
+        EXPECT_EQ(free_outside_position(*moved, "legend"), c.legend_after) << c.what;
+        EXPECT_EQ(free_outside_position(*moved, "sizeKey"), c.size_key_after) << c.what;
+        Json rest = *moved;
+        for (const char* key : {"legend", "sizeKey"})
+            if (rest.contains(key)) rest[key].erase("slideLeft"), rest[key].erase("slideTop");
+        Json before = doc;
+        for (const char* key : {"legend", "sizeKey"})
+            if (before.contains(key)) before[key].erase("slideLeft"), before[key].erase("slideTop");
+        EXPECT_EQ(rest, before) << c.what << ": only the slide places change";
+    }
+    EXPECT_FALSE(free_outside_position(Json::array(), "legend"));
+}
+
 class SettleOutside : public testing::NativeDeck {};
 
 TEST_F(SettleOutside, WritesThatPutTheLegendOutside) {

@@ -58,6 +58,39 @@ FrameResizeStep frame_resize_step(const chart::Rect& from, OverlayPoint grab, Ov
                                   std::uint8_t grip, ChartModifiers mods, const SnapSettings& settings,
                                   const std::vector<chart::Rect>& others);
 
+// The chart frame's margins around its inner plot box (points): left,
+// top, right, bottom.
+struct FrameMargins {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The frame that follows a resized plot box: each grip moves only its own
+// edges of `from` (a top grip its top, a corner its two edges), a moved
+// edge lies its margin beyond the plot box, never closer than 36 points to
+// the opposite edge. `changed` when any number differs from `current` by
+// 0.05 points or more.
+struct PlotFrame {
+    chart::Rect frame;
+    bool changed = false;
+};
+PlotFrame frame_for_plot_box(const chart::Rect& from, std::uint8_t grip, const chart::Rect& plot,
+                             const chart::Rect& current, const FrameMargins& margins);
+
+struct PlotResizeStep {
+    chart::Rect plot_to;    // the plot box, snapped
+    chart::Rect frame_box;  // the frame around the unsnapped plot box
+    chart::Rect to;         // the frame around the snapped plot box
+    std::vector<SnapGuide> snap_lines;
+};
+
+// One step of a resize by a grip of the inner plot box: the plot box
+// (`plot_from` at the press, `grab` the press in slide points) follows the
+// pointer, at least 36 points each way, snaps (Alt stops it; no aspect
+// lock, no centring) and the chart frame follows it by its margins.
+PlotResizeStep plot_resize_step(const chart::Rect& from, const chart::Rect& plot_from, const FrameMargins& margins,
+                                OverlayPoint grab, OverlayPoint pointer_pt, std::uint8_t grip, ChartModifiers mods,
+                                const SnapSettings& settings, const std::vector<chart::Rect>& others);
+
 // The snap distance: 7 overlay pixels in points.
 double snap_threshold_pt(double pixels_per_point);
 // A release that changes nothing: every number moved by less than 0.25 points.

@@ -129,6 +129,8 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
     start.horizontal = o && o->is_string() && o->get<std::string>() == "horizontal";
     d.dock = handles::new_legend_dock_drag("legend", start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
                                            cy, d.insets);
+    d.box_width = box.width;
+    d.box_height = box.height;
     if (const Json* spacing = get_path_value(model.document, "legend.spacing")) d.spacing = *spacing;
     return d;
 }
@@ -148,6 +150,10 @@ std::optional<LegendDrag> begin_size_key_drag(const OverlayModel& model, double 
     start.y = l.y;
     start.horizontal = l.horizontal;
     d.dock = handles::new_legend_dock_drag(l.name, start, l.key_x, l.key_y, cx, cy, d.insets);
+    if (l.size) {
+        d.box_width = l.size->width;
+        d.box_height = l.size->height;
+    }
     return d;
 }
 
@@ -731,6 +737,13 @@ void hand_alt_to_drag(HandleDrag& drag, bool alt) {
     if (auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) d->spacing.snapping_off = alt;
 }
 
+void attach_drag_legend_guides(HandleDrag& drag, OverlayPoint chart_origin, const chart::Rect& chart_box,
+                               const std::vector<chart::Rect>& others, const SnapSettings& settings) {
+    auto* d = std::get_if<LegendDrag>(&drag.state);
+    if (!d) return;
+    d->guides = attach_legend_guides(chart_origin, chart_box, others, settings, d->insets, d->box_width, d->box_height);
+}
+
 bool nudge_handle_drag(HandleDrag& drag, std::int32_t steps) {
     auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state);
     if (!d) return false;
@@ -743,9 +756,23 @@ namespace {
 
 bool move_value_drag(HandleDrag& drag, double cx, double cy) {
     if (auto* d = std::get_if<LegendDrag>(&drag.state)) {
-        const handles::DockMove r = handles::legend_dock_move(d->dock, cx, cy, d->insets, d->zones);
+        const handles::DockMove r =
+            handles::legend_dock_move(d->dock, cx, cy, d->insets, d->zones, d->guides.has_value());
         drag.moved = drag.moved || d->dock.moved;
-        return r == handles::DockMove::Moved || r == handles::DockMove::DockChanged;
+        const bool changed = r == handles::DockMove::Moved || r == handles::DockMove::DockChanged;
+        if (changed && d->guides) {
+            // Free on a slide: the corner snaps to the smart guides and may
+            // leave the chart, but not the slide.
+            d->guides->candidates.clear();
+            const double iw = d->insets.inner_width(), ih = d->insets.inner_height();
+            if (d->dock.current.anchor == handles::kFreeAnchor && iw > 0 && ih > 0) {
+                const OverlayPoint at =
+                    clamp_legend_position(*d->guides, cx - d->dock.grab_dx, cy - d->dock.grab_dy, d->guides->candidates);
+                d->dock.current.x = (at.x - d->insets.left) / iw;
+                d->dock.current.y = (at.y - d->insets.top) / ih;
+            }
+        }
+        return changed;
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
     const double raw = scale.invert(scale.horizontal ? cx : cy);
@@ -817,6 +844,12 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
             if (auto spacing = legend_redock_spacing(d->spacing, handles::legend_anchor_name(d->dock.start.anchor),
                                                      handles::legend_anchor_name(d->dock.current.anchor)))
                 out.push_back({"legend.spacing", std::move(*spacing)});
+        if (!out.empty() && d->guides) {
+            const handles::LegendOrigin at = handles::legend_dock_position(d->dock, d->insets);
+            for (DocumentWrite& w :
+                 legend_outside_chart_writes(*d->guides, d->dock.path, d->dock.current.anchor, at.x, at.y))
+                out.push_back(std::move(w));
+        }
         return out;
     }
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {

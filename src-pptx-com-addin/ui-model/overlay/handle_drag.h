@@ -25,6 +25,7 @@
 #include "src-pptx-com-addin/handles/axis_bound.h"
 #include "src-pptx-com-addin/handles/bar_handles.h"
 #include "src-pptx-com-addin/handles/legend_dock.h"
+#include "src-pptx-com-addin/ui-model/overlay/legend_outside.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/annotation_drag.h"
@@ -98,7 +99,13 @@ struct LegendDrag {
     handles::FrameInsets insets;
     std::vector<handles::DockZone> zones;
     Json spacing = nullptr;  // `legend.spacing` at the press: a new dock may keep or clear it
+    double box_width = 0, box_height = 0;  // the legend's laid-out size (chart pixels)
+    // The slide around the chart (`attach_legend_guides`): with it a free
+    // legend snaps to the smart guides, may leave the chart for the slide
+    // and, dropped outside, keeps its slide place.
+    std::optional<LegendGuideRecord> guides;
 };
+
 
 // The scatter markers' diameter: the press point, the diameter then and now.
 struct ScatterResizeDrag {
@@ -162,6 +169,11 @@ struct HandleDrag {
     bool moved = false;
     OverlayPoint pointer;  // the last pointer position (chart pixels), the press' at first
 };
+
+// Gives a legend drag the slide it may snap to and be dropped on; nothing
+// for other drags.
+void attach_drag_legend_guides(HandleDrag& drag, OverlayPoint chart_origin, const chart::Rect& chart_box,
+                               const std::vector<chart::Rect>& others, const SnapSettings& settings);
 
 // The drag a press on the target starts at (cx, cy) chart pixels; none for
 // a target this module does not drag, a chart without the layout the kind

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/legend_outside.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace kg::addin::overlay {
@@ -26,6 +28,38 @@ std::vector<DocumentWrite> legend_outside_chart_writes(const LegendGuideRecord& 
         out.push_back({key + ".slideTop", py});
     }
     return out;
+}
+
+LegendGuideRecord attach_legend_guides(OverlayPoint chart_origin, const chart::Rect& chart_box,
+                                       const std::vector<chart::Rect>& others, const SnapSettings& settings,
+                                       const handles::FrameInsets& f, double legend_w, double legend_h) {
+    LegendGuideRecord g;
+    g.chart_origin = chart_origin;
+    g.settings = settings;
+    g.legend_width = std::max(legend_w, 0.0) * kOutsidePtPerPx;
+    g.legend_height = std::max(legend_h, 0.0) * kOutsidePtPerPx;
+    g.rects.push_back(chart_box);
+    g.rects.push_back({chart_origin.x + f.left * kOutsidePtPerPx, chart_origin.y + f.top * kOutsidePtPerPx,
+                       f.inner_width() * kOutsidePtPerPx, f.inner_height() * kOutsidePtPerPx});
+    g.rects.insert(g.rects.end(), others.begin(), others.end());
+    return g;
+}
+
+OverlayPoint clamp_legend_position(const LegendGuideRecord& g, double px, double py,
+                                   std::vector<SnapGuide>& candidates) {
+    double x = px * kOutsidePtPerPx + g.chart_origin.x, y = py * kOutsidePtPerPx + g.chart_origin.y;
+    const MoveSnap snap = snap_move({x, y, g.legend_width, g.legend_height}, g.settings, g.rects, true, true);
+    x += snap.dx;
+    y += snap.dy;
+    candidates = snap.guides;
+    // On the slide; a NaN stays as it was before the lower bound.
+    const auto keep_on = [](double v, double room) {
+        const double hi = std::fmax(room, 0.0);
+        return std::isnan(v) ? v : std::max(std::min(v, hi), 0.0);
+    };
+    x = keep_on(x, g.settings.area_width - g.legend_width);
+    y = keep_on(y, g.settings.area_height - g.legend_height);
+    return {(x - g.chart_origin.x) / kOutsidePtPerPx, (y - g.chart_origin.y) / kOutsidePtPerPx};
 }
 
 std::string_view dock_position_name(std::uint8_t anchor) {

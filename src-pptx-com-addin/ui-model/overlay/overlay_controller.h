@@ -71,6 +71,8 @@ public:
     virtual bool chart_covered_at(std::int32_t x, std::int32_t y, const ChartIdentity& chart) = 0;
     // The slide-point box of the chart text being edited in place.
     virtual std::optional<chart::Rect> text_edit_box() = 0;
+    // PowerPoint has this chart selected (as a shape).
+    virtual bool is_chart_selected(const ChartIdentity&) { return false; }
 };
 
 // The platform's clock for the controller; without one, milliseconds since
@@ -159,6 +161,23 @@ struct OverlayController {
     // a plain click (a legend press), at this pixel point.
     bool press_on_handle = false;
     std::optional<std::pair<std::int32_t, std::int32_t>> press_on_handle_at;
+
+    // What the pointer rests on while no button is held (kept by
+    // `overlay_pointer_hover`): another chart's outline to draw, a chart
+    // under the pointer while the overlay's own is not selected, when the
+    // hovered element changed (ms), the hovered handle target's index in
+    // `collect_handle_targets`, and the frame area flags.
+    std::optional<chart::Rect> hover_outline;
+    std::optional<ChartIdentity> hovered_chart;
+    std::optional<double> hover_since, hover_shown;
+    std::optional<std::size_t> hovered_target;
+    bool series_label_knob_hover = false;
+    bool outside_frame_hover = false;
+    bool over_frame_area = false;
+    // The button is held on the bare slide: the pointer belongs to the host.
+    bool slide_press_armed = false;
+    // Set for the add-in to wake the overlay's frame timer.
+    bool post_wake = false;
 
     bool enabled = true;
     bool once_done = false;

@@ -129,3 +129,59 @@ TEST(ChartMove, ReleasesBelowAQuarterPointChangeNothing) {
 
 }  // namespace
 }  // namespace kg::addin::overlay
+
+namespace kg::addin::overlay {
+namespace {
+
+TEST(PlotGripResize, ThePlotBoxFollowsThePointerAndTheFrameFollowsThePlot) {
+    // A 400 × 300 frame at (100, 50); its plot box inset 40, 20, 30, 30.
+    const chart::Rect from{100, 50, 400, 300};
+    const FrameMargins margins{40, 20, 30, 30};
+    const chart::Rect plot{140, 70, 330, 250};
+    SnapSettings off;
+    off.guides_enabled = false;
+    struct Case {
+        std::uint8_t grip;
+        OverlayPoint by;
+        chart::Rect plot_to, to;
+        const char* why;
+    } cases[] = {
+        {3, {20, 10}, {140, 70, 350, 260}, {100, 50, 420, 310}, "bottom right: right and bottom follow"},
+        {0, {1000, 0}, {434, 70, 36, 250}, {394, 50, 106, 300}, "top left dragged far right: 36 pt, right edge fixed"},
+        {6, {-20, 50}, {120, 70, 350, 250}, {80, 50, 420, 300}, "a side grip changes one size only"},
+        {5, {0, 40}, {140, 70, 330, 290}, {100, 50, 400, 340}, "bottom"},
+    };
+    const OverlayPoint grab{300, 200};
+    for (const Case& c : cases) {
+        const PlotResizeStep step =
+            plot_resize_step(from, plot, margins, grab, {grab.x + c.by.x, grab.y + c.by.y}, c.grip, {}, off, {});
+        EXPECT_EQ(step.plot_to, c.plot_to) << c.why;
+        EXPECT_EQ(step.to, c.to) << c.why;
+        EXPECT_EQ(step.frame_box, c.to) << c.why << ": nothing snapped";
+    }
+    // The frame says when it moved by 0.05 points or more.
+    EXPECT_FALSE(frame_for_plot_box(from, 3, plot, from, margins).changed);
+    EXPECT_TRUE(frame_for_plot_box(from, 3, {140, 70, 330.05, 250}, from, margins).changed);
+    EXPECT_FALSE(frame_for_plot_box(from, 3, {140, 70, 330.04, 250}, from, margins).changed);
+}
+
+TEST(PlotGripResize, ThePlotBoxSnapsUnlessAltIsHeld) {
+    // The right edge dragged to 3 points short of the slide's centre line (480).
+    const chart::Rect from{100, 50, 400, 300};
+    const chart::Rect plot{140, 70, 330, 250};
+    SnapSettings on;
+    on.threshold = 7;
+    on.area_width = 960;
+    on.area_height = 540;
+    const OverlayPoint grab{470, 200};
+    const PlotResizeStep snapped = plot_resize_step(from, plot, {40, 20, 30, 30}, grab, {477, 200}, 7, {}, on, {});
+    EXPECT_EQ(snapped.plot_to.right(), 480);
+    EXPECT_EQ(snapped.to.right(), 510);
+    EXPECT_EQ(snapped.frame_box.right(), 507) << "the frame around the unsnapped plot box";
+    EXPECT_FALSE(snapped.snap_lines.empty());
+    const PlotResizeStep free = plot_resize_step(from, plot, {40, 20, 30, 30}, grab, {477, 200}, 7, {false, false, true}, on, {});
+    EXPECT_EQ(free.plot_to.right(), 477);
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay

@@ -116,7 +116,7 @@ TEST(LabelPlacementPath, TheChartTypePicksTheFormAndTheOrderOfTheNumbers) {
 
 TEST(LegendOutside, OnlyAFreeLegendBeyondTheChartBoxByMoreThanAHundredthOfAPointLeavesIt) {
     // Chart at (100, 50) pt, 600 × 300; the legend 60 × 20 pt.
-    const LegendGuideRecord guides{{100, 50}, {{100, 50, 600, 300}}, 60, 20};
+    const LegendGuideRecord guides{{100, 50}, {{100, 50, 600, 300}}, 60, 20, {}, {}};
     const auto x_px = [](double left_pt) { return (left_pt - 100) / 0.75; };
     struct Case {
         std::uint8_t anchor;
@@ -140,6 +140,41 @@ TEST(LegendOutside, OnlyAFreeLegendBeyondTheChartBoxByMoreThanAHundredthOfAPoint
     EXPECT_EQ(dock_position_name(255), "free");
     EXPECT_EQ(dock_position_name(0), "bottomLeft");
     EXPECT_EQ(dock_position_name(11), "rightBottom");
+}
+
+TEST(LegendOutside, AFreeLegendSnapsToTheSmartGuidesAndStaysOnTheSlide) {
+    // Chart at (100, 50) pt, 600 × 300 on a 960 × 540 slide; the plot inset
+    // (40, 20, 60, 80) px; the legend 80 × 40 px (60 × 30 pt); snapping within 7 pt.
+    SnapSettings settings;
+    settings.threshold = 7;
+    settings.area_width = 960;
+    settings.area_height = 540;
+    const handles::FrameInsets frame{800, 400, 40, 60, 20, 80};
+    const LegendGuideRecord g =
+        attach_legend_guides({100, 50}, {100, 50, 600, 300}, {{800, 300, 100, 100}}, settings, frame, 80, 40);
+    ASSERT_EQ(g.rects.size(), 3u);
+    EXPECT_EQ(g.rects[1], (chart::Rect{130, 65, 525, 225})) << "the inner plot box on the slide";
+    EXPECT_EQ(g.legend_width, 60);
+    const auto px = [](double pt) { return (pt - 100) / 0.75; };
+    const auto py = [](double pt) { return (pt - 50) / 0.75; };
+    struct Case {
+        double left_pt, top_pt;  // the proposed corner
+        double want_left, want_top;
+        bool guide;
+        const char* why;
+    } cases[] = {
+        {703, 120.2, 700, 120.2, true, "3 pt right of the chart's right edge: snaps to it"},
+        {1200, 700, 900, 510, false, "beyond the slide's far corner: kept on the slide"},
+        {-100, -100, 0, 0, false, "beyond its near corner"},
+        {300, 120.2, 300, 120.2, false, "far from every guide"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SnapGuide> lines;
+        const OverlayPoint at = clamp_legend_position(g, px(c.left_pt), py(c.top_pt), lines);
+        EXPECT_NEAR(at.x * 0.75 + 100, c.want_left, 1e-9) << c.why;
+        EXPECT_NEAR(at.y * 0.75 + 50, c.want_top, 1e-9) << c.why;
+        EXPECT_EQ(!lines.empty(), c.guide) << c.why;
+    }
 }
 
 TEST(LegendOutside, FractionsOfTheInnerAreaAndSlidePoints) {

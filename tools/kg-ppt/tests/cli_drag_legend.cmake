@@ -28,3 +28,30 @@ if(NOT position STREQUAL "topRight" OR NOT orientation STREQUAL "horizontal")
   message(FATAL_ERROR "the dragged legend is ${position}, ${orientation}; not topRight, horizontal")
 endif()
 
+
+# Dragged off the chart onto the slide, right of the chart's right edge at
+# 700 pt, the legend floats there: position "free", outsideChart true and its
+# slide place in points; a frame mid-drag shows it with the smart guides.
+file(WRITE drag_legend_out.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "mouse_down", "x": 130, "y": 356}
+{"action": "pointer", "x": 200, "y": 330}
+{"action": "pointer", "x": 300, "y": 300}
+{"action": "pointer", "x": 400, "y": 280}
+{"action": "pointer", "x": 600, "y": 250}
+{"action": "pointer", "x": 820, "y": 200}
+{"action": "snapshot", "file": "legend-out-mid.png"}
+{"action": "mouse_up", "x": 820, "y": 200}
+]=])
+expect_run(ARGS script deck.pptx drag_legend_out.jsonl --out outside.pptx EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts outside.pptx OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
+string(JSON legend GET "${charts}" charts 0 document legend)
+string(JSON position GET "${legend}" position)
+string(JSON outside GET "${legend}" outsideChart)
+string(JSON slide_left GET "${legend}" slideLeft)
+string(JSON slide_top GET "${legend}" slideTop)
+if(NOT position STREQUAL "free" OR NOT outside STREQUAL "ON" OR slide_left LESS 700 OR slide_left GREATER 900
+   OR slide_top LESS 100 OR slide_top GREATER 300)
+  message(FATAL_ERROR "the legend dragged onto the slide is ${legend}")
+endif()

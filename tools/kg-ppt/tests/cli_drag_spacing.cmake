@@ -118,3 +118,33 @@ string(JSON stepped GET "${charts}" charts 0 document title spacing inner)
 if(NOT stepped EQUAL 0.25)
   message(FATAL_ERROR "after Down, Shift+Down and one undo the gap is ${stepped} em, not 0.25")
 endif()
+
+# The once-only hint: under the first gap handle the pill "Drag the blue
+# bars to adjust spacing" shows until a gap handle is pressed; that writes
+# the marker pptx/spacing-hint-seen into the add-in's home folder, and an
+# add-in started later with that home shows no hint.
+set(home ${CMAKE_CURRENT_BINARY_DIR}/hint-home)
+file(REMOVE_RECURSE ${home})
+file(MAKE_DIRECTORY ${home})
+file(WRITE spacing_hint.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 150, "y": 60}
+{"action": "wait", "ms": 600}
+{"action": "snapshot", "file": "spacing-hint.png"}
+{"action": "click", "x": 235.77, "y": 68.75}
+{"action": "wait", "ms": 600}
+]=])
+execute_process(COMMAND ${CMAKE_COMMAND} -E env KORVAGRAPH_EVAL=1 KORVAGRAPH_HOME=${home}
+                        ${KG_TOOL} script deck.pptx spacing_hint.jsonl --out hinted.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS spacing-hint.png)
+  message(FATAL_ERROR "the hint script failed (${rc}):\n${out}\n${err}")
+endif()
+if(NOT EXISTS ${home}/pptx/spacing-hint-seen)
+  message(FATAL_ERROR "a press on a gap handle left no marker of the seen hint")
+endif()
+file(READ ${home}/pptx/spacing-hint-seen marker)
+if(NOT marker STREQUAL "1")
+  message(FATAL_ERROR "the hint's marker holds \"${marker}\"")
+endif()
