@@ -100,6 +100,19 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
     if (!records) return powerpoint_error(std::move(records).error());
 
     Json followed = Json::array();
+    // The shapes as the stored document draws them, laid out once when a
+    // shown text differs from its document text: a text box's drawing breaks
+    // its text where it wraps, and those breaks are not the user's.
+    std::optional<std::vector<ShapeSpec>> drawn_specs;
+    auto shown_as_drawn = [&](std::string_view id, std::string_view shown) {
+        if (!drawn_specs) {
+            drawn_specs.emplace();
+            if (auto stored = build_native_chart_drawing(doc)) *drawn_specs = shape_specs_of_drawing(*stored, 0, 0);
+        }
+        for (const ShapeSpec& s : *drawn_specs)
+            if (s.element_id == id) return s.text && same_text_lines(shown, *s.text);
+        return false;
+    };
     for (const std::string& id : list_chart_text_elements(doc)) {
         const ElementRecord* record = nullptr;
         for (const ElementRecord& r : *records)
@@ -111,7 +124,7 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
         const std::string& shown = *record->spec.text;
         auto current = editable_text_value(doc, id);
         if (!current) continue;
-        if (same_text_lines(shown, *current) || text_cut_by_ellipsis(shown)) continue;
+        if (same_text_lines(shown, *current) || text_cut_by_ellipsis(shown) || shown_as_drawn(id, shown)) continue;
         std::string plain;
         for (std::string_view line : text_lines(shown)) {
             if (!plain.empty()) plain += '\n';

@@ -438,6 +438,36 @@ TEST_F(EditRoad, ReconcileFollowsTypedTextsAndTheFrameSize) {
     expect_charts_whole("reconcile");
 }
 
+// A text box is drawn broken into the lines it wraps into; those breaks are
+// the drawing's, never taken back as typed. A text the user typed into the
+// shape is still followed.
+TEST_F(EditRoad, ReconcileLeavesATextBoxWrappedByItsDrawing) {
+    Json doc = bar();
+    const std::string long_text = "A much longer note that has to wrap over several lines";
+    doc["multilines"] = Json::array({Json{{"id", "n1"}, {"text", long_text}, {"leftXPercentage", 0.5},
+                                          {"topYPercentage", 0.1}, {"width", 120}}});
+    const std::string ref = insert(doc);
+    auto box = [&] {
+        for (const auto& s : group_of(ref)->items)
+            if (s->name == "textBox-n1") return s;
+        return ShapePtr();
+    };
+    ASSERT_TRUE(box() && box()->text && !box()->text->runs.empty());
+    ASSERT_NE(box()->text->runs[0].text.find_first_of("\r\n"), std::string::npos) << "the drawing wraps the text";
+    app->user_resize(group_of(ref), group_of(ref)->width + 40, group_of(ref)->height);
+    auto r = reconcile_native_chart(app_obj.get(), app->object_of(group_of(ref)).get());
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_TRUE(!*r || !(**r)["followed"].contains("textBox-n1"));
+    EXPECT_EQ(stored(ref)["multilines"][0]["text"], long_text);
+
+    box()->text->runs.resize(1);
+    box()->text->runs[0].text = "Typed\rhere";
+    r = reconcile_native_chart(app_obj.get(), app->object_of(group_of(ref)).get());
+    ASSERT_TRUE(r.ok() && *r) << "a typed text is followed";
+    EXPECT_EQ((**r)["followed"], Json::array({"textBox-n1"}));
+    EXPECT_EQ(stored(ref)["multilines"][0]["text"], "Typed<br>here");
+}
+
 TEST_F(EditRoad, RepairRegroupsAnUngroupedChartAndRedrawsMissingShapes) {
     const std::string ref = insert(bar());
     auto group = group_of(ref);
