@@ -22,7 +22,6 @@ file(WRITE several.jsonl [=[
 {"action": "click", "x": 182, "y": 420}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "save"}
-{"action": "undo"}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script charts.pptx several.jsonl --out several.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -33,7 +32,7 @@ string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 
 # Replies: start, slide, select, wait, click, wait, drag (the Ctrl-click),
 # wait (both selected), toolbar, wait (after the press), click, wait (the
-# legend frame), save, undo, quit.
+# legend frame), save, quit.
 list(GET _replies 7 _both)
 string(JSON _bar GET "${_both}" state overlay module_toolbar)
 string(JSON _element GET "${_bar}" element)
@@ -64,15 +63,27 @@ if(NOT _element STREQUAL "legend" OR NOT _level STREQUAL "chart" OR NOT _count E
   message(FATAL_ERROR "the legend's frame does not show the chart-level toolbar: ${_bar}")
 endif()
 
-# One undo entry for the fill of both segments (the undo after the save).
-if(NOT out MATCHES "\"action\":\"undo\"[^\n]*\"undo_entries\":1[,}]")
-  message(FATAL_ERROR "the fill of both segments is not one undo entry:\n${out}")
-endif()
-
 execute_process(COMMAND ${KG_TOOL} charts several.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
 string(JSON _a GET "${_after}" charts 11 document bar series 0 overrides 0 color)
 string(JSON _b GET "${_after}" charts 11 document bar series 0 overrides 1 color)
 string(JSON _other ERROR_VARIABLE _no_other GET "${_after}" charts 11 document bar series 1 overrides)
 if(NOT _a STREQUAL "#6D6D6D" OR NOT _b STREQUAL "#6D6D6D" OR NOT _no_other)
   message(FATAL_ERROR "the fill did not reach both segments alone: ${_a}, ${_b}, series 1 ${_other}")
+endif()
+
+# The same steps and an undo: the one undo entry takes back both fills.
+file(READ several.jsonl _steps)
+file(WRITE undone.jsonl "${_steps}{\"action\": \"undo\"}\n")
+execute_process(COMMAND ${KG_TOOL} script charts.pptx undone.jsonl --out undone.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "the undo script failed (${rc}):\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "\"action\":\"undo\"[^\n]*\"undo_entries\":1[,}]")
+  message(FATAL_ERROR "the fill of both segments is not one undo entry:\n${out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts undone.pptx OUTPUT_VARIABLE _undone RESULT_VARIABLE rc)
+string(JSON _left ERROR_VARIABLE _none GET "${_undone}" charts 11 document bar series 0 overrides)
+if(NOT _none)
+  message(FATAL_ERROR "the undo left a fill: ${_left}")
 endif()
