@@ -651,18 +651,36 @@ void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
     text.font.size = std::clamp(edit->look.size, 1.0, 400.0) * px_per_pt;
     text.font.weight = edit->look.bold ? 700 : 400;
     text.font.italic = edit->look.italic;
-    text.layout.max_width = std::max(1, box.right - box.left);
     text.layout.wrap = true;
     text.layout.align = edit->look.alignment == 2   ? tk::TextAlign::Center
                         : edit->look.alignment == 3 ? tk::TextAlign::Right
                                                     : tk::TextAlign::Left;
     text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit->look.colour.value_or(0x000000));
+    // The slide's shape grows sideways while the user types (its word wrap
+    // is off until the text passes the chart's wrap width), and the styles
+    // pressed on the bar (a bolder face) reach it only when the edit is
+    // stored: the copy wraps where the shape will, not at its present
+    // width, and its sheet widens about the text's anchor.
+    double width = box.right - box.left;
+    double left = box.left;
+    if (edit->growth && !edit->growth->wrapped_at_max) {
+        // No wrap width: it only grows (a layout without a width never wraps).
+        const double limit = edit->growth->max_width ? std::max(width, *edit->growth->max_width * px_per_pt) : 0.0;
+        text.layout.max_width = limit;
+        auto wide = state.painter->layout(text);
+        if (!wide) return;
+        const double needed = std::ceil((*wide)->size().width);
+        if (needed > width) {
+            left -= edit->look.alignment == 2 ? (needed - width) / 2 : edit->look.alignment == 3 ? needed - width : 0;
+            width = needed;
+        }
+    }
+    text.layout.max_width = std::max(1.0, width);
     auto laid = state.painter->layout(text);
     if (!laid) return;
     const tk::TextLayout& layout = **laid;
-    const double width = box.right - box.left;
     const double height = std::max<double>(box.bottom - box.top, layout.size().height);
-    const tk::Rect area{double(box.left), double(box.top), width, height};
+    const tk::Rect area{left, double(box.top), width, height};
     text.origin = {area.x, area.y + (height - layout.size().height) / 2};
 
     // A white sheet over the element's own shape, so that caret and
@@ -694,7 +712,8 @@ void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
         out.list.add(tk::LineShape{.from = {x, text.origin.y + at.y}, .to = {x, text.origin.y + at.y + line_height},
                                    .stroke = stroke});
     }
-    grow_paint_bounds(out.bounds, pw::Rect{box.left - 2, box.top - 2, box.right + 2,
+    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(left)) - 2, box.top - 2,
+                                           std::int32_t(std::ceil(left + width)) + 2,
                                            box.top + std::int32_t(std::ceil(height)) + 2});
 
     // The format bar above the text (below it when the pane has no room).
