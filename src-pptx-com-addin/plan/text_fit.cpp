@@ -46,7 +46,11 @@ std::vector<std::string> fit_text_boxes_to_text(chart::ChartDrawing& drawing, ch
         const std::optional<double> measured = text_fit_widest_line(measurer, *e.text);
         if (!measured) unmeasured.push_back(e.text->text);
         if (!measured || !(*measured > 0)) continue;
-        if (e.text->wrap_width && *measured > *e.text->wrap_width) continue;  // it wraps: the engine's box holds
+        if (e.text->wrap_width && *measured > *e.text->wrap_width) {
+            e.text->measured_width = *e.text->wrap_width;  // it wraps: the engine's box holds
+            continue;
+        }
+        e.text->measured_width = *measured;
         const std::string align = e.text->align.value_or("left");
         const double anchor = align == "right" ? 1.0 : align == "center" ? 0.5 : 0.0;
         if (const std::optional<int> turn = upright_turn(e.text->rotation.value_or(0.0))) {

@@ -111,12 +111,17 @@ bool DirectWriteMeasurer::has_font(const TextStyle& style) {
     return answer || !answer.error().is_font_missing();
 }
 
-Result<double> DirectWriteMeasurer::measure(std::string_view text, const chart::text::FontSpec& font) {
+Result<TextSize> DirectWriteMeasurer::measure_size(std::string_view text, const chart::text::FontSpec& font) {
     auto size = measure_text(text, font);
-    if (size) return size->width;
+    if (size) return *size;
     const MeasureError& e = size.error();
     if (e.is_font_missing()) return Error{"font_missing", "font " + e.text + " is not installed"};
     return Error{"measure_failed", e.text};
+}
+
+Result<double> DirectWriteMeasurer::measure(std::string_view text, const chart::text::FontSpec& font) {
+    KG_TRY_ASSIGN(const TextSize size, measure_size(text, font));
+    return size.width;
 }
 
 void DirectWriteMeasurer::record_font_substitution(const std::string& missing_face, const std::string& family_used) {

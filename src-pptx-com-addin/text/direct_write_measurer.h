@@ -45,6 +45,8 @@ public:
     // The engine's question: the width in points ("font_missing" or
     // "measure_failed" when it cannot answer).
     Result<double> measure(std::string_view text, const chart::text::FontSpec& font) override;
+    // measure_text as the engine asks it, with measure's errors.
+    Result<TextSize> measure_size(std::string_view text, const chart::text::FontSpec& font) override;
 
     // The (missing face, family used) pairs since the last take, in order.
     std::vector<std::pair<std::string, std::string>> take_font_substitutions();

@@ -15,13 +15,7 @@ namespace kg::addin::text {
 // family (any case), size (every returned length is in its unit), bold, italic.
 using TextStyle = chart::text::FontSpec;
 
-struct TextSize {
-    double width = 0;
-    double height = 0;
-    std::uint64_t lines = 1;
-
-    friend bool operator==(const TextSize&, const TextSize&) = default;
-};
+using TextSize = chart::text::TextSize;
 
 struct WrappedText {
     std::vector<std::string> line_texts;

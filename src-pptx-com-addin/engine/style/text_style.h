@@ -20,6 +20,10 @@ struct TextStyle {
     // of filling them.
     std::optional<std::pair<double, double>> box_size;
     std::optional<double> wrap_width;  // absent = no wrapping
+    // The width the host lays the text out at (its widest line, or the wrap
+    // width when it wraps), once a title's box was fitted to it; the native
+    // chart sizes that title's text shape by it. Absent for other texts.
+    std::optional<double> measured_width;
     std::string text;
     std::optional<std::string> font_family;
     std::optional<std::string> font_color;

@@ -88,7 +88,7 @@ OpResult<NativeDrawReport> commit_chart_text_edit(IDispatch* application, std::s
     auto origin = read_chart_origin(group, *records);
     if (!origin) return powerpoint_error(std::move(origin).error());
 
-    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, origin->first, origin->second);
+    const std::vector<ShapeSpec> specs = native_shape_specs(drawing, origin->first, origin->second);
     std::vector<ShapeSpec> old_specs;
     old_specs.reserve(records->size());
     for (const ElementRecord& r : *records) old_specs.push_back(r.spec);

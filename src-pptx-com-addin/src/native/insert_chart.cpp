@@ -62,7 +62,7 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
         left = (*sw - drawing.width) * 0.5;
         top = (*sh - drawing.height) * 0.5;
     }
-    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, left, top);
+    const std::vector<ShapeSpec> specs = native_shape_specs(drawing, left, top);
     report.layout_ms = ms_since(t1);
 
     if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());

@@ -157,7 +157,7 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
     KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     std::vector<ShapeSpec> old_specs;
     for (const ElementRecord& r : *records) old_specs.push_back(r.spec);
-    const ShapeDiff diff = diff_chart_shapes(old_specs, shape_specs_of_drawing(drawing, origin->first, origin->second));
+    const ShapeDiff diff = diff_chart_shapes(old_specs, native_shape_specs(drawing, origin->first, origin->second));
 
     if (!followed.empty())
         write_log("INFO", "reconcile: " + chart_ref + " follows the text or format PowerPoint shows in " + followed.dump());

@@ -128,7 +128,7 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
         rebuilt = std::move(d);
         use = &rebuilt;
     }
-    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(*use, origin->first, origin->second);
+    const std::vector<ShapeSpec> specs = native_shape_specs(*use, origin->first, origin->second);
     std::vector<ShapeSpec> old_specs;
     old_specs.reserve(records.size());
     for (const ElementRecord& r : records) old_specs.push_back(r.spec);

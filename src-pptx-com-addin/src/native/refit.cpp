@@ -198,7 +198,7 @@ OpResult<std::optional<Json>> repair_group(IDispatch* application, IDispatch* pr
         std::vector<ShapeSpec> old_specs;
         for (const auto& r : *records) old_specs.push_back(r.spec);
         const ShapeDiff diff =
-            diff_chart_shapes(old_specs, shape_specs_of_drawing(drawing, origin->first, origin->second));
+            diff_chart_shapes(old_specs, native_shape_specs(drawing, origin->first, origin->second));
         if (diff.new_specs.empty() && diff.deletes.empty()) return std::optional<Json>{};
         KG_TRY(check_presentation_editable(application, presentation));
         if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());

@@ -255,9 +255,9 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
     for (const TextShapeFormat& t : shown) signatures.push_back(text_shape_signature(t));
     if (drawn_text_formats_match(group_id, hash, signatures)) return outcome;
 
-    auto drawing = build_chart_drawing(document);
-    if (!drawing) return outcome;
-    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(*drawing, 0, 0);
+    auto shapes = build_native_shapes(document);
+    if (!shapes) return outcome;
+    const std::vector<ShapeSpec>& specs = shapes->specs;
     std::vector<std::string> partial_notes;
     for (const TextShapeFormat& t : shown) {
         auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.element_id == t.element_id; });

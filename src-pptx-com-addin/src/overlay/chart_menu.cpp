@@ -69,7 +69,7 @@ bool open_chart_menu(OverlayState& state, const std::optional<std::string>& elem
     auto drawing = overlay::drawing_from_document_value(model.document);
     if (!drawing.ok()) return false;
     std::vector<std::string> selected;
-    if (state.selection && state.selection->chart_ref == state.model->chart_ref) selected.push_back(state.selection->element);
+    if (state.selection && state.selection->chart_ref == state.model->chart_ref) selected = state.selection->ids();
     MenuThreadState& ms = menu_state();
     menu::ContextMenuRequest request{model.document, drawing.value(), element, selected, ms.sequence++, std::nullopt};
     // The layout's pixels: slide points from the chart's corner, at 0.75 points a pixel.

@@ -75,7 +75,7 @@ ElementDelete delete_selected_elements() {
         outcome = ElementDelete::not_deletable;
         if (s.selection->element == "plotArea") return;
         const overlay::OverlayModel& m = *s.model->model;
-        const std::vector<std::string> ids{s.selection->element};
+        const std::vector<std::string> ids = s.selection->ids();
         // The menu model's deletion of a selection: direct labels hide, a
         // combo chart's line series are told apart; it needs the drawing.
         std::optional<EditCommand> command;

@@ -23,6 +23,7 @@ struct OpenChoice {
     Json document;
     std::vector<std::string> options;
     std::optional<std::size_t> highlighted;
+    std::vector<std::string> selected;
 };
 
 // The text field of a text item: what has been typed so far.
@@ -30,6 +31,7 @@ struct OpenTextField {
     std::string chart_ref, element, control;
     Json document;
     std::string text;
+    std::vector<std::string> selected;
 };
 
 struct PreparedPress {
@@ -52,28 +54,39 @@ ToolbarPressState& press_state() {
     return state;
 }
 
+// The toolbar's chart and the element it was built for; `selected`: the
+// whole selection it acts on (the element is one of them).
 struct PressTarget {
     std::string chart_ref, element;
     Json document;
+    std::vector<std::string> selected;
 };
+
+// The toolbar the press acts on: the element's, over the whole selection.
+toolbar::ElementToolbar pressed_toolbar(const Json& document, const chart::ChartDrawing& drawing,
+                                        const std::string& element, const std::vector<std::string>& selected) {
+    return toolbar::toolbar_view_for_selection(document, drawing, element,
+                                               selected.empty() ? std::vector<std::string>{element} : selected);
+}
 
 std::optional<PressTarget> press_target() {
     std::optional<PressTarget> out;
     with_overlay_state([&](OverlayState& s) {
         if (!s.model || !s.model->model || !s.toolbar.show) return;
         // No element selected: the chart-level toolbar, built for the plot.
-        out = PressTarget{s.model->chart_ref, s.toolbar.element.value_or("plotArea"), s.model->model->document};
+        out = PressTarget{s.model->chart_ref, s.toolbar.element.value_or("plotArea"), s.model->model->document,
+                          s.toolbar.element ? s.toolbar.elements : std::vector<std::string>{}};
     });
     return out;
 }
 
 // The edit of the press, prepared for +17.
 void prepare_press(const std::string& chart_ref, const std::string& control, std::optional<std::size_t> option,
-                   const Json& document, const std::string& element,
+                   const Json& document, const std::string& element, const std::vector<std::string>& selected,
                    const std::optional<std::string>& typed = std::nullopt) {
     auto drawing = overlay::drawing_from_document_value(document);
     if (!drawing.ok()) return;
-    const toolbar::ElementToolbar built = toolbar::element_module_toolbar(document, drawing.value(), element);
+    const toolbar::ElementToolbar built = pressed_toolbar(document, drawing.value(), element, selected);
     auto command = toolbar::element_toolbar_press(built, control, option,
                                                   typed ? std::optional<std::string_view>(*typed) : std::nullopt);
     if (!command) {
@@ -96,7 +109,7 @@ void press_module_toolbar_control(const std::string& id) {
     if (!target) return;
     auto drawing = overlay::drawing_from_document_value(target->document);
     if (!drawing.ok()) return;
-    const toolbar::ElementToolbar built = toolbar::element_module_toolbar(target->document, drawing.value(), target->element);
+    const toolbar::ElementToolbar built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     if (item == nullptr) return;
     // The "Data" button opens the chart's data instead of writing it.
@@ -108,16 +121,17 @@ void press_module_toolbar_control(const std::string& id) {
         return;
     }
     if (const auto* list = std::get_if<toolbar::ListValue>(&item->value)) {
-        OpenChoice open{target->chart_ref, target->element, id, target->document, {}, list->current};
+        OpenChoice open{target->chart_ref, target->element, id, target->document, {}, list->current, target->selected};
         for (const toolbar::ToolbarOption& option : list->options) open.options.push_back(option.label);
         if (!open.options.empty()) press_state().open = std::move(open);
         return;
     }
     if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
-        press_state().typing = OpenTextField{target->chart_ref, target->element, id, target->document, edit->text};
+        press_state().typing =
+            OpenTextField{target->chart_ref, target->element, id, target->document, edit->text, target->selected};
         return;
     }
-    prepare_press(target->chart_ref, id, std::nullopt, target->document, target->element);
+    prepare_press(target->chart_ref, id, std::nullopt, target->document, target->element, target->selected);
 }
 
 bool open_module_toolbar_text_field(const std::string& id) {
@@ -126,12 +140,13 @@ bool open_module_toolbar_text_field(const std::string& id) {
     if (!target) return false;
     auto drawing = overlay::drawing_from_document_value(target->document);
     if (!drawing.ok()) return false;
-    const toolbar::ElementToolbar built = toolbar::element_module_toolbar(target->document, drawing.value(), target->element);
+    const toolbar::ElementToolbar built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     if (item == nullptr || !toolbar::toolbar_item_takes_text(*item)) return false;
     const auto* edit = std::get_if<toolbar::TextValue>(&item->value);
     press_state().typing =
-        OpenTextField{target->chart_ref, target->element, id, target->document, edit ? edit->text : std::string()};
+        OpenTextField{target->chart_ref, target->element, id, target->document, edit ? edit->text : std::string(),
+                      target->selected};
     return true;
 }
 
@@ -181,7 +196,8 @@ bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
     } else if (key == kToolbarKeyEnter) {
         OpenTextField field = std::move(*ps.typing);
         ps.typing.reset();
-        prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.text);
+        prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.selected,
+                          field.text);
     } else if (key == kToolbarKeyBack) {
         std::string& text = ps.typing->text;
         while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
@@ -214,7 +230,8 @@ std::optional<bool> module_toolbar_choice_key(std::uint32_t key, bool pressed) {
             OpenChoice chosen = std::move(open);
             ps.open.reset();
             if (chosen.highlighted)
-                prepare_press(chosen.chart_ref, chosen.control, chosen.highlighted, chosen.document, chosen.element);
+                prepare_press(chosen.chart_ref, chosen.control, chosen.highlighted, chosen.document, chosen.element,
+                              chosen.selected);
             return true;
         }
         default:

@@ -218,7 +218,7 @@ void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, d
 std::vector<std::string> selected_ids(const OverlayState& s) {
     if (!s.model || !s.selection || s.selection->chart_ref != s.model->chart_ref || s.selection->element.empty())
         return {};
-    return {s.selection->element};
+    return s.selection->ids();
 }
 
 std::vector<ov::HandleTarget> shown_targets(const OverlayState& s) {

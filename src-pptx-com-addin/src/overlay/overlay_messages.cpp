@@ -28,6 +28,7 @@
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
 
@@ -102,7 +103,10 @@ void press(OverlayState& s, pw::Point p) {
         s.press_held = true;
         auto element = element_under(s, p);
         s.clicked_element = element;
-        if (element && *element != "frame")
+        // Ctrl adds the element to the chart's selection or takes it out.
+        if (element && *element != "frame" && *element != "plotArea" && overlay::platform_modifier_keys().ctrl)
+            s.selection = toggle_overlay_selection(s.selection, s.model->chart_ref, *element);
+        else if (element && *element != "frame")
             s.selection = OverlaySelection{s.model->chart_ref, *element};
         else
             s.selection.reset();

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace kg::addin {
@@ -19,6 +20,22 @@ StateCell& state_cell() {
 }
 
 }  // namespace
+
+std::optional<OverlaySelection> toggle_overlay_selection(const std::optional<OverlaySelection>& current,
+                                                         const std::string& chart_ref, const std::string& id) {
+    if (!current || current->chart_ref != chart_ref || current->element == "plotArea")
+        return OverlaySelection{chart_ref, id};
+    std::vector<std::string> ids = current->ids();
+    if (const auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) {
+        ids.erase(at);
+        if (ids.empty()) return std::nullopt;
+    } else {
+        ids.push_back(id);
+    }
+    OverlaySelection out{chart_ref, ids.back()};
+    if (ids.size() > 1) out.elements = std::move(ids);
+    return out;
+}
 
 platform::window::Hwnd overlay_hwnd() { return g_overlay_hwnd.load(); }
 void set_overlay_hwnd(platform::window::Hwnd hwnd) { g_overlay_hwnd.store(hwnd); }

@@ -68,11 +68,23 @@ struct ViewSignature {
     friend bool operator==(const ViewSignature&, const ViewSignature&) = default;
 };
 
-// The selected element of the shown chart.
+// The selected elements of the shown chart: `element` is the one clicked
+// last (the toolbar follows it); `elements` every selected one in selection
+// order when a Ctrl-click added to the selection, else empty (the selection
+// is `element` alone).
 struct OverlaySelection {
     std::string chart_ref;
     std::string element;
+    std::vector<std::string> elements = {};
+
+    std::vector<std::string> ids() const { return elements.empty() ? std::vector<std::string>{element} : elements; }
 };
+
+// A Ctrl-click on `id`: added to a selection of the same chart, or taken out
+// of it when it is there already (the last one left is then the clicked
+// one); none when nothing is left.
+std::optional<OverlaySelection> toggle_overlay_selection(const std::optional<OverlaySelection>& current,
+                                                         const std::string& chart_ref, const std::string& id);
 
 // What the module toolbar was asked to do at the last presentation.
 struct ModuleToolbarRequest {
@@ -80,6 +92,7 @@ struct ModuleToolbarRequest {
     std::string reason;                 // hide
     std::string chart_ref;              // show
     std::optional<std::string> element; // none: the whole chart
+    std::vector<std::string> elements;  // the selection the toolbar was built for (with `element`)
     platform::window::Rect anchor_px, frame_px;
     // The toolbar built for the selected element, or for the chart when no
     // element is selected or the element stands for the chart; empty: the

@@ -48,18 +48,21 @@ struct ElementToolbarGroups {
 };
 
 const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const overlay::OverlayModel>& model,
-                                                   const std::string& element) {
+                                                   const std::string& element,
+                                                   const std::vector<std::string>& selected) {
     struct Kept {
         std::weak_ptr<const overlay::OverlayModel> model;
         std::string element;
+        std::vector<std::string> selected;
         ElementToolbarGroups toolbar;
     };
     thread_local Kept kept;
-    if (kept.model.lock() == model && kept.element == element) return kept.toolbar;
+    if (kept.model.lock() == model && kept.element == element && kept.selected == selected) return kept.toolbar;
     ElementToolbarGroups out;
     out.chart_level = true;
     if (auto drawing = overlay::drawing_from_document_value(model->document); drawing.ok()) {
-        toolbar::ElementToolbar built = toolbar::element_module_toolbar(model->document, drawing.value(), element);
+        toolbar::ElementToolbar built =
+            toolbar::toolbar_view_for_selection(model->document, drawing.value(), element, selected);
         const Json& reply = built.reply;
         if (!reply.is_object() || reply.value("closed", false)) {
             out.closed = true;
@@ -68,7 +71,7 @@ const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const o
             out.groups = std::move(built.groups);
         }
     }
-    kept = Kept{model, element, std::move(out)};
+    kept = Kept{model, element, selected, std::move(out)};
     return kept.toolbar;
 }
 
@@ -230,8 +233,9 @@ OverlayPaint overlay_paint(const OverlayState& state) {
         if (other.key != shown.chart) add_outline(out, rect_pt_to_px(shown.mapping, other.frame), kOutline, 1.5 * scale, false);
     add_outline(out, frame, kOutline, 1.5 * scale, false);
     if (state.selection && shown.model) {
+        const std::vector<std::string> ids = state.selection->ids();
         for (const auto& e : shown.model->elements) {
-            if (e.id != state.selection->element) continue;
+            if (std::find(ids.begin(), ids.end(), e.id) == ids.end()) continue;
             add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}), kElement, 1.5 * scale, false);
         }
     }
@@ -359,17 +363,21 @@ void place_module_toolbar(OverlayState& state) {
     r.chart_ref = shown.chart_ref;
     r.anchor_px = r.frame_px;
     if (!state.selection || state.selection->chart_ref != shown.chart_ref || state.selection->element == "plotArea") {
-        if (shown.model) r.groups = element_toolbar_groups(shown.model, "plotArea").groups;
+        if (shown.model) r.groups = element_toolbar_groups(shown.model, "plotArea", {"plotArea"}).groups;
         return;
     }
     r.element = state.selection->element;
+    r.elements = state.selection->ids();
     if (!shown.model) return;
-    const ElementToolbarGroups& built = element_toolbar_groups(shown.model, *r.element);
+    // The toolbar follows the element clicked last; its edits reach every
+    // selected element.
+    const ElementToolbarGroups& built = element_toolbar_groups(shown.model, *r.element, r.elements);
     // A closed toolbar shows nothing (a selection of elements that share no
     // toolbar, an element that has none).
     if (built.closed) {
         r = ModuleToolbarRequest{};
         r.element = state.selection->element;
+        r.elements = state.selection->ids();
         return hide("closed");
     }
     r.groups = built.groups;

@@ -88,6 +88,7 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
     }
     Json out{{"show", r.show},
              {"element", optional_text(r.element)},
+             {"elements", r.elements},
              {"level", r.element_level ? "element" : "chart"},
              {"same_scale_status", optional_text(r.same_scale_status)},
              {"groups", std::move(groups)}};

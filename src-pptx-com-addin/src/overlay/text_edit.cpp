@@ -741,18 +741,36 @@ std::optional<EditedTextPlacement> place_edited_text(const OverlayState& state, 
     text.font.size = std::clamp(edit.look.size, 1.0, 400.0) * out.px_per_pt;
     text.font.weight = edit.look.bold ? 700 : 400;
     text.font.italic = edit.look.italic;
-    text.layout.max_width = std::max(1, out.box.right - out.box.left);
     text.layout.wrap = true;
     text.layout.align = edit.look.alignment == 2   ? tk::TextAlign::Center
                         : edit.look.alignment == 3 ? tk::TextAlign::Right
                                                    : tk::TextAlign::Left;
     text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit.look.colour.value_or(0x000000));
+    // The slide's shape grows sideways while the user types (its word wrap
+    // is off until the text passes the chart's wrap width), and the styles
+    // pressed on the bar (a bolder face) reach it only when the edit is
+    // stored: the copy wraps where the shape will, not at its present
+    // width, and its sheet widens about the text's anchor.
+    double width = out.box.right - out.box.left;
+    double left = out.box.left;
+    if (edit.growth && !edit.growth->wrapped_at_max) {
+        // No wrap width: it only grows (a layout without a width never wraps).
+        const double limit = edit.growth->max_width ? std::max(width, *edit.growth->max_width * out.px_per_pt) : 0.0;
+        text.layout.max_width = limit;
+        auto wide = state.painter->layout(text);
+        if (!wide || !*wide) return std::nullopt;
+        const double needed = std::ceil((*wide)->size().width);
+        if (needed > width) {
+            left -= edit.look.alignment == 2 ? (needed - width) / 2 : edit.look.alignment == 3 ? needed - width : 0;
+            width = needed;
+        }
+    }
+    text.layout.max_width = std::max(1.0, width);
     auto laid = state.painter->layout(text);
     if (!laid || !*laid) return std::nullopt;
     out.layout = *laid;
-    const double width = out.box.right - out.box.left;
     const double height = std::max<double>(out.box.bottom - out.box.top, out.layout->size().height);
-    out.area = tk::Rect{double(out.box.left), double(out.box.top), width, height};
+    out.area = tk::Rect{left, double(out.box.top), width, height};
     text.origin = {out.area.x, out.area.y + (height - out.layout->size().height) / 2};
     return out;
 }
@@ -785,6 +803,8 @@ void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
     const tk::TextLayout& layout = *placed->layout;
     const tk::Rect& area = placed->area;
     const double height = area.height;
+    const double left = area.x;
+    const double width = area.width;
 
     // A white sheet over the element's own shape, so that caret and
     // selection sit on the overlay's copy of the text.
@@ -815,7 +835,8 @@ void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
         out.list.add(tk::LineShape{.from = {x, text.origin.y + at.y}, .to = {x, text.origin.y + at.y + line_height},
                                    .stroke = stroke});
     }
-    grow_paint_bounds(out.bounds, pw::Rect{box.left - 2, box.top - 2, box.right + 2,
+    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(left)) - 2, box.top - 2,
+                                           std::int32_t(std::ceil(left + width)) + 2,
                                            box.top + std::int32_t(std::ceil(height)) + 2});
 
     // The format bar above the text (below it when the pane has no room).

@@ -16,6 +16,7 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
     // The state is read briefly and never held across the write, whose own
     // messages may need it.
     std::string chart_ref, element = "plotArea";
+    std::vector<std::string> selected{element};
     Json document;
     ComPtr<IDispatch> application;
     const bool read = with_overlay_state([&](OverlayState& s) {
@@ -23,12 +24,15 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
         chart_ref = s.model->chart_ref;
         document = s.model->model->document;
         application = s.application;
-        if (s.toolbar.element) element = *s.toolbar.element;
+        if (s.toolbar.element) {
+            element = *s.toolbar.element;
+            selected = s.toolbar.elements.empty() ? std::vector<std::string>{element} : s.toolbar.elements;
+        }
     });
     if (!read || chart_ref.empty() || !application) return false;
     auto drawing = overlay::drawing_from_document_value(document);
     if (!drawing.ok()) return false;
-    const toolbar::ElementToolbar built = toolbar::element_module_toolbar(document, drawing.value(), element);
+    const toolbar::ElementToolbar built = toolbar::toolbar_view_for_selection(document, drawing.value(), element, selected);
     const std::vector<const toolbar::ToolbarItem*> items = toolbar::flat_toolbar_items(built.sections);
     if (item >= items.size()) return false;
     // A text item opens its text field; the typed text is written on Enter.

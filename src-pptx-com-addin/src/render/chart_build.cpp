@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/render/text_shape_fit.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
@@ -66,6 +67,7 @@ namespace {
 // A build with what its measuring noticed, for the log of a drawing.
 struct MeasuredBuild {
     chart::ChartDrawing drawing;
+    DrawingMeasuring measuring;
     double measurer_ms = 0;  // taking this thread's measuring
     std::vector<std::pair<std::string, std::string>> substitutions;
     std::vector<std::string> unmeasured;
@@ -87,6 +89,7 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
                                                                   : static_cast<chart::text::TextMeasurer&>(estimate));
     if (measuring.take_font_substitutions) out.substitutions = measuring.take_font_substitutions();
     out.drawing = std::move(*drawing);
+    out.measuring = measuring;
     return out;
 }
 
@@ -98,6 +101,30 @@ std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document
     auto layout = chart::layout_for_build(document, measuring.measurements, measuring.measurer);
     if (!layout || layout->context.model.pie_like) return std::nullopt;
     return layout;
+}
+
+namespace {
+
+std::vector<ShapeSpec> measured_shape_specs(const chart::ChartDrawing& drawing, double left, double top,
+                                            const DrawingMeasuring& measuring) {
+    std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, left, top);
+    EstimateTextMeasurer estimate;
+    const TextShapeFit fit = fit_native_text_shapes(
+        drawing, specs, measuring.measurer ? *measuring.measurer : static_cast<chart::text::TextMeasurer&>(estimate));
+    for (const std::string& error : fit.errors) write_log("WARN", "text shape kept its frame, not measurable: " + error);
+    return specs;
+}
+
+}  // namespace
+
+std::vector<ShapeSpec> native_shape_specs(const chart::ChartDrawing& drawing, double left, double top) {
+    return measured_shape_specs(drawing, left, top, drawing_measuring());
+}
+
+Result<NativeShapes, std::string> build_native_shapes(const Json& document) {
+    KG_TRY_ASSIGN(auto built, measured_build(document));
+    std::vector<ShapeSpec> specs = measured_shape_specs(built.drawing, 0, 0, built.measuring);
+    return NativeShapes{std::move(built.drawing), std::move(specs)};
 }
 
 Result<chart::ChartDrawing, std::string> build_chart_drawing(const Json& document) {

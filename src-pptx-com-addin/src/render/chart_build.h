@@ -21,6 +21,7 @@
 #include "src-pptx-com-addin/engine/text/text_measurer.h"
 #include "src-pptx-com-addin/plan/text_fit.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
+#include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {
 
@@ -52,6 +53,21 @@ using plan::fit_text_boxes_to_text;
 // measuring, as the build lays it out; none for a document without a chart
 // model or a pie or donut chart (no cartesian plot).
 std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document);
+
+// The shapes a native chart writes for a drawing placed at (left, top) on
+// the slide: its shape descriptions with their text boxes sized to their
+// text by this thread's measurer (fit_native_text_shapes); each text that
+// could not be measured is logged as a warning and keeps its frame.
+std::vector<ShapeSpec> native_shape_specs(const chart::ChartDrawing& drawing, double left, double top);
+
+// A document's drawing and the shapes it becomes at the slide's corner,
+// measured by one take of this thread's measuring; the engine's message
+// when it cannot be drawn.
+struct NativeShapes {
+    chart::ChartDrawing drawing;
+    std::vector<ShapeSpec> specs;
+};
+Result<NativeShapes, std::string> build_native_shapes(const Json& document);
 
 // The engine's drawing of a document with its text boxes fitted, or the
 // engine's message.

@@ -25,6 +25,7 @@
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
+#include "src-pptx-com-addin/ui-model/text_edit/format_bar.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::addin::testing {
@@ -227,6 +228,42 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
     EXPECT_FLOAT_EQ(title->width, width);
     EXPECT_FLOAT_EQ(title->height, height);
     EXPECT_EQ(title->text->word_wrap, wrap);
+}
+
+// The rows of the frame that hold a pixel of the colour.
+std::size_t text_edit_test_rows_of(const pw::LayeredFrame& f, std::uint32_t argb) {
+    std::size_t rows = 0;
+    for (std::int32_t y = 0; y < f.height; ++y)
+        for (std::int32_t x = 0; x < f.width; ++x)
+            if (f.pixels[std::size_t(y) * std::size_t(f.width) + std::size_t(x)] == argb) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+TEST_F(OverlayTextEdit, ABoldTextPressedOnTheBarStaysOnTheLineTheShapeWillGrowTo) {
+    // The title's shape is as wide as its regular text; Bold widens the
+    // text, and the shape grows sideways to it when the edit is stored: the
+    // overlay's copy must not wrap at the present width.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    begin_edit(group);
+    constexpr std::uint32_t kSelection = 0xFFB4D5FE;
+    const std::size_t regular = text_edit_test_rows_of(frame("text_edit_regular"), kSelection);
+    ASSERT_GT(regular, 5u);
+    const auto window = pw::GetWindowRect(overlay_hwnd());
+    ASSERT_TRUE(window);
+    std::optional<pw::Point> bold;
+    for (std::int32_t y = window->top; y < window->bottom && !bold; y += 2)
+        for (std::int32_t x = window->left; x < window->right && !bold; x += 2)
+            if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold)
+                bold = pw::Point{x, y};
+    ASSERT_TRUE(bold) << "no Bold button on the bar";
+    ASSERT_TRUE(press_text_format_bar(*bold));
+    pw::PumpMessages();
+    const std::size_t pressed = text_edit_test_rows_of(frame("text_edit_bold"), kSelection);
+    EXPECT_LE(pressed, regular + 1) << "the bold text wrapped onto another line";
 }
 
 TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {

@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/handles/readouts.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin::overlay {
 
@@ -368,7 +369,9 @@ std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
 
 std::vector<DockedSpacingTarget> model_spacing_targets(const OverlayModel& model) {
     if (!model.layout) return {};
-    return build_spacing_targets(model.document, spacing_dock_layout(*model.layout));
+    const std::optional<SpacingDockLayout> spacing = spacing_layout_measured(*model.layout);
+    if (!spacing) return {};
+    return build_spacing_targets(model.document, *spacing);
 }
 
 namespace {

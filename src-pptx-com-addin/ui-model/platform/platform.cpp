@@ -150,4 +150,11 @@ void annotation_layout_measured(chart::ChartLayout& layout) {
     });
 }
 
+std::optional<SpacingDockLayout> spacing_layout_measured(const chart::ChartLayout& layout) {
+    if (layout.padding_runs == 0) return std::nullopt;
+    std::optional<SpacingDockLayout> out;
+    run_measured(&layout, [&](const MeasureContext&) { out = spacing_dock_layout(layout); });
+    return out;
+}
+
 }  // namespace kg::addin::overlay

@@ -26,6 +26,7 @@
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "src-pptx-com-addin/engine/text/text_measurer.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/toolbar/kit_theme.h"
 
@@ -139,5 +140,11 @@ std::optional<chart::Rect> size_key_layout_measured(const chart::ChartLayout& la
 // The annotations and element frames of a layout, measured: the settled
 // layout the overlay edits on.
 void annotation_layout_measured(chart::ChartLayout& layout);
+
+// The space the chart keeps around its plot, as the spacing handles read it
+// (the settled bands of each side, the plot frame, the chart size), taken
+// inside a measured run; none at once, without measuring, for a layout whose
+// paddings never settled (the padding solver did not run).
+std::optional<SpacingDockLayout> spacing_layout_measured(const chart::ChartLayout& layout);
 
 }  // namespace kg::addin::overlay

@@ -78,6 +78,13 @@ TEST(HostPlatformFallback, DrawingsHaveTheirTitlesFittedAndLayoutsTheRecordedWid
     ASSERT_TRUE(layout);
     EXPECT_FALSE(layout_chart_for_overlay(Json::object()));
     EXPECT_FALSE(size_key_layout_measured(*layout));  // a bar chart shows no size key
+    // The spacing layout is the settled layout's bands; a layout whose
+    // paddings never settled has none.
+    const auto spacing = spacing_layout_measured(*layout);
+    ASSERT_TRUE(spacing);
+    EXPECT_TRUE(spacing->bands.top == layout->paddings.bands.top);
+    EXPECT_TRUE(spacing->plot == layout->plot_frame());
+    EXPECT_FALSE(spacing_layout_measured(chart::ChartLayout{}));
     EXPECT_GT(text_width_measured("Revenue", 16, "Arial"), 0);
 }
 
@@ -175,6 +182,13 @@ TEST(HostPlatformInstalled, AccessorsAndDrawingsAskThePlatform) {
     const int measured = p.measured;
     EXPECT_GT(text_width_measured("Revenue", 16, "Arial"), 0);
     EXPECT_EQ(p.measured, measured + 1);
+    // An unsettled layout answers none without asking the platform to measure.
+    EXPECT_FALSE(spacing_layout_measured(chart::ChartLayout{}));
+    EXPECT_EQ(p.measured, measured + 1);
+    const auto layout = layout_chart_for_overlay(*chart::default_document_for_type("stackedBar"));
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(spacing_layout_measured(*layout));
+    EXPECT_EQ(p.measured, measured + 2);
 }
 
 TEST(HostPlatformInstalledDeathTest, AWithMeasureThatSkipsItsComputationStopsTheProgram) {

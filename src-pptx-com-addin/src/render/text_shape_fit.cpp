@@ -1,0 +1,109 @@
+#include "src-pptx-com-addin/src/render/text_shape_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "base/numbers.h"
+#include "src-pptx-com-addin/engine/markup/text_targets.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+
+namespace kg::addin {
+
+namespace {
+
+const chart::DrawElement* text_shape_fit_element(const chart::ChartDrawing& drawing, std::string_view id) {
+    for (const chart::DrawElement& e : drawing.elements)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+// The rows a text needs at `wrap` points: each line (ended by CR, LF or VT)
+// takes as many rows as its width needs, at least one; a line the measurer
+// cannot measure takes one.
+double text_shape_fit_rows(std::string_view text, const chart::text::FontSpec& font, double wrap,
+                           chart::text::TextMeasurer& measurer) {
+    double rows = 0;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find_first_of("\r\n\v", at), text.size());
+        const auto width = measurer.measure(text.substr(at, end - at), font);
+        rows += width && std::isfinite(*width) ? std::fmax(std::ceil(*width / wrap), 1.0) : 1.0;
+        if (end == text.size()) break;
+        at = end + 1;
+    }
+    return rows;
+}
+
+}  // namespace
+
+TextShapeFit fit_native_text_shapes(const chart::ChartDrawing& drawing, std::vector<ShapeSpec>& specs,
+                                    chart::text::TextMeasurer& measurer) {
+    TextShapeFit out;
+    for (ShapeSpec& s : specs) {
+        if (s.kind != ShapeKind::TextBox || !s.text) continue;
+        const chart::DrawElement* e = text_shape_fit_element(drawing, s.element_id);
+        const chart::TextStyle* style = e && e->text ? &*e->text : nullptr;
+        const std::optional<double> fitted_width =
+            style && style->measured_width && *style->measured_width > 0 ? style->measured_width : std::nullopt;
+        // A label the engine wraps at its wrap width (no breaks of its own in
+        // the text) would lose its wrapping if it were sized unwrapped: it
+        // keeps its frame and its wrap.
+        if (!fitted_width && style && style->wrap_width) continue;
+        s.wrap = fitted_width.has_value();
+        // A theme face or an unknown one is drawn in Arial.
+        if (!style || !style->font_family || chart::text::is_theme_font_name(*style->font_family) ||
+            chart::text::is_theme_font_name(s.font_name))
+            s.font_name = "Arial";
+        const chart::text::FontSpec font = chart::text::clone_font_spec(
+            {s.font_name, s.font_size, std::uint8_t(s.bold ? 1 : 0), std::uint8_t(s.italic ? 1 : 0)}, measurer);
+        s.font_name = font.family;
+        const auto size = measurer.measure_size(*s.text, font);
+        if (!size || !std::isfinite(size->width) || !std::isfinite(size->height)) {
+            const bool missing = !size && size.error().code == "font_missing";
+            out.errors.push_back(s.element_id + (missing ? " (MissingFace)" : " (Failed)"));
+            continue;
+        }
+        ++out.measured;
+        const double lines = double(std::max<std::uint64_t>(size->lines, 1));
+        const double line_height = size->height / lines;
+        double tw = size->width, th = size->height;
+        if (fitted_width) {
+            const double rows = std::fmax(text_shape_fit_rows(*s.text, font, *fitted_width, measurer), lines);
+            tw = std::fmin((*fitted_width >= size->width ? size->width : s.width) + 2, *fitted_width);
+            th = line_height * rows;
+        }
+        if (s.text_rotation != 0 && !(fitted_width && !s.element_id.starts_with("textBox-"))) {
+            // A turned frame turns about its centre: a frame cut to its text
+            // from one side would move the text. It keeps its frame.
+            continue;
+        }
+        const double tx = s.alignment == 2 ? s.left + (s.width - tw) * 0.5 : s.alignment == 3 ? s.left + s.width - tw : s.left;
+        const double ty = s.top + (s.height - th) * 0.5;
+        if (!chart::is_editable_text_id(s.element_id)) {
+            s.left = tx;
+            s.top = ty;
+            s.width = tw;
+            s.height = th;
+        } else if (fitted_width && !s.element_id.starts_with("textBox-")) {
+            // A title keeps its width and wraps there; it grows to its rows,
+            // about its middle, and never shrinks.
+            s.margins = {0, 0, 0, 0};
+            s.top = std::fmin(s.top, s.top + (s.height - th) * 0.5);
+            s.height = std::fmax(s.height, th);
+        } else {
+            const double left = std::fmin(s.left, tx), top = std::fmin(s.top, ty);
+            const double right = std::fmax(s.left + s.width, tx + tw), bottom = std::fmax(s.top + s.height, ty + th);
+            s.left = left;
+            s.top = top;
+            s.width = right - left;
+            s.height = bottom - top;
+            s.margins = {std::fmax(tx - left, 0.0), std::fmax(ty - top, 0.0), std::fmax(right - (tx + tw), 0.0),
+                         std::fmax(bottom - (ty + th), 0.0)};
+        }
+    }
+    return out;
+}
+
+}  // namespace kg::addin
