@@ -4,15 +4,8 @@
 # frame mid-move is kept as a picture.
 # The default stacked bar with one text box, from the document a plain
 # insert stores.
-expect_run(ARGS new plain.pptx EXIT 0)
-expect_run(ARGS insert plain.pptx --slide 1 --type stackedBar EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts plain.pptx OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
-string(JSON doc GET "${charts}" charts 0 document)
-string(JSON doc SET "${doc}" multilines
-       [=[[{"id": "n1", "text": "Note", "leftXPercentage": 0.5, "topYPercentage": 0.1, "width": 120}]]=])
-file(WRITE text_box.json "${doc}")
-expect_run(ARGS new deck.pptx EXIT 0)
-expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --doc text_box.json --at 100,50,600,337.5 EXIT 0)
+include(${CMAKE_CURRENT_LIST_DIR}/text_box_deck.cmake)
+write_text_box_deck()
 
 # The box is drawn from (439.89, 100.78) pt, 90 × 15. Moved by (30, 20) pt,
 # then the grip of its right edge (moved with it to x 559.89; the grip sits

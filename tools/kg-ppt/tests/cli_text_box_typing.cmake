@@ -2,15 +2,8 @@
 # is laid out again for the typed text (its shape grows to the lines the
 # chart wraps it into) while the edit goes on; Escape cancels and the chart
 # is drawn from its unchanged document again, the box back at its height.
-expect_run(ARGS new plain.pptx EXIT 0)
-expect_run(ARGS insert plain.pptx --slide 1 --type stackedBar EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts plain.pptx OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
-string(JSON doc GET "${charts}" charts 0 document)
-string(JSON doc SET "${doc}" multilines
-       [=[[{"id": "n1", "text": "Note", "leftXPercentage": 0.5, "topYPercentage": 0.1, "width": 120}]]=])
-file(WRITE text_box.json "${doc}")
-expect_run(ARGS new deck.pptx EXIT 0)
-expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --doc text_box.json --at 100,50,600,337.5 EXIT 0)
+include(${CMAKE_CURRENT_LIST_DIR}/text_box_deck.cmake)
+write_text_box_deck()
 
 # The box is drawn at (439.9, 100.7) pt, 90 x 15; the long text wraps into
 # four lines of it.

@@ -4,15 +4,8 @@
 # break; a typed Shift+Enter keeps its one break; a text box whose stored
 # text already holds a break keeps it through another edit; a title that
 # wraps at the chart's width while it is typed stores no break either.
-expect_run(ARGS new plain.pptx EXIT 0)
-expect_run(ARGS insert plain.pptx --slide 1 --type stackedBar EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts plain.pptx OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
-string(JSON doc GET "${charts}" charts 0 document)
-string(JSON doc SET "${doc}" multilines
-       [=[[{"id": "n1", "text": "Note", "leftXPercentage": 0.5, "topYPercentage": 0.1, "width": 120}]]=])
-file(WRITE text_box.json "${doc}")
-expect_run(ARGS new deck.pptx EXIT 0)
-expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --doc text_box.json --at 100,50,600,337.5 EXIT 0)
+include(${CMAKE_CURRENT_LIST_DIR}/text_box_deck.cmake)
+write_text_box_deck()
 
 # Runs a script of typing into the text box at (439.9, 100.7) pt on deck.pptx
 # and returns the saved text box's stored text.
