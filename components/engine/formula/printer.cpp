@@ -682,17 +682,7 @@ public:
                 range(b);
                 break;
             }
-            if (binary_op_strength(b.op) >= 60) close_open_at(*b.left);
-            if (b.op == BinaryOp::Intersect) {
-                close_node(closer_at_end(*b.left));
-                close_node(closer_at_start(*b.right));
-            }
-            print(*b.left);
-            out += binary_op_text(b.op);
-            // The intersection's space stays only before a word, a sheet, a
-            // function or "(": an "@" there prints in its function form.
-            single_form_ = b.op == BinaryOp::Intersect && starts_with_at(*b.right);
-            print(*b.right);
+            operator_chain(e);
             break;
         }
         case ExprKind::Func: {
@@ -717,6 +707,35 @@ public:
     }
 
 private:
+    // An operator and the operators nested on its left (1+1+1+…, as the
+    // parser builds a chain), printed without a level of recursion for each:
+    // a formula may chain thousands. The steps run in the order the plain
+    // recursion would take them: each operator's marks top down, the
+    // leftmost operand, then each operator and its right side bottom up.
+    void operator_chain(const Expr& top) {
+        std::vector<const ExprBinary*> chain;
+        const Expr* at = &top;
+        while (at->kind() == ExprKind::Binary && at->as<ExprBinary>().op != BinaryOp::Range) {
+            const auto& b = at->as<ExprBinary>();
+            if (binary_op_strength(b.op) >= 60) close_open_at(*b.left);
+            if (b.op == BinaryOp::Intersect) {
+                close_node(closer_at_end(*b.left));
+                close_node(closer_at_start(*b.right));
+            }
+            chain.push_back(&b);
+            at = &*b.left;
+        }
+        print(*at);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const ExprBinary& b = **it;
+            out += binary_op_text(b.op);
+            // The intersection's space stays only before a word, a sheet, a
+            // function or "(": an "@" there prints in its function form.
+            single_form_ = b.op == BinaryOp::Intersect && starts_with_at(*b.right);
+            print(*b.right);
+        }
+    }
+
     bool single_form_ = false;            // print the next "@" as _xlfn.SINGLE(...)
     std::vector<const Expr*> single_nodes_;  // "@" nodes printed as _xlfn.SINGLE(...)
     std::vector<const Expr*> closed_nodes_;  // spills and trims printed as ANCHORARRAY(...), TRIMRANGE(...)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <string>
 
 #include "components/engine/formula/expr_debug.h"
@@ -93,6 +95,36 @@ TEST(Printer, NodesTheParserNeverBuilds) {
     EXPECT_EQ(expr_to_formula_text(cols), "$A:C");
     EXPECT_EQ(expr_to_formula_text(Expr::unary(UnaryOp::TrimLeading, Expr::ref(Reference{SheetLocal{}, AreaRange{{0, 0}, {8, 2}}}))), "A1.:C9");
     EXPECT_EQ(expr_to_formula_text(Expr::func("F", {Expr::missing(), Expr::missing()})), "F(,)");
+}
+
+// The longest operator chain the parser takes prints on a thread with a
+// small stack (256 KiB; Windows gives a program's first thread 1 MiB): the
+// printer does not recurse once per operator.
+TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
+    std::string text = "=1";
+    for (int i = 1; i < 4096; ++i) text += i % 3 == 0 ? "*2" : i % 3 == 1 ? "+1" : "-3";
+    auto parsed = parse_formula(text, false);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    struct Job {
+        const Expr* expr;
+        std::string out;
+    } job{&parsed.value(), {}};
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attr,
+                  [](void* arg) -> void* {
+                      auto* j = static_cast<Job*>(arg);
+                      j->out = expr_to_formula_text(*j->expr);
+                      return nullptr;
+                  },
+                  &job),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(job.out, text.substr(1));
 }
 
 TEST(Printer, SheetNameQuoting) {
