@@ -24,6 +24,9 @@ protected:
         return dump;
     }
     Json batch(Json commands) { return call("RunCommands", Json{{"index", 1}, {"commands", std::move(commands)}}); }
+    // A list written out as {a, b, ...}: always an array, even of one (a
+    // JSON value braced around one value is a copy of it for some compilers).
+    Json batch(std::initializer_list<Json> commands) { return batch(Json(std::vector<Json>(commands))); }
     Json command(std::string name, Json args) { return Json{{"command", std::move(name)}, {"args", std::move(args)}}; }
     ShapePtr a, b;
 };

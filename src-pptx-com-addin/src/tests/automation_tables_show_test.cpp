@@ -21,6 +21,9 @@ class AutomationTables : public AutomationDeck {
 protected:
     Json command(std::string name, Json args) { return Json{{"command", std::move(name)}, {"args", std::move(args)}}; }
     Json batch(Json commands) { return call("RunCommands", Json{{"index", 1}, {"commands", std::move(commands)}}); }
+    // A list written out as {a, b, ...}: always an array, even of one (a
+    // JSON value braced around one value is a copy of it for some compilers).
+    Json batch(std::initializer_list<Json> commands) { return batch(Json(std::vector<Json>(commands))); }
     // A table on slide 1, its shape id.
     std::int64_t table(int rows, int cols, Json more = Json::object()) {
         Json args{{"index", 1}, {"rows", rows}, {"cols", cols}};
