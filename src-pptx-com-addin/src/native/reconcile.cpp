@@ -104,10 +104,14 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
     // shown text differs from its document text: a text box's drawing breaks
     // its text where it wraps, and those breaks are not the user's.
     std::optional<std::vector<ShapeSpec>> drawn_specs;
+    std::optional<chart::ChartDrawing> stored_drawing;  // kept for the frame check below
     auto shown_as_drawn = [&](std::string_view id, std::string_view shown) {
         if (!drawn_specs) {
             drawn_specs.emplace();
-            if (auto stored = build_native_chart_drawing(doc)) *drawn_specs = shape_specs_of_drawing(*stored, 0, 0);
+            if (auto stored = build_native_chart_drawing(doc)) {
+                *drawn_specs = shape_specs_of_drawing(*stored, 0, 0);
+                stored_drawing = std::move(*stored);
+            }
         }
         for (const ShapeSpec& s : *drawn_specs)
             if (s.element_id == id) return s.text && same_text_lines(shown, *s.text);
@@ -141,7 +145,13 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
             break;
         }
     if (!frame) return Out();
-    KG_TRY_ASSIGN(auto laid, build_native_chart_drawing(doc));
+    // Nothing followed leaves the document as it was stored: its drawing,
+    // when the text check above laid it out, serves again.
+    if (!followed.empty() || !stored_drawing) {
+        KG_TRY_ASSIGN(auto built, build_native_chart_drawing(doc));
+        stored_drawing = std::move(built);
+    }
+    const chart::ChartDrawing& laid = *stored_drawing;
     const double fw = frame->spec.width, fh = frame->spec.height;
     if ((std::fabs(fw - laid.width) > 0.5 || std::fabs(fh - laid.height) > 0.5) && laid.width > 0 && laid.height > 0 &&
         std::isfinite(fw) && std::isfinite(fh)) {
