@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 
 KG_FUZZ_TARGET(toolbar_options) {
@@ -23,7 +24,7 @@ KG_FUZZ_TARGET(toolbar_options) {
     std::vector<ToolbarOption> options;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         options.push_back({lines[i], kg::Json(lines[i])});
-        if (auto hex = normalize_kit_color(lines[i])) {
+        if (auto hex = kg::addin::popups::normalize_color_text(lines[i])) {
             KG_FUZZ_EXPECT(hex->size() == 7 && (*hex)[0] == '#');
             for (char c : hex->substr(1)) KG_FUZZ_EXPECT((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
             KG_FUZZ_EXPECT(parse_kit_hex_color(lines[i]).has_value());

@@ -43,7 +43,7 @@ AxisLineOptions furniture_side_options(const ChartLayout& layout, Side side) {
 }
 
 // Tick pixels of the first value-axis label set on a side.
-std::optional<std::vector<double>> value_axis_ticks(const ChartLayout& layout, Side side) {
+std::optional<std::vector<double>> furniture_side_tick_pixels(const ChartLayout& layout, Side side) {
     const ValueAxisFrame frame{&layout.context, layout.value_scale, layout.plot_frame(), layout.secondary_axis()};
     for (const ValueAxisLabelSet& set : value_axes_layout(frame)) {
         if (set.side != side) continue;
@@ -92,7 +92,7 @@ void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out)
             out.push_back(furniture_tick_mark(Side::Bottom, i, bottom, xs[i], zero, xs[i], zero + bottom.tick_length));
     }
     if (left.shown && left.ticks_shown) {
-        if (const auto ys = value_axis_ticks(layout, Side::Left)) {
+        if (const auto ys = furniture_side_tick_pixels(layout, Side::Left)) {
             for (std::size_t i = 0; i < ys->size(); ++i)
                 out.push_back(
                     furniture_tick_mark(Side::Left, i, left, p.x - left.tick_length, (*ys)[i], p.x, (*ys)[i]));
@@ -135,6 +135,17 @@ void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& ou
 
 }  // namespace
 
+std::optional<ValueAxisTicks> value_axis_ticks(const ChartLayout& layout) {
+    const ValueScale& scale = layout.value_scale;
+    if (layout.context.model.pie_like || tick_count(scale) == 0) return std::nullopt;
+    ValueAxisTicks out;
+    out.ticks = scale.ticks();
+    out.min = scale.min;
+    out.max = scale.max;
+    out.step = scale.step;
+    return out;
+}
+
 AxisLineOptions read_axis_line_options(const AxisOptions& axis) {
     AxisLineOptions o;
     o.shown = axis.shown();
@@ -157,7 +168,7 @@ std::vector<DrawElement> build_axis_lines(const ChartLayout& layout) {
 std::vector<DrawElement> build_right_axis_line(const ChartLayout& layout) {
     std::vector<DrawElement> out;
     if (layout.context.model.horizontal) return out;
-    const auto ys = value_axis_ticks(layout, Side::Right);
+    const auto ys = furniture_side_tick_pixels(layout, Side::Right);
     if (!ys) return out;
     const AxisLineOptions right = furniture_side_options(layout, Side::Right);
     if (!right.shown) return out;

@@ -19,10 +19,12 @@
 // "axisLine") and "tickMark-{side}-{i}" (key "tickMark {i}"), kind Other.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/model/axis_options.h"
@@ -40,6 +42,21 @@ struct AxisLineOptions {
 // The line of `axes.<side>` from its record: shown, tick marks, `axisColor`
 // ("#666666") and `axisWidth` (1 px).
 AxisLineOptions read_axis_line_options(const AxisOptions& axis);
+
+// The primary value axis of a laid-out chart as its ticks were computed: the
+// ticks (values and plot pixels, none inside a break) and the axis range and
+// step the tick computation chose.
+struct ValueAxisTicks {
+    std::vector<TickPixel> ticks;
+    double min = 0;
+    double max = 0;
+    double step = 0;
+};
+
+// The settled primary value axis's ticks; none for a pie or donut (laid out
+// without a value axis) and when the scale holds no tick (an empty or
+// reversed range, a step that is not positive).
+std::optional<ValueAxisTicks> value_axis_ticks(const ChartLayout& layout);
 
 // The top axis and the lines and ticks of the chart's orientation, in that
 // order (the right axis apart, see below).

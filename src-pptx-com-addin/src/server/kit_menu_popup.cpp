@@ -9,6 +9,7 @@
 #include "platform/window/monitors.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 
 namespace kg::addin {
@@ -22,8 +23,9 @@ constexpr std::uint32_t kKitMenuKeyRouted = excel::kKitPopupKeyMessage;  // WM_A
 constexpr std::uint32_t kKitMenuSysKeyDown = 0x0104, kKitMenuSysKeyUp = 0x0105, kKitMenuSysChar = 0x0106;
 constexpr std::uint32_t kKitMenuMButtonDown = 0x0207, kKitMenuWheel = 0x020A;
 constexpr std::uint32_t kKitMenuNcLDown = 0x00A1, kKitMenuNcRDown = 0x00A4, kKitMenuNcMDown = 0x00A7;
-constexpr std::uint32_t kKitMenuVkTab = 0x09, kKitMenuVkReturn = 0x0D, kKitMenuVkSpace = 0x20, kKitMenuVkEnd = 0x23,
-                        kKitMenuVkHome = 0x24, kKitMenuVkUp = 0x26, kKitMenuVkDown = 0x28;
+constexpr std::uint32_t kKitMenuVkTab = 0x09, kKitMenuVkReturn = 0x0D, kKitMenuVkSpace = 0x20, kKitMenuVkPageUp = 0x21,
+                        kKitMenuVkPageDown = 0x22, kKitMenuVkEnd = 0x23, kKitMenuVkHome = 0x24, kKitMenuVkUp = 0x26,
+                        kKitMenuVkDown = 0x28;
 
 // This thread's popup parts: the window and painter, kept for the next
 // popup, and the open menu.
@@ -84,28 +86,7 @@ void kit_menu_set_highlight(KitMenuThread& t, std::optional<std::size_t> row) {
 }
 
 bool kit_menu_enabled(const KitMenuThread::Open& o, std::size_t row) {
-    return row < o.request.items.size() && o.request.items[row].enabled && o.request.items[row].kind == kit::KitMenuItemKind::Item;
-}
-
-// The next enabled row from `from` in a direction (none: from the end).
-std::optional<std::size_t> kit_menu_step(const KitMenuThread::Open& o, std::optional<std::size_t> from, int direction) {
-    const std::int64_t n = std::int64_t(o.request.items.size());
-    std::int64_t i = from ? std::int64_t(*from) + direction : (direction > 0 ? 0 : n - 1);
-    for (; i >= 0 && i < n; i += direction)
-        if (kit_menu_enabled(o, std::size_t(i))) return std::size_t(i);
-    return from;
-}
-
-std::optional<std::size_t> kit_menu_type_ahead(const KitMenuThread::Open& o, char32_t c) {
-    const std::size_t n = o.request.items.size();
-    auto lower = [](char32_t x) { return x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x; };
-    const std::size_t start = o.highlighted ? *o.highlighted + 1 : 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = (start + k) % n;
-        const std::string& label = o.request.items[i].label;
-        if (kit_menu_enabled(o, i) && !label.empty() && lower(char32_t(static_cast<unsigned char>(label[0]))) == lower(c)) return i;
-    }
-    return std::nullopt;
+    return row < o.request.items.size() && toolbar::menu_row_selectable(o.request.items[row]);
 }
 
 struct KitMenuEnd {
@@ -113,21 +94,36 @@ struct KitMenuEnd {
     std::optional<std::string> reason;  // logged for a dismissal
 };
 
-// A key for the menu: none while the menu stays open.
+// A key for the menu: none while the menu stays open. The keys map onto
+// the menu model's navigation; a routed letter or digit is typed ahead.
 std::optional<KitMenuEnd> kit_menu_key(KitMenuThread& t, std::uint32_t vk, bool alt, bool routed) {
     KitMenuThread::Open& o = *t.open;
-    const KitMenuEnd dismissed{std::nullopt, "key " + kit_menu_hex(vk) + " dismissed it"};
-    if (vk == kKitMenuVkReturn || vk == kKitMenuVkSpace) {
-        if (o.highlighted && kit_menu_enabled(o, *o.highlighted)) return KitMenuEnd{o.highlighted, std::nullopt};
-        return std::nullopt;
-    }
-    if (vk == kKitMenuVkDown) kit_menu_set_highlight(t, kit_menu_step(o, o.highlighted, +1));
-    else if (vk == kKitMenuVkUp) kit_menu_set_highlight(t, kit_menu_step(o, o.highlighted, -1));
-    else if (vk == kKitMenuVkHome) kit_menu_set_highlight(t, kit_menu_step(o, std::nullopt, +1));
-    else if (vk == kKitMenuVkEnd) kit_menu_set_highlight(t, kit_menu_step(o, std::nullopt, -1));
-    else if (alt || vk == kKitMenuVkTab || vk == pw::VK_MENU || vk == pw::VK_ESCAPE) return dismissed;
+    using toolbar::MenuNav;
+    MenuNav code = MenuNav::Other;
+    std::string typed;
+    if (vk == kKitMenuVkReturn || vk == kKitMenuVkSpace) code = MenuNav::Activate;
+    else if (vk == kKitMenuVkPageUp) code = MenuNav::PageUp;
+    else if (vk == kKitMenuVkPageDown) code = MenuNav::PageDown;
+    else if (vk == kKitMenuVkEnd) code = MenuNav::Last;
+    else if (vk == kKitMenuVkHome) code = MenuNav::First;
+    else if (vk == kKitMenuVkUp) code = MenuNav::Previous;
+    else if (vk == kKitMenuVkDown) code = MenuNav::Next;
+    else if (alt || vk == kKitMenuVkTab || vk == pw::VK_MENU || vk == pw::VK_ESCAPE) code = MenuNav::Close;
     else if (routed && ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))) {
-        if (auto row = kit_menu_type_ahead(o, char32_t(vk))) kit_menu_set_highlight(t, row);
+        code = MenuNav::Character;
+        typed.assign(1, char(vk));
+    }
+    const toolbar::MenuNavResult r =
+        toolbar::menu_nav(o.request.items, o.highlighted, std::max<std::size_t>(o.layout.visible, 1), code, typed);
+    switch (r.kind) {
+    case toolbar::MenuNavResult::Kind::Highlight: kit_menu_set_highlight(t, r.index); break;
+    case toolbar::MenuNavResult::Kind::Activate:
+        if (kit_menu_enabled(o, r.index)) return KitMenuEnd{r.index, std::nullopt};
+        break;
+    case toolbar::MenuNavResult::Kind::Close:
+        return KitMenuEnd{std::nullopt, "key " + kit_menu_hex(vk) + " dismissed it"};
+    case toolbar::MenuNavResult::Kind::NoHighlight:
+    case toolbar::MenuNavResult::Kind::NotHandled: break;
     }
     return std::nullopt;
 }
@@ -252,9 +248,9 @@ std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request)
     t.open = std::move(open);
     KitMenuThread::Open& o = *t.open;
     if (request.keyboard_open) {
-        o.highlighted = request.selected && kit_menu_enabled(o, *request.selected) ? request.selected
-                                                                                   : kit_menu_step(o, std::nullopt, +1);
-        if (o.highlighted && !kit_menu_enabled(o, *o.highlighted)) o.highlighted.reset();
+        o.highlighted = request.selected && kit_menu_enabled(o, *request.selected)
+                            ? request.selected
+                            : toolbar::menu_first_selectable(o.request.items);
     }
     if (const auto shown = request.selected ? request.selected : o.highlighted) (void)kit::scroll_menu_to_row(o.layout, *shown);
     (void)pw::SetOwner(t.window, request.owner);

@@ -33,7 +33,9 @@ protected:
         LogHome::TearDown();
     }
     // Runs the badge's menu with these steps of input, one per ask of the loop.
-    std::optional<std::size_t> run(std::vector<std::function<void()>> steps) {
+    std::optional<std::size_t> run(std::vector<std::function<void()>> steps,
+                                   std::vector<kit::KitMenuItem> items = plain_kit_menu_items({"Transpose: series in rows",
+                                                                                               "Unlink"})) {
         std::size_t next = 0;
         pw::set_modal_input_source([&, steps] {
             if (next >= steps.size()) return false;
@@ -42,7 +44,7 @@ protected:
         });
         KitMenuRequest request;
         request.title = "Linked range";
-        request.items = plain_kit_menu_items({"Transpose: series in rows", "Unlink"});
+        request.items = std::move(items);
         request.anchor = {300, 200, 316, 216};
         request.owner = owner_;
         auto picked = run_kit_menu_for_index(request);
@@ -112,6 +114,31 @@ TEST_F(KitMenuPopup, PicksAndDismissesAsTheUserDoes) {
             EXPECT_EQ(closed.size(), closed_before) << c.what;
         }
         EXPECT_FALSE(open_kit_menu()) << c.what;
+    }
+}
+
+// The popup walks its rows as every kit menu does: a separator (enabled,
+// as rows start) never takes the highlight, Page Down moves by the visible
+// rows, and type-ahead goes round from the highlight.
+TEST_F(KitMenuPopup, KeysWalkTheRowsAsEveryMenuDoes) {
+    std::vector<kit::KitMenuItem> items = plain_kit_menu_items({"Copy", "", "Cut", "Paste", "Crop"});
+    items[1].kind = kit::KitMenuItemKind::Separator;
+    struct Case {
+        const char* what;
+        std::vector<std::function<void()>> steps;
+        std::optional<std::size_t> picked;
+    };
+    const Case cases[] = {
+        {"down twice, enter", {[] { key(0x28); }, [] { key(0x28); }, [] { key(0x0D); }}, 2},
+        {"down, up, up, enter", {[] { key(0x28); }, [] { key(0x28); }, [] { key(0x26); }, [] { key(0x0D); }}, 0},
+        {"page down, enter", {[] { key(0x22); }, [] { key(0x0D); }}, 4},
+        {"end, page up, enter", {[] { key(0x23); }, [] { key(0x21); }, [] { key(0x0D); }}, 0},
+        {"type-ahead c three times, enter", {[] { key('C'); }, [] { key('C'); }, [] { key('C'); }, [] { key(0x0D); }}, 4},
+        {"type-ahead q, enter", {[] { key('Q'); }, [] { key(0x0D); }}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        pw::SetForegroundWindow(owner_);
+        EXPECT_EQ(run(c.steps, items), c.picked) << c.what;
     }
 }
 

@@ -37,6 +37,12 @@ std::vector<std::string> texts_recorded_under(const std::vector<std::pair<std::s
                                               std::string_view key);
 // "0" .. "n-1".
 std::vector<std::string> index_texts(std::uint64_t count);
+// The names of the categories whose positions (the first at index
+// `first_index`) lie within half a category of the range min..max: name i,
+// or "Category i+1" past the names; nothing without a range.
+std::vector<std::string> category_labels_in_range(const std::vector<double>& positions, std::size_t first_index,
+                                                  const std::optional<std::pair<double, double>>& range,
+                                                  const std::vector<std::string>& names);
 
 // n of a "directLabel-<n>" id.
 std::optional<std::uint32_t> parse_direct_label_id(std::string_view id);

@@ -192,7 +192,7 @@ TEST(ToolbarDefaultCharts, ToolbarsOfTheirElements) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
         const Drawn d = drawn_default(c.type, c.patch ? Json::parse(c.patch) : Json());
         ASSERT_NE(find_drawing_element(d.drawing.elements, c.id), nullptr);
-        const Json reply = toolbar::element_module_toolbar(d.document, d.drawing, c.id).reply;
+        const Json reply = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(c.id), {c.id}).reply;
         if (reply.is_null()) {
             EXPECT_STREQ("none", c.toolbar);
             continue;

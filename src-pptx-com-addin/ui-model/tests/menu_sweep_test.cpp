@@ -32,7 +32,7 @@ void sweep_chart(std::string_view type, const Drawn& d, std::size_t& menus, std:
             EXPECT_FALSE(failure.starts_with("not_ported")) << failure;
         }
         if (!menu.rows.empty()) ++menus;
-        const toolbar::ElementToolbar bar = toolbar::element_module_toolbar(d.document, d.drawing, e.id);
+        const toolbar::ElementToolbar bar = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(e.id), {e.id});
         if (bar.reply.is_null()) continue;  // the pie's centre label has no toolbar at all
         ASSERT_TRUE(bar.reply.is_object());
         if (!bar.reply.value("closed", false)) {
@@ -72,14 +72,14 @@ TEST(MenuSweep, AnnotationsOpenTheirMenusAndToolbars) {
         ASSERT_EQ(menu.rows.size(), 1u);
         EXPECT_EQ(menu.rows[0].row.value("label", ""), "Remove");
         EXPECT_EQ(menu.rows[0].row.value("iconName", ""), command);
-        const Json reply = toolbar::element_module_toolbar(d.document, d.drawing, line->id).reply;
+        const Json reply = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(line->id), {line->id}).reply;
         ASSERT_TRUE(reply.contains("modules")) << reply.dump();
         EXPECT_EQ(reply["modules"][0]["type"], "arrow");
         EXPECT_EQ(reply["modules"][0]["config"]["identity"], std::string("arrow-") + id);
-        EXPECT_FALSE(toolbar::element_module_toolbar(d.document, d.drawing, line->id).groups.empty());
+        EXPECT_FALSE(toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(line->id), {line->id}).groups.empty());
     }
     // The difference arrow's value: its text and its number format.
-    const toolbar::ElementToolbar value = toolbar::element_module_toolbar(d.document, d.drawing, "annotation-d1-text-percentage");
+    const toolbar::ElementToolbar value = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("annotation-d1-text-percentage"), {"annotation-d1-text-percentage"});
     ASSERT_TRUE(value.reply.contains("modules")) << value.reply.dump();
     EXPECT_EQ(value.reply["modules"][0]["type"], "text");
     EXPECT_EQ(value.reply["modules"][1]["type"], "numberFormat");
@@ -102,7 +102,7 @@ TEST(MenuSweep, PieSegmentsAreTheirSlices) {
             ASSERT_NE(find_drawing_element(d.drawing.elements, id), nullptr);
             const ContextMenu menu = context_menu_for_hit({d.document, d.drawing, std::string(id), {}, 1, std::nullopt});
             EXPECT_EQ(menu.menu_id, "pie");
-            const Json reply = toolbar::element_module_toolbar(d.document, d.drawing, id).reply;
+            const Json reply = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(id), {id}).reply;
             ASSERT_TRUE(reply.contains("modules")) << reply.dump();
             EXPECT_EQ(reply["modules"][0]["config"]["identity"], "pie-1");
         }
@@ -135,7 +135,7 @@ TEST(MenuSweep, SeriesToolbarsAndMenus) {
         SCOPED_TRACE(std::string(c.type) + " " + c.id);
         const Drawn d = drawn_default(c.type);
         ASSERT_NE(find_drawing_element(d.drawing.elements, c.id), nullptr);
-        const Json reply = toolbar::element_module_toolbar(d.document, d.drawing, c.id).reply;
+        const Json reply = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(c.id), {c.id}).reply;
         std::string out;
         for (const Json& module : reply.value("modules", Json::array())) {
             if (!out.empty()) out += " | ";

@@ -604,11 +604,41 @@ TEST(ElementToolbarWiring, ToolbarViewOfTheSelection) {
     EXPECT_FALSE(slice.context.axis_ranges);
 }
 
+// The value scale the toolbar keeps: the cached layout's primary value
+// axis and the range its ticks were computed over; nothing for a chart
+// without cartesian layout or for a direct-label selection.
+TEST(ElementToolbarWiring, ValueAxisOfTheToolbarContext) {
+    struct Case {
+        const char* type;
+        const char* patch;
+        const char* hit;
+        bool has_value_axis;
+        std::pair<double, double> range;  // layout and tick range alike
+    };
+    const Case cases[] = {
+        {"stackedBar", R"({"seriesData": [["", "A", "B"], ["s", 3, 17]]})", "segment-0-0", true, {0, 20}},
+        {"stackedBar", R"({"seriesData": [["", "A", "B"], ["s", -40, 75]]})", "segment-0-1", true, {-40, 80}},
+        {"stackedBar", R"({"orientation": "horizontal", "seriesData": [["", "A", "B"], ["s", 3, 17]]})", "segment-0-0", true, {0, 20}},
+        {"line", R"({"seriesData": [["", "Q1", "Q2"], ["a", 120, 480]]})", "plotArea", true, {0, 500}},
+        {"line", R"({"seriesData": [["", "Q1", "Q2"], ["a", 120, 480]]})", "directLabel-0", false, {0, 0}},
+        {"pie", "null", "slice-0", false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.patch + " " + c.hit);
+        const testing::Drawn d = testing::drawn_default(c.type, J(c.patch));
+        const toolbar::ElementToolbar view =
+            toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(c.hit), {c.hit});
+        EXPECT_EQ(view.context.has_value_axis, c.has_value_axis);
+        EXPECT_EQ(view.context.layout_value_range, c.range);
+        EXPECT_EQ(view.context.axis_range, c.range);
+    }
+}
+
 // A press on the element toolbar's items of a default chart: a list item
 // takes an option, a button none; anything else changes nothing.
 TEST(ElementToolbarWiring, PressesBecomeEdits) {
     const testing::Drawn d = testing::drawn_default("stackedBar");
-    const toolbar::ElementToolbar value_label = toolbar::element_module_toolbar(d.document, d.drawing, "axisLabel-left-2");
+    const toolbar::ElementToolbar value_label = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("axisLabel-left-2"), {"axisLabel-left-2"});
     const toolbar::ToolbarItem* format = toolbar::element_toolbar_item(value_label, "numberFormat.format");
     ASSERT_NE(format, nullptr);
     const auto& options = std::get<toolbar::ListValue>(format->value).options;
@@ -634,7 +664,7 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     // The waterfall's total row label is a text cell of the chart's series
     // table: the typed text is written (trimmed), the unchanged text is not.
     const testing::Drawn waterfall = testing::drawn_default("waterfall");
-    const toolbar::ElementToolbar chart = toolbar::element_module_toolbar(waterfall.document, waterfall.drawing, "plotArea");
+    const toolbar::ElementToolbar chart = toolbar::toolbar_view_for_selection(waterfall.document, waterfall.drawing, std::string("plotArea"), {"plotArea"});
     const std::string total_label = "generalChart.seriesVisibility.total.label";
     const toolbar::ToolbarItem* cell = toolbar::element_toolbar_item(chart, total_label);
     ASSERT_NE(cell, nullptr);
@@ -646,7 +676,7 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     EXPECT_EQ(renamed->writes.at(0).value, "Sum");
     EXPECT_FALSE(toolbar::element_toolbar_press(chart, total_label, std::nullopt, "Total"));
 
-    const toolbar::ElementToolbar category = toolbar::element_module_toolbar(d.document, d.drawing, "axisLabel-bottom-0");
+    const toolbar::ElementToolbar category = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("axisLabel-bottom-0"), {"axisLabel-bottom-0"});
     const auto rotate = toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", std::nullopt);
     ASSERT_TRUE(rotate);
     EXPECT_EQ(rotate->writes.at(0).path, "axes.bottom.labels.fitMechanism");
@@ -655,7 +685,7 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     // A segment's fill: the selected drawn segment "segment-0-1" is the
     // style command's segment "0-1", and the colour lands on that segment
     // alone; the reset stays inert until the segment has a colour of its own.
-    const toolbar::ElementToolbar segment = toolbar::element_module_toolbar(d.document, d.drawing, "segment-0-1");
+    const toolbar::ElementToolbar segment = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("segment-0-1"), {"segment-0-1"});
     const toolbar::ToolbarItem* fill = toolbar::element_toolbar_item(segment, "fillAndStroke.fillColor");
     ASSERT_NE(fill, nullptr);
     const auto& swatches = std::get<toolbar::ListValue>(fill->value).options;

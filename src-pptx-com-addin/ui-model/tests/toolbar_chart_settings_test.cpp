@@ -275,7 +275,7 @@ TEST(ChartSettings, ChartLevelToolbarOfTheDefaultCharts) {
         const Json doc = *chart::default_document_for_type(name);
         const auto drawing = overlay::drawing_from_document_value(doc);
         ASSERT_TRUE(drawing.ok()) << name;
-        const ElementToolbar toolbar = element_module_toolbar(doc, drawing.value(), "plotArea");
+        const ElementToolbar toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string("plotArea"), {"plotArea"});
         ASSERT_EQ(toolbar.groups.size(), 1u) << name;
         EXPECT_EQ(toolbar.groups[0].name, "Chart Settings") << name;
         EXPECT_EQ(toolbar.groups[0].controls.back().id, "generalChart.data") << name;

@@ -78,7 +78,7 @@ TEST(ToolbarControlsOnDefaultCharts, ChoicesWriteTheDocumentAndUndo) {
         const std::string name = std::string(c.chart) + " " + c.item;
         const testing::Drawn d = testing::drawn_default(c.chart, c.patch);
         Json reply;
-        if (c.element != nullptr) reply = element_module_toolbar(d.document, d.drawing, c.element).reply;
+        if (c.element != nullptr) reply = toolbar_view_for_selection(d.document, d.drawing, std::string(c.element), {c.element}).reply;
         else reply = Json{{"modules", Json::array({c.module})}};
         ToolbarContext context;
         context.document = &d.document;

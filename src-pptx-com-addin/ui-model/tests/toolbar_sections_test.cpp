@@ -95,10 +95,10 @@ TEST(ModuleSections, AxisLinesOfTheDefaultCharts) {
         const Json doc = *chart::default_document_for_type(name);
         const auto drawing = overlay::drawing_from_document_value(doc);
         ASSERT_TRUE(drawing.ok()) << name;
-        EXPECT_EQ(element_module_toolbar(doc, drawing.value(), "plotArea").reply.at("general"), true) << name;
+        EXPECT_EQ(toolbar_view_for_selection(doc, drawing.value(), std::string("plotArea"), {"plotArea"}).reply.at("general"), true) << name;
         for (const auto& element : drawing.value().elements) {
             if (!element.id.starts_with("axisLine-")) continue;
-            const ElementToolbar toolbar = element_module_toolbar(doc, drawing.value(), element.id);
+            const ElementToolbar toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string(element.id), {element.id});
             ASSERT_EQ(toolbar.groups.size(), 1u) << name << " " << element.id;
             EXPECT_EQ(toolbar.groups[0].name, "Axis Line");
             const auto& controls = toolbar.groups[0].controls;

@@ -141,7 +141,6 @@ TEST(ToolbarOptions, TypedColoursAndSwatches) {
     EXPECT_EQ(typed_color_value(options_of({"#aabbcc"}), "#AB12CD"), "#ab12cd");
     EXPECT_EQ(current_swatch_color(ChoiceAction{options_of({"red"}), 0}), std::nullopt);
     EXPECT_EQ(current_swatch_color(ChoiceAction{options_of({"#abc", "rgba(1,2,3,0.5)"}), 1}), "#010203");
-    EXPECT_EQ(normalize_kit_color("#abc"), "#AABBCC");
 }
 
 TEST(ToolbarOptions, GroupOfAnElement) {
@@ -209,6 +208,24 @@ TEST(PopupNavigation, MenusStopAtTheEndsPageAndTypeAhead) {
     EXPECT_EQ(menu_nav(rows, 0, 3, MenuNav::Character, "q").kind, Kind::NotHandled);
     EXPECT_EQ(menu_first_selectable(rows_of({{"a", false}, {"b", true}})), 1u);
     EXPECT_EQ(menu_nav(rows_of({{"a", false}}), std::nullopt, 3, MenuNav::Last).kind, Kind::NoHighlight);
+    // Type-ahead compares the whole lower-cased prefix, beyond ASCII too.
+    const auto accented = rows_of({{"Apfel", true}, {"Ärger", true}, {"Äste", true}});
+    EXPECT_EQ(menu_type_ahead(accented, std::nullopt, "ä"), 1u);
+    EXPECT_EQ(menu_type_ahead(accented, 1, "Ä"), 2u);
+    EXPECT_EQ(menu_type_ahead(accented, std::nullopt, "äs"), 2u);
+}
+
+// Separators and headers never take the highlight, even when a caller
+// leaves them enabled (a row's default).
+TEST(PopupNavigation, SeparatorsAndHeadersAreSkippedWhateverTheirEnabledFlag) {
+    auto rows = rows_of({{"Cut", true}, {"", true}, {"Labels", true}, {"Copy", true}});
+    rows[1].kind = KitMenuItemKind::Separator;
+    rows[2].kind = KitMenuItemKind::Header;
+    EXPECT_EQ(menu_nav(rows, 0, 3, MenuNav::Next), (MenuNavResult{Kind::Highlight, 3}));
+    EXPECT_EQ(menu_nav(rows, 3, 3, MenuNav::Previous), (MenuNavResult{Kind::Highlight, 0}));
+    EXPECT_EQ(menu_nav(rows, 0, 1, MenuNav::PageDown), (MenuNavResult{Kind::Highlight, 3}));
+    EXPECT_EQ(menu_nav(rows, 0, 3, MenuNav::Character, "l").kind, Kind::NotHandled);
+    EXPECT_EQ(menu_first_selectable({rows[1], rows[2]}), std::nullopt);
 }
 
 TEST(PopupNavigation, PanelsWrapAndMoveDownToTheNearestButtonOfTheNextRow) {

@@ -23,7 +23,7 @@ std::vector<ToolbarControlGroup> general_toolbar_stand_in(std::string_view chart
         const std::string name(chart_type_name(code));
         types.options.push_back({name, Json(name)});
     }
-    const std::uint8_t code = chart_type_code(chart_type);
+    const std::uint8_t code = parse_chart_type_code(chart_type);
     if (code != 255) types.current = code;
 
     ToolbarControlGroup chart{"Chart", {}};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/id_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 
@@ -54,7 +55,7 @@ bool is_colour_choice(const ToolbarAction& action) {
     bool any = false;
     for (const ToolbarOption& o : choice->options) {
         if (!o.value.is_string()) continue;
-        if (!normalize_kit_color(o.value.get_ref<const std::string&>())) return false;
+        if (!popups::normalize_color_text(o.value.get_ref<const std::string&>())) return false;
         any = true;
     }
     return any;
@@ -233,7 +234,7 @@ void decide(const ToolbarControl& c, KitControl& k) {
         std::uint8_t code = 255;
         if (choice && choice->current && *choice->current < choice->options.size() &&
             choice->options[*choice->current].value.is_string())
-            code = chart_type_code(choice->options[*choice->current].value.get_ref<const std::string&>());
+            code = parse_chart_type_code(choice->options[*choice->current].value.get_ref<const std::string&>());
         if (code != 255) {
             set(KitControlKind::ChartTypeDropdown, 11);
             k.chart_type = code;

@@ -26,6 +26,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/region_order_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_label_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
+#include "src-pptx-com-addin/engine/series/axis_lines.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::toolbar {
@@ -217,22 +218,24 @@ ElementToolbar toolbar_view_for_selection(const Json& document, const chart::Cha
             if (key.starts_with("gridLine-")) gridlines.push_back(key);
     }
     toolbar_context.gridline_scope.first = std::move(gridlines);
-    // Both value scales as laid out: what a level line keeps when it moves
-    // to the other axis.
-    if (const auto layout = menu::cached_chart_layout(document); layout && layout->secondary_scale)
-        toolbar_context.axis_ranges = AxisRanges{layout->value_scale.min, layout->value_scale.max,
-                                                 layout->secondary_scale->min, layout->secondary_scale->max};
+    if (const auto layout = menu::cached_chart_layout(document)) {
+        if (const auto ticks = chart::value_axis_ticks(*layout)) {
+            toolbar_context.has_value_axis = true;
+            toolbar_context.layout_value_range = {layout->value_scale.min, layout->value_scale.max};
+            toolbar_context.axis_range = {ticks->min, ticks->max};
+        }
+        // Both value scales as laid out: what a level line keeps when it
+        // moves to the other axis.
+        if (layout->secondary_scale)
+            toolbar_context.axis_ranges = AxisRanges{layout->value_scale.min, layout->value_scale.max,
+                                                     layout->secondary_scale->min, layout->secondary_scale->max};
+    }
     toolbar_context.category_count = state.category_count;
     toolbar_context.series_count = state.series_count;
     out.sections = module_sections(out.reply, toolbar_context);
     out.groups = kit_groups_of_sections(out.sections);
     out.context = std::move(toolbar_context);
     return out;
-}
-
-ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDrawing& drawing,
-                                      const std::string& element) {
-    return toolbar_view_for_selection(document, drawing, element, {element});
 }
 
 namespace {

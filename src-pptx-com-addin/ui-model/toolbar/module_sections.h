@@ -54,13 +54,12 @@ std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection
 // stands for them (the legend when the selection holds it, else the size
 // key, else the hit element) and the chart's menu state make the toolbar,
 // and the context carries the targets' keys, the swatches, the drawing's
-// axis labels and gridline keys, the counts and both value ranges.
+// axis labels and gridline keys, the counts, the primary value axis as
+// its ticks were computed and, with a secondary axis, both value ranges.
+// One selected element is the selection {hit_id} ("plotArea": the chart's).
 ElementToolbar toolbar_view_for_selection(const Json& document, const chart::ChartDrawing& drawing,
                                           const std::optional<std::string>& hit_id,
                                           const std::vector<std::string>& selected_ids);
-// The toolbar of one selected element ("plotArea": the chart's).
-ElementToolbar element_module_toolbar(const Json& document, const chart::ChartDrawing& drawing,
-                                      const std::string& element);
 
 // The item of the toolbar with the id (sections in order, first match), or
 // none.

@@ -14,7 +14,7 @@ namespace {
 
 using Kind = MenuNavResult::Kind;
 
-bool selectable(const KitMenuItem& row) { return row.enabled; }
+bool selectable(const KitMenuItem& row) { return menu_row_selectable(row); }
 
 MenuNavResult keep(std::optional<std::size_t> current) {
     return current ? MenuNavResult{Kind::Highlight, *current} : MenuNavResult{Kind::NoHighlight, 0};
@@ -86,6 +86,8 @@ std::pair<std::vector<KitMenuItem>, std::vector<std::size_t>> popup_rows_from_me
     }
     return {std::move(out), std::move(positions)};
 }
+
+bool menu_row_selectable(const KitMenuItem& row) { return row.enabled && row.kind == KitMenuItemKind::Item; }
 
 std::optional<std::size_t> menu_first_selectable(const std::vector<KitMenuItem>& rows) {
     return page(rows, std::nullopt, 1, +1);

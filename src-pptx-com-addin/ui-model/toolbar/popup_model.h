@@ -33,6 +33,9 @@ enum class PanelNav : std::uint8_t { Tab, ShiftTab, Left, Right, Up, Down, Home,
 // Rows and, per row, its position in the input list.
 std::pair<std::vector<KitMenuItem>, std::vector<std::size_t>> popup_rows_from_menu(const std::vector<Json>& rows);
 
+// Only an enabled item row can be highlighted or activated: never a
+// separator or a header, whatever its enabled flag says.
+bool menu_row_selectable(const KitMenuItem& row);
 MenuNavResult menu_nav(const std::vector<KitMenuItem>& rows, std::optional<std::size_t> current, std::size_t page_size,
                        MenuNav code, std::string_view typed = {});
 std::optional<std::size_t> menu_first_selectable(const std::vector<KitMenuItem>& rows);

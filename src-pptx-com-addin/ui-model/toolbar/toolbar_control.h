@@ -56,13 +56,13 @@ struct ToolbarControlGroup {
 
 // stackedBar 0, stackedBar100 1, clusteredBar 2, line 3, stackedArea 4,
 // stackedArea100 5, waterfall 6, mekko 7, barMekko 8, combo 9, pie 10,
-// donut 11, scatter 12, bubble 13; 255 for any other text.
-std::uint8_t chart_type_code(std::string_view name);
+// donut 11, scatter 12, bubble 13; 255 for any other text (exact,
+// case-sensitive). The ribbon's pictures and the kit's icons use it too.
+std::uint8_t parse_chart_type_code(std::string_view name);
 // The name of a chart type code; "" for 14 and above.
 std::string_view chart_type_name(std::uint8_t code);
-// "#RGB", "#RRGGBB", "rgb(r,g,b)" and "rgba(r,g,b,a)" as "#RRGGBB" (upper case).
-std::optional<std::string> normalize_kit_color(std::string_view text);
-// "#RRGGBB" (or any form normalize_kit_color reads) as four floats, opaque.
+// A colour text (any form `popups::normalize_color_text` reads) as four
+// floats, opaque.
 std::optional<KitColor> parse_kit_hex_color(std::string_view text);
 
 // ---- Option previews and dropdown rows ----

@@ -104,6 +104,13 @@ inline ToolbarItem make_toolbar_item(std::string id, std::string label, ItemValu
 
 // What the builders and the action step read of the current selection.
 struct ToolbarContext {
+    // The primary value axis of the chart's cached cartesian layout: whether
+    // its ticks could be computed, the layout's value-scale range, and the
+    // range the tick computation chose (both pairs zero when not).
+    bool has_value_axis = false;
+    std::pair<double, double> layout_value_range{0, 0};
+    std::pair<double, double> axis_range{0, 0};
+    // Both value scales as laid out, when the chart has a secondary one.
     std::optional<AxisRanges> axis_ranges;
     const Json* document = nullptr;  // the selected chart's document, never null when used
     std::vector<std::string> selected_keys;

@@ -8,6 +8,7 @@
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
 #include "src-pptx-com-addin/ui-model/toolbar/id_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
@@ -23,20 +24,6 @@ namespace {
 constexpr std::array<std::string_view, 14> kChartTypes = {
     "stackedBar", "stackedBar100", "clusteredBar", "line", "stackedArea", "stackedArea100", "waterfall",
     "mekko",      "barMekko",      "combo",        "pie",  "donut",       "scatter",        "bubble"};
-
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-std::optional<int> hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
 
 std::string hex6(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -55,7 +42,7 @@ std::uint32_t channel_byte(float v) {
 
 }  // namespace
 
-std::uint8_t chart_type_code(std::string_view name) {
+std::uint8_t parse_chart_type_code(std::string_view name) {
     for (std::size_t i = 0; i < kChartTypes.size(); ++i)
         if (kChartTypes[i] == name) return std::uint8_t(i);
     return 255;
@@ -63,39 +50,8 @@ std::uint8_t chart_type_code(std::string_view name) {
 
 std::string_view chart_type_name(std::uint8_t code) { return code < kChartTypes.size() ? kChartTypes[code] : std::string_view{}; }
 
-std::optional<std::string> normalize_kit_color(std::string_view text) {
-    text = trim(text);
-    if (starts_with(text, "#")) {
-        const std::string_view digits = text.substr(1);
-        if (digits.size() != 3 && digits.size() != 6) return std::nullopt;
-        std::array<int, 6> d{};
-        for (std::size_t i = 0; i < digits.size(); ++i) {
-            const auto v = hex_digit(digits[i]);
-            if (!v) return std::nullopt;
-            d[i] = *v;
-        }
-        if (digits.size() == 3) return hex6(std::uint32_t(d[0] * 17), std::uint32_t(d[1] * 17), std::uint32_t(d[2] * 17));
-        return hex6(std::uint32_t(d[0] * 16 + d[1]), std::uint32_t(d[2] * 16 + d[3]), std::uint32_t(d[4] * 16 + d[5]));
-    }
-    const bool rgba = starts_with(text, "rgba(");
-    if (!rgba && !starts_with(text, "rgb(")) return std::nullopt;
-    if (text.back() != ')') return std::nullopt;
-    std::string_view inner = text.substr(rgba ? 5 : 4, text.size() - (rgba ? 6 : 5));
-    std::array<std::uint32_t, 3> c{};
-    for (std::size_t i = 0; i < (rgba ? 4u : 3u); ++i) {
-        const std::size_t comma = inner.find(',');
-        const std::string_view part = trim(comma == std::string_view::npos ? inner : inner.substr(0, comma));
-        inner = comma == std::string_view::npos ? std::string_view{} : inner.substr(comma + 1);
-        const auto v = parse_double(part);
-        if (!v || !std::isfinite(*v)) return std::nullopt;
-        if (i < 3) c[i] = std::uint32_t(std::clamp(std::round(*v), 0.0, 255.0));
-        if ((i + 1 < (rgba ? 4u : 3u)) == (comma == std::string_view::npos)) return std::nullopt;
-    }
-    return hex6(c[0], c[1], c[2]);
-}
-
 std::optional<KitColor> parse_kit_hex_color(std::string_view text) {
-    const auto hex = normalize_kit_color(text);
+    const auto hex = popups::normalize_color_text(text);
     if (!hex) return std::nullopt;
     std::uint32_t v = 0;
     std::from_chars(hex->data() + 1, hex->data() + 7, v, 16);
@@ -193,7 +149,7 @@ std::pair<std::vector<KitMenuItem>, std::vector<RowSource>> dropdown_items(const
             row.caption = preview->caption;
         }
         if (chart_type_icons && text) {
-            const std::uint8_t code = chart_type_code(*text);
+            const std::uint8_t code = parse_chart_type_code(*text);
             if (code != 255) row.icon = chart_type_icon(code);
         }
         row.font_preview = font_preview;
@@ -209,7 +165,7 @@ std::optional<std::string> current_swatch_color(const ToolbarAction& action) {
     std::vector<std::string> colors;
     for (const ToolbarOption& o : choice->options) {
         if (!o.value.is_string()) continue;
-        auto c = normalize_kit_color(o.value.get_ref<const std::string&>());
+        auto c = popups::normalize_color_text(o.value.get_ref<const std::string&>());
         if (!c) return std::nullopt;
         colors.push_back(std::move(*c));
     }

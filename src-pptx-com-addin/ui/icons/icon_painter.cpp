@@ -14,9 +14,12 @@ namespace kg::addin::ui {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> kChartTypeNames = {
-    "stackedBar", "stackedBar100", "clusteredBar", "line",  "stackedArea", "stackedArea100", "waterfall",
-    "mekko",      "barMekko",      "combo",        "pie",   "donut",       "scatter",        "bubble"};
+// One glyph per chart type code (the codes of `parse_chart_type_code`).
+std::size_t icon_chart_type_count() {
+    std::size_t n = 0;
+    while (!toolbar::chart_type_name(std::uint8_t(n)).empty()) ++n;
+    return n;
+}
 
 // The glyphs are drawn on a grid 16 units high (one unit is one pixel at
 // 16 pixels), as wide as their aspect ratio: 16 or 20 units. Shapes keep to
@@ -67,7 +70,7 @@ void add_axes(std::vector<Op>& ops) {
 }
 
 std::vector<Glyph> make_glyphs() {
-    std::vector<Glyph> g(kChartTypeNames.size());
+    std::vector<Glyph> g(icon_chart_type_count());
     // stackedBar: three columns of different heights, each of two or three
     // segments.
     g[0] = {1.0,
@@ -230,12 +233,6 @@ std::shared_ptr<const IconPixels> paint(const Glyph& glyph, std::uint16_t icon_i
 }
 
 }  // namespace
-
-std::uint8_t parse_chart_type_code(std::string_view text) {
-    for (std::size_t i = 0; i < kChartTypeNames.size(); ++i)
-        if (kChartTypeNames[i] == text) return std::uint8_t(i);
-    return kUnknownChartType;
-}
 
 std::uint32_t icon_pixel_width(std::uint16_t icon_id, std::uint32_t height) {
     const Glyph* glyph = glyph_of(icon_id);

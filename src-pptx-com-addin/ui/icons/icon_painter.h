@@ -10,16 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
+
 namespace kg::addin::ui {
 
 inline constexpr std::uint8_t kChartTypeIconKind = 11;
 inline constexpr std::uint8_t kUnknownChartType = 255;
 
-// The chart type code of a type name: stackedBar 0, stackedBar100 1,
-// clusteredBar 2, line 3, stackedArea 4, stackedArea100 5, waterfall 6,
-// mekko 7, barMekko 8, combo 9, pie 10, donut 11, scatter 12, bubble 13;
-// 255 for any other text (exact, case-sensitive).
-std::uint8_t parse_chart_type_code(std::string_view text);
+// The chart type code of a type name (the toolbar model's table).
+using toolbar::parse_chart_type_code;
 
 // The icon id of a chart type code's icon: code × 256 + 11.
 constexpr std::uint16_t chart_type_icon_id(std::uint8_t code) {

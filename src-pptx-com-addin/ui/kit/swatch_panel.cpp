@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 
@@ -178,7 +179,7 @@ DrawList color_swatch_panel(const std::vector<SwatchGroup>& groups, const Swatch
                  h.placeholder->top + 4 * s, (h.placeholder->bottom - h.placeholder->top) - 8 * s, 10 * s, 400, false);
         }
     }
-    const auto current_hex = current ? toolbar::normalize_kit_color(*current) : std::nullopt;
+    const auto current_hex = current ? popups::normalize_color_text(*current) : std::nullopt;
     for (std::size_t i = 0; i < layout.cells.size(); ++i) {
         const SwatchCell& cell = layout.cells[i];
         const bool hover = hovered == i;
@@ -187,7 +188,7 @@ DrawList color_swatch_panel(const std::vector<SwatchGroup>& groups, const Swatch
                 cell.group < groups.size() && cell.swatch < groups[cell.group].swatches.size() ? groups[cell.group].swatches[cell.swatch]
                                                                                                : std::string();
             const KitColor colour = swatch_colour(swatch);
-            const bool is_current = current_hex && toolbar::normalize_kit_color(swatch) == current_hex;
+            const bool is_current = current_hex && popups::normalize_color_text(swatch) == current_hex;
             const bool grow = hover && !is_current;
             const KitColor stroke = grow ? (builtin ? KitColor{0, 0, 0, 1} : theme[6]) : (builtin ? KitColor::rgb(0xDDDDDD) : theme[3]);
             out.push_back(RoundRectShape{colour, stroke, float(w), kit_rect(cell.rect, grow ? 0.9 * s : 0.0), float(2 * s)});
