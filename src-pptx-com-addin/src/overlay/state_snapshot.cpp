@@ -248,8 +248,8 @@ Json overlay_json(const OverlayState& s) {
            {"hover_other_px", nullptr},
            {"band", band_json(s)},
            {"selection_painted_ms", optional_number(s.selection_painted_ms)},
-           {"hover", optional_text(s.hover)},
-           {"hover_ms", optional_number(s.hover_ms)},
+           {"hover", optional_text(s.controller.hovered_element_id)},
+           {"hover_ms", optional_number(s.controller.hover_since)},
            {"syncs", s.syncs},
            {"paints", s.paints},
            {"events", s.events},
@@ -471,8 +471,8 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
         if (s.selection)
             outlines.push_back(overlay::box_outline_record(elements, s.selection->element, "selection",
                                                            pixel_mapping(*s.model)));
-        if (s.hover)
-            outlines.push_back(overlay::box_outline_record(elements, *s.hover, "hover", pixel_mapping(*s.model)));
+        if (const auto& hover = s.controller.hovered_element_id)
+            outlines.push_back(overlay::box_outline_record(elements, *hover, "hover", pixel_mapping(*s.model)));
     }
     out["overlay"]["outlines"] = std::move(outlines);
     out["overlay"]["resize_handles_px"] = resize_handle_records(s, false);

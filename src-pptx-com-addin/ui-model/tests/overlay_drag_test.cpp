@@ -147,6 +147,16 @@ TEST_F(ValueHandles, TheAxisEndsSitOnTheAxisLineAndTheMaximumComesFirst) {
     EXPECT_EQ(cursor_for_target(targets[0]), "ns");
 }
 
+TEST_F(ValueHandles, AnAxisWhoseLineIsNotDrawnOffersNoEnds) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["visible"] = false;
+    auto hidden = new_overlay_model("c1", doc.dump(), 100, 50);
+    ASSERT_TRUE(hidden.ok());
+    ASSERT_TRUE(hidden->layout);
+    ASSERT_FALSE(hidden->primary_axis_handles);
+    EXPECT_TRUE(axis_bound_targets(*hidden).empty());
+}
+
 TEST_F(ValueHandles, DraggingTheTopUpSnapsTheInvertedValueToATickFriendlyMaximum) {
     const auto top = axis_bound_targets(*model)[0];
     const chart::Rect plot = model->layout->plot_frame();
