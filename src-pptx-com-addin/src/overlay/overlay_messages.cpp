@@ -92,6 +92,9 @@ void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     if (press_excel_marker(s, p)) return;
     if (!overlay_text_edit_running() && press_overlay_axis_eye(s, p)) return;  // shown on the release
+    // A press ends the hover: what lies under it is pressed now.
+    s.controller.hovered_element_id.reset();
+    s.controller.hover_since.reset();
     s.click_ms = pw::message_clock_now_ms();
     if (press_text_format_bar(p)) return;  // the edit goes on
     if (overlay_text_edit_running()) {
