@@ -6,10 +6,12 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
+#include "src-pptx-com-addin/ui-model/overlay/hidden_axis.h"
 
 namespace kg::addin {
 
@@ -40,6 +42,38 @@ void run_orientation_arrow_command() {
         with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
     }
     with_overlay_state([](OverlayState& s) { run_sync(s, "orientation arrow"); });
+    keep_overlay_awake();
+}
+
+void run_axis_eye_command() {
+    std::string chart_ref, axis_id;
+    Json document;
+    ComPtr<IDispatch> application;
+    const bool read = with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model) return;
+        const std::optional<AxisEyeSpot> eye = overlay_axis_eye(s);
+        if (!eye) return;
+        chart_ref = s.model->chart_ref;
+        axis_id = eye->axis_id;
+        document = s.model->model->document;
+        application = s.application;
+    });
+    if (!read || chart_ref.empty() || axis_id.empty() || !application) return;
+    const std::optional<EditCommand> command = overlay::axis_visibility_command(document, axis_id);
+    if (!command) return;
+    auto outcome = run_guarded(GuardArea::overlay, "show axis eye", [&] {
+        return set_native_chart_property(application.get(), chart_ref, *command, false);
+    });
+    if (outcome && !*outcome) {
+        write_log("WARN", "show axis on " + chart_ref + " failed: " + (*outcome).error().message + " (" +
+                              (*outcome).error().code + ")");
+    } else if (outcome) {
+        with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
+    }
+    with_overlay_state([](OverlayState& s) {
+        s.controller.axis_eye_hover = false;
+        run_sync(s, "show axis eye");
+    });
     keep_overlay_awake();
 }
 

@@ -225,7 +225,8 @@ bool chart_gesture_move(OverlayState& s, pw::Point p, bool pointer_moved) {
         prepare_gesture_snap(s, d);
         prepare_gesture_blueprint(s, d);
         s.dragging = true;
-        s.hover.reset();
+        s.controller.hovered_element_id.reset();
+        s.controller.hover_since.reset();
     }
     gesture_step(s, d, p, pointer_moved);
     // Present, then place the module toolbar: it hides while a drag runs.

@@ -9,6 +9,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
@@ -249,6 +250,8 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     }
     if ((key == VK_F2 || key == vk::enter) && !mods.ctrl && !mods.alt && begin_edit_of_selection()) return true;
     if (key == vk::escape && escape_key()) return true;
+    // Ctrl+A with chart elements selected: all elements like them.
+    if (key == 'A' && mods.ctrl && !mods.alt && !mods.shift && select_all_key()) return true;
     if (is_arrow_key(key) && !mods.ctrl && !mods.alt) {
         std::optional<bool> spacing;
         with_overlay_state([&](OverlayState& s) { spacing = nudge_pressed_spacing(s, key, mods.shift); });

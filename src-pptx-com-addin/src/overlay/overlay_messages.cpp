@@ -9,12 +9,14 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
@@ -27,6 +29,7 @@
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
@@ -56,6 +59,13 @@ std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState
                      (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};
 }
 
+// The axis eye of the selected value axis lies under a screen point.
+bool axis_eye_under(OverlayState& s, pw::Point p) {
+    if (!s.model || !s.model->selected || !s.visible) return false;
+    place_overlay_controller(s);
+    return overlay::axis_eye_hit(s.controller, p.x, p.y);
+}
+
 std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
     auto pt = point_on_shown_chart(s, p);
     if (!pt || !s.model->model) return std::nullopt;
@@ -81,6 +91,10 @@ bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
 void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     if (press_excel_marker(s, p)) return;
+    if (!overlay_text_edit_running() && press_overlay_axis_eye(s, p)) return;  // shown on the release
+    // A press ends the hover: what lies under it is pressed now.
+    s.controller.hovered_element_id.reset();
+    s.controller.hover_since.reset();
     s.click_ms = pw::message_clock_now_ms();
     if (press_text_format_bar(p)) return;  // the edit goes on
     if (overlay_text_edit_running()) {
@@ -253,7 +267,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // The frame grips reach a little beyond the chart.
                 take = text_format_bar_holds(pw::UnpackPoint(l)) ||
                        convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
-                       excel_marker_at(s, pw::UnpackPoint(l)) ||
+                       excel_marker_at(s, pw::UnpackPoint(l)) || overlay_axis_eye_pressed(s) ||
+                       axis_eye_under(s, pw::UnpackPoint(l)) ||
                        point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });
@@ -296,12 +311,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) {
                 if (s.tc_button.pressed != BadgePart::none) return update_convert_hover(s, screen_point(s, l));
                 if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l))) {
-                    std::optional<std::string> hover = element_under(s, screen_point(s, l));
-                    if (hover != s.hover) {
-                        s.hover_ms = hover ? std::optional(pw::message_clock_now_ms()) : std::nullopt;
-                        s.hover_painted_ms.reset();
-                    }
-                    s.hover = std::move(hover);
+                    if (!s.press_held) overlay_hover_at(s, screen_point(s, l), s.hwnd);
                     update_convert_hover(s, screen_point(s, l));
                 }
             });
@@ -367,13 +377,23 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             std::optional<pw::Point> at;
             std::optional<BadgePart> badge;
             std::optional<std::string> marker;
+            bool eye_pressed = false, eye_click = false;
             ComPtr<IDispatch> app;
             with_overlay_state([&](OverlayState& s) {
                 at = screen_point(s, l);
+                if ((eye_pressed = overlay_axis_eye_pressed(s))) {
+                    eye_click = release_overlay_axis_eye(s, *at);
+                    return;
+                }
                 badge = release_convert_badge(s, *at);
                 if (!badge) marker = release_excel_marker(s, *at);
                 app = s.application;
             });
+            if (eye_pressed) {
+                if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
+                if (eye_click) run_axis_eye_command();
+                return pw::LResult(0);
+            }
             if (badge) {
                 run_convert_badge_action(*badge);
                 return pw::LResult(0);
@@ -400,6 +420,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 s.dragging = false;
                 s.tc_button.pressed = BadgePart::none;
                 s.excel_marker_pressed = false;
+                s.controller.axis_eye_pressed = false;
             });
             return pw::LResult(0);
         case kOverlayEvent:

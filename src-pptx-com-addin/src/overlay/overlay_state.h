@@ -26,6 +26,7 @@
 #include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "toolkit/paint/paint_list.h"
@@ -161,7 +162,7 @@ struct OverlayState {
     // Counters and times.
     std::uint64_t syncs = 0, paints = 0, events = 0, win_events = 0;
     std::string last_sync_reason;
-    std::optional<double> outline_since_ms, click_ms, selection_painted_ms, hover_ms;
+    std::optional<double> outline_since_ms, click_ms, selection_painted_ms;
     std::optional<double> click_painted_ms, hover_painted_ms;  // the first paint after the click, the hover
     // The shown chart.
     std::optional<ShownChart> model;
@@ -173,7 +174,12 @@ struct OverlayState {
     bool dragging = false;  // a handle drag in progress: no sync runs
     // Interaction.
     std::optional<OverlaySelection> selection;
-    std::optional<std::string> clicked_element, hover;
+    std::optional<std::string> clicked_element;
+    // The overlay model's controller (controller_link): the shown chart's
+    // model and placement, the model's chart list, hover (the hovered
+    // element is its `hovered_element_id`, since `hover_since`) and the
+    // axis eye's press.
+    overlay::OverlayController controller;
     std::optional<RightPress> right_press;  // consumed by +3
     // A press on the edited chart outside the edited text: kept while the
     // edit ends (the chart may be drawn anew) and replayed by +5 after it.

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
@@ -18,6 +19,9 @@
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
@@ -135,6 +139,8 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
     return out;
 }
 
+RectPt present_rect_pt(const chart::Rect& r) { return RectPt{r.x, r.y, r.width, r.height}; }
+
 tk::Color present_tk_colour(const overlay::PaintColour& c) { return tk::Color{c.r, c.g, c.b, c.a}; }
 
 // Rounded rectangles and polylines of the overlay's paint items as the
@@ -165,9 +171,21 @@ void add_paint_items(OverlayPaint& out, const std::vector<overlay::PaintItem>& i
             stroke.color = present_tk_colour(line->stroke_colour);
             stroke.width = line->stroke_width;
             stroke.cap = tk::LineCap::Round;
-            for (const overlay::PaintPath& run : line->paths)
+            for (const overlay::PaintPath& run : line->paths) {
                 for (std::size_t i = 1; i < run.size(); ++i)
                     out.list.add(tk::LineShape{{run[i - 1].x, run[i - 1].y}, {run[i].x, run[i].y}, stroke});
+                if (line->closed && run.size() > 2)
+                    out.list.add(tk::LineShape{{run.back().x, run.back().y}, {run.front().x, run.front().y}, stroke});
+            }
+        } else if (const auto* dot = std::get_if<overlay::CircleItem>(&item)) {
+            std::optional<tk::Stroke> stroke;
+            if (dot->stroke_width > 0) {
+                stroke = tk::Stroke{};
+                stroke->color = present_tk_colour(dot->stroke_colour);
+                stroke->width = dot->stroke_width;
+            }
+            out.list.add(tk::CircleShape{{dot->centre.x, dot->centre.y}, dot->radius,
+                                         present_tk_colour(dot->fill_colour), stroke});
         }
     }
 }
@@ -229,17 +247,27 @@ OverlayPaint overlay_paint(const OverlayState& state) {
         add_outline(out, frame, kOutline, scale, true);
         return out;
     }
-    for (const OtherChart& other : state.other_charts)
-        if (other.key != shown.chart) add_outline(out, rect_pt_to_px(shown.mapping, other.frame), kOutline, 1.5 * scale, false);
+    // The other charts of the selection from the model's chart list (its
+    // first entry is the shown chart), the chart another of whose the
+    // pointer rests on, and the selected elements, as the controller has
+    // them (`place_overlay_controller` ran before).
+    const overlay::OverlayController& c = state.controller;
+    const std::string own_id = shown.model ? shown.model->chart_id : std::string();
+    for (const overlay::SelectedChart& other : c.placement.view.charts)
+        if (other.chart_id != own_id)
+            add_outline(out, rect_pt_to_px(shown.mapping, present_rect_pt(other.box)), kOutline, 1.5 * scale, false);
+    if (c.hover_outline) add_outline(out, rect_pt_to_px(shown.mapping, present_rect_pt(*c.hover_outline)), kOutline, scale, true);
     add_outline(out, frame, kOutline, 1.5 * scale, false);
-    if (state.selection && shown.model) {
-        const std::vector<std::string> ids = state.selection->ids();
-        for (const auto& e : shown.model->elements) {
-            if (std::find(ids.begin(), ids.end(), e.id) == ids.end()) continue;
-            add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}), kElement, 1.5 * scale, false);
-        }
-    }
+    for (const overlay::OverlayElement* e : overlay::current_selection_elements(c))
+        add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e->x, e->y, e->width, e->height}), kElement, 1.5 * scale, false);
     if (state.other_charts.size() < 2) add_handles(out, frame, scale);  // as frame_handles_shown
+    if (const std::optional<overlay::OverlayPoint> eye = overlay::axis_eye_center(c)) {
+        add_paint_items(out, overlay::show_axis_button_shapes(float(eye->x), float(eye->y), float(scale),
+                                                              c.axis_eye_hover || c.axis_eye_pressed));
+        const auto r = std::int32_t(std::ceil(10 * scale));
+        grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(eye->x)) - r, std::int32_t(std::floor(eye->y)) - r,
+                                               std::int32_t(std::ceil(eye->x)) + r, std::int32_t(std::ceil(eye->y)) + r});
+    }
     if (const auto button = direct_label_side_button(state)) {
         const pw::Rect px = rect_pt_to_px(shown.mapping, button->box);
         add_paint_items(out, menu::direct_label_side_button_paint(
@@ -272,6 +300,7 @@ void present_overlay(OverlayState& state) {
     } else if (state.hidden_reason.empty()) {
         state.hidden_reason = "background";
     }
+    place_overlay_controller(state);
     OverlayPaint paint = may_show ? overlay_paint(state) : OverlayPaint{};
     // The Convert suggestion shows with the chart, or alone when no chart of ours is shown.
     if (may_show) add_excel_marker_paint(state, paint);
@@ -309,7 +338,7 @@ void present_overlay(OverlayState& state) {
     if (state.selection) state.selection_painted_ms = now;
     if (state.click_ms && (!state.click_painted_ms || *state.click_painted_ms < *state.click_ms))
         state.click_painted_ms = now;
-    if (state.hover_ms && !state.hover_painted_ms) state.hover_painted_ms = now;
+    if (state.controller.hover_since && !state.hover_painted_ms) state.hover_painted_ms = now;
     state.visible = true;
     state.surface_px = window;
     state.painted_items = std::pair{std::move(list), window};

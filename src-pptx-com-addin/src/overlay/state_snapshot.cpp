@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
@@ -248,8 +249,8 @@ Json overlay_json(const OverlayState& s) {
            {"hover_other_px", nullptr},
            {"band", band_json(s)},
            {"selection_painted_ms", optional_number(s.selection_painted_ms)},
-           {"hover", optional_text(s.hover)},
-           {"hover_ms", optional_number(s.hover_ms)},
+           {"hover", optional_text(s.controller.hovered_element_id)},
+           {"hover_ms", optional_number(s.controller.hover_since)},
            {"syncs", s.syncs},
            {"paints", s.paints},
            {"events", s.events},
@@ -329,6 +330,18 @@ Json overlay_json(const OverlayState& s) {
                              {"height", button->box.height}}},
                  {"px", int_rect(rect_pt_to_px(shown.mapping, button->box))},
                  {"angle", button->angle}};
+    // The axis eye of the selected value axis as last painted: its centre in
+    // slide points and pixels, the axis it shows, hovered or pressed.
+    if (s.visible)
+        if (const std::optional<overlay::OverlayPoint> eye = overlay::axis_eye_center(s.controller)) {
+            const overlay::OverlayPoint pt = s.controller.placement.view.to_pt(*eye);
+            const overlay::AxisHandleInfo* info = overlay::axis_handles_for_selection(s.controller);
+            o["axis_eye"] = Json{{"pt", Json::array({overlay::snapshot_number(pt.x), overlay::snapshot_number(pt.y)})},
+                                 {"px", Json::array({overlay::snapshot_round(eye->x), overlay::snapshot_round(eye->y)})},
+                                 {"axis", info ? Json(info->side) : Json(nullptr)},
+                                 {"hover", s.controller.axis_eye_hover},
+                                 {"pressed", s.controller.axis_eye_pressed}};
+        }
     return o;
 }
 
@@ -471,8 +484,8 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
         if (s.selection)
             outlines.push_back(overlay::box_outline_record(elements, s.selection->element, "selection",
                                                            pixel_mapping(*s.model)));
-        if (s.hover)
-            outlines.push_back(overlay::box_outline_record(elements, *s.hover, "hover", pixel_mapping(*s.model)));
+        if (const auto& hover = s.controller.hovered_element_id)
+            outlines.push_back(overlay::box_outline_record(elements, *hover, "hover", pixel_mapping(*s.model)));
     }
     out["overlay"]["outlines"] = std::move(outlines);
     out["overlay"]["resize_handles_px"] = resize_handle_records(s, false);

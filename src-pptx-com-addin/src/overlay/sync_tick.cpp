@@ -213,7 +213,8 @@ void sync_tick(OverlayState& state, std::string_view reason) {
         }
         if (several) {
             state.selection.reset();
-            state.hover.reset();
+            state.controller.hovered_element_id.reset();
+            state.controller.hover_since.reset();
             read_other_charts(state, keys);
         } else {
             state.other_charts.clear();

@@ -182,15 +182,6 @@ bool move_value_drag(HandleDrag& drag, double cx, double cy);
 
 }  // namespace
 
-namespace {
-
-std::string drag_chart_type_or_default(const Json& document) {
-    const Json* type = get_path_value(document, "chartType");
-    return type && type->is_string() ? type->get<std::string>() : std::string("stackedBar");
-}
-
-}  // namespace
-
 OverlayPoint chart_px_to_slide_pt(const OverlayModel& model, double x, double y) {
     return {model.left_pt + kDragPtPerPx * x, model.top_pt + kDragPtPerPx * y};
 }
@@ -203,10 +194,9 @@ std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out;
     const auto side = primary_value_side(model);
     if (!side) return out;
-    // Only where the chart type lets the axis' range be dragged.
-    if (model.primary_axis_handles ? !model.primary_axis_handles->draggable
-                                   : !handles::range_axis_draggable(drag_chart_type_or_default(model.document), "primaryRange"))
-        return out;
+    // Only on an axis whose line is drawn (it has a handle record) and
+    // where the chart type lets the axis' range be dragged.
+    if (!model.primary_axis_handles || !model.primary_axis_handles->draggable) return out;
     const handles::AxisGeometry g = axis_geometry(*model.layout, side_code(*side, model.layout->value_scale.horizontal));
     const bool across = !handles::axis_side_is_vertical(g.side);
     std::vector<AxisBoundEntry> ends;

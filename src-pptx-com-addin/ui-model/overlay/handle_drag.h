@@ -46,7 +46,8 @@ OverlayPoint slide_pt_to_chart_px(const OverlayModel& model, OverlayPoint pt);
 
 // The primary value axis' maximum and minimum handles (in that order: the
 // maximum wins where both overlap), at the axis line's ends; none without
-// a layout.
+// a layout, without a drawn axis line (no handle record) or where the
+// chart type's range axis is not draggable.
 std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model);
 // A target per drawn level line ("annotation-hll-line-<key>-line"), over its box
 // grown to 8 pixels across the line.

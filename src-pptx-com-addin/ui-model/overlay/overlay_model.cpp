@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_break_geometry.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
@@ -76,6 +78,16 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
         model.axis_break = axis_break_record(*layout, model.document);
         model.pie_measure = pie_measure_record(*layout);
         model.annotation_measure = annotation_measure_record(*layout);
+        // Every value axis side a chart with axes uses can be clicked: a
+        // side the drawing draws no line for (a hidden axis) gets a line
+        // target on the plot area's edge, and the axis records are read
+        // from them. A chart that draws no axis line at all (a pie) has no
+        // axes to offer.
+        const bool draws_axes = std::any_of(model.elements.begin(), model.elements.end(),
+                                            [](const OverlayElement& e) { return e.id.starts_with("axisLine-"); });
+        if (draws_axes)
+            model.elements = add_axis_line_targets(model.elements, drawing.value(), left_pt, top_pt,
+                                                   axis_line_sides(model.document));
         model.primary_axis_handles =
             axis_handles_primary_range(model.document, *layout, model.elements, left_pt, top_pt);
         if (model.primary_axis_handles) {

@@ -147,6 +147,21 @@ TEST_F(ValueHandles, TheAxisEndsSitOnTheAxisLineAndTheMaximumComesFirst) {
     EXPECT_EQ(cursor_for_target(targets[0]), "ns");
 }
 
+TEST_F(ValueHandles, TheEndsNeedTheAxisRecord) {
+    // A hidden axis is read from its line target on the plot's edge; a
+    // model without the axis' record offers no ends, whatever the chart
+    // type allows.
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["visible"] = false;
+    auto hidden = new_overlay_model("c1", doc.dump(), 100, 50);
+    ASSERT_TRUE(hidden.ok());
+    ASSERT_TRUE(hidden->primary_axis_handles);
+    EXPECT_EQ(axis_bound_targets(*hidden).size(), 2u);
+    OverlayModel without = std::move(*hidden);
+    without.primary_axis_handles.reset();
+    EXPECT_TRUE(axis_bound_targets(without).empty());
+}
+
 TEST_F(ValueHandles, DraggingTheTopUpSnapsTheInvertedValueToATickFriendlyMaximum) {
     const auto top = axis_bound_targets(*model)[0];
     const chart::Rect plot = model->layout->plot_frame();

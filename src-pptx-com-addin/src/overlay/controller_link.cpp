@@ -1,0 +1,210 @@
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
+
+#include <algorithm>
+
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_hover.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+namespace ov = overlay;
+
+namespace {
+
+constexpr std::string_view kLinkRefPrefix = "pptcom:";
+
+// The model names a chart by its id, the overlay by "pptcom:<id>".
+std::string link_chart_id_of_ref(std::string_view ref) {
+    if (ref.starts_with(kLinkRefPrefix)) ref.remove_prefix(kLinkRefPrefix.size());
+    return std::string(ref);
+}
+
+ov::ChartIdentity link_identity_of(const ChartKey& key) {
+    return ov::ChartIdentity{std::uint64_t(key.slide_id), std::uint64_t(key.shape_id)};
+}
+
+std::optional<ChartKey> link_key_of_identity(const ov::ChartIdentity& id) {
+    for (const ChartMapEntry& e : chart_map().entries)
+        if (e.key && link_identity_of(*e.key) == id) return e.key;
+    return std::nullopt;
+}
+
+chart::Rect link_rect_of(const RectPt& r) { return chart::Rect{r.left, r.top, r.width, r.height}; }
+
+// The slide as the chart map last read it: the chart under a screen point
+// (a point over the overlay window is looked up in the slide pane beneath
+// it), shapes covering a chart, the charts the overlay has selected.
+class LinkSlideHost final : public ov::SlideHost {
+public:
+    std::optional<ov::ChartTarget> chart_at_point(std::int32_t x, std::int32_t y, std::uintptr_t window) override {
+        pw::Hwnd hwnd = pw::Hwnd(window);
+        if (!hwnd || hwnd == overlay_hwnd()) hwnd = chart_map().pane_window;
+        if (!hwnd) return std::nullopt;
+        const std::optional<ChartAtPoint> hit = chart_at_screen_point(hwnd, pw::Point{x, y});
+        if (!hit) return std::nullopt;
+        return ov::ChartTarget{link_chart_id_of_ref(hit->chart_ref), link_identity_of(hit->key), link_rect_of(hit->rect)};
+    }
+    bool chart_covered_at(std::int32_t x, std::int32_t y, const ov::ChartIdentity& chart) override {
+        const std::optional<ChartKey> key = link_key_of_identity(chart);
+        return key && chart_covered_at_screen_point(pw::Point{x, y}, *key);
+    }
+    std::optional<chart::Rect> text_edit_box() override { return std::nullopt; }
+    bool is_chart_selected(const ov::ChartIdentity& chart) override {
+        const std::vector<ChartKey> keys = selected_chart_keys();
+        return std::any_of(keys.begin(), keys.end(), [&](const ChartKey& k) { return link_identity_of(k) == chart; });
+    }
+};
+
+LinkSlideHost& link_slide_host() {
+    thread_local LinkSlideHost host;
+    return host;
+}
+
+}  // namespace
+
+ov::ElementSelection element_selection_of_ids(const std::vector<std::string>& ids) {
+    if (ids.size() == 1) return ov::ElementSelection::element(ids.front());
+    std::vector<ov::ElementSelection> entries;
+    entries.reserve(ids.size());
+    for (const std::string& id : ids) entries.push_back(ov::ElementSelection::element(id));
+    return ov::ElementSelection::list(std::move(entries));
+}
+
+std::optional<OverlaySelection> overlay_selection_of(const ov::ElementSelection& selection,
+                                                     const std::vector<ov::OverlayElement>& elements,
+                                                     const std::string& chart_ref, const std::string& last) {
+    std::vector<std::string> ids;
+    for (std::string& id : ov::selected_overlay_elements(selection, elements))
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+    if (ids.empty()) return std::nullopt;
+    OverlaySelection out{chart_ref, std::find(ids.begin(), ids.end(), last) != ids.end() ? last : ids.front()};
+    if (ids.size() > 1) out.elements = std::move(ids);
+    return out;
+}
+
+void place_overlay_controller(OverlayState& state) {
+    ov::OverlayController& c = state.controller;
+    c.slide_host = &link_slide_host();
+    if (!c.hooks.now_ms) c.hooks.now_ms = [] { return pw::message_clock_now_ms(); };
+    if (!state.model || !state.model->model) {
+        c.model.reset();
+        c.placement = ov::OverlayPlacement{};
+        c.selection.reset();
+        c.companions.clear();
+        c.enabled = false;
+        return;
+    }
+    const ShownChart& shown = *state.model;
+    c.model = shown.model;
+    ov::OverlayPlacement& p = c.placement;
+    const pw::Rect box = rect_pt_to_px(shown.mapping, shown.frame);
+    p.box = ov::PixelHitBox{box.left, box.top, box.right, box.bottom};
+    p.identity = link_identity_of(shown.chart);
+    p.view.origin_x = shown.mapping.origin_x;
+    p.view.origin_y = shown.mapping.origin_y;
+    p.view.per_point_x = shown.mapping.scale_x;
+    p.view.per_point_y = shown.mapping.scale_y;
+    p.view.dpi = shown.dpi;
+    p.view.engaged = shown.selected;
+    // The model's chart list: the shown chart first, then the others of the
+    // selection with the frames the sync read.
+    std::vector<ov::SelectedChart> charts;
+    c.companions.clear();
+    if (shown.selected) charts.push_back({shown.model->chart_id, link_rect_of(shown.frame)});
+    for (const OtherChart& other : state.other_charts) {
+        if (other.key == shown.chart) continue;
+        ov::SelectedChart entry{link_chart_id_of_ref(other.chart_id), link_rect_of(other.frame)};
+        charts.push_back(entry);
+        c.companions.push_back(std::move(entry));
+    }
+    ov::set_selected_charts(p.view, charts);
+    if (state.selection && state.selection->chart_ref == shown.chart_ref)
+        c.selection = ov::ControllerSelection{shown.model->chart_id, element_selection_of_ids(state.selection->ids())};
+    else
+        c.selection.reset();
+    c.enabled = state.hidden_reason.empty();
+    if (state.hidden_reason == "editing" || overlay_text_edit_running())
+        c.mode_text = "editing";
+    else
+        c.mode_text.reset();
+}
+
+void overlay_hover_at(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    const std::optional<std::string> before = c.hovered_element_id;
+    const std::optional<ov::ChartIdentity> chart_before = c.hovered_chart;
+    ov::overlay_pointer_hover(c, p.x, p.y, std::uintptr_t(window));
+    if (c.hovered_element_id != before) state.hover_painted_ms.reset();
+    // With no chart of the overlay's selected, the chart under the pointer
+    // is shown as hovered (the sync shows it).
+    if (!c.placement.view.engaged && c.hovered_chart != chart_before) {
+        state.hover_chart = c.hovered_chart ? link_key_of_identity(*c.hovered_chart) : std::nullopt;
+        c.post_wake = false;
+        run_sync(state, "hover");
+        return;
+    }
+    if (std::exchange(c.post_wake, false)) keep_overlay_awake();
+    if (std::exchange(c.needs_repaint, false)) present_overlay(state);
+    c.result_pending = false;
+}
+
+bool select_all_key() {
+    bool taken = false;
+    with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model || !s.visible || !s.selection || s.dragging) return;
+        if (s.selection->chart_ref != s.model->chart_ref) return;
+        place_overlay_controller(s);
+        ov::OverlayController& c = s.controller;
+        const ov::ElementSelection before = c.selection->spec;
+        if (!ov::select_all_like_selection(c)) return;
+        c.needs_repaint = false;
+        std::optional<OverlaySelection> widened =
+            overlay_selection_of(c.selection->spec, s.model->model->elements, s.model->chart_ref, s.selection->element);
+        if (!widened || widened->ids() == s.selection->ids()) return;
+        s.selection = std::move(widened);
+        s.painted_items.reset();
+        taken = true;
+        request_sync(s, s.model->chart_ref, "select_all");
+    });
+    return taken;
+}
+
+std::optional<AxisEyeSpot> overlay_axis_eye(OverlayState& state) {
+    place_overlay_controller(state);
+    const ov::OverlayController& c = state.controller;
+    const std::optional<ov::OverlayPoint> at = ov::axis_eye_center(c);
+    const ov::AxisHandleInfo* info = ov::axis_handles_for_selection(c);
+    if (!at || !info) return std::nullopt;
+    return AxisEyeSpot{at->x, at->y, info->side};
+}
+
+bool press_overlay_axis_eye(OverlayState& state, pw::Point p) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    if (!ov::press_axis_eye(c, p.x, p.y)) return false;
+    c.capture_request = 2;
+    pw::SetCapture(state.hwnd);
+    return true;
+}
+
+bool release_overlay_axis_eye(OverlayState& state, pw::Point p) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    const bool click = ov::release_axis_eye(c, p.x, p.y);
+    c.capture_request = 2;
+    return click;
+}
+
+bool overlay_axis_eye_pressed(const OverlayState& state) { return state.controller.axis_eye_pressed; }
+
+}  // namespace kg::addin

@@ -1,0 +1,60 @@
+// The overlay's `OverlayController` (`OverlayState::controller`) kept in
+// step with what the last sync showed: the shown chart's model, its
+// placement, the model's chart list (the charts of the selection with the
+// frames the sync read), the selected elements and the overlay's mode. The
+// overlay window moves with what it paints, so the controller's pixels are
+// screen pixels (the shown chart's mapping). Painting, hover, the axis eye
+// and the model's select-all all read the controller through here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+
+namespace kg::addin {
+
+// The model's selection of the overlay's element ids: one id, or a list of
+// them in order.
+overlay::ElementSelection element_selection_of_ids(const std::vector<std::string>& ids);
+// The overlay's selection of what a model selection names on these
+// elements: the ids in order without repeats; `last` (the element clicked
+// last, which the toolbar follows) stays the clicked one when it is among
+// them, else the first is. None when the selection names nothing.
+std::optional<OverlaySelection> overlay_selection_of(const overlay::ElementSelection& selection,
+                                                     const std::vector<overlay::OverlayElement>& elements,
+                                                     const std::string& chart_ref, const std::string& last);
+
+// Brings the controller up to date with the state (cheap: no layout, the
+// model is shared). Without a shown chart the controller has no model.
+void place_overlay_controller(OverlayState& state);
+
+// A pointer move at a screen point, over `window`, with no button held:
+// the controller's hover (`overlay_pointer_hover`); the hovered element's
+// first paint is timed again when it changed.
+void overlay_hover_at(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
+
+// Ctrl+A with elements of the shown chart selected: the model's select-all
+// widens the selection (marks to their series, then to all series; labels
+// likewise) and the overlay syncs. False (the key goes on) without such a
+// selection, for the plot area, or when nothing changes.
+bool select_all_key();
+
+// The axis eye of the selected value axis: where it is (screen pixels) and
+// which axis it stands for (its key under `axes`).
+struct AxisEyeSpot {
+    double x = 0, y = 0;
+    std::string axis_id;
+};
+std::optional<AxisEyeSpot> overlay_axis_eye(OverlayState& state);
+// A press on the eye: armed (the capture is taken) and true.
+bool press_overlay_axis_eye(OverlayState& state, platform::window::Point p);
+// The release of a press on the eye: true when it is a click (released on
+// the eye); the press is over either way.
+bool release_overlay_axis_eye(OverlayState& state, platform::window::Point p);
+bool overlay_axis_eye_pressed(const OverlayState& state);
+
+}  // namespace kg::addin
