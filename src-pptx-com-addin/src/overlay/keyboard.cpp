@@ -234,6 +234,26 @@ bool escape_key() {
     return true;
 }
 
+namespace {
+
+// Ctrl+A with elements of the shown chart selected: the selection grows by
+// one step of its kind (a bar, its series, every series); the key is ours.
+bool expand_selected_elements() {
+    if (text_selection_active()) return false;
+    bool taken = false;
+    with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model || !s.selection || !s.visible || s.dragging) return;
+        if (s.selection->chart_ref != s.model->chart_ref || s.selection->element == "plotArea") return;
+        s.selection = expand_overlay_selection(*s.selection, s.model->model->elements);
+        s.painted_items.reset();
+        pw::PostMessage(s.hwnd, kOverlayInput, 0, 0);
+        taken = true;
+    });
+    return taken;
+}
+
+}  // namespace
+
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
     if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
@@ -248,6 +268,7 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
         }
     }
     if ((key == VK_F2 || key == vk::enter) && !mods.ctrl && !mods.alt && begin_edit_of_selection()) return true;
+    if (key == 'A' && mods.ctrl && !mods.alt && !mods.shift && expand_selected_elements()) return true;
     if (key == vk::escape && escape_key()) return true;
     if (is_arrow_key(key) && !mods.ctrl && !mods.alt) {
         std::optional<bool> spacing;

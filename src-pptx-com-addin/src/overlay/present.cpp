@@ -233,7 +233,7 @@ OverlayPaint overlay_paint(const OverlayState& state) {
         if (other.key != shown.chart) add_outline(out, rect_pt_to_px(shown.mapping, other.frame), kOutline, 1.5 * scale, false);
     add_outline(out, frame, kOutline, 1.5 * scale, false);
     if (state.selection && shown.model) {
-        const std::vector<std::string> ids = state.selection->ids();
+        const std::vector<std::string> ids = outlined_selection_ids(*state.selection, shown.model->elements);
         for (const auto& e : shown.model->elements) {
             if (std::find(ids.begin(), ids.end(), e.id) == ids.end()) continue;
             add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}), kElement, 1.5 * scale, false);
