@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
+#include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
@@ -403,9 +404,10 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
         // press selects the element under it as any press on the chart does,
         // whether or not a drag follows.
         const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
-        const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
-        s.clicked_element = e ? std::optional(e->id) : std::nullopt;
-        if (e) s.selection = OverlaySelection{shown.chart_ref, e->id};
+        if (const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y))
+            select_clicked_element(s, e);
+        else
+            s.clicked_element.reset();
         request_sync(s, shown.chart_ref, "press");
     }
     s.press_held = true;

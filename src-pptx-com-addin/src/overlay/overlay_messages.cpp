@@ -113,17 +113,7 @@ void press(OverlayState& s, pw::Point p) {
     if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
-        const overlay::OverlayElement* hit = element_hit_under(s, p);
-        s.clicked_element = hit ? std::optional<std::string>(hit->id) : std::nullopt;
-        if (hit) {
-            const overlay::ModifierKeys mods = overlay::platform_modifier_keys();
-            const overlay::OverlayModel& m = *s.model->model;
-            s.selection = click_overlay_selection(s.selection, s.model->chart_ref, *hit, m.elements,
-                                                  overlay::value_axis_sides(m), {mods.ctrl, mods.shift},
-                                                  bars_lie_horizontally(m.document));
-        } else {
-            s.selection.reset();
-        }
+        select_clicked_element(s, element_hit_under(s, p));
         pw::SetCapture(s.hwnd);
         request_sync(s, s.model->chart_ref, "press");
         return;
@@ -198,6 +188,19 @@ std::string hex(std::uint32_t v) {
 }
 
 }  // namespace
+
+void select_clicked_element(OverlayState& s, const overlay::OverlayElement* hit) {
+    s.clicked_element = hit ? std::optional<std::string>(hit->id) : std::nullopt;
+    if (!hit || !s.model || !s.model->model) {
+        s.selection.reset();
+        return;
+    }
+    const overlay::ModifierKeys mods = overlay::platform_modifier_keys();
+    const overlay::OverlayModel& m = *s.model->model;
+    s.selection = click_overlay_selection(s.selection, s.model->chart_ref, *hit, m.elements,
+                                          overlay::value_axis_sides(m), {mods.ctrl, mods.shift},
+                                          bars_lie_horizontally(m.document));
+}
 
 bool ctrl_a_in_slide_pane() {
     const pw::Hwnd pane = chart_map().pane_window;
