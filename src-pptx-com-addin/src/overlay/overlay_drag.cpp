@@ -198,7 +198,9 @@ void add_ghost(OverlayPaint& out, const ov::OverlayView& view, const ov::Overlay
     add_grown(out, a.x, a.y, b.x, b.y, 2 * s);
 }
 
-double pill_width(std::string_view text, double s) { return double(text.size()) * 0.62 * 11 * s + 12 * s; }
+// A pill's width: its text measured as the chart's texts are (the host's
+// measurer through the platform), 6 px of room either side.
+double pill_width(std::string_view text, double s) { return ov::text_width_measured(text, 11 * s, "") + 12 * s; }
 
 void add_pill_box(OverlayPaint& out, const tk::Rect& box, const std::string& text, double s, tk::Color fill) {
     const double size = 11 * s, h = box.height;

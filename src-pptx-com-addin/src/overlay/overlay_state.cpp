@@ -44,8 +44,8 @@ void overlay_selection_add_id(std::vector<std::string>& ids, const std::string& 
 
 // The element ids the toolbar, the drags and Delete act on: an entry that
 // names an element of the chart stands for itself (the legend, not its
-// parts), any other (a legend group, a series, a whole axis) for every
-// element it selects.
+// parts), a whole axis for its line, any other (a legend group, a series)
+// for every element it selects.
 std::vector<std::string> overlay_selection_acting_ids(const overlay::ElementSelection& spec,
                                                       const std::vector<overlay::OverlayElement>& elements) {
     const std::vector<overlay::ElementSelection> entries =
@@ -55,10 +55,19 @@ std::vector<std::string> overlay_selection_acting_ids(const overlay::ElementSele
         const bool own = entry.form == OverlayForm::Element &&
                          std::any_of(elements.begin(), elements.end(),
                                      [&](const overlay::OverlayElement& e) { return e.id == entry.text; });
-        if (own) overlay_selection_add_id(ids, entry.text);
-        else
-            for (const std::string& id : overlay::selected_overlay_elements(entry, elements))
-                overlay_selection_add_id(ids, id);
+        if (own) {
+            overlay_selection_add_id(ids, entry.text);
+            continue;
+        }
+        const std::vector<std::string> named = overlay::selected_overlay_elements(entry, elements);
+        if (entry.form == OverlayForm::Axis && !named.empty()) {
+            // A whole axis acts as one element: its line, else its first part.
+            const std::string line = "axisLine-" + entry.text;
+            overlay_selection_add_id(ids, std::find(named.begin(), named.end(), line) != named.end() ? line
+                                                                                                    : named.front());
+        } else {
+            for (const std::string& id : named) overlay_selection_add_id(ids, id);
+        }
     }
     return ids;
 }

@@ -78,7 +78,9 @@ TEST(OverlaySelectionClicks, PlainClicksWalkTheLegendAndPickWholeAxes) {
         {"legendIcon-1", false, false, "legendIcon-1", {"segment-0-1", "segment-1-1", "segment-2-1", "legendIcon-1"}},
     });
     run_clicks("axis and chart", {
-        {"tickMark-left-1", false, false, "tickMark-left-1", {"axisLine-left", "tickMark-left-0", "tickMark-left-1"}},
+        // A whole axis: outlined whole, acting as its line.
+        {"tickMark-left-1", false, false, "axisLine-left", {"axisLine-left"},
+         {"axisLine-left", "tickMark-left-0", "tickMark-left-1"}},
         {"title", false, false, "title", {"title"}},
         {"plotArea", false, false, "plotArea", {"plotArea"}},
         {"frame", false, false, std::nullopt},

@@ -49,12 +49,19 @@ std::optional<LabelPoint> label_offset_point_with(const Json& document, const st
     if (write_label_placement(trial, path, std::move(placement))) return std::nullopt;
     const std::optional<chart::ChartDrawing> drawing = layout(trial);
     if (!drawing) return std::nullopt;
-    for (LabelPoint& p : collect_label_points(*drawing, dx, dy))
-        if (p.id == id) return std::move(p);
-    return std::nullopt;
+    const std::optional<std::pair<double, double>> at = element_position_by_id(*drawing, id);
+    if (!at) return std::nullopt;
+    return LabelPoint{id, at->first + dx, at->second + dy};
 }
 
 }  // namespace
+
+std::optional<std::pair<double, double>> element_position_by_id(const chart::ChartDrawing& drawing,
+                                                                std::string_view id) {
+    for (const chart::DrawElement& e : drawing.elements)
+        if (e.id == id) return std::pair{e.x, e.y};
+    return std::nullopt;
+}
 
 std::vector<LabelPoint> collect_label_points(const chart::ChartDrawing& drawing, double dx, double dy) {
     std::vector<LabelPoint> out;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
@@ -37,6 +39,9 @@ struct LabelPoint {
     double x = 0, y = 0;
 };
 std::vector<LabelPoint> collect_label_points(const chart::ChartDrawing& drawing, double dx, double dy);
+// The box origin of the drawing's first element of that id; none without one.
+std::optional<std::pair<double, double>> element_position_by_id(const chart::ChartDrawing& drawing,
+                                                                std::string_view id);
 
 // Lays a copy of a document out; none when it cannot be drawn. The overlay
 // passes its drawing service, tests a counting one.

@@ -93,6 +93,19 @@ TEST(LabelOffsetHandles, LabelsThatDoNotFollowOrVanishGetNone) {
     EXPECT_FALSE(label_offset_handles_at(doc, {}, 100, 50, 400, 300, fixed));
 }
 
+TEST(LabelOffsetHandles, ElementPositionById) {
+    chart::ChartDrawing drawing = chart::ChartDrawing::make("c", "g", 100, 100);
+    for (double x : {10.0, 20.0}) {
+        chart::DrawElement e;
+        e.id = "dataLabel-0-0";
+        e.x = x;
+        e.y = 5;
+        drawing.elements.push_back(e);
+    }
+    EXPECT_EQ(element_position_by_id(drawing, "dataLabel-0-0"), (std::pair{10.0, 5.0}));  // the first of the id
+    EXPECT_FALSE(element_position_by_id(drawing, "dataLabel-0"));
+}
+
 TEST(LabelOffsetHandles, AModelFindsThemOnceForEveryLabelDrag) {
     auto built = new_overlay_model("c1", offset_labelled_chart().dump(), 100, 50);
     ASSERT_TRUE(built.ok());
