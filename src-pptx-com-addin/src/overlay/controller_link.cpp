@@ -79,18 +79,6 @@ ov::ElementSelection element_selection_of_ids(const std::vector<std::string>& id
     return ov::ElementSelection::list(std::move(entries));
 }
 
-std::optional<OverlaySelection> overlay_selection_of(const ov::ElementSelection& selection,
-                                                     const std::vector<ov::OverlayElement>& elements,
-                                                     const std::string& chart_ref, const std::string& last) {
-    std::vector<std::string> ids;
-    for (std::string& id : ov::selected_overlay_elements(selection, elements))
-        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
-    if (ids.empty()) return std::nullopt;
-    OverlaySelection out{chart_ref, std::find(ids.begin(), ids.end(), last) != ids.end() ? last : ids.front()};
-    if (ids.size() > 1) out.elements = std::move(ids);
-    return out;
-}
-
 void place_overlay_controller(OverlayState& state) {
     ov::OverlayController& c = state.controller;
     c.slide_host = &link_slide_host();
@@ -128,7 +116,9 @@ void place_overlay_controller(OverlayState& state) {
     }
     ov::set_selected_charts(p.view, charts);
     if (state.selection && state.selection->chart_ref == shown.chart_ref)
-        c.selection = ov::ControllerSelection{shown.model->chart_id, element_selection_of_ids(state.selection->ids())};
+        c.selection = ov::ControllerSelection{shown.model->chart_id, state.selection->spec
+                                                                         ? *state.selection->spec
+                                                                         : element_selection_of_ids(state.selection->ids())};
     else
         c.selection.reset();
     c.enabled = state.hidden_reason.empty();
@@ -168,9 +158,8 @@ bool select_all_key() {
         const ov::ElementSelection before = c.selection->spec;
         if (!ov::select_all_like_selection(c)) return;
         c.needs_repaint = false;
-        std::optional<OverlaySelection> widened =
-            overlay_selection_of(c.selection->spec, s.model->model->elements, s.model->chart_ref, s.selection->element);
-        if (!widened || widened->ids() == s.selection->ids()) return;
+        OverlaySelection widened = overlay_selection_of_spec(*s.selection, c.selection->spec, s.model->model->elements);
+        if (widened.ids() == s.selection->ids()) return;
         s.selection = std::move(widened);
         s.painted_items.reset();
         taken = true;

@@ -20,13 +20,6 @@ namespace kg::addin {
 // The model's selection of the overlay's element ids: one id, or a list of
 // them in order.
 overlay::ElementSelection element_selection_of_ids(const std::vector<std::string>& ids);
-// The overlay's selection of what a model selection names on these
-// elements: the ids in order without repeats; `last` (the element clicked
-// last, which the toolbar follows) stays the clicked one when it is among
-// them, else the first is. None when the selection names nothing.
-std::optional<OverlaySelection> overlay_selection_of(const overlay::ElementSelection& selection,
-                                                     const std::vector<overlay::OverlayElement>& elements,
-                                                     const std::string& chart_ref, const std::string& last);
 
 // Brings the controller up to date with the state (cheap: no layout, the
 // model is shared). Without a shown chart the controller has no model.

@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
+#include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
@@ -197,7 +198,9 @@ void add_ghost(OverlayPaint& out, const ov::OverlayView& view, const ov::Overlay
     add_grown(out, a.x, a.y, b.x, b.y, 2 * s);
 }
 
-double pill_width(std::string_view text, double s) { return double(text.size()) * 0.62 * 11 * s + 12 * s; }
+// A pill's width: its text measured as the chart's texts are (the host's
+// measurer through the platform), 6 px of room either side.
+double pill_width(std::string_view text, double s) { return ov::text_width_measured(text, 11 * s, "") + 12 * s; }
 
 void add_pill_box(OverlayPaint& out, const tk::Rect& box, const std::string& text, double s, tk::Color fill) {
     const double size = 11 * s, h = box.height;
@@ -403,9 +406,10 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
         // press selects the element under it as any press on the chart does,
         // whether or not a drag follows.
         const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
-        const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
-        s.clicked_element = e ? std::optional(e->id) : std::nullopt;
-        if (e) s.selection = OverlaySelection{shown.chart_ref, e->id};
+        if (const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y))
+            select_clicked_element(s, e);
+        else
+            s.clicked_element.reset();
         request_sync(s, shown.chart_ref, "press");
     }
     s.press_held = true;

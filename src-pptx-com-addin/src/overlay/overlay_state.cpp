@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "src-pptx-com-addin/ui-model/overlay/click_selection.h"
+
 namespace kg::addin {
 
 namespace {
@@ -21,20 +23,138 @@ StateCell& state_cell() {
 
 }  // namespace
 
-std::optional<OverlaySelection> toggle_overlay_selection(const std::optional<OverlaySelection>& current,
-                                                         const std::string& chart_ref, const std::string& id) {
-    if (!current || current->chart_ref != chart_ref || current->element == "plotArea")
-        return OverlaySelection{chart_ref, id};
-    std::vector<std::string> ids = current->ids();
-    if (const auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) {
-        ids.erase(at);
-        if (ids.empty()) return std::nullopt;
-    } else {
-        ids.push_back(id);
+namespace {
+
+using OverlayForm = overlay::ElementSelection::Form;
+
+// The selection an earlier click (or other code's pick of ids) left on
+// `chart_ref`; none for another chart's or the plot area's.
+std::optional<overlay::ElementSelection> overlay_selection_spec(const std::optional<OverlaySelection>& current,
+                                                                const std::string& chart_ref) {
+    if (!current || current->chart_ref != chart_ref || current->element == "plotArea") return std::nullopt;
+    if (current->spec) return current->spec;
+    std::vector<overlay::ElementSelection> entries;
+    for (const std::string& id : current->ids()) entries.push_back(overlay::ElementSelection::element(id));
+    return overlay::selection_from_list(std::move(entries));
+}
+
+void overlay_selection_add_id(std::vector<std::string>& ids, const std::string& id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+}
+
+// The element ids the toolbar, the drags and Delete act on: an entry that
+// names an element of the chart stands for itself (the legend, not its
+// parts), a whole axis for its line, any other (a legend group, a series)
+// for every element it selects.
+std::vector<std::string> overlay_selection_acting_ids(const overlay::ElementSelection& spec,
+                                                      const std::vector<overlay::OverlayElement>& elements) {
+    const std::vector<overlay::ElementSelection> entries =
+        spec.form == OverlayForm::List ? spec.entries : std::vector<overlay::ElementSelection>{spec};
+    std::vector<std::string> ids;
+    for (const overlay::ElementSelection& entry : entries) {
+        const bool own = entry.form == OverlayForm::Element &&
+                         std::any_of(elements.begin(), elements.end(),
+                                     [&](const overlay::OverlayElement& e) { return e.id == entry.text; });
+        if (own) {
+            overlay_selection_add_id(ids, entry.text);
+            continue;
+        }
+        const std::vector<std::string> named = overlay::selected_overlay_elements(entry, elements);
+        if (entry.form == OverlayForm::Axis && !named.empty()) {
+            // A whole axis acts as one element: its line, else its first part.
+            const std::string line = "axisLine-" + entry.text;
+            overlay_selection_add_id(ids, std::find(named.begin(), named.end(), line) != named.end() ? line
+                                                                                                    : named.front());
+        } else {
+            for (const std::string& id : named) overlay_selection_add_id(ids, id);
+        }
     }
-    OverlaySelection out{chart_ref, ids.back()};
-    if (ids.size() > 1) out.elements = std::move(ids);
+    return ids;
+}
+
+// The overlay's record of `spec`; the toolbar follows the first of
+// `preferred` that is selected, else the last selected element.
+OverlaySelection overlay_selection_record(const std::string& chart_ref, overlay::ElementSelection spec,
+                                          std::optional<overlay::ElementSelection> anchor,
+                                          const std::vector<std::string>& preferred,
+                                          const std::vector<overlay::OverlayElement>& elements) {
+    std::vector<std::string> ids = overlay_selection_acting_ids(spec, elements);
+    OverlaySelection out{chart_ref, ""};
+    if (ids.empty()) {
+        // Names nothing of the chart (a label's background whose label is
+        // hidden): kept as it is, the toolbar on the id alone.
+        out.element = spec.form == OverlayForm::Element ? spec.text : (preferred.empty() ? "" : preferred.front());
+    } else {
+        out.element = ids.back();
+        for (const std::string& p : preferred)
+            if (std::find(ids.begin(), ids.end(), p) != ids.end()) {
+                out.element = p;
+                break;
+            }
+        if (ids.size() > 1) out.elements = std::move(ids);
+    }
+    out.spec = std::move(spec);
+    out.anchor = std::move(anchor);
     return out;
+}
+
+}  // namespace
+
+std::optional<OverlaySelection> click_overlay_selection(const std::optional<OverlaySelection>& current,
+                                                        const std::string& chart_ref,
+                                                        const overlay::OverlayElement& clicked,
+                                                        const std::vector<overlay::OverlayElement>& elements,
+                                                        const std::vector<std::string>& whole_axis_keys,
+                                                        SelectionClickKeys keys, bool horizontal) {
+    if (clicked.id == "frame") return std::nullopt;
+    if (clicked.id == "plotArea") return OverlaySelection{chart_ref, "plotArea"};
+    const std::optional<overlay::ElementSelection> now = overlay_selection_spec(current, chart_ref);
+    const overlay::ElementSelection* cur = now ? &*now : nullptr;
+    const overlay::ElementSelection k = overlay::selection_for_clicked_element(clicked, cur, whole_axis_keys, elements);
+    std::optional<overlay::ElementSelection> anchor = now && current->anchor ? current->anchor : now;
+    std::optional<overlay::ElementSelection> next;
+    if (std::optional<overlay::ElementSelection> pick = overlay::add_legend_series_selection(cur, k, keys.shift)) {
+        next = std::move(pick);
+        anchor = k;
+    } else if (keys.ctrl) {
+        overlay::SelectionChange t = overlay::toggle_in_selection(cur, k);
+        next = std::move(t.selection);
+        if (t.took_clicked) anchor = k;
+    } else if (keys.shift) {
+        // A range runs from where the last plain click started it.
+        overlay::SelectionChange r = overlay::extend_selection(anchor ? &*anchor : nullptr, k, elements, horizontal);
+        next = std::move(r.selection);
+        if (r.took_clicked) anchor = k;
+    } else {
+        next = k;
+        anchor = k;
+    }
+    if (!next) return std::nullopt;
+    std::vector<std::string> preferred;
+    if (k.form == OverlayForm::Element) preferred.push_back(k.text);
+    preferred.push_back(clicked.id);
+    return overlay_selection_record(chart_ref, std::move(*next), std::move(anchor), preferred, elements);
+}
+
+OverlaySelection overlay_selection_of_spec(const OverlaySelection& current, overlay::ElementSelection spec,
+                                           const std::vector<overlay::OverlayElement>& elements) {
+    return overlay_selection_record(current.chart_ref, std::move(spec), current.anchor, {current.element}, elements);
+}
+
+OverlaySelection expand_overlay_selection(const OverlaySelection& current,
+                                          const std::vector<overlay::OverlayElement>& elements) {
+    const std::optional<overlay::ElementSelection> now = overlay_selection_spec(current, current.chart_ref);
+    if (!now) return current;
+    return overlay_selection_of_spec(current, overlay::expand_selection(*now, elements), elements);
+}
+
+std::vector<std::string> outlined_selection_ids(const OverlaySelection& selection,
+                                                const std::vector<overlay::OverlayElement>& elements) {
+    if (!selection.spec) return selection.ids();
+    std::vector<std::string> ids;
+    for (const std::string& id : overlay::selected_overlay_elements(*selection.spec, elements))
+        overlay_selection_add_id(ids, id);
+    return ids;
 }
 
 platform::window::Hwnd overlay_hwnd() { return g_overlay_hwnd.load(); }

@@ -29,6 +29,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 #include "toolkit/paint/paint_list.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 
@@ -71,21 +72,50 @@ struct ViewSignature {
 
 // The selected elements of the shown chart: `element` is the one clicked
 // last (the toolbar follows it); `elements` every selected one in selection
-// order when a Ctrl-click added to the selection, else empty (the selection
-// is `element` alone).
+// order when the selection names more than one, else empty (the selection
+// is `element` alone). `spec` is the selection a click made (none: `element`
+// alone, picked by other code), `anchor` where a Shift-click range starts.
 struct OverlaySelection {
     std::string chart_ref;
     std::string element;
     std::vector<std::string> elements = {};
+    std::optional<overlay::ElementSelection> spec = std::nullopt;
+    std::optional<overlay::ElementSelection> anchor = std::nullopt;
 
     std::vector<std::string> ids() const { return elements.empty() ? std::vector<std::string>{element} : elements; }
 };
 
-// A Ctrl-click on `id`: added to a selection of the same chart, or taken out
-// of it when it is there already (the last one left is then the clicked
-// one); none when nothing is left.
-std::optional<OverlaySelection> toggle_overlay_selection(const std::optional<OverlaySelection>& current,
-                                                         const std::string& chart_ref, const std::string& id);
+// The keys held at a click on an element of the shown chart.
+struct SelectionClickKeys {
+    bool ctrl = false;   // toggle the clicked element in or out
+    bool shift = false;  // extend from the anchor; add a legend icon's series
+};
+
+// A click on `clicked` of the chart `chart_ref` (its elements `elements`,
+// the axes whose parts select the whole axis `whole_axis_keys`, bars lying
+// horizontally `horizontal`): a plain click selects what the element stands
+// for (the legend, then one group, then one part; a whole axis; a label
+// for its background), Ctrl toggles it in or out of a selection of its
+// family, Shift extends from the anchor, Shift on a legend icon adds its
+// series. Another chart's selection, or the plot area, starts afresh; none
+// when nothing is left selected.
+std::optional<OverlaySelection> click_overlay_selection(const std::optional<OverlaySelection>& current,
+                                                        const std::string& chart_ref,
+                                                        const overlay::OverlayElement& clicked,
+                                                        const std::vector<overlay::OverlayElement>& elements,
+                                                        const std::vector<std::string>& whole_axis_keys,
+                                                        SelectionClickKeys keys, bool horizontal);
+// `current` (its chart, anchor and the element the toolbar follows, when
+// still selected) holding `spec` instead.
+OverlaySelection overlay_selection_of_spec(const OverlaySelection& current, overlay::ElementSelection spec,
+                                           const std::vector<overlay::OverlayElement>& elements);
+// The selection made bigger by one step of its kind (marks, their series,
+// every series; labels, those of their series, every label of the kind).
+OverlaySelection expand_overlay_selection(const OverlaySelection& current,
+                                          const std::vector<overlay::OverlayElement>& elements);
+// The ids a selection outlines on the chart: every element it names.
+std::vector<std::string> outlined_selection_ids(const OverlaySelection& selection,
+                                                const std::vector<overlay::OverlayElement>& elements);
 
 // What the module toolbar was asked to do at the last presentation.
 struct ModuleToolbarRequest {

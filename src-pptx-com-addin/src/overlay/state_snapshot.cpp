@@ -47,7 +47,8 @@ overlay::PixelMapping pixel_mapping(const ShownChart& shown) {
 // with its parts and its elements' pixel boxes.
 Json selection_json(const OverlayState& s) {
     if (!s.selection || !s.model || !s.model->model) return nullptr;
-    const overlay::ElementSelection target = overlay::ElementSelection::element(s.selection->element);
+    const overlay::ElementSelection target =
+        s.selection->spec ? *s.selection->spec : overlay::ElementSelection::element(s.selection->element);
     const overlay::SelectionTargetKeys keys = overlay::selection_target_keys(target);
     const auto& elements = s.model->model->elements;
     const std::vector<std::string> element_keys = overlay::selected_overlay_elements(target, elements);

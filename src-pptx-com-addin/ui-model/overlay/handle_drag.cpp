@@ -306,7 +306,7 @@ std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out;
     if (!model.layout) return out;
     if (get_path_value(model.document, "legend"))
-        if (auto t = legend_move_target(model.elements, "legend")) out.push_back(std::move(*t));
+        if (auto t = legend_dock_handle_for_id(model.elements, "legend")) out.push_back(std::move(*t));
     // The size key over the box its layout placed.
     const chart::ChartLayout& layout = *model.layout;
     if (layout.frames && layout.frames->size_key && get_path_value(model.document, "sizeKey")) {
@@ -472,27 +472,29 @@ std::pair<double, double> label_reference_size(const OverlayModel& model) {
     return {f.chart_width, f.chart_height};
 }
 
-// The label drag: its offset now (ratios of the reference size or pixels),
-// and its automatic place, where a copy of the document with a zero offset
-// draws it. None when the label has no placement path or the copy does not
-// draw it.
-// The ratios of the probe that tells whether a label follows its placement.
-constexpr double kProbeRatio = 0.1;
+}  // namespace
 
-// The label's box origin (chart pixels) in a copy of the document whose
-// placement object at `path` is `placement`; none when the guarded write
-// refuses the path, the copy cannot be drawn or does not draw the label.
-std::optional<OverlayPoint> label_origin_with_placement(const OverlayModel& model, const std::string& path,
-                                                        std::string_view id, Json placement) {
-    Json trial = model.document;
-    if (write_label_placement(trial, path, std::move(placement))) return std::nullopt;
-    Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
-    if (!drawing.ok()) return std::nullopt;
-    const std::vector<OverlayElement> elements = overlay_elements_of_drawing(drawing.value(), model.left_pt, model.top_pt);
-    const OverlayElement* e = element_by_id(elements, id);
-    if (!e) return std::nullopt;
-    return slide_pt_to_chart_px(model, {e->x, e->y});
+std::optional<LabelOffsetHandles> overlay_label_offset_handles(const OverlayModel& model) {
+    const auto find = [&] {
+        const auto [width, height] = label_reference_size(model);
+        return label_offset_handles_at(model.document, model.elements, model.left_pt, model.top_pt, width, height,
+                                       [](const Json& document) -> std::optional<chart::ChartDrawing> {
+                                           Result<chart::ChartDrawing> drawing = drawing_from_document_value(document);
+                                           if (!drawing.ok()) return std::nullopt;
+                                           return std::move(drawing.value());
+                                       });
+    };
+    if (!model.label_offset_cache) return find();
+    LabelOffsetCache& cache = *model.label_offset_cache;
+    const std::lock_guard<std::mutex> hold(cache.lock);
+    if (!cache.found) {
+        cache.handles = find();
+        cache.found = true;
+    }
+    return cache.handles;
 }
+
+namespace {
 
 std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const LabelTarget& target, double cx, double cy) {
     const std::optional<std::string> path = label_path(model.document, target.element_id);
@@ -507,11 +509,12 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     // Where the label sits at a zero offset is its automatic place; a label
     // that does not move when its ratios are set (its chart places it
     // itself) or that a copy no longer draws offers no drag.
-    const auto zero = label_origin_with_placement(model, *path, target.element_id, Json{{"dx", 0}, {"dy", 0}});
-    const auto probe = label_origin_with_placement(model, *path, target.element_id,
-                                                   Json{{"dxRatio", kProbeRatio}, {"dyRatio", kProbeRatio}});
-    if (!zero || !probe || *zero == *probe) return std::nullopt;
-    const OverlayPoint automatic = *zero;
+    const std::optional<LabelOffsetHandles> handles = overlay_label_offset_handles(model);
+    if (!handles) return std::nullopt;
+    const auto handle = std::find_if(handles->handles.begin(), handles->handles.end(),
+                                     [&](const LabelOffsetHandle& h) { return h.label_id == target.element_id; });
+    if (handle == handles->handles.end()) return std::nullopt;
+    const OverlayPoint automatic = slide_pt_to_chart_px(model, {e->x + handle->anchor_dx, e->y + handle->anchor_dy});
     LabelDrag d;
     d.id = target.element_id;
     d.origin = now;

@@ -123,6 +123,10 @@ bool scatter_resize_step(ScatterResizeDrag& drag, double x, double y);
 // The frame a text box is placed in: the plot of the press' layout and the
 // chart's canvas (the whole chart as the plot without a layout).
 TextBoxFrame text_box_frame(const OverlayModel& model);
+// The model's label offset handles (`label_offset_handles_at`): laid out
+// when a label drag first asks, then kept with the model. Ratio offsets
+// refer to the plot of the model's layout, else to the chart's canvas.
+std::optional<LabelOffsetHandles> overlay_label_offset_handles(const OverlayModel& model);
 
 // A data label moved away from its automatic place; the writes go to its
 // `manualPlacement` object (pixels, `dx` and `dy`, or null: automatic). A

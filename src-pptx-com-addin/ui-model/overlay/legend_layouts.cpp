@@ -43,11 +43,11 @@ void legend_layouts_fill(LegendLayout& l, const Json& object, const chart::Chart
 
 }  // namespace
 
-std::optional<chart::Rect> legend_items_box(const std::vector<OverlayElement>& elements, bool with_frame) {
+std::optional<chart::Rect> legend_items_box(const std::vector<OverlayElement>& elements) {
     double l = 0, t = 0, r = 0, b = 0;
     bool any = false;
     for (const OverlayElement& e : elements) {
-        if (!(with_frame && e.id == "legend") && !e.id.starts_with("legendIcon-") && !e.id.starts_with("legendText-"))
+        if (!e.id.starts_with("legendIcon-") && !e.id.starts_with("legendText-"))
             continue;
         // fmin and fmax skip a NaN edge.
         l = any ? std::fmin(l, e.x) : e.x;
@@ -58,6 +58,16 @@ std::optional<chart::Rect> legend_items_box(const std::vector<OverlayElement>& e
     }
     if (!any) return std::nullopt;
     return chart::Rect{l, t, r - l, b - t};
+}
+
+std::optional<LegendTarget> legend_dock_handle_for_id(const std::vector<OverlayElement>& elements,
+                                                      std::string_view id) {
+    const bool part = id == "legend" || (id.size() >= 11 && (id.starts_with("legendIcon-") ||
+                                                              id.starts_with("legendText-")));
+    if (!part) return std::nullopt;
+    const std::optional<chart::Rect> box = legend_items_box(elements);
+    if (!box) return std::nullopt;
+    return LegendTarget{*box, "legend"};
 }
 
 LegendLayout legend_layout(const Json& document, const chart::ChartLayout& layout,

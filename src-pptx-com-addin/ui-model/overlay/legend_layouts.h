@@ -8,19 +8,27 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/handles/legend_dock.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 
 namespace kg::addin::overlay {
 
-// The union of the legend's icons and texts (and its frame element "legend"
-// when asked); none without any. NaN edges are skipped.
-std::optional<chart::Rect> legend_items_box(const std::vector<OverlayElement>& elements, bool with_frame = false);
+// The union of the legend's icons and texts; none without any. NaN edges
+// are skipped.
+std::optional<chart::Rect> legend_items_box(const std::vector<OverlayElement>& elements);
+
+// The legend's dock handle when `id` is "legend" or one of its icons or
+// texts: a "legend" target over the union of the icons and texts; none for
+// any other id, or without legend parts.
+std::optional<LegendTarget> legend_dock_handle_for_id(const std::vector<OverlayElement>& elements,
+                                                      std::string_view id);
 
 struct LegendLayout {
     enum class Block : std::uint8_t { Legend = 0, SizeKey = 1, None = 2 };

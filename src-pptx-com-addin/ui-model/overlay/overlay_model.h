@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/axis_handle_info.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
+#include "src-pptx-com-addin/ui-model/overlay/label_offset_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 
 namespace kg::addin::overlay {
@@ -68,6 +69,14 @@ struct TrialCache {
 struct AxisProbeCache {
     std::mutex lock;
     std::optional<bool> primary, secondary;
+};
+
+// The label offset handles (`label_offset_handles_at`), found when a label
+// drag first asks for them.
+struct LabelOffsetCache {
+    std::mutex lock;
+    bool found = false;
+    std::optional<LabelOffsetHandles> handles;
 };
 
 struct OverlayModel {
@@ -117,6 +126,7 @@ struct OverlayModel {
     std::optional<std::vector<chart::shaded_regions::CategoryAnchor>> anchor_choices;
     std::shared_ptr<TrialCache> trial_cache = std::make_shared<TrialCache>();
     std::shared_ptr<AxisProbeCache> axis_probe_cache = std::make_shared<AxisProbeCache>();
+    std::shared_ptr<LabelOffsetCache> label_offset_cache = std::make_shared<LabelOffsetCache>();
 };
 
 // Errors: "damaged_document" when the text is no JSON value (trailing text

@@ -350,22 +350,15 @@ bool select_all_like_selection(OverlayController& c) {
     return true;
 }
 
-std::optional<HandleTarget> legend_move_target(const std::vector<OverlayElement>& elements, std::string_view id) {
-    const bool legend_part = id == "legend" || (id.size() >= 11 && (id.starts_with("legendIcon-") ||
-                                                                     id.starts_with("legendText-")));
-    if (!legend_part) return std::nullopt;
-    const std::optional<chart::Rect> box = legend_items_box(elements, true);
-    if (!box) return std::nullopt;
-    return LegendTarget{*box, "legend"};
-}
-
 std::optional<HandleTarget> legend_drag_target_at(const OverlayController& c, std::int32_t x, std::int32_t y) {
     if (!c.model || !c.enabled || !c.placement.box.contains(x, y)) return std::nullopt;
     const OverlayPoint pt = press_point_pt(c, x, y);
     std::shared_ptr<const BreakTrialLayout> trial;
     const OverlayElement* hit = element_at_point(selection_elements(c, trial), pt.x, pt.y);
     if (!hit) return std::nullopt;
-    return legend_move_target(c.model->elements, hit->id);
+    if (std::optional<LegendTarget> t = legend_dock_handle_for_id(c.model->elements, hit->id))
+        return HandleTarget{std::move(*t)};
+    return std::nullopt;
 }
 
 }  // namespace kg::addin::overlay

@@ -79,9 +79,8 @@ std::uint8_t select_at_pointer(OverlayController& c, std::int32_t x, std::int32_
 // True when a press point and target were recorded for the context menu.
 bool select_for_context_menu(OverlayController& c, std::int32_t x, std::int32_t y);
 bool select_all_like_selection(OverlayController& c);
-// The legend's move target under the point: the union of the legend parts.
+// The legend's dock handle under the point (`legend_dock_handle_for_id`).
 std::optional<HandleTarget> legend_drag_target_at(const OverlayController& c, std::int32_t x, std::int32_t y);
-std::optional<HandleTarget> legend_move_target(const std::vector<OverlayElement>& elements, std::string_view id);
 // The elements the controller's selection names.
 std::vector<const OverlayElement*> current_selection_elements(const OverlayController& c);
 

@@ -47,6 +47,23 @@ TEST(LegendLayouts, Fields) {
     EXPECT_FALSE(size_key_layout(Json{{"sizeKey", {{"orientation", "vertical"}}}}, *layout, {}, 0).horizontal);
 }
 
+TEST(LegendLayouts, DockHandleForId) {
+    const std::vector<OverlayElement> parts = {legend_part("legend", 0, 0, 500, 500),
+                                               legend_part("legendIcon-0", 30, 60, 7.5, 6),
+                                               legend_part("legendText-0", 40, 58, 30, 9)};
+    // The legend and each of its parts give one handle over the icons and
+    // texts (the frame left out, points as drawn).
+    for (const char* id : {"legend", "legendIcon-0", "legendText-0"}) {
+        const std::optional<LegendTarget> t = legend_dock_handle_for_id(parts, id);
+        ASSERT_TRUE(t) << id;
+        EXPECT_EQ(t->element_id, "legend");
+        EXPECT_EQ(t->box, (chart::Rect{30, 58, 40, 9})) << id;
+    }
+    for (const char* id : {"legendIconX", "legend-markers", "title"})
+        EXPECT_FALSE(legend_dock_handle_for_id(parts, id)) << id;
+    EXPECT_FALSE(legend_dock_handle_for_id({legend_part("legend", 0, 0, 5, 5)}, "legend"));
+}
+
 TEST(LegendLayouts, SizeKeyDockDrag) {
     Json doc = *chart::default_document_for_type("bubble");
     doc["sizeKey"] = {{"visible", true}};

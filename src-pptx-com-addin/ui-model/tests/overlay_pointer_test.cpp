@@ -117,7 +117,8 @@ TEST(OverlayPointer, LegendDragTargetIsTheUnionOfItsParts) {
     OverlayController c = controller_for(controller_model());
     const std::optional<HandleTarget> t = legend_drag_target_at(c, 320, 8);
     ASSERT_TRUE(t);
-    EXPECT_EQ(std::get<LegendTarget>(*t).box, (chart::Rect{300, 2, 90, 14}));
+    // The texts' union, not the legend's frame around them.
+    EXPECT_EQ(std::get<LegendTarget>(*t).box, (chart::Rect{310, 4, 70, 10}));
     EXPECT_FALSE(legend_drag_target_at(c, 20, 8));  // the title
 }
 

@@ -87,6 +87,17 @@ struct PutBackHost final : OverlayHost {
     }
 };
 
+TEST(TextEditJournal, LineBreaksNormalised) {
+    struct Case { std::string text, want; };
+    const Case cases[] = {
+        {"a\r\n\nb\r\r", "a\r\rb"},
+        {"\r\r\r", ""},
+        {"x\vy\n", "x\ry"},
+        {"gr\xc3\xbc\nn \xe2\x82\xac", "gr\xc3\xbc\rn \xe2\x82\xac"},  // other bytes stay as they are
+    };
+    for (const Case& c : cases) EXPECT_EQ(normalize_line_breaks(c.text), c.want) << c.text;
+}
+
 TEST(TextEditJournal, PutBackWritesTheStoredMarkupAsEditTextOrSaysWhyNot) {
     PutBackHost host;
     host.document = Json{{"title", {{"text", "Sales<br>North &amp; South"}}}};

@@ -67,8 +67,11 @@ std::string_view edit_journal_trim_end(std::string_view text) {
 
 bool edit_journal_ends_cut(std::string_view text) { return edit_journal_trim_end(text).ends_with("\u2026"); }
 
-// CR LF, then LF and VT, become CR; trailing CRs dropped.
-std::string edit_journal_line_breaks(std::string_view text) {
+bool edit_journal_blank(char16_t u) { return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0D || u == 0x20 || u == 0xA0; }
+
+}  // namespace
+
+std::string normalize_line_breaks(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
@@ -77,10 +80,6 @@ std::string edit_journal_line_breaks(std::string_view text) {
     while (!out.empty() && out.back() == '\r') out.pop_back();
     return out;
 }
-
-bool edit_journal_blank(char16_t u) { return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0D || u == 0x20 || u == 0xA0; }
-
-}  // namespace
 
 void set_editing_chart(std::optional<std::string> chart_ref) { edit_journal_cell().editing = std::move(chart_ref); }
 
@@ -157,8 +156,8 @@ bool shape_needs_full_text(std::string_view shape_text, std::string_view stored_
     const bool words = same_words(shape_text, stored_markup);
     if (edit_journal_ends_cut(shape_text) && !words) return true;
     if (!words) return false;
-    return edit_journal_line_breaks(shape_text) !=
-           edit_journal_line_breaks(chart::chart_markup_to_edit_text(stored_markup));
+    return normalize_line_breaks(shape_text) !=
+           normalize_line_breaks(chart::chart_markup_to_edit_text(stored_markup));
 }
 
 std::size_t map_caret_to_stored(std::string_view shape_text, std::string_view stored_markup, std::size_t caret) {

@@ -18,6 +18,10 @@ namespace kg::addin {
 
 class OverlayHost;
 
+// A text with one line-break encoding: CR LF, then LF and vertical tab,
+// become CR; trailing CRs are dropped. Texts are compared after this.
+std::string normalize_line_breaks(std::string_view text);
+
 // The edit in progress (none: no edit), and whether a chart is the one
 // being edited: never while `storing` (the add-in writes the edit itself).
 void set_editing_chart(std::optional<std::string> chart_ref);

@@ -1,0 +1,58 @@
+// Where each data label of a chart would sit with no offset, found by laying
+// the chart out in trial copies of its document: the label drag starts from
+// that place and writes the label's override object. A label is offered a
+// drag only when its group (the first two segments of its override path)
+// follows a placement written for it; one trial copy per group.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "base/json.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+
+namespace kg::addin::overlay {
+
+struct LabelOffsetHandle {
+    std::string label_id;
+    std::string override_path;  // dotted path of the label's placement object
+    // The label's place with a zero offset minus its place now (the
+    // elements' unit, points).
+    double anchor_dx = 0, anchor_dy = 0;
+    friend bool operator==(const LabelOffsetHandle&, const LabelOffsetHandle&) = default;
+};
+
+struct LabelOffsetHandles {
+    std::vector<LabelOffsetHandle> handles;
+    // What ratio offsets are multiplied by (the plot's size).
+    double reference_width = 0, reference_height = 0;
+};
+
+// One drawn element reduced to its id and place.
+struct LabelPoint {
+    std::string id;
+    double x = 0, y = 0;
+};
+std::vector<LabelPoint> collect_label_points(const chart::ChartDrawing& drawing, double dx, double dy);
+// The box origin of the drawing's first element of that id; none without one.
+std::optional<std::pair<double, double>> element_position_by_id(const chart::ChartDrawing& drawing,
+                                                                std::string_view id);
+
+// Lays a copy of a document out; none when it cannot be drawn. The overlay
+// passes its drawing service, tests a counting one.
+using LabelLayoutService = std::function<std::optional<chart::ChartDrawing>(const Json& document)>;
+
+// The offset handles of the data and total labels among `elements` (the
+// chart's overlay elements at (dx, dy), the labels the data-label cap hides
+// already left out), with the reference size; none when no label has one.
+std::optional<LabelOffsetHandles> label_offset_handles_at(const Json& document,
+                                                          const std::vector<OverlayElement>& elements, double dx,
+                                                          double dy, double reference_width, double reference_height,
+                                                          const LabelLayoutService& layout);
+
+}  // namespace kg::addin::overlay
