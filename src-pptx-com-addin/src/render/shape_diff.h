@@ -22,10 +22,6 @@ struct ShapeDiff {
     std::size_t record_count = 0;
 };
 
-// The render plan's description of a shape (src-pptx-com-addin/plan): the
-// same fields under the plan's names, the id as it is (bare).
-plan::ShapeSpec plan_spec_of(const ShapeSpec& spec);
-
 // The writes that turn a shape drawn from `a` into one drawn from `b`: the
 // plan's `shape_changes` as property writes.
 std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b);
