@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "src-pptx-com-addin/engine/placement/label_cap.h"
+#include "src-pptx-com-addin/plan/label_cap.h"
 #include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin {
@@ -13,18 +13,6 @@ using chart::DrawElement;
 using chart::ElementKind;
 using chart::PathVerb;
 
-std::int32_t rgb_of_hex(std::string_view hex) {
-    if (hex.size() != 7 || hex[0] != '#') return 0;
-    std::uint32_t v = 0;
-    for (std::size_t i = 1; i < 7; ++i) {
-        const char c = hex[i];
-        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (d < 0) return 0;
-        v = v * 16 + std::uint32_t(d);
-    }
-    const std::uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
-    return static_cast<std::int32_t>(r | (g << 8) | (b << 16));
-}
 
 std::string hex_of_rgb(std::int32_t rgb) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -50,19 +38,21 @@ bool drawn_as_shape(const DrawElement& e) {
 void set_look(ShapeSpec& s, const DrawElement& e) {
     if (e.fill) {
         s.fill_present = true;
-        s.fill_color.rgb = static_cast<std::uint32_t>(rgb_of_hex(e.fill->color));
-        s.opacity = e.fill_opacity.value_or(1.0);
+        s.fill_color.rgb = plan::parse_shape_color(e.fill->color).value_or(0);
+        // Within [0, 1] as the plan keeps it (NaN counts as opaque): the
+        // host's transparency is 1 less the opacity.
+        s.opacity = std::fmax(0.0, std::fmin(1.0, e.fill_opacity.value_or(1.0)));
     }
     if (e.gradient) {
         s.gradient_present = true;
-        s.gradient_from.rgb = static_cast<std::uint32_t>(rgb_of_hex(e.gradient->first));
-        s.gradient_to.rgb = static_cast<std::uint32_t>(rgb_of_hex(e.gradient->second));
+        s.gradient_from.rgb = plan::parse_shape_color(e.gradient->first).value_or(0);
+        s.gradient_to.rgb = plan::parse_shape_color(e.gradient->second).value_or(0);
     }
     if (e.stroke) {
         s.line_present = true;
-        s.line_color.rgb = static_cast<std::uint32_t>(rgb_of_hex(e.stroke->color));
+        s.line_color.rgb = plan::parse_shape_color(e.stroke->color).value_or(0);
         s.line_weight = e.stroke_width.value_or(0.75);
-        if (e.dash && !e.dash->empty()) s.dash = e.dash->front() <= 1.0 ? 3 : 4;  // round dot, dash
+        s.dash = plan::dash_style_of(e.dash);
     }
 }
 
@@ -71,7 +61,7 @@ void set_text(ShapeSpec& s, const chart::TextStyle& t) {
     st.text = t.text;
     st.font = t.font_family.value_or("Arial");
     st.size = t.font_size.value_or(12.0);
-    st.color.rgb = static_cast<std::uint32_t>(rgb_of_hex(t.font_color.value_or("#000000")));
+    st.color.rgb = plan::parse_shape_color(t.font_color.value_or("#000000")).value_or(0);
     // The host keeps a rotation as 0 up to 360 degrees; -90 reads back as 270.
     st.rotation = std::fmod(t.rotation.value_or(0.0), 360.0);
     if (st.rotation < 0) st.rotation += 360.0;
@@ -138,15 +128,9 @@ void frame_of_points(ShapeSpec& s) {
 }  // namespace
 
 std::vector<ShapeSpec> shape_specs_of_drawing(const chart::ChartDrawing& drawing, double left, double top) {
-    // The engine lists the data labels over its cap unshown.
-    std::size_t labels = 0, shown = 0;
-    for (const DrawElement& e : drawing.elements)
-        if (e.id.starts_with("dataLabel-")) {
-            ++labels;
-            shown += e.visible != 0;
-        }
-    if (labels > chart::kLabelCap && shown < labels)
-        write_log("INFO", "data labels capped: " + std::to_string(shown) + " of " + std::to_string(labels) + " drawn");
+    // The engine lists the data labels over its cap unshown; a drawing it
+    // did not cap is capped here.
+    std::optional<std::pair<std::size_t, std::size_t>> capped = plan::engine_label_cap_counts(drawing);
     std::vector<ShapeSpec> specs;
     specs.reserve(drawing.elements.size());
     for (const DrawElement& e : drawing.elements) {
@@ -223,6 +207,10 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const chart::ChartDrawing& drawing
         }
         specs.push_back(std::move(s));
     }
+    if (!capped) capped = plan::cap_plan_labels(specs);
+    if (capped)
+        write_log("INFO", "data labels capped: " + std::to_string(capped->first) + " of " +
+                              std::to_string(capped->second) + " drawn");
     return specs;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "src-pptx-com-addin/plan/plan_diff.h"
+#include "src-pptx-com-addin/plan/shape_order.h"
 
 namespace kg::addin {
 
@@ -95,6 +96,7 @@ ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::ve
     diff.record_count = records.size();
     diff.deletes = d.deletes;
     diff.wanted_order = d.order;
+    diff.changes_layout = plan::diff_changes_layout(d);
     for (std::size_t k = 0; k < planned.size(); ++k)
         if (d.order[k] >= records.size()) diff.new_specs.push_back(planned[k]);
     diff.edits.reserve(d.updates.size());
@@ -124,15 +126,6 @@ std::vector<std::size_t> z_order_item_keys(const ShapeDiff& diff) {
     return keys;
 }
 
-bool shape_change_needed(const ShapeDiff& diff) {
-    if (!diff.deletes.empty() || !diff.new_specs.empty()) return true;
-    const std::vector<std::size_t> order = wanted_item_order(diff);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        if (order[i] != i) return true;
-    for (const PropEdit& e : diff.edits)
-        for (const ShapeProp& p : e.props)
-            if (is_frame_prop(p.kind)) return true;
-    return false;
-}
+bool shape_change_needed(const ShapeDiff& diff) { return diff.changes_layout; }
 
 }  // namespace kg::addin

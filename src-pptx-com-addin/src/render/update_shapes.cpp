@@ -7,6 +7,7 @@
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/try.h"
+#include "src-pptx-com-addin/plan/shape_order.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
@@ -130,19 +131,19 @@ ComResult<bool> check_shape_drift(IDispatch* group, const std::vector<const Elem
                                   RenderReport& report) {
     const auto start = RenderClock::now();
     std::vector<DriftCandidate> candidates;
+    // The first pending turn decides, else the shape's own angle (the plan's rule).
     auto rotation_of = [](const ShapeSpec& s, const std::vector<ShapeProp>* edits) {
-        double r = 0;
-        bool from_edit = false;
+        std::vector<plan::ShapeChange> turns;
         if (edits)
             for (const ShapeProp& p : *edits)
                 if (p.kind == PropKind::Rotation || p.kind == PropKind::Round) {
-                    r = p.num[0];
-                    from_edit = true;
+                    plan::ShapeChange turn;
+                    turn.tag = plan::ShapeChangeTag::Rotation;
+                    turn.number = p.num[0];
+                    turns.push_back(turn);
+                    break;
                 }
-        if (!from_edit) r = s.rounding_present ? s.rounding_angle : s.text ? s.text->rotation : 0;
-        double m = std::fmod(r, 360.0);
-        if (m < 0) m += 360.0;
-        return m > 0.01;
+        return plan::shape_rotated_with_changes(s, turns);
     };
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const ShapeSpec& s = kept[i]->spec;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
 #include "src-pptx-com-addin/src/tests/render_fixture.h"
 #include "src-pptx-com-addin/src/render/draw_chart.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
@@ -152,6 +156,42 @@ TEST(TurnedTextSpec, FrameIsTheUnturnedBoxAboutTheSameCentre) {
         EXPECT_EQ(specs[0].w, 40) << rotation;
         EXPECT_EQ(specs[0].h, 12) << rotation;
         EXPECT_EQ(specs[0].text->rotation, rotation < 0 ? rotation + 360 : rotation) << "as the host reads it back";
+    }
+}
+
+// A fill's opacity is kept within [0, 1] and a dash array gives the
+// host's dash style, as the render plan's rules say.
+TEST(DrawingShapeLook, OpacityAndDashFollowThePlan) {
+    struct Case {
+        double opacity;
+        std::optional<std::vector<double>> dash;
+        double want_opacity;
+        std::uint32_t want_dash;
+    };
+    const Case cases[] = {
+        {0.4, std::nullopt, 0.4, 1},
+        {1.7, std::vector<double>{}, 1, 1},
+        {-0.5, std::vector<double>{6}, 0, 4},
+        {std::nan(""), std::vector<double>{2, 2}, 1, 2},
+        {1, std::vector<double>{1, 3}, 1, 3},
+        {1, std::vector<double>{4, 2, 1, 2}, 1, 5},
+    };
+    for (const Case& c : cases) {
+        chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
+        chart::DrawElement bar;
+        bar.id = "segment-0-0";
+        bar.kind = chart::ElementKind::Segment;
+        bar.width = 10, bar.height = 20;
+        bar.fill = chart::PaletteColor{"#FF0000", 0, 0};
+        bar.fill_opacity = c.opacity;
+        bar.stroke = chart::PaletteColor{"#000000", 0, 0};
+        bar.dash = c.dash;
+        d.elements.push_back(bar);
+        const auto specs = shape_specs_of_drawing(d, 0, 0);
+        ASSERT_EQ(specs.size(), 1u);
+        EXPECT_EQ(specs[0].opacity, c.want_opacity) << c.opacity;
+        EXPECT_EQ(specs[0].dash, c.want_dash) << c.opacity;
+        EXPECT_EQ(specs[0].fill_color.rgb, 0x0000FFu) << "red in the low byte";
     }
 }
 
