@@ -52,7 +52,9 @@ void set_look(ShapeSpec& s, const DrawElement& e) {
         s.line_present = true;
         s.line_color.rgb = plan::parse_shape_color(e.stroke->color).value_or(0);
         s.line_weight = e.stroke_width.value_or(0.75);
-        s.dash = plan::dash_style_of(e.dash);
+        // Stored decks draw a dash array of short dashes as round dots and
+        // any other as dashes (the plan's finer dash styles would restyle them).
+        if (e.dash && !e.dash->empty()) s.dash = e.dash->front() <= 1.0 ? 3 : 4;
     }
 }
 

@@ -159,9 +159,9 @@ TEST(TurnedTextSpec, FrameIsTheUnturnedBoxAboutTheSameCentre) {
     }
 }
 
-// A fill's opacity is kept within [0, 1] and a dash array gives the
-// host's dash style, as the render plan's rules say.
-TEST(DrawingShapeLook, OpacityAndDashFollowThePlan) {
+// A fill's opacity is kept within [0, 1] as the render plan keeps it; a
+// dash array of short dashes draws round dots, any other dashes.
+TEST(DrawingShapeLook, OpacityWithinOneAndDashStyles) {
     struct Case {
         double opacity;
         std::optional<std::vector<double>> dash;
@@ -172,9 +172,9 @@ TEST(DrawingShapeLook, OpacityAndDashFollowThePlan) {
         {0.4, std::nullopt, 0.4, 1},
         {1.7, std::vector<double>{}, 1, 1},
         {-0.5, std::vector<double>{6}, 0, 4},
-        {std::nan(""), std::vector<double>{2, 2}, 1, 2},
+        {std::nan(""), std::vector<double>{2, 2}, 1, 4},
         {1, std::vector<double>{1, 3}, 1, 3},
-        {1, std::vector<double>{4, 2, 1, 2}, 1, 5},
+        {1, std::vector<double>{4, 2, 1, 2}, 1, 4},
     };
     for (const Case& c : cases) {
         chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
