@@ -223,7 +223,7 @@ PlanDiff diff_render_plans(const RenderPlan& old_plan, const RenderPlan& new_pla
         const CandidateState state{taken, p, text_styles_match, old_to_new, old_plan, new_plan, nj};
         const std::vector<std::size_t>& list = candidates->second;
         const auto first = std::find_if(list.begin(), list.end(),
-                                        [&](std::size_t c) { return candidate_qualifies(c, state); });
+                                        [&](std::size_t c) { return rematch_candidate_ok(c, state); });
         if (first == list.end()) continue;
         const std::size_t c = nearest_candidate(list, *first, state);
         if (old_to_new[c] && p) {

@@ -52,7 +52,7 @@ std::vector<PlanIdMatch> match_by_id(const RenderPlan& new_records, const PlanId
     return out;
 }
 
-bool candidate_qualifies(std::size_t c, const CandidateState& s) {
+bool rematch_candidate_ok(std::size_t c, const CandidateState& s) {
     if (c >= s.records.size() || s.used[c] || (s.excluded && c == *s.excluded)) return false;
     if (!s.compatible(s.records[c], s.reference)) return false;
     if (const std::optional<std::size_t> partner = s.matches[c])
@@ -64,7 +64,7 @@ std::size_t nearest_candidate(const std::vector<std::size_t>& candidates, std::s
                               const CandidateState& state) {
     std::size_t best = start;
     for (const std::size_t c : candidates) {
-        if (!candidate_qualifies(c, state)) continue;
+        if (!rematch_candidate_ok(c, state)) continue;
         if (plan_matching_total_less(plan_matching_distance(state.records[c], state.reference),
                                      plan_matching_distance(state.records[best], state.reference)))
             best = c;

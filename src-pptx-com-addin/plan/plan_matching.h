@@ -62,7 +62,7 @@ struct CandidateState {
 std::size_t nearest_candidate(const std::vector<std::size_t>& candidates, std::size_t start,
                               const CandidateState& state);
 // Whether `nearest_candidate` would accept the candidate at all.
-bool candidate_qualifies(std::size_t candidate, const CandidateState& state);
+bool rematch_candidate_ok(std::size_t candidate, const CandidateState& state);
 
 // For each old key, its position in the new order, or -1.
 std::vector<std::ptrdiff_t> positions_in(const std::vector<std::size_t>& new_order,

@@ -223,6 +223,11 @@ void merge_segment_rectangles(RenderPlan& plan) {
         replacement[g.members[0]] = std::move(merged);
         for (std::size_t k = 1; k < g.members.size(); ++k) dropped[g.members[k]] = true;
     }
+    rebuild_plan_after_merge(plan, replacement, dropped);
+}
+
+void rebuild_plan_after_merge(RenderPlan& plan, std::vector<std::optional<ShapeSpec>>& replacement,
+                              const std::vector<bool>& dropped) {
     RenderPlan rebuilt;
     rebuilt.reserve(plan.size());
     for (std::size_t i = 0; i < plan.size(); ++i) {

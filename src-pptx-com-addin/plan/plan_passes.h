@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "src-pptx-com-addin/plan/render_plan.h"
 
@@ -34,5 +35,10 @@ void pair_label_backgrounds(RenderPlan& plan);
 std::vector<PlanBox> inner_boxes_of_specs(const RenderPlan& plan, const std::vector<std::size_t>& indices);
 void widen_centered_data_labels(RenderPlan& plan);
 void merge_segment_rectangles(RenderPlan& plan);
+// The plan in order with each merged spec in its group's first member's
+// place (`replacement`, one slot per position) and the other members
+// (`dropped`) left out.
+void rebuild_plan_after_merge(RenderPlan& plan, std::vector<std::optional<ShapeSpec>>& replacement,
+                              const std::vector<bool>& dropped);
 
 }  // namespace kg::addin::plan

@@ -5,6 +5,7 @@
 // Lengths are slide points, angles degrees.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct PathSegment {
     double x = 0, y = 0, x2 = 0, y2 = 0;
     friend bool operator==(const PathSegment&, const PathSegment&) = default;
 };
+inline constexpr std::uint64_t kPathMove = 0, kPathLine = 1, kPathCurve = 2, kPathClose = 3;
 
 enum class ShapeKind : std::uint8_t {
     Rectangle = 0,             // auto shape 1
@@ -47,7 +49,7 @@ struct ShapeText {
     double size = 12;    // points
     ShapeColor color;
     double rotation = 0;  // [0, 360)
-    double margins[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    std::array<double, 4> margins{};  // left, top, right, bottom
     std::uint32_t align = 1;           // 1 left, 2 centre, 3 right
     bool bold = false, italic = false, underline = false, word_wrap = false;
     friend bool operator==(const ShapeText&, const ShapeText&) = default;

@@ -53,16 +53,16 @@ TEST(PlanMatching, NearestCandidateWeighsOnlyQualifyingRecords) {
     const auto always = [](const ShapeSpec&, const ShapeSpec&) { return true; };
     CandidateState state{used, std::nullopt, always, matches, records, partners, reference};
     EXPECT_EQ(nearest_candidate({0, 1, 2, 3}, 0, state), 1u) << "the used record is passed over, NaN sorts last";
-    EXPECT_FALSE(candidate_qualifies(2, state));
-    EXPECT_TRUE(candidate_qualifies(3, state));
+    EXPECT_FALSE(rematch_candidate_ok(2, state));
+    EXPECT_TRUE(rematch_candidate_ok(3, state));
 
     // A matched candidate qualifies only with an excluded record whose own
     // partner test passes; an unmatched one only without.
     const std::vector<std::optional<std::size_t>> matched = {std::nullopt, 0, std::nullopt, std::nullopt};
     CandidateState placing{used, 0, always, matched, records, partners, reference};
-    EXPECT_TRUE(candidate_qualifies(1, placing));
-    EXPECT_FALSE(candidate_qualifies(0, placing)) << "the excluded record itself";
-    EXPECT_FALSE(candidate_qualifies(3, placing)) << "unmatched while a record is being placed";
+    EXPECT_TRUE(rematch_candidate_ok(1, placing));
+    EXPECT_FALSE(rematch_candidate_ok(0, placing)) << "the excluded record itself";
+    EXPECT_FALSE(rematch_candidate_ok(3, placing)) << "unmatched while a record is being placed";
 }
 
 TEST(PlanMatching, TheDiffStillPairsAMovedLabelWithTheNearestShapeOfItsText) {

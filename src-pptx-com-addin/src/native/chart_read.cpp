@@ -33,7 +33,7 @@ std::optional<ChartFrame> read_chart_frame(IDispatch* group) {
 
 ComResult<std::pair<double, double>> read_chart_origin(IDispatch* group, const std::vector<ElementRecord>& records) {
     for (const ElementRecord& r : records)
-        if (r.spec.element_id == "frame") return std::pair{r.spec.left, r.spec.top};
+        if (r.spec.id == "frame") return std::pair{r.spec.x, r.spec.y};
     KG_TRY_ASSIGN(auto left, dispatch_get_f64(group, "Left"));
     KG_TRY_ASSIGN(auto top, dispatch_get_f64(group, "Top"));
     return std::pair{left, top};

@@ -114,18 +114,18 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
             }
         }
         for (const ShapeSpec& s : *drawn_specs)
-            if (s.element_id == id) return s.text && same_text_lines(shown, *s.text);
+            if (s.id == id) return s.text && same_text_lines(shown, s.text->text);
         return false;
     };
     for (const std::string& id : list_chart_text_elements(doc)) {
         const ElementRecord* record = nullptr;
         for (const ElementRecord& r : *records)
-            if (r.spec.element_id == id) {
+            if (r.spec.id == id) {
                 record = &r;
                 break;
             }
         if (!record || !record->spec.text) continue;
-        const std::string& shown = *record->spec.text;
+        const std::string& shown = record->spec.text->text;
         auto current = editable_text_value(doc, id);
         if (!current) continue;
         if (same_text_lines(shown, *current) || text_cut_by_ellipsis(shown) || shown_as_drawn(id, shown)) continue;
@@ -140,7 +140,7 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
 
     const ElementRecord* frame = nullptr;
     for (const ElementRecord& r : *records)
-        if (r.spec.element_id == "frame") {
+        if (r.spec.id == "frame") {
             frame = &r;
             break;
         }
@@ -152,7 +152,7 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
         stored_drawing = std::move(built);
     }
     const chart::ChartDrawing& laid = *stored_drawing;
-    const double fw = frame->spec.width, fh = frame->spec.height;
+    const double fw = frame->spec.w, fh = frame->spec.h;
     if ((std::fabs(fw - laid.width) > 0.5 || std::fabs(fh - laid.height) > 0.5) && laid.width > 0 && laid.height > 0 &&
         std::isfinite(fw) && std::isfinite(fh)) {
         doc["canvas"] = proportional_canvas(doc, fw, fh, laid.width, laid.height);
@@ -238,13 +238,13 @@ std::optional<ChartSnapshot> chart_shape_snapshot(IDispatch* group) {
     auto records = read_group_element_records(group);
     if (!records) return std::nullopt;
     for (const ElementRecord& r : *records) {
-        if (r.spec.element_id == "frame") {
-            s.left = r.spec.left;
-            s.top = r.spec.top;
-            s.width = r.spec.width;
-            s.height = r.spec.height;
+        if (r.spec.id == "frame") {
+            s.left = r.spec.x;
+            s.top = r.spec.y;
+            s.width = r.spec.w;
+            s.height = r.spec.h;
         } else if (r.spec.text) {
-            s.texts.push_back({r.spec.element_id, *r.spec.text, r.spec.left, r.spec.top, r.spec.width, r.spec.height});
+            s.texts.push_back({r.spec.id, r.spec.text->text, r.spec.x, r.spec.y, r.spec.w, r.spec.h});
         }
     }
     s.formats = chart_text_format_signatures(group);

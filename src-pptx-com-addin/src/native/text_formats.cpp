@@ -56,13 +56,13 @@ struct FormatDifference {
     std::vector<std::string> mixed;
 };
 
-FormatDifference compare_formats(const ShownTextFormat& shown, const ShapeSpec& drawn, double base_size) {
+FormatDifference compare_formats(const ShownTextFormat& shown, const ShapeText& drawn, double base_size) {
     FormatDifference d;
     if (!shown.font) d.mixed.emplace_back("font");
-    else if (!ascii_iequals(*shown.font, drawn.font_name)) d.edits.push_back({"fontFamily", *shown.font});
+    else if (!ascii_iequals(*shown.font, drawn.font)) d.edits.push_back({"fontFamily", *shown.font});
     if (!shown.size) d.mixed.emplace_back("size");
-    else if (drawn.font_size > 0 && std::fabs(*shown.size - drawn.font_size) > 0.3)
-        d.edits.push_back({"fontSize", std::round(*shown.size * base_size / drawn.font_size * 100) / 100});
+    else if (drawn.size > 0 && std::fabs(*shown.size - drawn.size) > 0.3)
+        d.edits.push_back({"fontSize", std::round(*shown.size * base_size / drawn.size * 100) / 100});
     if (!shown.bold) d.mixed.emplace_back("bold");
     else if (*shown.bold != drawn.bold) d.edits.push_back({"fontWeight", *shown.bold ? "bold" : "normal"});
     if (!shown.italic) d.mixed.emplace_back("italic");
@@ -71,13 +71,13 @@ FormatDifference compare_formats(const ShownTextFormat& shown, const ShapeSpec& 
     else if (*shown.underline != drawn.underline)
         d.edits.push_back({"textDecoration", *shown.underline ? "underline" : "none"});
     if (!shown.rgb) d.mixed.emplace_back("colour");
-    else if (*shown.rgb != drawn.font_rgb) d.edits.push_back({"fontColor", hex_of_rgb(*shown.rgb)});
+    else if (*shown.rgb != static_cast<std::int32_t>(drawn.color.rgb)) d.edits.push_back({"fontColor", hex_of_rgb(*shown.rgb)});
     return d;
 }
 
 // Gives the whole text the drawn value of each mixed property; the first
 // refused call ends it for this shape.
-void give_one_format(const TextShapeFormat& t, const ShapeSpec& drawn, const std::vector<std::string>& mixed) {
+void give_one_format(const TextShapeFormat& t, const ShapeText& drawn, const std::vector<std::string>& mixed) {
     auto fail = [&](const ComError& e) {
         write_log("WARN", "text format: " + t.element_id + " could not be given one format: " + e.message);
     };
@@ -85,14 +85,14 @@ void give_one_format(const TextShapeFormat& t, const ShapeSpec& drawn, const std
     if (!font) return fail(font.error());
     for (const std::string& m : mixed) {
         ComResult<bool> done = true;
-        if (m == "font") done = dispatch_put(font->get(), "Name", *Variant(make_bstr(drawn.font_name)));
-        else if (m == "size") done = dispatch_put(font->get(), "Size", *Variant(make_r4(float(drawn.font_size))));
+        if (m == "font") done = dispatch_put(font->get(), "Name", *Variant(make_bstr(drawn.font)));
+        else if (m == "size") done = dispatch_put(font->get(), "Size", *Variant(make_r4(float(drawn.size))));
         else if (m == "bold") done = dispatch_put(font->get(), "Bold", *Variant(make_i4(drawn.bold ? -1 : 0)));
         else if (m == "italic") done = dispatch_put(font->get(), "Italic", *Variant(make_i4(drawn.italic ? -1 : 0)));
         else if (m == "underline") done = dispatch_put(font->get(), "Underline", *Variant(make_i4(drawn.underline ? -1 : 0)));
         else if (m == "colour") {
             auto color = dispatch_get_object(font->get(), "Color");
-            done = color ? dispatch_put(color->get(), "RGB", *Variant(make_i4(drawn.font_rgb))) : ComResult<bool>(color.error());
+            done = color ? dispatch_put(color->get(), "RGB", *Variant(make_i4(static_cast<std::int32_t>(drawn.color.rgb)))) : ComResult<bool>(color.error());
         }
         if (!done) return fail(done.error());
     }
@@ -209,15 +209,17 @@ std::string shown_format_signature(std::string_view element_id, const ShownTextF
 std::string blank_text_signature(std::string_view element_id) { return std::string(element_id) + ":"; }
 
 std::string drawn_format_signature(const ShapeSpec& spec) {
-    if (spec.text && trim_unicode_space(*spec.text).empty()) return blank_text_signature(spec.element_id);
-    ShownTextFormat as_drawn{spec.font_name, double(float(spec.font_size)), spec.bold, spec.italic, spec.underline, spec.font_rgb};
-    return shown_format_signature(spec.element_id, as_drawn);
+    static const ShapeText kNoText;
+    const ShapeText& t = spec.text ? *spec.text : kNoText;
+    if (spec.text && trim_unicode_space(t.text).empty()) return blank_text_signature(spec.id);
+    ShownTextFormat as_drawn{t.font, double(float(t.size)), t.bold, t.italic, t.underline, static_cast<std::int32_t>(t.color.rgb)};
+    return shown_format_signature(spec.id, as_drawn);
 }
 
 std::vector<std::string> text_style_lines(std::vector<std::string> element_ids, const std::vector<ShapeSpec>& specs) {
     std::vector<std::string> out;
     for (std::string& id : element_ids) {
-        auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.element_id == id; });
+        auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.id == id; });
         if (spec != specs.end() && spec->text) out.push_back(drawn_format_signature(*spec));
     }
     element_ids.clear();
@@ -260,15 +262,15 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
     const std::vector<ShapeSpec>& specs = shapes->specs;
     std::vector<std::string> partial_notes;
     for (const TextShapeFormat& t : shown) {
-        auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.element_id == t.element_id; });
+        auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.id == t.element_id; });
         if (spec == specs.end() || !spec->text) continue;
-        double base = spec->font_size;
+        double base = spec->text->size;
         if (const Json* object = text_element_object(document, t.element_id))
             if (auto size = object->find("fontSize"); size != object->end() && size->is_number()) base = size->get<double>();
-        FormatDifference d = compare_formats(t.shown, *spec, base);
+        FormatDifference d = compare_formats(t.shown, *spec->text, base);
         if (!d.mixed.empty()) {
             partial_notes.push_back(t.element_id + " (" + join(d.mixed, ", ") + ")");
-            if (apply) give_one_format(t, *spec, d.mixed);
+            if (apply) give_one_format(t, *spec->text, d.mixed);
         }
         if (d.edits.empty()) continue;
         if (!apply_text_style_edits(document, t.element_id, d.edits)) continue;

@@ -33,7 +33,7 @@ ComResult<ComPtr<IDispatch>> shape_of(ComResult<Variant> r) {
 }
 
 ComResult<ComPtr<IDispatch>> add_autoshape(IDispatch* shapes, std::int32_t type, const ShapeSpec& s) {
-    return shape_of(call_method(shapes, "AddShape", {i4_arg(type), r4_arg(s.left), r4_arg(s.top), r4_arg(s.width), r4_arg(s.height)}));
+    return shape_of(call_method(shapes, "AddShape", {i4_arg(type), r4_arg(s.x), r4_arg(s.y), r4_arg(s.w), r4_arg(s.h)}));
 }
 
 // The cubic control points that trace a quadratic curve from p over q to e.
@@ -44,25 +44,24 @@ std::array<double, 4> cubic_controls(double px, double py, double qx, double qy,
 
 ComResult<ComPtr<IDispatch>> create_spec_shape(IDispatch* shapes, const ShapeSpec& s) {
     switch (s.kind) {
-        case ShapeKind::Rect: return add_autoshape(shapes, 1, s);
-        case ShapeKind::RoundedEndRect: return add_autoshape(shapes, 152, s);
-        case ShapeKind::RoundedRect: return add_autoshape(shapes, 5, s);
+        case ShapeKind::Rectangle: return add_autoshape(shapes, 1, s);
+        case ShapeKind::SideRoundedRectangle: return add_autoshape(shapes, 152, s);
+        case ShapeKind::RoundedRectangle: return add_autoshape(shapes, 5, s);
         case ShapeKind::Line:
             return shape_of(call_method(shapes, "AddLine",
-                                        {r4_arg(s.left), r4_arg(s.top), r4_arg(s.left + s.width), r4_arg(s.top + s.height)}));
+                                        {r4_arg(s.x), r4_arg(s.y), r4_arg(s.x + s.w), r4_arg(s.y + s.h)}));
         case ShapeKind::TextBox:
             return shape_of(call_method(shapes, "AddTextbox",
-                                        {i4_arg(1), r4_arg(s.left), r4_arg(s.top), r4_arg(s.width), r4_arg(s.height)}));
+                                        {i4_arg(1), r4_arg(s.x), r4_arg(s.y), r4_arg(s.w), r4_arg(s.h)}));
         case ShapeKind::Freeform:
-            return add_freeform_shape(shapes, s.points ? *s.points : std::vector<PathSegment>{});
+            return add_freeform_shape(shapes, s.path ? *s.path : std::vector<PathSegment>{});
     }
     return add_autoshape(shapes, 1, s);
 }
 
 ComResult<ComPtr<IDispatch>> add_freeform_shape(IDispatch* shapes, const std::vector<PathSegment>& path) {
-    using Verb = PathSegment::Verb;
     double sx = 0, sy = 0;
-    if (!path.empty() && path[0].verb == Verb::Move) {
+    if (!path.empty() && path[0].kind == plan::kPathMove) {
         sx = path[0].x;
         sy = path[0].y;
     }
@@ -70,10 +69,10 @@ ComResult<ComPtr<IDispatch>> add_freeform_shape(IDispatch* shapes, const std::ve
         std::vector<std::pair<double, double>> pts{{sx, sy}};
         bool curve = false;
         for (std::size_t i = 1; i < path.size() && !curve; ++i) {
-            switch (path[i].verb) {
-                case Verb::Move: case Verb::Line: pts.emplace_back(path[i].x, path[i].y); break;
-                case Verb::Close: pts.emplace_back(sx, sy); break;
-                case Verb::Quad: curve = true; break;
+            switch (path[i].kind) {
+                case plan::kPathClose: pts.emplace_back(sx, sy); break;
+                case plan::kPathCurve: curve = true; break;
+                default: pts.emplace_back(path[i].x, path[i].y); break;
             }
         }
         if (!curve) {
@@ -100,14 +99,15 @@ ComResult<ComPtr<IDispatch>> add_freeform_shape(IDispatch* shapes, const std::ve
     for (std::size_t i = 1; i < path.size(); ++i) {
         const PathSegment& seg = path[i];
         ComResult<Variant> r = Variant();
-        if (seg.verb == Verb::Quad) {
+        if (seg.kind == plan::kPathCurve) {
             auto c = cubic_controls(cx, cy, seg.x, seg.y, seg.x2, seg.y2);
             r = call_method(builder->get(), "AddNodes", {i4_arg(1), i4_arg(1), r4_arg(c[0]), r4_arg(c[1]), r4_arg(c[2]),
                                                          r4_arg(c[3]), r4_arg(seg.x2), r4_arg(seg.y2)});
             cx = seg.x2;
             cy = seg.y2;
         } else {
-            const double x = seg.verb == Verb::Close ? sx : seg.x, y = seg.verb == Verb::Close ? sy : seg.y;
+            const bool close = seg.kind == plan::kPathClose;
+            const double x = close ? sx : seg.x, y = close ? sy : seg.y;
             r = call_method(builder->get(), "AddNodes", {i4_arg(0), i4_arg(1), r4_arg(x), r4_arg(y)});
             cx = x;
             cy = y;
@@ -127,12 +127,12 @@ ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpe
         KG_TRY_ASSIGN(auto tf, dispatch_get_object(shape, "TextFrame"));
         frame = std::move(tf);
         KG_TRY(set_int_member_if_changed(frame.get(), "AutoSize", 0));
-        if (auto r = set_int_member_if_changed(frame.get(), "WordWrap", spec.text && spec.wrap ? -1 : 0); !r)
+        if (auto r = set_int_member_if_changed(frame.get(), "WordWrap", spec.text && spec.text->word_wrap ? -1 : 0); !r)
             return std::move(r).error();
         KG_TRY(set_int_member_if_changed(frame.get(), "VerticalAnchor", 3));
         static constexpr std::string_view kAddMargins[] = {"MarginLeft", "MarginTop", "MarginRight", "MarginBottom"};
         for (std::size_t i = 0; i < 4; ++i)
-            if (auto r = set_float_member_if_changed(frame.get(), kAddMargins[i], spec.text ? spec.margins[i] : 0.0); !r)
+            if (auto r = set_float_member_if_changed(frame.get(), kAddMargins[i], spec.text ? spec.text->margins[i] : 0.0); !r)
                 return std::move(r).error();
     }
     add_call_ms() += ms_since(start);
@@ -150,20 +150,21 @@ ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpe
         }
     });
     if (frame && spec.text) {
+        const ShapeText& t = *spec.text;
         KG_TRY_ASSIGN(auto range, dispatch_get_object(frame.get(), "TextRange"));
-        KG_TRY(put_text(range.get(), "Text", *spec.text));
+        KG_TRY(put_text(range.get(), "Text", t.text));
         KG_TRY_ASSIGN(auto font, dispatch_get_object(range.get(), "Font"));
         KG_TRY_ASSIGN(auto name, dispatch_get_string(font.get(), "Name"));
-        if (name != spec.font_name)
-            KG_TRY(put_text(font.get(), "Name", spec.font_name));
-        KG_TRY(set_float_member_if_changed(font.get(), "Size", spec.font_size));
-        for (auto [member, on] : {std::pair{"Bold", spec.bold}, std::pair{"Italic", spec.italic},
-                                  std::pair{"Underline", spec.underline}})
+        if (name != t.font)
+            KG_TRY(put_text(font.get(), "Name", t.font));
+        KG_TRY(set_float_member_if_changed(font.get(), "Size", t.size));
+        for (auto [member, on] : {std::pair{"Bold", t.bold}, std::pair{"Italic", t.italic},
+                                  std::pair{"Underline", t.underline}})
             KG_TRY(set_int_member_if_changed(font.get(), member, on ? -1 : 0));
         KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
-        KG_TRY(set_color_member(color.get(), spec.font_rgb, spec.font_theme));
+        KG_TRY(set_color_member(color.get(), static_cast<std::int32_t>(t.color.rgb), static_cast<std::int32_t>(t.color.theme)));
         KG_TRY_ASSIGN(auto para, dispatch_get_object(range.get(), "ParagraphFormat"));
-        KG_TRY(set_int_member_if_changed(para.get(), "Alignment", spec.alignment));
+        KG_TRY(set_int_member_if_changed(para.get(), "Alignment", static_cast<std::int32_t>(t.align)));
     }
     for (const ShapeProp& p : props) {
         if (is_frame_prop(p.kind)) {
@@ -181,8 +182,8 @@ ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpe
             return std::move(r).error();
         }
     }
-    KG_TRY(put_text(shape, "Name", spec.element_id));
-    KG_TRY(add_shape_tag(shape, kTagElement, spec.element_id));
+    KG_TRY(put_text(shape, "Name", spec.id));
+    KG_TRY(add_shape_tag(shape, kTagElement, spec.id));
     return made;
 }
 

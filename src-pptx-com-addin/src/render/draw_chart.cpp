@@ -83,8 +83,8 @@ ComResult<RenderReport> draw_chart_shapes(IDispatch* slide, const std::vector<Sh
         auto shape = create_spec_shape(shapes.get(), spec);
         add_call_ms() += ms_since(call_start);
         if (!shape) return std::move(shape).error();
-        KG_TRY(put_text(shape->get(), "Name", spec.element_id));
-        KG_TRY(add_shape_tag(shape->get(), kTagElement, spec.element_id));
+        KG_TRY(put_text(shape->get(), "Name", spec.id));
+        KG_TRY(add_shape_tag(shape->get(), kTagElement, spec.id));
         // The shape is found again by the Id its creating call returned,
         // never by its place among the slide's shapes.
         KG_TRY_ASSIGN(auto id, dispatch_get_f64(shape->get(), "Id"));
@@ -118,7 +118,8 @@ ComResult<RenderReport> draw_chart_shapes(IDispatch* slide, const std::vector<Sh
     KG_TRY(write_prop_batches(shapes.get(), placed, edits));
     for (const ElementRecord& r : records)
         if (r.spec.kind == ShapeKind::TextBox && r.spec.fill_present) {
-            KG_TRY(write_shape_props(r.shape.get(), {ShapeProp::fill(true, r.spec.fill_rgb, r.spec.fill_theme)}));
+            KG_TRY(write_shape_props(r.shape.get(), {ShapeProp::fill(true, static_cast<std::int32_t>(r.spec.fill_color.rgb),
+                                                                      static_cast<std::int32_t>(r.spec.fill_color.theme))}));
         }
     const auto group_start = RenderClock::now();
     report.add_ms = ms_since(start);

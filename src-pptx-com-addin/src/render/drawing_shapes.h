@@ -18,8 +18,6 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const chart::ChartDrawing& drawing
 
 using plan::upright_turn;
 
-// "#RRGGBB" as the host's RGB value (red in the low byte); 0 for other text.
-std::int32_t rgb_of_hex(std::string_view hex);
 // The host's RGB value (red in the low byte) as "#RRGGBB", upper case.
 std::string hex_of_rgb(std::int32_t rgb);
 

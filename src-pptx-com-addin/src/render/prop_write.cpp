@@ -202,6 +202,10 @@ ComResult<ComPtr<IDispatch>> group_shape_indices(IDispatch* shapes, const std::v
 
 namespace {
 
+ShapeColor prop_write_color(std::pair<std::int32_t, std::int32_t> c) {
+    return {static_cast<std::uint32_t>(c.first), static_cast<std::uint32_t>(c.second)};
+}
+
 ComResult<bool> read_fill_and_line(IDispatch* shape, ShapeSpec& s, bool with_fill) {
     if (with_fill) {
         KG_TRY_ASSIGN(auto fill, dispatch_get_object(shape, "Fill"));
@@ -210,23 +214,20 @@ ComResult<bool> read_fill_and_line(IDispatch* shape, ShapeSpec& s, bool with_fil
             KG_TRY_ASSIGN(auto fore, dispatch_get_object(fill.get(), "ForeColor"));
             KG_TRY_ASSIGN(auto c, read_color_member(fore.get()));
             s.fill_present = true;
-            s.fill_rgb = c.first;
-            s.fill_theme = c.second;
+            s.fill_color = prop_write_color(c);
             // The host gives back the opacity and a two-colour gradient
             // (msoFillGradient) with its colours; the solid colour beneath
             // a gradient it keeps no more (the gradient's first colour
             // reads in its place).
             KG_TRY_ASSIGN(auto transparency, dispatch_get_f64(fill.get(), "Transparency"));
-            s.fill_opacity = 1.0 - transparency;
+            s.opacity = 1.0 - transparency;
             KG_TRY_ASSIGN(auto type, get_i32(fill.get(), "Type"));
             if (type == 3) {
                 KG_TRY_ASSIGN(auto back, dispatch_get_object(fill.get(), "BackColor"));
                 KG_TRY_ASSIGN(auto b, read_color_member(back.get()));
                 s.gradient_present = true;
-                s.gradient_fore_rgb = c.first;
-                s.gradient_fore_theme = c.second;
-                s.gradient_back_rgb = b.first;
-                s.gradient_back_theme = b.second;
+                s.gradient_from = prop_write_color(c);
+                s.gradient_to = prop_write_color(b);
             }
         }
     }
@@ -238,10 +239,9 @@ ComResult<bool> read_fill_and_line(IDispatch* shape, ShapeSpec& s, bool with_fil
     KG_TRY_ASSIGN(auto weight, dispatch_get_f64(line.get(), "Weight"));
     KG_TRY_ASSIGN(auto dash, get_i32(line.get(), "DashStyle"));
     s.line_present = true;
-    s.line_rgb = c.first;
-    s.line_theme = c.second;
+    s.line_color = prop_write_color(c);
     s.line_weight = weight;
-    s.dash_style = dash;
+    s.dash = static_cast<std::uint32_t>(dash);
     return true;
 }
 
@@ -249,30 +249,30 @@ ComResult<bool> read_text_box(IDispatch* shape, ShapeSpec& s) {
     KG_TRY_ASSIGN(auto range, dispatch_get_path(shape, "TextFrame.TextRange"));
     KG_TRY_ASSIGN(auto font, dispatch_get_object(range.get(), "Font"));
     KG_TRY_ASSIGN(auto text, dispatch_get_string(range.get(), "Text"));
-    s.text = text;
+    ShapeText& t = s.text.emplace();
+    t.text = text;
     KG_TRY_ASSIGN(auto name, dispatch_get_string(font.get(), "Name"));
-    s.font_name = name;
+    t.font = name;
     KG_TRY_ASSIGN(auto size, dispatch_get_f64(font.get(), "Size"));
-    s.font_size = size;
-    for (auto [member, field] : {std::pair{"Bold", &ShapeSpec::bold}, std::pair{"Italic", &ShapeSpec::italic},
-                                 std::pair{"Underline", &ShapeSpec::underline}}) {
+    t.size = size;
+    for (auto [member, field] : {std::pair{"Bold", &ShapeText::bold}, std::pair{"Italic", &ShapeText::italic},
+                                 std::pair{"Underline", &ShapeText::underline}}) {
         KG_TRY_ASSIGN(auto v, get_i32(font.get(), member));
-        s.*field = v == -1;
+        t.*field = v == -1;
     }
     KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
     KG_TRY_ASSIGN(auto c, read_color_member(color.get()));
-    s.font_rgb = c.first;
-    s.font_theme = c.second;
+    t.color = prop_write_color(c);
     KG_TRY_ASSIGN(auto para, dispatch_get_object(range.get(), "ParagraphFormat"));
     KG_TRY_ASSIGN(auto align, get_i32(para.get(), "Alignment"));
-    s.alignment = align;
+    t.align = static_cast<std::uint32_t>(align);
     KG_TRY_ASSIGN(auto rotation, dispatch_get_f64(shape, "Rotation"));
-    s.text_rotation = rotation;
+    t.rotation = rotation;
     KG_TRY_ASSIGN(auto frame, dispatch_get_object(shape, "TextFrame"));
     KG_TRY_ASSIGN(auto wrap, get_i32(frame.get(), "WordWrap"));
     if (wrap == -1) {
         KG_TRY_ASSIGN(auto autosize, get_i32(frame.get(), "AutoSize"));
-        s.wrap = autosize == 0;
+        t.word_wrap = autosize == 0;
     }
     KG_TRY_ASSIGN(auto fill, dispatch_get_object(shape, "Fill"));
     KG_TRY_ASSIGN(auto visible, get_i32(fill.get(), "Visible"));
@@ -281,9 +281,8 @@ ComResult<bool> read_text_box(IDispatch* shape, ShapeSpec& s) {
         KG_TRY_ASSIGN(auto fc, read_color_member(fore.get()));
         KG_TRY_ASSIGN(auto transparency, dispatch_get_f64(fill.get(), "Transparency"));
         s.fill_present = true;
-        s.fill_rgb = fc.first;
-        s.fill_theme = fc.second;
-        s.fill_opacity = 1.0 - transparency;
+        s.fill_color = prop_write_color(fc);
+        s.opacity = 1.0 - transparency;
         KG_TRY_ASSIGN(auto type, get_i32(shape, "AutoShapeType"));
         if (type == 5) {
             KG_TRY_ASSIGN(auto adj, dispatch_get_object(shape, "Adjustments"));
@@ -291,14 +290,14 @@ ComResult<bool> read_text_box(IDispatch* shape, ShapeSpec& s) {
             KG_TRY_ASSIGN(auto r, dispatch_invoke(adj.get(), "Item", kCallFlags, {*one}));
             double radius = 0;
             (void)VariantToDouble(*r, &radius);
-            s.corner_radius = radius;
-            s.corner_mode = 1;
+            s.rounding_ratio = radius;
+            s.rounding_present = true;
         }
     }
     static constexpr std::string_view kReadMargins[] = {"MarginLeft", "MarginTop", "MarginRight", "MarginBottom"};
     for (std::size_t i = 0; i < 4; ++i) {
         KG_TRY_ASSIGN(auto m, dispatch_get_f64(frame.get(), kReadMargins[i]));
-        s.margins[i] = m;
+        t.margins[i] = m;
     }
     return true;
 }
@@ -313,15 +312,15 @@ ComResult<ShapeSpec> read_shape_spec(IDispatch* shape) {
     else if (type == 17) s.kind = ShapeKind::TextBox;
     else {
         auto auto_type = get_i32(shape, "AutoShapeType");
-        s.kind = !auto_type ? ShapeKind::Rect
-                 : *auto_type == 152 ? ShapeKind::RoundedEndRect
-                 : *auto_type == 5   ? ShapeKind::RoundedRect
-                                     : ShapeKind::Rect;
+        s.kind = !auto_type ? ShapeKind::Rectangle
+                 : *auto_type == 152 ? ShapeKind::SideRoundedRectangle
+                 : *auto_type == 5   ? ShapeKind::RoundedRectangle
+                                     : ShapeKind::Rectangle;
     }
     KG_TRY_ASSIGN(auto id, read_shape_tag(shape, kTagElement));
-    s.element_id = id;
-    for (auto [member, field] : {std::pair{"Left", &ShapeSpec::left}, std::pair{"Top", &ShapeSpec::top},
-                                 std::pair{"Width", &ShapeSpec::width}, std::pair{"Height", &ShapeSpec::height}}) {
+    s.id = id;
+    for (auto [member, field] : {std::pair{"Left", &ShapeSpec::x}, std::pair{"Top", &ShapeSpec::y},
+                                 std::pair{"Width", &ShapeSpec::w}, std::pair{"Height", &ShapeSpec::h}}) {
         KG_TRY_ASSIGN(auto v, dispatch_get_f64(shape, member));
         s.*field = v;
     }
@@ -330,20 +329,20 @@ ComResult<ShapeSpec> read_shape_spec(IDispatch* shape) {
         // (left, top) by a signed width and height.
         KG_TRY_ASSIGN(auto h, get_i32(shape, "HorizontalFlip"));
         KG_TRY_ASSIGN(auto v, get_i32(shape, "VerticalFlip"));
-        if (h == -1) { s.left += s.width; s.width = -s.width; }
-        if (v == -1) { s.top += s.height; s.height = -s.height; }
+        if (h == -1) { s.x += s.w; s.w = -s.w; }
+        if (v == -1) { s.y += s.h; s.h = -s.h; }
     }
-    if (s.kind == ShapeKind::RoundedEndRect || s.kind == ShapeKind::RoundedRect) {
+    if (s.kind == ShapeKind::SideRoundedRectangle || s.kind == ShapeKind::RoundedRectangle) {
         KG_TRY_ASSIGN(auto adj, dispatch_get_object(shape, "Adjustments"));
         Variant one(make_i4(1));
         KG_TRY_ASSIGN(auto r, dispatch_invoke(adj.get(), "Item", kCallFlags, {*one}));
         double radius = 0;
         (void)VariantToDouble(*r, &radius);
-        s.corner_radius = radius;
-        s.corner_mode = 1;
-        if (s.kind == ShapeKind::RoundedEndRect) {
+        s.rounding_ratio = radius;
+        s.rounding_present = true;
+        if (s.kind == ShapeKind::SideRoundedRectangle) {
             KG_TRY_ASSIGN(auto rot, dispatch_get_f64(shape, "Rotation"));
-            s.corner_rotation = rot;
+            s.rounding_angle = rot;
         }
     }
     if (s.kind == ShapeKind::TextBox) {

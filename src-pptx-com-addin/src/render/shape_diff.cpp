@@ -5,30 +5,11 @@
 #include <unordered_map>
 
 #include "src-pptx-com-addin/plan/plan_diff.h"
+#include "src-pptx-com-addin/plan/shape_order.h"
 
 namespace kg::addin {
 
 namespace {
-
-plan::ShapeColor shape_diff_color(std::int32_t rgb, std::int32_t theme) {
-    return {static_cast<std::uint32_t>(rgb), static_cast<std::uint32_t>(theme)};
-}
-
-std::vector<plan::PathSegment> shape_diff_path(const std::vector<PathSegment>& points) {
-    std::vector<plan::PathSegment> out;
-    out.reserve(points.size());
-    for (const PathSegment& p : points) {
-        std::uint64_t kind = 0;
-        switch (p.verb) {
-            case PathSegment::Verb::Move: kind = 0; break;
-            case PathSegment::Verb::Line: kind = 1; break;
-            case PathSegment::Verb::Quad: kind = 2; break;
-            case PathSegment::Verb::Close: kind = 3; break;
-        }
-        out.push_back({kind, p.x, p.y, p.x2, p.y2});
-    }
-    return out;
-}
 
 ShapeProp shape_diff_prop(const plan::ShapeChange& c) {
     using Tag = plan::ShapeChangeTag;
@@ -76,57 +57,10 @@ std::vector<ShapeProp> shape_diff_props(const std::vector<plan::ShapeChange>& ch
     return out;
 }
 
-plan::RenderPlan shape_diff_plan(const std::vector<ShapeSpec>& specs) {
-    plan::RenderPlan out;
-    out.reserve(specs.size());
-    for (const ShapeSpec& s : specs) out.push_back(plan_spec_of(s));
-    return out;
-}
-
 }  // namespace
 
-plan::ShapeSpec plan_spec_of(const ShapeSpec& s) {
-    plan::ShapeSpec p;
-    p.line_present = s.line_present;
-    p.line_color = shape_diff_color(s.line_rgb, s.line_theme);
-    p.line_weight = s.line_weight;
-    p.rounding_present = s.corner_mode == 1;
-    p.rounding_angle = s.corner_rotation;
-    p.rounding_ratio = s.corner_radius;
-    p.id = s.element_id;
-    if (s.text) {
-        plan::ShapeText t;
-        t.text = *s.text;
-        t.font = s.font_name;
-        t.size = s.font_size;
-        t.color = shape_diff_color(s.font_rgb, s.font_theme);
-        t.rotation = s.text_rotation;
-        for (std::size_t i = 0; i < 4; ++i) t.margins[i] = s.margins[i];
-        t.align = static_cast<std::uint32_t>(s.alignment);
-        t.bold = s.bold;
-        t.italic = s.italic;
-        t.underline = s.underline;
-        t.word_wrap = s.wrap;
-        p.text = std::move(t);
-    }
-    if (s.points) p.path = shape_diff_path(*s.points);
-    p.x = s.left;
-    p.y = s.top;
-    p.w = s.width;
-    p.h = s.height;
-    p.opacity = s.fill_opacity;
-    p.fill_present = s.fill_present;
-    p.fill_color = shape_diff_color(s.fill_rgb, s.fill_theme);
-    p.gradient_present = s.gradient_present;
-    p.gradient_from = shape_diff_color(s.gradient_fore_rgb, s.gradient_fore_theme);
-    p.gradient_to = shape_diff_color(s.gradient_back_rgb, s.gradient_back_theme);
-    p.dash = static_cast<std::uint32_t>(s.dash_style);
-    p.kind = static_cast<plan::ShapeKind>(static_cast<std::uint8_t>(s.kind));
-    return p;
-}
-
 std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b) {
-    return shape_diff_props(plan::shape_changes(plan_spec_of(a), plan_spec_of(b)));
+    return shape_diff_props(plan::shape_changes(a, b));
 }
 
 namespace {
@@ -139,20 +73,16 @@ std::vector<ShapeSpec> shape_diff_hidden_fills(const std::vector<ShapeSpec>& rec
                                                const std::vector<ShapeSpec>& planned) {
     std::unordered_map<std::string_view, const ShapeSpec*> by_id;
     for (const ShapeSpec& p : planned)
-        if (p.gradient_present) by_id.emplace(plan::base_element_id(p.element_id), &p);
+        if (p.gradient_present) by_id.emplace(plan::base_element_id(p.id), &p);
     std::vector<ShapeSpec> out = records;
     if (by_id.empty()) return out;
     for (ShapeSpec& r : out) {
         if (!r.gradient_present || !r.fill_present) continue;
-        const auto it = by_id.find(plan::base_element_id(r.element_id));
+        const auto it = by_id.find(plan::base_element_id(r.id));
         if (it == by_id.end()) continue;
         const ShapeSpec& p = *it->second;
-        if (!p.fill_present || r.gradient_fore_rgb != p.gradient_fore_rgb ||
-            r.gradient_fore_theme != p.gradient_fore_theme || r.gradient_back_rgb != p.gradient_back_rgb ||
-            r.gradient_back_theme != p.gradient_back_theme)
-            continue;
-        r.fill_rgb = p.fill_rgb;
-        r.fill_theme = p.fill_theme;
+        if (!p.fill_present || r.gradient_from != p.gradient_from || r.gradient_to != p.gradient_to) continue;
+        r.fill_color = p.fill_color;
     }
     return out;
 }
@@ -161,11 +91,12 @@ std::vector<ShapeSpec> shape_diff_hidden_fills(const std::vector<ShapeSpec>& rec
 
 ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::vector<ShapeSpec>& planned) {
     const plan::PlanDiff d =
-        plan::diff_render_plans(shape_diff_plan(shape_diff_hidden_fills(records, planned)), shape_diff_plan(planned));
+        plan::diff_render_plans(shape_diff_hidden_fills(records, planned), planned);
     ShapeDiff diff;
     diff.record_count = records.size();
     diff.deletes = d.deletes;
     diff.wanted_order = d.order;
+    diff.changes_layout = plan::diff_changes_layout(d);
     for (std::size_t k = 0; k < planned.size(); ++k)
         if (d.order[k] >= records.size()) diff.new_specs.push_back(planned[k]);
     diff.edits.reserve(d.updates.size());
@@ -195,15 +126,6 @@ std::vector<std::size_t> z_order_item_keys(const ShapeDiff& diff) {
     return keys;
 }
 
-bool shape_change_needed(const ShapeDiff& diff) {
-    if (!diff.deletes.empty() || !diff.new_specs.empty()) return true;
-    const std::vector<std::size_t> order = wanted_item_order(diff);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        if (order[i] != i) return true;
-    for (const PropEdit& e : diff.edits)
-        for (const ShapeProp& p : e.props)
-            if (is_frame_prop(p.kind)) return true;
-    return false;
-}
+bool shape_change_needed(const ShapeDiff& diff) { return diff.changes_layout; }
 
 }  // namespace kg::addin

@@ -20,11 +20,10 @@ struct ShapeDiff {
     // or the record count plus its index among the new shape descriptions.
     std::vector<std::size_t> wanted_order;
     std::size_t record_count = 0;
+    // The plan's `diff_changes_layout`: a shape added or deleted, the order
+    // changed or a frame moved.
+    bool changes_layout = false;
 };
-
-// The render plan's description of a shape (src-pptx-com-addin/plan): the
-// same fields under the plan's names, the id as it is (bare).
-plan::ShapeSpec plan_spec_of(const ShapeSpec& spec);
 
 // The writes that turn a shape drawn from `a` into one drawn from `b`: the
 // plan's `shape_changes` as property writes.
@@ -49,7 +48,8 @@ std::vector<std::size_t> z_order_item_keys(const ShapeDiff& diff);
 // The wanted order of the diff in item keys (kept places, then new ones).
 std::vector<std::size_t> wanted_item_order(const ShapeDiff& diff);
 
-// Whether the diff adds or deletes a shape, changes the order or moves a frame.
+// Whether the diff adds or deletes a shape, changes the order or moves a
+// frame (`changes_layout`).
 bool shape_change_needed(const ShapeDiff& diff);
 
 }  // namespace kg::addin

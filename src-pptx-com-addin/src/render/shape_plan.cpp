@@ -163,55 +163,64 @@ bool is_frame_prop(PropKind kind) {
     return kind == PropKind::Left || kind == PropKind::Top || kind == PropKind::Width || kind == PropKind::Height;
 }
 
+namespace {
+std::int32_t shape_plan_rgb(const ShapeColor& c) { return static_cast<std::int32_t>(c.rgb); }
+std::int32_t shape_plan_theme(const ShapeColor& c) { return static_cast<std::int32_t>(c.theme); }
+}  // namespace
+
 std::vector<ShapeProp> shape_spec_props(const ShapeSpec& s) {
     std::vector<ShapeProp> out;
-    const ShapeProp line = ShapeProp::line(s.line_present, s.line_rgb, s.line_theme, s.line_weight);
+    const ShapeProp line =
+        ShapeProp::line(s.line_present, shape_plan_rgb(s.line_color), shape_plan_theme(s.line_color), s.line_weight);
+    const ShapeProp fill =
+        ShapeProp::fill(s.fill_present, shape_plan_rgb(s.fill_color), shape_plan_theme(s.fill_color));
     switch (s.kind) {
         case ShapeKind::Line: out.push_back(line); break;
         case ShapeKind::TextBox:
             if (s.fill_present) {
-                out.push_back(ShapeProp::fill(true, s.fill_rgb, s.fill_theme));
-                if (s.fill_opacity < 0.995) out.push_back(ShapeProp::number(PropKind::Opacity, s.fill_opacity));
-                if (s.corner_mode == 1) out.push_back(ShapeProp::number(PropKind::LabelCorner, s.corner_radius));
+                out.push_back(fill);
+                if (s.opacity < 0.995) out.push_back(ShapeProp::number(PropKind::Opacity, s.opacity));
+                if (s.rounding_present) out.push_back(ShapeProp::number(PropKind::LabelCorner, s.rounding_ratio));
             }
             break;
         case ShapeKind::Freeform:
-        case ShapeKind::RoundedRect:
-            out.push_back(ShapeProp::fill(s.fill_present, s.fill_rgb, s.fill_theme));
+        case ShapeKind::RoundedRectangle:
+            out.push_back(fill);
             out.push_back(line);
-            if (s.kind == ShapeKind::RoundedRect && s.corner_mode == 1)
-                out.push_back(ShapeProp::number(PropKind::Corner, s.corner_radius));
+            if (s.kind == ShapeKind::RoundedRectangle && s.rounding_present)
+                out.push_back(ShapeProp::number(PropKind::Corner, s.rounding_ratio));
             break;
-        case ShapeKind::Rect:
-        case ShapeKind::RoundedEndRect:
-            out.push_back(ShapeProp::fill(s.fill_present, s.fill_rgb, s.fill_theme));
-            if (s.fill_present && s.fill_opacity < 0.995) out.push_back(ShapeProp::number(PropKind::Opacity, s.fill_opacity));
+        case ShapeKind::Rectangle:
+        case ShapeKind::SideRoundedRectangle:
+            out.push_back(fill);
+            if (s.fill_present && s.opacity < 0.995) out.push_back(ShapeProp::number(PropKind::Opacity, s.opacity));
             out.push_back(line);
-            if (s.corner_mode == 1) out.push_back(ShapeProp::round(s.corner_rotation, s.corner_radius));
+            if (s.rounding_present) out.push_back(ShapeProp::round(s.rounding_angle, s.rounding_ratio));
             break;
     }
-    if (s.gradient_present && (s.kind == ShapeKind::Rect || s.kind == ShapeKind::Freeform) && !out.empty())
-        out.insert(out.begin() + 1, ShapeProp::gradient(s.gradient_fore_rgb, s.gradient_fore_theme, s.gradient_back_rgb,
-                                                        s.gradient_back_theme));
-    if (s.line_present && s.dash_style != 1) out.push_back(ShapeProp::integer(PropKind::Dash, s.dash_style));
+    if (s.gradient_present && (s.kind == ShapeKind::Rectangle || s.kind == ShapeKind::Freeform) && !out.empty())
+        out.insert(out.begin() + 1,
+                   ShapeProp::gradient(shape_plan_rgb(s.gradient_from), shape_plan_theme(s.gradient_from),
+                                       shape_plan_rgb(s.gradient_to), shape_plan_theme(s.gradient_to)));
+    if (s.line_present && s.dash != 1) out.push_back(ShapeProp::integer(PropKind::Dash, static_cast<std::int32_t>(s.dash)));
     if (s.text) {
-        out.push_back(ShapeProp::with_text(PropKind::Text, *s.text));
-        out.push_back(ShapeProp::with_text(PropKind::Font, s.font_name));
-        out.push_back(ShapeProp::number(PropKind::Size, s.font_size));
-        out.push_back(ShapeProp::integer(PropKind::Bold, s.bold));
-        out.push_back(ShapeProp::integer(PropKind::Italic, s.italic));
-        out.push_back(ShapeProp::integer(PropKind::Underline, s.underline));
-        out.push_back(ShapeProp::font_colour(s.font_rgb, s.font_theme));
-        out.push_back(ShapeProp::integer(PropKind::Align, s.alignment));
-        if (s.wrap) out.push_back(ShapeProp::integer(PropKind::Wrap, 1));
-        if (s.text_rotation != 0 || std::isnan(s.text_rotation))
-            out.push_back(ShapeProp::number(PropKind::Rotation, s.text_rotation));
-        if (s.margins != std::array<double, 4>{}) out.push_back(ShapeProp::margins(s.margins));
+        const ShapeText& t = *s.text;
+        out.push_back(ShapeProp::with_text(PropKind::Text, t.text));
+        out.push_back(ShapeProp::with_text(PropKind::Font, t.font));
+        out.push_back(ShapeProp::number(PropKind::Size, t.size));
+        out.push_back(ShapeProp::integer(PropKind::Bold, t.bold));
+        out.push_back(ShapeProp::integer(PropKind::Italic, t.italic));
+        out.push_back(ShapeProp::integer(PropKind::Underline, t.underline));
+        out.push_back(ShapeProp::font_colour(shape_plan_rgb(t.color), shape_plan_theme(t.color)));
+        out.push_back(ShapeProp::integer(PropKind::Align, static_cast<std::int32_t>(t.align)));
+        if (t.word_wrap) out.push_back(ShapeProp::integer(PropKind::Wrap, 1));
+        if (t.rotation != 0 || std::isnan(t.rotation)) out.push_back(ShapeProp::number(PropKind::Rotation, t.rotation));
+        if (t.margins != std::array<double, 4>{}) out.push_back(ShapeProp::margins(t.margins));
     }
-    out.push_back(ShapeProp::number(PropKind::Left, s.left));
-    out.push_back(ShapeProp::number(PropKind::Top, s.top));
-    out.push_back(ShapeProp::number(PropKind::Width, s.width));
-    out.push_back(ShapeProp::number(PropKind::Height, s.height));
+    out.push_back(ShapeProp::number(PropKind::Left, s.x));
+    out.push_back(ShapeProp::number(PropKind::Top, s.y));
+    out.push_back(ShapeProp::number(PropKind::Width, s.w));
+    out.push_back(ShapeProp::number(PropKind::Height, s.h));
     return out;
 }
 
@@ -223,16 +232,15 @@ std::vector<ShapeProp> new_shape_props(const ShapeSpec& s) {
     });
     if (s.text) {
         props.push_back(ShapeProp::frame());
-        props.push_back(ShapeProp::margins(s.margins));
+        props.push_back(ShapeProp::margins(s.text->margins));
     }
     return props;
 }
 
 std::string spec_text(const ShapeSpec& s) {
     static constexpr std::string_view kKindNames[] = {"Rect", "RoundedEndRect", "Line", "TextBox", "Freeform", "RoundedRect"};
-    return std::string(kKindNames[static_cast<std::size_t>(s.kind)]) + " " + s.element_id + " at " +
-           js_number_string(s.left) + ", " + js_number_string(s.top) + " size " + js_number_string(s.width) + " x " +
-           js_number_string(s.height);
+    return std::string(kKindNames[static_cast<std::size_t>(s.kind)]) + " " + s.id + " at " + js_number_string(s.x) +
+           ", " + js_number_string(s.y) + " size " + js_number_string(s.w) + " x " + js_number_string(s.h);
 }
 
 }  // namespace kg::addin

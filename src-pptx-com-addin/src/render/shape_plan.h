@@ -1,7 +1,7 @@
-// Element shapes of a native chart: how one is described (ShapeSpec), the
-// vocabulary of single property writes on it (ShapeProp), and which writes
-// make a shape look like its shape description. Lengths are points, angles degrees;
-// colours are (RGB with red in the low byte, theme colour index, 0 = none).
+// Element shapes of a native chart: the vocabulary of single property writes
+// on one (ShapeProp), and which writes make a shape look like its shape
+// description. Lengths are points, angles degrees; colours are (RGB with red
+// in the low byte, theme colour index, 0 = none).
 #pragma once
 
 #include <array>
@@ -11,47 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include "src-pptx-com-addin/plan/render_plan.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 
 namespace kg::addin {
 
-enum class ShapeKind : std::uint8_t { Rect = 0, RoundedEndRect = 1, Line = 2, TextBox = 3, Freeform = 4, RoundedRect = 5 };
-
-// One path step of a freeform, in slide points.
-struct PathSegment {
-    enum class Verb : std::uint8_t { Move, Line, Quad, Close } verb = Verb::Move;
-    double x = 0, y = 0;    // the point (move, line) or the control point (quad)
-    double x2 = 0, y2 = 0;  // the end point of a quad
-    friend bool operator==(const PathSegment&, const PathSegment&) = default;
-};
-
-struct ShapeSpec {
-    bool line_present = false;
-    std::int32_t line_rgb = 0, line_theme = 0;
-    double line_weight = 0;
-    std::int32_t corner_mode = 0;  // 1: a corner value is set
-    double corner_rotation = 0;
-    double corner_radius = 0;
-    std::string element_id;
-    std::optional<std::string> text;
-    std::string font_name;
-    double font_size = 0;
-    std::int32_t font_rgb = 0, font_theme = 0;
-    double text_rotation = 0;
-    std::array<double, 4> margins{};  // left, top, right, bottom
-    std::int32_t alignment = 1;       // ppAlignLeft 1, center 2, right 3
-    bool bold = false, italic = false, underline = false, wrap = false;
-    std::optional<std::vector<PathSegment>> points;
-    double left = 0, top = 0, width = 0, height = 0;
-    double fill_opacity = 1;
-    bool fill_present = false;
-    std::int32_t fill_rgb = 0, fill_theme = 0;
-    bool gradient_present = false;
-    std::int32_t gradient_fore_rgb = 0, gradient_fore_theme = 0, gradient_back_rgb = 0, gradient_back_theme = 0;
-    std::int32_t dash_style = 1;  // msoLineSolid
-    ShapeKind kind = ShapeKind::Rect;
-    friend bool operator==(const ShapeSpec&, const ShapeSpec&) = default;
-};
+// One shape description for the render plan and the renderer: the plan's
+// (src-pptx-com-addin/plan/render_plan.h). Shapes read back from a slide
+// carry their bare element id.
+using plan::PathSegment;
+using plan::ShapeColor;
+using plan::ShapeKind;
+using plan::ShapeSpec;
+using plan::ShapeText;
 
 // An element shape and its shape description.
 struct ElementRecord {

@@ -43,7 +43,8 @@ TextShapeFit fit_native_text_shapes(const chart::ChartDrawing& drawing, std::vec
     TextShapeFit out;
     for (ShapeSpec& s : specs) {
         if (s.kind != ShapeKind::TextBox || !s.text) continue;
-        const chart::DrawElement* e = text_shape_fit_element(drawing, s.element_id);
+        ShapeText& t = *s.text;
+        const chart::DrawElement* e = text_shape_fit_element(drawing, s.id);
         const chart::TextStyle* style = e && e->text ? &*e->text : nullptr;
         const std::optional<double> fitted_width =
             style && style->measured_width && *style->measured_width > 0 ? style->measured_width : std::nullopt;
@@ -51,18 +52,18 @@ TextShapeFit fit_native_text_shapes(const chart::ChartDrawing& drawing, std::vec
         // the text) would lose its wrapping if it were sized unwrapped: it
         // keeps its frame and its wrap.
         if (!fitted_width && style && style->wrap_width) continue;
-        s.wrap = fitted_width.has_value();
+        t.word_wrap = fitted_width.has_value();
         // A theme face or an unknown one is drawn in Arial.
         if (!style || !style->font_family || chart::text::is_theme_font_name(*style->font_family) ||
-            chart::text::is_theme_font_name(s.font_name))
-            s.font_name = "Arial";
+            chart::text::is_theme_font_name(t.font))
+            t.font = "Arial";
         const chart::text::FontSpec font = chart::text::clone_font_spec(
-            {s.font_name, s.font_size, std::uint8_t(s.bold ? 1 : 0), std::uint8_t(s.italic ? 1 : 0)}, measurer);
-        s.font_name = font.family;
-        const auto size = measurer.measure_size(*s.text, font);
+            {t.font, t.size, std::uint8_t(t.bold ? 1 : 0), std::uint8_t(t.italic ? 1 : 0)}, measurer);
+        t.font = font.family;
+        const auto size = measurer.measure_size(t.text, font);
         if (!size || !std::isfinite(size->width) || !std::isfinite(size->height)) {
             const bool missing = !size && size.error().code == "font_missing";
-            out.errors.push_back(s.element_id + (missing ? " (MissingFace)" : " (Failed)"));
+            out.errors.push_back(s.id + (missing ? " (MissingFace)" : " (Failed)"));
             continue;
         }
         ++out.measured;
@@ -70,36 +71,36 @@ TextShapeFit fit_native_text_shapes(const chart::ChartDrawing& drawing, std::vec
         const double line_height = size->height / lines;
         double tw = size->width, th = size->height;
         if (fitted_width) {
-            const double rows = std::fmax(text_shape_fit_rows(*s.text, font, *fitted_width, measurer), lines);
-            tw = std::fmin((*fitted_width >= size->width ? size->width : s.width) + 2, *fitted_width);
+            const double rows = std::fmax(text_shape_fit_rows(t.text, font, *fitted_width, measurer), lines);
+            tw = std::fmin((*fitted_width >= size->width ? size->width : s.w) + 2, *fitted_width);
             th = line_height * rows;
         }
-        if (s.text_rotation != 0 && !(fitted_width && !s.element_id.starts_with("textBox-"))) {
+        if (t.rotation != 0 && !(fitted_width && !s.id.starts_with("textBox-"))) {
             // A turned frame turns about its centre: a frame cut to its text
             // from one side would move the text. It keeps its frame.
             continue;
         }
-        const double tx = s.alignment == 2 ? s.left + (s.width - tw) * 0.5 : s.alignment == 3 ? s.left + s.width - tw : s.left;
-        const double ty = s.top + (s.height - th) * 0.5;
-        if (!chart::is_editable_text_id(s.element_id)) {
-            s.left = tx;
-            s.top = ty;
-            s.width = tw;
-            s.height = th;
-        } else if (fitted_width && !s.element_id.starts_with("textBox-")) {
+        const double tx = t.align == 2 ? s.x + (s.w - tw) * 0.5 : t.align == 3 ? s.x + s.w - tw : s.x;
+        const double ty = s.y + (s.h - th) * 0.5;
+        if (!chart::is_editable_text_id(s.id)) {
+            s.x = tx;
+            s.y = ty;
+            s.w = tw;
+            s.h = th;
+        } else if (fitted_width && !s.id.starts_with("textBox-")) {
             // A title keeps its width and wraps there; it grows to its rows,
             // about its middle, and never shrinks.
-            s.margins = {0, 0, 0, 0};
-            s.top = std::fmin(s.top, s.top + (s.height - th) * 0.5);
-            s.height = std::fmax(s.height, th);
+            t.margins = {0, 0, 0, 0};
+            s.y = std::fmin(s.y, s.y + (s.h - th) * 0.5);
+            s.h = std::fmax(s.h, th);
         } else {
-            const double left = std::fmin(s.left, tx), top = std::fmin(s.top, ty);
-            const double right = std::fmax(s.left + s.width, tx + tw), bottom = std::fmax(s.top + s.height, ty + th);
-            s.left = left;
-            s.top = top;
-            s.width = right - left;
-            s.height = bottom - top;
-            s.margins = {std::fmax(tx - left, 0.0), std::fmax(ty - top, 0.0), std::fmax(right - (tx + tw), 0.0),
+            const double left = std::fmin(s.x, tx), top = std::fmin(s.y, ty);
+            const double right = std::fmax(s.x + s.w, tx + tw), bottom = std::fmax(s.y + s.h, ty + th);
+            s.x = left;
+            s.y = top;
+            s.w = right - left;
+            s.h = bottom - top;
+            t.margins = {std::fmax(tx - left, 0.0), std::fmax(ty - top, 0.0), std::fmax(right - (tx + tw), 0.0),
                          std::fmax(bottom - (ty + th), 0.0)};
         }
     }

@@ -7,6 +7,7 @@
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/try.h"
+#include "src-pptx-com-addin/plan/shape_order.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
@@ -42,14 +43,14 @@ std::vector<ShapeProp> without_frame(std::vector<ShapeProp> props) {
 
 ComResult<bool> finish_copied_shape(IDispatch* copy, const std::vector<ShapeProp>& values, const ShapeSpec& spec) {
     KG_TRY(write_shape_props(copy, values));
-    for (auto [member, want] : {std::pair{"Left", spec.left}, std::pair{"Top", spec.top}, std::pair{"Width", spec.width}}) {
+    for (auto [member, want] : {std::pair{"Left", spec.x}, std::pair{"Top", spec.y}, std::pair{"Width", spec.w}}) {
         KG_TRY_ASSIGN(auto now, dispatch_get_f64(copy, member));
         if (std::fabs(now - want) > 0.001)
             KG_TRY(put_r4(copy, member, want));
     }
-    KG_TRY(set_float_member_if_changed(copy, "Height", spec.height));
-    KG_TRY(put_text(copy, "Name", spec.element_id));
-    KG_TRY(add_shape_tag(copy, kTagElement, spec.element_id));
+    KG_TRY(set_float_member_if_changed(copy, "Height", spec.h));
+    KG_TRY(put_text(copy, "Name", spec.id));
+    KG_TRY(add_shape_tag(copy, kTagElement, spec.id));
     return true;
 }
 
@@ -113,7 +114,8 @@ ComResult<std::vector<std::int32_t>> duplicate_shape_run(IDispatch* shapes, cons
 }
 
 bool drift_kind(ShapeKind k) {
-    return k == ShapeKind::Rect || k == ShapeKind::RoundedEndRect || k == ShapeKind::TextBox || k == ShapeKind::RoundedRect;
+    return k == ShapeKind::Rectangle || k == ShapeKind::SideRoundedRectangle || k == ShapeKind::TextBox ||
+           k == ShapeKind::RoundedRectangle;
 }
 
 struct DriftCandidate {
@@ -129,29 +131,29 @@ ComResult<bool> check_shape_drift(IDispatch* group, const std::vector<const Elem
                                   RenderReport& report) {
     const auto start = RenderClock::now();
     std::vector<DriftCandidate> candidates;
+    // The first pending turn decides, else the shape's own angle (the plan's rule).
     auto rotation_of = [](const ShapeSpec& s, const std::vector<ShapeProp>* edits) {
-        double r = 0;
-        bool from_edit = false;
+        std::vector<plan::ShapeChange> turns;
         if (edits)
             for (const ShapeProp& p : *edits)
                 if (p.kind == PropKind::Rotation || p.kind == PropKind::Round) {
-                    r = p.num[0];
-                    from_edit = true;
+                    plan::ShapeChange turn;
+                    turn.tag = plan::ShapeChangeTag::Rotation;
+                    turn.number = p.num[0];
+                    turns.push_back(turn);
+                    break;
                 }
-        if (!from_edit) r = s.corner_mode == 1 ? s.corner_rotation : s.text ? s.text_rotation : 0;
-        double m = std::fmod(r, 360.0);
-        if (m < 0) m += 360.0;
-        return m > 0.01;
+        return plan::shape_rotated_with_changes(s, turns);
     };
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const ShapeSpec& s = kept[i]->spec;
         if (!drift_kind(s.kind)) continue;
         const std::vector<ShapeProp>* edits = nullptr;
         for (const PropEdit& e : diff.edits)
-            if (e.id == s.element_id) edits = &e.props;
+            if (e.id == s.id) edits = &e.props;
         if (!edits || std::none_of(edits->begin(), edits->end(), [](const ShapeProp& p) { return is_frame_prop(p.kind); }))
             continue;
-        DriftCandidate c{static_cast<std::int32_t>(i + 1), s.element_id, s.left, s.top, s.width, s.height, false};
+        DriftCandidate c{static_cast<std::int32_t>(i + 1), s.id, s.x, s.y, s.w, s.h, false};
         for (const ShapeProp& p : *edits) {
             if (p.kind == PropKind::Left) c.left = p.num[0];
             if (p.kind == PropKind::Top) c.top = p.num[0];
@@ -164,8 +166,8 @@ ComResult<bool> check_shape_drift(IDispatch* group, const std::vector<const Elem
     for (std::size_t j = 0; j < diff.new_specs.size(); ++j) {
         const ShapeSpec& s = diff.new_specs[j];
         if (!drift_kind(s.kind)) continue;
-        candidates.push_back({static_cast<std::int32_t>(kept.size() + j + 1), s.element_id, s.left, s.top, s.width,
-                              s.height, rotation_of(s, nullptr)});
+        candidates.push_back({static_cast<std::int32_t>(kept.size() + j + 1), s.id, s.x, s.y, s.w,
+                              s.h, rotation_of(s, nullptr)});
     }
     std::size_t plain = 0;
     for (const auto& c : candidates) plain += c.rotated ? 0 : 1;
@@ -286,7 +288,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
         KG_TRY_ASSIGN(auto items, dispatch_get_object(group, "GroupItems"));
         std::vector<PlacedElement> placed;
         for (std::size_t i = 0; i < kept.size(); ++i)
-            placed.push_back({kept[i]->spec.element_id, kept[i]->shape.get(), static_cast<std::int32_t>(i + 1)});
+            placed.push_back({kept[i]->spec.id, kept[i]->shape.get(), static_cast<std::int32_t>(i + 1)});
         KG_TRY_ASSIGN(auto writes, write_prop_batches(items.get(), placed, diff.edits));
         report.writes = writes;
         report.write_ms = ms_since(start);
@@ -343,7 +345,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     const auto write_start = RenderClock::now();
     std::vector<PlacedElement> placed;
     for (std::size_t i = 0; i < kept.size() && i < members->size(); ++i)
-        placed.push_back({kept[i]->spec.element_id, kept[i]->shape.get(), (*members)[i]});
+        placed.push_back({kept[i]->spec.id, kept[i]->shape.get(), (*members)[i]});
     auto writes = write_prop_batches(shapes.get(), placed, diff.edits);
     if (!writes) return restore_group(std::move(writes).error());
     report.writes = *writes;
@@ -354,14 +356,14 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     for (std::size_t i = 0; i < kept.size() && i < members->size(); ++i) pool.push_back({kept[i]->spec, (*members)[i]});
     for (std::size_t i = 0; i < diff.new_specs.size();) {
         const ShapeSpec& spec = diff.new_specs[i];
-        const std::string stem = id_stem(spec.element_id);
+        const std::string stem = id_stem(spec.id);
         std::vector<PoolEntry> templates;
         if (spec.kind != ShapeKind::Freeform)
             for (const PoolEntry& p : pool)
-                if (p.spec.kind == spec.kind && id_stem(p.spec.element_id) == stem) templates.push_back(p);
+                if (p.spec.kind == spec.kind && id_stem(p.spec.id) == stem) templates.push_back(p);
         std::size_t run = 1;
         while (i + run < diff.new_specs.size() && diff.new_specs[i + run].kind == spec.kind &&
-               id_stem(diff.new_specs[i + run].element_id) == stem)
+               id_stem(diff.new_specs[i + run].id) == stem)
             ++run;
         if (run >= 2 && !templates.empty()) {
             std::vector<ShapeSpec> run_specs(diff.new_specs.begin() + std::ptrdiff_t(i),
@@ -436,7 +438,7 @@ ComResult<std::pair<std::uint64_t, std::uint64_t>> update_chart_shapes_ungrouped
     std::int32_t place = 0;
     for (std::size_t i = 0; i < records.size(); ++i)
         if (!std::binary_search(diff.deletes.begin(), diff.deletes.end(), i))
-            placed.push_back({records[i].spec.element_id, records[i].shape.get(), ++place});
+            placed.push_back({records[i].spec.id, records[i].shape.get(), ++place});
     KG_TRY_ASSIGN(auto writes, write_prop_batches(items.get(), placed, diff.edits));
     KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
     for (const ShapeSpec& spec : diff.new_specs) {

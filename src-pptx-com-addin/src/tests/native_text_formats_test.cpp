@@ -313,11 +313,12 @@ TEST(TextStyleChanges, ShapeStyleAgainstTheDrawnStyle) {
 TEST(TextStyleLines, TheDrawnLinesOfTheTextElements) {
     auto spec = [](const char* id, std::optional<std::string> text, const char* font = "Arial", double size = 18) {
         ShapeSpec s;
-        s.element_id = id;
-        s.text = std::move(text);
-        s.font_name = font;
-        s.font_size = size;
-        s.bold = true;
+        s.id = id;
+        if (!text) return s;
+        s.text.emplace().text = std::move(*text);
+        s.text->font = font;
+        s.text->size = size;
+        s.text->bold = true;
         return s;
     };
     struct Case {

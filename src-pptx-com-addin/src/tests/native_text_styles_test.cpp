@@ -64,10 +64,10 @@ TEST_F(TextStyles, DuplicatedElementShapeBecomesTheNewSpec) {
     auto source_spec = read_shape_spec(source.get());
     ASSERT_TRUE(source_spec.ok());
     ShapeSpec want = *source_spec;
-    want.element_id = "bar-1-0";
-    want.left += 60;
-    want.fill_rgb = 0x00FF00;
-    want.fill_theme = 0;
+    want.id = "bar-1-0";
+    want.x += 60;
+    want.fill_color.rgb = 0x00FF00;
+    want.fill_color.theme = 0;
     auto copy = duplicate_element_shape(want, source.get(), *source_spec);
     ASSERT_TRUE(copy.ok()) << copy.error().message;
     auto back = read_shape_spec(copy->get());

@@ -107,7 +107,28 @@ TEST_F(DrawingLog, DataLabelsOverTheCapAreLogged) {
         }
         shape_specs_of_drawing(d, 0, 0);
     }
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{"INFO data labels capped: 200 of 240 drawn"}));
+    // A drawing whose 300 text labels are all shown is capped here: whole
+    // groups kept, each dropped label with its lead line.
+    chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
+    for (std::size_t g = 0; g < 3; ++g)
+        for (std::size_t i = 0; i < 100; ++i) {
+            const std::string key = std::to_string(g) + "-" + std::to_string(i);
+            chart::DrawElement label;
+            label.id = "dataLabel-" + key;
+            label.kind = chart::ElementKind::DataLabel;
+            label.text = chart::TextStyle{};
+            label.text->text = "x";
+            chart::DrawElement lead;
+            lead.id = "leadline-" + key;
+            lead.kind = chart::ElementKind::Other;
+            lead.stroke = chart::PaletteColor{"#808080", 0, 0};
+            lead.width = 5;
+            d.elements.push_back(lead);
+            d.elements.push_back(label);
+        }
+    EXPECT_EQ(shape_specs_of_drawing(d, 0, 0).size(), 400u);
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{"INFO data labels capped: 200 of 240 drawn",
+                                                     "INFO data labels capped: 200 of 300 drawn"}));
 }
 
 // Every character is 0.5 em wide: "abcd" at 10 pt measures 20 pt.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
 #include "src-pptx-com-addin/src/tests/render_fixture.h"
 #include "src-pptx-com-addin/src/render/draw_chart.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
@@ -23,8 +27,8 @@ TEST_F(DrawChart, GroupsExactlyTheNewShapesBehindOldOnes) {
     ASSERT_EQ(g->type, sim::ppt::msoGroup);
     ASSERT_EQ(g->items.size(), 4u);
     for (std::size_t i = 0; i < specs.size(); ++i) {
-        EXPECT_EQ(g->items[i]->name, specs[i].element_id);
-        EXPECT_EQ(g->items[i]->tags.get("KGNATIVEEL"), specs[i].element_id);
+        EXPECT_EQ(g->items[i]->name, specs[i].id);
+        EXPECT_EQ(g->items[i]->tags.get("KGNATIVEEL"), specs[i].id);
     }
     EXPECT_EQ(g->items[2]->fill.fore.rgb, 0x0000FF);
     EXPECT_EQ(g->items[3]->text->text(), "Sales");
@@ -51,14 +55,14 @@ TEST_F(DrawChart, FindsNewShapesByTheirIdsNotByPlace) {
 TEST_F(DrawChart, TextBoxBaselineAndFill) {
     ShapeSpec filled = text("dataLabel-0", "12", 50, 50, 30, 12);
     filled.fill_present = true;
-    filled.fill_rgb = 0x00FFFF;
+    filled.fill_color.rgb = 0x00FFFF;
     ShapeSpec plain = text("dataLabel-1", "13", 90, 50, 30, 12);
-    plain.font_name = "Calibri";  // the new text box's own font: no Font write
-    plain.font_size = 18;
-    plain.alignment = 1;
-    filled.font_name = "Calibri";
-    filled.font_size = 18;
-    filled.alignment = 1;
+    plain.text->font = "Calibri";  // the new text box's own font: no Font write
+    plain.text->size = 18;
+    plain.text->align = 1;
+    filled.text->font = "Calibri";
+    filled.text->size = 18;
+    filled.text->align = 1;
     auto r = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 200, 100), filled, plain});
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(calls_of("Font.Name"), 1u) << "only the baseline read";
@@ -95,10 +99,10 @@ TEST_F(DrawChart, LinesRunEitherWayAndReadBackSigned) {
         auto spec = read_shape_spec(app->object_of(items[i]).get());
         ASSERT_TRUE(spec.ok());
         const ShapeSpec want = i == 0 ? line("leadline-0", 100, 100, -40, 30) : line("leadline-1", 10, 80, 20, -30);
-        EXPECT_EQ(spec->left, want.left);
-        EXPECT_EQ(spec->top, want.top);
-        EXPECT_EQ(spec->width, want.width);
-        EXPECT_EQ(spec->height, want.height);
+        EXPECT_EQ(spec->x, want.x);
+        EXPECT_EQ(spec->y, want.y);
+        EXPECT_EQ(spec->w, want.w);
+        EXPECT_EQ(spec->h, want.h);
     }
 }
 
@@ -115,12 +119,12 @@ TEST_F(DrawChart, PathOfTwoOutlinesBecomesTwoFreeforms) {
     d.elements.push_back(area);
     const auto specs = shape_specs_of_drawing(d, 100, 200);
     ASSERT_EQ(specs.size(), 2u);
-    EXPECT_EQ(specs[0].element_id, "area-0");
-    EXPECT_EQ(specs[1].element_id, "area-0~2");
-    EXPECT_EQ(specs[1].left, 150);
-    EXPECT_EQ(specs[1].top, 250);
-    EXPECT_EQ(specs[1].width, 10);
-    EXPECT_EQ(specs[1].height, 20);
+    EXPECT_EQ(specs[0].id, "area-0");
+    EXPECT_EQ(specs[1].id, "area-0~2");
+    EXPECT_EQ(specs[1].x, 150);
+    EXPECT_EQ(specs[1].y, 250);
+    EXPECT_EQ(specs[1].w, 10);
+    EXPECT_EQ(specs[1].h, 20);
     auto r = draw_chart_shapes(slide_obj.get(), specs);
     ASSERT_TRUE(r.ok()) << r.error().message;
     const auto& items = slide->shapes[0]->items;
@@ -147,11 +151,47 @@ TEST(TurnedTextSpec, FrameIsTheUnturnedBoxAboutTheSameCentre) {
         d.elements.push_back(title);
         const auto specs = shape_specs_of_drawing(d, 100, 200);
         ASSERT_EQ(specs.size(), 1u);
-        EXPECT_EQ(specs[0].left, 100 + 16 - 20) << rotation;
-        EXPECT_EQ(specs[0].top, 200 + 40 - 6) << rotation;
-        EXPECT_EQ(specs[0].width, 40) << rotation;
-        EXPECT_EQ(specs[0].height, 12) << rotation;
-        EXPECT_EQ(specs[0].text_rotation, rotation < 0 ? rotation + 360 : rotation) << "as the host reads it back";
+        EXPECT_EQ(specs[0].x, 100 + 16 - 20) << rotation;
+        EXPECT_EQ(specs[0].y, 200 + 40 - 6) << rotation;
+        EXPECT_EQ(specs[0].w, 40) << rotation;
+        EXPECT_EQ(specs[0].h, 12) << rotation;
+        EXPECT_EQ(specs[0].text->rotation, rotation < 0 ? rotation + 360 : rotation) << "as the host reads it back";
+    }
+}
+
+// A fill's opacity is kept within [0, 1] as the render plan keeps it; a
+// dash array of short dashes draws round dots, any other dashes.
+TEST(DrawingShapeLook, OpacityWithinOneAndDashStyles) {
+    struct Case {
+        double opacity;
+        std::optional<std::vector<double>> dash;
+        double want_opacity;
+        std::uint32_t want_dash;
+    };
+    const Case cases[] = {
+        {0.4, std::nullopt, 0.4, 1},
+        {1.7, std::vector<double>{}, 1, 1},
+        {-0.5, std::vector<double>{6}, 0, 4},
+        {std::nan(""), std::vector<double>{2, 2}, 1, 4},
+        {1, std::vector<double>{1, 3}, 1, 3},
+        {1, std::vector<double>{4, 2, 1, 2}, 1, 4},
+    };
+    for (const Case& c : cases) {
+        chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
+        chart::DrawElement bar;
+        bar.id = "segment-0-0";
+        bar.kind = chart::ElementKind::Segment;
+        bar.width = 10, bar.height = 20;
+        bar.fill = chart::PaletteColor{"#FF0000", 0, 0};
+        bar.fill_opacity = c.opacity;
+        bar.stroke = chart::PaletteColor{"#000000", 0, 0};
+        bar.dash = c.dash;
+        d.elements.push_back(bar);
+        const auto specs = shape_specs_of_drawing(d, 0, 0);
+        ASSERT_EQ(specs.size(), 1u);
+        EXPECT_EQ(specs[0].opacity, c.want_opacity) << c.opacity;
+        EXPECT_EQ(specs[0].dash, c.want_dash) << c.opacity;
+        EXPECT_EQ(specs[0].fill_color.rgb, 0x0000FFu) << "red in the low byte";
     }
 }
 

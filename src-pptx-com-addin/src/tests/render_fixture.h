@@ -45,41 +45,41 @@ protected:
 public:
     static ShapeSpec rect(std::string id, double l, double t, double w, double h, std::int32_t fill = 0x0000FF) {
         ShapeSpec s;
-        s.kind = ShapeKind::Rect;
-        s.element_id = std::move(id);
-        s.left = l;
-        s.top = t;
-        s.width = w;
-        s.height = h;
+        s.kind = ShapeKind::Rectangle;
+        s.id = std::move(id);
+        s.x = l;
+        s.y = t;
+        s.w = w;
+        s.h = h;
         s.fill_present = true;
-        s.fill_rgb = fill;
+        s.fill_color.rgb = fill;
         return s;
     }
     static ShapeSpec line(std::string id, double l, double t, double w, double h, std::int32_t rgb = 0x808080) {
         ShapeSpec s;
         s.kind = ShapeKind::Line;
-        s.element_id = std::move(id);
-        s.left = l;
-        s.top = t;
-        s.width = w;
-        s.height = h;
+        s.id = std::move(id);
+        s.x = l;
+        s.y = t;
+        s.w = w;
+        s.h = h;
         s.line_present = true;
-        s.line_rgb = rgb;
+        s.line_color.rgb = rgb;
         s.line_weight = 1;
         return s;
     }
     static ShapeSpec text(std::string id, std::string text, double l, double t, double w, double h) {
         ShapeSpec s;
         s.kind = ShapeKind::TextBox;
-        s.element_id = std::move(id);
-        s.text = std::move(text);
-        s.font_name = "Arial";
-        s.font_size = 9;
-        s.alignment = 3;
-        s.left = l;
-        s.top = t;
-        s.width = w;
-        s.height = h;
+        s.id = std::move(id);
+        s.text.emplace().text = std::move(text);
+        s.text->font = "Arial";
+        s.text->size = 9;
+        s.text->align = 3;
+        s.x = l;
+        s.y = t;
+        s.w = w;
+        s.h = h;
         return s;
     }
 

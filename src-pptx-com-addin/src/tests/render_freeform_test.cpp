@@ -8,8 +8,6 @@
 namespace kg::addin {
 namespace {
 
-using Verb = PathSegment::Verb;
-
 class Freeform : public testing::RenderSlide {
 protected:
     ComResult<ComPtr<platform::com::IDispatch>> add(const std::vector<PathSegment>& path) {
@@ -21,7 +19,7 @@ protected:
 };
 
 TEST_F(Freeform, ClosedTriangleIsOnePolyline) {
-    auto r = add({{Verb::Move, 10, 10}, {Verb::Line, 50, 10}, {Verb::Line, 30, 40}, {Verb::Close}});
+    auto r = add({{plan::kPathMove, 10, 10}, {plan::kPathLine, 50, 10}, {plan::kPathLine, 30, 40}, {plan::kPathClose}});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(calls_of("Shapes.AddPolyline"), 1u);
     EXPECT_EQ(calls_of("Shapes.BuildFreeform"), 0u);
@@ -35,7 +33,7 @@ TEST_F(Freeform, ClosedTriangleIsOnePolyline) {
 TEST_F(Freeform, CurvesAndShortPathsAreBuiltNodeByNode) {
     // A quadratic curve anywhere: straight to BuildFreeform, traced by the
     // cubic with control points at two thirds towards the quad's control.
-    auto r = add({{Verb::Move, 0, 0}, {Verb::Line, 30, 0}, {Verb::Quad, 30, 30, 0, 30}, {Verb::Close}});
+    auto r = add({{plan::kPathMove, 0, 0}, {plan::kPathLine, 30, 0}, {plan::kPathCurve, 30, 30, 0, 30}, {plan::kPathClose}});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(calls_of("Shapes.AddPolyline"), 0u);
     EXPECT_EQ(calls_of("FreeformBuilder.AddNodes"), 3u);
@@ -44,12 +42,12 @@ TEST_F(Freeform, CurvesAndShortPathsAreBuiltNodeByNode) {
     EXPECT_EQ(slide->shapes[0]->node_segments, (std::vector<std::uint8_t>{0, 0, 1, 1, 1, 0}))
         << "the curve's control points and end stay curve nodes";
     // A path that starts with a line starts at (0, 0); its point is not used.
-    auto line_first = add({{Verb::Line, 99, 99}, {Verb::Line, 10, 0}, {Verb::Line, 10, 10}});
+    auto line_first = add({{plan::kPathLine, 99, 99}, {plan::kPathLine, 10, 0}, {plan::kPathLine, 10, 10}});
     ASSERT_TRUE(line_first.ok());
     EXPECT_EQ(slide->shapes[1]->nodes.front(), (std::pair<float, float>{0, 0}));
     EXPECT_EQ(slide->shapes[1]->width, 10);
     // One segment: BuildFreeform and ConvertToShape, no node.
-    auto single = add({{Verb::Move, 5, 5}});
+    auto single = add({{plan::kPathMove, 5, 5}});
     EXPECT_EQ(calls_of("Shapes.BuildFreeform"), 1u);
     EXPECT_EQ(calls_of("FreeformBuilder.AddNodes"), 0u);
     EXPECT_EQ(calls_of("FreeformBuilder.ConvertToShape"), 1u);
@@ -60,7 +58,7 @@ TEST_F(Freeform, CurvesReachTheFileAsCubicCurves) {
     // A quarter circle of radius 40 closed through its centre, as a pie
     // slice is drawn: the saved slide holds one cubicBezTo with the curve's
     // two control points and end, and reads back as the same nodes.
-    ASSERT_TRUE(add({{Verb::Move, 0, 0}, {Verb::Line, 40, 0}, {Verb::Quad, 40, 40, 0, 40}, {Verb::Close}}).ok());
+    ASSERT_TRUE(add({{plan::kPathMove, 0, 0}, {plan::kPathLine, 40, 0}, {plan::kPathCurve, 40, 40, 0, 40}, {plan::kPathClose}}).ok());
     const sim::ppt::Shape built = *slide->shapes[0];
     auto bytes = sim::ppt::write_pptx(*pres);
     ASSERT_TRUE(bytes.ok()) << bytes.error().message;
@@ -97,7 +95,7 @@ TEST_F(Freeform, APolylineOfAnotherFrameIsReplaced) {
         wrong.times = 1;
         app->faults.push_back(wrong);
         const std::size_t before = slide->shapes.size();
-        auto r = add({{Verb::Move, 10, 10}, {Verb::Line, 50, 10}, {Verb::Line, 30, 40}});
+        auto r = add({{plan::kPathMove, 10, 10}, {plan::kPathLine, 50, 10}, {plan::kPathLine, 30, 40}});
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(slide->shapes.size(), before + 1) << "one shape stays";
         EXPECT_EQ(calls_of("Shapes.BuildFreeform"), c.replaced ? 1u : 0u) << c.off;

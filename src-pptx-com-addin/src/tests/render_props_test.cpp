@@ -24,17 +24,17 @@ TEST(ShapeSpecProps, WritesByKind) {
     ShapeSpec bare_text;
     bare_text.kind = ShapeKind::TextBox;
     ShapeSpec opaque_enough = RenderSlide::rect("a", 1, 2, 3, 4, 0x0000FF);
-    opaque_enough.fill_opacity = 0.995;
+    opaque_enough.opacity = 0.995;
     ShapeSpec see_through = opaque_enough;
-    see_through.fill_opacity = 0.994;
+    see_through.opacity = 0.994;
     ShapeSpec gradient = RenderSlide::rect("g", 1, 2, 3, 4, 0x0000FF);
     gradient.gradient_present = true;
-    gradient.gradient_fore_rgb = 0x0000FF;
-    gradient.gradient_back_rgb = 0xFFFFFF;
+    gradient.gradient_from.rgb = 0x0000FF;
+    gradient.gradient_to.rgb = 0xFFFFFF;
     ShapeSpec rounded = gradient;
-    rounded.kind = ShapeKind::RoundedRect;
+    rounded.kind = ShapeKind::RoundedRectangle;
     ShapeSpec dashed = RenderSlide::line("l", 0, 0, 10, 0);
-    dashed.dash_style = 4;
+    dashed.dash = 4;
     const Case cases[] = {
         {"text box without fill", bare_text, {"Left(0)", "Top(0)", "Width(0)", "Height(0)"}},
         {"opacity 0.995", opaque_enough,
@@ -101,33 +101,33 @@ TEST_F(PropWrites, AddedShapesReadBackAsTheirSpecs) {
         shapes = std::move(*r);
     }
     ShapeSpec round_end = rect("segment-0-0", 10, 20, 30, 40, 0x00FF00);
-    round_end.kind = ShapeKind::RoundedEndRect;
-    round_end.corner_mode = 1;
-    round_end.corner_radius = 0.25;
-    round_end.corner_rotation = 180;
+    round_end.kind = ShapeKind::SideRoundedRectangle;
+    round_end.rounding_present = true;
+    round_end.rounding_ratio = 0.25;
+    round_end.rounding_angle = 180;
     ShapeSpec free;
     free.kind = ShapeKind::Freeform;
-    free.element_id = "area-0";
+    free.id = "area-0";
     free.fill_present = true;
-    free.fill_rgb = 0x0000FF;
-    free.points = std::vector<PathSegment>{{PathSegment::Verb::Move, 0, 0}, {PathSegment::Verb::Line, 20, 0},
-                                           {PathSegment::Verb::Line, 20, 10}, {PathSegment::Verb::Close}};
-    free.left = 0, free.top = 0, free.width = 20, free.height = 10;
+    free.fill_color.rgb = 0x0000FF;
+    free.path = std::vector<PathSegment>{{plan::kPathMove, 0, 0}, {plan::kPathLine, 20, 0},
+                                           {plan::kPathLine, 20, 10}, {plan::kPathClose}};
+    free.x = 0, free.y = 0, free.w = 20, free.h = 10;
     ShapeSpec label = text("title", "Sales", 5, 5, 200, 20);
-    label.bold = true;
-    label.font_rgb = 0x333333;
-    label.wrap = true;
+    label.text->bold = true;
+    label.text->color.rgb = 0x333333;
+    label.text->word_wrap = true;
     for (const ShapeSpec& spec : {round_end, free, label}) {
         auto made = add_element_shape(shapes.get(), spec);
-        ASSERT_TRUE(made.ok()) << spec.element_id << ": " << made.error().message;
+        ASSERT_TRUE(made.ok()) << spec.id << ": " << made.error().message;
         auto back = read_shape_spec(made->get());
-        ASSERT_TRUE(back.ok()) << spec.element_id;
+        ASSERT_TRUE(back.ok()) << spec.id;
         ShapeSpec want = spec;
-        want.points.reset();
+        want.path.reset();
         if (spec.kind == ShapeKind::Freeform) want.line_present = back->line_present, want.line_weight = back->line_weight;
-        if (spec.kind == ShapeKind::TextBox) want.margins = {0, 0, 0, 0};
-        back->corner_radius = float(back->corner_radius) == float(want.corner_radius) ? want.corner_radius : back->corner_radius;
-        EXPECT_EQ(*back, want) << spec.element_id;
+        if (spec.kind == ShapeKind::TextBox) want.text->margins = {0, 0, 0, 0};
+        back->rounding_ratio = float(back->rounding_ratio) == float(want.rounding_ratio) ? want.rounding_ratio : back->rounding_ratio;
+        EXPECT_EQ(*back, want) << spec.id;
     }
     const auto& box = slide->shapes.back();
     EXPECT_EQ(box->text->vertical_anchor, 3);
@@ -140,8 +140,8 @@ TEST_F(PropWrites, TextBoxWithoutTextAndTheReadBeforeWriteRule) {
     ASSERT_TRUE(shapes.ok());
     ShapeSpec empty;
     empty.kind = ShapeKind::TextBox;
-    empty.element_id = "legend-box";
-    empty.left = 10, empty.top = 10, empty.width = 50, empty.height = 20;
+    empty.id = "legend-box";
+    empty.x = 10, empty.y = 10, empty.w = 50, empty.h = 20;
     app->clear_calls();
     auto made = add_element_shape(shapes->get(), empty);
     ASSERT_TRUE(made.ok());

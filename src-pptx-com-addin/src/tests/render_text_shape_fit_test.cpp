@@ -71,9 +71,9 @@ TEST(FitNativeTextShapes, FramesFollowTheMeasuredText) {
         const ShapeSpec& s = specs[0];
         EXPECT_EQ(fit.measured, c.wrap && !c.measured_width ? 0u : 1u) << c.id;
         EXPECT_TRUE(fit.errors.empty()) << c.id;
-        EXPECT_EQ((chart::Rect{s.left, s.top, s.width, s.height}), c.want) << c.id;
-        EXPECT_EQ(s.wrap, c.wrap) << c.id;
-        EXPECT_EQ(s.margins, c.margins) << c.id;
+        EXPECT_EQ((chart::Rect{s.x, s.y, s.w, s.h}), c.want) << c.id;
+        EXPECT_EQ(s.text->word_wrap, c.wrap) << c.id;
+        EXPECT_EQ(s.text->margins, c.margins) << c.id;
     }
 }
 
@@ -94,9 +94,9 @@ TEST(FitNativeTextShapes, FacesAndFailures) {
 
     std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, 0, 0);
     ShapeSpec lost = specs[0];
-    lost.element_id = "dataLabel-9-0";  // no element of that id
-    lost.font_name = "Calibri";
-    lost.wrap = true;
+    lost.id = "dataLabel-9-0";  // no element of that id
+    lost.text->font = "Calibri";
+    lost.text->word_wrap = true;
     specs.push_back(lost);
     ASSERT_EQ(specs.size(), 3u);
     TextShapeFitMeasurer measurer;
@@ -109,13 +109,13 @@ TEST(FitNativeTextShapes, FacesAndFailures) {
     // the host lacks and a text of no element; none of them wraps (the copy
     // of no element came in wrapping).
     for (const ShapeSpec& s : specs) {
-        EXPECT_EQ(s.font_name, "Arial") << s.element_id;
-        EXPECT_FALSE(s.wrap) << s.element_id;
+        EXPECT_EQ(s.text->font, "Arial") << s.id;
+        EXPECT_FALSE(s.text->word_wrap) << s.id;
     }
     ASSERT_EQ(measurer.requests.size(), 3u);
     EXPECT_EQ(measurer.requests[0].second.family, "Arial");
     // The text that failed keeps its frame.
-    EXPECT_EQ((chart::Rect{specs[1].left, specs[1].top, specs[1].width, specs[1].height}), (chart::Rect{10, 20, 50, 30}));
+    EXPECT_EQ((chart::Rect{specs[1].x, specs[1].y, specs[1].w, specs[1].h}), (chart::Rect{10, 20, 50, 30}));
 }
 
 TEST(TextMeasurerSize, EachBreakStartsALineAndTheWidestLineCounts) {

@@ -84,7 +84,7 @@ TEST_F(UpdateShapes, FrameWorkThresholdChoosesThePath) {
         SetUp();
         auto group = draw(bars(99, 0x0000FF));
         auto planned = bars(99, 0x0000FF);
-        for (std::size_t i = 1; i <= c.moved; ++i) planned[i].top += 5;
+        for (std::size_t i = 1; i <= c.moved; ++i) planned[i].y += 5;
         auto r = update(group.get(), planned);
         ASSERT_TRUE(r.ok()) << r.error().message;
         EXPECT_EQ(r->regrouped, c.regrouped) << c.moved;
@@ -103,10 +103,10 @@ TEST_F(UpdateShapes, NewGridlinesAreCopiedInDoublingRounds) {
     for (int i = 7; i <= 14; ++i) specs.push_back(line("gridline-" + std::to_string(i), 10, 20.0 * i, 400, 0));
     ShapeSpec area;
     area.kind = ShapeKind::Freeform;
-    area.element_id = "area-0";
-    area.points = std::vector<PathSegment>{{PathSegment::Verb::Move, 10, 10}, {PathSegment::Verb::Line, 50, 10},
-                                           {PathSegment::Verb::Line, 50, 40}, {PathSegment::Verb::Close}};
-    area.left = 10, area.top = 10, area.width = 40, area.height = 30;
+    area.id = "area-0";
+    area.path = std::vector<PathSegment>{{plan::kPathMove, 10, 10}, {plan::kPathLine, 50, 10},
+                                           {plan::kPathLine, 50, 40}, {plan::kPathClose}};
+    area.x = 10, area.y = 10, area.w = 40, area.h = 30;
     specs.push_back(area);
     auto r = update(group.get(), specs);
     ASSERT_TRUE(r.ok()) << r.error().message;
@@ -118,8 +118,8 @@ TEST_F(UpdateShapes, NewGridlinesAreCopiedInDoublingRounds) {
     const auto& g = slide->shapes[0];
     ASSERT_EQ(g->items.size(), 16u);
     for (std::size_t i = 0; i < specs.size(); ++i) {
-        EXPECT_EQ(g->items[i]->name, specs[i].element_id) << i;
-        EXPECT_EQ(g->items[i]->tags.get("KGNATIVEEL"), specs[i].element_id) << i;
+        EXPECT_EQ(g->items[i]->name, specs[i].id) << i;
+        EXPECT_EQ(g->items[i]->tags.get("KGNATIVEEL"), specs[i].id) << i;
     }
     EXPECT_EQ(g->items[14]->top, 280);
     EXPECT_EQ(g->name, "Korvagraph chart");
@@ -212,14 +212,14 @@ TEST_F(DriftCheck, RotatedBoxesOffByMoreThanHalfAPointAreWrittenAgain) {
     for (const Case c : {Case{90, 0.7, 1}, Case{0, 0.4, 0}}) {
         SetUp();
         ShapeSpec label = text("axisTitle-left", "Value", 10, 100, 80, 20);
-        label.text_rotation = c.rotation;
+        label.text->rotation = c.rotation;
         auto drawn = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 300, 200), label});
         ASSERT_TRUE(drawn.ok());
         auto group = app->object_of(slide->shapes[0]);
         auto records = read_group_element_records(group.get());
         ASSERT_TRUE(records.ok());
         ShapeSpec moved = label;
-        moved.left = 20;
+        moved.x = 20;
         std::vector<ShapeSpec> old;
         for (const auto& r : *records) old.push_back(r.spec);
         ShapeDiff diff = diff_chart_shapes(old, {rect("frame", 0, 0, 300, 200), moved});

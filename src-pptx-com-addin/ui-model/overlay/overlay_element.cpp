@@ -136,6 +136,24 @@ void remove_names_in_set(std::vector<OverlayElement>& elements, const std::unord
     std::erase_if(elements, [&](const OverlayElement& e) { return plan::id_hidden_by_cap(hidden, e.id); });
 }
 
+namespace {
+std::optional<plan::LabelCapOutcome> overlay_label_cap(const std::vector<OverlayElement>& elements, bool text_only) {
+    std::vector<std::string_view> ids;
+    ids.reserve(elements.size());
+    for (const OverlayElement& e : elements)
+        if (!text_only || e.kind == 3) ids.push_back(e.id);
+    return plan::label_cap_of_ids(ids);
+}
+}  // namespace
+
+std::optional<plan::LabelCapOutcome> cap_overlay_text_labels(const std::vector<OverlayElement>& elements) {
+    return overlay_label_cap(elements, true);
+}
+
+std::optional<plan::LabelCapOutcome> cap_overlay_labels(const std::vector<OverlayElement>& elements) {
+    return overlay_label_cap(elements, false);
+}
+
 std::optional<std::string> shaded_region_id_of_element(std::string_view id) {
     return chart::shaded_regions::parse_shaded_region_element_id(id);
 }

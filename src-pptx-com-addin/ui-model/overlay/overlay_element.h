@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/plan/label_cap.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_shapes.h"
 
 namespace kg::addin::overlay {
@@ -69,6 +70,11 @@ std::optional<std::string> shaded_region_id_of_element(std::string_view id);
 std::optional<std::uint32_t> parse_u32_text(std::string_view text);
 // Removes the elements the data-label cap hides (look suffixes ignored).
 void remove_names_in_set(std::vector<OverlayElement>& elements, const std::unordered_set<std::string>& hidden);
+// The data-label cap over the elements' ids in list order: over the text
+// labels (kind code 3) only, or over every element; none when the engine's
+// selection needs no cap. The outcome's hidden ids go to remove_names_in_set.
+std::optional<plan::LabelCapOutcome> cap_overlay_text_labels(const std::vector<OverlayElement>& elements);
+std::optional<plan::LabelCapOutcome> cap_overlay_labels(const std::vector<OverlayElement>& elements);
 
 // The ids the selection names, in element order within each form; a list
 // gives its entries' results one after another (duplicates kept).
