@@ -1,8 +1,84 @@
 #include "components/engine/workbook/cell_store.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace kg::sheet {
+
+// ---------------------------------------------------------------- [SECTION] row blocks
+
+void RowCells::release() noexcept {
+    if (block_ == nullptr) return;
+    if (block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::destroy_n(entries(block_), block_->size);
+        block_->~Block();
+        ::operator delete(block_);
+    }
+    block_ = nullptr;
+}
+
+void RowCells::regrow(std::size_t cap) {
+    const std::size_t n = size();
+    cap = std::max(cap, n);
+    void* raw = ::operator new(sizeof(Block) + cap * sizeof(RowEntry));
+    Block* fresh = new (raw) Block;
+    fresh->cap = static_cast<std::uint32_t>(cap);
+    if (block_ != nullptr) {
+        RowEntry* from = entries(block_);
+        if (block_->refs.load(std::memory_order_acquire) == 1) std::uninitialized_move_n(from, n, entries(fresh));
+        else std::uninitialized_copy_n(static_cast<const RowEntry*>(from), n, entries(fresh));
+    }
+    fresh->size = static_cast<std::uint32_t>(n);
+    release();
+    block_ = fresh;
+}
+
+RowEntry* RowCells::writable() {
+    if (block_ == nullptr) return nullptr;
+    if (shared()) regrow(block_->size);
+    return entries(block_);
+}
+
+void RowCells::reserve(std::size_t n) {
+    if (n > capacity() || shared()) regrow(std::max(n, size()));
+}
+
+void RowCells::push_back(const RowEntry& e) {
+    RowEntry copy = e;
+    push_back(std::move(copy));
+}
+
+void RowCells::push_back(RowEntry&& e) {
+    const std::size_t n = size();
+    if (n == capacity() || shared()) regrow(n == capacity() ? std::max<std::size_t>(4, n * 2) : capacity());
+    new (entries(block_) + n) RowEntry(std::move(e));
+    ++block_->size;
+}
+
+void RowCells::append(const RowEntry* first, const RowEntry* last) {
+    const auto count = static_cast<std::size_t>(last - first);
+    if (count == 0) return;
+    const std::size_t n = size();
+    if (n + count > capacity() || shared()) regrow(std::max(n + count, n == 0 ? count : n * 2));
+    std::uninitialized_copy_n(first, count, entries(block_) + n);
+    block_->size = static_cast<std::uint32_t>(n + count);
+}
+
+void RowCells::insert_at(std::size_t i, RowEntry&& e) {
+    push_back(std::move(e));
+    RowEntry* const base = entries(block_);
+    std::rotate(base + i, base + size() - 1, base + size());
+}
+
+void RowCells::erase_range(std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    RowEntry* const base = writable();
+    const std::size_t n = size();
+    std::move(base + to, base + n, base + from);
+    std::destroy_n(base + (n - (to - from)), to - from);
+    block_->size = static_cast<std::uint32_t>(n - (to - from));
+}
 
 namespace detail {
 
@@ -42,11 +118,13 @@ std::vector<BandRow>::iterator row_lower(Band& band, std::uint32_t row) {
                             [](const BandRow& r, std::uint32_t v) { return r.row < v; });
 }
 
-std::vector<RowEntry>::iterator col_lower(BandRow& row, std::uint32_t col) {
+// The index of the first cell of the row whose column is not below `col`.
+std::size_t col_lower(const BandRow& row, std::uint32_t col) {
     // Rows fill left to right: check the end first.
-    if (row.cells.empty() || row.cells.back().col < col) return row.cells.end();
-    return std::lower_bound(row.cells.begin(), row.cells.end(), col,
-                            [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+    if (row.cells.empty() || row.cells.back().col < col) return row.cells.size();
+    return static_cast<std::size_t>(std::lower_bound(row.cells.begin(), row.cells.end(), col,
+                                                     [](const RowEntry& e, std::uint32_t v) { return e.col < v; }) -
+                                    row.cells.begin());
 }
 
 // A shift farther than the sheet is long moves every cell off it, so larger
@@ -123,6 +201,8 @@ std::vector<CellRef> CellStore::changed_cells(const CellStore& a, const CellStor
             } else if (ra == ba->rows.end() || rb->row < ra->row) {
                 for (const RowEntry& e : rb->cells) added.push_back({rb->row, e.col});
                 ++rb;
+            } else if (ra->cells.data() == rb->cells.data()) {
+                ++ra, ++rb;  // the very same cells
             } else {
                 auto ca = ra->cells.begin(), cb = rb->cells.begin();
                 while (ca != ra->cells.end() || cb != rb->cells.end()) {
@@ -168,8 +248,7 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
     if (get(row, col) == nullptr) return nullptr;  // nothing is copied then
     Band& band = band_for_write(row >> kBandShift);
     auto r = row_lower(band, row);
-    auto e = col_lower(*r, col);
-    return &*e;
+    return r->cells.writable() + col_lower(*r, col);
 }
 
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
@@ -181,15 +260,15 @@ void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     Band& band = band_for_write(row >> kBandShift);
     auto r = (!band.rows.empty() && band.rows.back().row < row) ? band.rows.end() : row_lower(band, row);
     if (r == band.rows.end() || r->row != row) r = band.rows.insert(r, BandRow{row, {}});
-    auto e = col_lower(*r, col);
-    if (e != r->cells.end() && e->col == col) {
-        static_cast<Cell&>(*e) = std::move(cell);
+    const std::size_t e = col_lower(*r, col);
+    if (e != r->cells.size() && r->cells.data()[e].col == col) {
+        static_cast<Cell&>(r->cells.writable()[e]) = std::move(cell);
         return;
     }
     RowEntry entry;
     static_cast<Cell&>(entry) = std::move(cell);
     entry.col = col;
-    r->cells.insert(e, std::move(entry));
+    r->cells.insert_at(e, std::move(entry));
     ++len_;
 }
 
@@ -198,9 +277,9 @@ std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
     const std::uint32_t band_index = row >> kBandShift;
     Band& band = band_for_write(band_index);
     auto r = row_lower(band, row);
-    auto e = col_lower(*r, col);
-    std::optional<Cell> out(std::move(static_cast<Cell&>(*e)));
-    r->cells.erase(e);
+    const std::size_t e = col_lower(*r, col);
+    std::optional<Cell> out(std::move(static_cast<Cell&>(r->cells.writable()[e])));
+    r->cells.erase_range(e, e + 1);
     if (r->cells.empty()) band.rows.erase(r);
     if (band.rows.empty()) {
         auto it = std::lower_bound(bands_.begin(), bands_.end(), band_index,
@@ -243,12 +322,16 @@ std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
                 const RowEntry* hi = lo;
                 for (; hi != end && hi->col <= range.end.col; ++hi)
                     out.push_back(PlacedCell{r.row, hi->col, static_cast<const Cell&>(*hi)});
+                if (lo == hi) {
+                    rest->rows.push_back(r);  // nothing taken: the row stays shared
+                    continue;
+                }
                 len_ -= static_cast<std::uint64_t>(hi - lo);
                 if (lo == first && hi == end) continue;
                 BandRow kept{r.row, {}};
                 kept.cells.reserve(r.cells.size() - static_cast<std::size_t>(hi - lo));
-                kept.cells.insert(kept.cells.end(), first, lo);
-                kept.cells.insert(kept.cells.end(), hi, end);
+                kept.cells.append(first, lo);
+                kept.cells.append(hi, end);
                 rest->rows.push_back(std::move(kept));
             }
             if (rest->rows.empty()) {
@@ -262,14 +345,16 @@ std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
         Band& band = *it->band;
         for (BandRow& r : band.rows) {
             if (r.row < range.start.row || r.row > range.end.row) continue;
-            auto lo = col_lower(r, range.start.col);
-            auto hi = lo;
-            while (hi != r.cells.end() && hi->col <= range.end.col) {
-                out.push_back(PlacedCell{r.row, hi->col, std::move(static_cast<Cell&>(*hi))});
+            const std::size_t lo = col_lower(r, range.start.col);
+            std::size_t hi = lo;
+            if (lo == r.cells.size() || r.cells.data()[lo].col > range.end.col) continue;  // nothing taken: not copied
+            RowEntry* const cells = r.cells.writable();
+            while (hi != r.cells.size() && cells[hi].col <= range.end.col) {
+                out.push_back(PlacedCell{r.row, cells[hi].col, std::move(static_cast<Cell&>(cells[hi]))});
                 ++hi;
             }
             len_ -= static_cast<std::uint64_t>(hi - lo);
-            r.cells.erase(lo, hi);
+            r.cells.erase_range(lo, hi);
         }
         std::erase_if(band.rows, [](const BandRow& r) { return r.cells.empty(); });
         if (band.rows.empty()) it = bands_.erase(it);
@@ -344,7 +429,8 @@ void CellStore::put_row(BandRow row) {
         band.rows.insert(pos, std::move(row));
         return;
     }
-    for (RowEntry& e : row.cells) set(row.row, e.col, std::move(static_cast<Cell&>(e)));
+    RowEntry* const cells = row.cells.writable();
+    for (std::size_t i = 0; i < row.cells.size(); ++i) set(row.row, cells[i].col, std::move(static_cast<Cell&>(cells[i])));
 }
 
 // Each row moves its cells at or right of first_col in place, merging them
@@ -361,11 +447,13 @@ void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
         }
         if (it->band.use_count() > 1) it->band = std::make_shared<Band>(*it->band);
         for (BandRow& r : it->band->rows) {
-            auto split = col_lower(r, first_col);
-            if (split == r.cells.end()) continue;
+            const std::size_t split_at = col_lower(r, first_col);
+            if (split_at == r.cells.size()) continue;
+            RowEntry* const split = r.cells.writable() + split_at;
+            RowEntry* const row_end = r.cells.writable() + r.cells.size();
             std::vector<RowEntry> moved;
-            moved.reserve(static_cast<std::size_t>(r.cells.end() - split));
-            for (auto e = split; e != r.cells.end(); ++e) {
+            moved.reserve(static_cast<std::size_t>(row_end - split));
+            for (auto e = split; e != row_end; ++e) {
                 const std::int64_t col = std::int64_t{e->col} + n;
                 if (col < 0 || col > kLastCol) {
                     --len_;  // pushed off the sheet: lost
@@ -374,20 +462,22 @@ void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
                 e->col = static_cast<std::uint32_t>(col);
                 moved.push_back(std::move(*e));
             }
-            r.cells.erase(split, r.cells.end());
+            r.cells.erase_range(split_at, r.cells.size());
             if (n > 0 || moved.empty() || r.cells.empty() || r.cells.back().col < moved.front().col) {
-                r.cells.insert(r.cells.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+                r.cells.reserve(r.cells.size() + moved.size());
+                for (RowEntry& e : moved) r.cells.push_back(std::move(e));
                 continue;
             }
-            std::vector<RowEntry> merged;
+            RowCells merged;
             merged.reserve(r.cells.size() + moved.size());
-            auto a = r.cells.begin();
+            RowEntry* a = r.cells.writable();
+            RowEntry* const a_end = a + r.cells.size();
             auto b = moved.begin();
-            while (a != r.cells.end() || b != moved.end()) {
-                if (b == moved.end() || (a != r.cells.end() && a->col < b->col)) {
+            while (a != a_end || b != moved.end()) {
+                if (b == moved.end() || (a != a_end && a->col < b->col)) {
                     merged.push_back(std::move(*a++));
                 } else {
-                    if (a != r.cells.end() && a->col == b->col) {
+                    if (a != a_end && a->col == b->col) {
                         ++a;  // replaced by the moved cell
                         --len_;
                     }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -46,9 +47,73 @@ struct RowEntry : Cell {
     std::uint32_t col = 0;
 };
 
+// The cells of one row in ascending columns, in one block shared between
+// copies: copying a row (a band copied on write, a row moved by a shift or
+// a sort out of a band the undo entry holds) shares the block, and the first
+// write to a shared row copies it. Reading goes through the const members;
+// every member that writes makes the block this row's own first, so a row
+// is written only where its band is (copy on write at both levels).
+class RowCells {
+public:
+    RowCells() = default;
+    RowCells(const RowCells& other) noexcept : block_(other.block_) {
+        if (block_ != nullptr) block_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    RowCells(RowCells&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    RowCells& operator=(const RowCells& other) noexcept {
+        RowCells copy(other);
+        std::swap(block_, copy.block_);
+        return *this;
+    }
+    RowCells& operator=(RowCells&& other) noexcept {
+        RowCells taken(std::move(other));
+        std::swap(block_, taken.block_);
+        return *this;
+    }
+    ~RowCells() { release(); }
+
+    std::size_t size() const { return block_ != nullptr ? block_->size : 0; }
+    bool empty() const { return size() == 0; }
+    std::size_t capacity() const { return block_ != nullptr ? block_->cap : 0; }
+    const RowEntry* data() const { return block_ != nullptr ? entries(block_) : nullptr; }
+    const RowEntry* begin() const { return data(); }
+    const RowEntry* end() const { return data() + size(); }
+    const RowEntry& front() const { return *data(); }
+    const RowEntry& back() const { return data()[size() - 1]; }
+    // Held by another row too (another store's band or the undo entry's).
+    bool shared() const { return block_ != nullptr && block_->refs.load(std::memory_order_acquire) > 1; }
+
+    // ---- writing (each makes the block this row's own first)
+    RowEntry* writable();
+    void reserve(std::size_t n);
+    void push_back(const RowEntry& e);
+    void push_back(RowEntry&& e);
+    // Copies [first, last), which must not lie in this row.
+    void append(const RowEntry* first, const RowEntry* last);
+    void insert_at(std::size_t i, RowEntry&& e);
+    void erase_range(std::size_t from, std::size_t to);
+
+private:
+    struct alignas(alignof(RowEntry)) Block {
+        std::atomic<std::uint32_t> refs{1};
+        std::uint32_t size = 0;
+        std::uint32_t cap = 0;
+    };
+    static RowEntry* entries(Block* b) { return reinterpret_cast<RowEntry*>(reinterpret_cast<char*>(b) + sizeof(Block)); }
+    static const RowEntry* entries(const Block* b) {
+        return reinterpret_cast<const RowEntry*>(reinterpret_cast<const char*>(b) + sizeof(Block));
+    }
+    // A block of `cap` entries holding this row's cells, moved when the old
+    // block is this row's own, else copied.
+    void regrow(std::size_t cap);
+    void release() noexcept;
+
+    Block* block_ = nullptr;
+};
+
 struct BandRow {
     std::uint32_t row = 0;           // absolute row number
-    std::vector<RowEntry> cells;     // ascending columns, never empty
+    RowCells cells;                  // ascending columns, never empty
 };
 
 // 64 consecutive rows; `rows` ascending, each non-empty.
@@ -105,10 +170,13 @@ public:
     // Puts rows first_row .. first_row + perm.size() - 1 in a new order within
     // columns first_col..last_col: row first_row + k receives the cells of row
     // first_row + perm[k] in those columns (perm must be a permutation of
-    // 0..perm.size()-1); cells outside the columns stay. Each moved cell is
-    // handed to fn(from_row, to_row, Cell&) before it is placed, in source row
-    // order. Rows are rebuilt whole instead of cell by cell, and cells of
-    // bands no other store holds are moved, not copied.
+    // 0..perm.size()-1); cells outside the columns stay. Each moved cell
+    // holding a formula is handed to fn(from_row, to_row, Cell&) before it is
+    // placed, in source row order. A row whose cells all lie in the columns
+    // and hold no formula moves as a row (its block shared, or moved when
+    // only this store holds it) where its new place keeps no cells of its
+    // own; other rows are rebuilt whole instead of cell by cell, and cells of
+    // rows no other store holds are moved, not copied.
     template <class Fn>
     void permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
                       std::span<const std::uint32_t> perm, Fn&& fn);
@@ -187,7 +255,8 @@ template <class Fn>
 void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
     Band* band = nullptr;
     std::uint32_t band_index = 0;
-    BandRow* row = nullptr;       // the row of the last place found, and
+    BandRow* row = nullptr;       // the row of the last place found, its
+    RowEntry* base = nullptr;     // cells (made its own), and
     RowEntry* next = nullptr;     // the entry after that place
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const CellRef at = cells[i];
@@ -206,11 +275,12 @@ void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
                 continue;
             }
             row = &*r;
-            next = row->cells.data();
+            base = row->cells.writable();
+            next = base;
         }
-        RowEntry* const end = row->cells.data() + row->cells.size();
+        RowEntry* const end = base + row->cells.size();
         // A place out of order is looked for from the row's start.
-        if (next != row->cells.data() && (next - 1)->col >= at.col) next = row->cells.data();
+        if (next != base && (next - 1)->col >= at.col) next = base;
         RowEntry* e = detail::gallop_col(next, end, at.col);
         if (e == end || e->col != at.col) {
             next = e;
@@ -233,44 +303,47 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
                                      [](const Slot& s, std::uint32_t v) { return s.index < v; });
     auto hi = lo;
     while (hi != bands_.end() && hi->index <= last_band) ++hi;
-    // The old bands leave the store; a band only this store held may give its
-    // cells away, a shared one is only read.
+    // The old bands leave the store; a row only this store held (its band
+    // and its block unshared) may give its cells away, a shared one is only
+    // read.
     std::vector<Slot> old(std::make_move_iterator(lo), std::make_move_iterator(hi));
     const auto at = bands_.erase(lo, hi);
     const std::size_t insert_at = static_cast<std::size_t>(at - bands_.begin());
     struct Source {
         BandRow* row = nullptr;
         bool movable = false;
-        RowEntry* lo = nullptr;  // the row's cells inside the columns: [lo, hi)
-        RowEntry* hi = nullptr;
+        bool whole = false;            // every cell inside the columns, none with a formula
+        const RowEntry* begin = nullptr;
+        const RowEntry* lo = nullptr;  // the row's cells inside the columns: [lo, hi)
+        const RowEntry* hi = nullptr;
+        const RowEntry* end = nullptr;
     };
     std::vector<Source> rows(n);
     std::vector<Source> outside;  // rows of the old bands outside the rows sorted
     std::uint64_t old_count = 0;
     for (Slot& s : old) {
-        const bool movable = s.band.use_count() == 1;
+        const bool band_movable = s.band.use_count() == 1;
         for (BandRow& r : s.band->rows) {
             old_count += r.cells.size();
+            const bool movable = band_movable && !r.cells.shared();
             if (r.row >= first_row && r.row <= last_row) rows[r.row - first_row] = Source{&r, movable};
             else outside.push_back(Source{&r, movable});
         }
     }
-    const auto take_cell = [](RowEntry& e, bool movable) -> RowEntry {
-        if (movable) return std::move(e);
+    // Cells of movable rows are moved out; they belong to this store alone.
+    const auto take_cell = [](const RowEntry& e, bool movable) -> RowEntry {
+        if (movable) return std::move(const_cast<RowEntry&>(e));
         return e;
     };
-    // The cells of a row inside the columns: [first, second).
-    const auto in_columns = [first_col, last_col](BandRow& r) {
-        RowEntry* const begin = r.cells.data();
-        RowEntry* const end = begin + r.cells.size();
-        RowEntry* const from = std::lower_bound(begin, end, first_col,
-                                                [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
-        RowEntry* to = from;
-        while (to != end && to->col <= last_col) ++to;
-        return std::pair<RowEntry*, RowEntry*>{from, to};
-    };
     for (Source& src : rows) {
-        if (src.row != nullptr) std::tie(src.lo, src.hi) = in_columns(*src.row);
+        if (src.row == nullptr) continue;
+        src.begin = src.row->cells.data();
+        src.end = src.begin + src.row->cells.size();
+        src.lo = std::lower_bound(src.begin, src.end, first_col, [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+        src.hi = src.lo;
+        bool formulas = false;
+        for (; src.hi != src.end && src.hi->col <= last_col; ++src.hi) formulas = formulas || src.hi->formula != nullptr;
+        src.whole = src.lo == src.begin && src.hi == src.end && !formulas;
     }
     // Where each source row goes; a row no position asks for is dropped (perm
     // not a permutation), and a row asked for twice goes to the last asker.
@@ -279,23 +352,33 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
     for (std::size_t k = 0; k < n; ++k) {
         if (perm[k] < n) dest_of[perm[k]] = static_cast<std::uint32_t>(k);
     }
-    // The moving cells travel in two passes that each read and write memory
-    // in order, not one that jumps between a million rows (which misses the
-    // caches on every row): first, in source order, each goes to the bucket
-    // of its destination block (copying a shared cell touches the texts and
-    // formulas it points at, which are then met in the order they were
-    // made); then each block's rows are built in order from its bucket.
+    // A whole row goes to its place as a row (its block moved or shared, not
+    // copied cell by cell) when the place keeps no cells of its own outside
+    // the columns. The other moving cells travel in two passes that each read
+    // and write memory in order, not one that jumps between a million rows
+    // (which misses the caches on every row): first, in source order, each
+    // goes to the bucket of its destination block (copying a shared cell
+    // touches the texts and formulas it points at, which are then met in the
+    // order they were made); then each block's rows are built in order from
+    // its bucket.
+    const auto as_row = [&](std::size_t s) {
+        if (!rows[s].whole) return false;
+        const Source& own = rows[dest_of[s]];
+        return own.row == nullptr || (own.lo == own.begin && own.hi == own.end);
+    };
+    std::vector<bool> moves_as_row(n, false);
     std::size_t moving_count = 0;
     for (std::size_t s = 0; s < n; ++s) {
         if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
-        moving_count += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
+        moves_as_row[s] = as_row(s);
+        if (!moves_as_row[s]) moving_count += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
     }
     const std::size_t per_row = std::max<std::size_t>(1, moving_count / n);
     const std::size_t block = std::clamp<std::size_t>(std::bit_floor(std::max<std::size_t>(1, 16384 / per_row)), 64, 4096);
     const std::size_t block_count = (n + block - 1) / block;
     std::vector<std::size_t> bucket_at(block_count + 1, 0);  // block b: moving[bucket_at[b] .. bucket_at[b + 1])
     for (std::size_t s = 0; s < n; ++s) {
-        if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
+        if (rows[s].row == nullptr || dest_of[s] == kNowhere || moves_as_row[s]) continue;
         bucket_at[dest_of[s] / block + 1] += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
     }
     for (std::size_t b = 0; b < block_count; ++b) bucket_at[b + 1] += bucket_at[b];
@@ -307,14 +390,14 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
     {
         std::vector<std::size_t> bucket_fill(bucket_at.begin(), bucket_at.end() - 1);
         for (std::size_t s = 0; s < n; ++s) {
-            if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
+            if (rows[s].row == nullptr || dest_of[s] == kNowhere || moves_as_row[s]) continue;
             const Source src = rows[s];
             const std::uint32_t k = dest_of[s];
-            for (RowEntry* e = src.lo; e != src.hi; ++e) {
+            for (const RowEntry* e = src.lo; e != src.hi; ++e) {
                 Moving& m = moving[bucket_fill[k / block]++];
                 m.to = k;
                 m.cell = take_cell(*e, src.movable);
-                fn(first_row + static_cast<std::uint32_t>(s), first_row + k, static_cast<Cell&>(m.cell));
+                if (m.cell.formula) fn(first_row + static_cast<std::uint32_t>(s), first_row + k, static_cast<Cell&>(m.cell));
             }
         }
     }
@@ -327,10 +410,11 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
         count += row.cells.size();
         made.back().band->rows.push_back(std::move(row));
     };
+    // A row outside the sorted ones keeps its block: moved or shared.
     const auto place_outside_before = [&](std::uint32_t row) {
         for (; next_outside < outside.size() && outside[next_outside].row->row < row; ++next_outside) {
-            const Source& o = outside[next_outside];
-            place(o.movable ? std::move(*o.row) : BandRow(*o.row));
+            BandRow& o = *outside[next_outside].row;
+            place(BandRow{o.row, outside[next_outside].movable ? std::move(o.cells) : o.cells});
         }
     };
     std::vector<std::size_t> local_at(block + 1);
@@ -351,26 +435,21 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
         for (std::size_t k = block_first; k < block_end; ++k) {
             const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
             place_outside_before(to);
-            const Source own = rows[k];
-            RowEntry* own_begin = nullptr;
-            RowEntry* own_lo = nullptr;
-            RowEntry* own_hi = nullptr;
-            RowEntry* own_end = nullptr;
-            if (own.row != nullptr) {
-                own_begin = own.row->cells.data();
-                own_end = own_begin + own.row->cells.size();
-                own_lo = own.lo;
-                own_hi = own.hi;
+            if (perm[k] < n && moves_as_row[perm[k]] && dest_of[perm[k]] == k) {
+                Source& src = rows[perm[k]];
+                place(BandRow{to, src.movable ? std::move(src.row->cells) : src.row->cells});
+                continue;
             }
+            const Source own = rows[k];
             const std::size_t take_lo = local_at[k - block_first];
             const std::size_t take_hi = local_at[k - block_first + 1];
-            const std::size_t size = static_cast<std::size_t>((own_lo - own_begin) + (own_end - own_hi)) + (take_hi - take_lo);
+            const std::size_t size = static_cast<std::size_t>((own.lo - own.begin) + (own.end - own.hi)) + (take_hi - take_lo);
             if (size == 0) continue;
             BandRow made_row{to, {}};
             made_row.cells.reserve(size);
-            for (RowEntry* e = own_begin; e != own_lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+            for (const RowEntry* e = own.begin; e != own.lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
             for (std::size_t i = take_lo; i != take_hi; ++i) made_row.cells.push_back(std::move(moving[order[i]].cell));
-            for (RowEntry* e = own_hi; e != own_end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+            for (const RowEntry* e = own.hi; e != own.end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
             place(std::move(made_row));
         }
     }
