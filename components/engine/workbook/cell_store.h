@@ -179,7 +179,13 @@ public:
     // rows no other store holds are moved, not copied.
     template <class Fn>
     void permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
-                      std::span<const std::uint32_t> perm, Fn&& fn);
+                      std::span<const std::uint32_t> perm, Fn&& fn) {
+        using Callee = std::remove_reference_t<Fn>;
+        permute_rows_calling(first_row, first_col, last_col, perm, const_cast<void*>(static_cast<const void*>(std::addressof(fn))),
+                             [](void* callee, std::uint32_t from, std::uint32_t to, Cell& cell) {
+                                 (*static_cast<Callee*>(callee))(from, to, cell);
+                             });
+    }
 
     // Cells at or past the first line move by n (negative: back). Cells pushed
     // outside the sheet are dropped. A moved cell replaces a non-moving cell
@@ -211,6 +217,11 @@ private:
     std::vector<PlacedCell> extract(const RangeRef& range);
     void reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol);
     void put_row(BandRow row);
+    // permute_rows with its callback behind a plain function pointer: it is
+    // called only for the cells holding formulas.
+    void permute_rows_calling(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
+                              std::span<const std::uint32_t> perm, void* callee,
+                              void (*call)(void*, std::uint32_t, std::uint32_t, Cell&));
 
     std::vector<Slot> bands_;  // ascending band index
     std::uint64_t len_ = 0;
@@ -289,174 +300,6 @@ void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
         next = e + 1;
         fn(i, static_cast<Cell&>(*e));
     }
-}
-
-template <class Fn>
-void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
-                             std::span<const std::uint32_t> perm, Fn&& fn) {
-    if (perm.empty()) return;
-    const std::size_t n = perm.size();
-    const std::uint32_t last_row = first_row + static_cast<std::uint32_t>(n - 1);
-    const std::uint32_t first_band = first_row >> kBandShift;
-    const std::uint32_t last_band = last_row >> kBandShift;
-    const auto lo = std::lower_bound(bands_.begin(), bands_.end(), first_band,
-                                     [](const Slot& s, std::uint32_t v) { return s.index < v; });
-    auto hi = lo;
-    while (hi != bands_.end() && hi->index <= last_band) ++hi;
-    // The old bands leave the store; a row only this store held (its band
-    // and its block unshared) may give its cells away, a shared one is only
-    // read.
-    std::vector<Slot> old(std::make_move_iterator(lo), std::make_move_iterator(hi));
-    const auto at = bands_.erase(lo, hi);
-    const std::size_t insert_at = static_cast<std::size_t>(at - bands_.begin());
-    struct Source {
-        BandRow* row = nullptr;
-        bool movable = false;
-        bool whole = false;            // every cell inside the columns, none with a formula
-        const RowEntry* begin = nullptr;
-        const RowEntry* lo = nullptr;  // the row's cells inside the columns: [lo, hi)
-        const RowEntry* hi = nullptr;
-        const RowEntry* end = nullptr;
-    };
-    std::vector<Source> rows(n);
-    std::vector<Source> outside;  // rows of the old bands outside the rows sorted
-    std::uint64_t old_count = 0;
-    for (Slot& s : old) {
-        const bool band_movable = s.band.use_count() == 1;
-        for (BandRow& r : s.band->rows) {
-            old_count += r.cells.size();
-            const bool movable = band_movable && !r.cells.shared();
-            if (r.row >= first_row && r.row <= last_row) rows[r.row - first_row] = Source{&r, movable};
-            else outside.push_back(Source{&r, movable});
-        }
-    }
-    // Cells of movable rows are moved out; they belong to this store alone.
-    const auto take_cell = [](const RowEntry& e, bool movable) -> RowEntry {
-        if (movable) return std::move(const_cast<RowEntry&>(e));
-        return e;
-    };
-    for (Source& src : rows) {
-        if (src.row == nullptr) continue;
-        src.begin = src.row->cells.data();
-        src.end = src.begin + src.row->cells.size();
-        src.lo = std::lower_bound(src.begin, src.end, first_col, [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
-        src.hi = src.lo;
-        bool formulas = false;
-        for (; src.hi != src.end && src.hi->col <= last_col; ++src.hi) formulas = formulas || src.hi->formula != nullptr;
-        src.whole = src.lo == src.begin && src.hi == src.end && !formulas;
-    }
-    // Where each source row goes; a row no position asks for is dropped (perm
-    // not a permutation), and a row asked for twice goes to the last asker.
-    constexpr std::uint32_t kNowhere = UINT32_MAX;
-    std::vector<std::uint32_t> dest_of(n, kNowhere);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (perm[k] < n) dest_of[perm[k]] = static_cast<std::uint32_t>(k);
-    }
-    // A whole row goes to its place as a row (its block moved or shared, not
-    // copied cell by cell) when the place keeps no cells of its own outside
-    // the columns. The other moving cells travel in two passes that each read
-    // and write memory in order, not one that jumps between a million rows
-    // (which misses the caches on every row): first, in source order, each
-    // goes to the bucket of its destination block (copying a shared cell
-    // touches the texts and formulas it points at, which are then met in the
-    // order they were made); then each block's rows are built in order from
-    // its bucket.
-    const auto as_row = [&](std::size_t s) {
-        if (!rows[s].whole) return false;
-        const Source& own = rows[dest_of[s]];
-        return own.row == nullptr || (own.lo == own.begin && own.hi == own.end);
-    };
-    std::vector<bool> moves_as_row(n, false);
-    std::size_t moving_count = 0;
-    for (std::size_t s = 0; s < n; ++s) {
-        if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
-        moves_as_row[s] = as_row(s);
-        if (!moves_as_row[s]) moving_count += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
-    }
-    const std::size_t per_row = std::max<std::size_t>(1, moving_count / n);
-    const std::size_t block = std::clamp<std::size_t>(std::bit_floor(std::max<std::size_t>(1, 16384 / per_row)), 64, 4096);
-    const std::size_t block_count = (n + block - 1) / block;
-    std::vector<std::size_t> bucket_at(block_count + 1, 0);  // block b: moving[bucket_at[b] .. bucket_at[b + 1])
-    for (std::size_t s = 0; s < n; ++s) {
-        if (rows[s].row == nullptr || dest_of[s] == kNowhere || moves_as_row[s]) continue;
-        bucket_at[dest_of[s] / block + 1] += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
-    }
-    for (std::size_t b = 0; b < block_count; ++b) bucket_at[b + 1] += bucket_at[b];
-    struct Moving {
-        std::uint32_t to = 0;  // destination offset
-        RowEntry cell;
-    };
-    std::vector<Moving> moving(moving_count);
-    {
-        std::vector<std::size_t> bucket_fill(bucket_at.begin(), bucket_at.end() - 1);
-        for (std::size_t s = 0; s < n; ++s) {
-            if (rows[s].row == nullptr || dest_of[s] == kNowhere || moves_as_row[s]) continue;
-            const Source src = rows[s];
-            const std::uint32_t k = dest_of[s];
-            for (const RowEntry* e = src.lo; e != src.hi; ++e) {
-                Moving& m = moving[bucket_fill[k / block]++];
-                m.to = k;
-                m.cell = take_cell(*e, src.movable);
-                if (m.cell.formula) fn(first_row + static_cast<std::uint32_t>(s), first_row + k, static_cast<Cell&>(m.cell));
-            }
-        }
-    }
-    std::vector<Slot> made;
-    std::size_t next_outside = 0;
-    std::uint64_t count = 0;
-    const auto place = [&](BandRow&& row) {
-        const std::uint32_t index = row.row >> kBandShift;
-        if (made.empty() || made.back().index != index) made.push_back(Slot{index, std::make_shared<Band>()});
-        count += row.cells.size();
-        made.back().band->rows.push_back(std::move(row));
-    };
-    // A row outside the sorted ones keeps its block: moved or shared.
-    const auto place_outside_before = [&](std::uint32_t row) {
-        for (; next_outside < outside.size() && outside[next_outside].row->row < row; ++next_outside) {
-            BandRow& o = *outside[next_outside].row;
-            place(BandRow{o.row, outside[next_outside].movable ? std::move(o.cells) : o.cells});
-        }
-    };
-    std::vector<std::size_t> local_at(block + 1);
-    std::vector<std::size_t> order;
-    for (std::size_t b = 0; b < block_count; ++b) {
-        const std::size_t block_first = b * block;
-        const std::size_t block_end = std::min(n, block_first + block);
-        // The bucket's cells by destination row, each row's in source column
-        // order (a counting sort within the block).
-        std::fill(local_at.begin(), local_at.end(), 0);
-        for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) ++local_at[moving[i].to - block_first + 1];
-        for (std::size_t k = 0; k < block; ++k) local_at[k + 1] += local_at[k];
-        order.resize(bucket_at[b + 1] - bucket_at[b]);
-        {
-            std::vector<std::size_t> row_fill(local_at.begin(), local_at.end() - 1);
-            for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) order[row_fill[moving[i].to - block_first]++] = i;
-        }
-        for (std::size_t k = block_first; k < block_end; ++k) {
-            const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
-            place_outside_before(to);
-            if (perm[k] < n && moves_as_row[perm[k]] && dest_of[perm[k]] == k) {
-                Source& src = rows[perm[k]];
-                place(BandRow{to, src.movable ? std::move(src.row->cells) : src.row->cells});
-                continue;
-            }
-            const Source own = rows[k];
-            const std::size_t take_lo = local_at[k - block_first];
-            const std::size_t take_hi = local_at[k - block_first + 1];
-            const std::size_t size = static_cast<std::size_t>((own.lo - own.begin) + (own.end - own.hi)) + (take_hi - take_lo);
-            if (size == 0) continue;
-            BandRow made_row{to, {}};
-            made_row.cells.reserve(size);
-            for (const RowEntry* e = own.begin; e != own.lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
-            for (std::size_t i = take_lo; i != take_hi; ++i) made_row.cells.push_back(std::move(moving[order[i]].cell));
-            for (const RowEntry* e = own.hi; e != own.end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
-            place(std::move(made_row));
-        }
-    }
-    place_outside_before(kLastRow + 1);
-    len_ = len_ - old_count + count;
-    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::make_move_iterator(made.begin()),
-                  std::make_move_iterator(made.end()));
 }
 
 template <class Fn>
