@@ -6,7 +6,8 @@
 // then 3.51 G once each key's line is read in one walk, ASCII keys fold
 // without ICU and plain number comparisons skip the tolerant one, then
 // 2.11 G with the radix order of short-text and number keys, 2.07 G with no
-// moved-formula call for the cells without one.
+// moved-formula call for the cells without one, 1.58 G with rows whose
+// cells all move (and hold no formula) moved by their shared blocks.
 #include <benchmark/benchmark.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"

@@ -66,7 +66,9 @@ BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
 // them. Goal: at most 100 ms. Instructions of one insert (callgrind,
 // Release, from run_edit_transaction on): 409 M with every rewritten text
 // printed at once, 332 M with texts printed when first read, 303 M with the
-// sheet names compared once per sheet and the tree shifted in its copy.
+// sheet names compared once per sheet and the tree shifted in its copy,
+// 258 M with rows sharing their cells (copied once, when written), areas
+// moved in place and each rewritten formula made in its record at once.
 constexpr std::uint32_t kFormulaRows = 10'000;
 constexpr std::uint32_t kFormulaCols = 100;
 

@@ -29,42 +29,42 @@ namespace {
 
 std::uint32_t axis_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
 
-std::optional<Reference> shift_lines(const Reference& ref, std::uint32_t at, std::uint32_t count, EditAxis axis,
-                                     bool insert) {
+// Moves a reference's area through inserted or deleted lines in place;
+// false when the edit deletes it or pushes it off the sheet (the area is
+// then not to be used).
+bool shift_area_lines(RefArea& area, std::uint32_t at, std::uint32_t count, EditAxis axis, bool insert) {
     const std::uint32_t limit = axis_limit(axis);
-    Reference out = ref;
     const bool rows = axis == EditAxis::Rows;
-    if (auto* c = std::get_if<CellAddr>(&out.area)) {
+    if (auto* c = std::get_if<CellAddr>(&area)) {
         std::uint32_t& v = rows ? c->row : c->col;
-        if (v < at) return out;
+        if (v < at) return true;
         if (insert) {
             const std::uint64_t moved = std::uint64_t{v} + count;
-            if (moved >= limit) return std::nullopt;
+            if (moved >= limit) return false;
             v = static_cast<std::uint32_t>(moved);
         } else {
-            if (std::uint64_t{v} < std::uint64_t{at} + count) return std::nullopt;
+            if (std::uint64_t{v} < std::uint64_t{at} + count) return false;
             v -= count;
         }
-        return out;
+        return true;
     }
-    if (auto* r = std::get_if<AreaRange>(&out.area)) {
-        std::uint32_t& a = rows ? r->start.row : r->start.col;
-        std::uint32_t& b = rows ? r->end.row : r->end.col;
-        const auto moved = shift_interval(std::min(a, b), std::max(a, b), at, count, insert, limit);
-        if (!moved) return std::nullopt;
-        a = moved->first;
-        b = moved->second;
-        return out;
-    }
-    auto whole = [&](std::uint32_t& first, std::uint32_t& last) -> std::optional<Reference> {
+    auto whole = [&](std::uint32_t& first, std::uint32_t& last) {
         const auto moved = shift_interval(std::min(first, last), std::max(first, last), at, count, insert, limit);
-        if (!moved) return std::nullopt;
+        if (!moved) return false;
         first = moved->first;
         last = moved->second;
-        return out;
+        return true;
     };
-    if (auto* r = std::get_if<AreaRows>(&out.area)) return rows ? whole(r->first, r->last) : out;
-    if (auto* c = std::get_if<AreaCols>(&out.area)) return rows ? out : whole(c->first, c->last);
+    if (auto* r = std::get_if<AreaRange>(&area)) return rows ? whole(r->start.row, r->end.row) : whole(r->start.col, r->end.col);
+    if (auto* r = std::get_if<AreaRows>(&area)) return rows ? whole(r->first, r->last) : true;
+    if (auto* c = std::get_if<AreaCols>(&area)) return rows ? true : whole(c->first, c->last);
+    return true;
+}
+
+std::optional<Reference> shift_lines(const Reference& ref, std::uint32_t at, std::uint32_t count, EditAxis axis,
+                                     bool insert) {
+    Reference out = ref;
+    if (!shift_area_lines(out.area, at, count, axis, insert)) return std::nullopt;
     return out;
 }
 
@@ -164,11 +164,24 @@ struct EditShifter {
     bool host_is_edited;
     std::string_view edited_sheet;
     const StructuralEdit& edit;
+    // Inserted or deleted lines move a reference's area alone: it is moved
+    // in place, the sheet part not copied.
+    const InsertLines* inserted = std::get_if<InsertLines>(&edit);
+    const DeleteLines* deleted = std::get_if<DeleteLines>(&edit);
+
+    bool shift_lines_area(RefArea& area) const {
+        return inserted != nullptr ? shift_area_lines(area, inserted->at, inserted->count, inserted->axis, true)
+                                   : shift_area_lines(area, deleted->at, deleted->count, deleted->axis, false);
+    }
 
     // Recursion depth follows the tree depth, which the parser bounds.
     bool moves(const Expr& e) const {
         if (const auto* ref = e.get_if<Reference>()) {
             if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return false;
+            if (inserted != nullptr || deleted != nullptr) {
+                RefArea area = ref->area;
+                return !shift_lines_area(area) || !(area == ref->area);
+            }
             const std::optional<Reference> moved = shift_reference_area(*ref, edit);
             return !moved || !(*moved == *ref);
         }
@@ -178,6 +191,10 @@ struct EditShifter {
     void shift(Expr& e) const {
         if (auto* ref = std::get_if<Reference>(&e.node)) {
             if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return;
+            if (inserted != nullptr || deleted != nullptr) {
+                if (!shift_lines_area(ref->area)) e = Expr::error(CellError::Ref);
+                return;
+            }
             std::optional<Reference> moved = shift_reference_area(*ref, edit);
             if (moved) *ref = std::move(*moved);
             else e = Expr::error(CellError::Ref);

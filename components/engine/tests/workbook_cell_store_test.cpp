@@ -259,7 +259,7 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
         model = std::move(next);
     };
     for (int step = 0; step < 1500; ++step) {
-        const int op = std::uniform_int_distribution<int>(0, 10)(rng);
+        const int op = std::uniform_int_distribution<int>(0, 13)(rng);
         if (op < 6) {
             const auto r = pick_row(), c = pick_col();
             s.set(r, c, num_cell(step));
@@ -278,6 +278,44 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
             const std::int64_t n = std::uniform_int_distribution<int>(-5, 5)(rng);
             s.shift_columns_from(first, n);
             shift_model(false, first, n);
+        } else if (op == 11) {
+            // Written in place: a row a snapshot shares is copied first.
+            const auto r = pick_row(), c = pick_col();
+            if (Cell* cell = s.get_mut(r, c)) {
+                cell->value = Value::number(-step);
+                model[{r, c}] = -step;
+            }
+        } else if (op == 12) {
+            // Cells of some columns move down or up; landing replaces.
+            const auto first = pick_row();
+            const auto ca = pick_col(), cb = pick_col();
+            const std::int64_t n = std::uniform_int_distribution<int>(-70, 70)(rng);
+            s.shift_rows_in_columns(ca, cb, first, n);
+            Model next;
+            const auto inside = [&](const auto& pos) { return pos.first >= first && pos.second >= std::min(ca, cb) && pos.second <= std::max(ca, cb); };
+            for (auto [pos, v] : model)
+                if (!inside(pos)) next[pos] = v;
+            for (auto [pos, v] : model) {
+                if (!inside(pos)) continue;
+                const std::int64_t moved = std::int64_t{pos.first} + n;
+                if (moved < 0 || moved > kLastRow) continue;
+                next[{static_cast<std::uint32_t>(moved), pos.second}] = v;
+            }
+            model = std::move(next);
+        } else if (op == 13) {
+            const auto r1 = pick_row(), c1 = pick_col();
+            const RangeRef taken{{r1, c1}, {r1 + std::uniform_int_distribution<std::uint32_t>(0, 70)(rng), c1 + 3}};
+            const std::vector<PlacedCell> out = s.take_range(taken);
+            std::size_t want_taken = 0;
+            for (auto it = model.begin(); it != model.end();) {
+                if (taken.contains(CellRef{it->first.first, it->first.second})) {
+                    ++want_taken;
+                    it = model.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            ASSERT_EQ(out.size(), want_taken) << step;
         } else {
             snapshots.emplace_back(s, model);
         }
@@ -369,7 +407,9 @@ TEST(CellStore, PermuteRowsAgreesWithAReferenceModel) {
         for (int i = 0; i < filled; ++i) {
             const auto r = std::uniform_int_distribution<std::uint32_t>(0, 300)(rng);
             const auto c = std::uniform_int_distribution<std::uint32_t>(0, 12)(rng);
-            s.set(r, c, num_cell(r * 100.0 + c));
+            Cell cell = num_cell(r * 100.0 + c);
+            if (c % 3 == 0) cell.formula = std::make_shared<const Formula>(Formula("1"));
+            s.set(r, c, std::move(cell));
             model[{r, c}] = r * 100.0 + c;
         }
         std::optional<CellStore> copy;  // every third round no copy holds the bands: cells are moved
@@ -396,6 +436,7 @@ TEST(CellStore, PermuteRowsAgreesWithAReferenceModel) {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> handed;
         target->permute_rows(first, c1, c2, perm, [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
             handed.emplace_back(from, to);
+            EXPECT_TRUE(cell.formula);
             EXPECT_EQ(std::floor(cell.value.as_number() / 100), from);
         });
         ASSERT_EQ(target->size(), want.size()) << round;
@@ -406,10 +447,12 @@ TEST(CellStore, PermuteRowsAgreesWithAReferenceModel) {
         }
         EXPECT_EQ(positions(*target), want_at) << round;
         for (auto [from, to] : handed) ASSERT_EQ(from, first + perm[to - first]);
-        // The moving cells are handed over in source order, each once.
+        // The moving cells holding formulas are handed over in source order,
+        // each once; the others move without a call.
         EXPECT_TRUE(std::is_sorted(handed.begin(), handed.end())) << round;
         std::size_t moving = 0;
-        for (auto [pos, v] : model) moving += pos.first >= first && pos.first < first + rows && pos.second >= c1 && pos.second <= c2;
+        for (auto [pos, v] : model)
+            moving += pos.first >= first && pos.first < first + rows && pos.second >= c1 && pos.second <= c2 && pos.second % 3 == 0;
         EXPECT_EQ(handed.size(), moving) << round;
         if (copy) {
             ASSERT_EQ(copy->size(), then.size());
@@ -417,6 +460,13 @@ TEST(CellStore, PermuteRowsAgreesWithAReferenceModel) {
         }
         target->set(first, 13, num_cell(1));  // still writable: rows and bands in order
         EXPECT_EQ(num_at(*target, first, 13), 1);
+        // Writing every moved row leaves the copy's rows (shared until then) alone.
+        for (std::uint32_t k = 0; k < rows; ++k) {
+            if (Cell* c = target->get_mut(first + k, c1)) c->value = Value::number(-1);
+        }
+        if (copy) {
+            for (auto [pos, v] : then) ASSERT_EQ(num_at(*copy, pos.first, pos.second), v) << round;
+        }
     }
 }
 

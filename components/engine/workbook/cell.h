@@ -22,6 +22,8 @@
 namespace kg::sheet {
 
 struct Expr;
+struct Formula;
+using SharedFormula = std::shared_ptr<const Formula>;
 
 struct Formula {
     std::optional<RangeRef> array;    // the range of an array formula
@@ -54,13 +56,12 @@ struct Formula {
 
 private:
     friend Formula formula_from_expr_printed_on_demand(Expr tree);
+    friend SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range);
     // Written once, under a lock, while `text_pending_` is set; read only
     // after it is seen clear.
     mutable std::string text_;
     mutable std::atomic<bool> text_pending_{false};
 };
-
-using SharedFormula = std::shared_ptr<const Formula>;
 
 // Same text bytes, same array range, and both trees absent or both present
 // and structurally equal.
@@ -75,6 +76,8 @@ Formula formula_from_expr(Expr tree);
 // The same formula, its text printed on the first read instead of now: for
 // rewrites of many formulas (a structural edit) whose texts few read.
 Formula formula_from_expr_printed_on_demand(Expr tree);
+// The same, made in its shared record at once (one allocation, no moves).
+SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range);
 
 struct Cell {
     Value value;            // Empty, or the result of the formula

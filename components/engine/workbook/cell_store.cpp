@@ -1,8 +1,85 @@
 #include "components/engine/workbook/cell_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
+#include <new>
 
 namespace kg::sheet {
+
+// ---------------------------------------------------------------- [SECTION] row blocks
+
+void RowCells::release() noexcept {
+    if (block_ == nullptr) return;
+    if (block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::destroy_n(entries(block_), block_->size);
+        block_->~Block();
+        ::operator delete(block_);
+    }
+    block_ = nullptr;
+}
+
+void RowCells::regrow(std::size_t cap) {
+    const std::size_t n = size();
+    cap = std::max(cap, n);
+    void* raw = ::operator new(sizeof(Block) + cap * sizeof(RowEntry));
+    Block* fresh = new (raw) Block;
+    fresh->cap = static_cast<std::uint32_t>(cap);
+    if (block_ != nullptr) {
+        RowEntry* from = entries(block_);
+        if (block_->refs.load(std::memory_order_acquire) == 1) std::uninitialized_move_n(from, n, entries(fresh));
+        else std::uninitialized_copy_n(static_cast<const RowEntry*>(from), n, entries(fresh));
+    }
+    fresh->size = static_cast<std::uint32_t>(n);
+    release();
+    block_ = fresh;
+}
+
+RowEntry* RowCells::writable() {
+    if (block_ == nullptr) return nullptr;
+    if (shared()) regrow(block_->size);
+    return entries(block_);
+}
+
+void RowCells::reserve(std::size_t n) {
+    if (n > capacity() || shared()) regrow(std::max(n, size()));
+}
+
+void RowCells::push_back(const RowEntry& e) {
+    RowEntry copy = e;
+    push_back(std::move(copy));
+}
+
+void RowCells::push_back(RowEntry&& e) {
+    const std::size_t n = size();
+    if (n == capacity() || shared()) regrow(n == capacity() ? std::max<std::size_t>(4, n * 2) : capacity());
+    new (entries(block_) + n) RowEntry(std::move(e));
+    ++block_->size;
+}
+
+void RowCells::append(const RowEntry* first, const RowEntry* last) {
+    const auto count = static_cast<std::size_t>(last - first);
+    if (count == 0) return;
+    const std::size_t n = size();
+    if (n + count > capacity() || shared()) regrow(std::max(n + count, n == 0 ? count : n * 2));
+    std::uninitialized_copy_n(first, count, entries(block_) + n);
+    block_->size = static_cast<std::uint32_t>(n + count);
+}
+
+void RowCells::insert_at(std::size_t i, RowEntry&& e) {
+    push_back(std::move(e));
+    RowEntry* const base = entries(block_);
+    std::rotate(base + i, base + size() - 1, base + size());
+}
+
+void RowCells::erase_range(std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    RowEntry* const base = writable();
+    const std::size_t n = size();
+    std::move(base + to, base + n, base + from);
+    std::destroy_n(base + (n - (to - from)), to - from);
+    block_->size = static_cast<std::uint32_t>(n - (to - from));
+}
 
 namespace detail {
 
@@ -42,11 +119,13 @@ std::vector<BandRow>::iterator row_lower(Band& band, std::uint32_t row) {
                             [](const BandRow& r, std::uint32_t v) { return r.row < v; });
 }
 
-std::vector<RowEntry>::iterator col_lower(BandRow& row, std::uint32_t col) {
+// The index of the first cell of the row whose column is not below `col`.
+std::size_t col_lower(const BandRow& row, std::uint32_t col) {
     // Rows fill left to right: check the end first.
-    if (row.cells.empty() || row.cells.back().col < col) return row.cells.end();
-    return std::lower_bound(row.cells.begin(), row.cells.end(), col,
-                            [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+    if (row.cells.empty() || row.cells.back().col < col) return row.cells.size();
+    return static_cast<std::size_t>(std::lower_bound(row.cells.begin(), row.cells.end(), col,
+                                                     [](const RowEntry& e, std::uint32_t v) { return e.col < v; }) -
+                                    row.cells.begin());
 }
 
 // A shift farther than the sheet is long moves every cell off it, so larger
@@ -123,6 +202,8 @@ std::vector<CellRef> CellStore::changed_cells(const CellStore& a, const CellStor
             } else if (ra == ba->rows.end() || rb->row < ra->row) {
                 for (const RowEntry& e : rb->cells) added.push_back({rb->row, e.col});
                 ++rb;
+            } else if (ra->cells.data() == rb->cells.data()) {
+                ++ra, ++rb;  // the very same cells
             } else {
                 auto ca = ra->cells.begin(), cb = rb->cells.begin();
                 while (ca != ra->cells.end() || cb != rb->cells.end()) {
@@ -168,8 +249,7 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
     if (get(row, col) == nullptr) return nullptr;  // nothing is copied then
     Band& band = band_for_write(row >> kBandShift);
     auto r = row_lower(band, row);
-    auto e = col_lower(*r, col);
-    return &*e;
+    return r->cells.writable() + col_lower(*r, col);
 }
 
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
@@ -181,15 +261,15 @@ void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     Band& band = band_for_write(row >> kBandShift);
     auto r = (!band.rows.empty() && band.rows.back().row < row) ? band.rows.end() : row_lower(band, row);
     if (r == band.rows.end() || r->row != row) r = band.rows.insert(r, BandRow{row, {}});
-    auto e = col_lower(*r, col);
-    if (e != r->cells.end() && e->col == col) {
-        static_cast<Cell&>(*e) = std::move(cell);
+    const std::size_t e = col_lower(*r, col);
+    if (e != r->cells.size() && r->cells.data()[e].col == col) {
+        static_cast<Cell&>(r->cells.writable()[e]) = std::move(cell);
         return;
     }
     RowEntry entry;
     static_cast<Cell&>(entry) = std::move(cell);
     entry.col = col;
-    r->cells.insert(e, std::move(entry));
+    r->cells.insert_at(e, std::move(entry));
     ++len_;
 }
 
@@ -198,9 +278,9 @@ std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
     const std::uint32_t band_index = row >> kBandShift;
     Band& band = band_for_write(band_index);
     auto r = row_lower(band, row);
-    auto e = col_lower(*r, col);
-    std::optional<Cell> out(std::move(static_cast<Cell&>(*e)));
-    r->cells.erase(e);
+    const std::size_t e = col_lower(*r, col);
+    std::optional<Cell> out(std::move(static_cast<Cell&>(r->cells.writable()[e])));
+    r->cells.erase_range(e, e + 1);
     if (r->cells.empty()) band.rows.erase(r);
     if (band.rows.empty()) {
         auto it = std::lower_bound(bands_.begin(), bands_.end(), band_index,
@@ -243,12 +323,16 @@ std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
                 const RowEntry* hi = lo;
                 for (; hi != end && hi->col <= range.end.col; ++hi)
                     out.push_back(PlacedCell{r.row, hi->col, static_cast<const Cell&>(*hi)});
+                if (lo == hi) {
+                    rest->rows.push_back(r);  // nothing taken: the row stays shared
+                    continue;
+                }
                 len_ -= static_cast<std::uint64_t>(hi - lo);
                 if (lo == first && hi == end) continue;
                 BandRow kept{r.row, {}};
                 kept.cells.reserve(r.cells.size() - static_cast<std::size_t>(hi - lo));
-                kept.cells.insert(kept.cells.end(), first, lo);
-                kept.cells.insert(kept.cells.end(), hi, end);
+                kept.cells.append(first, lo);
+                kept.cells.append(hi, end);
                 rest->rows.push_back(std::move(kept));
             }
             if (rest->rows.empty()) {
@@ -262,14 +346,16 @@ std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
         Band& band = *it->band;
         for (BandRow& r : band.rows) {
             if (r.row < range.start.row || r.row > range.end.row) continue;
-            auto lo = col_lower(r, range.start.col);
-            auto hi = lo;
-            while (hi != r.cells.end() && hi->col <= range.end.col) {
-                out.push_back(PlacedCell{r.row, hi->col, std::move(static_cast<Cell&>(*hi))});
+            const std::size_t lo = col_lower(r, range.start.col);
+            std::size_t hi = lo;
+            if (lo == r.cells.size() || r.cells.data()[lo].col > range.end.col) continue;  // nothing taken: not copied
+            RowEntry* const cells = r.cells.writable();
+            while (hi != r.cells.size() && cells[hi].col <= range.end.col) {
+                out.push_back(PlacedCell{r.row, cells[hi].col, std::move(static_cast<Cell&>(cells[hi]))});
                 ++hi;
             }
             len_ -= static_cast<std::uint64_t>(hi - lo);
-            r.cells.erase(lo, hi);
+            r.cells.erase_range(lo, hi);
         }
         std::erase_if(band.rows, [](const BandRow& r) { return r.cells.empty(); });
         if (band.rows.empty()) it = bands_.erase(it);
@@ -344,7 +430,8 @@ void CellStore::put_row(BandRow row) {
         band.rows.insert(pos, std::move(row));
         return;
     }
-    for (RowEntry& e : row.cells) set(row.row, e.col, std::move(static_cast<Cell&>(e)));
+    RowEntry* const cells = row.cells.writable();
+    for (std::size_t i = 0; i < row.cells.size(); ++i) set(row.row, cells[i].col, std::move(static_cast<Cell&>(cells[i])));
 }
 
 // Each row moves its cells at or right of first_col in place, merging them
@@ -361,11 +448,13 @@ void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
         }
         if (it->band.use_count() > 1) it->band = std::make_shared<Band>(*it->band);
         for (BandRow& r : it->band->rows) {
-            auto split = col_lower(r, first_col);
-            if (split == r.cells.end()) continue;
+            const std::size_t split_at = col_lower(r, first_col);
+            if (split_at == r.cells.size()) continue;
+            RowEntry* const split = r.cells.writable() + split_at;
+            RowEntry* const row_end = r.cells.writable() + r.cells.size();
             std::vector<RowEntry> moved;
-            moved.reserve(static_cast<std::size_t>(r.cells.end() - split));
-            for (auto e = split; e != r.cells.end(); ++e) {
+            moved.reserve(static_cast<std::size_t>(row_end - split));
+            for (auto e = split; e != row_end; ++e) {
                 const std::int64_t col = std::int64_t{e->col} + n;
                 if (col < 0 || col > kLastCol) {
                     --len_;  // pushed off the sheet: lost
@@ -374,20 +463,22 @@ void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
                 e->col = static_cast<std::uint32_t>(col);
                 moved.push_back(std::move(*e));
             }
-            r.cells.erase(split, r.cells.end());
+            r.cells.erase_range(split_at, r.cells.size());
             if (n > 0 || moved.empty() || r.cells.empty() || r.cells.back().col < moved.front().col) {
-                r.cells.insert(r.cells.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+                r.cells.reserve(r.cells.size() + moved.size());
+                for (RowEntry& e : moved) r.cells.push_back(std::move(e));
                 continue;
             }
-            std::vector<RowEntry> merged;
+            RowCells merged;
             merged.reserve(r.cells.size() + moved.size());
-            auto a = r.cells.begin();
+            RowEntry* a = r.cells.writable();
+            RowEntry* const a_end = a + r.cells.size();
             auto b = moved.begin();
-            while (a != r.cells.end() || b != moved.end()) {
-                if (b == moved.end() || (a != r.cells.end() && a->col < b->col)) {
+            while (a != a_end || b != moved.end()) {
+                if (b == moved.end() || (a != a_end && a->col < b->col)) {
                     merged.push_back(std::move(*a++));
                 } else {
-                    if (a != r.cells.end() && a->col == b->col) {
+                    if (a != a_end && a->col == b->col) {
                         ++a;  // replaced by the moved cell
                         --len_;
                     }
@@ -420,6 +511,193 @@ void CellStore::shift_cols_in_rows(std::uint32_t row_a, std::uint32_t row_b, std
     const std::uint32_t r1 = std::min({row_a, row_b, kLastRow});
     const std::uint32_t r2 = std::min(std::max(row_a, row_b), kLastRow);
     reinsert(extract(RangeRef{{r1, c1}, {r2, c2}}), 0, n);
+}
+
+void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
+                                     std::span<const std::uint32_t> perm, void* callee,
+                                     void (*call)(void*, std::uint32_t, std::uint32_t, Cell&)) {
+    if (perm.empty()) return;
+    const std::size_t n = perm.size();
+    const std::uint32_t last_row = first_row + static_cast<std::uint32_t>(n - 1);
+    const std::uint32_t first_band = first_row >> kBandShift;
+    const std::uint32_t last_band = last_row >> kBandShift;
+    const auto lo = std::lower_bound(bands_.begin(), bands_.end(), first_band,
+                                     [](const Slot& s, std::uint32_t v) { return s.index < v; });
+    auto hi = lo;
+    while (hi != bands_.end() && hi->index <= last_band) ++hi;
+    // The old bands leave the store; a row only this store held (its band
+    // and its block unshared) may give its cells away, a shared one is only
+    // read.
+    std::vector<Slot> old(std::make_move_iterator(lo), std::make_move_iterator(hi));
+    const auto at = bands_.erase(lo, hi);
+    const std::size_t insert_at = static_cast<std::size_t>(at - bands_.begin());
+    struct Source {
+        BandRow* row = nullptr;
+        bool movable = false;
+        bool whole = false;            // every cell inside the columns, none with a formula
+        const RowEntry* begin = nullptr;
+        const RowEntry* lo = nullptr;  // the row's cells inside the columns: [lo, hi)
+        const RowEntry* hi = nullptr;
+        const RowEntry* end = nullptr;
+    };
+    std::vector<Source> rows(n);
+    std::vector<Source> outside;  // rows of the old bands outside the rows sorted
+    std::uint64_t old_count = 0;
+    for (Slot& s : old) {
+        const bool band_movable = s.band.use_count() == 1;
+        for (BandRow& r : s.band->rows) {
+            old_count += r.cells.size();
+            const bool movable = band_movable && !r.cells.shared();
+            if (r.row >= first_row && r.row <= last_row) rows[r.row - first_row] = Source{&r, movable};
+            else outside.push_back(Source{&r, movable});
+        }
+    }
+    // Cells of movable rows are moved out; they belong to this store alone.
+    const auto take_cell = [](const RowEntry& e, bool movable) -> RowEntry {
+        if (movable) return std::move(const_cast<RowEntry&>(e));
+        return e;
+    };
+    for (Source& src : rows) {
+        if (src.row == nullptr) continue;
+        src.begin = src.row->cells.data();
+        src.end = src.begin + src.row->cells.size();
+        src.lo = std::lower_bound(src.begin, src.end, first_col, [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+        src.hi = src.lo;
+        bool formulas = false;
+        for (; src.hi != src.end && src.hi->col <= last_col; ++src.hi) formulas = formulas || src.hi->formula != nullptr;
+        src.whole = src.lo == src.begin && src.hi == src.end && !formulas;
+    }
+    // Where each source row goes; a row no position asks for is dropped (perm
+    // not a permutation), and a row asked for twice goes to the last asker.
+    constexpr std::uint32_t kNowhere = UINT32_MAX;
+    std::vector<std::uint32_t> dest_of(n, kNowhere);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (perm[k] < n) dest_of[perm[k]] = static_cast<std::uint32_t>(k);
+    }
+    // A whole row goes to its place as a row (its block moved or shared, not
+    // copied cell by cell) when the place keeps no cells of its own outside
+    // the columns. The other moving cells travel in two passes that each read
+    // and write memory in order, not one that jumps between a million rows
+    // (which misses the caches on every row): first, in source order, each
+    // goes to the bucket of its destination block (copying a shared cell
+    // touches the texts and formulas it points at, which are then met in the
+    // order they were made); then each block's rows are built in order from
+    // its bucket.
+    // Places that keep cells of their own outside the columns, one byte
+    // each: looked up in destination order without touching the rows.
+    std::vector<std::uint8_t> keeps_outside(n, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Source& own = rows[k];
+        keeps_outside[k] = own.row != nullptr && (own.lo != own.begin || own.hi != own.end);
+    }
+    const auto as_row = [&](std::size_t s) { return rows[s].whole && keeps_outside[dest_of[s]] == 0; };
+    std::vector<bool> moves_as_row(n, false);
+    std::size_t moving_count = 0;
+    for (std::size_t s = 0; s < n; ++s) {
+        if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
+        moves_as_row[s] = as_row(s);
+        if (!moves_as_row[s]) moving_count += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
+    }
+    const std::size_t per_row = std::max<std::size_t>(1, moving_count / n);
+    const std::size_t block = std::clamp<std::size_t>(std::bit_floor(std::max<std::size_t>(1, 16384 / per_row)), 64, 4096);
+    const std::size_t block_count = (n + block - 1) / block;
+    std::vector<std::size_t> bucket_at(block_count + 1, 0);  // block b: moving[bucket_at[b] .. bucket_at[b + 1])
+    for (std::size_t s = 0; s < n; ++s) {
+        if (rows[s].row == nullptr || dest_of[s] == kNowhere || moves_as_row[s]) continue;
+        bucket_at[dest_of[s] / block + 1] += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
+    }
+    for (std::size_t b = 0; b < block_count; ++b) bucket_at[b + 1] += bucket_at[b];
+    struct Moving {
+        std::uint32_t to = 0;  // destination offset
+        RowEntry cell;
+    };
+    std::vector<Moving> moving(moving_count);
+    // The blocks of rows moving whole, taken in source order (their counts
+    // touched in the order the blocks lie in memory), by destination.
+    std::vector<RowCells> whole_rows(n);
+    std::uint64_t whole_count = 0;
+    {
+        std::vector<std::size_t> bucket_fill(bucket_at.begin(), bucket_at.end() - 1);
+        for (std::size_t s = 0; s < n; ++s) {
+            if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
+            if (moves_as_row[s]) {
+                whole_count += static_cast<std::uint64_t>(rows[s].hi - rows[s].lo);
+                whole_rows[dest_of[s]] = rows[s].movable ? std::move(rows[s].row->cells) : rows[s].row->cells;
+                continue;
+            }
+            const Source src = rows[s];
+            const std::uint32_t k = dest_of[s];
+            for (const RowEntry* e = src.lo; e != src.hi; ++e) {
+                Moving& m = moving[bucket_fill[k / block]++];
+                m.to = k;
+                m.cell = take_cell(*e, src.movable);
+                if (m.cell.formula) call(callee, first_row + static_cast<std::uint32_t>(s), first_row + k, static_cast<Cell&>(m.cell));
+            }
+        }
+    }
+    std::vector<Slot> made;
+    std::size_t next_outside = 0;
+    std::uint64_t count = whole_count;  // rows moving whole are counted already
+    const auto place_row = [&](BandRow&& row) {
+        const std::uint32_t index = row.row >> kBandShift;
+        if (made.empty() || made.back().index != index) {
+            made.push_back(Slot{index, std::make_shared<Band>()});
+            made.back().band->rows.reserve(std::size_t{1} << kBandShift);
+        }
+        made.back().band->rows.push_back(std::move(row));
+    };
+    const auto place = [&](BandRow&& row) {
+        count += row.cells.size();
+        place_row(std::move(row));
+    };
+    // A row outside the sorted ones keeps its block: moved or shared.
+    const auto place_outside_before = [&](std::uint32_t row) {
+        for (; next_outside < outside.size() && outside[next_outside].row->row < row; ++next_outside) {
+            BandRow& o = *outside[next_outside].row;
+            place(BandRow{o.row, outside[next_outside].movable ? std::move(o.cells) : o.cells});
+        }
+    };
+    std::vector<std::size_t> local_at(block + 1);
+    std::vector<std::size_t> order;
+    for (std::size_t b = 0; b < block_count; ++b) {
+        const std::size_t block_first = b * block;
+        const std::size_t block_end = std::min(n, block_first + block);
+        // The bucket's cells by destination row, each row's in source column
+        // order (a counting sort within the block).
+        std::fill(local_at.begin(), local_at.end(), 0);
+        for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) ++local_at[moving[i].to - block_first + 1];
+        for (std::size_t k = 0; k < block; ++k) local_at[k + 1] += local_at[k];
+        order.resize(bucket_at[b + 1] - bucket_at[b]);
+        {
+            std::vector<std::size_t> row_fill(local_at.begin(), local_at.end() - 1);
+            for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) order[row_fill[moving[i].to - block_first]++] = i;
+        }
+        for (std::size_t k = block_first; k < block_end; ++k) {
+            const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
+            place_outside_before(to);
+            // Known by its handle alone: the block itself, far away in
+            // memory, is not read here.
+            if (whole_rows[k].data() != nullptr) {
+                place_row(BandRow{to, std::move(whole_rows[k])});
+                continue;
+            }
+            const Source own = rows[k];
+            const std::size_t take_lo = local_at[k - block_first];
+            const std::size_t take_hi = local_at[k - block_first + 1];
+            const std::size_t size = static_cast<std::size_t>((own.lo - own.begin) + (own.end - own.hi)) + (take_hi - take_lo);
+            if (size == 0) continue;
+            BandRow made_row{to, {}};
+            made_row.cells.reserve(size);
+            for (const RowEntry* e = own.begin; e != own.lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+            for (std::size_t i = take_lo; i != take_hi; ++i) made_row.cells.push_back(std::move(moving[order[i]].cell));
+            for (const RowEntry* e = own.hi; e != own.end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+            place(std::move(made_row));
+        }
+    }
+    place_outside_before(kLastRow + 1);
+    len_ = len_ - old_count + count;
+    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::make_move_iterator(made.begin()),
+                  std::make_move_iterator(made.end()));
 }
 
 // ---------------------------------------------------------------- [SECTION] sharing

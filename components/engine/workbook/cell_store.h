@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -46,9 +47,73 @@ struct RowEntry : Cell {
     std::uint32_t col = 0;
 };
 
+// The cells of one row in ascending columns, in one block shared between
+// copies: copying a row (a band copied on write, a row moved by a shift or
+// a sort out of a band the undo entry holds) shares the block, and the first
+// write to a shared row copies it. Reading goes through the const members;
+// every member that writes makes the block this row's own first, so a row
+// is written only where its band is (copy on write at both levels).
+class RowCells {
+public:
+    RowCells() = default;
+    RowCells(const RowCells& other) noexcept : block_(other.block_) {
+        if (block_ != nullptr) block_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    RowCells(RowCells&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    RowCells& operator=(const RowCells& other) noexcept {
+        RowCells copy(other);
+        std::swap(block_, copy.block_);
+        return *this;
+    }
+    RowCells& operator=(RowCells&& other) noexcept {
+        RowCells taken(std::move(other));
+        std::swap(block_, taken.block_);
+        return *this;
+    }
+    ~RowCells() { release(); }
+
+    std::size_t size() const { return block_ != nullptr ? block_->size : 0; }
+    bool empty() const { return size() == 0; }
+    std::size_t capacity() const { return block_ != nullptr ? block_->cap : 0; }
+    const RowEntry* data() const { return block_ != nullptr ? entries(block_) : nullptr; }
+    const RowEntry* begin() const { return data(); }
+    const RowEntry* end() const { return data() + size(); }
+    const RowEntry& front() const { return *data(); }
+    const RowEntry& back() const { return data()[size() - 1]; }
+    // Held by another row too (another store's band or the undo entry's).
+    bool shared() const { return block_ != nullptr && block_->refs.load(std::memory_order_acquire) > 1; }
+
+    // ---- writing (each makes the block this row's own first)
+    RowEntry* writable();
+    void reserve(std::size_t n);
+    void push_back(const RowEntry& e);
+    void push_back(RowEntry&& e);
+    // Copies [first, last), which must not lie in this row.
+    void append(const RowEntry* first, const RowEntry* last);
+    void insert_at(std::size_t i, RowEntry&& e);
+    void erase_range(std::size_t from, std::size_t to);
+
+private:
+    struct alignas(alignof(RowEntry)) Block {
+        std::atomic<std::uint32_t> refs{1};
+        std::uint32_t size = 0;
+        std::uint32_t cap = 0;
+    };
+    static RowEntry* entries(Block* b) { return reinterpret_cast<RowEntry*>(reinterpret_cast<char*>(b) + sizeof(Block)); }
+    static const RowEntry* entries(const Block* b) {
+        return reinterpret_cast<const RowEntry*>(reinterpret_cast<const char*>(b) + sizeof(Block));
+    }
+    // A block of `cap` entries holding this row's cells, moved when the old
+    // block is this row's own, else copied.
+    void regrow(std::size_t cap);
+    void release() noexcept;
+
+    Block* block_ = nullptr;
+};
+
 struct BandRow {
     std::uint32_t row = 0;           // absolute row number
-    std::vector<RowEntry> cells;     // ascending columns, never empty
+    RowCells cells;                  // ascending columns, never empty
 };
 
 // 64 consecutive rows; `rows` ascending, each non-empty.
@@ -105,13 +170,22 @@ public:
     // Puts rows first_row .. first_row + perm.size() - 1 in a new order within
     // columns first_col..last_col: row first_row + k receives the cells of row
     // first_row + perm[k] in those columns (perm must be a permutation of
-    // 0..perm.size()-1); cells outside the columns stay. Each moved cell is
-    // handed to fn(from_row, to_row, Cell&) before it is placed, in source row
-    // order. Rows are rebuilt whole instead of cell by cell, and cells of
-    // bands no other store holds are moved, not copied.
+    // 0..perm.size()-1); cells outside the columns stay. Each moved cell
+    // holding a formula is handed to fn(from_row, to_row, Cell&) before it is
+    // placed, in source row order. A row whose cells all lie in the columns
+    // and hold no formula moves as a row (its block shared, or moved when
+    // only this store holds it) where its new place keeps no cells of its
+    // own; other rows are rebuilt whole instead of cell by cell, and cells of
+    // rows no other store holds are moved, not copied.
     template <class Fn>
     void permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
-                      std::span<const std::uint32_t> perm, Fn&& fn);
+                      std::span<const std::uint32_t> perm, Fn&& fn) {
+        using Callee = std::remove_reference_t<Fn>;
+        permute_rows_calling(first_row, first_col, last_col, perm, const_cast<void*>(static_cast<const void*>(std::addressof(fn))),
+                             [](void* callee, std::uint32_t from, std::uint32_t to, Cell& cell) {
+                                 (*static_cast<Callee*>(callee))(from, to, cell);
+                             });
+    }
 
     // Cells at or past the first line move by n (negative: back). Cells pushed
     // outside the sheet are dropped. A moved cell replaces a non-moving cell
@@ -143,6 +217,11 @@ private:
     std::vector<PlacedCell> extract(const RangeRef& range);
     void reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol);
     void put_row(BandRow row);
+    // permute_rows with its callback behind a plain function pointer: it is
+    // called only for the cells holding formulas.
+    void permute_rows_calling(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
+                              std::span<const std::uint32_t> perm, void* callee,
+                              void (*call)(void*, std::uint32_t, std::uint32_t, Cell&));
 
     std::vector<Slot> bands_;  // ascending band index
     std::uint64_t len_ = 0;
@@ -187,7 +266,8 @@ template <class Fn>
 void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
     Band* band = nullptr;
     std::uint32_t band_index = 0;
-    BandRow* row = nullptr;       // the row of the last place found, and
+    BandRow* row = nullptr;       // the row of the last place found, its
+    RowEntry* base = nullptr;     // cells (made its own), and
     RowEntry* next = nullptr;     // the entry after that place
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const CellRef at = cells[i];
@@ -206,11 +286,12 @@ void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
                 continue;
             }
             row = &*r;
-            next = row->cells.data();
+            base = row->cells.writable();
+            next = base;
         }
-        RowEntry* const end = row->cells.data() + row->cells.size();
+        RowEntry* const end = base + row->cells.size();
         // A place out of order is looked for from the row's start.
-        if (next != row->cells.data() && (next - 1)->col >= at.col) next = row->cells.data();
+        if (next != base && (next - 1)->col >= at.col) next = base;
         RowEntry* e = detail::gallop_col(next, end, at.col);
         if (e == end || e->col != at.col) {
             next = e;
@@ -219,165 +300,6 @@ void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
         next = e + 1;
         fn(i, static_cast<Cell&>(*e));
     }
-}
-
-template <class Fn>
-void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
-                             std::span<const std::uint32_t> perm, Fn&& fn) {
-    if (perm.empty()) return;
-    const std::size_t n = perm.size();
-    const std::uint32_t last_row = first_row + static_cast<std::uint32_t>(n - 1);
-    const std::uint32_t first_band = first_row >> kBandShift;
-    const std::uint32_t last_band = last_row >> kBandShift;
-    const auto lo = std::lower_bound(bands_.begin(), bands_.end(), first_band,
-                                     [](const Slot& s, std::uint32_t v) { return s.index < v; });
-    auto hi = lo;
-    while (hi != bands_.end() && hi->index <= last_band) ++hi;
-    // The old bands leave the store; a band only this store held may give its
-    // cells away, a shared one is only read.
-    std::vector<Slot> old(std::make_move_iterator(lo), std::make_move_iterator(hi));
-    const auto at = bands_.erase(lo, hi);
-    const std::size_t insert_at = static_cast<std::size_t>(at - bands_.begin());
-    struct Source {
-        BandRow* row = nullptr;
-        bool movable = false;
-        RowEntry* lo = nullptr;  // the row's cells inside the columns: [lo, hi)
-        RowEntry* hi = nullptr;
-    };
-    std::vector<Source> rows(n);
-    std::vector<Source> outside;  // rows of the old bands outside the rows sorted
-    std::uint64_t old_count = 0;
-    for (Slot& s : old) {
-        const bool movable = s.band.use_count() == 1;
-        for (BandRow& r : s.band->rows) {
-            old_count += r.cells.size();
-            if (r.row >= first_row && r.row <= last_row) rows[r.row - first_row] = Source{&r, movable};
-            else outside.push_back(Source{&r, movable});
-        }
-    }
-    const auto take_cell = [](RowEntry& e, bool movable) -> RowEntry {
-        if (movable) return std::move(e);
-        return e;
-    };
-    // The cells of a row inside the columns: [first, second).
-    const auto in_columns = [first_col, last_col](BandRow& r) {
-        RowEntry* const begin = r.cells.data();
-        RowEntry* const end = begin + r.cells.size();
-        RowEntry* const from = std::lower_bound(begin, end, first_col,
-                                                [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
-        RowEntry* to = from;
-        while (to != end && to->col <= last_col) ++to;
-        return std::pair<RowEntry*, RowEntry*>{from, to};
-    };
-    for (Source& src : rows) {
-        if (src.row != nullptr) std::tie(src.lo, src.hi) = in_columns(*src.row);
-    }
-    // Where each source row goes; a row no position asks for is dropped (perm
-    // not a permutation), and a row asked for twice goes to the last asker.
-    constexpr std::uint32_t kNowhere = UINT32_MAX;
-    std::vector<std::uint32_t> dest_of(n, kNowhere);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (perm[k] < n) dest_of[perm[k]] = static_cast<std::uint32_t>(k);
-    }
-    // The moving cells travel in two passes that each read and write memory
-    // in order, not one that jumps between a million rows (which misses the
-    // caches on every row): first, in source order, each goes to the bucket
-    // of its destination block (copying a shared cell touches the texts and
-    // formulas it points at, which are then met in the order they were
-    // made); then each block's rows are built in order from its bucket.
-    std::size_t moving_count = 0;
-    for (std::size_t s = 0; s < n; ++s) {
-        if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
-        moving_count += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
-    }
-    const std::size_t per_row = std::max<std::size_t>(1, moving_count / n);
-    const std::size_t block = std::clamp<std::size_t>(std::bit_floor(std::max<std::size_t>(1, 16384 / per_row)), 64, 4096);
-    const std::size_t block_count = (n + block - 1) / block;
-    std::vector<std::size_t> bucket_at(block_count + 1, 0);  // block b: moving[bucket_at[b] .. bucket_at[b + 1])
-    for (std::size_t s = 0; s < n; ++s) {
-        if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
-        bucket_at[dest_of[s] / block + 1] += static_cast<std::size_t>(rows[s].hi - rows[s].lo);
-    }
-    for (std::size_t b = 0; b < block_count; ++b) bucket_at[b + 1] += bucket_at[b];
-    struct Moving {
-        std::uint32_t to = 0;  // destination offset
-        RowEntry cell;
-    };
-    std::vector<Moving> moving(moving_count);
-    {
-        std::vector<std::size_t> bucket_fill(bucket_at.begin(), bucket_at.end() - 1);
-        for (std::size_t s = 0; s < n; ++s) {
-            if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
-            const Source src = rows[s];
-            const std::uint32_t k = dest_of[s];
-            for (RowEntry* e = src.lo; e != src.hi; ++e) {
-                Moving& m = moving[bucket_fill[k / block]++];
-                m.to = k;
-                m.cell = take_cell(*e, src.movable);
-                fn(first_row + static_cast<std::uint32_t>(s), first_row + k, static_cast<Cell&>(m.cell));
-            }
-        }
-    }
-    std::vector<Slot> made;
-    std::size_t next_outside = 0;
-    std::uint64_t count = 0;
-    const auto place = [&](BandRow&& row) {
-        const std::uint32_t index = row.row >> kBandShift;
-        if (made.empty() || made.back().index != index) made.push_back(Slot{index, std::make_shared<Band>()});
-        count += row.cells.size();
-        made.back().band->rows.push_back(std::move(row));
-    };
-    const auto place_outside_before = [&](std::uint32_t row) {
-        for (; next_outside < outside.size() && outside[next_outside].row->row < row; ++next_outside) {
-            const Source& o = outside[next_outside];
-            place(o.movable ? std::move(*o.row) : BandRow(*o.row));
-        }
-    };
-    std::vector<std::size_t> local_at(block + 1);
-    std::vector<std::size_t> order;
-    for (std::size_t b = 0; b < block_count; ++b) {
-        const std::size_t block_first = b * block;
-        const std::size_t block_end = std::min(n, block_first + block);
-        // The bucket's cells by destination row, each row's in source column
-        // order (a counting sort within the block).
-        std::fill(local_at.begin(), local_at.end(), 0);
-        for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) ++local_at[moving[i].to - block_first + 1];
-        for (std::size_t k = 0; k < block; ++k) local_at[k + 1] += local_at[k];
-        order.resize(bucket_at[b + 1] - bucket_at[b]);
-        {
-            std::vector<std::size_t> row_fill(local_at.begin(), local_at.end() - 1);
-            for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) order[row_fill[moving[i].to - block_first]++] = i;
-        }
-        for (std::size_t k = block_first; k < block_end; ++k) {
-            const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
-            place_outside_before(to);
-            const Source own = rows[k];
-            RowEntry* own_begin = nullptr;
-            RowEntry* own_lo = nullptr;
-            RowEntry* own_hi = nullptr;
-            RowEntry* own_end = nullptr;
-            if (own.row != nullptr) {
-                own_begin = own.row->cells.data();
-                own_end = own_begin + own.row->cells.size();
-                own_lo = own.lo;
-                own_hi = own.hi;
-            }
-            const std::size_t take_lo = local_at[k - block_first];
-            const std::size_t take_hi = local_at[k - block_first + 1];
-            const std::size_t size = static_cast<std::size_t>((own_lo - own_begin) + (own_end - own_hi)) + (take_hi - take_lo);
-            if (size == 0) continue;
-            BandRow made_row{to, {}};
-            made_row.cells.reserve(size);
-            for (RowEntry* e = own_begin; e != own_lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
-            for (std::size_t i = take_lo; i != take_hi; ++i) made_row.cells.push_back(std::move(moving[order[i]].cell));
-            for (RowEntry* e = own_hi; e != own_end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
-            place(std::move(made_row));
-        }
-    }
-    place_outside_before(kLastRow + 1);
-    len_ = len_ - old_count + count;
-    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::make_move_iterator(made.begin()),
-                  std::make_move_iterator(made.end()));
 }
 
 template <class Fn>

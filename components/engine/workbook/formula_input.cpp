@@ -43,6 +43,14 @@ Formula formula_from_expr_printed_on_demand(Expr tree) {
     return f;
 }
 
+SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range) {
+    auto f = std::make_shared<Formula>();
+    f->array = std::move(array_range);
+    f->ast = std::move(tree);
+    f->text_pending_.store(f->ast != nullptr, std::memory_order_relaxed);
+    return f;
+}
+
 namespace {
 // One lock for every first print: prints are rare past the first read of a
 // rewritten formula, and a formula's lock would grow every cell's record.

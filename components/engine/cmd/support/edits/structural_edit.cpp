@@ -359,12 +359,12 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                     return;
                 }
                 // Printed when first read: most of the moved formulas' texts
-                // are never read before the next edit moves them again.
-                Expr tree = *old.ast;
-                shift.shift(tree);
-                Formula next = formula_from_expr_printed_on_demand(std::move(tree));
-                next.array = array;
-                replace(row, col, std::move(next));
+                // are never read before the next edit moves them again. The
+                // tree is copied into its own record and shifted there.
+                auto tree = std::make_shared<Expr>(*old.ast);
+                shift.shift(*tree);
+                places.push_back(CellRef{row, col});
+                formulas.push_back(shared_formula_printed_on_demand(std::move(tree), array));
                 return;
             }
             std::optional<Expr> tree = old.ast_copy();
