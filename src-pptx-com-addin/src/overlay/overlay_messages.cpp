@@ -96,6 +96,7 @@ void press(OverlayState& s, pw::Point p) {
             return;
         }
     }
+    if (chart_gesture_plot_press(s, p)) return;  // a grip of the plot box
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
     if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
@@ -302,6 +303,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                         s.hover_painted_ms.reset();
                     }
                     s.hover = std::move(hover);
+                    note_chart_gesture_pointer(s, screen_point(s, l));
                     update_convert_hover(s, screen_point(s, l));
                 }
             });

@@ -130,6 +130,14 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
             text->origin = {text->origin.x - dx, text->origin.y - dy};
         } else if (auto* circle = std::get_if<tk::CircleShape>(&s)) {
             circle->center = {circle->center.x - dx, circle->center.y - dy};
+        } else if (auto* path = std::get_if<tk::PathShape>(&s)) {
+            for (tk::PathCommand& c : path->commands) {
+                c.p1 = {c.p1.x - dx, c.p1.y - dy};
+                c.p2 = {c.p2.x - dx, c.p2.y - dy};
+                c.p3 = {c.p3.x - dx, c.p3.y - dy};
+            }
+        } else if (auto* mesh = std::get_if<tk::MeshShape>(&s)) {
+            for (tk::MeshVertex& v : mesh->vertices) v.at = {v.at.x - dx, v.at.y - dy};
         }
     }
     return out;
