@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
+#include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
@@ -43,7 +44,7 @@ const tk::Color kKnobStroke = tk::Color::rgb(0x0063FF);  // the overlay's accent
 const tk::Color kKnobFill = tk::Color::rgb(0xFFFFFF);
 const tk::Color kGuide = tk::Color::rgb(0x0063FF, 0.8f);
 const tk::Color kGhost = tk::Color::rgb(0x0063FF, 0.6f);
-const tk::Color kPillFill = tk::Color::rgb(0x202124, 0.9f);
+const tk::Color kPillFill = tk::Color::rgb(ov::kHintPillRgb, ov::kHintPillAlpha);  // readouts and hints
 const tk::Color kSmartGuide = tk::Color::rgb(0xE8378A);
 const tk::Color kPillText = tk::Color::rgb(0xFFFFFF);
 const tk::Color kRefusal = tk::Color::rgb(0xD93025, 0.9f);
