@@ -102,19 +102,6 @@ ov::ChartModifiers gesture_modifiers() {
     return {keys.ctrl, keys.shift, keys.alt};
 }
 
-// The frame grip under the point: the eight handles the overlay paints on
-// the selected chart's frame, in grip code order.
-std::optional<std::uint8_t> frame_grip_at(const ShownChart& shown, pw::Point p) {
-    const pw::Rect r = rect_pt_to_px(shown.mapping, shown.frame);
-    const double reach = 5 * gesture_ui_scale(shown);
-    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-    const std::pair<double, double> at[] = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom},
-                                            {cx, r.top},     {cx, r.bottom},   {r.left, cy},       {r.right, cy}};
-    for (std::uint8_t g = 0; g < 8; ++g)
-        if (std::fabs(p.x - at[g].first) <= reach && std::fabs(p.y - at[g].second) <= reach) return g;
-    return std::nullopt;
-}
-
 bool gesture_can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
 
 bool gesture_plot_area_selected(const OverlayState& s) {
@@ -171,11 +158,32 @@ std::optional<GesturePlotGrips> gesture_plot_grips(const OverlayState& s, pw::Po
     return std::nullopt;
 }
 
+// The frame grips shown on the selected chart: all eight, but a side grip
+// too near the plot box's own while that shows its grips.
+std::vector<std::uint8_t> gesture_frame_codes(const OverlayState& s, pw::Point pointer) {
+    static constexpr std::uint8_t kAll[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    if (const std::optional<GesturePlotGrips> plot = gesture_plot_grips(s, pointer))
+        return handles::filter_side_grips(gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)), plot->px,
+                                          11 * gesture_ui_scale(*s.model));
+    return {std::begin(kAll), std::end(kAll)};
+}
+
+// The frame grip under the point: a corner's L or a side's bar, within
+// 5 px (at 96 DPI) of its outline.
+std::optional<std::uint8_t> frame_grip_at(const OverlayState& s, pw::Point p) {
+    const double k = gesture_ui_scale(*s.model);
+    const std::vector<std::uint8_t> codes = gesture_frame_codes(s, p);
+    const std::uint8_t g = handles::hit_frame_handle(gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)),
+                                                     codes, p.x, p.y, 13 * k, 16 * k, 5 * k);
+    if (g == handles::kNoFrameHandle) return std::nullopt;
+    return g;
+}
+
 // The plot grip under the point, unless a frame grip comes first there
 // (it does while the plot area is not the selection).
 std::optional<std::uint8_t> gesture_plot_grip_at(const OverlayState& s, pw::Point p) {
     const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, p);
-    if (!grips || (!grips->selected && frame_grip_at(*s.model, p))) return std::nullopt;
+    if (!grips || (!grips->selected && frame_grip_at(s, p))) return std::nullopt;
     return plot_grip_at(*s.model, *grips, p);
 }
 
@@ -306,7 +314,7 @@ bool chart_gesture_press(OverlayState& s, pw::Point p) {
     gesture_session() = GestureSession{};
     if (!gesture_can_take(s)) return false;
     GestureSession& d = gesture_session();
-    const std::optional<std::uint8_t> grip = frame_grip_at(*s.model, p);
+    const std::optional<std::uint8_t> grip = frame_grip_at(s, p);
     const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
     if (!grip && !(frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom)) return false;
     d.chart_ref = s.model->chart_ref;
@@ -333,7 +341,7 @@ void note_chart_gesture_pointer(const OverlayState& s, pw::Point p) {
 
 bool chart_gesture_plot_press(OverlayState& s, pw::Point p) {
     const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, p);
-    if (!grips || (!grips->selected && frame_grip_at(*s.model, p))) return false;
+    if (!grips || (!grips->selected && frame_grip_at(s, p))) return false;
     const std::optional<std::uint8_t> grip = plot_grip_at(*s.model, *grips, p);
     if (!grip) return false;
     gesture_session() = GestureSession{};
@@ -483,7 +491,7 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Poi
     std::optional<std::uint8_t> grip;
     if (d.phase == GesturePhase::Resizing) grip = d.grip;
     else if (gesture_can_take(s)) grip = gesture_plot_grip_at(s, p);
-    if (!grip && d.phase != GesturePhase::Resizing && gesture_can_take(s)) grip = frame_grip_at(*s.model, p);
+    if (!grip && d.phase != GesturePhase::Resizing && gesture_can_take(s)) grip = frame_grip_at(s, p);
     if (!grip) return std::nullopt;
     switch (*grip) {
         case 0:
@@ -502,20 +510,33 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) {
         // The plot box, tinted, with its grips (the one under the pointer
         // drawn bolder); none while a handle drag runs.
-        if (s.dragging || overlay_drag_running()) return;
+        if (s.dragging || overlay_drag_running() || !gesture_can_take(s)) return;
         const pw::Point pointer = pw::GetCursorPos();
+        const double scale = gesture_ui_scale(*s.model);
         const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, pointer);
-        if (!grips) return;
-        const std::optional<std::uint8_t> hover = gesture_plot_grip_at(s, pointer);
-        std::vector<ov::PaintItem> items{ov::plot_box_tint(grips->px, grips->selected)};
-        for (ov::PaintItem& item : ov::resize_grip_paint(grips->px, grips->codes, hover.value_or(handles::kNoFrameHandle),
-                                                         grips->selected, gesture_ui_scale(*s.model)))
-            items.push_back(std::move(item));
+        const std::optional<std::uint8_t> plot_hover = grips ? gesture_plot_grip_at(s, pointer) : std::nullopt;
+        const std::optional<std::uint8_t> frame_hover = plot_hover ? std::nullopt : frame_grip_at(s, pointer);
+        std::vector<ov::PaintItem> items = ov::resize_grip_paint(
+            gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)), gesture_frame_codes(s, pointer),
+            frame_hover.value_or(handles::kNoFrameHandle), true, scale);
+        if (grips) {
+            items.push_back(ov::plot_box_tint(grips->px, grips->selected));
+            for (ov::PaintItem& item : ov::resize_grip_paint(grips->px, grips->codes,
+                                                             plot_hover.value_or(handles::kNoFrameHandle),
+                                                             grips->selected, scale))
+                items.push_back(std::move(item));
+        }
         add_paint_items(items, out);
         return;
     }
     const ScreenMapping& m = s.model->mapping;
     const double scale = gesture_ui_scale(*s.model);
+    // A frame resize keeps the frame's grips, the dragged one bolder.
+    if (d.phase == GesturePhase::Resizing && !d.tracks_plot) {
+        static constexpr std::uint8_t kAll[] = {0, 1, 2, 3, 4, 5, 6, 7};
+        add_paint_items(ov::resize_grip_paint(gesture_px_box(m, chart_rect_of(s.model->frame)), kAll, d.grip, true, scale),
+                        out);
+    }
     // The snap guides: a move draws them under its preview, a resize over it.
     const auto add_guides = [&] {
         const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };

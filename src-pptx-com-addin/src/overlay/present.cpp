@@ -31,10 +31,9 @@ namespace tk = toolkit;
 namespace {
 
 // The overlay's colours: the selection blue of outlines and handles, the
-// orange of a selected element, white handle fills.
+// orange of a selected element.
 const tk::Color kOutline = tk::Color::rgb(0x1A73E8);
 const tk::Color kElement = tk::Color::rgb(0xF28B00);
-const tk::Color kHandleFill = tk::Color::rgb(0xFFFFFF);
 
 // The toolbar the selected element gets ("plotArea": the chart-level one):
 // its own groups, the chart-level groups when the element stands for the
@@ -90,24 +89,6 @@ void add_outline(OverlayPaint& out, const pw::Rect& r, tk::Color color, double w
     out.list.add(tk::RectShape{.rect = to_tk(r), .radii = {}, .fill = std::nullopt, .stroke = stroke});
     const auto pad = std::int32_t(std::ceil(width));
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
-}
-
-// The eight frame handles: corners first (top-left, top-right, bottom-left,
-// bottom-right), then the middles of top, bottom, left and right.
-void add_handles(OverlayPaint& out, const pw::Rect& r, double scale) {
-    const double half = 3.5 * scale;
-    for (auto [x, y] : frame_handle_centres(r)) {
-        tk::Stroke stroke;
-        stroke.color = kOutline;
-        stroke.width = scale;
-        out.list.add(tk::RectShape{.rect = tk::Rect{x - half, y - half, 2 * half, 2 * half},
-                                   .radii = {},
-                                   .fill = kHandleFill,
-                                   .stroke = stroke});
-        const auto pad = std::int32_t(std::ceil(half + scale));
-        grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(x)) - pad, std::int32_t(std::floor(y)) - pad,
-                                  std::int32_t(std::ceil(x)) + pad, std::int32_t(std::ceil(y)) + pad});
-    }
 }
 
 pw::Rect clip(const pw::Rect& r, const pw::Rect& to) {
@@ -247,7 +228,7 @@ OverlayPaint overlay_paint(const OverlayState& state) {
             add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}), kElement, 1.5 * scale, false);
         }
     }
-    if (state.other_charts.size() < 2) add_handles(out, frame, scale);  // as frame_handles_shown
+    // The frame's resize grips come with the chart gestures' paint.
     if (const auto button = direct_label_side_button(state)) {
         const pw::Rect px = rect_pt_to_px(shown.mapping, button->box);
         add_paint_items(out, menu::direct_label_side_button_paint(
