@@ -62,6 +62,7 @@ struct GestureSession {
     std::uint32_t moves = 0;
     // A move ends as a copy of the chart (Ctrl held at a pointer move).
     bool copy = false;
+    pw::Point last_px{};  // the pointer at the last step
     // The chart's blueprint painted into the moved or resized box: drawn
     // once when the gesture starts, laid out again at each new size.
     std::shared_ptr<ov::ChartBlueprint> blueprint;
@@ -265,12 +266,14 @@ void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool po
     const ov::OverlayPoint at = screen_to_pt(shown.mapping, p);
     const ov::ChartModifiers mods = gesture_modifiers();
     if (d.phase == GesturePhase::Moving) {
-        const bool copy = ov::chart_move_copy_mode(d.copy, mods, {}, pointer_moved);
+        // The platform's rules for the keys of a move.
+        const ov::MoveKeyRules rules{ov::platform_pointer_modifiers()};
+        const bool copy = ov::chart_move_copy_mode(d.copy, mods, rules, pointer_moved);
         if (copy != d.copy) {
             d.copy = copy;
             prepare_gesture_snap(s, d);
         }
-        const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, {}, d.snap, d.others);
+        const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, rules, d.snap, d.others);
         d.to = {d.from.x + m.offset.x, d.from.y + m.offset.y, d.from.width, d.from.height};
         d.guides = m.snap_lines;
         d.raw_offset = m.raw_offset;
@@ -291,6 +294,7 @@ void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool po
         d.guides = r.snap_lines;
         resize_gesture_blueprint(d);
     }
+    d.last_px = p;
     if (pointer_moved) d.moves += 1;
 }
 
@@ -580,6 +584,20 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
     if (!blueprint.empty()) add_paint_items(blueprint, out);
     if (d.phase == GesturePhase::Resizing) add_guides();
+    // A copy's "+" beside the pointer, where the platform's rules ask for it.
+    if (d.phase == GesturePhase::Moving && d.copy && ov::installed_platform() && ov::platform_pointer_modifiers()[7]) {
+        const tk::Rect box{d.last_px.x + 14 * scale, d.last_px.y + 14 * scale, 20 + 14 * scale, 20 + 6 * scale};
+        out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(4 * scale), .fill = kGestureFrame,
+                                   .stroke = std::nullopt});
+        tk::FontRequest font;
+        font.size = 11 * scale;
+        font.weight = 600;
+        out.list.add(tk::TextShape{"+", font, {}, {box.x + 7 * scale, box.y + 3 * scale}, tk::Color::rgb(0xFFFFFF), 0,
+                                   std::nullopt});
+        grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(box.x)) - 1, std::int32_t(std::floor(box.y)) - 1,
+                                               std::int32_t(std::ceil(box.x + box.width)) + 1,
+                                               std::int32_t(std::ceil(box.y + box.height)) + 1});
+    }
     if (d.tracks_plot) {
         // The plot box where the pointer takes it, its grips blue, the
         // dragged one bolder.
