@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
@@ -514,7 +515,8 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) {
         // The plot box, tinted, with its grips (the one under the pointer
         // drawn bolder); none while a handle drag runs.
-        if (s.dragging || overlay_drag_running() || !gesture_can_take(s)) return;
+        // None while a handle drag or a text edit runs.
+        if (s.dragging || overlay_drag_running() || overlay_text_edit_running() || !gesture_can_take(s)) return;
         const pw::Point pointer = pw::GetCursorPos();
         const double scale = gesture_ui_scale(*s.model);
         const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, pointer);
