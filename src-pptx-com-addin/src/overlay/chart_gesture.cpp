@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -12,15 +13,19 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
@@ -58,10 +63,20 @@ struct GestureSession {
     std::uint32_t moves = 0;
     // A move ends as a copy of the chart (Ctrl held at a pointer move).
     bool copy = false;
+    pw::Point last_px{};  // the pointer at the last step
     // The chart's blueprint painted into the moved or resized box: drawn
     // once when the gesture starts, laid out again at each new size.
     std::shared_ptr<ov::ChartBlueprint> blueprint;
     std::vector<ov::BlueprintMovedGroup> blueprint_parts;
+    // A grip of the inner plot box: the plot box at the press and as the
+    // pointer asks for it now, the frame's margins around it (taken anew
+    // from the blueprint laid out at the new size) and the passes at the
+    // release that moved the frame.
+    bool tracks_plot = false;
+    chart::Rect plot_from, plot_to;
+    ov::FrameMargins margins;
+    std::uint32_t settles = 0;
+    std::optional<std::pair<double, double>> blueprint_size;  // the size (points) the blueprint is laid out for
 };
 
 GestureSession& gesture_session() {
@@ -89,20 +104,90 @@ ov::ChartModifiers gesture_modifiers() {
     return {keys.ctrl, keys.shift, keys.alt};
 }
 
-// The frame grip under the point: the eight handles the overlay paints on
-// the selected chart's frame, in grip code order.
-std::optional<std::uint8_t> frame_grip_at(const ShownChart& shown, pw::Point p) {
-    const pw::Rect r = rect_pt_to_px(shown.mapping, shown.frame);
-    const double reach = 5 * gesture_ui_scale(shown);
-    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-    const std::pair<double, double> at[] = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom},
-                                            {cx, r.top},     {cx, r.bottom},   {r.left, cy},       {r.right, cy}};
-    for (std::uint8_t g = 0; g < 8; ++g)
-        if (std::fabs(p.x - at[g].first) <= reach && std::fabs(p.y - at[g].second) <= reach) return g;
+bool gesture_can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
+
+bool gesture_plot_area_selected(const OverlayState& s) {
+    return s.selection && s.model && s.selection->chart_ref == s.model->chart_ref &&
+           s.selection->ids() == std::vector<std::string>{"plotArea"};
+}
+
+handles::PixelBox gesture_px_box(const ScreenMapping& m, const chart::Rect& r) {
+    return {m.origin_x + r.x * m.scale_x, m.origin_y + r.y * m.scale_y, m.origin_x + r.right() * m.scale_x,
+            m.origin_y + r.bottom() * m.scale_y};
+}
+
+// The inner plot box of the shown chart with the grips it offers: while
+// its plot area is selected or under the pointer (the empty plot area or
+// a grip with no element under it) and the chart is shown alone. A side
+// grip too near the frame's own grip is left out.
+struct GesturePlotGrips {
+    chart::Rect plot;
+    handles::PixelBox px;
+    std::vector<std::uint8_t> codes;
+    bool selected = false;
+};
+
+std::optional<std::uint8_t> plot_grip_at(const ShownChart& shown, const GesturePlotGrips& grips, pw::Point p) {
+    const double k = gesture_ui_scale(shown);
+    const std::uint8_t g = handles::hit_frame_handle(grips.px, grips.codes, p.x, p.y, 13 * k, 16 * k, 3.5 * k);
+    if (g == handles::kNoFrameHandle) return std::nullopt;
+    return g;
+}
+
+// The chart whose plot area the pointer came to last: it stays hovered
+// while the pointer goes on from the empty plot area onto a grip, though
+// an axis line lies under the grip.
+thread_local std::string plot_hover_chart;
+
+std::optional<GesturePlotGrips> gesture_plot_grips(const OverlayState& s, pw::Point pointer) {
+    if (!gesture_can_take(s) || !s.other_charts.empty() || !s.model->model) return std::nullopt;
+    ov::OverlayController c;
+    c.model = s.model->model;
+    const std::optional<chart::Rect> plot = ov::inner_plot_box(c);
+    if (!plot || !(plot->width > 0) || !(plot->height > 0)) return std::nullopt;
+    const ScreenMapping& m = s.model->mapping;
+    GesturePlotGrips out{*plot, gesture_px_box(m, *plot), {}, gesture_plot_area_selected(s)};
+    out.codes = handles::filter_side_grips(out.px, gesture_px_box(m, chart_rect_of(s.model->frame)),
+                                           11 * gesture_ui_scale(*s.model));
+    if (out.selected) return out;
+    // Hovered: the pointer in the empty plot area (inside the box, edges
+    // included, with nothing of the chart under it), or on one of its grips
+    // after it was there.
+    const ov::OverlayPoint at = screen_to_pt(m, pointer);
+    const bool inside = plot->x <= at.x && at.x <= plot->right() && plot->y <= at.y && at.y <= plot->bottom();
+    if (inside && !ov::element_at_point(s.model->model->elements, at.x, at.y)) return out;
+    if (plot_hover_chart == s.model->chart_ref && plot_grip_at(*s.model, out, pointer)) return out;
     return std::nullopt;
 }
 
-bool gesture_can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
+// The frame grips shown on the selected chart: all eight, but a side grip
+// too near the plot box's own while that shows its grips.
+std::vector<std::uint8_t> gesture_frame_codes(const OverlayState& s, pw::Point pointer) {
+    static constexpr std::uint8_t kAll[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    if (const std::optional<GesturePlotGrips> plot = gesture_plot_grips(s, pointer))
+        return handles::filter_side_grips(gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)), plot->px,
+                                          11 * gesture_ui_scale(*s.model));
+    return {std::begin(kAll), std::end(kAll)};
+}
+
+// The frame grip under the point: a corner's L or a side's bar, within
+// 5 px (at 96 DPI) of its outline.
+std::optional<std::uint8_t> frame_grip_at(const OverlayState& s, pw::Point p) {
+    const double k = gesture_ui_scale(*s.model);
+    const std::vector<std::uint8_t> codes = gesture_frame_codes(s, p);
+    const std::uint8_t g = handles::hit_frame_handle(gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)),
+                                                     codes, p.x, p.y, 13 * k, 16 * k, 5 * k);
+    if (g == handles::kNoFrameHandle) return std::nullopt;
+    return g;
+}
+
+// The plot grip under the point, unless a frame grip comes first there
+// (it does while the plot area is not the selection).
+std::optional<std::uint8_t> gesture_plot_grip_at(const OverlayState& s, pw::Point p) {
+    const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, p);
+    if (!grips || (!grips->selected && frame_grip_at(s, p))) return std::nullopt;
+    return plot_grip_at(*s.model, *grips, p);
+}
 
 // The blueprint of the shown chart, drawn from its document; none when it
 // does not draw (the gesture then shows its frame only).
@@ -113,16 +198,47 @@ void prepare_gesture_blueprint(const OverlayState& s, GestureSession& d) {
     if (!loaded.ok()) return;
     d.blueprint = std::make_shared<ov::ChartBlueprint>(std::move(*loaded));
     d.blueprint_parts = ov::blueprint_parts_on_slide(d.blueprint->document);
+    d.blueprint_size = std::pair{d.blueprint->drawing_width, d.blueprint->drawing_height};
 }
 
-// A resized chart's blueprint laid out again at the box's size (96 pixels
-// an inch: a point is 4/3 pixel), when the size changed; an error keeps the
-// last drawing.
+// A resized chart's blueprint laid out again at the box's size (the
+// drawing's units are points), when the size changed by 0.05 points or
+// more; an error keeps the last drawing.
 void resize_gesture_blueprint(GestureSession& d) {
-    if (!d.blueprint || !(d.to.width > 0) || !(d.to.height > 0)) return;
-    const double w = d.to.width / 0.75, h = d.to.height / 0.75;
-    if (std::fabs(w - d.blueprint->canvas_width) < 0.5 && std::fabs(h - d.blueprint->canvas_height) < 0.5) return;
-    if (auto drawing = ov::resize_blueprint(*d.blueprint, w, h); drawing.ok()) d.blueprint->drawing = std::move(*drawing);
+    if (!d.blueprint || !d.blueprint_size || !(d.to.width > 0) || !(d.to.height > 0)) return;
+    if (std::fabs(d.to.width - d.blueprint_size->first) < 0.05 &&
+        std::fabs(d.to.height - d.blueprint_size->second) < 0.05)
+        return;
+    if (auto drawing = ov::resize_blueprint(*d.blueprint, d.to.width, d.to.height); drawing.ok()) {
+        d.blueprint->drawing = std::move(*drawing);
+        d.blueprint_size = std::pair{d.to.width, d.to.height};
+    } else {
+        write_log("WARN", "blueprint: layout failed: " + drawing.error().message);
+    }
+}
+
+// An inner-plot resize: the frame's margins read from the blueprint laid
+// out at the frame's present size (a chart's margins change with its
+// size), and the frame moved so that the plot box lands where the pointer
+// asks. True when the frame changed.
+bool track_gesture_plot(GestureSession& d) {
+    if (!d.tracks_plot || !d.blueprint || !d.blueprint->drawing || !d.blueprint_size) return false;
+    if (std::fabs(d.blueprint_size->first - d.to.width) >= 0.05 ||
+        std::fabs(d.blueprint_size->second - d.to.height) >= 0.05)
+        return false;  // not laid out for this frame yet
+    const chart::ChartDrawing& drawing = *d.blueprint->drawing;
+    if (!(drawing.width > 0) || !(drawing.height > 0)) return false;
+    const auto plot = std::find_if(drawing.elements.begin(), drawing.elements.end(),
+                                   [](const chart::DrawElement& e) { return e.kind == chart::ElementKind::PlotArea; });
+    if (plot == drawing.elements.end() || !(plot->width > 0) || !(plot->height > 0)) return false;
+    // The drawing's units into the frame's points.
+    const double sx = d.to.width / drawing.width, sy = d.to.height / drawing.height;
+    const ov::FrameMargins margins{plot->x * sx, plot->y * sy, (drawing.width - plot->x - plot->width) * sx,
+                                   (drawing.height - plot->y - plot->height) * sy};
+    const ov::PlotFrame frame = ov::frame_for_plot_box(d.from, d.grip, d.plot_to, d.to, margins);
+    d.margins = margins;
+    d.to = frame.frame;
+    return frame.changed;
 }
 
 // What the box may snap to, read once per gesture: the slide, its grid
@@ -151,16 +267,27 @@ void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool po
     const ov::OverlayPoint at = screen_to_pt(shown.mapping, p);
     const ov::ChartModifiers mods = gesture_modifiers();
     if (d.phase == GesturePhase::Moving) {
-        const bool copy = ov::chart_move_copy_mode(d.copy, mods, {}, pointer_moved);
+        // The platform's rules for the keys of a move.
+        const ov::MoveKeyRules rules{ov::platform_pointer_modifiers()};
+        const bool copy = ov::chart_move_copy_mode(d.copy, mods, rules, pointer_moved);
         if (copy != d.copy) {
             d.copy = copy;
             prepare_gesture_snap(s, d);
         }
-        const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, {}, d.snap, d.others);
+        const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, rules, d.snap, d.others);
         d.to = {d.from.x + m.offset.x, d.from.y + m.offset.y, d.from.width, d.from.height};
         d.guides = m.snap_lines;
         d.raw_offset = m.raw_offset;
         d.offset = m.offset;
+    } else if (d.tracks_plot) {
+        const ov::PlotResizeStep r =
+            ov::plot_resize_step(d.from, d.plot_from, d.margins, d.press_pt, at, d.grip, mods, d.snap, d.others);
+        d.plot_to = r.plot_to;
+        d.to = r.to;
+        d.raw = r.frame_box;
+        d.guides = r.snap_lines;
+        resize_gesture_blueprint(d);
+        if (track_gesture_plot(d)) resize_gesture_blueprint(d);
     } else {
         const ov::FrameResizeStep r = ov::frame_resize_step(d.from, d.press_pt, at, d.grip, mods, d.snap, d.others);
         d.to = r.to;
@@ -168,6 +295,7 @@ void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool po
         d.guides = r.snap_lines;
         resize_gesture_blueprint(d);
     }
+    d.last_px = p;
     if (pointer_moved) d.moves += 1;
 }
 
@@ -191,7 +319,7 @@ bool chart_gesture_press(OverlayState& s, pw::Point p) {
     gesture_session() = GestureSession{};
     if (!gesture_can_take(s)) return false;
     GestureSession& d = gesture_session();
-    const std::optional<std::uint8_t> grip = frame_grip_at(*s.model, p);
+    const std::optional<std::uint8_t> grip = frame_grip_at(s, p);
     const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
     if (!grip && !(frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom)) return false;
     d.chart_ref = s.model->chart_ref;
@@ -204,6 +332,40 @@ bool chart_gesture_press(OverlayState& s, pw::Point p) {
     }
     d.phase = GesturePhase::Resizing;
     d.grip = *grip;
+    prepare_gesture_snap(s, d);
+    prepare_gesture_blueprint(s, d);
+    s.press_held = true;
+    s.dragging = true;
+    pw::SetCapture(s.hwnd);
+    return true;
+}
+
+void note_chart_gesture_pointer(const OverlayState& s, pw::Point p) {
+    plot_hover_chart = gesture_plot_grips(s, p) ? s.model->chart_ref : std::string();
+}
+
+bool chart_gesture_plot_press(OverlayState& s, pw::Point p) {
+    const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, p);
+    if (!grips || (!grips->selected && frame_grip_at(s, p))) return false;
+    const std::optional<std::uint8_t> grip = plot_grip_at(*s.model, *grips, p);
+    if (!grip) return false;
+    gesture_session() = GestureSession{};
+    GestureSession& d = gesture_session();
+    // The plot area is what the grip resizes: it becomes the selection.
+    if (!grips->selected) {
+        s.selection = OverlaySelection{s.model->chart_ref, "plotArea"};
+        s.clicked_element.reset();
+    }
+    d.chart_ref = s.model->chart_ref;
+    d.press = p;
+    d.press_pt = screen_to_pt(s.model->mapping, p);
+    d.from = d.to = d.raw = chart_rect_of(s.model->frame);
+    d.phase = GesturePhase::Resizing;
+    d.grip = *grip;
+    d.tracks_plot = true;
+    d.plot_from = d.plot_to = grips->plot;
+    d.margins = {grips->plot.x - d.from.x, grips->plot.y - d.from.y, d.from.right() - grips->plot.right(),
+                 d.from.bottom() - grips->plot.bottom()};
     prepare_gesture_snap(s, d);
     prepare_gesture_blueprint(s, d);
     s.press_held = true;
@@ -246,6 +408,15 @@ bool finish_chart_gesture(pw::Point p) {
         s.press_held = false;
         application = s.application;
     });
+    // An inner-plot resize settles: the chart laid out at the new frame
+    // has other margins, so the frame is fitted to the plot box again, a
+    // few passes at most.
+    if (d.tracks_plot && !(d.plot_to == d.plot_from))
+        for (int pass = 0; pass < 4; ++pass) {
+            resize_gesture_blueprint(d);
+            if (!track_gesture_plot(d)) break;
+            d.settles += 1;
+        }
     const bool moving = d.phase == GesturePhase::Moving;
     Json report = Json::object();
     report["kind"] = moving ? "chart_move" : "corner_resize";
@@ -253,6 +424,10 @@ bool finish_chart_gesture(pw::Point p) {
     report["to_pt"] = gesture_box_json(d.to);
     report["moves"] = d.moves;
     if (!moving) report["grip"] = std::string(ov::resize_corner_name(d.grip));
+    if (d.tracks_plot)
+        report["inner_plot"] = Json{{"plot_from_pt", gesture_box_json(d.plot_from)},
+                                    {"plot_to_pt", gesture_box_json(d.plot_to)},
+                                    {"settles", d.settles}};
     if (moving) report["copy"] = d.copy;
     const bool unchanged = moving ? !d.copy && ov::move_unchanged({d.to.x - d.from.x, d.to.y - d.from.y})
                                   : ov::resize_unchanged(d.from, d.to);
@@ -321,7 +496,8 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Poi
     const GestureSession& d = gesture_session();
     std::optional<std::uint8_t> grip;
     if (d.phase == GesturePhase::Resizing) grip = d.grip;
-    else if (gesture_can_take(s)) grip = frame_grip_at(*s.model, p);
+    else if (gesture_can_take(s)) grip = gesture_plot_grip_at(s, p);
+    if (!grip && d.phase != GesturePhase::Resizing && gesture_can_take(s)) grip = frame_grip_at(s, p);
     if (!grip) return std::nullopt;
     switch (*grip) {
         case 0:
@@ -336,9 +512,38 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Poi
 
 void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     const GestureSession& d = gesture_session();
-    if ((d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) || !s.model) return;
+    if (!s.model) return;
+    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) {
+        // The plot box, tinted, with its grips (the one under the pointer
+        // drawn bolder); none while a handle drag runs.
+        // None while a handle drag or a text edit runs.
+        if (s.dragging || overlay_drag_running() || overlay_text_edit_running() || !gesture_can_take(s)) return;
+        const pw::Point pointer = pw::GetCursorPos();
+        const double scale = gesture_ui_scale(*s.model);
+        const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, pointer);
+        const std::optional<std::uint8_t> plot_hover = grips ? gesture_plot_grip_at(s, pointer) : std::nullopt;
+        const std::optional<std::uint8_t> frame_hover = plot_hover ? std::nullopt : frame_grip_at(s, pointer);
+        std::vector<ov::PaintItem> items = ov::resize_grip_paint(
+            gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)), gesture_frame_codes(s, pointer),
+            frame_hover.value_or(handles::kNoFrameHandle), true, scale);
+        if (grips) {
+            items.push_back(ov::plot_box_tint(grips->px, grips->selected));
+            for (ov::PaintItem& item : ov::resize_grip_paint(grips->px, grips->codes,
+                                                             plot_hover.value_or(handles::kNoFrameHandle),
+                                                             grips->selected, scale))
+                items.push_back(std::move(item));
+        }
+        add_paint_items(items, out);
+        return;
+    }
     const ScreenMapping& m = s.model->mapping;
     const double scale = gesture_ui_scale(*s.model);
+    // A frame resize keeps the frame's grips, the dragged one bolder.
+    if (d.phase == GesturePhase::Resizing && !d.tracks_plot) {
+        static constexpr std::uint8_t kAll[] = {0, 1, 2, 3, 4, 5, 6, 7};
+        add_paint_items(ov::resize_grip_paint(gesture_px_box(m, chart_rect_of(s.model->frame)), kAll, d.grip, true, scale),
+                        out);
+    }
     // The snap guides: a move draws them under its preview, a resize over it.
     const auto add_guides = [&] {
         const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
@@ -382,6 +587,27 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
     if (!blueprint.empty()) add_paint_items(blueprint, out);
     if (d.phase == GesturePhase::Resizing) add_guides();
+    // A copy's "+" beside the pointer, where the platform's rules ask for it.
+    if (d.phase == GesturePhase::Moving && d.copy && ov::installed_platform() && ov::platform_pointer_modifiers()[7]) {
+        const tk::Rect box{d.last_px.x + 14 * scale, d.last_px.y + 14 * scale, 20 + 14 * scale, 20 + 6 * scale};
+        out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(4 * scale), .fill = kGestureFrame,
+                                   .stroke = std::nullopt});
+        tk::FontRequest font;
+        font.size = 11 * scale;
+        font.weight = 600;
+        out.list.add(tk::TextShape{"+", font, {}, {box.x + 7 * scale, box.y + 3 * scale}, tk::Color::rgb(0xFFFFFF), 0,
+                                   std::nullopt});
+        grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(box.x)) - 1, std::int32_t(std::floor(box.y)) - 1,
+                                               std::int32_t(std::ceil(box.x + box.width)) + 1,
+                                               std::int32_t(std::ceil(box.y + box.height)) + 1});
+    }
+    if (d.tracks_plot) {
+        // The plot box where the pointer takes it, its grips blue, the
+        // dragged one bolder.
+        const handles::PixelBox plot_px = gesture_px_box(m, d.plot_to);
+        const std::vector<std::uint8_t> codes = handles::filter_side_grips(plot_px, gesture_px_box(m, d.to), 11 * scale);
+        add_paint_items(ov::resize_grip_paint(plot_px, codes, d.grip, true, scale), out);
+    }
 }
 
 Json running_chart_gesture_json(const OverlayState& s, bool resize) {
@@ -418,6 +644,7 @@ Json last_chart_gesture() { return last_gesture_report; }
 
 void reset_chart_gesture() {
     gesture_session() = GestureSession{};
+    plot_hover_chart.clear();
     last_gesture_report = nullptr;
 }
 

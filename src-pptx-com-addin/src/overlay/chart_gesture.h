@@ -22,6 +22,13 @@ namespace kg::addin {
 // it is only noted (false: the press still selects), so that a later
 // travel can become a move.
 bool chart_gesture_press(OverlayState& state, platform::window::Point screen);
+// A left press on a grip of the inner plot box (shown while the plot area
+// is selected or under the pointer): starts a resize of the plot box, the
+// frame following it, and takes the press. Asked before the handles.
+bool chart_gesture_plot_press(OverlayState& state, platform::window::Point screen);
+// A pointer move without a gesture: the plot area stays hovered while the
+// pointer goes on from its empty area onto one of its grips.
+void note_chart_gesture_pointer(const OverlayState& state, platform::window::Point screen);
 // A pointer move with the button held: true when a move or resize took it.
 // `pointer_moved` false: only a modifier key changed (a move's copy mode,
 // taken from the keys at pointer moves, stays; the step is not counted).
@@ -31,9 +38,10 @@ bool chart_gesture_move(OverlayState& state, platform::window::Point screen, boo
 // undo entry (outside the state cell). True when one was running.
 bool finish_chart_gesture(platform::window::Point screen);
 void cancel_chart_gesture();
-// The resize cursor over a frame grip of the selected chart.
+// The resize cursor over a frame or plot grip of the selected chart.
 std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& state, platform::window::Point screen);
-// The moved or resized frame (dashed) and the snap guides.
+// The moved or resized frame (dashed) and the snap guides; the plot box's
+// tint and grips.
 void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
 // The report of the last finished gesture ({kind: "chart_move" or
 // "corner_resize", from_pt, to_pt, moves, result, error?}); null before any.

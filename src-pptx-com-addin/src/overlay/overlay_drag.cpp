@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
+#include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
@@ -44,8 +45,9 @@ const tk::Color kKnobStroke = tk::Color::rgb(0x0063FF);  // the overlay's accent
 const tk::Color kKnobFill = tk::Color::rgb(0xFFFFFF);
 const tk::Color kGuide = tk::Color::rgb(0x0063FF, 0.8f);
 const tk::Color kGhost = tk::Color::rgb(0x0063FF, 0.6f);
-const tk::Color kPillFill = tk::Color::rgb(0x202124, 0.9f);
+const tk::Color kPillFill = tk::Color::rgb(ov::kHintPillRgb, ov::kHintPillAlpha);  // readouts and hints
 const tk::Color kSmartGuide = tk::Color::rgb(0xE8378A);
+const tk::Color kSnapCandidate = tk::Color::rgb(0x6B7280, 0.85f);
 const tk::Color kPillText = tk::Color::rgb(0xFFFFFF);
 const tk::Color kRefusal = tk::Color::rgb(0xD93025, 0.9f);
 const tk::Color kSpacingBlue = tk::Color::rgb(0x005BFF);
@@ -691,6 +693,19 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
                                        : e.id == moved;
                 if (ghost) add_ghost(out, view, e, scale);
             }
+        // The places an arrow end, anchor or stop can snap to: the current
+        // one white, the others grey.
+        for (const ov::SnapPoint& c : ov::snap_candidates_for_drag(*d.drag, model.left_pt, model.top_pt)) {
+            const double x = c.x * shown.mapping.scale_x + shown.mapping.origin_x;
+            const double y = c.y * shown.mapping.scale_y + shown.mapping.origin_y;
+            const double r = 3.75 * scale;
+            tk::Stroke ring;
+            ring.color = c.marked ? kKnobStroke : kKnobFill;
+            ring.width = scale;
+            ring.position = tk::StrokePosition::Inside;
+            out.list.add(tk::CircleShape{{x, y}, r, c.marked ? kKnobFill : kSnapCandidate, ring});
+            add_grown(out, x - r, y - r, x + r, y + r, scale + 1);
+        }
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
         const ov::OverlayPoint knob = screen_of_chart_px(shown, model, at.x, at.y);
         if (!box && !label && !pie_label) add_dot(out, knob, 5 * scale, scale);

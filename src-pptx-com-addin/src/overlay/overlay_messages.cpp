@@ -122,6 +122,7 @@ void press(OverlayState& s, pw::Point p) {
             return;
         }
     }
+    if (chart_gesture_plot_press(s, p)) return;  // a grip of the plot box
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
     if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
@@ -329,6 +330,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 if (s.tc_button.pressed != BadgePart::none) return update_convert_hover(s, screen_point(s, l));
                 if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l))) {
                     if (!s.press_held) overlay_hover_at(s, screen_point(s, l), s.hwnd);
+                    note_chart_gesture_pointer(s, screen_point(s, l));
                     update_convert_hover(s, screen_point(s, l));
                 }
             });

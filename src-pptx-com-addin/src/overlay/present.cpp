@@ -35,10 +35,9 @@ namespace tk = toolkit;
 namespace {
 
 // The overlay's colours: the selection blue of outlines and handles, the
-// orange of a selected element, white handle fills.
+// orange of a selected element.
 const tk::Color kOutline = tk::Color::rgb(0x1A73E8);
 const tk::Color kElement = tk::Color::rgb(0xF28B00);
-const tk::Color kHandleFill = tk::Color::rgb(0xFFFFFF);
 
 // The toolbar the selected element gets ("plotArea": the chart-level one):
 // its own groups, the chart-level groups when the element stands for the
@@ -96,24 +95,6 @@ void add_outline(OverlayPaint& out, const pw::Rect& r, tk::Color color, double w
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
 }
 
-// The eight frame handles: corners first (top-left, top-right, bottom-left,
-// bottom-right), then the middles of top, bottom, left and right.
-void add_handles(OverlayPaint& out, const pw::Rect& r, double scale) {
-    const double half = 3.5 * scale;
-    for (auto [x, y] : frame_handle_centres(r)) {
-        tk::Stroke stroke;
-        stroke.color = kOutline;
-        stroke.width = scale;
-        out.list.add(tk::RectShape{.rect = tk::Rect{x - half, y - half, 2 * half, 2 * half},
-                                   .radii = {},
-                                   .fill = kHandleFill,
-                                   .stroke = stroke});
-        const auto pad = std::int32_t(std::ceil(half + scale));
-        grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(x)) - pad, std::int32_t(std::floor(y)) - pad,
-                                  std::int32_t(std::ceil(x)) + pad, std::int32_t(std::ceil(y)) + pad});
-    }
-}
-
 pw::Rect clip(const pw::Rect& r, const pw::Rect& to) {
     return pw::Rect{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
                     std::min(r.bottom, to.bottom)};
@@ -134,6 +115,14 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
             text->origin = {text->origin.x - dx, text->origin.y - dy};
         } else if (auto* circle = std::get_if<tk::CircleShape>(&s)) {
             circle->center = {circle->center.x - dx, circle->center.y - dy};
+        } else if (auto* path = std::get_if<tk::PathShape>(&s)) {
+            for (tk::PathCommand& c : path->commands) {
+                c.p1 = {c.p1.x - dx, c.p1.y - dy};
+                c.p2 = {c.p2.x - dx, c.p2.y - dy};
+                c.p3 = {c.p3.x - dx, c.p3.y - dy};
+            }
+        } else if (auto* mesh = std::get_if<tk::MeshShape>(&s)) {
+            for (tk::MeshVertex& v : mesh->vertices) v.at = {v.at.x - dx, v.at.y - dy};
         }
     }
     return out;
@@ -260,7 +249,7 @@ OverlayPaint overlay_paint(const OverlayState& state) {
     add_outline(out, frame, kOutline, 1.5 * scale, false);
     for (const overlay::OverlayElement* e : overlay::current_selection_elements(c))
         add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e->x, e->y, e->width, e->height}), kElement, 1.5 * scale, false);
-    if (state.other_charts.size() < 2) add_handles(out, frame, scale);  // as frame_handles_shown
+    // The frame's resize grips come with the chart gestures' paint.
     if (const std::optional<overlay::OverlayPoint> eye = overlay::axis_eye_center(c)) {
         add_paint_items(out, overlay::show_axis_button_shapes(float(eye->x), float(eye->y), float(scale),
                                                               c.axis_eye_hover || c.axis_eye_pressed));

@@ -55,6 +55,36 @@ std::optional<AxisDragSnapshot> axis_bound_snapshot(const HandleDrag& drag, cons
                             origin_y + at.y * chart::kPointsPerPixel};
 }
 
-std::vector<HandleSnapCandidate> snap_candidates_for_drag(const HandleDrag&, double, double) { return {}; }
+std::vector<SnapPoint> snap_candidates_for_drag(const HandleDrag& drag, double origin_x, double origin_y) {
+    std::vector<SnapPoint> out;
+    const auto* a = std::get_if<AnnotationDrag>(&drag.state);
+    if (!a) return out;
+    const auto add = [&](OverlayPoint p, bool marked) {
+        out.push_back({origin_x + p.x * chart::kPointsPerPixel, origin_y + p.y * chart::kPointsPerPixel, marked});
+    };
+    if (const auto* d = std::get_if<handles::ArrowEndDrag>(&a->maths)) {
+        // Every place but the one the arrow's other end sits on.
+        std::vector<ArrowPointKey> keys;
+        std::vector<std::optional<OverlayPoint>> points;
+        for (std::size_t i = 0; i < d->candidates.size() && i < a->snap_points.size(); ++i) {
+            keys.push_back({d->candidates[i].category, d->candidates[i].series});
+            points.emplace_back(a->snap_points[i]);
+        }
+        const auto key_of = [](const handles::ArrowEndpoint& e) { return ArrowPointKey{e.category, e.series}; };
+        return arrow_end_snap_points(keys, points, key_of(d->current[d->end == 0 ? 1 : 0]), key_of(d->current[d->end]),
+                                     {origin_x, origin_y});
+    }
+    if (const auto* d = std::get_if<handles::LevelAnchorDrag>(&a->maths)) {
+        for (const handles::AnchorCandidate& c : d->candidates) add({c.x, c.y}, c.anchor == d->current[d->end]);
+    } else if (const auto* d = std::get_if<handles::StopHandle>(&a->maths)) {
+        // The stops lie across the value axis, through the handle's own place.
+        for (std::size_t i = 0; i < d->stops.size(); ++i) {
+            OverlayPoint p = a->press_point;
+            (a->follow_x ? p.y : p.x) = d->stops[i].position;
+            add(p, d->current == i);
+        }
+    }
+    return out;
+}
 
 }  // namespace kg::addin::overlay

@@ -11,6 +11,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 
 namespace kg::addin::overlay {
 
@@ -29,12 +30,6 @@ std::optional<AxisDragSnapshot> axis_drag_snapshot(const HandleDrag& drag, const
 std::optional<AxisDragSnapshot> axis_bound_snapshot(const HandleDrag& drag, const Json& document, double origin_x,
                                                     double origin_y);
 
-struct HandleSnapCandidate {
-    double x = 0, y = 0;  // slide points
-    bool marked = false;
-};
-// The points an annotation handle can snap to; empty for every other drag
-// (no annotation handle drags yet).
-std::vector<HandleSnapCandidate> snap_candidates_for_drag(const HandleDrag& drag, double origin_x, double origin_y);
+std::vector<SnapPoint> snap_candidates_for_drag(const HandleDrag& drag, double origin_x, double origin_y);
 
 }  // namespace kg::addin::overlay

@@ -76,5 +76,51 @@ TEST(AxisDragReport, TickIntervalAndOtherDrags) {
     EXPECT_FALSE(axis_drag_snapshot(scatter, doc, 0, 0));
 }
 
+// An annotation drag's snap places in slide points (origin + pixels × 0.75),
+// the one the handle points at marked.
+TEST(AxisDragReport, AnnotationSnapCandidates) {
+    const auto drag_of = [](AnnotationDragMaths maths, bool follow_x, std::vector<OverlayPoint> points) {
+        AnnotationDrag a;
+        a.maths = std::move(maths);
+        a.follow_x = follow_x;
+        a.press_point = {40, 80};
+        a.snap_points = std::move(points);
+        return HandleDrag{AnnotationTarget{}, DragKind::Annotation, std::move(a), nullptr, true, {}};
+    };
+    const auto points = [](const std::vector<SnapPoint>& got) {
+        std::vector<std::array<double, 3>> out;
+        for (const SnapPoint& c : got) out.push_back({c.x, c.y, c.marked ? 1.0 : 0.0});
+        return out;
+    };
+    using Rows = std::vector<std::array<double, 3>>;
+
+    // A difference arrow from category 0 whose end now points at category 2:
+    // category 0 (its other end) is no place for it.
+    handles::ArrowEndDrag end;
+    end.candidates = {{std::nullopt, 0, 10, 0}, {std::nullopt, 1, 50, 0}, {std::nullopt, 2, 90, 0}};
+    end.current = {handles::ArrowEndpoint{0}, handles::ArrowEndpoint{2}};
+    end.end = 1;
+    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(end, false, {{10, 80}, {50, 80}, {90, 80}}), 100, 200)),
+              (Rows{{137.5, 260, 0}, {167.5, 260, 1}}));
+
+    // A level arrow's anchor on the second of two places.
+    handles::LevelAnchorDrag anchor;
+    anchor.candidates = {{handles::DataPointAnchor{0, 0}, 8, 12}, {handles::LevelLineAnchor{"levelLine-1", 0}, 20, 4}};
+    anchor.current = {handles::DataPointAnchor{3, 0}, handles::LevelLineAnchor{"levelLine-1", 0}};
+    anchor.end = 1;
+    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(anchor, false, {}), 0, 0)), (Rows{{6, 9, 0}, {15, 3, 1}}));
+
+    // A label's stops run across the value axis through the handle: along x
+    // for a vertical value axis, along y for a horizontal one.
+    handles::StopHandle stops;
+    stops.stops = {{20, handles::StopKind::Ordinary}, {60, handles::StopKind::Ordinary}};
+    stops.current = 0;
+    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(stops, false, {}), 0, 0)), (Rows{{15, 60, 1}, {45, 60, 0}}));
+    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(stops, true, {}), 0, 0)), (Rows{{30, 15, 1}, {30, 45, 0}}));
+
+    // An offset handle (a CAGR end) has no places.
+    EXPECT_TRUE(snap_candidates_for_drag(drag_of(handles::OffsetHandle{}, false, {}), 0, 0).empty());
+}
+
 }  // namespace
 }  // namespace kg::addin::overlay
