@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -18,6 +19,8 @@
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
+#include "src-pptx-com-addin/src/overlay/pointer_effects.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint_budget.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
@@ -62,6 +65,7 @@ struct GestureSession {
     // once when the gesture starts, laid out again at each new size.
     std::shared_ptr<ov::ChartBlueprint> blueprint;
     std::vector<ov::BlueprintMovedGroup> blueprint_parts;
+    ov::BlueprintStats relayouts;  // the resize preview's relayout budget
 };
 
 GestureSession& gesture_session() {
@@ -116,13 +120,22 @@ void prepare_gesture_blueprint(const OverlayState& s, GestureSession& d) {
 }
 
 // A resized chart's blueprint laid out again at the box's size (96 pixels
-// an inch: a point is 4/3 pixel), when the size changed; an error keeps the
-// last drawing.
-void resize_gesture_blueprint(GestureSession& d) {
+// an inch: a point is 4/3 pixel), when the size changed, within the
+// relayout budget: a postponed relayout asks for timer 5, whose forced run
+// lays it out; an error keeps the last drawing.
+void resize_gesture_blueprint(OverlayState& s, GestureSession& d, bool force) {
     if (!d.blueprint || !(d.to.width > 0) || !(d.to.height > 0)) return;
     const double w = d.to.width / 0.75, h = d.to.height / 0.75;
-    if (std::fabs(w - d.blueprint->canvas_width) < 0.5 && std::fabs(h - d.blueprint->canvas_height) < 0.5) return;
+    if (std::fabs(w - d.blueprint->canvas_width) < 0.5 && std::fabs(h - d.blueprint->canvas_height) < 0.5) {
+        d.relayouts.pending = false;
+        return;
+    }
+    const double t0 = pw::message_clock_now_ms();
+    const std::int32_t wait = ov::blueprint_relayout_wait(d.relayouts, t0, force);
+    if (wait > 0) s.effects.timers.push_back({kResizeRelayoutTimer, true, std::uint32_t(wait)});
+    if (wait != 0) return;
     if (auto drawing = ov::resize_blueprint(*d.blueprint, w, h); drawing.ok()) d.blueprint->drawing = std::move(*drawing);
+    ov::note_blueprint_relayout(d.relayouts, t0, pw::message_clock_now_ms());
 }
 
 // What the box may snap to, read once per gesture: the slide, its grid
@@ -146,7 +159,7 @@ void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
 // One step of the running gesture at the pointer; `pointer_moved` is false
 // when only a modifier key changed: a move's copy mode then stays as it was
 // and the step is not counted.
-void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool pointer_moved) {
+void gesture_step(OverlayState& s, GestureSession& d, pw::Point p, bool pointer_moved) {
     const ShownChart& shown = *s.model;
     const ov::OverlayPoint at = screen_to_pt(shown.mapping, p);
     const ov::ChartModifiers mods = gesture_modifiers();
@@ -166,7 +179,7 @@ void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool po
         d.to = r.to;
         d.raw = r.frame_box;
         d.guides = r.snap_lines;
-        resize_gesture_blueprint(d);
+        resize_gesture_blueprint(s, d, false);
     }
     if (pointer_moved) d.moves += 1;
 }
@@ -228,10 +241,30 @@ bool chart_gesture_move(OverlayState& s, pw::Point p, bool pointer_moved) {
         s.hover.reset();
     }
     gesture_step(s, d, p, pointer_moved);
+    apply_pointer_effects(s);
     // Present, then place the module toolbar: it hides while a drag runs.
     present_overlay(s);
     place_module_toolbar(s);
     return true;
+}
+
+void run_delayed_model_step(OverlayState& s) {
+    (void)pw::KillWindowTimer(s.hwnd, kResizeRelayoutTimer);
+    GestureSession& d = gesture_session();
+    if (d.phase != GesturePhase::Resizing || !s.model || s.model->chart_ref != d.chart_ref) return;
+    resize_gesture_blueprint(s, d, true);
+    apply_pointer_effects(s);
+    present_overlay(s);
+    place_module_toolbar(s);
+}
+
+Json chart_gesture_relayouts_json() {
+    const GestureSession& d = gesture_session();
+    if (d.phase != GesturePhase::Resizing) return nullptr;
+    return Json{{"layouts", d.relayouts.layouts},
+                {"last_layout_ms", ov::snapshot_number(d.relayouts.last_layout_ms)},
+                {"max_layout_ms", ov::snapshot_number(d.relayouts.max_layout_ms)},
+                {"pending", d.relayouts.pending}};
 }
 
 bool finish_chart_gesture(pw::Point p) {

@@ -103,6 +103,35 @@ TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEn
     EXPECT_FALSE(last_overlay_drag());
 }
 
+TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
+    std::optional<overlay::AxisBoundTarget> top;
+    for (const auto& t : targets())
+        if (auto* b = std::get_if<overlay::AxisBoundTarget>(&t); b && b->is_max) top = *b;
+    ASSERT_TRUE(top);
+    const pw::Point press = sim::ppt::slide_to_screen(*app, top->at.x, top->at.y);
+    pw::InjectMouse(pw::WM_LBUTTONDOWN, press);
+    pw::PumpMessages();
+    pw::InjectMouse(pw::WM_MOUSEMOVE, {press.x, press.y - 60});
+    pw::PumpMessages();
+    ASSERT_TRUE(overlay_drag_running());
+    // The effect step's samples beyond the first move: the 513th and later
+    // are dropped.
+    for (int i = 0; i < 600; ++i) append_overlay_drag_sample({press.x, press.y - 61 - i, 5, 1}, 6);
+    pw::InjectMouse(pw::WM_LBUTTONUP, {press.x, press.y - 60});
+    pw::PumpMessages();
+    const auto report = last_overlay_drag();
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->frames.size(), kDragSampleLimit);
+    EXPECT_EQ(report->frames[0].x, press.x);
+    EXPECT_EQ(report->frames[0].y, press.y - 60) << "the first frame is the pointer move's";
+    EXPECT_GT(report->frames[0].value, report->start) << "up the axis: a larger maximum";
+    EXPECT_EQ(report->frames[1].y, press.y - 61);
+    EXPECT_EQ(report->frames.back().y, press.y - 61 - int(kDragSampleLimit) + 2);
+    // Without a running drag a sample is dropped.
+    append_overlay_drag_sample({0, 0, 0, 0}, 0);
+    EXPECT_FALSE(overlay_drag_running());
+}
+
 TEST_F(OverlayDrag, ALevelLineDraggedDownTakesTheValueUnderThePointer) {
     std::optional<overlay::LevelLineTarget> line;
     for (const auto& t : targets())
