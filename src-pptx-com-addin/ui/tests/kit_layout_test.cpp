@@ -271,27 +271,6 @@ TEST(KitSliders, ThumbValueAndKeys) {
     EXPECT_EQ(slider_key_step(SliderKey::Other, 3, 0, 5), (std::pair<bool, std::int64_t>{false, 3}));
 }
 
-TEST(KitFocusStep, WalksToTheNextFocusableItemWrappingAroundTheEnds) {
-    const std::vector<bool> items{true, false, true, true};
-    const struct {
-        std::optional<std::size_t> from;
-        int step;
-        std::optional<std::size_t> to;
-    } cases[] = {
-        {std::nullopt, +1, 0},  // from before the first
-        {std::nullopt, -1, 3},  // from after the last
-        {0, +1, 2},             // the unfocusable one is skipped
-        {3, +1, 0},             // Tab on the last wraps
-        {0, -1, 3},             // Shift+Tab on the first wraps
-        {2, -1, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(focus_step(items, c.from, c.step), c.to) << c.step;
-    // Alone, the focus stays; nothing focusable or no items gives none.
-    EXPECT_EQ(focus_step({false, true, false}, 1, +1), std::optional<std::size_t>(1));
-    EXPECT_EQ(focus_step({false, false}, std::nullopt, +1), std::nullopt);
-    EXPECT_EQ(focus_step({}, std::nullopt, +1), std::nullopt);
-}
-
 }  // namespace
 }  // namespace kg::addin::kit
 
@@ -337,27 +316,6 @@ TEST(KitArrowGuide, AttachesToColumnTopsWithinTheTolerance) {
     const auto half = arrow_attachment_guide({{{20, 50.5f}, {70, 30.5f}}}, bars, false, 0.5f);
     ASSERT_TRUE(half);
     EXPECT_EQ(std::get<PathShape>(half->shapes[0]).stroke_width, 2);
-}
-
-TEST(KitFocusStep, WalksToTheNextFocusableItemWrappingAroundTheEnds) {
-    const std::vector<bool> items{true, false, true, true};
-    const struct {
-        std::optional<std::size_t> from;
-        int step;
-        std::optional<std::size_t> to;
-    } cases[] = {
-        {std::nullopt, +1, 0},  // from before the first
-        {std::nullopt, -1, 3},  // from after the last
-        {0, +1, 2},             // the unfocusable one is skipped
-        {3, +1, 0},             // Tab on the last wraps
-        {0, -1, 3},             // Shift+Tab on the first wraps
-        {2, -1, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(focus_step(items, c.from, c.step), c.to) << c.step;
-    // Alone, the focus stays; nothing focusable or no items gives none.
-    EXPECT_EQ(focus_step({false, true, false}, 1, +1), std::optional<std::size_t>(1));
-    EXPECT_EQ(focus_step({false, false}, std::nullopt, +1), std::nullopt);
-    EXPECT_EQ(focus_step({}, std::nullopt, +1), std::nullopt);
 }
 
 }  // namespace
@@ -409,27 +367,6 @@ TEST(KitPanelLayout, ListPanelRowsTitlesRulesAndControlLines) {
               (std::vector<std::optional<double>>{std::nullopt, 120, 110}));
 }
 
-TEST(KitFocusStep, WalksToTheNextFocusableItemWrappingAroundTheEnds) {
-    const std::vector<bool> items{true, false, true, true};
-    const struct {
-        std::optional<std::size_t> from;
-        int step;
-        std::optional<std::size_t> to;
-    } cases[] = {
-        {std::nullopt, +1, 0},  // from before the first
-        {std::nullopt, -1, 3},  // from after the last
-        {0, +1, 2},             // the unfocusable one is skipped
-        {3, +1, 0},             // Tab on the last wraps
-        {0, -1, 3},             // Shift+Tab on the first wraps
-        {2, -1, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(focus_step(items, c.from, c.step), c.to) << c.step;
-    // Alone, the focus stays; nothing focusable or no items gives none.
-    EXPECT_EQ(focus_step({false, true, false}, 1, +1), std::optional<std::size_t>(1));
-    EXPECT_EQ(focus_step({false, false}, std::nullopt, +1), std::nullopt);
-    EXPECT_EQ(focus_step({}, std::nullopt, +1), std::nullopt);
-}
-
 }  // namespace
 }  // namespace kg::addin::kit
 
@@ -468,27 +405,6 @@ TEST(KitElementHighlight, FourStylesOfMark) {
     ASSERT_EQ(circle.figures[0].size(), 32u);
     EXPECT_FLOAT_EQ(circle.figures[0][0].x, 20 + 5);  // radius half the box's smaller side
     EXPECT_FLOAT_EQ(circle.figures[0][8].y, 25 + 5);
-}
-
-TEST(KitFocusStep, WalksToTheNextFocusableItemWrappingAroundTheEnds) {
-    const std::vector<bool> items{true, false, true, true};
-    const struct {
-        std::optional<std::size_t> from;
-        int step;
-        std::optional<std::size_t> to;
-    } cases[] = {
-        {std::nullopt, +1, 0},  // from before the first
-        {std::nullopt, -1, 3},  // from after the last
-        {0, +1, 2},             // the unfocusable one is skipped
-        {3, +1, 0},             // Tab on the last wraps
-        {0, -1, 3},             // Shift+Tab on the first wraps
-        {2, -1, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(focus_step(items, c.from, c.step), c.to) << c.step;
-    // Alone, the focus stays; nothing focusable or no items gives none.
-    EXPECT_EQ(focus_step({false, true, false}, 1, +1), std::optional<std::size_t>(1));
-    EXPECT_EQ(focus_step({false, false}, std::nullopt, +1), std::nullopt);
-    EXPECT_EQ(focus_step({}, std::nullopt, +1), std::nullopt);
 }
 
 }  // namespace
