@@ -620,6 +620,9 @@ bool end_keyboard_overlay_drag(OverlayState& s) {
     return true;
 }
 
+// The drags keep the hint's marker; the platform's operation is theirs.
+void ComOverlayPlatform::mark_spacing_hint_seen() { ::kg::addin::mark_spacing_hint_seen(); }
+
 void append_overlay_drag_sample(const OverlayDragSample& sample, double painted_ms) {
     DragSession& d = session();
     if (!d.drag || d.samples.size() >= kDragSampleLimit) return;

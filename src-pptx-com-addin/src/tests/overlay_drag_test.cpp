@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -130,6 +134,21 @@ TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
     // Without a running drag a sample is dropped.
     append_overlay_drag_sample({0, 0, 0, 0}, 0);
     EXPECT_FALSE(overlay_drag_running());
+}
+
+TEST_F(OverlayDrag, ThePlatformMarksTheSpacingHintSeenInTheHomeFolder) {
+    ComOverlayPlatform platform;
+    EXPECT_EQ(platform.now_ms(), pw::message_clock_now_ms());
+    const auto marker = spacing_hint_marker_path();
+    ASSERT_TRUE(marker);
+    std::filesystem::remove_all(marker->parent_path());
+    OverlayPlatform& face = platform;
+    face.mark_spacing_hint_seen();  // the folder is made
+    std::ifstream in(*marker);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "1");
+    EXPECT_EQ(face.conversion_notice("pptcom:x"), std::nullopt);
 }
 
 TEST_F(OverlayDrag, ALevelLineDraggedDownTakesTheValueUnderThePointer) {
