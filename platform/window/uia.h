@@ -66,7 +66,7 @@ public:
     virtual std::shared_ptr<UiaProvider> ElementProviderFromPoint(double, double) const { return nullptr; }
     virtual std::shared_ptr<UiaProvider> GetFocus() const { return nullptr; }
     // Invoke, Toggle, Select and AddToSelection; false: the element is gone.
-    virtual bool Invoke() { return false; }
+    virtual bool Activate() { return false; }
     virtual std::int32_t ToggleState() const { return 0; }
     virtual bool IsSelected() const { return false; }
 };

@@ -12,7 +12,7 @@
 #include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/kit_accessibility.h"
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"

@@ -187,7 +187,7 @@ TEST_F(ElementToolbar, AScreenReaderReadsItsControlsFromTheWindow) {
     EXPECT_EQ(pw::SendMessage(toolbar, pw::WM_GETOBJECT, 0, -4), 0);
     destroy_module_toolbar();
     EXPECT_TRUE(std::holds_alternative<std::monostate>(second->GetPropertyValue(pw::UIA_NamePropertyId)));
-    EXPECT_FALSE(second->Invoke());
+    EXPECT_FALSE(second->Activate());
 }
 
 TEST_F(ElementToolbar, ThePointerMarksTheControlUnderItUntilItLeaves) {

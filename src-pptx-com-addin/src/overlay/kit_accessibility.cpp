@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/src/host/kit_accessibility.h"
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +134,7 @@ public:
                 double(n->rect.bottom) - n->rect.top};
     }
     std::shared_ptr<pw::UiaProvider> FragmentRoot() const override { return make_kit_root_provider(window_); }
-    bool Invoke() override {
+    bool Activate() override {
         if (!node()) return false;
         (void)pw::PostMessage(window_, kKitActivateMessage, index_, 0);
         return true;
