@@ -10,6 +10,9 @@ struct UiaRecord {
     std::mutex mutex;
     bool listening = false;
     std::vector<UiaEvent> events;
+    // Providers returned to WM_GETOBJECT, waiting for their client.
+    std::vector<std::pair<LResult, std::shared_ptr<UiaProvider>>> returned;
+    LResult next_cookie = 1;
 };
 UiaRecord& uia_record() {
     static UiaRecord record;
@@ -17,6 +20,28 @@ UiaRecord& uia_record() {
 }
 
 }  // namespace
+
+LResult UiaReturnRawElementProvider(Hwnd hwnd, WParam, LParam lparam, std::shared_ptr<UiaProvider> provider) {
+    if (!provider || !IsWindow(hwnd) || std::int32_t(lparam) != UiaRootObjectId) return 0;
+    UiaRecord& r = uia_record();
+    std::lock_guard lock(r.mutex);
+    const LResult cookie = r.next_cookie++;
+    r.returned.emplace_back(cookie, std::move(provider));
+    return cookie;
+}
+
+std::shared_ptr<UiaProvider> UiaRootProviderOf(Hwnd hwnd) {
+    const LResult cookie = SendMessage(hwnd, WM_GETOBJECT, 0, LParam(UiaRootObjectId));
+    UiaRecord& r = uia_record();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.returned.begin(); it != r.returned.end(); ++it)
+        if (it->first == cookie) {
+            std::shared_ptr<UiaProvider> out = std::move(it->second);
+            r.returned.erase(it);
+            return out;
+        }
+    return nullptr;
+}
 
 bool UiaClientsAreListening() {
     std::lock_guard lock(uia_record().mutex);

@@ -1,10 +1,15 @@
 // UI Automation as the add-in's own windows raise it: whether any client
-// (a screen reader) listens, and the events raised for elements of those
-// windows. The stand-in keeps the raised events for tests to read; a test
-// plays a listening client with `set_uia_clients_listening`.
+// (a screen reader) listens, the events raised for elements of those
+// windows, and the providers the windows hand out for WM_GETOBJECT. The
+// stand-in keeps the raised events for tests to read; a test plays a
+// listening client with `set_uia_clients_listening`, and a client asking a
+// window for its elements with `UiaRootProviderOf`.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/window/windows.h"
@@ -24,6 +29,54 @@ struct UiaEvent {
     std::int32_t event_id = 0;
     friend bool operator==(const UiaEvent&, const UiaEvent&) = default;
 };
+
+inline constexpr std::int32_t UiaRootObjectId = -25;  // WM_GETOBJECT's lParam for the UI Automation root
+inline constexpr std::int32_t UiaAppendRuntimeId = 3;
+// Properties and patterns the add-in's providers answer.
+inline constexpr std::int32_t UIA_ControlTypePropertyId = 30003, UIA_NamePropertyId = 30005,
+                              UIA_HasKeyboardFocusPropertyId = 30008, UIA_IsKeyboardFocusablePropertyId = 30009,
+                              UIA_IsEnabledPropertyId = 30010, UIA_AutomationIdPropertyId = 30011;
+inline constexpr std::int32_t UIA_InvokePatternId = 10000, UIA_SelectionItemPatternId = 10010,
+                              UIA_TogglePatternId = 10015;
+inline constexpr std::int32_t UIA_ButtonControlTypeId = 50000, UIA_PaneControlTypeId = 50033,
+                              UIA_ToolBarControlTypeId = 50021;
+
+// A property value: empty, a 32-bit integer, a boolean or a text.
+using UiaValue = std::variant<std::monostate, std::int32_t, bool, std::string>;
+struct UiaRect {
+    double left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const UiaRect&, const UiaRect&) = default;
+};
+enum class UiaNavigate : std::uint8_t { parent = 0, next_sibling = 1, previous_sibling = 2, first_child = 3, last_child = 4 };
+
+// One element as a provider answers for it (the raw element provider's
+// simple and fragment sides, with the invoke, toggle and selection-item
+// patterns of an item). None stands for a null answer; an element whose
+// window no longer answers gives none and empty values.
+class UiaProvider {
+public:
+    virtual ~UiaProvider() = default;
+    virtual std::int32_t ProviderOptions() const = 0;
+    virtual bool HasPattern(std::int32_t pattern_id) const = 0;
+    virtual UiaValue GetPropertyValue(std::int32_t property_id) const = 0;
+    virtual std::shared_ptr<UiaProvider> Navigate(UiaNavigate direction) const = 0;
+    virtual std::vector<std::int32_t> GetRuntimeId() const = 0;  // empty: a null array
+    virtual UiaRect BoundingRectangle() const = 0;
+    virtual std::shared_ptr<UiaProvider> FragmentRoot() const = 0;
+    virtual std::shared_ptr<UiaProvider> ElementProviderFromPoint(double, double) const { return nullptr; }
+    virtual std::shared_ptr<UiaProvider> GetFocus() const { return nullptr; }
+    // Invoke, Toggle, Select and AddToSelection; false: the element is gone.
+    virtual bool Activate() { return false; }
+    virtual std::int32_t ToggleState() const { return 0; }
+    virtual bool IsSelected() const { return false; }
+};
+
+// A window's answer to WM_GETOBJECT with UiaRootObjectId: the provider is
+// kept for the asking client, the result names it (0 without a provider).
+LResult UiaReturnRawElementProvider(Hwnd hwnd, WParam wparam, LParam lparam, std::shared_ptr<UiaProvider> provider);
+// A client asks the window (sends WM_GETOBJECT with UiaRootObjectId) and
+// takes the provider it returned; none when the window answers without one.
+std::shared_ptr<UiaProvider> UiaRootProviderOf(Hwnd hwnd);
 
 bool UiaClientsAreListening();
 void set_uia_clients_listening(bool listening);

@@ -621,7 +621,13 @@ ModalInputSource& modal_input_source() {
     thread_local ModalInputSource source;
     return source;
 }
+int& modal_input_depth() {
+    thread_local int depth = 0;
+    return depth;
+}
 }  // namespace
+
+bool ModalInputRunning() { return modal_input_depth() > 0; }
 
 void set_modal_input_source(ModalInputSource source) { modal_input_source() = std::move(source); }
 
@@ -635,7 +641,9 @@ std::optional<Msg> GetModalMessage() {
         if (!source) return std::nullopt;
         // Taken out while it runs: an input that opens another loop gets none.
         ModalInputSource running = std::exchange(source, {});
+        ++modal_input_depth();
         const bool more = running();
+        --modal_input_depth();
         source = std::move(running);
         if (!more) return std::nullopt;
     }

@@ -46,6 +46,7 @@ using LResult = std::intptr_t;
 inline constexpr std::uint32_t WM_DESTROY = 0x0002;
 inline constexpr std::uint32_t WM_SETCURSOR = 0x0020;
 inline constexpr std::uint32_t WM_MOUSEACTIVATE = 0x0021;
+inline constexpr std::uint32_t WM_GETOBJECT = 0x003D;  // lParam UiaRootObjectId: the window's UI Automation root
 inline constexpr std::uint32_t WM_NCHITTEST = 0x0084;
 inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
@@ -58,6 +59,7 @@ inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
+inline constexpr std::uint32_t WM_MOUSELEAVE = 0x02A3;
 inline constexpr std::uint32_t WM_APP = 0x8000;
 
 // The parent of a message-only window: it receives posted and sent messages
@@ -279,6 +281,9 @@ std::optional<Msg> GetModalMessage();
 using ModalInputSource = std::function<bool()>;  // false: no more input
 // This thread's source (an empty one: none).
 void set_modal_input_source(ModalInputSource source);
+// The source is giving a modal loop its next input: the input's messages
+// are the loop's to take (a player of the user must not dispatch them).
+bool ModalInputRunning();
 // The sender of the message this thread is dispatching; the thread itself
 // outside a dispatch and for sent messages.
 Sender CurrentMessageSender();

@@ -247,12 +247,23 @@ int cmd_script(Args args) {
         sim::ppt::UserSession session{**host,    *deck->app, *deck->presentation,      clock,
                                       save,      snapshot_writer(*deck->app), toolbar_presser(**host),
                                       [&spreadsheet](const Json& fields) { return spreadsheet.run(fields); }};
-        for (const sim::ppt::UserAction& action : *actions) {
-            Json reply = sim::ppt::run_user_action(session, action);
+        // A modal loop of the add-in (a popup's or the toolbar's keyboard
+        // mode) takes the user's next actions as its input, as PowerPoint's
+        // thread would give them to it; the loop ends when they run out.
+        std::size_t next = 0;
+        bool printed = true;
+        auto run_next = [&]() -> bool {
+            if (next >= actions->size() || !printed) return false;
+            Json reply = sim::ppt::run_user_action(session, (*actions)[next++]);
             ok = ok && reply["ok"] == true;
             reply["log"] = log.take();
-            if (!print_line(reply)) return 1;
-        }
+            printed = print_line(reply);
+            return printed;
+        };
+        platform::window::set_modal_input_source(run_next);
+        while (next < actions->size() && printed) run_next();
+        platform::window::set_modal_input_source({});
+        if (!printed) return 1;
         // PowerPoint closes: the add-in is disconnected and released, and
         // every COM object it took must be back.
         (*host)->disconnect();

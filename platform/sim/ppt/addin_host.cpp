@@ -229,6 +229,8 @@ std::vector<std::string> AddinHost::take_notes() {
 
 int AddinHost::run_loop() {
     const int timers = platform::window::run_due_timers();
+    // Inside a modal loop of the add-in the loop takes the messages itself.
+    if (platform::window::ModalInputRunning()) return timers;
     return timers + platform::window::PumpMessages();
 }
 

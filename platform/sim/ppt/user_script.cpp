@@ -275,7 +275,7 @@ std::optional<std::uint32_t> key_code(std::string_view name) {
     static const std::pair<std::string_view, std::uint32_t> named[] = {
         {"Backspace", 0x08}, {"Tab", 0x09}, {"Enter", 0x0D}, {"Escape", 0x1B}, {"Space", 0x20},
         {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27},
-        {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71},
+        {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71}, {"F6", 0x75},
     };
     for (const auto& [n, code] : named)
         if (n == name) return code;

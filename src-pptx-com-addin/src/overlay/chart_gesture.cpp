@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/handles/frame_handles.h"
+#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -21,6 +22,8 @@
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
+#include "src-pptx-com-addin/src/overlay/pointer_effects.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint_budget.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
@@ -77,6 +80,7 @@ struct GestureSession {
     ov::FrameMargins margins;
     std::uint32_t settles = 0;
     std::optional<std::pair<double, double>> blueprint_size;  // the size (points) the blueprint is laid out for
+    ov::BlueprintStats relayouts;  // the resize preview's relayout budget
 };
 
 GestureSession& gesture_session() {
@@ -203,18 +207,35 @@ void prepare_gesture_blueprint(const OverlayState& s, GestureSession& d) {
 
 // A resized chart's blueprint laid out again at the box's size (the
 // drawing's units are points), when the size changed by 0.05 points or
-// more; an error keeps the last drawing.
-void resize_gesture_blueprint(GestureSession& d) {
-    if (!d.blueprint || !d.blueprint_size || !(d.to.width > 0) || !(d.to.height > 0)) return;
+// more; an error keeps the last drawing. True when it was laid out.
+bool relayout_gesture_blueprint(GestureSession& d) {
+    if (!d.blueprint || !d.blueprint_size || !(d.to.width > 0) || !(d.to.height > 0)) return false;
     if (std::fabs(d.to.width - d.blueprint_size->first) < 0.05 &&
         std::fabs(d.to.height - d.blueprint_size->second) < 0.05)
-        return;
+        return false;
     if (auto drawing = ov::resize_blueprint(*d.blueprint, d.to.width, d.to.height); drawing.ok()) {
         d.blueprint->drawing = std::move(*drawing);
         d.blueprint_size = std::pair{d.to.width, d.to.height};
     } else {
         write_log("WARN", "blueprint: layout failed: " + drawing.error().message);
     }
+    return true;
+}
+
+// The same within the resize preview's relayout budget: a postponed
+// relayout asks for timer 5, whose forced run lays it out.
+void resize_gesture_blueprint(OverlayState& s, GestureSession& d, bool force) {
+    if (!d.blueprint || !d.blueprint_size || !(d.to.width > 0) || !(d.to.height > 0)) return;
+    if (std::fabs(d.to.width - d.blueprint_size->first) < 0.05 &&
+        std::fabs(d.to.height - d.blueprint_size->second) < 0.05) {
+        d.relayouts.pending = false;
+        return;
+    }
+    const double t0 = pw::message_clock_now_ms();
+    const std::int32_t wait = ov::blueprint_relayout_wait(d.relayouts, t0, force);
+    if (wait > 0) s.effects.timers.push_back({kResizeRelayoutTimer, true, std::uint32_t(wait)});
+    if (wait != 0) return;
+    if (relayout_gesture_blueprint(d)) ov::note_blueprint_relayout(d.relayouts, t0, pw::message_clock_now_ms());
 }
 
 // An inner-plot resize: the frame's margins read from the blueprint laid
@@ -262,7 +283,7 @@ void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
 // One step of the running gesture at the pointer; `pointer_moved` is false
 // when only a modifier key changed: a move's copy mode then stays as it was
 // and the step is not counted.
-void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool pointer_moved) {
+void gesture_step(OverlayState& s, GestureSession& d, pw::Point p, bool pointer_moved) {
     const ShownChart& shown = *s.model;
     const ov::OverlayPoint at = screen_to_pt(shown.mapping, p);
     const ov::ChartModifiers mods = gesture_modifiers();
@@ -286,14 +307,16 @@ void gesture_step(const OverlayState& s, GestureSession& d, pw::Point p, bool po
         d.to = r.to;
         d.raw = r.frame_box;
         d.guides = r.snap_lines;
-        resize_gesture_blueprint(d);
-        if (track_gesture_plot(d)) resize_gesture_blueprint(d);
+        // The frame follows the margins of the size the chart is laid out
+        // at, so the plot box's preview is laid out at once.
+        relayout_gesture_blueprint(d);
+        if (track_gesture_plot(d)) relayout_gesture_blueprint(d);
     } else {
         const ov::FrameResizeStep r = ov::frame_resize_step(d.from, d.press_pt, at, d.grip, mods, d.snap, d.others);
         d.to = r.to;
         d.raw = r.frame_box;
         d.guides = r.snap_lines;
-        resize_gesture_blueprint(d);
+        resize_gesture_blueprint(s, d, false);
     }
     d.last_px = p;
     if (pointer_moved) d.moves += 1;
@@ -391,10 +414,30 @@ bool chart_gesture_move(OverlayState& s, pw::Point p, bool pointer_moved) {
         s.controller.hover_since.reset();
     }
     gesture_step(s, d, p, pointer_moved);
+    apply_pointer_effects(s);
     // Present, then place the module toolbar: it hides while a drag runs.
     present_overlay(s);
     place_module_toolbar(s);
     return true;
+}
+
+void run_delayed_model_step(OverlayState& s) {
+    (void)pw::KillWindowTimer(s.hwnd, kResizeRelayoutTimer);
+    GestureSession& d = gesture_session();
+    if (d.phase != GesturePhase::Resizing || !s.model || s.model->chart_ref != d.chart_ref) return;
+    resize_gesture_blueprint(s, d, true);
+    apply_pointer_effects(s);
+    present_overlay(s);
+    place_module_toolbar(s);
+}
+
+Json chart_gesture_relayouts_json() {
+    const GestureSession& d = gesture_session();
+    if (d.phase != GesturePhase::Resizing) return nullptr;
+    return Json{{"layouts", d.relayouts.layouts},
+                {"last_layout_ms", ov::snapshot_number(d.relayouts.last_layout_ms)},
+                {"max_layout_ms", ov::snapshot_number(d.relayouts.max_layout_ms)},
+                {"pending", d.relayouts.pending}};
 }
 
 bool finish_chart_gesture(pw::Point p) {
@@ -413,7 +456,7 @@ bool finish_chart_gesture(pw::Point p) {
     // few passes at most.
     if (d.tracks_plot && !(d.plot_to == d.plot_from))
         for (int pass = 0; pass < 4; ++pass) {
-            resize_gesture_blueprint(d);
+            relayout_gesture_blueprint(d);
             if (!track_gesture_plot(d)) break;
             d.settles += 1;
         }

@@ -38,6 +38,12 @@ bool chart_gesture_move(OverlayState& state, platform::window::Point screen, boo
 // undo entry (outside the state cell). True when one was running.
 bool finish_chart_gesture(platform::window::Point screen);
 void cancel_chart_gesture();
+// Timer 5: a resize preview's relayout the budget postponed runs now (the
+// timer is killed first); a late call without a resize does nothing.
+void run_delayed_model_step(OverlayState& state);
+// The running resize's preview relayouts ({layouts, last_layout_ms,
+// max_layout_ms, pending}); null when no resize runs.
+Json chart_gesture_relayouts_json();
 // The resize cursor over a frame or plot grip of the selected chart.
 std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& state, platform::window::Point screen);
 // The moved or resized frame (dashed) and the snap guides; the plot box's

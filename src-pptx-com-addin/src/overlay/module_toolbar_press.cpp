@@ -273,9 +273,18 @@ void apply_module_toolbar_press() {
                                     prepared->command);
 }
 
+namespace {
+ModuleToolbarPointerKeys& toolbar_pointer_keys() {
+    thread_local ModuleToolbarPointerKeys keys;
+    return keys;
+}
+}  // namespace
+
 void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, pw::Rect>> boxes) {
     press_state().boxes = std::move(boxes);
 }
+
+void set_module_toolbar_pointer_keys(ModuleToolbarPointerKeys keys) { toolbar_pointer_keys() = std::move(keys); }
 
 Json module_toolbar_press_report() {
     const ToolbarPressState& ps = press_state();
@@ -289,10 +298,16 @@ Json module_toolbar_press_report() {
                       {"highlighted", ps.open->highlighted ? Json(*ps.open->highlighted) : Json(nullptr)}};
     Json text_field = nullptr;
     if (ps.typing) text_field = Json{{"control", ps.typing->control}, {"text", ps.typing->text}};
+    const ModuleToolbarPointerKeys& keys = toolbar_pointer_keys();
+    auto id_or_null = [](const std::optional<std::string>& id) { return id ? Json(*id) : Json(nullptr); };
     return Json{{"controls_px", std::move(boxes)},
                 {"choice", std::move(choice)},
                 {"text_field", std::move(text_field)},
-                {"last_press", ps.last_press}};
+                {"last_press", ps.last_press},
+                {"hovered", id_or_null(keys.hovered)},
+                {"pressed", id_or_null(keys.pressed)},
+                {"keyboard_focus", id_or_null(keys.focused)},
+                {"focus_end", keys.focus_end}};
 }
 
 void reset_module_toolbar_press() { press_state() = ToolbarPressState{}; }

@@ -54,10 +54,22 @@ bool write_module_toolbar_edit(const std::string& chart_ref, const std::string& 
 // last shown (empty when hidden).
 void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, platform::window::Rect>> boxes);
 
+// What the toolbar window shows of the pointer and the keys: the control
+// under the pointer, the one pressed, the one holding the keyboard focus
+// (ids; none when none) and why keyboard navigation last ended ("press",
+// "sys_key", "foreground", "alt", "key", "quit", "get_message"; empty
+// before it first ended).
+struct ModuleToolbarPointerKeys {
+    std::optional<std::string> hovered, pressed, focused;
+    std::string focus_end;
+};
+void set_module_toolbar_pointer_keys(ModuleToolbarPointerKeys keys);
+
 // {"controls_px", "choice" (null or {"control", "options", "highlighted"}),
 //  "text_field" (null or {"control", "text"}),
 //  "last_press" (null or {"control", "option", "writes", "error"}, with
-//  "typed" after a text field: the text, or null when it was dropped)}.
+//  "typed" after a text field: the text, or null when it was dropped),
+//  "hovered", "pressed", "keyboard_focus", "focus_end"}.
 Json module_toolbar_press_report();
 // Forgets open lists and fields, a waiting press and the last one (the
 // overlay is going away).

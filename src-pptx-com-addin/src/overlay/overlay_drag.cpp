@@ -1,4 +1,5 @@
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/pointer_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,9 @@ struct DragSession {
     std::optional<ov::ShadedRegionDrag> region;
     ov::OverlayPoint last_px;  // the pointer (screen pixels)
     std::uint32_t frames = 0;  // pointer moves of the running drag
+    std::vector<OverlayDragFrame> samples;  // the effect step's samples of its path
+    // The drag is stepped by the arrow keys (no capture; timer 4 ends it).
+    bool keyboard = false;
     // A double press on a docked spacing handle: the writes that put the
     // gap back to automatic, committed at the release.
     std::vector<DocumentWrite> spacing_reset;
@@ -135,6 +139,8 @@ void mark_spacing_hint_seen() {
 }
 
 thread_local std::optional<OverlayDragReport> last_report;
+// The gap handle the spacing hint stood under at the last paint.
+thread_local std::optional<ov::SpacingTarget> hint_painted;
 
 double ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
 
@@ -372,6 +378,7 @@ bool region_move(OverlayState& s, pw::Point p) {
 }  // namespace
 
 bool overlay_drag_press(OverlayState& s, pw::Point p) {
+    (void)end_keyboard_overlay_drag(s);  // its steps are written before the press acts
     clear_session();
     if (!s.model || !s.model->selected || !s.model->model) return false;
     const ShownChart& shown = *s.model;
@@ -422,7 +429,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
 bool overlay_drag_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
     if (d.region_pressed && d.model && s.model) return region_move(s, p);
-    if (!d.pressed || !d.model || !s.model) return false;
+    if (!d.pressed || !d.model || !s.model || d.keyboard) return false;  // the keys step a keyboard drag
     const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y, ov::platform_gesture_rules());
     if (ev == ov::GestureEvent::DragStart && !d.spacing_double) {
         d.drag = ov::begin_drag(*d.model, *d.pressed, d.press_x, d.press_y);
@@ -442,6 +449,8 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
         auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
         if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
     }
+    s.effects.drag_sample = OverlayDragSample{p.x, p.y, pw::GetMessageTime(), ov::drag_handle_current_value(*d.drag)};
+    apply_pointer_effects(s);
     // Present, then place the module toolbar: it hides while a drag runs.
     present_overlay(s);
     place_module_toolbar(s);
@@ -450,11 +459,12 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
 
 bool finish_overlay_drag(pw::Point p) {
     DragSession& d = session();
-    if (!d.pressed && !d.region_pressed) return false;
+    if ((!d.pressed && !d.region_pressed) || d.keyboard) return false;
     ov::gesture_release(d.gesture, p.x, p.y, pw::message_clock_now_ms());
     std::optional<ov::HandleDrag> drag = std::move(d.drag);
     std::optional<ov::ShadedRegionDrag> region = std::move(d.region);
     std::vector<DocumentWrite> spacing_reset = std::move(d.spacing_reset);
+    std::vector<OverlayDragFrame> samples = std::move(d.samples);
     const std::shared_ptr<const ov::OverlayModel> pressed_model = d.model;
     const std::string chart_ref = d.chart_ref;
     clear_session();
@@ -491,6 +501,7 @@ bool finish_overlay_drag(pw::Point p) {
                                                         ov::drag_handle_start_value(*drag),
                                                         ov::drag_handle_current_value(*drag), false, {}}
                                     : OverlayDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
+    report.frames = std::move(samples);
     std::vector<DocumentWrite> writes = drag ? ov::drag_handle_writes(*drag) : std::move(spacing_reset);
     // Static names: the commit report keeps a view of it.
     const std::string_view kind = drag ? ov::drag_handle_kind_name(*drag) : std::string_view("docked_spacing_reset");
@@ -529,7 +540,7 @@ void cancel_overlay_drag() {
 }
 
 std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Point p) {
-    std::optional<ov::HandleTarget> target = session().pressed;
+    std::optional<ov::HandleTarget> target = session().keyboard ? std::nullopt : session().pressed;
     if (!target) {
         if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
         const double scale = ui_scale(*s.model);
@@ -547,40 +558,99 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
 
 std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bool large_step) {
     if (!pressed_spacing) return std::nullopt;
+    DragSession& d = session();
+    const bool keyboard_open = d.keyboard && d.drag.has_value();
     // The pressed gap's element must still be selected (Escape drops it).
     const bool still_selected = s.selection && s.model && s.selection->chart_ref == s.model->chart_ref &&
                                 s.selection->element == pressed_spacing->first;
-    if (!s.model || !s.model->model || !s.model->selected || !s.visible || session().drag || !still_selected) {
+    if (!s.model || !s.model->model || !s.model->selected || !s.visible || (d.drag && !keyboard_open) ||
+        !still_selected) {
         pressed_spacing.reset();
         return std::nullopt;
     }
-    const ov::OverlayModel& model = *s.model->model;
-    std::optional<ov::HandleTarget> target;
-    for (ov::HandleTarget& t : ov::spacing_handles_for_selection(model, {pressed_spacing->first}))
-        if (std::get<ov::SpacingTarget>(t).side == pressed_spacing->second) target = std::move(t);
-    if (!target) {
-        pressed_spacing.reset();
-        return std::nullopt;
+    if (!keyboard_open) {
+        const ov::OverlayModel& model = *s.model->model;
+        std::optional<ov::HandleTarget> target;
+        for (ov::HandleTarget& t : ov::spacing_handles_for_selection(model, {pressed_spacing->first}))
+            if (std::get<ov::SpacingTarget>(t).side == pressed_spacing->second) target = std::move(t);
+        if (!target) {
+            pressed_spacing.reset();
+            return std::nullopt;
+        }
+        // Up and down step a top or bottom gap, left and right a side one.
+        const bool across = std::get<ov::SpacingTarget>(*target).across;
+        if ((key == vk::up || key == vk::down) != across) return true;
+        const ov::OverlayPoint at = ov::slide_pt_to_chart_px(model, ov::target_anchor_point(*target));
+        std::optional<ov::HandleDrag> drag = ov::begin_drag(model, *target, at.x, at.y);
+        if (!drag) return true;
+        clear_session();
+        d.drag = std::move(drag);
+        d.pressed = std::move(target);
+        d.model = s.model->model;
+        d.chart_ref = s.model->chart_ref;
+        d.keyboard = true;
     }
-    const auto& spacing = std::get<ov::SpacingTarget>(*target);
-    // Up and down step a top or bottom gap, left and right a side one.
-    const bool vertical_key = key == vk::up || key == vk::down;
-    if (vertical_key != spacing.across) return true;
+    const auto& spacing = std::get<ov::SpacingTarget>(*d.pressed);
+    if ((key == vk::up || key == vk::down) != spacing.across) return true;
     const std::int32_t toward = key == vk::up || key == vk::left ? -1 : 1;
-    const ov::OverlayPoint at = ov::slide_pt_to_chart_px(model, spacing.at);
-    std::optional<ov::HandleDrag> drag = ov::begin_drag(model, *target, at.x, at.y);
-    if (!drag) return true;
-    const auto& state = std::get<ov::DockedSpacingHandleDrag>(drag->state);
+    const auto& state = std::get<ov::DockedSpacingHandleDrag>(d.drag->state);
     const std::int32_t steps = state.spacing.direction * toward * (large_step ? 4 : 1);
-    if (!ov::nudge_handle_drag(*drag, steps)) return true;
-    const std::vector<DocumentWrite> writes = ov::drag_handle_writes(*drag);
-    if (writes.empty()) return true;
+    if (ov::nudge_handle_drag(*d.drag, steps)) {
+        const Json preview = ov::apply_drag_writes_to_document(*d.drag, d.model->document);
+        auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
+        if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
+    }
+    // Each step puts the drag's end 600 ms after it.
+    s.effects.timers.push_back({kKeyboardDragTimer, true, kKeyboardDragEndMs});
+    apply_pointer_effects(s);
+    present_overlay(s);
+    place_module_toolbar(s);
+    return true;
+}
+
+bool end_keyboard_overlay_drag(OverlayState& s) {
+    DragSession& d = session();
+    if (!d.keyboard || !d.drag) return false;
+    const std::vector<DocumentWrite> writes = ov::drag_handle_writes(*d.drag);
+    const std::string element = std::get<ov::SpacingTarget>(*d.pressed).element_id;
+    const std::string chart_ref = d.chart_ref;
+    clear_session();
+    s.effects.timers.push_back({kKeyboardDragTimer, false, 0});
+    apply_pointer_effects(s);
+    if (writes.empty()) return true;  // stepped there and back
     std::vector<EditCommand> children;
     for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
-    s.pending_delete = PendingDelete{s.model->chart_ref, make_composite_command(std::move(children)),
-                                     {spacing.element_id}, pw::message_clock_now_ms(), "docked_spacing_nudge"};
+    s.pending_delete = PendingDelete{chart_ref, make_composite_command(std::move(children)), {element},
+                                     pw::message_clock_now_ms(), "docked_spacing_nudge"};
     pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
     return true;
+}
+
+// The drags keep the hint's marker; the platform's operation is theirs.
+void ComOverlayPlatform::mark_spacing_hint_seen() { ::kg::addin::mark_spacing_hint_seen(); }
+
+void append_overlay_drag_sample(const OverlayDragSample& sample, double painted_ms) {
+    DragSession& d = session();
+    if (!d.drag || d.samples.size() >= kDragSampleLimit) return;
+    d.samples.push_back({sample.x, sample.y, sample.value, sample.input_ms, painted_ms});
+}
+
+Json spacing_hint_json() {
+    const std::optional<ov::SpacingHintState>& hint = spacing_hint_cell();
+    std::error_code ec;
+    const auto marker = spacing_hint_marker_path();
+    const bool seen = (hint && hint->once_done) || (marker && std::filesystem::exists(*marker, ec));
+    return Json{{"seen", seen}, {"shown_for", !seen && hint_painted ? Json(hint_painted->element_id) : Json(nullptr)}};
+}
+
+Json active_pill_json() {
+    const DragSession& d = session();
+    if (d.drag && d.pressed)
+        if (const auto* spacing = std::get_if<ov::SpacingTarget>(&*d.pressed))
+            return Json{{"element", spacing->element_id}, {"side", spacing->side}};
+    if (hint_painted && !(spacing_hint_cell() && spacing_hint_cell()->once_done))
+        return Json{{"element", hint_painted->element_id}, {"side", hint_painted->side}};
+    return nullptr;
 }
 
 bool overlay_drag_running() { return session().drag.has_value() || session().region.has_value(); }
@@ -605,6 +675,7 @@ void reset_overlay_drag() {
     clear_session();
     last_report.reset();
     spacing_hint_cell().reset();
+    hint_painted.reset();
 }
 
 std::optional<std::filesystem::path> spacing_hint_marker_path() {
@@ -614,6 +685,7 @@ std::optional<std::filesystem::path> spacing_hint_marker_path() {
 }
 
 void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
+    hint_painted.reset();
     if (!s.model || !s.model->selected || !s.model->model || !s.other_charts.empty()) return;
     const ShownChart& shown = *s.model;
     const DragSession& d = session();
@@ -638,6 +710,7 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         const std::vector<ov::HandleTarget> targets = shown_targets(s);
         const ov::SpacingHintStep hint = ov::spacing_hint_step(spacing_hint(), targets, false);
         if (hint.mark_seen) mark_spacing_hint_seen();
+        hint_painted = hint.shown;
         for (const ov::HandleTarget& t : targets) {
             if (const auto* spacing = std::get_if<ov::SpacingTarget>(&t)) {
                 add_spacing_band(out, view, spacing->band, scale);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "platform/window/windows.h"
@@ -44,6 +45,25 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& state, plat
 // handle is pressed.
 std::optional<bool> nudge_pressed_spacing(OverlayState& state, std::uint32_t key, bool large_step);
 
+// The gap handle's keyboard drag: the arrow keys step the pressed gap as a
+// drag that takes no capture and stays open between keys; each step asks
+// for timer 4 again (600 ms), and the timer ends the drag: its writes go to
+// the chart as one change (the same road as a key's edit, +4). True when a
+// keyboard drag was open. A press or Escape ends it first.
+bool end_keyboard_overlay_drag(OverlayState& state);
+inline constexpr std::uint32_t kKeyboardDragEndMs = 600;
+
+// One recorded frame of a handle drag's path.
+struct OverlayDragFrame {
+    std::int32_t x = 0, y = 0;  // the pointer, screen pixels
+    double value = 0;           // the handle value at that frame
+    double input_ms = 0, painted_ms = 0;
+};
+// The effect step's drag sample: kept with a running handle drag while it
+// holds fewer than `kDragSampleLimit`; later ones are dropped.
+inline constexpr std::size_t kDragSampleLimit = 512;
+void append_overlay_drag_sample(const OverlayDragSample& sample, double painted_ms);
+
 // What the last finished drag did, for tests and the state snapshot.
 struct OverlayDragReport {
     std::string kind;  // "axis_bounds", "level_line", ...
@@ -51,6 +71,7 @@ struct OverlayDragReport {
     bool committed = false;
     std::string error;  // the edit road's message when the commit failed
     Json commit = nullptr;  // the commit report (`commit_report_json`), null when nothing was written
+    std::vector<OverlayDragFrame> frames = {};  // the drag's path
 };
 std::optional<OverlayDragReport> last_overlay_drag();
 // The running handle drag for the snapshot: {kind, column, start, value,
@@ -58,6 +79,12 @@ std::optional<OverlayDragReport> last_overlay_drag();
 Json running_overlay_drag_json();
 // Forgets the running drag and the last report (the overlay is going away).
 void reset_overlay_drag();
+// The once-only spacing hint for the snapshot: {seen, shown_for} (the gap
+// handle's element it stands under at the last paint; null when none or
+// once seen); and the pill beside a gap handle ({element, side}: the hint
+// or a running gap drag's readout), null when none.
+Json spacing_hint_json();
+Json active_pill_json();
 // The marker file whose presence says the docked-spacing hint has been
 // seen: pptx/spacing-hint-seen in the add-in's home folder; none without one.
 std::optional<std::filesystem::path> spacing_hint_marker_path();

@@ -77,6 +77,8 @@ Result<void> ComOverlayHost::duplicate_charts_by(const std::vector<std::int64_t>
 
 double ComOverlayHost::now_ms() { return platform::window::message_clock_now_ms(); }
 
+double ComOverlayPlatform::now_ms() { return platform::window::message_clock_now_ms(); }
+
 void ComOverlayHost::log_warning(std::string_view line) { write_log("WARN", line); }
 
 Result<Json> ComOverlayHost::chart_document(const std::string& chart_ref) {

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/overlay/slide_interfaces.h"
 
 namespace kg::addin {
 
@@ -42,5 +43,13 @@ private:
     std::vector<Listed> listed_;
 };
 
+
+// The overlay's platform on this machine: the message clock and the
+// add-in's home folder.
+class ComOverlayPlatform final : public OverlayPlatform {
+public:
+    double now_ms() override;
+    void mark_spacing_hint_seen() override;
+};
 
 }  // namespace kg::addin

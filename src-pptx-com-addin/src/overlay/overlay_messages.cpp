@@ -227,6 +227,8 @@ bool ctrl_a_in_slide_pane() {
     return false;
 }
 
+void reset_overlay_press_mark() { overlay_last_press().reset(); }
+
 bool overlay_message_sender_allowed(std::uint32_t msg, pw::Sender sender) {
     if (sender.process_id != pw::GetCurrentProcessId()) return false;
     if (sender.thread_id == pw::GetCurrentThreadId()) return true;
@@ -316,6 +318,16 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             }
             if (w == kTextEditTimer) {
                 text_edit_tick();
+                return pw::LResult(0);
+            }
+            if (w == kKeyboardDragTimer) {
+                // 600 ms after the arrow keys' last step: the gap's drag ends.
+                (void)pw::KillWindowTimer(overlay_hwnd(), kKeyboardDragTimer);
+                with_overlay_state([](OverlayState& s) { (void)end_keyboard_overlay_drag(s); });
+                return pw::LResult(0);
+            }
+            if (w == kResizeRelayoutTimer) {
+                with_overlay_state([](OverlayState& s) { run_delayed_model_step(s); });
                 return pw::LResult(0);
             }
             if (w == kRevealTimer) {

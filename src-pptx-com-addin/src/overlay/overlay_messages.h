@@ -31,6 +31,10 @@ void select_clicked_element(OverlayState& s, const overlay::OverlayElement* hit)
 // goes to the host and leaves no mark.
 bool ctrl_a_in_slide_pane();
 
+// Forgets the last press on the overlay (the overlay is going away): a
+// press on a later overlay is never the second of a double-click.
+void reset_overlay_press_mark();
+
 // Whether a private message from that sender is taken.
 bool overlay_message_sender_allowed(std::uint32_t msg, platform::window::Sender sender);
 

@@ -11,7 +11,9 @@
 //   +13 gap press (press_between_parts) +14 Excel watch          +15 text caret
 //   +16 context-menu choice +17 module-toolbar press
 //   +40 text toolbar command
-// Timers of the window: 1 frame (16 ms), 2 watch (200 ms), 3 reveal (360 ms).
+// Timers of the window: 1 frame (16 ms), 2 watch (200 ms), 3 reveal (360 ms),
+// 4 keyboard drag end (600 ms after its last step), 5 a postponed resize
+// relayout (12 or 90 ms), 6 text edit tick (100 ms).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,7 @@ inline constexpr std::uint32_t kOverlayTextEditEnd = platform::window::WM_APP + 
 inline constexpr std::uint32_t kOverlayGapPress = platform::window::WM_APP + 13;
 inline constexpr std::uint32_t kOverlayExcelWatch = platform::window::WM_APP + 14;
 inline constexpr std::uintptr_t kFrameTimer = 1, kWatchTimer = 2, kRevealTimer = 3;
+inline constexpr std::uintptr_t kKeyboardDragTimer = 4, kResizeRelayoutTimer = 5;
 inline constexpr char kOverlayClass[] = "KorvagraphOverlay";
 
 // A chart's frame drawn beside the shown one while several are selected.
@@ -176,6 +179,24 @@ struct ConvertTooltip {
     platform::window::Point at;
 };
 
+// What a pointer or key step asked of the overlay window, carried out by
+// `apply_pointer_effects` right after the step: timers to set or kill, in
+// order, and a sample of the running handle drag's path.
+struct OverlayTimerRequest {
+    std::uintptr_t id = 0;
+    bool start = true;  // false: kill
+    std::uint32_t period_ms = 0;
+};
+struct OverlayDragSample {
+    std::int32_t x = 0, y = 0;  // the pointer, screen pixels
+    double input_ms = 0;        // when the pointer input arrived
+    double value = 0;           // the handle value at that point
+};
+struct OverlayEffects {
+    std::vector<OverlayTimerRequest> timers;
+    std::optional<OverlayDragSample> drag_sample;
+};
+
 struct OverlayState {
     // Platform.
     ComPtr<IDispatch> application;
@@ -223,6 +244,8 @@ struct OverlayState {
     Json last_delete, last_key;
     ConvertBadge tc_button;
     ConvertTooltip convert_tooltip;
+    // Requests of the last step, taken by `apply_pointer_effects`.
+    OverlayEffects effects;
     // The Excel marker as last presented (its label's screen rectangle and
     // chart) and a press on it waiting for its release.
     std::optional<ExcelMarker> excel_marker;

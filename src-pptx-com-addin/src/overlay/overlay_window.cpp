@@ -152,12 +152,15 @@ void destroy_overlay() {
     reset_chart_gesture();
     reset_chart_menu();
     reset_module_toolbar_press();
+    reset_overlay_press_mark();
     for (pw::HookHandle h : state->hooks) pw::UnhookWindowsHook(h);
     for (pw::HookHandle h : state->win_event_hooks) pw::UnhookWinEvent(h);
     if (state->events_connection) disconnect_application_events(*state->events_connection);
     pw::KillWindowTimer(state->hwnd, kFrameTimer);
     pw::KillWindowTimer(state->hwnd, kWatchTimer);
     pw::KillWindowTimer(state->hwnd, kRevealTimer);
+    pw::KillWindowTimer(state->hwnd, kKeyboardDragTimer);
+    pw::KillWindowTimer(state->hwnd, kResizeRelayoutTimer);
     destroy_convert_tooltip(*state);
     pw::DestroyWindow(state->hwnd);
     set_overlay_hwnd(0);

@@ -271,10 +271,8 @@ Json overlay_json(const OverlayState& s) {
            {"chart_selected", false},
            {"shown_chart", nullptr},
            {"direct_label_side_button", nullptr},
-           // The once-only hint beside a docked gap's handle and the pills
-           // beside handles are not shown by this version: never seen, none up.
-           {"spacing_hint", Json{{"seen", false}, {"shown_for", nullptr}}},
-           {"active_pill", nullptr},
+           {"spacing_hint", spacing_hint_json()},
+           {"active_pill", active_pill_json()},
            {"blueprint", nullptr},
            {"other_charts", Json::array()}};
     Json selected = Json::array();
@@ -312,6 +310,10 @@ Json overlay_json(const OverlayState& s) {
                               {"elements", m.elements.size()},
                               {"paints", s.paints},
                               {"plot_scene_pt", std::move(plot)}};
+        // A corner resize lays its preview out again within a budget.
+        const Json relayouts = chart_gesture_relayouts_json();
+        if (relayouts.is_object())
+            for (auto it = relayouts.begin(); it != relayouts.end(); ++it) o["blueprint"][it.key()] = it.value();
     }
     if (shown.model && shown.model->primary_axis_handles)
         o["value_axis"] = axis_record_json(*shown.model, *shown.model->primary_axis_handles, false);
@@ -365,6 +367,19 @@ Json resize_handle_records(const OverlayState& s, bool sides) {
     return out;
 }
 
+// The recorded frames of a handle drag's path.
+Json drag_frames_json(const std::vector<OverlayDragFrame>& frames) {
+    Json out = Json::array();
+    for (const OverlayDragFrame& f : frames)
+        out.push_back(Json{{"x", f.x},
+                           {"y", f.y},
+                           {"value", overlay::snapshot_number(f.value)},
+                           {"padding", overlay::snapshot_number(f.value)},
+                           {"input_ms", overlay::snapshot_number(f.input_ms)},
+                           {"painted_ms", overlay::snapshot_number(f.painted_ms)}});
+    return out;
+}
+
 // The last finished handle drag; a drag whose commit failed is not
 // cancelled (its error stays in the log and the commit record).
 Json last_drag_json() {
@@ -377,6 +392,7 @@ Json last_drag_json() {
                 {"start_padding", gap ? overlay::snapshot_number(r->start) : Json(nullptr)},
                 {"end_padding", gap ? overlay::snapshot_number(r->end) : Json(nullptr)},
                 {"cancelled", !r->committed && r->error.empty()},
+                {"frames", drag_frames_json(r->frames)},
                 {"last_commit", r->commit}};
 }
 

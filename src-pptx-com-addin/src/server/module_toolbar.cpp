@@ -7,7 +7,12 @@
 #include <string>
 
 #include "platform/window/windows.h"
+#include "platform/window/message_loop.h"
+#include "platform/window/uia.h"
+#include "src-pptx-com-addin/excel-link/excel_automation.h"
+#include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
@@ -22,6 +27,16 @@ namespace pw = platform::window;
 namespace {
 
 constexpr const char* kToolbarClass = "KorvagraphToolbar";
+// F6 on the shown toolbar: the toolbar takes the keys (keyboard mode).
+constexpr std::uint32_t kEnterKeyboardMode = pw::WM_APP + 76;
+// While it runs, a timer watches that PowerPoint keeps the foreground.
+constexpr std::uintptr_t kToolbarNavTimer = 1217;
+constexpr std::uint32_t kToolbarNavTimerMs = 150;
+constexpr std::uint32_t kToolbarVkTab = 0x09, kToolbarVkEnter = 0x0D, kToolbarVkSpace = 0x20, kToolbarVkEnd = 0x23,
+                        kToolbarVkHome = 0x24, kToolbarVkLeft = 0x25, kToolbarVkRight = 0x27, kToolbarVkDown = 0x28,
+                        kToolbarVkF6 = 0x75;
+constexpr std::uint32_t kToolbarSysKeyDown = 0x0104, kToolbarSysKeyUp = 0x0105, kToolbarSysChar = 0x0106;
+constexpr std::uint32_t kToolbarMButtonDown = 0x0207, kToolbarNcLDown = 0x00A1, kToolbarNcRDown = 0x00A4;
 
 // What was shown last: the window repaints only when it changes.
 struct Shown {
@@ -49,6 +64,16 @@ struct ToolbarWindow {
     pw::Hwnd hwnd = 0;
     std::unique_ptr<kit::ModuleToolbarPainter> painter;
     std::optional<Shown> shown;
+    // What the shown frame was painted from and where it stands, for a
+    // repaint of the pointer's or the keys' marks alone.
+    std::vector<toolbar::ToolbarControlGroup> groups;
+    pw::Rect rect{};
+    // The control under the pointer, the one pressed, and the one holding
+    // the keyboard focus (set while keyboard navigation runs), by index of
+    // `controls`; why navigation last ended.
+    std::optional<std::size_t> hovered, pressed, focused;
+    std::string focus_end;
+    pw::HookHandle f6_hook = 0;
     // What a press hits: each control's id and its box in screen pixels
     // (none for the stand-in chart-level toolbar, which edits nothing).
     std::vector<std::pair<std::string, pw::Rect>> controls;
@@ -60,12 +85,53 @@ ToolbarWindow& toolbar_window() {
     return w;
 }
 
+// The pointer's and the keys' marks as the overlay-state snapshot reports them.
+void report_marks(const ToolbarWindow& w) {
+    auto id_of = [&](const std::optional<std::size_t>& k) -> std::optional<std::string> {
+        if (!k || *k >= w.controls.size()) return std::nullopt;
+        return w.controls[*k].first;
+    };
+    set_module_toolbar_pointer_keys({id_of(w.hovered), id_of(w.pressed), id_of(w.focused), w.focus_end});
+}
+
 void hide(ToolbarWindow& w) {
     if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
     w.shown.reset();
     w.controls.clear();
     w.body.reset();
+    w.hovered.reset();
+    w.pressed.reset();
+    // A running keyboard navigation ends at its next turn.
+    if (w.focused) w.focus_end = "hidden";
+    w.focused.reset();
     set_module_toolbar_control_boxes({});
+    report_marks(w);
+}
+
+// The shown frame painted again with the current marks, in place.
+void repaint(ToolbarWindow& w) {
+    report_marks(w);
+    if (!w.hwnd || !w.painter || !w.shown) return;
+    auto frame = w.painter->paint(w.groups, w.shown->chart_type, w.shown->scale, w.hovered, w.focused);
+    if (!frame) return;
+    (void)pw::UpdateLayeredWindow(w.hwnd, w.rect, pw::LayeredFrame{frame->width, frame->height, std::move(frame->pixels)});
+}
+
+std::optional<std::size_t> control_index_at(const ToolbarWindow& w, pw::Point p) {
+    for (std::size_t k = 0; k < w.controls.size(); ++k) {
+        const pw::Rect& box = w.controls[k].second;
+        if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom) return k;
+    }
+    return std::nullopt;
+}
+
+// The pointer over the toolbar (none: it left): the control under it is
+// drawn hovered.
+void pointer_over(ToolbarWindow& w, std::optional<pw::Point> screen) {
+    const std::optional<std::size_t> now = screen ? control_index_at(w, *screen) : std::nullopt;
+    if (now == w.hovered) return;
+    w.hovered = now;
+    repaint(w);
 }
 
 // The controls' boxes of a frame shown at `rect`, in screen pixels.
@@ -90,6 +156,7 @@ std::vector<std::pair<std::string, pw::Rect>> control_boxes(const kit::ModuleToo
 // around it let presses through to the host), and nothing before the
 // toolbar was laid out; the window never takes the activation.
 std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l);
+void run_module_toolbar_loop(pw::Hwnd hwnd);
 
 pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
     if (msg == pw::WM_MOUSEACTIVATE) return pw::MA_NOACTIVATE;
@@ -117,18 +184,48 @@ std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t m
             l > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(l - 1)) : std::nullopt;
         return run_toolbar_item_command(static_cast<std::size_t>(w_param), option) ? 1 : 0;
     }
-    if (msg != pw::WM_LBUTTONDOWN) return std::nullopt;
-    const ToolbarWindow& w = toolbar_window();
+    if (msg == kEnterKeyboardMode) {
+        run_module_toolbar_loop(hwnd);
+        return pw::LResult(0);
+    }
+    if (msg == pw::WM_GETOBJECT) {
+        if (std::int32_t(l) != pw::UiaRootObjectId) return std::nullopt;
+        return pw::UiaReturnRawElementProvider(hwnd, w_param, l, make_kit_root_provider(hwnd));
+    }
+    ToolbarWindow& w = toolbar_window();
+    if (msg == pw::WM_MOUSELEAVE) {
+        pointer_over(w, std::nullopt);
+        return pw::LResult(0);
+    }
+    if (msg == pw::WM_CAPTURECHANGED) {
+        if (w.pressed) {
+            w.pressed.reset();
+            repaint(w);
+        }
+        return pw::LResult(0);
+    }
+    if (msg != pw::WM_LBUTTONDOWN && msg != pw::WM_LBUTTONUP && msg != pw::WM_MOUSEMOVE) return std::nullopt;
     const pw::Point client = pw::UnpackPoint(l);
     const std::optional<pw::Rect> at = pw::GetWindowRect(hwnd);
     if (!at) return pw::LResult(0);
     const pw::Point p{client.x + at->left, client.y + at->top};
-    for (const auto& [id, box] : w.controls)
-        if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom) {
-            const std::string pressed = id;
-            press_module_toolbar_control(pressed);
-            break;
+    if (msg == pw::WM_MOUSEMOVE) {
+        pointer_over(w, p);
+        return pw::LResult(0);
+    }
+    if (msg == pw::WM_LBUTTONUP) {
+        if (w.pressed) {
+            w.pressed.reset();
+            repaint(w);
         }
+        return pw::LResult(0);
+    }
+    if (const auto k = control_index_at(w, p)) {
+        w.pressed = k;
+        report_marks(w);
+        const std::string pressed = w.controls[*k].first;
+        press_module_toolbar_control(pressed);
+    }
     return pw::LResult(0);
 }
 
@@ -152,7 +249,9 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
                          request.anchor_px.right, std::max(request.anchor_px.bottom, request.frame_px.bottom)};
     const Shown now{chart_type_of(model.get()), request.element, scale, clear, controls_signature(request)};
     if (w.shown == now) return;
-    auto frame = w.painter->paint(request.groups, now.chart_type, scale);
+    // A new toolbar: the pointer's mark is taken again at its next move.
+    if (!w.shown || w.shown->controls != now.controls) w.hovered.reset();
+    auto frame = w.painter->paint(request.groups, now.chart_type, scale, w.hovered, w.focused);
     if (!frame) {
         write_log("WARN", "module toolbar: the toolbar could not be painted");
         return hide(w);
@@ -180,11 +279,183 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     }
     pw::ShowWindow(w.hwnd, true);
     w.shown = now;
+    w.groups = request.groups;
+    w.rect = rect;
     w.controls = control_boxes(*frame, rect);
+    report_marks(w);
     const std::int32_t body_left = rect.left + margin, body_top = rect.top + margin;
     w.body = pw::Rect{body_left, body_top, body_left + std::int32_t(std::ceil(frame->layout.width)),
                       body_top + std::int32_t(std::ceil(frame->layout.height))};
     set_module_toolbar_control_boxes(w.controls);
+}
+
+// Which controls take the keyboard focus: every control of an element's
+// toolbar (the stand-in chart-level toolbar has none to act on).
+std::vector<bool> toolbar_focusable(const ToolbarWindow& w) { return std::vector<bool>(w.controls.size(), true); }
+
+// A control whose press opens a list of choices (its label ends in "▾").
+bool toolbar_item_opens_popup(const ToolbarWindow& w, std::size_t k) {
+    if (k >= w.controls.size()) return false;
+    for (const auto& group : w.groups)
+        for (const auto& control : group.controls)
+            if (control.id == w.controls[k].first) return control.label.ends_with("\u25BE");
+    return false;
+}
+
+void toolbar_focus_to(ToolbarWindow& w, std::optional<std::size_t> focus) {
+    if (focus == w.focused) return;
+    w.focused = focus;
+    repaint(w);
+    if (w.focused) excel::raise_uia_focus_changed(std::uintptr_t(w.hwnd), std::int32_t(*w.focused));
+}
+
+pw::Hwnd toolbar_owner_root() {
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetClassName(h) == "PPTFrameClass") return pw::GetAncestorRoot(h);
+    return 0;
+}
+
+// A key of keyboard mode: an exit reason when it ends the mode.
+std::optional<std::string> toolbar_nav_key(ToolbarWindow& w, std::uint32_t key, bool shift) {
+    const std::vector<bool> focusable = toolbar_focusable(w);
+    switch (key) {
+        case kToolbarVkTab: toolbar_focus_to(w, kit::focus_step(focusable, w.focused, shift ? -1 : 1)); break;
+        case kToolbarVkRight: toolbar_focus_to(w, kit::focus_step(focusable, w.focused, 1)); break;
+        case kToolbarVkLeft: toolbar_focus_to(w, kit::focus_step(focusable, w.focused, -1)); break;
+        case kToolbarVkHome: toolbar_focus_to(w, kit::focus_step(focusable, std::nullopt, 1)); break;
+        case kToolbarVkEnd: toolbar_focus_to(w, kit::focus_step(focusable, std::nullopt, -1)); break;
+        case pw::VK_ESCAPE:
+        case kToolbarVkF6: return std::string("key");
+        case kToolbarVkDown:
+            if (!w.focused || !toolbar_item_opens_popup(w, *w.focused)) break;
+            [[fallthrough]];
+        case kToolbarVkEnter:
+        case kToolbarVkSpace: {
+            if (!w.focused || *w.focused >= w.controls.size()) break;
+            const std::size_t before = *w.focused;
+            const std::string id = w.controls[before].first;
+            // The command runs as a click does, outside the modal mark (its
+            // edit may open the add-in's own popups).
+            modal_popup_flag_tls() = false;
+            press_module_toolbar_control(id);
+            modal_popup_flag_tls() = true;
+            w.pressed.reset();
+            const std::size_t n = w.controls.size();
+            w.focused = w.shown && n > 0 ? std::optional<std::size_t>(std::min(before, n - 1)) : std::nullopt;
+            repaint(w);
+            break;
+        }
+        default: break;
+    }
+    return std::nullopt;
+}
+
+// Keyboard mode: a focus ring walks the toolbar's controls (Tab, arrows,
+// Home, End), Enter or Space carries out the focused one, and Escape, F6,
+// Alt, a press elsewhere, a system key or PowerPoint losing the foreground
+// end it. Every key of the thread reaches the toolbar through the kit's
+// keyboard hook while it runs; PowerPoint keeps the keyboard focus.
+void run_module_toolbar_loop(pw::Hwnd hwnd) {
+    ToolbarWindow& w = toolbar_window();
+    if (!w.shown || w.focused || hwnd != w.hwnd) return;
+    const pw::Hwnd root = toolbar_owner_root();
+    toolbar_focus_to(w, kit::focus_step(toolbar_focusable(w), std::nullopt, 1));
+    modal_popup_flag_tls() = true;
+    (void)pw::SetWindowTimer(hwnd, kToolbarNavTimer, kToolbarNavTimerMs);
+    const excel::KitKeyboardHook hook = excel::install_kit_keyboard_hook(hwnd);
+    std::optional<std::string> reason;
+    std::optional<pw::Msg> ending;  // a press or system key that still takes effect
+    while (w.focused && !reason) {
+        const std::optional<pw::Msg> m = pw::GetModalMessage();
+        if (!m) {
+            reason = "quit";  // the desktop has no more input for the loop
+            break;
+        }
+        const bool to_toolbar = m->hwnd == hwnd;
+        switch (m->message) {
+            case pw::WM_LBUTTONDOWN:
+            case pw::WM_RBUTTONDOWN:
+            case kToolbarMButtonDown:
+            case kToolbarNcLDown:
+            case kToolbarNcRDown:
+                if (to_toolbar) {
+                    (void)pw::DispatchMessage(*m);
+                } else {
+                    reason = "press";
+                    ending = m;
+                }
+                break;
+            case pw::WM_KEYDOWN: reason = toolbar_nav_key(w, std::uint32_t(m->wparam), pw::GetKeyState(pw::VK_SHIFT)); break;
+            case pw::WM_KEYUP:
+            case pw::WM_CHAR:
+            case kToolbarSysKeyUp:
+            case kToolbarSysChar: break;
+            case kToolbarSysKeyDown:
+                reason = "sys_key";
+                ending = m;
+                break;
+            case pw::WM_TIMER:
+                if (to_toolbar && m->wparam == kToolbarNavTimer) {
+                    const pw::Hwnd front = pw::GetForegroundWindow();
+                    if (!front || pw::GetAncestorRoot(front) != root) reason = "foreground";
+                } else {
+                    (void)pw::DispatchMessage(*m);
+                }
+                break;
+            case excel::kKitPopupKeyMessage:
+                if (!to_toolbar) break;
+                if (m->lparam & 2) reason = "alt";
+                else reason = toolbar_nav_key(w, std::uint32_t(m->wparam), (m->lparam & 1) != 0);
+                break;
+            default: (void)pw::DispatchMessage(*m); break;
+        }
+    }
+    if (reason) w.focus_end = *reason;
+    if (hook.installed) (void)pw::UnhookWindowsHook(hook.hook);
+    excel::kit_popup_hwnd_slot() = hook.previous_key_window;
+    (void)pw::KillWindowTimer(hwnd, kToolbarNavTimer);
+    modal_popup_flag_tls() = false;
+    w.focused.reset();
+    repaint(w);
+    if (ending) (void)pw::DispatchMessage(*ending);
+}
+
+// F6 while an element's toolbar is shown puts it in keyboard mode; with
+// Ctrl, Alt or Shift, while a popup of the add-in runs its loop, or with
+// the toolbar hidden or already in that mode, the key is PowerPoint's.
+pw::LResult module_toolbar_keyboard_hook(int code, pw::WParam vk, pw::LParam l) {
+    if (code != pw::HC_ACTION || vk != kToolbarVkF6 || (std::uint64_t(l) & 0x80000000u) != 0) return 0;
+    const auto taken = run_guarded(GuardArea::overlay, "module toolbar keyboard hook", [&] {
+        if (pw::GetKeyState(pw::VK_CONTROL) || pw::GetKeyState(pw::VK_MENU)) return false;
+        const ToolbarWindow& w = toolbar_window();
+        if (!w.hwnd || !w.shown || pw::GetKeyState(pw::VK_SHIFT) || w.focused || modal_popup_flag_tls()) return false;
+        (void)pw::PostMessage(w.hwnd, kEnterKeyboardMode, 0, 0);  // a failed post still takes the key
+        return true;
+    });
+    return taken.value_or(false) ? 1 : 0;
+}
+
+// What a screen reader sees of the toolbar: its controls by label, their
+// boxes, the pressed state of those that keep one, and the focus.
+AccessibilitySnapshot toolbar_accessibility() {
+    const ToolbarWindow& w = toolbar_window();
+    AccessibilitySnapshot out;
+    out.name = "Korvagraph toolbar";
+    out.control_type = pw::UIA_ToolBarControlTypeId;
+    out.focused = w.focused;
+    for (const auto& [id, box] : w.controls) {
+        AccessibilityNode node;
+        node.name = id;
+        node.rect = box;
+        for (const auto& group : w.groups)
+            for (const auto& control : group.controls)
+                if (control.id == id) {
+                    node.name = control.label;
+                    if (control.pressed) node.toggle = 1;
+                }
+        out.nodes.push_back(std::move(node));
+    }
+    return out;
 }
 
 }  // namespace
@@ -205,13 +476,19 @@ Result<void> install_module_toolbar() {
         return Error{"no_window", "the module toolbar window could not be created"};
     }
     set_module_toolbar_sink(follow_request);
+    register_accessibility_source(w.hwnd, toolbar_accessibility);
+    w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
     return {};
 }
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
     ToolbarWindow& w = toolbar_window();
-    if (w.hwnd) pw::DestroyWindow(w.hwnd);
+    if (w.f6_hook) (void)pw::UnhookWindowsHook(w.f6_hook);
+    if (w.hwnd) {
+        register_accessibility_source(w.hwnd, {});
+        pw::DestroyWindow(w.hwnd);
+    }
     w = ToolbarWindow{};
 }
 

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -101,6 +105,50 @@ TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEn
     EXPECT_FALSE(last_overlay_drag());
     ASSERT_TRUE(install_overlay(app_obj.get()));
     EXPECT_FALSE(last_overlay_drag());
+}
+
+TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
+    std::optional<overlay::AxisBoundTarget> top;
+    for (const auto& t : targets())
+        if (auto* b = std::get_if<overlay::AxisBoundTarget>(&t); b && b->is_max) top = *b;
+    ASSERT_TRUE(top);
+    const pw::Point press = sim::ppt::slide_to_screen(*app, top->at.x, top->at.y);
+    pw::InjectMouse(pw::WM_LBUTTONDOWN, press);
+    pw::PumpMessages();
+    pw::InjectMouse(pw::WM_MOUSEMOVE, {press.x, press.y - 60});
+    pw::PumpMessages();
+    ASSERT_TRUE(overlay_drag_running());
+    // The effect step's samples beyond the first move: the 513th and later
+    // are dropped.
+    for (int i = 0; i < 600; ++i) append_overlay_drag_sample({press.x, press.y - 61 - i, 5, 1}, 6);
+    pw::InjectMouse(pw::WM_LBUTTONUP, {press.x, press.y - 60});
+    pw::PumpMessages();
+    const auto report = last_overlay_drag();
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->frames.size(), kDragSampleLimit);
+    EXPECT_EQ(report->frames[0].x, press.x);
+    EXPECT_EQ(report->frames[0].y, press.y - 60) << "the first frame is the pointer move's";
+    EXPECT_GT(report->frames[0].value, report->start) << "up the axis: a larger maximum";
+    EXPECT_EQ(report->frames[1].y, press.y - 61);
+    EXPECT_EQ(report->frames.back().y, press.y - 61 - int(kDragSampleLimit) + 2);
+    // Without a running drag a sample is dropped.
+    append_overlay_drag_sample({0, 0, 0, 0}, 0);
+    EXPECT_FALSE(overlay_drag_running());
+}
+
+TEST_F(OverlayDrag, ThePlatformMarksTheSpacingHintSeenInTheHomeFolder) {
+    ComOverlayPlatform platform;
+    EXPECT_EQ(platform.now_ms(), pw::message_clock_now_ms());
+    const auto marker = spacing_hint_marker_path();
+    ASSERT_TRUE(marker);
+    std::filesystem::remove_all(marker->parent_path());
+    OverlayPlatform& face = platform;
+    face.mark_spacing_hint_seen();  // the folder is made
+    std::ifstream in(*marker);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "1");
+    EXPECT_EQ(face.conversion_notice("pptcom:x"), std::nullopt);
 }
 
 TEST_F(OverlayDrag, ALevelLineDraggedDownTakesTheValueUnderThePointer) {

@@ -296,6 +296,32 @@ TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {
     });
 }
 
+TEST_F(OverlayTextEdit, APressOnAnOverlayGoneIsNotTheFirstClickOfADoubleClick) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ShapePtr title;
+    for (const auto& item : group->items)
+        if (item->tags.get("KGNATIVEEL") == "title") title = item;
+    ASSERT_TRUE(title);
+    const pw::Point at = sim::ppt::slide_to_screen(*app, title->left + title->width / 2, title->top + title->height / 2);
+    auto show_and_press = [&] {
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        app->user_select(*pres, {group_of(ref)});
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+        for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+            pw::InjectMouse(m, at);
+            pw::PumpMessages();
+        }
+    };
+    show_and_press();
+    destroy_overlay();
+    // Within the double-click time, at the same place, on a new overlay.
+    show_and_press();
+    EXPECT_FALSE(overlay_text_edit_running()) << "the first press belonged to the overlay that went";
+    EXPECT_FALSE(text_edit_report()["session"].is_object());
+}
+
 TEST_F(OverlayTextEdit, ADoubleClickPutsTheCaretWhereItPressed) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));

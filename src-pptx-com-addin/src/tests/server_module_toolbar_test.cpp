@@ -7,10 +7,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <variant>
 
 #include "base/file_replace.h"
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/uia.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -101,6 +106,168 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
     pw::PumpMessages();
     EXPECT_TRUE(selected_chart_keys().empty());
     EXPECT_FALSE(pw::IsWindowVisible(toolbar));
+}
+
+// The title of a chart selected in the overlay: its element toolbar shows.
+class ElementToolbar : public ModuleToolbar {
+protected:
+    void SetUp() override {
+        ModuleToolbar::SetUp();
+        InsertOptions options;
+        options.position = std::pair{100.0, 120.0};
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["title"]["visible"] = true;
+        options.document = doc;
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        auto chart = slide1->shapes.back();
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        ASSERT_TRUE(install_module_toolbar());
+        toolbar = toolbar_window();
+        app->user_select(*pres, {chart});
+        settle();
+        sim::ppt::ShapePtr title;
+        for (const auto& item : chart->items)
+            if (item->tags.get("KGNATIVEEL") == "title") title = item;
+        ASSERT_TRUE(title);
+        const pw::Point at = sim::ppt::slide_to_screen(*app, title->left + 4, title->top + title->height / 2);
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, at);
+        pw::InjectMouse(pw::WM_LBUTTONUP, at);
+        pw::PumpMessages();
+        root = pw::UiaRootProviderOf(toolbar);
+        ASSERT_TRUE(root);
+        ASSERT_GE(controls().size(), 3u) << "the title's toolbar";
+    }
+    // The controls as the snapshot reports them: id and screen box.
+    std::vector<std::pair<std::string, pw::Rect>> controls() {
+        std::vector<std::pair<std::string, pw::Rect>> out;
+        const Json report = module_toolbar_press_report();
+        for (const Json& c : report["controls_px"])
+            out.emplace_back(c["id"].get<std::string>(), pw::Rect{c["left"].get<std::int32_t>(), c["top"].get<std::int32_t>(),
+                                                                   c["right"].get<std::int32_t>(), c["bottom"].get<std::int32_t>()});
+        return out;
+    }
+    Json report(const char* key) { return module_toolbar_press_report()[key]; }
+    pw::Hwnd toolbar = 0;
+    std::shared_ptr<pw::UiaProvider> root;
+};
+
+TEST_F(ElementToolbar, AScreenReaderReadsItsControlsFromTheWindow) {
+    const auto boxes = controls();
+    EXPECT_EQ(std::get<std::string>(root->GetPropertyValue(pw::UIA_NamePropertyId)), "Korvagraph toolbar");
+    EXPECT_EQ(std::get<std::int32_t>(root->GetPropertyValue(pw::UIA_ControlTypePropertyId)), pw::UIA_ToolBarControlTypeId);
+    EXPECT_FALSE(std::get<bool>(root->GetPropertyValue(pw::UIA_HasKeyboardFocusPropertyId)));
+    EXPECT_FALSE(root->GetFocus());
+    EXPECT_EQ(root->ProviderOptions(), 34);
+    // The root spans the controls; the children walk them in order.
+    const pw::UiaRect span = root->BoundingRectangle();
+    EXPECT_EQ(span.left, boxes.front().second.left);
+    EXPECT_EQ(span.left + span.width, boxes.back().second.right);
+    auto first = root->Navigate(pw::UiaNavigate::first_child);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(std::get<std::string>(first->GetPropertyValue(pw::UIA_AutomationIdPropertyId)), "kit-0");
+    EXPECT_EQ(first->GetRuntimeId(), (std::vector<std::int32_t>{pw::UiaAppendRuntimeId, 1}));
+    EXPECT_FALSE(first->Navigate(pw::UiaNavigate::previous_sibling));
+    auto second = first->Navigate(pw::UiaNavigate::next_sibling);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->BoundingRectangle().left, boxes[1].second.left);
+    EXPECT_TRUE(second->HasPattern(pw::UIA_InvokePatternId));
+    auto last = root->Navigate(pw::UiaNavigate::last_child);
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->Navigate(pw::UiaNavigate::next_sibling));
+    // A point on the second control (its right edge is outside it).
+    const pw::Rect b = boxes[1].second;
+    auto under = root->ElementProviderFromPoint(b.left, b.top);
+    ASSERT_TRUE(under);
+    EXPECT_EQ(std::get<std::string>(under->GetPropertyValue(pw::UIA_AutomationIdPropertyId)), "kit-1");
+    auto edge = root->ElementProviderFromPoint(b.right - 1, b.top);
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(std::get<std::string>(edge->GetPropertyValue(pw::UIA_AutomationIdPropertyId)), "kit-1");
+    EXPECT_FALSE(root->ElementProviderFromPoint(b.left, b.top - 200));
+    // Other object ids are the default's; a window gone answers nothing.
+    EXPECT_EQ(pw::SendMessage(toolbar, pw::WM_GETOBJECT, 0, -4), 0);
+    destroy_module_toolbar();
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(second->GetPropertyValue(pw::UIA_NamePropertyId)));
+    EXPECT_FALSE(second->Activate());
+}
+
+TEST_F(ElementToolbar, ThePointerMarksTheControlUnderItUntilItLeaves) {
+    const auto boxes = controls();
+    const pw::Rect at = *pw::GetWindowRect(toolbar);
+    auto move = [&](const pw::Rect& b) {
+        pw::SendMessage(toolbar, pw::WM_MOUSEMOVE, 0, pw::PackPoint({b.left + 2 - at.left, b.top + 2 - at.top}));
+    };
+    const auto before = pw::LayeredFrameOf(toolbar);
+    move(boxes[1].second);
+    EXPECT_EQ(report("hovered"), boxes[1].first);
+    const auto hovered = pw::LayeredFrameOf(toolbar);
+    ASSERT_TRUE(before && hovered);
+    EXPECT_NE(before->pixels, hovered->pixels) << "the hovered control is drawn as such";
+    move(boxes[2].second);
+    EXPECT_EQ(report("hovered"), boxes[2].first);
+    pw::SendMessage(toolbar, pw::WM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(report("hovered").is_null());
+    EXPECT_EQ(pw::LayeredFrameOf(toolbar)->pixels, before->pixels);
+}
+
+TEST_F(ElementToolbar, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewhere) {
+    const auto boxes = controls();
+    auto key = [](std::uint32_t vk, bool shift = false) {
+        if (shift) pw::InjectKey(pw::VK_SHIFT, true);
+        pw::InjectKey(vk, true);
+        pw::InjectKey(vk, false);
+        if (shift) pw::InjectKey(pw::VK_SHIFT, false);
+    };
+    // With Shift, or with a popup of the add-in running, F6 is the host's.
+    key(0x75, true);
+    pw::PumpMessages();
+    EXPECT_TRUE(report("keyboard_focus").is_null());
+    pw::set_uia_clients_listening(true);  // a screen reader runs
+    (void)pw::take_uia_events();
+    std::vector<std::function<void()>> steps;
+    std::size_t next = 0;
+    pw::set_modal_input_source([&] {
+        if (next >= steps.size()) return false;
+        steps[next++]();
+        return true;
+    });
+    std::vector<Json> seen;
+    auto look = [&] { seen.push_back(report("keyboard_focus")); };
+    steps = {look,
+             [&] { key(0x09, true); },  // Shift+Tab from the first: the last
+             look,
+             [&] { key(0x09); },  // and on to the first again
+             [&] { key(0x27); },  // Right
+             look,
+             [&] {
+                 auto focus = root->GetFocus();
+                 ASSERT_TRUE(focus);
+                 EXPECT_EQ(std::get<std::string>(focus->GetPropertyValue(pw::UIA_AutomationIdPropertyId)), "kit-1");
+                 EXPECT_TRUE(std::get<bool>(focus->GetPropertyValue(pw::UIA_HasKeyboardFocusPropertyId)));
+             },
+             [&] { key(pw::VK_ESCAPE); }};
+    key(0x75);
+    pw::PumpMessages();
+    EXPECT_EQ(seen, (std::vector<Json>{boxes.front().first, boxes.back().first, boxes[1].first}));
+    EXPECT_TRUE(report("keyboard_focus").is_null());
+    EXPECT_EQ(report("focus_end"), "key");
+    // Each focus change was told to screen readers.
+    const auto events = pw::take_uia_events();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.back().element, (pw::UiaElement{toolbar, 1}));
+    EXPECT_EQ(events.back().event_id, pw::UIA_AutomationFocusChangedEventId);
+
+    // A press on the slide ends it.
+    next = 0;
+    const pw::Point bare = sim::ppt::slide_to_screen(*app, 700, 500);
+    steps = {[&] { pw::InjectMouse(pw::WM_LBUTTONDOWN, bare); }};
+    key(0x75);
+    pw::PumpMessages();
+    EXPECT_EQ(report("focus_end"), "press");
+    EXPECT_TRUE(report("keyboard_focus").is_null());
+    pw::InjectMouse(pw::WM_LBUTTONUP, bare);
+    pw::PumpMessages();
+    pw::set_modal_input_source({});
+    pw::set_uia_clients_listening(false);
 }
 
 }  // namespace

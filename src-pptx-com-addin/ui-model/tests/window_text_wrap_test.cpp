@@ -34,5 +34,15 @@ TEST(WindowTextWrap, LinesByWidthAndCount) {
         EXPECT_EQ(wrap_words_to_lines(c.text, c.width, c.max_lines), c.lines) << c.text << " / " << c.width;
 }
 
+TEST(ClientRowBoxes, RowsGrowWithTheirStatusLinesUpToFour) {
+    const std::string line(40, 'x');  // one line of the 44
+    // One line, three lines, six cut to four, and an empty status (a line).
+    const auto rows = client_row_boxes({line, line + " " + line + " " + line,
+                                        line + " " + line + " " + line + " " + line + " " + line + " " + line, ""},
+                                       100);
+    EXPECT_EQ(rows, (std::vector<ClientRowBox>{{100, 58}, {158, 90}, {248, 106}, {354, 58}}));
+    EXPECT_TRUE(client_row_boxes({}, 5).empty());
+}
+
 }  // namespace
 }  // namespace kg::addin::ui_model

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/window_text/word_wrap.h"
 
+#include <algorithm>
+
 #include "base/utf8.h"
 
 namespace kg::addin::ui_model {
@@ -65,6 +67,18 @@ std::vector<std::string> wrap_words_to_lines(std::string_view text, std::size_t 
     }
     std::vector<std::string> out;
     for (const std::u32string& l : lines) out.push_back(encode(l));
+    return out;
+}
+
+std::vector<ClientRowBox> client_row_boxes(const std::vector<std::string>& statuses, double top) {
+    std::vector<ClientRowBox> out;
+    out.reserve(statuses.size());
+    for (const std::string& status : statuses) {
+        const std::size_t lines = std::max<std::size_t>(wrap_words_to_lines(status, 44, 4).size(), 1);
+        const double height = std::max(58.0, 16.0 * double(lines) + 42.0);
+        out.push_back({top, height});
+        top += height;
+    }
     return out;
 }
 

@@ -172,4 +172,19 @@ std::pair<bool, std::int64_t> slider_key_step(SliderKey key, std::int64_t value,
     return {true, std::clamp(next, min, max)};
 }
 
+std::optional<std::size_t> focus_step(const std::vector<bool>& focusable, std::optional<std::size_t> current, int step) {
+    const std::size_t n = focusable.size();
+    if (n == 0) return std::nullopt;
+    if (current && *current >= n) current.reset();
+    const int dir = step < 0 ? -1 : 1;
+    // With no current item the walk starts just outside the list.
+    std::size_t at = current ? *current : (dir > 0 ? n - 1 : 0);
+    const std::size_t steps = current ? n - 1 : n;
+    for (std::size_t k = 0; k < steps; ++k) {
+        at = dir > 0 ? (at + 1) % n : (at + n - 1) % n;
+        if (focusable[at]) return at;
+    }
+    return current;
+}
+
 }  // namespace kg::addin::kit

@@ -75,6 +75,12 @@ std::int64_t slider_value_at(double left, double s, double x, std::int64_t min, 
 enum class SliderKey : std::uint8_t { PageUp, PageDown, End, Home, Up, Right, Left, Down, Other };
 std::pair<bool, std::int64_t> slider_key_step(SliderKey key, std::int64_t value, std::int64_t min, std::int64_t max);
 
+// Keyboard focus among a window's items: from the current item (none: from
+// before the first for +1, after the last for -1) one step at a time,
+// wrapping around, to the first focusable item; with no other focusable
+// item the focus stays where it is. An empty list gives none.
+std::optional<std::size_t> focus_step(const std::vector<bool>& focusable, std::optional<std::size_t> current, int step);
+
 // The draw list of a laid-out panel or toolbar, offset by the origin.
 DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLayout& layout, const OverlayTheme& theme,
                          std::optional<std::size_t> hovered, std::optional<std::size_t> focused, double s,

@@ -29,7 +29,9 @@ std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(std::string_view c
 }
 
 std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<toolbar::ToolbarControlGroup>& controls,
-                                                              std::string_view chart_type, double scale) {
+                                                              std::string_view chart_type, double scale,
+                                                              std::optional<std::size_t> hovered,
+                                                              std::optional<std::size_t> focused) {
     const auto [groups, visited] = toolbar::build_toolbar_sections(
         controls.empty() ? toolbar::general_toolbar_stand_in(chart_type) : controls);
     const MeasureText measure = measure_with(*impl_->fonts);
@@ -40,7 +42,7 @@ std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<
         frame.control_ids.push_back(controls[visited[k].first].controls[visited[k].second].id);
     // The soft shadow reaches 8·s out and 2·s down.
     frame.margin = std::ceil(12 * scale);
-    const DrawList list = paint_kit_panel(groups, frame.layout, default_theme(), std::nullopt, std::nullopt, scale,
+    const DrawList list = paint_kit_panel(groups, frame.layout, default_theme(), hovered, focused, scale,
                                           frame.margin, frame.margin, icons);
     frame.width = std::int32_t(std::ceil(frame.layout.width + 2 * frame.margin));
     frame.height = std::int32_t(std::ceil(frame.layout.height + 2 * frame.margin));

@@ -33,9 +33,13 @@ public:
     ~ModuleToolbarPainter();
     // None when painting fails.
     std::optional<ModuleToolbarFrame> paint(std::string_view chart_type, double scale);
-    // The toolbar of the groups (the chart-level toolbar when there are none).
+    // The toolbar of the groups (the chart-level toolbar when there are none),
+    // with the control under the pointer and the one holding the keyboard
+    // focus (indices of the layout's control boxes) drawn as such.
     std::optional<ModuleToolbarFrame> paint(const std::vector<toolbar::ToolbarControlGroup>& groups,
-                                            std::string_view chart_type, double scale);
+                                            std::string_view chart_type, double scale,
+                                            std::optional<std::size_t> hovered = std::nullopt,
+                                            std::optional<std::size_t> focused = std::nullopt);
 
 private:
     struct Impl;

@@ -447,5 +447,26 @@ TEST(KitPanelLayout, TextEntryRowsStandInTheLabelColumn) {
     EXPECT_EQ(l.surfaces.size(), 2u);  // the header band and the text-entry row
 }
 
+TEST(KitFocusStep, WalksToTheNextFocusableItemWrappingAroundTheEnds) {
+    const std::vector<bool> items{true, false, true, true};
+    const struct {
+        std::optional<std::size_t> from;
+        int step;
+        std::optional<std::size_t> to;
+    } cases[] = {
+        {std::nullopt, +1, 0},  // from before the first
+        {std::nullopt, -1, 3},  // from after the last
+        {0, +1, 2},             // the unfocusable one is skipped
+        {3, +1, 0},             // Tab on the last wraps
+        {0, -1, 3},             // Shift+Tab on the first wraps
+        {2, -1, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(focus_step(items, c.from, c.step), c.to) << c.step;
+    // Alone, the focus stays; nothing focusable or no items gives none.
+    EXPECT_EQ(focus_step({false, true, false}, 1, +1), std::optional<std::size_t>(1));
+    EXPECT_EQ(focus_step({false, false}, std::nullopt, +1), std::nullopt);
+    EXPECT_EQ(focus_step({}, std::nullopt, +1), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kg::addin::kit

@@ -75,3 +75,28 @@ frame_of(undone.pptx box)
 if(NOT box STREQUAL "180.0;80.0;600.0;337.5")
   message(FATAL_ERROR "after one undo the chart's frame is ${box}")
 endif()
+
+# The resized chart is laid out again for its preview within a budget: a
+# second size right after the first waits (the relayout is pending) until
+# its timer runs it 12 ms later; the state reports both.
+file(WRITE resize_budget.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 300}
+{"action": "mouse_down", "x": 700, "y": 387.5}
+{"action": "pointer", "x": 740, "y": 400, "state": true}
+{"action": "pointer", "x": 780, "y": 420, "state": true}
+{"action": "wait", "ms": 20, "state": true}
+{"action": "mouse_up", "x": 780, "y": 420}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx resize_budget.jsonl --out budget.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "\"blueprint\":{[^}]*\"layouts\":[0-9]+[^}]*\"pending\":(true|false)" budgets "${out}")
+list(LENGTH budgets n)
+if(NOT rc EQUAL 0 OR NOT n EQUAL 3)
+  message(FATAL_ERROR "the resize script did not report three preview budgets (${rc}):\n${out}\n${err}")
+endif()
+list(GET budgets 1 second)
+list(GET budgets 2 later)
+if(NOT second MATCHES "\"layouts\":1,[^}]*\"pending\":true" OR NOT later MATCHES "\"layouts\":2,[^}]*\"pending\":false")
+  message(FATAL_ERROR "the second size did not wait for its timer:\n${second}\n${later}")
+endif()

@@ -27,7 +27,7 @@ file(WRITE cagr.jsonl "${select_arrow}" [=[
 {"action": "state"}
 ]=])
 run_drag(deck.pptx cagr.jsonl moved.pptx)
-if(NOT drag_out MATCHES "\"last_drag\":{[^}]*\"kind\":\"cagr_end\"" OR NOT EXISTS cagr-mid.png)
+if(NOT drag_out MATCHES "\"last_drag\":{[^[]*\"frames\":[[][^[]*\\],\"kind\":\"cagr_end\"" OR NOT EXISTS cagr-mid.png)
   message(FATAL_ERROR "no CAGR end drag was reported or pictured:\n${drag_out}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts moved.pptx OUTPUT_VARIABLE charts)

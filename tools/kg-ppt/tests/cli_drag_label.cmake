@@ -27,7 +27,7 @@ file(WRITE label.jsonl [=[
 {"action": "state"}
 ]=])
 run_drag(deck.pptx label.jsonl moved.pptx)
-if(NOT drag_out MATCHES "\"last_drag\":{[^}]*\"kind\":\"label_placement\"" OR NOT EXISTS label-mid.png)
+if(NOT drag_out MATCHES "\"last_drag\":{[^[]*\"frames\":[[][^[]*\\],\"kind\":\"label_placement\"" OR NOT EXISTS label-mid.png)
   message(FATAL_ERROR "no label drag was reported or pictured:\n${drag_out}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts moved.pptx OUTPUT_VARIABLE charts)

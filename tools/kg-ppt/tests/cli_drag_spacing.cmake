@@ -31,6 +31,10 @@ run_drag(deck.pptx spacing.jsonl spaced.pptx)
 if(NOT drag_out MATCHES "\"drag\":{[^}]*\"kind\":\"docked_spacing\",[^}]*\"readout\":\"18.3 px\"" OR NOT EXISTS spacing-mid.png)
   message(FATAL_ERROR "no spacing drag with its readout was reported or pictured:\n${drag_out}")
 endif()
+# The finished drag keeps its path: a frame per pointer move.
+if(NOT drag_out MATCHES "\"last_drag\":{[^\n]*\"frames\":[[]{\"input_ms\":[0-9.]+,\"padding\":[0-9.]+,\"painted_ms\":[0-9.]+,\"value\":[0-9.]+,\"x\":[0-9]+,\"y\":[0-9]+},{\"input_ms\":")
+  message(FATAL_ERROR "the finished drag's frames were not reported:\n${drag_out}")
+endif()
 execute_process(COMMAND ${KG_TOOL} charts spaced.pptx OUTPUT_VARIABLE charts)
 string(JSON spacing GET "${charts}" charts 0 document title spacing)
 string(JSON inner GET "${spacing}" inner)
@@ -89,9 +93,10 @@ if(NOT reset STREQUAL title_before)
 endif()
 
 # A click on the gap's handle presses it; the arrow keys then step the gap
-# by quarter ems (Shift: a whole em), each key one change: Down makes the
-# 2 px gap 0.25 em, Shift+Down 1.25 em; Left runs across the gap and is
-# taken without a change.
+# by quarter ems (Shift: a whole em) as a drag that stays open between keys
+# and ends 600 ms after the last one, one change: Down and Shift+Down make
+# the 2 px gap 1.25 em in one change; Left runs across the gap and is taken
+# without a change; a later Down is a second change (1.5 em), undone.
 file(WRITE spacing_keys.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
@@ -104,7 +109,9 @@ file(WRITE spacing_keys.jsonl [=[
 {"action": "key", "key": "Down", "shift": true}
 {"action": "wait", "ms": 50}
 {"action": "key", "key": "Left", "state": true}
-{"action": "wait", "ms": 50}
+{"action": "wait", "ms": 700, "state": true}
+{"action": "key", "key": "Down"}
+{"action": "wait", "ms": 700}
 {"action": "undo"}
 {"action": "save"}
 ]=])
@@ -113,10 +120,14 @@ if(NOT drag_out MATCHES "\"last_key\":{\"action\":\"docked_spacing_nudge\"[^}]*\
    NOT drag_out MATCHES "\"action\":\"undo\",[^\n]*\"undo_entries\":2,\"undone\":true")
   message(FATAL_ERROR "the arrow keys did not step the gap as two changes:\n${drag_out}")
 endif()
+# While the keys' drag is open its pill stands beside the gap handle.
+if(NOT drag_out MATCHES "\"action\":\"key\"[^\n]*\"active_pill\":{\"element\":\"title\",\"side\":\"[a-z]+\"}")
+  message(FATAL_ERROR "no pill beside the gap handle while the keys step it:\n${drag_out}")
+endif()
 execute_process(COMMAND ${KG_TOOL} charts spacing_keys.pptx OUTPUT_VARIABLE charts)
 string(JSON stepped GET "${charts}" charts 0 document title spacing inner)
-if(NOT stepped EQUAL 0.25)
-  message(FATAL_ERROR "after Down, Shift+Down and one undo the gap is ${stepped} em, not 0.25")
+if(NOT stepped EQUAL 1.25)
+  message(FATAL_ERROR "after Down, Shift+Down, a later Down and one undo the gap is ${stepped} em, not 1.25")
 endif()
 
 # The once-only hint: under the first gap handle the pill "Drag the blue

@@ -1,0 +1,73 @@
+# kg-ppt script driving the element toolbar from the keyboard: with the
+# chart's title selected, F6 gives the toolbar a focus ring on its first
+# control; Tab walks right, Shift+Tab from the first wraps to the last;
+# Enter on "A+" makes the title larger (one change) and keeps the ring there;
+# Escape ends the mode. F6 with Shift held stays PowerPoint's. The ring is
+# kept as a picture.
+expect_run(ARGS new deck.pptx EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+string(JSON ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set deck.pptx ${ref} title.visible=true EXIT 0)
+
+file(WRITE keys.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 150, "y": 60}
+{"action": "wait", "ms": 600}
+{"action": "key", "key": "F6", "shift": true}
+{"action": "state"}
+{"action": "key", "key": "F6"}
+{"action": "state"}
+{"action": "key", "key": "Tab", "shift": true}
+{"action": "state"}
+{"action": "key", "key": "Tab"}
+{"action": "key", "key": "Tab"}
+{"action": "key", "key": "Tab"}
+{"action": "key", "key": "Tab"}
+{"action": "state"}
+{"action": "snapshot", "file": "toolbar-ring.png"}
+{"action": "key", "key": "Enter"}
+{"action": "wait", "ms": 50}
+{"action": "state"}
+{"action": "key", "key": "Escape"}
+{"action": "wait", "ms": 50}
+{"action": "state"}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx keys.jsonl --out keyed.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS toolbar-ring.png)
+  message(FATAL_ERROR "the toolbar key script failed (${rc}):\n${out}\n${err}")
+endif()
+# The state reports the toolbar twice (the add-in's and the overlay's
+# view): every other record.
+string(REGEX MATCHALL "\"keyboard_focus\":(null|\"[^\"]*\")" all_focus "${out}")
+set(focus "")
+list(LENGTH all_focus n)
+math(EXPR last "${n} - 1")
+foreach(i RANGE 0 ${last} 2)
+  list(GET all_focus ${i} f)
+  list(APPEND focus "${f}")
+endforeach()
+set(want_focus "\"keyboard_focus\":null" "\"keyboard_focus\":\"wysiwyg.fontFamily\""
+               "\"keyboard_focus\":\"lineLimit.maxLines\"" "\"keyboard_focus\":\"wysiwyg.fontSize.up\""
+               "\"keyboard_focus\":\"wysiwyg.fontSize.up\"" "\"keyboard_focus\":null")
+if(NOT focus STREQUAL want_focus)
+  message(FATAL_ERROR "the focus walked ${focus}, not ${want_focus}:\n${out}")
+endif()
+string(REGEX MATCHALL "\"focus_end\":\"[^\"]*\"" ends "${out}")
+list(GET ends -1 last_end)
+if(NOT last_end STREQUAL "\"focus_end\":\"key\"")
+  message(FATAL_ERROR "Escape did not end the keyboard mode (${ends})")
+endif()
+if(NOT out MATCHES "\"last_press\":{\"control\":\"wysiwyg.fontSize.up\",\"error\":null,\"option\":null,\"writes\":[1-9]")
+  message(FATAL_ERROR "Enter on A+ wrote nothing:\n${out}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE before)
+execute_process(COMMAND ${KG_TOOL} charts keyed.pptx OUTPUT_VARIABLE after)
+string(JSON title_before GET "${before}" charts 0 document title)
+string(JSON title_after GET "${after}" charts 0 document title)
+if(title_before STREQUAL title_after)
+  message(FATAL_ERROR "the saved title is unchanged: ${title_after}")
+endif()
