@@ -63,7 +63,7 @@ struct PressTarget {
 };
 
 // The toolbar the press acts on: the element's, over the whole selection.
-toolbar::ElementToolbar pressed_toolbar(const Json& document, const chart::ChartDrawing& drawing,
+toolbar::ToolbarView pressed_toolbar(const Json& document, const chart::ChartDrawing& drawing,
                                         const std::string& element, const std::vector<std::string>& selected) {
     return toolbar::toolbar_view_for_selection(document, drawing, element,
                                                selected.empty() ? std::vector<std::string>{element} : selected);
@@ -86,7 +86,7 @@ void prepare_press(const std::string& chart_ref, const std::string& control, std
                    const std::optional<std::string>& typed = std::nullopt) {
     auto drawing = overlay::drawing_from_document_value(document);
     if (!drawing.ok()) return;
-    const toolbar::ElementToolbar built = pressed_toolbar(document, drawing.value(), element, selected);
+    const toolbar::ToolbarView built = pressed_toolbar(document, drawing.value(), element, selected);
     auto command = toolbar::element_toolbar_press(built, control, option,
                                                   typed ? std::optional<std::string_view>(*typed) : std::nullopt);
     if (!command) {
@@ -109,7 +109,7 @@ void press_module_toolbar_control(const std::string& id) {
     if (!target) return;
     auto drawing = overlay::drawing_from_document_value(target->document);
     if (!drawing.ok()) return;
-    const toolbar::ElementToolbar built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
+    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     if (item == nullptr) return;
     // The "Data" button opens the chart's data instead of writing it.
@@ -140,7 +140,7 @@ bool open_module_toolbar_text_field(const std::string& id) {
     if (!target) return false;
     auto drawing = overlay::drawing_from_document_value(target->document);
     if (!drawing.ok()) return false;
-    const toolbar::ElementToolbar built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
+    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     if (item == nullptr || !toolbar::toolbar_item_takes_text(*item)) return false;
     const auto* edit = std::get_if<toolbar::TextValue>(&item->value);

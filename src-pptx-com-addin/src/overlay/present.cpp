@@ -64,7 +64,7 @@ const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const o
     ElementToolbarGroups out;
     out.chart_level = true;
     if (auto drawing = overlay::drawing_from_document_value(model->document); drawing.ok()) {
-        toolbar::ElementToolbar built =
+        toolbar::ToolbarView built =
             toolbar::toolbar_view_for_selection(model->document, drawing.value(), element, selected);
         const Json& reply = built.reply;
         if (!reply.is_object() || reply.value("closed", false)) {

@@ -32,7 +32,7 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
     if (!read || chart_ref.empty() || !application) return false;
     auto drawing = overlay::drawing_from_document_value(document);
     if (!drawing.ok()) return false;
-    const toolbar::ElementToolbar built = toolbar::toolbar_view_for_selection(document, drawing.value(), element, selected);
+    const toolbar::ToolbarView built = toolbar::toolbar_view_for_selection(document, drawing.value(), element, selected);
     const std::vector<const toolbar::ToolbarItem*> items = toolbar::flat_toolbar_items(built.sections);
     if (item >= items.size()) return false;
     // A text item opens its text field; the typed text is written on Enter.

@@ -109,7 +109,7 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
 }
 
 // The title of a chart selected in the overlay: its element toolbar shows.
-class ElementToolbar : public ModuleToolbar {
+class ToolbarView : public ModuleToolbar {
 protected:
     void SetUp() override {
         ModuleToolbar::SetUp();
@@ -151,7 +151,7 @@ protected:
     std::shared_ptr<pw::UiaProvider> root;
 };
 
-TEST_F(ElementToolbar, AScreenReaderReadsItsControlsFromTheWindow) {
+TEST_F(ToolbarView, AScreenReaderReadsItsControlsFromTheWindow) {
     const auto boxes = controls();
     EXPECT_EQ(std::get<std::string>(root->GetPropertyValue(pw::UIA_NamePropertyId)), "Korvagraph toolbar");
     EXPECT_EQ(std::get<std::int32_t>(root->GetPropertyValue(pw::UIA_ControlTypePropertyId)), pw::UIA_ToolBarControlTypeId);
@@ -190,7 +190,7 @@ TEST_F(ElementToolbar, AScreenReaderReadsItsControlsFromTheWindow) {
     EXPECT_FALSE(second->Activate());
 }
 
-TEST_F(ElementToolbar, ThePointerMarksTheControlUnderItUntilItLeaves) {
+TEST_F(ToolbarView, ThePointerMarksTheControlUnderItUntilItLeaves) {
     const auto boxes = controls();
     const pw::Rect at = *pw::GetWindowRect(toolbar);
     auto move = [&](const pw::Rect& b) {
@@ -209,7 +209,7 @@ TEST_F(ElementToolbar, ThePointerMarksTheControlUnderItUntilItLeaves) {
     EXPECT_EQ(pw::LayeredFrameOf(toolbar)->pixels, before->pixels);
 }
 
-TEST_F(ElementToolbar, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewhere) {
+TEST_F(ToolbarView, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewhere) {
     const auto boxes = controls();
     auto key = [](std::uint32_t vk, bool shift = false) {
         if (shift) pw::InjectKey(pw::VK_SHIFT, true);

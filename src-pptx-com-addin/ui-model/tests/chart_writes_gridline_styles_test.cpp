@@ -75,7 +75,7 @@ TEST(GridlineStyleCommand, OverridesKeptMinimal) {
 
 TEST(GridlineStyleCommand, ThroughTheToolbarAction) {
     const Json doc = J(R"({"axes": {"left": {"gridlines": {"color": "#cccccc", "width": 1, "dashArray": ""}}}})");
-    toolbar::ToolbarContext context;
+    toolbar::ToolbarViewContext context;
     context.document = &doc;
     context.selected_keys = {"gridLine-left-20", "gridLine-left-0"};
     context.gridline_scope.first = Json(kAll);
@@ -101,7 +101,7 @@ TEST(GridlineStyleCommand, ThroughTheToolbarAction) {
 
 TEST(QuickStyleAction, KeysAndValueKinds) {
     const Json doc = J(R"({"chartType": "line", "legend": {"fontSize": 12, "fontColor": "#333333", "fontFamily": "Arial"}})");
-    toolbar::ToolbarContext context;
+    toolbar::ToolbarViewContext context;
     context.document = &doc;
     toolbar::ToolbarItem item;
     item.action.form = toolbar::ItemActionForm::QuickStyleFont;

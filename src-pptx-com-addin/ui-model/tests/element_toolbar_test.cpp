@@ -23,7 +23,7 @@ std::optional<Json> reply_for(const Json& document, const HitElement& hit, const
     return toolbar_for_selection(context, closing);
 }
 
-TEST(ElementToolbar, SelectionOutcomes) {
+TEST(ToolbarView, SelectionOutcomes) {
     const auto items = [](std::initializer_list<const char*> texts) {
         std::vector<Json> out;
         for (const char* t : texts) out.push_back(J(t));
@@ -57,7 +57,7 @@ TEST(ElementToolbar, SelectionOutcomes) {
     EXPECT_EQ(reply_for(J(R"({"chartType": "bar"})"), hit_with({}), {}), J(R"({"closed": true})"));
 }
 
-TEST(ElementToolbar, ChartSettingsFollowTheChartType) {
+TEST(ToolbarView, ChartSettingsFollowTheChartType) {
     const auto controls_of = [](const char* document) {
         const Json doc = J(document);
         const HitElement hit;
@@ -87,7 +87,7 @@ TEST(ElementToolbar, ChartSettingsFollowTheChartType) {
         EXPECT_EQ(controls_of(none), Json(nullptr)) << none;
 }
 
-TEST(ElementToolbar, AxisLineControl) {
+TEST(ToolbarView, AxisLineControl) {
     const Json doc = J(R"({"chartType": "line", "orientation": "vertical",
                            "axes": {"left": {"id": "primaryRange", "axisColor": "#123456", "axisWidth": 0},
                                     "bottom": {"id": "domain"}}})");
@@ -108,7 +108,7 @@ TEST(ElementToolbar, AxisLineControl) {
     EXPECT_EQ(reply_for(doc, hit_with({"axisLine"}), {J(R"({"type": "axis"})")}), J(R"({"closed": true})"));
 }
 
-TEST(ElementToolbar, GridlineControlPrefersTheTickOverride) {
+TEST(ToolbarView, GridlineControlPrefersTheTickOverride) {
     const Json doc = J(R"({"chartType": "line", "axes": {"left": {"gridlines": {"color": "#aaaaaa", "dashArray": "5,5",
                            "overrides": {"20": {"dashArray": "", "color": ""}}}}}})");
     const auto config_for = [&](const char* tick, std::vector<Json> selection) {

@@ -32,7 +32,7 @@ void sweep_chart(std::string_view type, const Drawn& d, std::size_t& menus, std:
             EXPECT_FALSE(failure.starts_with("not_ported")) << failure;
         }
         if (!menu.rows.empty()) ++menus;
-        const toolbar::ElementToolbar bar = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(e.id), {e.id});
+        const toolbar::ToolbarView bar = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(e.id), {e.id});
         if (bar.reply.is_null()) continue;  // the pie's centre label has no toolbar at all
         ASSERT_TRUE(bar.reply.is_object());
         if (!bar.reply.value("closed", false)) {
@@ -79,7 +79,7 @@ TEST(MenuSweep, AnnotationsOpenTheirMenusAndToolbars) {
         EXPECT_FALSE(toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(line->id), {line->id}).groups.empty());
     }
     // The difference arrow's value: its text and its number format.
-    const toolbar::ElementToolbar value = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("annotation-d1-text-percentage"), {"annotation-d1-text-percentage"});
+    const toolbar::ToolbarView value = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("annotation-d1-text-percentage"), {"annotation-d1-text-percentage"});
     ASSERT_TRUE(value.reply.contains("modules")) << value.reply.dump();
     EXPECT_EQ(value.reply["modules"][0]["type"], "text");
     EXPECT_EQ(value.reply["modules"][1]["type"], "numberFormat");

@@ -563,14 +563,14 @@ TEST(ElementToolbarWiring, AxisLabelDataOfMekkoColumnsAndSecondaryAxes) {
 // lists the targets' keys, the axis labels and the gridline keys.
 TEST(ElementToolbarWiring, ToolbarViewOfTheSelection) {
     const testing::Drawn line = testing::drawn_default("line");
-    const toolbar::ElementToolbar labels = toolbar::toolbar_view_for_selection(
+    const toolbar::ToolbarView labels = toolbar::toolbar_view_for_selection(
         line.document, line.drawing, std::string("directLabel-3"), {"directLabel-1", "directLabel-3"});
     const toolbar::ToolbarItem* colour = toolbar::element_toolbar_item(labels, "directLabel.fontColor");
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->action.indices, (std::vector<std::uint32_t>{1, 3}));
     EXPECT_EQ(labels.context.selected_keys, (std::vector<std::string>{"directLabel-1", "directLabel-3"}));
     EXPECT_TRUE(labels.context.swatch_colors.empty());
-    const toolbar::ElementToolbar hit_only =
+    const toolbar::ToolbarView hit_only =
         toolbar::toolbar_view_for_selection(line.document, line.drawing, std::string("directLabel-2"), {"legendText-0"});
     EXPECT_EQ(toolbar::element_toolbar_item(hit_only, "directLabel.fontColor")->action.indices,
               std::vector<std::uint32_t>{2});
@@ -579,12 +579,12 @@ TEST(ElementToolbarWiring, ToolbarViewOfTheSelection) {
     // elements of two toolbar kinds close the toolbar. A segment's key is
     // its series and column.
     const testing::Drawn bars = testing::drawn_default("stackedBar", J(R"({"axes": {"left": {"gridlines": {"visible": true}}}})"));
-    const toolbar::ElementToolbar legend = toolbar::toolbar_view_for_selection(
+    const toolbar::ToolbarView legend = toolbar::toolbar_view_for_selection(
         bars.document, bars.drawing, std::string("legendIcon-0"), {"legendIcon-0", "legendText-1"});
     ASSERT_TRUE(legend.reply.is_object());
     EXPECT_EQ(legend.reply.at("modules").at(0).at("label"), "Legend");
     EXPECT_EQ(legend.context.selected_keys, std::vector<std::string>{"legend"});
-    const toolbar::ElementToolbar mixed = toolbar::toolbar_view_for_selection(
+    const toolbar::ToolbarView mixed = toolbar::toolbar_view_for_selection(
         bars.document, bars.drawing, std::string("segment-0-1"), {"segment-0-1", "legendText-0"});
     EXPECT_TRUE(mixed.reply.value("closed", false)) << mixed.reply.dump();
     EXPECT_EQ(mixed.context.selected_keys, (std::vector<std::string>{"1-0", "legend"}));
@@ -599,7 +599,7 @@ TEST(ElementToolbarWiring, ToolbarViewOfTheSelection) {
 
     // A pie has no gridlines and no value axes.
     const testing::Drawn pie = testing::drawn_default("pie");
-    const toolbar::ElementToolbar slice = toolbar::toolbar_view_for_selection(pie.document, pie.drawing, std::string("slice-0"), {"slice-0"});
+    const toolbar::ToolbarView slice = toolbar::toolbar_view_for_selection(pie.document, pie.drawing, std::string("slice-0"), {"slice-0"});
     EXPECT_TRUE(slice.context.gridline_scope.first.empty());
     EXPECT_FALSE(slice.context.axis_ranges);
 }
@@ -626,7 +626,7 @@ TEST(ElementToolbarWiring, ValueAxisOfTheToolbarContext) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.patch + " " + c.hit);
         const testing::Drawn d = testing::drawn_default(c.type, J(c.patch));
-        const toolbar::ElementToolbar view =
+        const toolbar::ToolbarView view =
             toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(c.hit), {c.hit});
         EXPECT_EQ(view.context.has_value_axis, c.has_value_axis);
         EXPECT_EQ(view.context.layout_value_range, c.range);
@@ -638,7 +638,7 @@ TEST(ElementToolbarWiring, ValueAxisOfTheToolbarContext) {
 // takes an option, a button none; anything else changes nothing.
 TEST(ElementToolbarWiring, PressesBecomeEdits) {
     const testing::Drawn d = testing::drawn_default("stackedBar");
-    const toolbar::ElementToolbar value_label = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("axisLabel-left-2"), {"axisLabel-left-2"});
+    const toolbar::ToolbarView value_label = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("axisLabel-left-2"), {"axisLabel-left-2"});
     const toolbar::ToolbarItem* format = toolbar::element_toolbar_item(value_label, "numberFormat.format");
     ASSERT_NE(format, nullptr);
     const auto& options = std::get<toolbar::ListValue>(format->value).options;
@@ -664,7 +664,7 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     // The waterfall's total row label is a text cell of the chart's series
     // table: the typed text is written (trimmed), the unchanged text is not.
     const testing::Drawn waterfall = testing::drawn_default("waterfall");
-    const toolbar::ElementToolbar chart = toolbar::toolbar_view_for_selection(waterfall.document, waterfall.drawing, std::string("plotArea"), {"plotArea"});
+    const toolbar::ToolbarView chart = toolbar::toolbar_view_for_selection(waterfall.document, waterfall.drawing, std::string("plotArea"), {"plotArea"});
     const std::string total_label = "generalChart.seriesVisibility.total.label";
     const toolbar::ToolbarItem* cell = toolbar::element_toolbar_item(chart, total_label);
     ASSERT_NE(cell, nullptr);
@@ -676,7 +676,7 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     EXPECT_EQ(renamed->writes.at(0).value, "Sum");
     EXPECT_FALSE(toolbar::element_toolbar_press(chart, total_label, std::nullopt, "Total"));
 
-    const toolbar::ElementToolbar category = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("axisLabel-bottom-0"), {"axisLabel-bottom-0"});
+    const toolbar::ToolbarView category = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("axisLabel-bottom-0"), {"axisLabel-bottom-0"});
     const auto rotate = toolbar::element_toolbar_press(category, "overflowStrategy.overflowStrategy.rotation", std::nullopt);
     ASSERT_TRUE(rotate);
     EXPECT_EQ(rotate->writes.at(0).path, "axes.bottom.labels.fitMechanism");
@@ -685,7 +685,7 @@ TEST(ElementToolbarWiring, PressesBecomeEdits) {
     // A segment's fill: the selected drawn segment "segment-0-1" is the
     // style command's segment "0-1", and the colour lands on that segment
     // alone; the reset stays inert until the segment has a colour of its own.
-    const toolbar::ElementToolbar segment = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("segment-0-1"), {"segment-0-1"});
+    const toolbar::ToolbarView segment = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("segment-0-1"), {"segment-0-1"});
     const toolbar::ToolbarItem* fill = toolbar::element_toolbar_item(segment, "fillAndStroke.fillColor");
     ASSERT_NE(fill, nullptr);
     const auto& swatches = std::get<toolbar::ListValue>(fill->value).options;

@@ -33,7 +33,7 @@ struct Choice {
 std::optional<Writes> writes_of(const ToolbarItem& item, const Choice& choice, const Json& document,
                                 std::optional<AxisRanges> ranges = std::nullopt,
                                 std::vector<std::string> selected = {}) {
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &document;
     context.axis_ranges = ranges;
     context.selected_keys = std::move(selected);
@@ -109,7 +109,7 @@ TEST(ToolbarAction, SmoothLineWritesTheCurveBesideTheKey) {
 
 TEST(ToolbarAction, WaterfallColumnsAreWrittenOrRemoved) {
     const Json doc = J(R"({"chartType": "waterfall", "waterfall": {"columns": {"3": {"isTotal": true}}}})");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     const auto ops_of = [&](ItemActionForm form, Json value, std::vector<std::uint32_t> columns) {
         ToolbarItem item = item_of(FixedValue{"k", std::move(value)}, form);
@@ -218,7 +218,7 @@ TEST(ToolbarAction, NumberFormatsAndDragState) {
     EXPECT_TRUE(typed->front().value.at("customFormat").is_object());
     EXPECT_EQ(writes_of(format, {false, 0, "abc"}, doc), std::nullopt);
 
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     const auto drag = apply_toolbar_action(item_of(FixedValue{"title.bold", true}, ItemActionForm::TextStyle), false, 0,
                                            std::nullopt, context);

@@ -14,7 +14,7 @@ using testing::J;
 using testing::written;
 
 ItemSection arrow_of(const Json& document, Json config) {
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &document;
     context.swatch_colors = {"#000000", "#FF0000"};
     return arrow_control(Json{{"type", "arrow"}, {"config", std::move(config)}}, context);
@@ -81,7 +81,7 @@ TEST(ArrowControl, CollectionAndItems) {
 TEST(ArrowControl, NoIdAndNoCurrentContent) {
     const Json document = Json::object();
     EXPECT_TRUE(arrow_of(document, J(R"({"isCAGR": true})")).items.empty());
-    ToolbarContext bare;
+    ToolbarViewContext bare;
     bare.document = &document;
     const ItemSection named = arrow_control(J(R"({"label": "CAGR", "config": {"arrowID": 5}})"), bare);
     EXPECT_EQ(named.label, "CAGR");
@@ -96,7 +96,7 @@ TEST(ArrowControl, NoIdAndNoCurrentContent) {
 
 ItemSection break_of(const char* document_text, Json config) {
     const Json document = J(document_text);
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &document;
     return axis_break_control(Json{{"type", "break"}, {"config", std::move(config)}}, context);
 }

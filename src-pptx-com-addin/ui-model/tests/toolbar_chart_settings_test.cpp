@@ -22,7 +22,7 @@ Json settings_module(const char* key_order) {
 
 ItemSection settings_of(const Json& doc, const char* key_order, std::uint64_t series = 0,
                         std::vector<std::string> swatches = {}) {
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     context.series_count = series;
     context.swatch_colors = std::move(swatches);
@@ -191,7 +191,7 @@ TEST(ChartSettings, SeriesTypeAndAxisButtons) {
                           "combo": {"seriesTypes": {"0": "line", "1": "bar"}},
                           "axes": {"left": {"id": "primaryRange"}, "right": {"id": "secondaryRange"}}})");
     const GridValue grid = grid_of(settings_of(doc, R"(["seriesVisibility"])", 2), "generalChart.seriesVisibility");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     context.series_count = 2;
     const auto press = [&](std::string_view id) {
@@ -261,7 +261,7 @@ TEST(ChartSettings, SeriesNamesAndColumnRows) {
     EXPECT_EQ(grid.rows[2].items.at(0).label, "Total ▾");
     EXPECT_EQ(grid.rows[2].items.at(1).label, "Segmented (stacked series) ▾");
     // Making the second column a total goes through the waterfall-column action.
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     const auto command = apply_toolbar_action(grid.rows[1].items.at(0), true, 2, std::nullopt, context);
     ASSERT_TRUE(command);
@@ -275,7 +275,7 @@ TEST(ChartSettings, ChartLevelToolbarOfTheDefaultCharts) {
         const Json doc = *chart::default_document_for_type(name);
         const auto drawing = overlay::drawing_from_document_value(doc);
         ASSERT_TRUE(drawing.ok()) << name;
-        const ElementToolbar toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string("plotArea"), {"plotArea"});
+        const ToolbarView toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string("plotArea"), {"plotArea"});
         ASSERT_EQ(toolbar.groups.size(), 1u) << name;
         EXPECT_EQ(toolbar.groups[0].name, "Chart Settings") << name;
         EXPECT_EQ(toolbar.groups[0].controls.back().id, "generalChart.data") << name;

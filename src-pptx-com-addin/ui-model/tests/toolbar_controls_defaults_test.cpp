@@ -80,7 +80,7 @@ TEST(ToolbarControlsOnDefaultCharts, ChoicesWriteTheDocumentAndUndo) {
         Json reply;
         if (c.element != nullptr) reply = toolbar_view_for_selection(d.document, d.drawing, std::string(c.element), {c.element}).reply;
         else reply = Json{{"modules", Json::array({c.module})}};
-        ToolbarContext context;
+        ToolbarViewContext context;
         context.document = &d.document;
         context.swatch_colors = swatches;
         context.selected_keys = c.element != nullptr ? std::vector<std::string>{c.element} : c.selected;

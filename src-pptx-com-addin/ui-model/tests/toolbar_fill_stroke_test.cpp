@@ -19,7 +19,7 @@ struct FillStrokeCase {
 };
 
 ItemSection fill_stroke_of(const Json& config, const FillStrokeCase& c = {}) {
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &c.document;
     context.selected_keys = c.selected;
     context.swatch_colors = {"#000000", "#FF0000"};
@@ -223,7 +223,7 @@ TEST(FillAndStrokeControl, SeriesTargets) {
     // No config at all on a bar-family chart: the segments.
     FillStrokeCase stacked;
     stacked.document = J(R"({"chartType": "stackedBar"})");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &stacked.document;
     EXPECT_EQ(fill_and_stroke_control(J(R"({"type": "fillAndStroke"})"), context).items.size(), 5u);
 }

@@ -33,7 +33,7 @@ TEST(ToolbarItemOrder, RunOrderIsTheShownOrder) {
             if (e.id.starts_with("dataLabel-") || e.id.starts_with("totalLabel-") || e.id.starts_with("axisLine-"))
                 elements.push_back(e.id);
         for (const std::string& element : elements) {
-            const ElementToolbar toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string(element), {element});
+            const ToolbarView toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string(element), {element});
             std::vector<std::string> shown, run;
             for (const ToolbarControlGroup& g : toolbar.groups) item_order_kit_ids(g.controls, shown);
             for (const ToolbarItem* item : flat_toolbar_items(toolbar.sections)) run.push_back(item->id);
@@ -47,7 +47,7 @@ TEST(ToolbarItemOrder, DataLabelContentWritesTheParts) {
     doc["annotations"]["dataLabels"]["visible"] = Json::array({true, true});
     const auto drawing = overlay::drawing_from_document_value(doc);
     ASSERT_TRUE(drawing.ok());
-    const ElementToolbar toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string("dataLabel-0-1"), {"dataLabel-0-1"});
+    const ToolbarView toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string("dataLabel-0-1"), {"dataLabel-0-1"});
     const ToolbarItem* content = nullptr;
     for (const ToolbarItem* item : flat_toolbar_items(toolbar.sections))
         if (item->id == "text.displayType") content = item;

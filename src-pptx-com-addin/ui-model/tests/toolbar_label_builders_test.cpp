@@ -10,7 +10,7 @@ namespace {
 using testing::J;
 
 ItemSection number_format_of(const Json& doc, const Json& config, const Json& label = nullptr) {
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     Json module{{"type", "numberFormat"}, {"config", config}};
     if (!label.is_null()) module["label"] = label;
@@ -109,7 +109,7 @@ TEST(PieLabelParts, SwitchesToggleWithTheirExclusions) {
 
 TEST(ScatterLabelContent, ContentFontAndReset) {
     const Json doc = J(R"({"scatter": {"dataLabels": {"overrides": [null, {"fontSize": 9}]}}})");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     const auto section_of = [&](const char* config) {
         return scatter_label_content_control(Json{{"config", J(config)}}, context);

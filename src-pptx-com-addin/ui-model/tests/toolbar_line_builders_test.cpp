@@ -33,7 +33,7 @@ TEST(LevelLineControl, WidthStepsStayWithinHalfAPointAndFive) {
         {"null", 1.0, "1.5 px", 2.0},
     };
     const Json doc = J("{}");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     for (const Case& c : cases) {
         const Json module = J((std::string(R"({"type": "levelLine", "config": {"identity": "level-line-ll7", "lineWidth": )") +
@@ -52,7 +52,7 @@ TEST(LevelLineControl, WidthStepsStayWithinHalfAPointAndFive) {
 
 TEST(LevelLineControl, AxisButtonsStyleAndValueSteps) {
     const Json doc = J(R"({"annotations": {"levelLines": {"ll7": {"rangeAxis": "primaryRange", "value": 50}}}})");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     context.swatch_colors = {"#FF0000"};
     context.axis_ranges = AxisRanges{0, 100, 0, 10};
@@ -100,7 +100,7 @@ TEST(LevelLineControl, AxisButtonsStyleAndValueSteps) {
 
 TEST(WaterfallConnectorControl, IdentityNamesTheConnector) {
     const Json doc = J(R"({"waterfall": {"connectorOverrides": {"3": {"connectorColor": "#111111"}}}})");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     context.swatch_colors = {"#222222"};
     const struct {
@@ -204,7 +204,7 @@ TEST(SectionWalker, TextTargetOfTheFirstLineLimitModule) {
         const Json reply{{"modules", J(c.modules)}};
         EXPECT_EQ(line_limit_text_target(reply, doc), c.target) << c.modules;
     }
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     const auto sections = module_sections(
         J(R"({"modules": [{"type": "lineLimit", "config": {"identity": "lineLimit-m1", "currentValue": 2}}]})"), context);
@@ -217,7 +217,7 @@ TEST(SectionWalker, TextTargetOfTheFirstLineLimitModule) {
 // toolbars describe them, walked into the kit's groups.
 TEST(SectionWalker, LevelLineAndConnectorModulesAsKitGroups) {
     const Json doc = J("{}");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     context.swatch_colors = {"#000000"};
     const Json reply = J(R"({"modules": [

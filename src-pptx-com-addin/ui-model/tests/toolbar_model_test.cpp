@@ -88,7 +88,7 @@ TEST(ModuleSections, UnknownTypesAndOptionItems) {
     // key-order section.
     const Json unknown = J(R"({"type": "Text", "label": "Font",
         "config": {"controls": {"keyOrder": ["displayType", 3, "fontSize", "seriesVisibility"]}}})");
-    toolbar::ToolbarContext context;
+    toolbar::ToolbarViewContext context;
     const Json document = J("{}");
     context.document = &document;
     const auto sections = toolbar::dispatch_toolbar_module(unknown, context, std::nullopt);

@@ -15,7 +15,7 @@ using testing::written;
 ItemSection region_of(Json config) {
     config["identity"] = "shaded-region-r1";
     const Json document = Json::object();
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &document;
     context.swatch_colors = {"#000000", "#ff0000"};
     return shaded_region_control(Json{{"type", "shadedRegion"}, {"config", std::move(config)}}, context);
@@ -79,7 +79,7 @@ TEST(ShadedRegionControl, LabelTextAndVisibility) {
     EXPECT_EQ(written(named.items[8]), false);
 
     const Json document = Json::object();
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &document;
     EXPECT_TRUE(shaded_region_control(J(R"({"config": {"identity": "level-line-1"}})"), context).items.empty());
 }

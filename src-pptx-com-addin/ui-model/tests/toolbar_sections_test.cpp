@@ -77,7 +77,7 @@ TEST(LineControls, AxisLineAndGridlineSections) {
     EXPECT_EQ(std::get<ListValue>(odd_colour.items[0].value).path, "axes.left.axisColor");
     EXPECT_EQ(odd_colour.items[1].label, "1 px ▾");
 
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.swatch_colors = {"#E0E0E0"};
     const ItemSection grid = gridline_control(
         J(R"({"config": {"lineColor": "#e0e0e0", "strokeStyleValue": "0.5|", "controls": {"strokeStyle": {}}}})"), context);
@@ -98,7 +98,7 @@ TEST(ModuleSections, AxisLinesOfTheDefaultCharts) {
         EXPECT_EQ(toolbar_view_for_selection(doc, drawing.value(), std::string("plotArea"), {"plotArea"}).reply.at("general"), true) << name;
         for (const auto& element : drawing.value().elements) {
             if (!element.id.starts_with("axisLine-")) continue;
-            const ElementToolbar toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string(element.id), {element.id});
+            const ToolbarView toolbar = toolbar_view_for_selection(doc, drawing.value(), std::string(element.id), {element.id});
             ASSERT_EQ(toolbar.groups.size(), 1u) << name << " " << element.id;
             EXPECT_EQ(toolbar.groups[0].name, "Axis Line");
             const auto& controls = toolbar.groups[0].controls;
@@ -133,7 +133,7 @@ TEST(ModuleSections, GenericSectionsAndKitGroups) {
     EXPECT_EQ(std::get<CommandAction>(groups[0].controls[1].action).value, true);
     EXPECT_TRUE(groups[0].controls[1].pressed);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(groups[0].controls[2].action));
-    EXPECT_TRUE(module_sections(J(R"({"closed": true})"), ToolbarContext{}).empty());
+    EXPECT_TRUE(module_sections(J(R"({"closed": true})"), ToolbarViewContext{}).empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using testing::written;
 
 ItemSection line_series_of(const char* config) {
     const Json document = Json::object();
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &document;
     context.swatch_colors = {"#000000", "#FF0000"};
     return line_series_control(Json{{"type", "line"}, {"config", J(config)}}, context);
@@ -143,7 +143,7 @@ TEST(WaterfallColumnIndices, SelectedKeysOrTheColumn) {
 
 std::vector<ItemSection> column_type_of(const char* config, std::vector<std::string> selected = {}) {
     const Json document = J(R"({"chartType": "waterfall"})");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &document;
     context.selected_keys = std::move(selected);
     return column_type_control(Json{{"type", "waterfallColumn"}, {"config", J(config)}}, context);
@@ -182,7 +182,7 @@ TEST(ColumnTypeControl, KindsAndDisplay) {
         for (const ToolbarItem& item : section.items) EXPECT_TRUE(std::holds_alternative<EmptyValue>(item.value)) << item.id;
     const Json labelled{{"type", "waterfallColumn"}, {"label", "Own"}, {"config", {{"columnIndex", 1}}}};
     const Json document = Json::object();
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &document;
     EXPECT_EQ(column_type_control(labelled, context)[0].label, "Own");
 }

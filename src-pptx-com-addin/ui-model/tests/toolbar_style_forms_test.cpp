@@ -65,7 +65,7 @@ TEST(ToolbarStyleForms, ExecuteAndUndo) {
     };
     for (const auto& c : cases) {
         const Json before = J(c.document);
-        ToolbarContext context;
+        ToolbarViewContext context;
         context.document = &before;
         context.selected_keys = c.selected;
         context.category_count = 2;
@@ -94,7 +94,7 @@ TEST(ToolbarStyleForms, ExecuteAndUndo) {
 // a "nothing to change" included; other selections go on to the form.
 TEST(ToolbarStyleForms, MultiSelectionAskedFirst) {
     const Json doc = J(R"({"chartType": "line"})");
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &doc;
     ToolbarItem item;
     item.action.form = ItemActionForm::Apply;

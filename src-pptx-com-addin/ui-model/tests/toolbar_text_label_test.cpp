@@ -19,7 +19,7 @@ struct TextLabelSetup {
 };
 
 ItemSection text_label_of(Json config, const TextLabelSetup& setup = {}) {
-    ToolbarContext context;
+    ToolbarViewContext context;
     context.document = &setup.document;
     context.selected_keys = setup.selected;
     return text_label_toolbar(Json{{"type", "text"}, {"config", std::move(config)}}, context);
@@ -66,7 +66,7 @@ TEST(TextLabelToolbar, TargetPaths) {
         {"title", {}, "fontColor", std::nullopt},
     };
     for (const auto& c : cases) {
-        ToolbarContext context;
+        ToolbarViewContext context;
         context.document = &arrows;
         context.selected_keys = c.selected;
         const LabelTarget target = label_target_for(Json{{"identity", c.identity}}, context);

@@ -45,7 +45,7 @@ std::optional<Json> reversed_arrow(const Json* arrow, bool level) {
     return out;
 }
 
-ItemSection arrow_control(const Json& module, const ToolbarContext& context) {
+ItemSection arrow_control(const Json& module, const ToolbarViewContext& context) {
     ItemSection section{module_section_label(module, "Arrow"), {}};
     const Json& config = module_config(module);
     const Json* id = module_member(config, "arrowID");

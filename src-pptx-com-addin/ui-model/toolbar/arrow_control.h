@@ -12,7 +12,7 @@ namespace kg::addin::toolbar {
 
 // Items write under "annotations.<cagrs|levelArrows|differenceArrows>.<id>"
 // (config.isCAGR, config.isLevel, config.arrowID); no items without an id.
-ItemSection arrow_control(const Json& module, const ToolbarContext& context);
+ItemSection arrow_control(const Json& module, const ToolbarViewContext& context);
 // The arrow with its ends swapped: a level arrow's two anchor points in
 // the other order, a CAGR or difference arrow's start and end columns and
 // series exchanged (an absent end becomes null). None when the arrow is not

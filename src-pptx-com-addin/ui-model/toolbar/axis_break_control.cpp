@@ -81,7 +81,7 @@ std::vector<ToolbarItem> coverage_mode_buttons(const std::vector<TooltipOption>&
     return option_items_from_specs(options, current, path, "break.coverageMode", action);
 }
 
-ItemSection axis_break_control(const Json& module, const ToolbarContext& context) {
+ItemSection axis_break_control(const Json& module, const ToolbarViewContext& context) {
     ItemSection section{module_section_label(module, "Break"), {}};
     const Json& config = module_config(module);
     const std::string identity = text_member_or(config, "identity");

@@ -18,7 +18,7 @@ namespace kg::addin::toolbar {
 
 // The break "break-<id>" of the primary-range axis; items write into its
 // entry of that axis' "breaks".
-ItemSection axis_break_control(const Json& module, const ToolbarContext& context);
+ItemSection axis_break_control(const Json& module, const ToolbarViewContext& context);
 // (found, position) of the first option whose value is the text.
 std::pair<bool, std::size_t> option_index_by_text(const std::vector<ToolbarOption>& options, std::string_view text);
 std::string option_label_or(bool found, std::size_t index, const std::vector<ToolbarOption>& options,

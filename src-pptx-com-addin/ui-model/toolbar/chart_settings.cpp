@@ -88,7 +88,7 @@ ItemSection waterfall_total_row(const Json& document, const std::vector<std::str
     return row;
 }
 
-ToolbarItem manage_series_item(const ToolbarContext& context) {
+ToolbarItem manage_series_item(const ToolbarViewContext& context) {
     const Json& document = *context.document;
     const std::string type = settings_chart_type(document);
     const bool bar_mekko = type == "barMekko";
@@ -311,7 +311,7 @@ std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells,
     return rows;
 }
 
-std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarContext& context) {
+std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarViewContext& context) {
     const Json& document = *context.document;
     const Json* label = module_member(module, "label");
     ItemSection section{label != nullptr && label->is_string() ? label->get<std::string>() : "Chart Settings", {}};

@@ -47,6 +47,6 @@ std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells,
                                           std::string_view item_id);
 
 // The "generalChart" module as one section.
-std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarContext& context);
+std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarViewContext& context);
 
 }  // namespace kg::addin::toolbar

@@ -95,7 +95,7 @@ std::vector<std::int64_t> waterfall_column_indices(const std::vector<std::string
     return out;
 }
 
-std::vector<ItemSection> column_type_control(const Json& module, const ToolbarContext& context) {
+std::vector<ItemSection> column_type_control(const Json& module, const ToolbarViewContext& context) {
     const Json& config = module_config(module);
     const std::int64_t column = column_axis_whole(module_member(config, "columnIndex"));
     const std::string current_kind = text_member_or(config, "currentType", "contribution");

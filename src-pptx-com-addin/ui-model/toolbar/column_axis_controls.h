@@ -20,7 +20,7 @@ namespace kg::addin::toolbar {
 std::vector<std::int64_t> waterfall_column_indices(const std::vector<std::string>& selected_keys,
                                                    std::int64_t column_index, bool positive_only);
 // Two sections: the column kinds, then the total display.
-std::vector<ItemSection> column_type_control(const Json& module, const ToolbarContext& context);
+std::vector<ItemSection> column_type_control(const Json& module, const ToolbarViewContext& context);
 ItemSection category_position_control(const Json& module);
 ItemSection label_position_control(const Json& module);
 

@@ -131,7 +131,7 @@ const Json* fill_stroke_override(const Json& document, std::string_view chart_ke
     return overrides != nullptr ? module_member(*overrides, member) : nullptr;
 }
 
-void fill_stroke_line_point(ItemSection& section, const Json& config, const ToolbarContext& context,
+void fill_stroke_line_point(ItemSection& section, const Json& config, const ToolbarViewContext& context,
                             const FillStrokeSwatches& fill, const FillStrokeSwatches& stroke, std::string_view rest) {
     std::string series = "0", point = "0";
     if (const std::size_t dash = rest.find('-'); dash != std::string_view::npos) {
@@ -164,7 +164,7 @@ void fill_stroke_line_point(ItemSection& section, const Json& config, const Tool
             section.items[i] = set_point_marker_action(std::move(section.items[i]), type_key, points);
 }
 
-void fill_stroke_pie_slice(ItemSection& section, const Json& config, const ToolbarContext& context,
+void fill_stroke_pie_slice(ItemSection& section, const Json& config, const ToolbarViewContext& context,
                            const FillStrokeSwatches& fill, const FillStrokeSwatches& stroke, const std::string& rest) {
     const std::uint64_t slice = fill_stroke_slice_index(rest);
     const std::string base = "pie.overrides." + rest;
@@ -181,7 +181,7 @@ void fill_stroke_pie_slice(ItemSection& section, const Json& config, const Toolb
     section.items.push_back(fill_stroke_style_item(config, style));
 }
 
-void fill_stroke_scatter_point(ItemSection& section, const Json& config, const ToolbarContext& context,
+void fill_stroke_scatter_point(ItemSection& section, const Json& config, const ToolbarViewContext& context,
                                const FillStrokeSwatches& fill, const FillStrokeSwatches& stroke, std::uint64_t index) {
     const std::string key = std::to_string(index);
     const std::string base = "scatter.overrides." + key;
@@ -204,7 +204,7 @@ void fill_stroke_scatter_point(ItemSection& section, const Json& config, const T
     section.items.push_back(make_toolbar_item(fill_stroke_id("resetColor"), "Reset", std::move(reset_colour)));
 }
 
-void fill_stroke_segments(ItemSection& section, const Json& config, const ToolbarContext& context,
+void fill_stroke_segments(ItemSection& section, const Json& config, const ToolbarViewContext& context,
                           const FillStrokeSwatches& fill, const FillStrokeSwatches& stroke) {
     const auto named = [](std::string_view property) {
         ItemAction action = fill_stroke_action(ItemActionForm::SeriesStrokeStyle);
@@ -255,7 +255,7 @@ ToolbarItem set_point_marker_action(ToolbarItem item, const std::string& type_ke
     return item;
 }
 
-ItemSection fill_and_stroke_control(const Json& module, const ToolbarContext& context) {
+ItemSection fill_and_stroke_control(const Json& module, const ToolbarViewContext& context) {
     const Json& config = module_config(module);
     const auto colour_of = [&](std::string_view member) {
         const Json* colour = module_member(config, member);

@@ -17,7 +17,7 @@ namespace kg::addin::toolbar {
 // The target is chosen by config.identity ("linePoint-<series>-<point>",
 // "pie-<slice>", "point-..." with a whole pointIndex), else by the chart
 // type (bar-family segments), else a series.
-ItemSection fill_and_stroke_control(const Json& module, const ToolbarContext& context);
+ItemSection fill_and_stroke_control(const Json& module, const ToolbarViewContext& context);
 // Fill (fill colour and its reset), Stroke (outline colour, reset, style)
 // and Marker (every other item), each left out when empty.
 std::vector<ItemSection> fill_stroke_marker_tabs(ItemSection section);

@@ -85,7 +85,7 @@ ItemSection pie_label_parts_control(const Json& module, const Json& document) {
     return section;
 }
 
-ItemSection scatter_label_content_control(const Json& module, const ToolbarContext& context) {
+ItemSection scatter_label_content_control(const Json& module, const ToolbarViewContext& context) {
     const Json& config = module_config(module);
     const Json* point = module_member(config, "pointIndex");
     const std::uint64_t index = point != nullptr && point->is_number_unsigned() ? point->get<std::uint64_t>() : 0;

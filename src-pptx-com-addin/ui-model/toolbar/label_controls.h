@@ -20,7 +20,7 @@ std::vector<ToolbarOption> label_colour_options();
 ItemSection pie_label_parts_control(const Json& module, const Json& document);
 // Name, X, Y (and Size) toggles, font family, size and colour of the point's
 // label override, and its reset.
-ItemSection scatter_label_content_control(const Json& module, const ToolbarContext& context);
+ItemSection scatter_label_content_control(const Json& module, const ToolbarViewContext& context);
 // "Series label": the labels' colour and, when a selected series has a
 // colour of its own, its reset.
 std::vector<ItemSection> direct_label_font_color_control(const Json& document, const std::vector<std::uint32_t>& series);

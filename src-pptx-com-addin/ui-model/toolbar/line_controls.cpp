@@ -52,7 +52,7 @@ std::optional<std::int64_t> connector_index(const Json* identity) {
 }
 
 // The colour list of a swatch-coloured item.
-ToolbarItem swatch_item(std::string id, std::string label, const ToolbarContext& context, const Json* colour,
+ToolbarItem swatch_item(std::string id, std::string label, const ToolbarViewContext& context, const Json* colour,
                         std::string path, const ItemAction& action) {
     auto [options, current] = colour_swatch_options(context.swatch_colors, colour != nullptr ? *colour : Json());
     return list_item(std::move(id), std::move(label), ListValue{current, std::move(path), std::move(options)}, action);
@@ -144,7 +144,7 @@ ToolbarItem stroke_style_list_item(std::string_view id, const Json& config, std:
     return item;
 }
 
-ItemSection gridline_control(const Json& module, const ToolbarContext& context) {
+ItemSection gridline_control(const Json& module, const ToolbarViewContext& context) {
     ItemSection section{module_section_label(module, "Gridline"), {}};
     const Json& config = module_config(module);
     if (!config.is_object()) return section;
@@ -221,7 +221,7 @@ ItemSection axis_line_control(const Json& module) {
     return section;
 }
 
-ItemSection stroke_style_control(const Json& module, const ToolbarContext& context) {
+ItemSection stroke_style_control(const Json& module, const ToolbarViewContext& context) {
     const Json& config = module_config(module);
     const std::optional<std::int64_t> index = connector_index(module_member(config, "identity"));
     if (!index) return ItemSection{"Connector", {}};
@@ -236,7 +236,7 @@ ItemSection stroke_style_control(const Json& module, const ToolbarContext& conte
     return section;
 }
 
-ItemSection level_line_control(const Json& module, const ToolbarContext& context) {
+ItemSection level_line_control(const Json& module, const ToolbarViewContext& context) {
     ItemSection section{module_section_label(module, "Level Line"), {}};
     const Json& config = module_config(module);
     const std::string identity = text_or_empty(module_member(config, "identity"));

@@ -47,14 +47,14 @@ std::vector<ToolbarItem> option_items_from_specs(const std::vector<TooltipOption
 std::vector<ToolbarItem> option_items_from_json(const Json& items, const Json& current, std::string_view path,
                                         std::string_view group, const ItemAction& action);
 
-ItemSection gridline_control(const Json& module, const ToolbarContext& context);
+ItemSection gridline_control(const Json& module, const ToolbarViewContext& context);
 ItemSection axis_line_control(const Json& module);
 // "waterfall-connector-<n>": the connector's line colour and stroke style;
 // any other identity an empty "Connector" section.
-ItemSection stroke_style_control(const Json& module, const ToolbarContext& context);
+ItemSection stroke_style_control(const Json& module, const ToolbarViewContext& context);
 // "level-line-<id>": axis buttons, colour, width steps (0.5 to 5 px), dash
 // style and value steps.
-ItemSection level_line_control(const Json& module, const ToolbarContext& context);
+ItemSection level_line_control(const Json& module, const ToolbarViewContext& context);
 // "axisLabelOverflow-<side>": one button per strategy the chart offers.
 ItemSection overflow_strategy_control(const Json& module, const Json& document);
 // The line limit (none, 1 to 5) of the text at `text_target`; inert

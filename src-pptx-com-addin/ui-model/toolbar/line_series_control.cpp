@@ -33,7 +33,7 @@ std::int64_t line_series_step(const Json* value) {
 
 }  // namespace
 
-ItemSection line_series_control(const Json& module, const ToolbarContext& context) {
+ItemSection line_series_control(const Json& module, const ToolbarViewContext& context) {
     const Json& config = module_config(module);
     const Json* index = module_member(config, "seriesIndex");
     std::uint64_t series = 0;

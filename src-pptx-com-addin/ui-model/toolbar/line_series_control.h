@@ -10,6 +10,6 @@ namespace kg::addin::toolbar {
 
 // Per-series paths under "<line|area>.overrides.<seriesIndex>" (an
 // identity "area-..." marks an area series).
-ItemSection line_series_control(const Json& module, const ToolbarContext& context);
+ItemSection line_series_control(const Json& module, const ToolbarViewContext& context);
 
 }  // namespace kg::addin::toolbar

@@ -107,7 +107,7 @@ std::optional<std::string> line_limit_text_target(const Json& reply, const Json&
     return std::nullopt;
 }
 
-std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const ToolbarContext& context,
+std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const ToolbarViewContext& context,
                                                  const std::optional<std::string>& text_target) {
     const Json* type = module_member(module, "type");
     const std::string_view name =
@@ -139,7 +139,7 @@ std::vector<ItemSection> dispatch_toolbar_module(const Json& module, const Toolb
     return {generic_module_section(module)};
 }
 
-std::vector<ItemSection> module_sections(const Json& reply, const ToolbarContext& context) {
+std::vector<ItemSection> module_sections(const Json& reply, const ToolbarViewContext& context) {
     std::vector<ItemSection> sections;
     const Json* modules = module_member(reply, "modules");
     if (modules == nullptr || !modules->is_array() || context.document == nullptr) return sections;
@@ -176,11 +176,11 @@ bool module_sections_has_key(const std::vector<std::string>& keys, std::string_v
 
 }  // namespace
 
-ElementToolbar toolbar_view_for_selection(const Json& document, const chart::ChartDrawing& drawing,
+ToolbarView toolbar_view_for_selection(const Json& document, const chart::ChartDrawing& drawing,
                                           const std::optional<std::string>& hit_id,
                                           const std::vector<std::string>& selected_ids) {
-    ElementToolbar out;
-    ToolbarContext toolbar_context;
+    ToolbarView out;
+    ToolbarViewContext toolbar_context;
     toolbar_context.document = &document;
     // Direct series labels: their font colours, for the selected ones (the
     // hit one when none of the selection is a direct label).
@@ -256,7 +256,7 @@ std::vector<const ToolbarItem*> flat_toolbar_items(const std::vector<ItemSection
     return out;
 }
 
-const ToolbarItem* element_toolbar_item(const ElementToolbar& toolbar, std::string_view id) {
+const ToolbarItem* element_toolbar_item(const ToolbarView& toolbar, std::string_view id) {
     for (const ToolbarItem* item : flat_toolbar_items(toolbar.sections))
         if (item->id == id) return item;
     return nullptr;
@@ -267,7 +267,7 @@ bool toolbar_item_takes_text(const ToolbarItem& item) {
            (std::holds_alternative<ListValue>(item.value) && item.action.form == ItemActionForm::NumberFormatEdit);
 }
 
-std::optional<EditCommand> element_toolbar_press(const ElementToolbar& toolbar, std::string_view id,
+std::optional<EditCommand> element_toolbar_press(const ToolbarView& toolbar, std::string_view id,
                                                  std::optional<std::size_t> option,
                                                  std::optional<std::string_view> typed) {
     const ToolbarItem* item = element_toolbar_item(toolbar, id);

@@ -52,7 +52,7 @@ std::vector<ToolbarOption> scale_down_options(const std::vector<double>& powers,
     return options;
 }
 
-ItemSection number_format_toolbar_control(const Json& module, const ToolbarContext& context) {
+ItemSection number_format_toolbar_control(const Json& module, const ToolbarViewContext& context) {
     const Json& document = *context.document;
     const Json* label_value = module_member(module, "label");
     std::string label = label_value != nullptr && label_value->is_string() ? label_value->get<std::string>() : "Number Format";

@@ -20,6 +20,6 @@ namespace kg::addin::toolbar {
 std::optional<std::string> number_format_target_path(const Json& document, std::string_view identity);
 // "×10^<p>" options whose values are the current format scaled down by p.
 std::vector<ToolbarOption> scale_down_options(const std::vector<double>& powers, const Json& current_format);
-ItemSection number_format_toolbar_control(const Json& module, const ToolbarContext& context);
+ItemSection number_format_toolbar_control(const Json& module, const ToolbarViewContext& context);
 
 }  // namespace kg::addin::toolbar

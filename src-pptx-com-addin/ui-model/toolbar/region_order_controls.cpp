@@ -21,7 +21,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kBarOrder
                                                                                      {"Band width ascending", "widthAsc"},
                                                                                      {"Spreadsheet order", "dataOrder"}}};
 
-ListValue swatch_list(const ToolbarContext& context, const Json* colour, std::string path) {
+ListValue swatch_list(const ToolbarViewContext& context, const Json* colour, std::string path) {
     auto [options, current] = colour_swatch_options(context.swatch_colors, colour != nullptr ? *colour : Json());
     return ListValue{current, std::move(path), std::move(options)};
 }
@@ -43,7 +43,7 @@ ItemValue border_width_step_value(double width) {
     return EmptyValue{};
 }
 
-ItemSection shaded_region_control(const Json& module, const ToolbarContext& context) {
+ItemSection shaded_region_control(const Json& module, const ToolbarViewContext& context) {
     ItemSection section{module_section_label(module, "Shaded region"), {}};
     const Json& config = module_config(module);
     const std::string identity = text_member_or(config, "identity");

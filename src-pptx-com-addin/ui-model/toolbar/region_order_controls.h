@@ -14,7 +14,7 @@ namespace kg::addin::toolbar {
 
 // Items whose paths are relative to the region at `region_path`; none
 // unless `config.identity` is "shaded-region-<id>".
-ItemSection shaded_region_control(const Json& module, const ToolbarContext& context);
+ItemSection shaded_region_control(const Json& module, const ToolbarViewContext& context);
 ItemSection bar_order_control(const Json& module);
 
 ToolbarItem shaded_region_item(const std::string& region_path, std::string id, std::string label, ItemValue value);

@@ -85,7 +85,7 @@ std::optional<std::string> text_label_base_path(const std::string& identity, con
 }
 
 // The write scope of the style items: none leaves them inert.
-std::optional<ItemAction> text_label_write_scope(const LabelTarget& target, const ToolbarContext& context) {
+std::optional<ItemAction> text_label_write_scope(const LabelTarget& target, const ToolbarViewContext& context) {
     const auto any_key = [&](std::string_view prefix) {
         for (const std::string& key : context.selected_keys)
             if (key.starts_with(prefix)) return true;
@@ -126,7 +126,7 @@ ToolbarItem text_label_item(std::string id, std::string label, std::optional<std
 
 }  // namespace
 
-LabelTarget label_target_for(const Json& config, const ToolbarContext& context) {
+LabelTarget label_target_for(const Json& config, const ToolbarViewContext& context) {
     LabelTarget target;
     target.identity = text_member_or(config, "identity");
     const Json* reset = text_label_control(config, "resetFontColor");
@@ -167,7 +167,7 @@ ItemValue font_size_step_control(const LabelTarget& target, double min, double m
     return FixedValue{*path, Json(new_size)};
 }
 
-ItemSection text_label_toolbar(const Json& module, const ToolbarContext& context) {
+ItemSection text_label_toolbar(const Json& module, const ToolbarViewContext& context) {
     ItemSection section{module_section_label(module, "Text"), {}};
     const Json& config = module_config(module);
     const LabelTarget target = label_target_for(config, context);

@@ -23,13 +23,13 @@ struct LabelTarget {
     std::optional<std::string> base_path;
 };
 
-LabelTarget label_target_for(const Json& config, const ToolbarContext& context);
+LabelTarget label_target_for(const Json& config, const ToolbarViewContext& context);
 // Where property `key` of the target text lives; none when the target has
 // no such path.
 std::optional<std::string> label_target_path(const LabelTarget& target, std::string_view key);
 // Writes `new_size` at the font-size path when there is one, the size lies
 // within [min, max] and differs from `current`; otherwise inert.
 ItemValue font_size_step_control(const LabelTarget& target, double min, double max, double current, double new_size);
-ItemSection text_label_toolbar(const Json& module, const ToolbarContext& context);
+ItemSection text_label_toolbar(const Json& module, const ToolbarViewContext& context);
 
 }  // namespace kg::addin::toolbar

@@ -80,7 +80,7 @@ EditCommand joined(std::vector<EditCommand> commands) {
     return make_composite_command(std::move(commands));
 }
 
-std::optional<EditCommand> scatter_data_label(const ToolbarContext& context, std::string_view key, const Json& value) {
+std::optional<EditCommand> scatter_data_label(const ToolbarViewContext& context, std::string_view key, const Json& value) {
     const auto dot = key.rfind('.');
     const std::string_view property = dot == std::string_view::npos ? std::string_view{} : key.substr(dot + 1);
     const std::string default_series(dot == std::string_view::npos ? key : last_segment(key.substr(0, dot)));
@@ -101,7 +101,7 @@ std::optional<EditCommand> scatter_data_label(const ToolbarContext& context, std
 // The waterfall-column walk: each column's entry written with its true
 // flags or removed, on a copy so that an emptied "waterfall.columns" is
 // seen after the removals.
-std::optional<EditCommand> waterfall_columns(const ToolbarContext& context, const std::vector<std::uint32_t>& columns,
+std::optional<EditCommand> waterfall_columns(const ToolbarViewContext& context, const std::vector<std::uint32_t>& columns,
                                              const Json& value, bool segments) {
     Json copy = *context.document;
     std::vector<PathOp> ops;
@@ -143,7 +143,7 @@ std::optional<EditCommand> waterfall_columns(const ToolbarContext& context, cons
     return command;
 }
 
-std::optional<EditCommand> waterfall_connector(const ToolbarContext& context, std::int64_t index, std::string_view key,
+std::optional<EditCommand> waterfall_connector(const ToolbarViewContext& context, std::int64_t index, std::string_view key,
                                                const Json& value) {
     const std::string path = "waterfall.connectorOverrides." + std::to_string(index);
     const Json* present = get_path_value(*context.document, path);
@@ -163,7 +163,7 @@ std::optional<EditCommand> waterfall_connector(const ToolbarContext& context, st
     return make_composite_command({change(path, std::move(object)), change(path, std::move(with_dash))});
 }
 
-std::optional<EditCommand> axis_position(const ToolbarContext& context, const std::string& from, const Json& value) {
+std::optional<EditCommand> axis_position(const ToolbarViewContext& context, const std::string& from, const Json& value) {
     if (!value.is_string()) return std::nullopt;
     const std::string& to = value.get_ref<const std::string&>();
     if (to == from) return std::nullopt;
@@ -175,7 +175,7 @@ std::optional<EditCommand> axis_position(const ToolbarContext& context, const st
         {change("axes." + from, relocate_axis(*to_axis, from)), change("axes." + to, relocate_axis(*from_axis, to))});
 }
 
-std::optional<EditCommand> level_line_axis(const ToolbarContext& context, const std::string& id, const Json& value) {
+std::optional<EditCommand> level_line_axis(const ToolbarViewContext& context, const std::string& id, const Json& value) {
     const std::string base = "annotations.levelLines." + id;
     const Json* stored = get_path_value(*context.document, base + ".rangeAxis");
     const std::string_view present = range_axis_name(stored != nullptr ? *stored : Json(nullptr));
@@ -190,7 +190,7 @@ std::optional<EditCommand> level_line_axis(const ToolbarContext& context, const 
     return first;
 }
 
-std::optional<EditCommand> shaded_region(const ToolbarContext& context, const std::string& region, std::string_view key,
+std::optional<EditCommand> shaded_region(const ToolbarViewContext& context, const std::string& region, std::string_view key,
                                          const Json& value) {
     const auto dot = key.find('.');
     if (dot == std::string_view::npos) return std::nullopt;
@@ -280,7 +280,7 @@ std::optional<EditCommand> quick_style_font(const Json& document, std::string_vi
 
 // "color" as it comes, "strokeStyle" as "width|dash" (a width that is not
 // a finite number gives no command).
-std::optional<EditCommand> gridline_style(const ToolbarContext& context, std::string_view key, const Json& value) {
+std::optional<EditCommand> gridline_style(const ToolbarViewContext& context, std::string_view key, const Json& value) {
     std::vector<std::pair<std::string, Json>> changes;
     if (key == "color") {
         changes.emplace_back("color", value);
@@ -334,7 +334,7 @@ std::optional<std::pair<std::string, Json>> key_and_value(const ToolbarItem& ite
 
 std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by_index, std::size_t index,
                                                 const std::optional<std::string_view>& text,
-                                                const ToolbarContext& context) {
+                                                const ToolbarViewContext& context) {
     if (context.document == nullptr) return std::nullopt;
     const auto chosen = key_and_value(item, by_index, index, text);
     if (!chosen) return std::nullopt;

@@ -18,7 +18,7 @@ namespace kg::addin::toolbar {
 // not fit the item.
 std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by_index, std::size_t index,
                                                 const std::optional<std::string_view>& text,
-                                                const ToolbarContext& context);
+                                                const ToolbarViewContext& context);
 
 // The knob of the three list sliders ("shadedRegion.opacity",
 // "fillAndStroke.size", "line.fillOpacity"): the current option (0 when

@@ -103,7 +103,7 @@ inline ToolbarItem make_toolbar_item(std::string id, std::string label, ItemValu
 }
 
 // What the builders and the action step read of the current selection.
-struct ToolbarContext {
+struct ToolbarViewContext {
     // The primary value axis of the chart's cached cartesian layout: whether
     // its ticks could be computed, the layout's value-scale range, and the
     // range the tick computation chose (both pairs zero when not).
