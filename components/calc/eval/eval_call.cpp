@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 #include "base/numbers.h"
@@ -333,6 +334,43 @@ const CallDispatch& call_dispatch(std::string_view name) {
     return fill(slots[home]);
 }
 
+// The argument list of a registry call, lent from this thread's lists, one
+// per level of calls in progress (a deque, so a list stays in place while
+// deeper calls add levels); emptied when the call ends, as a list of its own
+// would be destroyed then, and kept with its room unless that grew large.
+class EvalArgListLease {
+public:
+    EvalArgListLease() : list_(acquire()) {}
+    ~EvalArgListLease() {
+        constexpr std::size_t kKeptRoom = 16;
+        if (list_.capacity() > kKeptRoom) std::vector<EvalArg>().swap(list_);
+        else list_.clear();
+        --depth();
+    }
+    EvalArgListLease(const EvalArgListLease&) = delete;
+    EvalArgListLease& operator=(const EvalArgListLease&) = delete;
+
+    std::vector<EvalArg>& list() { return list_; }
+
+private:
+    static std::deque<std::vector<EvalArg>>& lists() {
+        thread_local std::deque<std::vector<EvalArg>> kept;
+        return kept;
+    }
+    static std::size_t& depth() {
+        thread_local std::size_t level = 0;
+        return level;
+    }
+    static std::vector<EvalArg>& acquire() {
+        std::deque<std::vector<EvalArg>>& kept = lists();
+        std::size_t& level = depth();
+        if (level == kept.size()) kept.emplace_back();
+        return kept[level++];
+    }
+
+    std::vector<EvalArg>& list_;
+};
+
 EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, std::string_view name,
                                     std::span<const Expr> args) {
     if (fn == nullptr) {
@@ -354,7 +392,8 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
     const bool sized_criteria = (fn->name == "SUMIF" || fn->name == "AVERAGEIF") && args.size() == 3;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size;
     std::optional<Area> criteria;
-    std::vector<EvalArg> evaluated;
+    EvalArgListLease lease;
+    std::vector<EvalArg>& evaluated = lease.list();
     evaluated.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
         EvalResult r = eval_expr(context, args[i]);
