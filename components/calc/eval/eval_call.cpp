@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <string_view>
 
 #include "base/numbers.h"
@@ -271,8 +273,106 @@ bool is_special_form(std::string_view name) {
     return kSpecialFormList.contains(name);
 }
 
-EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args) {
-    const FunctionDescriptor* fn = find_function_descriptor(name);
+namespace {
+
+// How a called name is evaluated, worked out once per name: the name's
+// registry entry and whether it is one of the evaluator's own forms, a call
+// taken apart before the registry (XLOOKUP, GROUPBY, PIVOTBY) or a volatile
+// registry function. The registry and the lists never change, so what a name
+// gives is kept for the process.
+enum class CallRoute : std::uint8_t { Special, XLookup, Shaped, Registry };
+
+struct CallDispatch {
+    CallRoute route = CallRoute::Registry;
+    bool volatile_registry = false;
+    const FunctionDescriptor* fn = nullptr;
+};
+
+CallDispatch call_dispatch_of_name(std::string_view name) {
+    CallDispatch d;
+    if (is_special_form(name)) d.route = CallRoute::Special;
+    else if (name == "XLOOKUP") d.route = CallRoute::XLookup;
+    else if (name == "GROUPBY" || name == "PIVOTBY") d.route = CallRoute::Shaped;
+    else d.volatile_registry = kVolatileRegistryList.contains(name);
+    d.fn = find_function_descriptor(name);
+    return d;
+}
+
+// Each thread keeps the dispatch of the names it has met in a small table,
+// found from the name's length and three of its letters and probed over a
+// few slots; a name is always compared whole, so a collision only costs
+// working its dispatch out again.
+const CallDispatch& call_dispatch(std::string_view name) {
+    // Constant-initialised, so the thread's table needs no set-up at each use.
+    constexpr std::size_t kSlots = 64, kProbes = 4, kLongestKept = 24;
+    struct Slot {
+        char text[kLongestKept] = {};
+        std::uint8_t size = 0;  // 0: unused
+        CallDispatch dispatch;
+    };
+    thread_local Slot slots[kSlots];
+    thread_local CallDispatch uncached;
+    if (name.empty() || name.size() > kLongestKept) {
+        uncached = call_dispatch_of_name(name);
+        return uncached;
+    }
+    const auto letter = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(name[i])}; };
+    const std::uint64_t h = (name.size() | letter(0) << 8 | letter(name.size() / 2) << 16 | letter(name.size() - 1) << 24) *
+                            0x9E3779B97F4A7C15ULL;
+    const std::size_t home = static_cast<std::size_t>(h >> 58);
+    const auto fill = [&](Slot& slot) -> const CallDispatch& {
+        std::memcpy(slot.text, name.data(), name.size());
+        slot.size = static_cast<std::uint8_t>(name.size());
+        slot.dispatch = call_dispatch_of_name(name);
+        return slot.dispatch;
+    };
+    for (std::size_t k = 0; k < kProbes; ++k) {
+        Slot& slot = slots[(home + k) & (kSlots - 1)];
+        if (slot.size == 0) return fill(slot);
+        if (slot.size == name.size() && std::memcmp(slot.text, name.data(), name.size()) == 0) return slot.dispatch;
+    }
+    return fill(slots[home]);
+}
+
+// The argument list of a registry call, lent from this thread's lists, one
+// per level of calls in progress (a deque, so a list stays in place while
+// deeper calls add levels); emptied when the call ends, as a list of its own
+// would be destroyed then, and kept with its room unless that grew large.
+class EvalArgListLease {
+public:
+    EvalArgListLease() : list_(acquire()) {}
+    ~EvalArgListLease() {
+        constexpr std::size_t kKeptRoom = 16;
+        if (list_.capacity() > kKeptRoom) std::vector<EvalArg>().swap(list_);
+        else list_.clear();
+        --depth();
+    }
+    EvalArgListLease(const EvalArgListLease&) = delete;
+    EvalArgListLease& operator=(const EvalArgListLease&) = delete;
+
+    std::vector<EvalArg>& list() { return list_; }
+
+private:
+    static std::deque<std::vector<EvalArg>>& lists() {
+        thread_local std::deque<std::vector<EvalArg>> kept;
+        return kept;
+    }
+    static std::size_t& depth() {
+        thread_local std::size_t level = 0;
+        return level;
+    }
+    static std::vector<EvalArg>& acquire() {
+        std::deque<std::vector<EvalArg>>& kept = lists();
+        std::size_t& level = depth();
+        if (level == kept.size()) kept.emplace_back();
+        return kept[level++];
+    }
+
+    std::vector<EvalArg>& list_;
+};
+
+EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, std::string_view name,
+                                    std::span<const Expr> args) {
     if (fn == nullptr) {
         // A LET variable or defined name holding a LAMBDA is called like a function.
         const EvalResult callee = eval_name(context, name);
@@ -292,7 +392,8 @@ EvalResult call_registry_function(EvalContext& context, std::string_view name, s
     const bool sized_criteria = (fn->name == "SUMIF" || fn->name == "AVERAGEIF") && args.size() == 3;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size;
     std::optional<Area> criteria;
-    std::vector<EvalArg> evaluated;
+    EvalArgListLease lease;
+    std::vector<EvalArg>& evaluated = lease.list();
     evaluated.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
         EvalResult r = eval_expr(context, args[i]);
@@ -326,10 +427,18 @@ EvalResult call_registry_function(EvalContext& context, std::string_view name, s
     return result;
 }
 
+}  // namespace
+
+EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args) {
+    return call_registry_descriptor(context, call_dispatch(name).fn, name, args);
+}
+
 EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
     const std::string_view name = call.name;
     const std::span<const Expr> args(call.args);
-    if (is_special_form(name)) {
+    // Copied: a nested call may take the table's slot.
+    const CallDispatch dispatch = call_dispatch(name);
+    if (dispatch.route == CallRoute::Special) {
         if (std::optional<EvalResult> r = eval_condition_form(context, name, args)) return std::move(*r);
         if (std::optional<EvalResult> r = eval_reference_form(context, name, args)) return std::move(*r);
         if (name == "TEXT") return eval_text_form(context, args);
@@ -339,13 +448,13 @@ EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
         if (std::optional<EvalResult> r = eval_lambda_form(context, name, args)) return std::move(*r);
         return EvalResult::error(CellError::Value);
     }
-    if (name == "XLOOKUP") return eval_xlookup(context, args);
-    if (name == "GROUPBY" || name == "PIVOTBY") {
+    if (dispatch.route == CallRoute::XLookup) return eval_xlookup(context, args);
+    if (dispatch.route == CallRoute::Shaped) {
         if (std::optional<EvalResult> r = shaped_function_call(context, name, args)) return std::move(*r);
-    } else if (kVolatileRegistryList.contains(name)) {
+    } else if (dispatch.volatile_registry) {
         context.host.note_volatile(context, name);
     }
-    return call_registry_function(context, name, args);
+    return call_registry_descriptor(context, dispatch.fn, name, args);
 }
 
 }  // namespace kg::sheet

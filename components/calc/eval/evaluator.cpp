@@ -5,8 +5,11 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/workbook_host.h"
@@ -206,24 +209,105 @@ void* run_stack_job(void* p) {
     return nullptr;
 }
 
-}  // namespace
-
-void run_with_eval_stack(void (*fn)(void*), void* data) {
-    StackJob job{fn, data};
+// Runs fn on a fresh thread with the big stack and waits for it; false when
+// no such thread could be started.
+bool run_on_fresh_stack(StackJob& job) {
     pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) {
-        fn(data);
-        return;
-    }
+    if (pthread_attr_init(&attr) != 0) return false;
     pthread_t thread;
     const bool started = pthread_attr_setstacksize(&attr, kEvalStackBytes) == 0 &&
                          pthread_create(&thread, &attr, run_stack_job, &job) == 0;
     pthread_attr_destroy(&attr);
-    if (!started) {
-        fn(data);
-        return;
-    }
+    if (!started) return false;
     pthread_join(thread, nullptr);
+    return true;
+}
+
+// One big-stack thread kept for the process, so a recalculation pass does not
+// pay for a thread and its stack each time. It runs one job at a time; a
+// caller that finds it busy (another thread's pass, or a nested call from the
+// job itself) runs on a fresh thread as before. Never destroyed: usable
+// during exit.
+class EvalStackKeeper {
+public:
+    // True when the kept thread ran the job.
+    bool run(StackJob& job) {
+        std::unique_lock lock(mutex_);
+        if (busy_ || failed_) return false;
+        if (!started_ && !start()) return false;
+        busy_ = true;
+        job_ = &job;
+        done_ = false;
+        wake_.notify_one();
+        finished_.wait(lock, [this] { return done_; });
+        busy_ = false;
+        return true;
+    }
+
+private:
+    bool start() {
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0) {
+            failed_ = true;
+            return false;
+        }
+        pthread_t thread;
+        const bool started = pthread_attr_setstacksize(&attr, kEvalStackBytes) == 0 &&
+                             pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0 &&
+                             pthread_create(&thread, &attr, &EvalStackKeeper::loop_entry, this) == 0;
+        pthread_attr_destroy(&attr);
+        started_ = started;
+        failed_ = !started;
+        return started;
+    }
+
+    static void* loop_entry(void* self) {
+        static_cast<EvalStackKeeper*>(self)->loop();
+        return nullptr;
+    }
+
+    [[noreturn]] void loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return job_ != nullptr; });
+            StackJob* job = job_;
+            job_ = nullptr;
+            lock.unlock();
+            job->fn(job->data);
+            lock.lock();
+            done_ = true;
+            finished_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    StackJob* job_ = nullptr;
+    bool busy_ = false, done_ = false, started_ = false, failed_ = false;
+};
+
+std::atomic<EvalStackKeeper*> g_eval_stack_keeper{nullptr};
+
+// A forked child has no kept thread: it starts its own (the parent's keeper,
+// perhaps locked at the fork, is left behind).
+void eval_stack_keeper_after_fork() { g_eval_stack_keeper.store(new EvalStackKeeper, std::memory_order_relaxed); }
+
+EvalStackKeeper& eval_stack_keeper() {
+    static const bool registered = [] {
+        g_eval_stack_keeper.store(new EvalStackKeeper, std::memory_order_relaxed);
+        pthread_atfork(nullptr, nullptr, eval_stack_keeper_after_fork);
+        return true;
+    }();
+    (void)registered;
+    return *g_eval_stack_keeper.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void run_with_eval_stack(void (*fn)(void*), void* data) {
+    StackJob job{fn, data};
+    if (eval_stack_keeper().run(job)) return;
+    if (!run_on_fresh_stack(job)) fn(data);
 }
 
 }  // namespace kg::sheet

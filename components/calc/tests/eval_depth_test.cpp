@@ -2,7 +2,10 @@
 // and fit in the evaluation stack, sanitizer builds included.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "components/calc/tests/eval_support.h"
 
@@ -93,6 +96,38 @@ TEST(EvalDepth, ANodeAtLevel401GivesCalc) {
     e = Expr::paren(std::move(e));
     run_with_eval_stack([&] { v = evaluate_expr_at(wb, 0, 0, 0, e); });
     EXPECT_EQ(test::show(v), "#CALC!");
+}
+
+// The big stack is kept between runs; a run started from inside a run, or
+// from several threads at once, still gets a big stack of its own and
+// finishes. Each job uses more stack than an ordinary thread has.
+std::size_t eval_depth_test_burn_stack(std::size_t levels) {
+    volatile char page[4096];
+    page[0] = static_cast<char>(levels);
+    return levels == 0 ? static_cast<std::size_t>(page[0]) : eval_depth_test_burn_stack(levels - 1) + 1;
+}
+
+TEST(EvalDepth, NestedAndConcurrentRunsEachGetTheBigStack) {
+    constexpr std::size_t kLevels = 4096;  // about 16 MiB
+    std::size_t inner = 0, outer = 0;
+    run_with_eval_stack([&] {
+        run_with_eval_stack([&] { inner = eval_depth_test_burn_stack(kLevels); });
+        outer = eval_depth_test_burn_stack(kLevels);
+    });
+    EXPECT_EQ(inner, kLevels);
+    EXPECT_EQ(outer, kLevels);
+
+    std::atomic<std::size_t> done{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&] {
+            for (int k = 0; k < 20; ++k)
+                run_with_eval_stack([&] {
+                    if (eval_depth_test_burn_stack(kLevels) == kLevels) ++done;
+                });
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(done.load(), 60u);
 }
 
 }  // namespace

@@ -84,6 +84,13 @@ NearbyBoxGrid nearby_box_grid(const std::vector<NearbyBox>& boxes, const LabelBo
 // through a grid, or, when the obstacles stand in index order along an axis,
 // as the index range whose boxes reach into the window on that axis. Either
 // way every obstacle that reaches into the window is visited, in index order.
+// An obstacle's centre, half sizes and kind, as the window test reads them,
+// kept side by side so a window walk reads a few words per obstacle.
+struct NeighbourhoodObstacleShape {
+    double cx = 0, cy = 0, half_width = 0, half_height = 0;
+    std::uint8_t kind = 0;
+};
+
 class ObstacleSearch {
 public:
     ObstacleSearch(std::span<const LabelObstacle> obstacles, std::optional<AxisOrder> order)
@@ -92,9 +99,15 @@ public:
             grid_.emplace(kObstacleGridCell);
             for (const LabelObstacle& o : obstacles) grid_->insert(o.rect);
         }
+        shapes_.reserve(obstacles.size());
+        for (const LabelObstacle& o : obstacles) {
+            const LabelPoint c = o.rect.centre();
+            shapes_.push_back({c.x, c.y, o.rect.width() / 2, o.rect.height() / 2, o.kind});
+        }
     }
 
     bool ordered() const { return order_.has_value(); }
+    const NeighbourhoodObstacleShape& shape(std::size_t j) const { return shapes_[j]; }
 
     template <class Visit>
     void visit(const LabelBox& window, Visit&& visit) const {
@@ -116,6 +129,7 @@ private:
     std::span<const LabelObstacle> obstacles_;
     std::optional<AxisOrder> order_;
     std::optional<SpatialGrid> grid_;
+    std::vector<NeighbourhoodObstacleShape> shapes_;
 };
 
 LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
@@ -134,22 +148,21 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     thread_local std::vector<std::size_t> found;
     found.clear();
     search.visit(window, [&](std::size_t j) {
-        const LabelObstacle& o = obstacles[j];
+        const NeighbourhoodObstacleShape& o = search.shape(j);
         const KindPairWeight pair = pairs[o.kind];
         if (pair.ignore && !pair.counted) return;
         const bool line = o.kind == kSeriesLineObstacleKind;
-        if (line && state.group && o.group && group_distance(*state.group, *o.group) > 3) return;
-        double rx = hx + o.rect.width() / 2;
-        double ry = hy + o.rect.height() / 2;
+        if (line && state.group && obstacles[j].group && group_distance(*state.group, *obstacles[j].group) > 3) return;
+        double rx = hx + o.half_width;
+        double ry = hy + o.half_height;
         if (line) {
             rx = std::min(rx, 96.0);
             ry = std::min(ry, 48.0);
         }
-        const LabelPoint c = o.rect.centre();
-        if (!(rx >= std::fabs(c.x - a.x) && ry >= std::fabs(c.y - a.y))) return;
+        if (!(rx >= std::fabs(o.cx - a.x) && ry >= std::fabs(o.cy - a.y))) return;
         if (state.own_obstacle && *state.own_obstacle == j) return;
         if (line) {
-            const double dx = c.x - a.x, dy = c.y - a.y;
+            const double dx = o.cx - a.x, dy = o.cy - a.y;
             lines.push_back({j, dx * dx + dy * dy});
         } else {
             found.push_back(j);
@@ -241,11 +254,36 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
         // within reach follow each label directly. A pair 150 px apart or
         // more along the axis, or across it, adds nothing, and the sums are
         // made in the same order as through the grid.
+        // A label's own crowding and push are held apart while its pairs are
+        // added (the same additions in the same order as add_pair's), so the
+        // later labels' sums are the only ones written in the loop.
         const std::vector<double>& along = order->along_x ? xs : ys;
         const std::vector<double>& across = order->along_x ? ys : xs;
-        for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t j = i + 1; j < count && std::fabs(along[i] - along[j]) < kAnchorReach; ++j)
-                if (std::fabs(across[i] - across[j]) < kAnchorReach) add_pair(i, j);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double xi = xs[i], yi = ys[i], ai = along[i], bi = across[i];
+            double ci = crowding[i], pxi = push[i].x, pyi = push[i].y;
+            for (std::size_t j = i + 1; j < count && std::fabs(ai - along[j]) < kAnchorReach; ++j) {
+                if (!(std::fabs(bi - across[j]) < kAnchorReach)) continue;
+                const double vx = xi - xs[j], vy = yi - ys[j];
+                const double d2 = vx * vx + vy * vy;
+                if (d2 >= kPushReach2 || !(d2 > 0)) continue;
+                if (d2 < kCrowdingReach2) {
+                    const double d = std::sqrt(d2);
+                    if (d < kCrowdingReach) {
+                        const double c = 1 - d / kCrowdingReach;
+                        ci += c;
+                        crowding[j] += c;
+                    }
+                }
+                const double px = vx / d2, py = vy / d2;
+                pxi += px;
+                pyi += py;
+                push[j].x -= px;
+                push[j].y -= py;
+            }
+            crowding[i] = ci;
+            push[i] = {pxi, pyi};
+        }
     } else {
         SpatialGrid anchors(kAnchorGridCell);
         for (const LabelBox& point : anchor_points) anchors.insert(point);
