@@ -1,7 +1,8 @@
 // Steps of the label drag handles: a finished label-placement drag's writes
 // (a direct series label's offset object, any other label's offset as
 // fractions of the plot), the handle specs of direct series labels, and the
-// label-offset handles of the elements that are no direct labels.
+// label-offset handles of the elements that are no direct labels, and the
+// handle records of the direct labels a layout places.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 
 #include "src-pptx-com-addin/handles/handle_write.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/ui-model/overlay/label_offset_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 
 namespace kg::addin::menu {
@@ -36,6 +40,15 @@ struct DirectLabelHandleSpec {
     friend bool operator==(const DirectLabelHandleSpec&, const DirectLabelHandleSpec&) = default;
 };
 std::vector<DirectLabelHandleSpec> direct_label_handle_specs(const std::vector<DirectLabelItem>& items);
+
+// The label handle records the series-label placement derives from a
+// layout: per drawn direct series label, in drawing order, its id, its
+// override path and its automatic place minus where it is drawn (points).
+std::vector<overlay::LabelOffsetHandle> series_label_handle_records(const chart::ChartLayout& layout,
+                                                                    const chart::ChartDrawing& drawing);
+// The same for a document laid out once (the cached layout and its
+// drawing); empty when it cannot be laid out or drawn.
+std::vector<overlay::LabelOffsetHandle> series_label_handle_records(const Json& document);
 
 // The handles `build` makes of the elements that are neither excluded nor
 // direct labels, in element order.

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/label_offset_handles.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -69,10 +70,17 @@ std::vector<LabelPoint> collect_label_points(const chart::ChartDrawing& drawing,
     return out;
 }
 
-std::optional<LabelOffsetHandles> label_offset_handles_at(const Json& document,
-                                                          const std::vector<OverlayElement>& elements, double dx,
-                                                          double dy, double reference_width, double reference_height,
-                                                          const LabelLayoutService& layout) {
+bool is_plain_decimal_id(std::string_view id) {
+    return !id.empty() && id.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+namespace {
+
+// The handles of the data and total labels that follow a written offset,
+// with their place at a zero offset; in candidate order.
+std::vector<LabelOffsetHandle> label_offset_probed_handles(const Json& document,
+                                                           const std::vector<OverlayElement>& elements, double dx,
+                                                           double dy, const LabelLayoutService& layout) {
     const std::vector<bool> combo = chart::combo_line_series(document, kLabelOffsetMaxSeries);
     // The labels the data-label cap hides are no candidates.
     std::vector<std::string_view> ids;
@@ -85,7 +93,7 @@ std::optional<LabelOffsetHandles> label_offset_handles_at(const Json& document,
         if (std::optional<std::string> path = label_placement_path_for_id(document, combo, e.id))
             candidates.push_back({e.id, std::move(*path), e.x, e.y});
     }
-    if (candidates.empty()) return std::nullopt;
+    if (candidates.empty()) return {};
 
     // One probe per group: the label moves when an offset is written for it.
     std::map<std::string, bool> responds;
@@ -104,23 +112,41 @@ std::optional<LabelOffsetHandles> label_offset_handles_at(const Json& document,
         }
         if (known->second) kept.push_back(&c);
     }
-    if (kept.empty()) return std::nullopt;
+    if (kept.empty()) return {};
 
     // Every kept label at a zero offset, in one copy.
     Json zero = document;
     for (const LabelOffsetCandidate* c : kept)
-        if (write_label_placement(zero, c->path, Json{{"dx", 0}, {"dy", 0}})) return std::nullopt;
+        if (write_label_placement(zero, c->path, Json{{"dx", 0}, {"dy", 0}})) return {};
     const std::optional<chart::ChartDrawing> drawn = layout(zero);
-    if (!drawn) return std::nullopt;
+    if (!drawn) return {};
     std::unordered_map<std::string, LabelPoint> at_zero;
     for (LabelPoint& p : collect_label_points(*drawn, dx, dy)) at_zero.emplace(p.id, std::move(p));
 
-    LabelOffsetHandles out{{}, reference_width, reference_height};
+    std::vector<LabelOffsetHandle> out;
     for (const LabelOffsetCandidate* c : kept) {
         const auto z = at_zero.find(c->id);
         if (z == at_zero.end()) continue;  // the zero-offset copy no longer draws it
-        out.handles.push_back({c->id, c->path, z->second.x - c->x, z->second.y - c->y});
+        out.push_back({c->id, c->path, z->second.x - c->x, z->second.y - c->y});
     }
+    return out;
+}
+
+}  // namespace
+
+std::optional<LabelOffsetHandles> label_offset_handles_at(const Json& document,
+                                                          const std::vector<OverlayElement>& elements, double dx,
+                                                          double dy, double reference_width, double reference_height,
+                                                          const LabelLayoutService& layout,
+                                                          const SeriesLabelRecordService& series_records) {
+    LabelOffsetHandles out{{}, reference_width, reference_height};
+    out.handles = label_offset_probed_handles(document, elements, dx, dy, layout);
+    // Series labels drawn under plain decimal ids: their records come from
+    // one layout of the unchanged document, after the probed handles.
+    const bool decimal = std::any_of(elements.begin(), elements.end(),
+                                     [](const OverlayElement& e) { return is_plain_decimal_id(e.id); });
+    if (decimal && series_records)
+        for (LabelOffsetHandle& record : series_records(document)) out.handles.push_back(std::move(record));
     if (out.handles.empty()) return std::nullopt;
     return out;
 }

@@ -47,12 +47,23 @@ std::optional<std::pair<double, double>> element_position_by_id(const chart::Cha
 // passes its drawing service, tests a counting one.
 using LabelLayoutService = std::function<std::optional<chart::ChartDrawing>(const Json& document)>;
 
+// The handle records the series-label placement derives from one layout of
+// a document (the menu model's `series_label_handle_records`, which this
+// module cannot reach); tests pass their own.
+using SeriesLabelRecordService = std::function<std::vector<LabelOffsetHandle>(const Json& document)>;
+
+// Whether an element id is a plain non-negative decimal number ("0", "12").
+bool is_plain_decimal_id(std::string_view id);
+
 // The offset handles of the data and total labels among `elements` (the
 // chart's overlay elements at (dx, dy), the labels the data-label cap hides
-// already left out), with the reference size; none when no label has one.
+// already left out), with the reference size. When some element has a plain
+// decimal id, the records `series_records` derives go after them. None when
+// there is neither.
 std::optional<LabelOffsetHandles> label_offset_handles_at(const Json& document,
                                                           const std::vector<OverlayElement>& elements, double dx,
                                                           double dy, double reference_width, double reference_height,
-                                                          const LabelLayoutService& layout);
+                                                          const LabelLayoutService& layout,
+                                                          const SeriesLabelRecordService& series_records = {});
 
 }  // namespace kg::addin::overlay

@@ -93,6 +93,54 @@ TEST(LabelOffsetHandles, LabelsThatDoNotFollowOrVanishGetNone) {
     EXPECT_FALSE(label_offset_handles_at(doc, {}, 100, 50, 400, 300, fixed));
 }
 
+TEST(LabelOffsetHandles, SeriesLabelRecordsOnlyForPlainDecimalIds) {
+    // A drawing of hand-made elements: the engine draws no element under a
+    // plain decimal id, so the series-label records are asked for only
+    // when one is there, once, and go after the probed handles.
+    const LabelOffsetHandle record{"directLabel-1", "directLabels.overrides.1.manualPlacement", -15, 0};
+    int asked = 0;
+    const auto records = [&](const Json&) {
+        ++asked;
+        return std::vector<LabelOffsetHandle>{record};
+    };
+    const auto no_layout = [](const Json&) { return std::optional<chart::ChartDrawing>{}; };
+    struct Case {
+        const char* id;
+        bool decimal;
+    };
+    const Case cases[] = {{"0", true},   {"12", true},  {"007", true},          {"", false},
+                          {"-1", false}, {"3a", false}, {"directLabel-3", false}, {"1.5", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_plain_decimal_id(c.id), c.decimal) << c.id;
+        std::vector<OverlayElement> elements(2);
+        elements[0].id = "legend";
+        elements[1].id = c.id;
+        asked = 0;
+        const std::optional<LabelOffsetHandles> got =
+            label_offset_handles_at(Json::object(), elements, 0, 0, 40, 30, no_layout, records);
+        EXPECT_EQ(asked, c.decimal ? 1 : 0) << c.id;
+        ASSERT_EQ(got.has_value(), c.decimal) << c.id;
+        if (!got) continue;
+        EXPECT_EQ(got->handles, std::vector<LabelOffsetHandle>{record});
+        EXPECT_EQ(got->reference_width, 40);
+        EXPECT_EQ(got->reference_height, 30);
+    }
+
+    // With data labels that follow an offset: theirs first, then the records.
+    const Json doc = offset_labelled_chart();
+    std::vector<OverlayElement> elements = offset_elements_of(doc);
+    elements.emplace_back().id = "4";
+    const std::optional<LabelOffsetHandles> got =
+        label_offset_handles_at(doc, elements, 100, 50, 400, 300, offset_drawing_of, records);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->handles.size(), 10u);
+    EXPECT_EQ(got->handles.front().label_id, "totalLabel-0");
+    EXPECT_EQ(got->handles.back(), record);
+    // Records that come back empty leave the result as the probes make it.
+    EXPECT_FALSE(label_offset_handles_at(Json::object(), elements, 0, 0, 40, 30, no_layout,
+                                         [](const Json&) { return std::vector<LabelOffsetHandle>{}; }));
+}
+
 TEST(LabelOffsetHandles, ElementPositionById) {
     chart::ChartDrawing drawing = chart::ChartDrawing::make("c", "g", 100, 100);
     for (double x : {10.0, 20.0}) {

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,26 @@ TEST(TextEditJournal, LineBreaksNormalised) {
         {"gr\xc3\xbc\nn \xe2\x82\xac", "gr\xc3\xbc\rn \xe2\x82\xac"},  // other bytes stay as they are
     };
     for (const Case& c : cases) EXPECT_EQ(normalize_line_breaks(c.text), c.want) << c.text;
+}
+
+TEST(TextEditJournal, StartRecordOwnsItsTextsAndPassesTheValueThrough) {
+    struct Case {
+        std::string first, second;
+        std::uint64_t value;
+    };
+    const Case cases[] = {
+        {"pptcom:7", "title", 0},
+        {"", "", 1},
+        {std::string("a\0b", 3), "axisTitle-left", UINT64_MAX},  // sized texts, inner NUL kept
+    };
+    for (const Case& c : cases) {
+        std::string first = c.first, second = c.second;
+        const TextEditStartRecord record = text_edit_start_record(first, second, c.value);
+        // The caller's buffers may go away at once: the record keeps its own.
+        first.assign(first.size(), '#');
+        second.assign(second.size(), '#');
+        EXPECT_EQ(record, (TextEditStartRecord{2, c.first, c.second, c.value, 0})) << c.second;
+    }
 }
 
 TEST(TextEditJournal, PutBackWritesTheStoredMarkupAsEditTextOrSaysWhyNot) {

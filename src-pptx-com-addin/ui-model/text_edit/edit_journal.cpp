@@ -81,6 +81,10 @@ std::string normalize_line_breaks(std::string_view text) {
     return out;
 }
 
+TextEditStartRecord text_edit_start_record(std::string_view first, std::string_view second, std::uint64_t value) {
+    return TextEditStartRecord{2, std::string(first), std::string(second), value, 0};
+}
+
 void set_editing_chart(std::optional<std::string> chart_ref) { edit_journal_cell().editing = std::move(chart_ref); }
 
 bool is_editing_chart(std::string_view chart_ref, bool storing) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,19 @@ class OverlayHost;
 // A text with one line-break encoding: CR LF, then LF and vertical tab,
 // become CR; trailing CRs are dropped. Texts are compared after this.
 std::string normalize_line_breaks(std::string_view text);
+
+// What a click that starts an in-place text edit hands on: its kind (always
+// 2, a text edit), owned copies of both texts, a value passed through
+// untouched and a flag word that starts clear.
+struct TextEditStartRecord {
+    std::uint64_t kind = 2;
+    std::string first;
+    std::string second;
+    std::uint64_t value = 0;
+    std::uint64_t flags = 0;
+    friend bool operator==(const TextEditStartRecord&, const TextEditStartRecord&) = default;
+};
+TextEditStartRecord text_edit_start_record(std::string_view first, std::string_view second, std::uint64_t value);
 
 // The edit in progress (none: no edit), and whether a chart is the one
 // being edited: never while `storing` (the add-in writes the edit itself).
