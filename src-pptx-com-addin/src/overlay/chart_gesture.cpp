@@ -336,6 +336,18 @@ Json gesture_guides_json(const std::vector<ov::SnapGuide>& guides) {
 
 Json gesture_frame_json(const chart::Rect& r) { return ov::frame_object(r.x, r.y, r.width, r.height); }
 
+// A resize by `grip` starts: what it may snap to and the chart's
+// blueprint are read once, and the pointer is captured.
+void begin_gesture_resize(OverlayState& s, GestureSession& d, std::uint8_t grip) {
+    d.phase = GesturePhase::Resizing;
+    d.grip = grip;
+    prepare_gesture_snap(s, d);
+    prepare_gesture_blueprint(s, d);
+    s.press_held = true;
+    s.dragging = true;
+    pw::SetCapture(s.hwnd);
+}
+
 }  // namespace
 
 bool chart_gesture_press(OverlayState& s, pw::Point p) {
@@ -353,13 +365,7 @@ bool chart_gesture_press(OverlayState& s, pw::Point p) {
         d.phase = GesturePhase::Pressed;
         return false;
     }
-    d.phase = GesturePhase::Resizing;
-    d.grip = *grip;
-    prepare_gesture_snap(s, d);
-    prepare_gesture_blueprint(s, d);
-    s.press_held = true;
-    s.dragging = true;
-    pw::SetCapture(s.hwnd);
+    begin_gesture_resize(s, d, *grip);
     return true;
 }
 
@@ -383,17 +389,11 @@ bool chart_gesture_plot_press(OverlayState& s, pw::Point p) {
     d.press = p;
     d.press_pt = screen_to_pt(s.model->mapping, p);
     d.from = d.to = d.raw = chart_rect_of(s.model->frame);
-    d.phase = GesturePhase::Resizing;
-    d.grip = *grip;
     d.tracks_plot = true;
     d.plot_from = d.plot_to = grips->plot;
     d.margins = {grips->plot.x - d.from.x, grips->plot.y - d.from.y, d.from.right() - grips->plot.right(),
                  d.from.bottom() - grips->plot.bottom()};
-    prepare_gesture_snap(s, d);
-    prepare_gesture_blueprint(s, d);
-    s.press_held = true;
-    s.dragging = true;
-    pw::SetCapture(s.hwnd);
+    begin_gesture_resize(s, d, *grip);
     return true;
 }
 
