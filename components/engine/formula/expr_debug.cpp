@@ -1,6 +1,8 @@
 // Debug text and JSON of formula trees.
 #include "components/engine/formula/expr_debug.h"
 
+#include <vector>
+
 #include "components/engine/formula/printer.h"
 #include "components/engine/formula/structured_ref.h"
 
@@ -113,6 +115,22 @@ std::string expr_debug_text(const Expr& expr) {
 }
 
 kg::Json expr_to_json(const Expr& e) {
+    if (e.kind() == ExprKind::Binary) {
+        // A flat operator chain nests on the left as deep as it is long
+        // (4,095 levels in the longest formula): its left spine is walked in
+        // a loop, not by one call per operator, so a small stack holds it.
+        std::vector<const ExprBinary*> spine{&e.as<ExprBinary>()};
+        while (spine.back()->left->kind() == ExprKind::Binary) spine.push_back(&spine.back()->left->as<ExprBinary>());
+        kg::Json tree = expr_to_json(*spine.back()->left);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            kg::Json node{{"kind", kKindNames[static_cast<int>(ExprKind::Binary)]},
+                          {"op", std::string(binary_op_name((*it)->op))}};
+            node["left"] = std::move(tree);
+            node["right"] = expr_to_json(*(*it)->right);
+            tree = std::move(node);
+        }
+        return tree;
+    }
     kg::Json j{{"kind", kKindNames[static_cast<int>(e.kind())]}};
     switch (e.kind()) {
     case ExprKind::Number: j["value"] = e.as<double>(); break;
@@ -146,11 +164,7 @@ kg::Json expr_to_json(const Expr& e) {
         j["op"] = std::string(unary_op_name(e.as<ExprUnary>().op));
         j["operand"] = expr_to_json(*e.as<ExprUnary>().operand);
         break;
-    case ExprKind::Binary:
-        j["op"] = std::string(binary_op_name(e.as<ExprBinary>().op));
-        j["left"] = expr_to_json(*e.as<ExprBinary>().left);
-        j["right"] = expr_to_json(*e.as<ExprBinary>().right);
-        break;
+    case ExprKind::Binary: break;  // above
     case ExprKind::Func:
         j["name"] = e.as<ExprFunc>().name;
         j["args"] = list_json(e.as<ExprFunc>().args);

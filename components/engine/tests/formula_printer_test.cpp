@@ -97,9 +97,9 @@ TEST(Printer, NodesTheParserNeverBuilds) {
     EXPECT_EQ(expr_to_formula_text(Expr::func("F", {Expr::missing(), Expr::missing()})), "F(,)");
 }
 
-// The longest operator chain the parser takes prints on a thread with a
-// small stack (256 KiB; Windows gives a program's first thread 1 MiB): the
-// printer does not recurse once per operator.
+// The longest operator chain the parser takes prints, and gives its tree's
+// debug form, on a thread with a small stack (256 KiB; Windows gives a
+// program's first thread 1 MiB): neither recurses once per operator.
 TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
     std::string text = "=1";
     for (int i = 1; i < 4096; ++i) text += i % 3 == 0 ? "*2" : i % 3 == 1 ? "+1" : "-3";
@@ -108,7 +108,9 @@ TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
     struct Job {
         const Expr* expr;
         std::string out;
-    } job{&parsed.value(), {}};
+        std::size_t depth = 0;  // the debug form's levels down its left side
+        std::string deepest;    // and the kind at the bottom
+    } job{&parsed.value(), {}, 0, {}};
     pthread_attr_t attr;
     ASSERT_EQ(pthread_attr_init(&attr), 0);
     ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
@@ -118,6 +120,10 @@ TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
                   [](void* arg) -> void* {
                       auto* j = static_cast<Job*>(arg);
                       j->out = expr_to_formula_text(*j->expr);
+                      const kg::Json tree = expr_to_json(*j->expr);
+                      const kg::Json* at = &tree;
+                      for (; at->contains("left"); at = &(*at)["left"]) ++j->depth;
+                      j->deepest = (*at)["kind"].get<std::string>();
                       return nullptr;
                   },
                   &job),
@@ -125,6 +131,8 @@ TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
     EXPECT_EQ(job.out, text.substr(1));
+    EXPECT_EQ(job.depth, 2730u);  // one level per "+" and "-"; each "*2" binds to its right operand
+    EXPECT_EQ(job.deepest, "Number");
 }
 
 TEST(Printer, SheetNameQuoting) {
