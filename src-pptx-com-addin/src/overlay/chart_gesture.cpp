@@ -205,14 +205,18 @@ void prepare_gesture_blueprint(const OverlayState& s, GestureSession& d) {
     d.blueprint_size = std::pair{d.blueprint->drawing_width, d.blueprint->drawing_height};
 }
 
-// A resized chart's blueprint laid out again at the box's size (the
-// drawing's units are points), when the size changed by 0.05 points or
-// more; an error keeps the last drawing. True when it was laid out.
+// The blueprint was laid out for a size 0.05 points or more away from the
+// box's (the drawing's units are points).
+bool gesture_blueprint_stale(const GestureSession& d) {
+    return d.blueprint && d.blueprint_size && d.to.width > 0 && d.to.height > 0 &&
+           (std::fabs(d.to.width - d.blueprint_size->first) >= 0.05 ||
+            std::fabs(d.to.height - d.blueprint_size->second) >= 0.05);
+}
+
+// A resized chart's blueprint laid out again at the box's size when it is
+// stale; an error keeps the last drawing. True when it was laid out.
 bool relayout_gesture_blueprint(GestureSession& d) {
-    if (!d.blueprint || !d.blueprint_size || !(d.to.width > 0) || !(d.to.height > 0)) return false;
-    if (std::fabs(d.to.width - d.blueprint_size->first) < 0.05 &&
-        std::fabs(d.to.height - d.blueprint_size->second) < 0.05)
-        return false;
+    if (!gesture_blueprint_stale(d)) return false;
     if (auto drawing = ov::resize_blueprint(*d.blueprint, d.to.width, d.to.height); drawing.ok()) {
         d.blueprint->drawing = std::move(*drawing);
         d.blueprint_size = std::pair{d.to.width, d.to.height};
@@ -225,9 +229,7 @@ bool relayout_gesture_blueprint(GestureSession& d) {
 // The same within the resize preview's relayout budget: a postponed
 // relayout asks for timer 5, whose forced run lays it out.
 void resize_gesture_blueprint(OverlayState& s, GestureSession& d, bool force) {
-    if (!d.blueprint || !d.blueprint_size || !(d.to.width > 0) || !(d.to.height > 0)) return;
-    if (std::fabs(d.to.width - d.blueprint_size->first) < 0.05 &&
-        std::fabs(d.to.height - d.blueprint_size->second) < 0.05) {
+    if (!gesture_blueprint_stale(d)) {
         d.relayouts.pending = false;
         return;
     }

@@ -71,14 +71,6 @@ LinkSlideHost& link_slide_host() {
 
 }  // namespace
 
-ov::ElementSelection element_selection_of_ids(const std::vector<std::string>& ids) {
-    if (ids.size() == 1) return ov::ElementSelection::element(ids.front());
-    std::vector<ov::ElementSelection> entries;
-    entries.reserve(ids.size());
-    for (const std::string& id : ids) entries.push_back(ov::ElementSelection::element(id));
-    return ov::ElementSelection::list(std::move(entries));
-}
-
 void place_overlay_controller(OverlayState& state) {
     ov::OverlayController& c = state.controller;
     c.slide_host = &link_slide_host();
@@ -116,9 +108,7 @@ void place_overlay_controller(OverlayState& state) {
     }
     ov::set_selected_charts(p.view, charts);
     if (state.selection && state.selection->chart_ref == shown.chart_ref)
-        c.selection = ov::ControllerSelection{shown.model->chart_id, state.selection->spec
-                                                                         ? *state.selection->spec
-                                                                         : element_selection_of_ids(state.selection->ids())};
+        c.selection = ov::ControllerSelection{shown.model->chart_id, overlay_selection_model_spec(*state.selection)};
     else
         c.selection.reset();
     c.enabled = state.hidden_reason.empty();
@@ -155,7 +145,6 @@ bool select_all_key() {
         if (s.selection->chart_ref != s.model->chart_ref) return;
         place_overlay_controller(s);
         ov::OverlayController& c = s.controller;
-        const ov::ElementSelection before = c.selection->spec;
         if (!ov::select_all_like_selection(c)) return;
         c.needs_repaint = false;
         OverlaySelection widened = overlay_selection_of_spec(*s.selection, c.selection->spec, s.model->model->elements);

@@ -17,10 +17,6 @@
 
 namespace kg::addin {
 
-// The model's selection of the overlay's element ids: one id, or a list of
-// them in order.
-overlay::ElementSelection element_selection_of_ids(const std::vector<std::string>& ids);
-
 // Brings the controller up to date with the state (cheap: no layout, the
 // model is shared). Without a shown chart the controller has no model.
 void place_overlay_controller(OverlayState& state);

@@ -32,10 +32,7 @@ using OverlayForm = overlay::ElementSelection::Form;
 std::optional<overlay::ElementSelection> overlay_selection_spec(const std::optional<OverlaySelection>& current,
                                                                 const std::string& chart_ref) {
     if (!current || current->chart_ref != chart_ref || current->element == "plotArea") return std::nullopt;
-    if (current->spec) return current->spec;
-    std::vector<overlay::ElementSelection> entries;
-    for (const std::string& id : current->ids()) entries.push_back(overlay::ElementSelection::element(id));
-    return overlay::selection_from_list(std::move(entries));
+    return overlay_selection_model_spec(*current);
 }
 
 void overlay_selection_add_id(std::vector<std::string>& ids, const std::string& id) {
@@ -99,6 +96,13 @@ OverlaySelection overlay_selection_record(const std::string& chart_ref, overlay:
 }
 
 }  // namespace
+
+overlay::ElementSelection overlay_selection_model_spec(const OverlaySelection& selection) {
+    if (selection.spec) return *selection.spec;
+    std::vector<overlay::ElementSelection> entries;
+    for (const std::string& id : selection.ids()) entries.push_back(overlay::ElementSelection::element(id));
+    return *overlay::selection_from_list(std::move(entries));  // ids() is never empty
+}
 
 std::optional<OverlaySelection> click_overlay_selection(const std::optional<OverlaySelection>& current,
                                                         const std::string& chart_ref,

@@ -108,6 +108,9 @@ std::optional<OverlaySelection> click_overlay_selection(const std::optional<Over
                                                         const std::vector<overlay::OverlayElement>& elements,
                                                         const std::vector<std::string>& whole_axis_keys,
                                                         SelectionClickKeys keys, bool horizontal);
+// The model's selection of a record: its spec, or one entry per id (one id
+// is that element).
+overlay::ElementSelection overlay_selection_model_spec(const OverlaySelection& selection);
 // `current` (its chart, anchor and the element the toolbar follows, when
 // still selected) holding `spec` instead.
 OverlaySelection overlay_selection_of_spec(const OverlaySelection& current, overlay::ElementSelection spec,
