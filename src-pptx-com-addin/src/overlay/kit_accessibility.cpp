@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
+
 namespace kg::addin {
 
 namespace pw = platform::window;
@@ -136,7 +138,7 @@ public:
     std::shared_ptr<pw::UiaProvider> FragmentRoot() const override { return make_kit_root_provider(window_); }
     bool Activate() override {
         if (!node()) return false;
-        (void)pw::PostMessage(window_, kKitActivateMessage, index_, 0);
+        (void)pw::PostMessage(window_, kRunToolbarItemMessage, index_, 0);  // lParam 0: the item itself
         return true;
     }
     std::int32_t ToggleState() const override {

@@ -20,8 +20,6 @@
 
 namespace kg::addin {
 
-inline constexpr std::uint32_t kKitActivateMessage = platform::window::WM_APP + 75;
-
 struct AccessibilityNode {
     std::string name;
     platform::window::Rect rect;  // screen pixels, right and bottom exclusive
