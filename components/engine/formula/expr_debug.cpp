@@ -42,12 +42,17 @@ void debug(const Expr& e, std::string& out) {
         return;
     }
     case ExprKind::Binary: {
-        const auto& b = e.as<ExprBinary>();
-        out += "Binary(" + std::string(binary_op_name(b.op)) + ", ";
-        debug(*b.left, out);
-        out += ", ";
-        debug(*b.right, out);
-        out += ")";
+        // A flat operator chain nests on the left as deep as it is long: its
+        // left spine is written in a loop, not by one call per operator.
+        std::vector<const ExprBinary*> spine{&e.as<ExprBinary>()};
+        while (spine.back()->left->kind() == ExprKind::Binary) spine.push_back(&spine.back()->left->as<ExprBinary>());
+        for (const ExprBinary* b : spine) out += "Binary(" + std::string(binary_op_name(b->op)) + ", ";
+        debug(*spine.back()->left, out);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            out += ", ";
+            debug(*(*it)->right, out);
+            out += ")";
+        }
         return;
     }
     case ExprKind::Func: {

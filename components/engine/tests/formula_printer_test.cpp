@@ -97,9 +97,9 @@ TEST(Printer, NodesTheParserNeverBuilds) {
     EXPECT_EQ(expr_to_formula_text(Expr::func("F", {Expr::missing(), Expr::missing()})), "F(,)");
 }
 
-// The longest operator chain the parser takes prints, and gives its tree's
-// debug form, on a thread with a small stack (256 KiB; Windows gives a
-// program's first thread 1 MiB): neither recurses once per operator.
+// The longest operator chain the parser takes prints, and gives both of its
+// tree's debug forms, on a thread with a small stack (256 KiB; Windows gives
+// a program's first thread 1 MiB): none recurses once per operator.
 TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
     std::string text = "=1";
     for (int i = 1; i < 4096; ++i) text += i % 3 == 0 ? "*2" : i % 3 == 1 ? "+1" : "-3";
@@ -110,7 +110,8 @@ TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
         std::string out;
         std::size_t depth = 0;  // the debug form's levels down its left side
         std::string deepest;    // and the kind at the bottom
-    } job{&parsed.value(), {}, 0, {}};
+        std::string debug_text;
+    } job{&parsed.value(), {}, 0, {}, {}};
     pthread_attr_t attr;
     ASSERT_EQ(pthread_attr_init(&attr), 0);
     ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
@@ -124,6 +125,7 @@ TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
                       const kg::Json* at = &tree;
                       for (; at->contains("left"); at = &(*at)["left"]) ++j->depth;
                       j->deepest = (*at)["kind"].get<std::string>();
+                      j->debug_text = expr_debug_text(*j->expr);
                       return nullptr;
                   },
                   &job),
@@ -133,6 +135,10 @@ TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
     EXPECT_EQ(job.out, text.substr(1));
     EXPECT_EQ(job.depth, 2730u);  // one level per "+" and "-"; each "*2" binds to its right operand
     EXPECT_EQ(job.deepest, "Number");
+    // The text form nests as the tree does: it opens with the chain's last
+    // operator and its innermost pair is the first two operands.
+    EXPECT_EQ(job.debug_text.rfind("Binary(Sub, Binary(Add, ", 0), 0u);
+    EXPECT_EQ(job.debug_text.find("Binary(Add, 1, 1), Binary(Mul, 3, 2))"), 2729u * 12u);
 }
 
 TEST(Printer, SheetNameQuoting) {
