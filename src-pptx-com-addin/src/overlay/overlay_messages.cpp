@@ -29,7 +29,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
-#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
+#include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
@@ -92,7 +92,7 @@ bool bars_lie_horizontally(const Json& document) {
 bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
     const auto button = direct_label_side_button(s);
     if (!button || !in_rect(rect_pt_to_px(s.model->mapping, button->box), p)) return false;
-    s.pending_delete = PendingDelete{s.model->chart_ref, menu::toggle_direct_label_side_command(s.model->model->document),
+    s.pending_delete = PendingDelete{s.model->chart_ref, overlay::toggle_direct_label_side_command(s.model->model->document),
                                      {s.selection->element}, pw::message_clock_now_ms(), "direct_label_side"};
     pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
     return true;
