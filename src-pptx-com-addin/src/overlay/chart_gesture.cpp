@@ -235,7 +235,7 @@ void resize_gesture_blueprint(OverlayState& s, GestureSession& d, bool force) {
     }
     const double t0 = pw::message_clock_now_ms();
     const std::int32_t wait = ov::blueprint_relayout_wait(d.relayouts, t0, force);
-    if (wait > 0) s.effects.timers.push_back({kResizeRelayoutTimer, true, std::uint32_t(wait)});
+    if (wait > 0) s.controller.timer_requests.push_back({kResizeRelayoutTimer, 1, std::uint32_t(wait)});
     if (wait != 0) return;
     if (relayout_gesture_blueprint(d)) ov::note_blueprint_relayout(d.relayouts, t0, pw::message_clock_now_ms());
 }

@@ -27,8 +27,9 @@ void press_clear_hover(OverlayController& c) {
     c.pointer_over_chart = false;
 }
 
-// Steps of a left press on the overlay's own knobs; true when one took it.
-bool press_knobs(OverlayController& c, std::int32_t x, std::int32_t y) {
+}  // namespace
+
+bool overlay_press_knobs(OverlayController& c, std::int32_t x, std::int32_t y) {
     if (c.enabled && press_orientation_knob(c, x, y)) {
         c.armed_press = ArmedPress{ArmedPress::Kind::OrientationKnob};
         return true;
@@ -47,7 +48,19 @@ bool press_knobs(OverlayController& c, std::int32_t x, std::int32_t y) {
     return true;
 }
 
-}  // namespace
+KnobRelease release_armed_knob(OverlayController& c, std::int32_t x, std::int32_t y) {
+    if (!c.armed_press) return KnobRelease::NotPressed;
+    const ArmedPress::Kind kind = c.armed_press->kind;
+    if (kind == ArmedPress::Kind::OrientationKnob) {
+        c.armed_press.reset();
+        return release_orientation_knob(c, x, y) ? KnobRelease::OrientationClick : KnobRelease::Off;
+    }
+    if (kind == ArmedPress::Kind::AxisEye) {
+        c.armed_press.reset();
+        return release_axis_eye(c, x, y) ? KnobRelease::AxisEyeClick : KnobRelease::Off;
+    }
+    return KnobRelease::NotPressed;
+}
 
 bool press_copy_flag(const std::array<bool, 9>& rules, std::uint32_t modifiers) {
     return ((modifiers & kCtrl) && rules[0]) || ((modifiers & kShift) && rules[1]) || ((modifiers & kAlt) && rules[2]);
@@ -85,7 +98,7 @@ bool toggle_chart_in_selection(OverlayController& c, const ChartTarget& chart) {
 
 bool overlay_pointer_press(OverlayController& c, std::int32_t x, std::int32_t y, std::uintptr_t window, bool right) {
     if (c.handle_drag) return false;
-    if (!right && press_knobs(c, x, y)) return true;
+    if (!right && overlay_press_knobs(c, x, y)) return true;
     SlideHost* host = c.slide_host;
     if (host)
         if (const std::optional<OverlayPoint> pt = host->slide_point_at(x, y, window)) host->note_slide_press(*pt);

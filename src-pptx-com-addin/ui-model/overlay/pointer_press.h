@@ -19,6 +19,16 @@ namespace kg::addin::overlay {
 // drag runs.
 bool overlay_pointer_press(OverlayController& c, std::int32_t x, std::int32_t y, std::uintptr_t window, bool right);
 
+// The first steps of a left press: the orientation knob or the axis eye
+// (armed for the release, the mouse captured) or the series-label knob (its
+// side edit left in `pending_command`). True when one took the press.
+bool overlay_press_knobs(OverlayController& c, std::int32_t x, std::int32_t y);
+
+// The release of a left press: what a knob press comes to. `Off` when the
+// pointer left the knob (the press is over, the mouse let go).
+enum class KnobRelease : std::uint8_t { NotPressed, Off, OrientationClick, AxisEyeClick };
+KnobRelease release_armed_knob(OverlayController& c, std::int32_t x, std::int32_t y);
+
 // Arms a press on `chart` at the pixel point: `chart_move` pressed with
 // the copy flag the held keys give under the move-key rules.
 void arm_chart_press(OverlayController& c, const ChartTarget& chart, std::int32_t x, std::int32_t y,
