@@ -283,6 +283,9 @@ struct OverlayController {
     DragSample drag_sample;
     // An edit the add-in commits as one undo entry (log reason "drag_commit").
     std::optional<EditCommand> pending_command;
+    // The result objects of the last chart move (or copy) and the last
+    // corner resize, each replaced by the next of its kind; null before one.
+    Json last_move_result = nullptr, last_resize_result = nullptr;
 
     bool enabled = true;
     bool once_done = false;

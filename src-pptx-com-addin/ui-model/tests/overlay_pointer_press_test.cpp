@@ -52,6 +52,15 @@ TEST(OverlayPointerPress, OrientationKnobTakesItsQuarterRingOnly) {
     EXPECT_TRUE(f.c.orientation_pressed);
     EXPECT_EQ(f.c.capture_request, 1);
     EXPECT_TRUE(f.host.slide_presses.empty());  // the slide never saw it
+
+    // Released off the ring: no click, the mouse let go; on it: a click.
+    EXPECT_EQ(release_armed_knob(f.c, kx - 40, ky + 40), KnobRelease::Off);
+    EXPECT_EQ(f.c.capture_request, 0);
+    EXPECT_FALSE(f.c.orientation_pressed);
+    EXPECT_EQ(release_armed_knob(f.c, kx + 16, ky), KnobRelease::NotPressed);
+    ASSERT_TRUE(f.press(kx + 16, ky));
+    EXPECT_EQ(release_armed_knob(f.c, kx + 12, ky - 10), KnobRelease::OrientationClick);
+    EXPECT_FALSE(f.c.armed_press);
 }
 
 TEST(OverlayPointerPress, BareSlide) {
