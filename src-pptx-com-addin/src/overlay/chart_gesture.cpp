@@ -88,7 +88,6 @@ GestureSession& gesture_session() {
     return s;
 }
 
-thread_local Json last_gesture_report = nullptr;
 
 double gesture_ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
 
@@ -235,7 +234,7 @@ void resize_gesture_blueprint(OverlayState& s, GestureSession& d, bool force) {
     }
     const double t0 = pw::message_clock_now_ms();
     const std::int32_t wait = ov::blueprint_relayout_wait(d.relayouts, t0, force);
-    if (wait > 0) s.effects.timers.push_back({kResizeRelayoutTimer, true, std::uint32_t(wait)});
+    if (wait > 0) s.controller.timer_requests.push_back({kResizeRelayoutTimer, 1, std::uint32_t(wait)});
     if (wait != 0) return;
     if (relayout_gesture_blueprint(d)) ov::note_blueprint_relayout(d.relayouts, t0, pw::message_clock_now_ms());
 }
@@ -514,7 +513,6 @@ bool finish_chart_gesture(pw::Point p) {
                                   (*outcome).error().message + " (" + (*outcome).error().code + ")");
         }
     }
-    last_gesture_report = report;
     if (copied_ref) {
         // The copy becomes the selected chart; the original stays where it was.
         invalidate_chart_map();
@@ -522,6 +520,7 @@ bool finish_chart_gesture(pw::Point p) {
             if (auto key = shape_chart_key(chart->group.get())) select_chart(*key);
     }
     with_overlay_state([&](OverlayState& s) {
+        (moving ? s.controller.last_move_result : s.controller.last_resize_result) = report;
         const std::string& ref = copied_ref ? *copied_ref : d.chart_ref;
         const char* reason = copied_ref ? "chart_copy" : moving ? "chart_move" : "corner_resize";
         request_sync(s, ref, reason);
@@ -685,12 +684,9 @@ Json running_chart_gesture_json(const OverlayState& s, bool resize) {
                 {"preview_px", ov::rectangle_object(px, d.to.x, d.to.y, d.to.width, d.to.height)}};
 }
 
-Json last_chart_gesture() { return last_gesture_report; }
-
 void reset_chart_gesture() {
     gesture_session() = GestureSession{};
     plot_hover_chart.clear();
-    last_gesture_report = nullptr;
 }
 
 }  // namespace kg::addin

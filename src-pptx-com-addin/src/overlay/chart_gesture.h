@@ -49,15 +49,15 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& state, pla
 // The moved or resized frame (dashed) and the snap guides; the plot box's
 // tint and grips.
 void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
-// The report of the last finished gesture ({kind: "chart_move" or
-// "corner_resize", from_pt, to_pt, moves, result, error?}); null before any.
-Json last_chart_gesture();
+// A finished gesture's report ({kind: "chart_move" or "corner_resize",
+// from_pt, to_pt, moves, result, error?}) is kept in the controller's
+// `last_move_result` or `last_resize_result`.
 // The running move ({moves, shift, alt, scene_others, grid, guides,
 // raw_offset_pt, offset_pt, preview_px}) or resize ({corner, moves, keys,
 // guides, raw_pt, preview_pt, preview_px, others}) of the shown chart for
 // the snapshot; null when none of that kind runs.
 Json running_chart_gesture_json(const OverlayState& state, bool resize);
-// Forgets the running gesture and the last report (the overlay is going away).
+// Forgets the running gesture (the overlay is going away).
 void reset_chart_gesture();
 
 }  // namespace kg::addin

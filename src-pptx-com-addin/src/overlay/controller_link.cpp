@@ -4,7 +4,9 @@
 
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/pointer_effects.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -12,6 +14,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_hover.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
 
@@ -75,6 +78,12 @@ void place_overlay_controller(OverlayState& state) {
     ov::OverlayController& c = state.controller;
     c.slide_host = &link_slide_host();
     if (!c.hooks.now_ms) c.hooks.now_ms = [] { return pw::message_clock_now_ms(); };
+    if (!c.hooks.modifiers_at)
+        c.hooks.modifiers_at = [](std::int32_t, std::int32_t) {
+            const ov::ModifierKeys keys = ov::platform_modifier_keys();
+            return (keys.ctrl ? ov::kCtrl : 0u) | (keys.shift ? ov::kShift : 0u) | (keys.alt ? ov::kAlt : 0u);
+        };
+    if (!c.hooks.move_key_rules) c.hooks.move_key_rules = [] { return ov::platform_pointer_modifiers(); };
     if (!state.model || !state.model->model) {
         c.model.reset();
         c.placement = ov::OverlayPlacement{};
@@ -166,23 +175,31 @@ std::optional<AxisEyeSpot> overlay_axis_eye(OverlayState& state) {
     return AxisEyeSpot{at->x, at->y, info->side};
 }
 
-bool press_overlay_axis_eye(OverlayState& state, pw::Point p) {
+bool press_overlay_knobs(OverlayState& state, pw::Point p) {
     place_overlay_controller(state);
     ov::OverlayController& c = state.controller;
-    if (!ov::press_axis_eye(c, p.x, p.y)) return false;
-    c.capture_request = 2;
-    pw::SetCapture(state.hwnd);
+    if (!ov::overlay_press_knobs(c, p.x, p.y)) return false;
+    if (std::optional<EditCommand> command = std::exchange(c.pending_command, std::nullopt)) {
+        state.pending_delete = PendingDelete{state.model->chart_ref, std::move(*command),
+                                             state.selection ? state.selection->ids() : std::vector<std::string>{},
+                                             pw::message_clock_now_ms(), "direct_label_side"};
+        pw::PostMessage(state.hwnd, kOverlayPendingDelete, 0, 0);
+    }
+    apply_pointer_effects(state);
+    if (std::exchange(c.needs_repaint, false)) present_overlay(state);
     return true;
 }
 
-bool release_overlay_axis_eye(OverlayState& state, pw::Point p) {
+ov::KnobRelease release_overlay_knob(OverlayState& state, pw::Point p) {
     place_overlay_controller(state);
-    ov::OverlayController& c = state.controller;
-    const bool click = ov::release_axis_eye(c, p.x, p.y);
-    c.capture_request = 2;
-    return click;
+    const ov::KnobRelease out = ov::release_armed_knob(state.controller, p.x, p.y);
+    apply_pointer_effects(state);
+    return out;
 }
 
-bool overlay_axis_eye_pressed(const OverlayState& state) { return state.controller.axis_eye_pressed; }
+bool overlay_knob_pressed(const OverlayState& state) {
+    const std::optional<ov::ArmedPress>& armed = state.controller.armed_press;
+    return armed && (armed->kind == ov::ArmedPress::Kind::OrientationKnob || armed->kind == ov::ArmedPress::Kind::AxisEye);
+}
 
 }  // namespace kg::addin

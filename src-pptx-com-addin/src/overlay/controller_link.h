@@ -14,6 +14,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
 
 namespace kg::addin {
 
@@ -39,11 +40,15 @@ struct AxisEyeSpot {
     std::string axis_id;
 };
 std::optional<AxisEyeSpot> overlay_axis_eye(OverlayState& state);
-// A press on the eye: armed (the capture is taken) and true.
-bool press_overlay_axis_eye(OverlayState& state, platform::window::Point p);
-// The release of a press on the eye: true when it is a click (released on
-// the eye); the press is over either way.
-bool release_overlay_axis_eye(OverlayState& state, platform::window::Point p);
-bool overlay_axis_eye_pressed(const OverlayState& state);
+// A left press on the controller's knobs (`overlay_press_knobs`): the
+// orientation knob or the axis eye is armed (the capture taken), the
+// series-label knob's side edit waits for +4 as one undo entry. True when a
+// knob took the press.
+bool press_overlay_knobs(OverlayState& state, platform::window::Point p);
+// The release of a left press: what an armed knob comes to (the press is
+// over either way, the capture let go).
+overlay::KnobRelease release_overlay_knob(OverlayState& state, platform::window::Point p);
+// A knob press waits for its release.
+bool overlay_knob_pressed(const OverlayState& state);
 
 }  // namespace kg::addin

@@ -449,7 +449,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
         auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
         if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
     }
-    s.effects.drag_sample = OverlayDragSample{p.x, p.y, pw::GetMessageTime(), ov::drag_handle_current_value(*d.drag)};
+    s.controller.drag_sample = ov::DragSample{true, p.x, p.y, ov::drag_handle_current_value(*d.drag), pw::GetMessageTime()};
     apply_pointer_effects(s);
     // Present, then place the module toolbar: it hides while a drag runs.
     present_overlay(s);
@@ -601,7 +601,7 @@ std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bo
         if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
     }
     // Each step puts the drag's end 600 ms after it.
-    s.effects.timers.push_back({kKeyboardDragTimer, true, kKeyboardDragEndMs});
+    s.controller.timer_requests.push_back({kKeyboardDragTimer, 1, kKeyboardDragEndMs});
     apply_pointer_effects(s);
     present_overlay(s);
     place_module_toolbar(s);
@@ -615,7 +615,7 @@ bool end_keyboard_overlay_drag(OverlayState& s) {
     const std::string element = std::get<ov::SpacingTarget>(*d.pressed).element_id;
     const std::string chart_ref = d.chart_ref;
     clear_session();
-    s.effects.timers.push_back({kKeyboardDragTimer, false, 0});
+    s.controller.timer_requests.push_back({kKeyboardDragTimer, 0, 0});
     apply_pointer_effects(s);
     if (writes.empty()) return true;  // stepped there and back
     std::vector<EditCommand> children;
@@ -629,10 +629,10 @@ bool end_keyboard_overlay_drag(OverlayState& s) {
 // The drags keep the hint's marker; the platform's operation is theirs.
 void ComOverlayPlatform::mark_spacing_hint_seen() { ::kg::addin::mark_spacing_hint_seen(); }
 
-void append_overlay_drag_sample(const OverlayDragSample& sample, double painted_ms) {
+void append_overlay_drag_sample(const ov::DragSample& sample, double painted_ms) {
     DragSession& d = session();
     if (!d.drag || d.samples.size() >= kDragSampleLimit) return;
-    d.samples.push_back({sample.x, sample.y, sample.value, sample.input_ms, painted_ms});
+    d.samples.push_back({sample.x, sample.y, sample.value, sample.time_ms, painted_ms});
 }
 
 Json spacing_hint_json() {

@@ -62,7 +62,7 @@ struct OverlayDragFrame {
 // The effect step's drag sample: kept with a running handle drag while it
 // holds fewer than `kDragSampleLimit`; later ones are dropped.
 inline constexpr std::size_t kDragSampleLimit = 512;
-void append_overlay_drag_sample(const OverlayDragSample& sample, double painted_ms);
+void append_overlay_drag_sample(const overlay::DragSample& sample, double painted_ms);
 
 // What the last finished drag did, for tests and the state snapshot.
 struct OverlayDragReport {

@@ -29,10 +29,11 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
-#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
+#include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
@@ -61,11 +62,12 @@ std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState
                      (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};
 }
 
-// The axis eye of the selected value axis lies under a screen point.
-bool axis_eye_under(OverlayState& s, pw::Point p) {
+// The axis eye of the selected value axis or the orientation knob lies
+// under a screen point.
+bool knob_under(OverlayState& s, pw::Point p) {
     if (!s.model || !s.model->selected || !s.visible) return false;
     place_overlay_controller(s);
-    return overlay::axis_eye_hit(s.controller, p.x, p.y);
+    return overlay::axis_eye_hit(s.controller, p.x, p.y) || overlay::orientation_knob_hit(s.controller, p.x, p.y);
 }
 
 const overlay::OverlayElement* element_hit_under(const OverlayState& s, pw::Point p) {
@@ -92,7 +94,7 @@ bool bars_lie_horizontally(const Json& document) {
 bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
     const auto button = direct_label_side_button(s);
     if (!button || !in_rect(rect_pt_to_px(s.model->mapping, button->box), p)) return false;
-    s.pending_delete = PendingDelete{s.model->chart_ref, menu::toggle_direct_label_side_command(s.model->model->document),
+    s.pending_delete = PendingDelete{s.model->chart_ref, overlay::toggle_direct_label_side_command(s.model->model->document),
                                      {s.selection->element}, pw::message_clock_now_ms(), "direct_label_side"};
     pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
     return true;
@@ -103,7 +105,7 @@ bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
 void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     if (press_excel_marker(s, p)) return;
-    if (!overlay_text_edit_running() && press_overlay_axis_eye(s, p)) return;  // shown on the release
+    if (!overlay_text_edit_running() && press_overlay_knobs(s, p)) return;  // a knob's command runs on the release
     // A press ends the hover: what lies under it is pressed now.
     s.controller.hovered_element_id.reset();
     s.controller.hover_since.reset();
@@ -287,8 +289,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // The frame grips reach a little beyond the chart.
                 take = text_format_bar_holds(pw::UnpackPoint(l)) ||
                        convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
-                       excel_marker_at(s, pw::UnpackPoint(l)) || overlay_axis_eye_pressed(s) ||
-                       axis_eye_under(s, pw::UnpackPoint(l)) ||
+                       excel_marker_at(s, pw::UnpackPoint(l)) || overlay_knob_pressed(s) ||
+                       knob_under(s, pw::UnpackPoint(l)) ||
                        point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });
@@ -408,21 +410,22 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             std::optional<pw::Point> at;
             std::optional<BadgePart> badge;
             std::optional<std::string> marker;
-            bool eye_pressed = false, eye_click = false;
+            overlay::KnobRelease knob = overlay::KnobRelease::NotPressed;
             ComPtr<IDispatch> app;
             with_overlay_state([&](OverlayState& s) {
                 at = screen_point(s, l);
-                if ((eye_pressed = overlay_axis_eye_pressed(s))) {
-                    eye_click = release_overlay_axis_eye(s, *at);
+                if (overlay_knob_pressed(s)) {
+                    knob = release_overlay_knob(s, *at);
                     return;
                 }
                 badge = release_convert_badge(s, *at);
                 if (!badge) marker = release_excel_marker(s, *at);
                 app = s.application;
             });
-            if (eye_pressed) {
+            if (knob != overlay::KnobRelease::NotPressed) {
                 if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
-                if (eye_click) run_axis_eye_command();
+                if (knob == overlay::KnobRelease::AxisEyeClick) run_axis_eye_command();
+                if (knob == overlay::KnobRelease::OrientationClick) run_orientation_arrow_command();
                 return pw::LResult(0);
             }
             if (badge) {
@@ -452,6 +455,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 s.tc_button.pressed = BadgePart::none;
                 s.excel_marker_pressed = false;
                 s.controller.axis_eye_pressed = false;
+                s.controller.orientation_pressed = false;
+                s.controller.armed_press.reset();
             });
             return pw::LResult(0);
         case kOverlayEvent:

@@ -182,24 +182,6 @@ struct ConvertTooltip {
     platform::window::Point at;
 };
 
-// What a pointer or key step asked of the overlay window, carried out by
-// `apply_pointer_effects` right after the step: timers to set or kill, in
-// order, and a sample of the running handle drag's path.
-struct OverlayTimerRequest {
-    std::uintptr_t id = 0;
-    bool start = true;  // false: kill
-    std::uint32_t period_ms = 0;
-};
-struct OverlayDragSample {
-    std::int32_t x = 0, y = 0;  // the pointer, screen pixels
-    double input_ms = 0;        // when the pointer input arrived
-    double value = 0;           // the handle value at that point
-};
-struct OverlayEffects {
-    std::vector<OverlayTimerRequest> timers;
-    std::optional<OverlayDragSample> drag_sample;
-};
-
 struct OverlayState {
     // Platform.
     ComPtr<IDispatch> application;
@@ -247,8 +229,6 @@ struct OverlayState {
     Json last_delete, last_key;
     ConvertBadge tc_button;
     ConvertTooltip convert_tooltip;
-    // Requests of the last step, taken by `apply_pointer_effects`.
-    OverlayEffects effects;
     // The Excel marker as last presented (its label's screen rectangle and
     // chart) and a press on it waiting for its release.
     std::optional<ExcelMarker> excel_marker;

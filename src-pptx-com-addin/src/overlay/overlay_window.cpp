@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
@@ -238,9 +239,16 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
     auto ran = run_guarded(GuardArea::overlay, "overlay mouse hook", [&] {
         if (msg == pw::WM_MOUSEMOVE) {
             keep_overlay_awake();
-            // Off the overlay window: the Convert badge is no longer hovered.
+            // Off the overlay window: the Convert badge is no longer hovered;
+            // over the slide pane the controller's hover follows the pointer
+            // (another chart under it is outlined), while no button is held.
+            const pw::Hwnd pane = chart_map().pane_window;
+            const bool over_pane = pane && (info->hwnd == pane || pw::IsChild(pane, info->hwnd));
             with_overlay_state([&](OverlayState& s) {
                 if (s.tc_button.hover != BadgePart::none) update_convert_hover(s, info->pt);
+                if (over_pane && !s.press_held && !s.dragging && !overlay_drag_running() &&
+                    !pw::GetKeyState(pw::VK_LBUTTON))
+                    overlay_hover_at(s, info->pt, info->hwnd);
             });
             return;
         }

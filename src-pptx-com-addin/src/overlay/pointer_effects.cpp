@@ -10,14 +10,21 @@ namespace kg::addin {
 namespace pw = platform::window;
 
 void apply_pointer_effects(OverlayState& s) {
+    overlay::OverlayController& c = s.controller;
+    // 1 takes the mouse, 0 lets it go (only when the overlay holds it).
+    if (const std::uint8_t capture = std::exchange(c.capture_request, std::uint8_t(2)); capture == 1 && s.hwnd)
+        pw::SetCapture(s.hwnd);
+    else if (capture == 0 && s.hwnd && pw::GetCapture() == s.hwnd)
+        pw::ReleaseCapture();
+    if (const std::uint8_t cursor = std::exchange(c.cursor_request, std::uint8_t(2)); cursor != 2)
+        pw::SetCursor((cursor & 1) ? pw::IDC_SIZEALL : pw::IDC_ARROW);
     // Failing timer calls are dropped: a lost timer only delays the step.
-    for (const OverlayTimerRequest& t : std::exchange(s.effects.timers, {})) {
+    for (const overlay::TimerRequest& t : std::exchange(c.timer_requests, {})) {
         if (!s.hwnd) continue;
-        if (t.start) (void)pw::SetWindowTimer(s.hwnd, t.id, t.period_ms);
-        else (void)pw::KillWindowTimer(s.hwnd, t.id);
+        if (t.set) (void)pw::SetWindowTimer(s.hwnd, std::uintptr_t(t.id), t.interval_ms);
+        else (void)pw::KillWindowTimer(s.hwnd, std::uintptr_t(t.id));
     }
-    if (auto sample = std::exchange(s.effects.drag_sample, std::nullopt))
-        append_overlay_drag_sample(*sample, pw::message_clock_now_ms());
+    if (std::exchange(c.drag_sample.pending, false)) append_overlay_drag_sample(c.drag_sample, pw::message_clock_now_ms());
 }
 
 }  // namespace kg::addin

@@ -1,7 +1,8 @@
-// The effect step: after a pointer or key step of the overlay, what the step
-// asked of the window (`OverlayState::effects`) is carried out and taken:
-// the timers it set or killed, in order, and the sample of a running handle
-// drag's path (kept with the drag, at most 512 of them).
+// The effect step: after a pointer or key step of the overlay, the output
+// signals the step left in the controller (`OverlayState::controller`) are
+// carried out and reset, in the controller's order: the mouse capture, the
+// cursor, the timers it set or killed (in order), and the running handle
+// drag's newest path sample (kept with the drag, at most 512 of them).
 #pragma once
 
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"

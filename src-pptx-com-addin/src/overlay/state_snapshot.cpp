@@ -453,13 +453,6 @@ Json inner_plot_json(const OverlayState& s) {
                 {"brackets_px", std::move(brackets)}};
 }
 
-// The last finished chart gesture of one kind ("chart_move" or
-// "corner_resize"); null when the last one was of the other kind or none.
-Json last_gesture_of_kind(std::string_view kind) {
-    Json g = last_chart_gesture();
-    return g.is_object() && g.value("kind", "") == kind ? g : Json(nullptr);
-}
-
 // The Convert suggestion beside a selected chart of the other add-in: shown
 // for a shape selection (not text being edited) while the setting is on.
 Json convert_suggestion_json(IDispatch* application) {
@@ -527,8 +520,8 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["overlay"]["drag"] = running_overlay_drag_json();
     out["overlay"]["plot_area_px"] = plot_area_px_json(s);
     out["overlay"]["inner_plot"] = inner_plot_json(s);
-    out["overlay"]["last_move"] = last_gesture_of_kind("chart_move");
-    out["overlay"]["last_resize"] = last_gesture_of_kind("corner_resize");
+    out["overlay"]["last_move"] = s.controller.last_move_result;
+    out["overlay"]["last_resize"] = s.controller.last_resize_result;
     out["overlay"]["suggest_tc"] = suggest_convert_enabled();
     out["overlay"]["move"] = running_chart_gesture_json(s, false);
     out["overlay"]["resize"] = running_chart_gesture_json(s, true);

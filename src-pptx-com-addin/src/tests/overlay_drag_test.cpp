@@ -120,7 +120,7 @@ TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
     ASSERT_TRUE(overlay_drag_running());
     // The effect step's samples beyond the first move: the 513th and later
     // are dropped.
-    for (int i = 0; i < 600; ++i) append_overlay_drag_sample({press.x, press.y - 61 - i, 5, 1}, 6);
+    for (int i = 0; i < 600; ++i) append_overlay_drag_sample({true, press.x, press.y - 61 - i, 1, 5}, 6);
     pw::InjectMouse(pw::WM_LBUTTONUP, {press.x, press.y - 60});
     pw::PumpMessages();
     const auto report = last_overlay_drag();
@@ -132,7 +132,7 @@ TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
     EXPECT_EQ(report->frames[1].y, press.y - 61);
     EXPECT_EQ(report->frames.back().y, press.y - 61 - int(kDragSampleLimit) + 2);
     // Without a running drag a sample is dropped.
-    append_overlay_drag_sample({0, 0, 0, 0}, 0);
+    append_overlay_drag_sample({true, 0, 0, 0, 0}, 0);
     EXPECT_FALSE(overlay_drag_running());
 }
 

@@ -99,11 +99,6 @@ Json direct_label_offset_value(double dx, double dy) {
     return Json{{"dx", one_decimal(dx)}, {"dy", one_decimal(dy)}};
 }
 
-EditCommand toggle_direct_label_side_command(const Json& document) {
-    const chart::Side side = chart::direct_labels_side(chart::read_direct_label_options(document));
-    return make_change_property_command("directLabels.side", side == chart::Side::Right ? "left" : "right");
-}
-
 std::optional<std::vector<const overlay::OverlayElement*>> direct_label_range(
     const std::vector<overlay::OverlayElement>& elements, bool horizontal, std::string_view first, std::string_view second) {
     if (!parse_direct_label_id(first) || !parse_direct_label_id(second)) return std::nullopt;

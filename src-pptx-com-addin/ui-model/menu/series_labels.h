@@ -42,8 +42,6 @@ std::optional<EditCommand> nudge_direct_labels_command(const chart::ChartLayout&
                                                        bool large);
 // Null within 3 units of the automatic place, else {"dx", "dy"} to one decimal.
 Json direct_label_offset_value(double dx, double dy);
-// "directLabels.side" turned to the other side ("right" when it is not "right").
-EditCommand toggle_direct_label_side_command(const Json& document);
 // The direct labels from one id to the other, sorted by their centres along
 // the labels' run; none unless both are drawn direct labels.
 std::optional<std::vector<const overlay::OverlayElement*>> direct_label_range(

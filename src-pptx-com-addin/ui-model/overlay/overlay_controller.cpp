@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
@@ -24,6 +25,15 @@ double hooks_now_ms(const PlatformHooks& hooks) {
     static const auto start = std::chrono::steady_clock::now();
     const auto since = std::chrono::steady_clock::now() - start;
     return std::chrono::duration<double, std::milli>(since).count();
+}
+
+std::uint32_t hooks_modifiers_at(const PlatformHooks& hooks, std::int32_t x, std::int32_t y) {
+    return hooks.modifiers_at ? hooks.modifiers_at(x, y) : 0;
+}
+
+std::array<bool, 9> hooks_move_key_rules(const PlatformHooks& hooks) {
+    if (hooks.move_key_rules) return hooks.move_key_rules();
+    return MoveKeyRules{}.flags;
 }
 
 double controller_dpi_scale(const OverlayController& c) { return overlay_dpi_scale(c.placement.view); }

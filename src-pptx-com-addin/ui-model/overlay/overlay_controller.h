@@ -9,6 +9,7 @@
 // inch: (point − chart left or top) / 0.75).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
@@ -73,14 +75,37 @@ public:
     virtual std::optional<chart::Rect> text_edit_box() = 0;
     // PowerPoint has this chart selected (as a shape).
     virtual bool is_chart_selected(const ChartIdentity&) { return false; }
+    // The slide point under a pixel of `window` (none off the slide pane).
+    virtual std::optional<OverlayPoint> slide_point_at(std::int32_t, std::int32_t, std::uintptr_t) {
+        return std::nullopt;
+    }
+    // A press landed on the slide at this point (for the host's own uses).
+    virtual void note_slide_press(OverlayPoint) {}
+    // The point lies in the slide pane.
+    virtual bool point_in_pane(std::int32_t, std::int32_t, std::uintptr_t) { return false; }
+    // Some chart of the slide lies under the point (covered or not).
+    virtual bool chart_under_point(std::int32_t, std::int32_t, std::uintptr_t) { return false; }
+    // The charts PowerPoint has selected, in its order.
+    virtual std::vector<ChartTarget> selected_charts() { return {}; }
+    // Ends PowerPoint's chart selection; selects one chart; selects a list.
+    virtual void clear_chart_selection() {}
+    virtual void select_chart(const ChartTarget&) {}
+    virtual void select_charts(const std::vector<ChartTarget>&) {}
 };
 
-// The platform's clock for the controller; without one, milliseconds since
-// the first call in this process.
+// The platform as the controller reads it: the clock (without one,
+// milliseconds since the first call in this process), the modifier word
+// held at a pixel point (bit 0 Ctrl, bit 8 Shift, bit 16 Alt; without one
+// none) and the nine move-key rules of a chart move (without them: Ctrl
+// copies, the defaults of `MoveKeyRules`).
 struct PlatformHooks {
     std::function<double()> now_ms;
+    std::function<std::uint32_t(std::int32_t, std::int32_t)> modifiers_at;
+    std::function<std::array<bool, 9>()> move_key_rules;
 };
 double hooks_now_ms(const PlatformHooks& hooks);
+std::uint32_t hooks_modifiers_at(const PlatformHooks& hooks, std::int32_t x, std::int32_t y);
+std::array<bool, 9> hooks_move_key_rules(const PlatformHooks& hooks);
 
 // The chart's box on the window: a point is inside when left <= x < right
 // and top <= y < bottom.
@@ -102,6 +127,65 @@ struct ControllerSelection {
 };
 
 enum class ChartMoveState : std::uint8_t { None, Pressed, Moving };
+
+// The last press on a chart: which chart, where (pixels) and whether it
+// arms a copy (the move-key rules' copy modifier was held).
+struct ChartPress {
+    ChartTarget chart = {};
+    std::int32_t x = 0, y = 0;
+    bool copy = false;
+    friend bool operator==(const ChartPress&, const ChartPress&) = default;
+};
+
+// What a left press armed, for the release to read: a press on a chart
+// PowerPoint has selected with others (`with_modifier`: Ctrl or Shift was
+// held), the orientation knob, the axis eye, or a press on a chart that
+// offered no target, which belongs to the slide (`x`, `y`, `window`).
+struct ArmedPress {
+    enum class Kind : std::uint8_t { MultiChart, OrientationKnob, AxisEye, SlidePress };
+    Kind kind = Kind::SlidePress;
+    bool with_modifier = false;
+    std::optional<ChartTarget> chart = std::nullopt;
+    std::int32_t x = 0, y = 0;
+    std::uintptr_t window = 0;
+    friend bool operator==(const ArmedPress&, const ArmedPress&) = default;
+};
+
+// A right press that belongs to the slide: where it was pressed and where
+// the pointer is now.
+struct SlideRightPress {
+    std::int32_t press_x = 0, press_y = 0, x = 0, y = 0;
+    std::uintptr_t window = 0;
+    friend bool operator==(const SlideRightPress&, const SlideRightPress&) = default;
+};
+
+// A press on a chart that is not the overlay's: its point, the button
+// (0 left, 1 right) and the keys held.
+struct OtherChartPress {
+    std::int32_t x = 0, y = 0;
+    std::uint8_t button = 0;
+    bool ctrl = false, shift = false, alt = false;
+    friend bool operator==(const OtherChartPress&, const OtherChartPress&) = default;
+};
+
+// A timer the add-in sets (`set` 1, with the interval) or kills (0) on the
+// overlay window.
+struct TimerRequest {
+    std::uint64_t id = 0;
+    std::uint32_t set = 1;
+    std::uint32_t interval_ms = 0;
+    friend bool operator==(const TimerRequest&, const TimerRequest&) = default;
+};
+
+// One point of a running handle drag's path, waiting for the add-in to
+// append it to the drag's trail: the pointer (pixels), the handle's value
+// after the move and when the move arrived (ms).
+struct DragSample {
+    bool pending = false;
+    std::int32_t x = 0, y = 0;
+    double value = 0;
+    double time_ms = 0;
+};
 
 // What the pointer code reads of a running corner resize.
 struct CornerResizeState {
@@ -179,6 +263,30 @@ struct OverlayController {
     // Set for the add-in to wake the overlay's frame timer.
     bool post_wake = false;
 
+    // What the last press recorded (`overlay_pointer_press`): the chart it
+    // landed on, what a left press armed for its release, a right press
+    // that belongs to the slide, a press on another chart, the chart
+    // PowerPoint should select, and whether the add-in should sync with
+    // PowerPoint's selection (it posts itself WM_APP + 5).
+    std::optional<ChartPress> chart_press;
+    std::optional<ArmedPress> armed_press;
+    std::optional<SlideRightPress> right_press;
+    std::optional<OtherChartPress> other_chart_press;
+    std::optional<ChartTarget> shape_select_request;
+    bool post_sync = false;
+    // A pressed chart's drag began (a chart move or a handle drag).
+    bool drag_began = false;
+
+    // Requests for the add-in, taken after every event: timers to set or
+    // kill in order, and the running handle drag's newest path point.
+    std::vector<TimerRequest> timer_requests;
+    DragSample drag_sample;
+    // An edit the add-in commits as one undo entry (log reason "drag_commit").
+    std::optional<EditCommand> pending_command;
+    // The result objects of the last chart move (or copy) and the last
+    // corner resize, each replaced by the next of its kind; null before one.
+    Json last_move_result = nullptr, last_resize_result = nullptr;
+
     bool enabled = true;
     bool once_done = false;
     bool orientation_hover = false;
@@ -189,6 +297,7 @@ struct OverlayController {
     bool axis_eye_pressed = false;
     bool needs_repaint = false;
     bool result_pending = false;
+    bool spacing_hint_due = false;
     std::uint8_t capture_request = 2;  // 0 release, 1 capture, 2 leave
     std::uint8_t cursor_request = 2;   // 2 leave; otherwise bit 0 the move cursor
     std::uint8_t hover_inner_grip = kNoGrip;

@@ -65,4 +65,9 @@ std::optional<chart::Rect> series_label_knob_box(const OverlayController& c) {
     return place_series_label_knob(c.model->document, c.model->elements, series, *frame);
 }
 
+EditCommand toggle_direct_label_side_command(const Json& document) {
+    const chart::Side side = chart::direct_labels_side(chart::read_direct_label_options(document));
+    return make_change_property_command("directLabels.side", side == chart::Side::Right ? "left" : "right");
+}
+
 }  // namespace kg::addin::overlay

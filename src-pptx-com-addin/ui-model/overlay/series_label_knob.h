@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
 namespace kg::addin::overlay {
@@ -23,5 +24,9 @@ std::optional<chart::Rect> place_series_label_knob(const Json& document, const s
 // no handle drag, a selection naming series (its direct labels or its
 // segments) and a "frame" element.
 std::optional<chart::Rect> series_label_knob_box(const OverlayController& controller);
+
+// The knob's edit: "directLabels.side" turned to the other side ("right"
+// when it is not "right").
+EditCommand toggle_direct_label_side_command(const Json& document);
 
 }  // namespace kg::addin::overlay

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/override_resets.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
+#include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
@@ -43,8 +44,8 @@ TEST(MenuSeriesLabels, OverridePathsResetsOffsetsAndSide) {
     EXPECT_TRUE(direct_label_offset_value(2, 2).is_null());
     EXPECT_EQ(direct_label_offset_value(3, 0.05), J(R"({"dx": 3, "dy": 0.1})"));
 
-    EXPECT_EQ(toggle_direct_label_side_command(J("{}")).writes[0].value, "left");
-    EXPECT_EQ(toggle_direct_label_side_command(J(R"({"directLabels": {"side": "left"}})")).writes[0].value, "right");
+    EXPECT_EQ(overlay::toggle_direct_label_side_command(J("{}")).writes[0].value, "left");
+    EXPECT_EQ(overlay::toggle_direct_label_side_command(J(R"({"directLabels": {"side": "left"}})")).writes[0].value, "right");
 }
 
 TEST(MenuSeriesLabels, RunsAndTheSideButton) {

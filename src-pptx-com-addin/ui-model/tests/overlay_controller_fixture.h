@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
@@ -55,15 +56,45 @@ inline OverlayController controller_for(std::shared_ptr<OverlayModel> model, boo
     return c;
 }
 
+// `selected` is PowerPoint's chart selection; the select calls change it.
 struct FakeSlideHost : SlideHost {
     std::optional<ChartTarget> host_chart;
     bool covered = false;
     std::optional<chart::Rect> edit_box;
+    std::vector<ChartTarget> selected;
+    bool in_pane = true;
+    bool chart_under = false;  // a chart lies under the point though the host offers none
+    std::vector<OverlayPoint> slide_presses;
+    int clears = 0, single_selects = 0;
     std::optional<ChartTarget> chart_at_point(std::int32_t, std::int32_t, std::uintptr_t) override {
         return host_chart;
     }
     bool chart_covered_at(std::int32_t, std::int32_t, const ChartIdentity&) override { return covered; }
     std::optional<chart::Rect> text_edit_box() override { return edit_box; }
+    bool is_chart_selected(const ChartIdentity& id) override {
+        for (const ChartTarget& t : selected)
+            if (t.identity == id) return true;
+        return false;
+    }
+    std::optional<OverlayPoint> slide_point_at(std::int32_t x, std::int32_t y, std::uintptr_t) override {
+        if (!in_pane) return std::nullopt;
+        return OverlayPoint{double(x), double(y)};
+    }
+    void note_slide_press(OverlayPoint p) override { slide_presses.push_back(p); }
+    bool point_in_pane(std::int32_t, std::int32_t, std::uintptr_t) override { return in_pane; }
+    bool chart_under_point(std::int32_t, std::int32_t, std::uintptr_t) override {
+        return chart_under || host_chart.has_value();
+    }
+    std::vector<ChartTarget> selected_charts() override { return selected; }
+    void clear_chart_selection() override {
+        selected.clear();
+        ++clears;
+    }
+    void select_chart(const ChartTarget& t) override {
+        selected = {t};
+        ++single_selects;
+    }
+    void select_charts(const std::vector<ChartTarget>& list) override { selected = list; }
 };
 
 }  // namespace kg::addin::overlay::controller_fixture

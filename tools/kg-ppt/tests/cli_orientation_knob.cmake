@@ -1,0 +1,46 @@
+# kg-ppt script with the orientation knob: the stacked bar chart of the
+# chart deck (slide 12, vertical bars) is selected as a whole; a click on
+# the knob's ring at the frame's top-right corner turns the bars horizontal
+# in one undo entry, a second click turns them back, and a press on the ring
+# that is released away from it changes nothing.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+
+# At the deck's view one slide point is one pixel; the chart's frame runs
+# from 180, 101.25 to 780, 438.75 pt. The ring point 7 px right of and 7 px
+# above the corner lies inside the overlay window.
+set(_select [=[
+{"action": "slide", "index": 12}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+]=])
+set(_knob [=[{"action": "click", "x": 787, "y": 94}
+{"action": "wait", "ms": 50, "state": true}
+]=])
+set(_away [=[{"action": "mouse_down", "x": 787, "y": 94}
+{"action": "mouse_up", "x": 600, "y": 250}
+{"action": "wait", "ms": 50}
+]=])
+file(WRITE knob_once.jsonl "${_select}${_knob}{\"action\": \"save\"}\n")
+file(WRITE knob_twice.jsonl "${_select}${_knob}${_knob}{\"action\": \"save\"}\n")
+file(WRITE knob_undo.jsonl "${_select}${_knob}{\"action\": \"undo\"}\n{\"action\": \"save\"}\n")
+file(WRITE knob_away.jsonl "${_select}${_away}{\"action\": \"save\"}\n")
+foreach(_run knob_once knob_twice knob_undo knob_away)
+  execute_process(COMMAND ${KG_TOOL} script charts.pptx ${_run}.jsonl --out ${_run}.pptx
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "the ${_run} script failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(_out_${_run} "${out}")
+  execute_process(COMMAND ${KG_TOOL} charts ${_run}.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+  string(JSON _orientation_${_run} ERROR_VARIABLE _none GET "${_charts}" charts 11 document orientation)
+endforeach()
+foreach(_pair "knob_once;horizontal" "knob_twice;vertical" "knob_undo;vertical" "knob_away;vertical")
+  list(GET _pair 0 _run)
+  list(GET _pair 1 _want)
+  if(NOT _orientation_${_run} STREQUAL _want)
+    message(FATAL_ERROR "after ${_run} the chart is ${_orientation_${_run}}, not ${_want}:\n${_out_${_run}}")
+  endif()
+endforeach()
+if(NOT _out_knob_undo MATCHES "\"action\":\"undo\"[^\n]*\"undo_entries\":1[,}]")
+  message(FATAL_ERROR "the knob's switch is not one undo entry:\n${_out_knob_undo}")
+endif()
