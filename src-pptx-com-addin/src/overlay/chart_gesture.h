@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "platform/window/windows.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 
@@ -49,6 +50,17 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& state, pla
 // The moved or resized frame (dashed) and the snap guides; the plot box's
 // tint and grips.
 void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
+// The running move or resize as the overlay controller records one (the
+// paint list reads it): the chart, whether it moves, and a resize's grip and
+// whether it drags the plot box (with the box as the pointer asks for it).
+struct RunningChartGesture {
+    std::string chart_ref;
+    bool moving = false;
+    std::uint8_t grip = 0;
+    bool tracks_plot = false;
+    chart::Rect plot_to;
+};
+std::optional<RunningChartGesture> running_chart_gesture();
 // The report of the last finished gesture ({kind: "chart_move" or
 // "corner_resize", from_pt, to_pt, moves, result, error?}); null before any.
 Json last_chart_gesture();
