@@ -57,6 +57,7 @@ tk::PathShape paint_shapes_path(const std::vector<ov::PaintPath>& figures, bool 
 struct PaintItemToShapes {
     OverlayPaint& out;
     PaintShapesBox& box;
+    tk::Renderer* painter = nullptr;
     void rect(const ov::PaintRect& r, std::optional<tk::Color> fill, std::optional<tk::Stroke> stroke, double radius) {
         const double pad = stroke ? stroke->width : 0;
         box.add(r.left, r.top, pad);
@@ -91,7 +92,8 @@ struct PaintItemToShapes {
     // than the text.
     void operator()(const ov::PillLabelItem& p) {
         const double k = p.scale, size = 11 * k;
-        const double w = pill_label_text_width(p.text, k) + 14 * k, h = pill_label_text_height(k) + 6 * k;
+        const std::pair<double, double> text = pill_label_text_size(p.text, k, painter);
+        const double w = text.first + 14 * k, h = text.second + 6 * k;
         rect(ov::PaintRect{p.origin.x, p.origin.y, float(p.origin.x + w), float(p.origin.y + h)},
              paint_shapes_colour(p.background), std::nullopt, 4 * k);
         tk::FontRequest font;
@@ -149,14 +151,19 @@ struct PaintItemToShapes {
 
 }  // namespace
 
-double pill_label_text_width(const std::string& text, double scale) {
-    return ov::text_width_measured(text, 11 * scale, "");
+std::pair<double, double> pill_label_text_size(const std::string& text, double scale, tk::Renderer* painter) {
+    tk::FontRequest font;
+    font.size = 11 * scale;
+    font.weight = 600;
+    if (painter)
+        if (auto laid = painter->layout(tk::TextShape{text, font, {}, {0, 0}, tk::Color::rgb(0xFFFFFF), 0, std::nullopt}))
+            return {(*laid)->size().width, (*laid)->size().height};
+    return {ov::text_width_measured(text, font.size, "") * 1.08, font.size * 1.2};
 }
-double pill_label_text_height(double scale) { return 11 * scale * 1.2; }
 
-void add_paint_items(const std::vector<ov::PaintItem>& items, OverlayPaint& out) {
+void add_paint_items(const std::vector<ov::PaintItem>& items, OverlayPaint& out, tk::Renderer* painter) {
     PaintShapesBox box;
-    PaintItemToShapes visit{out, box};
+    PaintItemToShapes visit{out, box, painter};
     for (const ov::PaintItem& item : items) std::visit(visit, item);
     if (!(box.left <= box.right)) return;
     const auto clamp_px = [](double v) {

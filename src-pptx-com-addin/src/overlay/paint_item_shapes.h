@@ -6,17 +6,21 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
+#include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
 
-void add_paint_items(const std::vector<overlay::PaintItem>& items, OverlayPaint& out);
+// Pills' texts are measured with the painter when there is one.
+void add_paint_items(const std::vector<overlay::PaintItem>& items, OverlayPaint& out,
+                     toolkit::Renderer* painter = nullptr);
 
-// The size of a pill's text (11 × scale, weight 600) as the window paints it.
-double pill_label_text_width(const std::string& text, double scale);
-double pill_label_text_height(double scale);
+// The size of a pill's text (11 × scale, weight 600) as the painter lays it
+// out; without one, the engine's width (a little wider for the weight).
+std::pair<double, double> pill_label_text_size(const std::string& text, double scale, toolkit::Renderer* painter);
 
 }  // namespace kg::addin

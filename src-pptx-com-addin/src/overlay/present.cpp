@@ -115,14 +115,18 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
 // window paints them, the message clock and the spacing hint's marker.
 class PresentPaintHost final : public overlay::OverlayPaintHost {
 public:
+    explicit PresentPaintHost(tk::Renderer* painter) : painter_(painter) {}
     std::optional<std::pair<double, double>> measure_text(const std::string& text, double scale) override {
-        return std::pair{pill_label_text_width(text, scale), pill_label_text_height(scale)};
+        return pill_label_text_size(text, scale, painter_);
     }
     std::optional<double> measure_text_width(const std::string& text, double size, std::uint32_t) override {
         return overlay::text_width_measured(text, size, "");
     }
     double now_ms() override { return pw::message_clock_now_ms(); }
     void mark_spacing_hint_seen() override { ::kg::addin::mark_spacing_hint_seen(); }
+
+private:
+    tk::Renderer* painter_;
 };
 
 // The window's running gestures as the controller records them, for the
@@ -231,11 +235,16 @@ OverlayPaint overlay_paint(OverlayState& state) {
     std::optional<overlay::OverlayPaintList> list;
     {
         const PresentGestureMirror mirror(c, *state.model);
-        PresentPaintHost host;
+        PresentPaintHost host(state.painter.get());
         list = overlay::build_overlay_paint_list(c, host);
         note_spacing_hint_painted(list ? present_hinted_target(c, *list) : std::nullopt);
     }
-    if (list) add_paint_items(list->items, out);
+    // The window's handle glyphs and drag feedback go where the list keeps
+    // their place: over the outlines, under the hints and grips.
+    const std::size_t glyphs_at = list ? std::min(list->handle_glyphs_at, list->items.size()) : 0;
+    if (list) add_paint_items({list->items.begin(), list->items.begin() + std::ptrdiff_t(glyphs_at)}, out, state.painter.get());
+    add_drag_paint(state, out);
+    if (list) add_paint_items({list->items.begin() + std::ptrdiff_t(glyphs_at), list->items.end()}, out, state.painter.get());
     if (const auto button = direct_label_side_button(state)) {
         const pw::Rect px = rect_pt_to_px(state.model->mapping, button->box);
         add_paint_items(menu::direct_label_side_button_paint(
@@ -243,7 +252,6 @@ OverlayPaint overlay_paint(OverlayState& state) {
                             overlay_scale(*state.model), button->angle, false),
                         out);
     }
-    add_drag_paint(state, out);
     add_text_edit_paint(state, out);
     return out;
 }

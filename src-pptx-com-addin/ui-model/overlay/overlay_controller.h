@@ -109,6 +109,7 @@ struct CornerResizeState {
     bool tracks_plot = false;  // an inner plot-box grip
     chart::Rect plot_to;       // the plot box now, in points
     std::uint8_t corner = kNoGrip;  // the grip being dragged
+    std::optional<chart::Rect> to;  // the frame box now, in points
 };
 
 // What the pointer code reads of a running handle drag.

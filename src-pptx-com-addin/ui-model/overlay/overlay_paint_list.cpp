@@ -332,7 +332,10 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
             b.grow(r, 1);
         }
     // While charts are moved their previews are all the overlay shows.
-    if (c.chart_move == ChartMoveState::Moving) return std::move(b.out);
+    if (c.chart_move == ChartMoveState::Moving) {
+        b.out.handle_glyphs_at = b.out.items.size();
+        return std::move(b.out);
+    }
 
     if (c.hover_outline && !c.handle_drag) {
         const PaintRect r = b.px(*c.hover_outline);
@@ -342,6 +345,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
     paint_list_break_veils(c, b);
     paint_list_outlines(c, b);
     paint_list_axis_knob(c, b, host);
+    b.out.handle_glyphs_at = b.out.items.size();
     paint_list_spacing_hint(c, b, host, collect_handle_targets(c));
     paint_list_grips(c, b);
     return std::move(b.out);

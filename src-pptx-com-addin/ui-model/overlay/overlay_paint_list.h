@@ -14,6 +14,7 @@
 // of the plot box.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ namespace kg::addin::overlay {
 struct OverlayPaintList {
     std::vector<PaintItem> items;
     DirtyRect dirty_rect;
+    // Where in `items` the handle glyphs belong (after the outlines and the
+    // axis knob, before the hints and grips), for a window that paints its
+    // handles and drag feedback itself.
+    std::size_t handle_glyphs_at = 0;
 };
 
 // What the build asks of the window: text sizes, the clock, transient
