@@ -656,7 +656,7 @@ Json last_chart_gesture() { return last_gesture_report; }
 std::optional<RunningChartGesture> running_chart_gesture() {
     const GestureSession& d = gesture_session();
     if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return std::nullopt;
-    return RunningChartGesture{d.chart_ref, d.phase == GesturePhase::Moving, d.grip, d.tracks_plot, d.plot_to};
+    return RunningChartGesture{d.chart_ref, d.phase == GesturePhase::Moving, d.grip, d.tracks_plot, d.plot_to, d.to};
 }
 
 void reset_chart_gesture() {

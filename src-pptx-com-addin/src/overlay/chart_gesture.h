@@ -59,6 +59,7 @@ struct RunningChartGesture {
     std::uint8_t grip = 0;
     bool tracks_plot = false;
     chart::Rect plot_to;
+    chart::Rect to;  // the frame box now
 };
 std::optional<RunningChartGesture> running_chart_gesture();
 // The report of the last finished gesture ({kind: "chart_move" or

@@ -147,7 +147,7 @@ struct PresentGestureMirror {
             if (g->moving)
                 c.chart_move = overlay::ChartMoveState::Moving;
             else
-                c.corner_resize = overlay::CornerResizeState{c.model->chart_id, g->tracks_plot, g->plot_to, g->grip};
+                c.corner_resize = overlay::CornerResizeState{c.model->chart_id, g->tracks_plot, g->plot_to, g->grip, g->to};
         }
         if (!c.handle_drag)
             if (std::optional<overlay::HandleTarget> target = running_overlay_drag_target())

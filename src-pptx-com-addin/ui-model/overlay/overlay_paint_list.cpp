@@ -266,8 +266,13 @@ void paint_list_grips(const OverlayController& c, PaintListBuild& b) {
     };
     const bool resizing_frame = c.corner_resize && !c.corner_resize->tracks_plot;
     for (const ChartFrame& f : selected_chart_frames(c)) {
-        const handles::PixelBox box{f.top_left().x, f.top_left().y, f.bottom_right().x, f.bottom_right().y};
+        handles::PixelBox box{f.top_left().x, f.top_left().y, f.bottom_right().x, f.bottom_right().y};
         const bool own = f.chart_id() == m.chart_id;
+        // The resized chart's grips go with the box the pointer gives it.
+        if (resizing_frame && c.corner_resize->chart_key == f.chart_id() && c.corner_resize->to) {
+            const PaintRect to = b.px(*c.corner_resize->to);
+            box = handles::PixelBox{to.left, to.top, to.right, to.bottom};
+        }
         std::vector<std::uint8_t> codes(std::begin(kPaintListAllGrips), std::end(kPaintListAllGrips));
         if (own && plot) codes = handles::filter_side_grips(box, plot->plot_px, 11 * s);
         std::uint8_t active = handles::kNoFrameHandle;

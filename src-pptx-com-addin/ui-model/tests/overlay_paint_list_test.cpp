@@ -83,7 +83,7 @@ TEST(OverlayPaintList, FrameStylesTintsAndOutlineState) {
         if (k.editing) c.mode_text = "editing";
         c.pointer_over_chart = k.over_chart;
         c.over_frame_area = k.over_frame;
-        if (k.resizing) c.corner_resize = CornerResizeState{"c1", false, {}, 3};
+        if (k.resizing) c.corner_resize = CornerResizeState{"c1", false, {}, 3, std::nullopt};
         CountingHost host;
         const std::optional<OverlayPaintList> list = build_overlay_paint_list(c, host);
         ASSERT_TRUE(list) << k.name;
@@ -221,10 +221,14 @@ TEST(OverlayPaintList, GripsOfTheSelectedChartWithTheActiveOne) {
     EXPECT_EQ(widest(), 0);
     c.hover_grip = GripHover{"c1", 2};
     EXPECT_EQ(widest(), 4);
-    // A frame resize makes its own grip the active one.
-    c.corner_resize = CornerResizeState{"c1", false, {}, 5};
+    // A frame resize makes its own grip the active one, on the box it gives the frame.
+    c.corner_resize = CornerResizeState{"c1", false, {}, 5, chart::Rect{10, 20, 150, 80}};
     c.hover_grip.reset();
     EXPECT_EQ(widest(), 4);
+    float right = 0;
+    for (const PolylineItem& p : items_of<PolylineItem>(*build_overlay_paint_list(c, host)))
+        for (const PaintPoint& q : p.paths[0]) right = std::max(right, q.x);
+    EXPECT_FLOAT_EQ(right, 320);
     // None while a handle drag runs.
     c.corner_resize.reset();
     c.handle_drag = HandleDragState{HandleTarget{SpacingTarget{}}, {}, {}, {}, {}};
