@@ -228,9 +228,6 @@ void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) {
 OverlayPaint overlay_paint(OverlayState& state) {
     OverlayPaint out;
     if (!state.model) return out;
-    // A move's or resize's preview first: the paint list's grips and hints
-    // go over it.
-    add_chart_gesture_paint(state, out);
     overlay::OverlayController& c = state.controller;
     std::optional<overlay::OverlayPaintList> list;
     {
@@ -239,12 +236,21 @@ OverlayPaint overlay_paint(OverlayState& state) {
         list = overlay::build_overlay_paint_list(c, host);
         note_spacing_hint_painted(list ? present_hinted_target(c, *list) : std::nullopt);
     }
-    // The window's handle glyphs and drag feedback go where the list keeps
-    // their place: over the outlines, under the hints and grips.
-    const std::size_t glyphs_at = list ? std::min(list->handle_glyphs_at, list->items.size()) : 0;
-    if (list) add_paint_items({list->items.begin(), list->items.begin() + std::ptrdiff_t(glyphs_at)}, out, state.painter.get());
+    // The window paints a move's or resize's previews and its handle glyphs
+    // and drag feedback itself, at the places the list keeps for them.
+    const std::size_t size = list ? list->items.size() : 0;
+    const std::size_t previews_at = list ? std::min(list->gesture_previews_at, size) : 0;
+    const std::size_t glyphs_at = list ? std::clamp(list->handle_glyphs_at, previews_at, size) : 0;
+    const auto add_part = [&](std::size_t from, std::size_t to) {
+        if (list && from < to)
+            add_paint_items({list->items.begin() + std::ptrdiff_t(from), list->items.begin() + std::ptrdiff_t(to)}, out,
+                            state.painter.get());
+    };
+    add_part(0, previews_at);
+    add_chart_gesture_paint(state, out);
+    add_part(previews_at, glyphs_at);
     add_drag_paint(state, out);
-    if (list) add_paint_items({list->items.begin() + std::ptrdiff_t(glyphs_at), list->items.end()}, out, state.painter.get());
+    add_part(glyphs_at, size);
     if (const auto button = direct_label_side_button(state)) {
         const pw::Rect px = rect_pt_to_px(state.model->mapping, button->box);
         add_paint_items(menu::direct_label_side_button_paint(

@@ -336,6 +336,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
             b.fill_box(r, paint_colour(kPaintListTintBlue, 0.06f));
             b.grow(r, 1);
         }
+    b.out.gesture_previews_at = b.out.items.size();
     // While charts are moved their previews are all the overlay shows.
     if (c.chart_move == ChartMoveState::Moving) {
         b.out.handle_glyphs_at = b.out.items.size();

@@ -29,6 +29,9 @@ namespace kg::addin::overlay {
 struct OverlayPaintList {
     std::vector<PaintItem> items;
     DirtyRect dirty_rect;
+    // Where in `items` the previews of a chart move or corner resize belong
+    // (after the chart-level layers), for a window that paints them itself.
+    std::size_t gesture_previews_at = 0;
     // Where in `items` the handle glyphs belong (after the outlines and the
     // axis knob, before the hints and grips), for a window that paints its
     // handles and drag feedback itself.

@@ -198,12 +198,17 @@ TEST(OverlayPaintList, MovingChartEndsTheBuildAfterTheChartLayers) {
     };
     OverlayPaintList idle = *build_overlay_paint_list(c, host);
     EXPECT_EQ(greys(idle), 1u);
+    // The previews' place: after the frame's tint bands, before the hovered chart's box.
+    EXPECT_EQ(idle.gesture_previews_at, 4u);
+    EXPECT_EQ(std::get<RoundRectItem>(idle.items[4]).fill_colour, paint_colour(0x616161, 0.05f));
+    EXPECT_GT(idle.handle_glyphs_at, idle.gesture_previews_at);
     EXPECT_FALSE(items_of<PolylineItem>(idle).empty());  // the frame's grips
     c.chart_move = ChartMoveState::Pressed;  // only pressed: the build goes on
     EXPECT_EQ(greys(*build_overlay_paint_list(c, host)), 1u);
     c.chart_move = ChartMoveState::Moving;
     const OverlayPaintList moving = *build_overlay_paint_list(c, host);
     EXPECT_EQ(greys(moving), 0u);
+    EXPECT_EQ(moving.gesture_previews_at, moving.items.size());
     EXPECT_TRUE(items_of<PolylineItem>(moving).empty());
 }
 
