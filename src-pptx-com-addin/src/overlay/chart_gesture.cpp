@@ -557,37 +557,10 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Poi
 void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     const GestureSession& d = gesture_session();
     if (!s.model) return;
-    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) {
-        // The plot box, tinted, with its grips (the one under the pointer
-        // drawn bolder); none while a handle drag runs.
-        // None while a handle drag or a text edit runs.
-        if (s.dragging || overlay_drag_running() || overlay_text_edit_running() || !gesture_can_take(s)) return;
-        const pw::Point pointer = pw::GetCursorPos();
-        const double scale = gesture_ui_scale(*s.model);
-        const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, pointer);
-        const std::optional<std::uint8_t> plot_hover = grips ? gesture_plot_grip_at(s, pointer) : std::nullopt;
-        const std::optional<std::uint8_t> frame_hover = plot_hover ? std::nullopt : frame_grip_at(s, pointer);
-        std::vector<ov::PaintItem> items = ov::resize_grip_paint(
-            gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)), gesture_frame_codes(s, pointer),
-            frame_hover.value_or(handles::kNoFrameHandle), true, scale);
-        if (grips) {
-            items.push_back(ov::plot_box_tint(grips->px, grips->selected));
-            for (ov::PaintItem& item : ov::resize_grip_paint(grips->px, grips->codes,
-                                                             plot_hover.value_or(handles::kNoFrameHandle),
-                                                             grips->selected, scale))
-                items.push_back(std::move(item));
-        }
-        add_paint_items(items, out);
-        return;
-    }
+    // The grips and the plot box's tint are the paint list's.
+    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return;
     const ScreenMapping& m = s.model->mapping;
     const double scale = gesture_ui_scale(*s.model);
-    // A frame resize keeps the frame's grips, the dragged one bolder.
-    if (d.phase == GesturePhase::Resizing && !d.tracks_plot) {
-        static constexpr std::uint8_t kAll[] = {0, 1, 2, 3, 4, 5, 6, 7};
-        add_paint_items(ov::resize_grip_paint(gesture_px_box(m, chart_rect_of(s.model->frame)), kAll, d.grip, true, scale),
-                        out);
-    }
     // The snap guides: a move draws them under its preview, a resize over it.
     const auto add_guides = [&] {
         const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
@@ -645,13 +618,6 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
                                                std::int32_t(std::ceil(box.x + box.width)) + 1,
                                                std::int32_t(std::ceil(box.y + box.height)) + 1});
     }
-    if (d.tracks_plot) {
-        // The plot box where the pointer takes it, its grips blue, the
-        // dragged one bolder.
-        const handles::PixelBox plot_px = gesture_px_box(m, d.plot_to);
-        const std::vector<std::uint8_t> codes = handles::filter_side_grips(plot_px, gesture_px_box(m, d.to), 11 * scale);
-        add_paint_items(ov::resize_grip_paint(plot_px, codes, d.grip, true, scale), out);
-    }
 }
 
 Json running_chart_gesture_json(const OverlayState& s, bool resize) {
@@ -682,6 +648,12 @@ Json running_chart_gesture_json(const OverlayState& s, bool resize) {
                 {"raw_offset_pt", Json::array({ov::snapshot_number(d.raw_offset.x), ov::snapshot_number(d.raw_offset.y)})},
                 {"offset_pt", Json::array({ov::snapshot_number(d.offset.x), ov::snapshot_number(d.offset.y)})},
                 {"preview_px", ov::rectangle_object(px, d.to.x, d.to.y, d.to.width, d.to.height)}};
+}
+
+std::optional<RunningChartGesture> running_chart_gesture() {
+    const GestureSession& d = gesture_session();
+    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return std::nullopt;
+    return RunningChartGesture{d.chart_ref, d.phase == GesturePhase::Moving, d.grip, d.tracks_plot, d.plot_to, d.to};
 }
 
 void reset_chart_gesture() {

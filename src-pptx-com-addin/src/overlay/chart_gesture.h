@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "platform/window/windows.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 
@@ -52,6 +53,18 @@ void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
 // A finished gesture's report ({kind: "chart_move" or "corner_resize",
 // from_pt, to_pt, moves, result, error?}) is kept in the controller's
 // `last_move_result` or `last_resize_result`.
+// The running move or resize as the overlay controller records one (the
+// paint list reads it): the chart, whether it moves, and a resize's grip and
+// whether it drags the plot box (with the box as the pointer asks for it).
+struct RunningChartGesture {
+    std::string chart_ref;
+    bool moving = false;
+    std::uint8_t grip = 0;
+    bool tracks_plot = false;
+    chart::Rect plot_to;
+    chart::Rect to;  // the frame box now
+};
+std::optional<RunningChartGesture> running_chart_gesture();
 // The running move ({moves, shift, alt, scene_others, grid, guides,
 // raw_offset_pt, offset_pt, preview_px}) or resize ({corner, moves, keys,
 // guides, raw_pt, preview_pt, preview_px, others}) of the shown chart for

@@ -116,7 +116,14 @@ std::optional<ov::SpacingHintState>& spacing_hint_cell() {
     return hint;
 }
 
-ov::SpacingHintState& spacing_hint() {
+ov::SpacingHintState& spacing_hint() { return overlay_spacing_hint(); }
+
+// The gap handle the spacing hint stood under at the last paint.
+thread_local std::optional<ov::SpacingTarget> hint_painted;
+
+}  // namespace
+
+ov::SpacingHintState& overlay_spacing_hint() {
     std::optional<ov::SpacingHintState>& hint = spacing_hint_cell();
     if (!hint) {
         hint = ov::SpacingHintState{};
@@ -138,9 +145,11 @@ void mark_spacing_hint_seen() {
     out << "1";
 }
 
+void note_spacing_hint_painted(std::optional<ov::SpacingTarget> target) { hint_painted = std::move(target); }
+
+namespace {
+
 thread_local std::optional<OverlayDragReport> last_report;
-// The gap handle the spacing hint stood under at the last paint.
-thread_local std::optional<ov::SpacingTarget> hint_painted;
 
 double ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
 
@@ -655,6 +664,10 @@ Json active_pill_json() {
 
 bool overlay_drag_running() { return session().drag.has_value() || session().region.has_value(); }
 
+std::optional<ov::HandleTarget> running_overlay_drag_target() {
+    return overlay_drag_running() ? session().pressed : std::nullopt;
+}
+
 std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }
 
 Json running_overlay_drag_json() {
@@ -685,7 +698,6 @@ std::optional<std::filesystem::path> spacing_hint_marker_path() {
 }
 
 void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
-    hint_painted.reset();
     if (!s.model || !s.model->selected || !s.model->model || !s.other_charts.empty()) return;
     const ShownChart& shown = *s.model;
     const DragSession& d = session();
@@ -707,10 +719,8 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             const auto& bound = std::get<ov::AxisBoundTarget>(t);
             add_knob(out, view.to_px(bound.at), bound.across, scale, kKnobStroke);
         }
+        // The spacing hint beside the gap handles is the paint list's.
         const std::vector<ov::HandleTarget> targets = shown_targets(s);
-        const ov::SpacingHintStep hint = ov::spacing_hint_step(spacing_hint(), targets, false);
-        if (hint.mark_seen) mark_spacing_hint_seen();
-        hint_painted = hint.shown;
         for (const ov::HandleTarget& t : targets) {
             if (const auto* spacing = std::get_if<ov::SpacingTarget>(&t)) {
                 add_spacing_band(out, view, spacing->band, scale);
@@ -719,12 +729,6 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
             if (is_point_target(t)) add_dot(out, view.to_px(ov::target_anchor_point(t)), 5 * scale, scale);
             if (const auto* tick = std::get_if<ov::TickIntervalTarget>(&t))
                 add_knob(out, view.to_px(tick->at), tick->across, scale, kKnobStroke);
-        }
-        if (hint.shown) {
-            // Centred under the first gap handle, its top 10 px below it.
-            const ov::OverlayPoint at = view.to_px(hint.shown->at);
-            const double w = pill_width(ov::kSpacingHintText, scale), h = 18 * scale;
-            add_pill_box(out, tk::Rect{at.x - w / 2, at.y + 10 * scale, w, h}, ov::kSpacingHintText, scale, kPillFill);
         }
         return;
     }

@@ -17,6 +17,8 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
+#include "src-pptx-com-addin/ui-model/overlay/spacing_hint.h"
 
 namespace kg::addin {
 
@@ -88,6 +90,14 @@ Json active_pill_json();
 // The marker file whose presence says the docked-spacing hint has been
 // seen: pptx/spacing-hint-seen in the add-in's home folder; none without one.
 std::optional<std::filesystem::path> spacing_hint_marker_path();
+// The hint's state (seen, the gap handle it was shown for), read from the
+// marker when first asked; the paint list keeps it. The marker written.
+overlay::SpacingHintState& overlay_spacing_hint();
+void mark_spacing_hint_seen();
+// The gap handle the hint stood under at the last paint (none: not shown).
+void note_spacing_hint_painted(std::optional<overlay::SpacingTarget> target);
+// The pressed handle of a running handle or shaded-region drag.
+std::optional<overlay::HandleTarget> running_overlay_drag_target();
 
 // The knobs of the value handles, and while a drag runs the dragged value's
 // guide, its knob and a readout pill.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
+
 namespace kg::addin {
 
 namespace {
@@ -55,6 +57,7 @@ tk::PathShape paint_shapes_path(const std::vector<ov::PaintPath>& figures, bool 
 struct PaintItemToShapes {
     OverlayPaint& out;
     PaintShapesBox& box;
+    tk::Renderer* painter = nullptr;
     void rect(const ov::PaintRect& r, std::optional<tk::Color> fill, std::optional<tk::Stroke> stroke, double radius) {
         const double pad = stroke ? stroke->width : 0;
         box.add(r.left, r.top, pad);
@@ -85,7 +88,20 @@ struct PaintItemToShapes {
         s.position = tk::StrokePosition::Inside;
         out.list.add(tk::CircleShape{{c.centre.x, c.centre.y}, c.radius, paint_shapes_colour(c.fill_colour), s});
     }
-    void operator()(const ov::PillLabelItem&) {}  // readouts come from the drag's own paint
+    // White text on a rounded pill 14 × scale wider and 6 × scale taller
+    // than the text.
+    void operator()(const ov::PillLabelItem& p) {
+        const double k = p.scale, size = 11 * k;
+        const std::pair<double, double> text = pill_label_text_size(p.text, k, painter);
+        const double w = text.first + 14 * k, h = text.second + 6 * k;
+        rect(ov::PaintRect{p.origin.x, p.origin.y, float(p.origin.x + w), float(p.origin.y + h)},
+             paint_shapes_colour(p.background), std::nullopt, 4 * k);
+        tk::FontRequest font;
+        font.size = size;
+        font.weight = 600;
+        out.list.add(tk::TextShape{p.text, font, {}, {p.origin.x + 7 * k, p.origin.y + 3 * k}, tk::Color::rgb(0xFFFFFF), 0,
+                                   std::nullopt});
+    }
     void operator()(const ov::PolygonItem& p) {
         tk::PathShape path = paint_shapes_path({p.points}, true, box, p.stroke_width);
         if (p.fill) path.fill = paint_shapes_colour(p.fill_colour);
@@ -93,6 +109,17 @@ struct PaintItemToShapes {
         out.list.add(std::move(path));
     }
     void operator()(const ov::PolylineItem& p) {
+        if (p.glow) {
+            // Five wider strokes at a fifth of the glow's alpha first.
+            ov::PaintColour faint = p.glow_colour;
+            faint.a /= 5;
+            for (const double f : {4.0, 3.2, 2.4, 1.6, 0.8}) {
+                const double w = p.stroke_width + f * p.glow_spread;
+                tk::PathShape glow = paint_shapes_path(p.paths, p.closed, box, w);
+                glow.stroke = paint_shapes_stroke(faint, float(w), true);
+                out.list.add(std::move(glow));
+            }
+        }
         tk::PathShape path = paint_shapes_path(p.paths, p.closed, box, p.stroke_width);
         path.stroke = paint_shapes_stroke(p.stroke_colour, p.stroke_width, true);
         out.list.add(std::move(path));
@@ -102,10 +129,13 @@ struct PaintItemToShapes {
         path.stroke = paint_shapes_stroke(p.stroke_colour, p.stroke_width, false);
         out.list.add(std::move(path));
     }
+    // The fill, then the stroke on the box shrunk by half its width.
     void operator()(const ov::RoundRectItem& r) {
-        rect(r.rect, r.fill ? std::optional(paint_shapes_colour(r.fill_colour)) : std::nullopt,
-             r.stroke ? std::optional(paint_shapes_stroke(r.stroke_colour, r.stroke_width, false)) : std::nullopt,
-             r.radius);
+        if (r.fill) rect(r.rect, paint_shapes_colour(r.fill_colour), std::nullopt, r.radius);
+        if (!r.stroke || !(r.stroke_width > 0)) return;
+        const float h = r.stroke_width / 2;
+        rect(ov::PaintRect{r.rect.left + h, r.rect.top + h, r.rect.right - h, r.rect.bottom - h}, std::nullopt,
+             paint_shapes_stroke(r.stroke_colour, r.stroke_width, false), std::max(r.radius - double(h), 0.0));
     }
     void operator()(const ov::TextItem& t) { text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, {}); }
     void operator()(const ov::SpacedTextItem& t) { text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, {}); }
@@ -121,9 +151,19 @@ struct PaintItemToShapes {
 
 }  // namespace
 
-void add_paint_items(const std::vector<ov::PaintItem>& items, OverlayPaint& out) {
+std::pair<double, double> pill_label_text_size(const std::string& text, double scale, tk::Renderer* painter) {
+    tk::FontRequest font;
+    font.size = 11 * scale;
+    font.weight = 600;
+    if (painter)
+        if (auto laid = painter->layout(tk::TextShape{text, font, {}, {0, 0}, tk::Color::rgb(0xFFFFFF), 0, std::nullopt}))
+            return {(*laid)->size().width, (*laid)->size().height};
+    return {ov::text_width_measured(text, font.size, "") * 1.08, font.size * 1.2};
+}
+
+void add_paint_items(const std::vector<ov::PaintItem>& items, OverlayPaint& out, tk::Renderer* painter) {
     PaintShapesBox box;
-    PaintItemToShapes visit{out, box};
+    PaintItemToShapes visit{out, box, painter};
     for (const ov::PaintItem& item : items) std::visit(visit, item);
     if (!(box.left <= box.right)) return;
     const auto clamp_px = [](double v) {

@@ -14,13 +14,16 @@
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
@@ -33,11 +36,6 @@ namespace pw = platform::window;
 namespace tk = toolkit;
 
 namespace {
-
-// The overlay's colours: the selection blue of outlines and handles, the
-// orange of a selected element.
-const tk::Color kOutline = tk::Color::rgb(0x1A73E8);
-const tk::Color kElement = tk::Color::rgb(0xF28B00);
 
 // The toolbar the selected element gets ("plotArea": the chart-level one):
 // its own groups, the chart-level groups when the element stands for the
@@ -80,21 +78,6 @@ const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const o
 
 double overlay_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
 
-tk::Rect to_tk(const pw::Rect& r) {
-    return tk::Rect{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)};
-}
-
-void add_outline(OverlayPaint& out, const pw::Rect& r, tk::Color color, double width, bool dashed) {
-    tk::Stroke stroke;
-    stroke.color = color;
-    stroke.width = width;
-    stroke.position = tk::StrokePosition::Outside;
-    if (dashed) stroke.dashes = {4 * width, 3 * width};
-    out.list.add(tk::RectShape{.rect = to_tk(r), .radii = {}, .fill = std::nullopt, .stroke = stroke});
-    const auto pad = std::int32_t(std::ceil(width));
-    grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
-}
-
 pw::Rect clip(const pw::Rect& r, const pw::Rect& to) {
     return pw::Rect{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
                     std::min(r.bottom, to.bottom)};
@@ -128,55 +111,71 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
     return out;
 }
 
-RectPt present_rect_pt(const chart::Rect& r) { return RectPt{r.x, r.y, r.width, r.height}; }
-
-tk::Color present_tk_colour(const overlay::PaintColour& c) { return tk::Color{c.r, c.g, c.b, c.a}; }
-
-// Rounded rectangles and polylines of the overlay's paint items as the
-// toolkit's shapes (strokes inside a rectangle's box, as the kit draws
-// them), the union of their boxes grown into the bounds.
-void add_paint_items(OverlayPaint& out, const std::vector<overlay::PaintItem>& items) {
-    for (const overlay::PaintItem& item : items) {
-        if (const auto* r = std::get_if<overlay::RoundRectItem>(&item)) {
-            const double w = r->stroke ? r->stroke_width : 0;
-            const tk::Rect box{r->rect.left, r->rect.top, double(r->rect.right) - r->rect.left,
-                               double(r->rect.bottom) - r->rect.top};
-            if (r->fill)
-                out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(r->radius),
-                                           .fill = present_tk_colour(r->fill_colour), .stroke = std::nullopt});
-            if (r->stroke && w > 0) {
-                tk::Stroke stroke;
-                stroke.color = present_tk_colour(r->stroke_colour);
-                stroke.width = w;
-                out.list.add(tk::RectShape{.rect = tk::Rect{box.x + w / 2, box.y + w / 2, box.width - w, box.height - w},
-                                           .radii = tk::CornerRadii::all(std::max(r->radius - w / 2, 0.0)),
-                                           .fill = std::nullopt, .stroke = stroke});
-            }
-            grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(r->rect.left)), std::int32_t(std::floor(r->rect.top)),
-                                                   std::int32_t(std::ceil(r->rect.right)), std::int32_t(std::ceil(r->rect.bottom))});
-        } else if (const auto* line = std::get_if<overlay::PolylineItem>(&item)) {
-            // As line pieces with round caps: the window's list moves lines.
-            tk::Stroke stroke;
-            stroke.color = present_tk_colour(line->stroke_colour);
-            stroke.width = line->stroke_width;
-            stroke.cap = tk::LineCap::Round;
-            for (const overlay::PaintPath& run : line->paths) {
-                for (std::size_t i = 1; i < run.size(); ++i)
-                    out.list.add(tk::LineShape{{run[i - 1].x, run[i - 1].y}, {run[i].x, run[i].y}, stroke});
-                if (line->closed && run.size() > 2)
-                    out.list.add(tk::LineShape{{run.back().x, run.back().y}, {run.front().x, run.front().y}, stroke});
-            }
-        } else if (const auto* dot = std::get_if<overlay::CircleItem>(&item)) {
-            std::optional<tk::Stroke> stroke;
-            if (dot->stroke_width > 0) {
-                stroke = tk::Stroke{};
-                stroke->color = present_tk_colour(dot->stroke_colour);
-                stroke->width = dot->stroke_width;
-            }
-            out.list.add(tk::CircleShape{{dot->centre.x, dot->centre.y}, dot->radius,
-                                         present_tk_colour(dot->fill_colour), stroke});
-        }
+// What the paint list asks of the window: the pills' text sizes as the
+// window paints them, the message clock and the spacing hint's marker.
+class PresentPaintHost final : public overlay::OverlayPaintHost {
+public:
+    explicit PresentPaintHost(tk::Renderer* painter) : painter_(painter) {}
+    std::optional<std::pair<double, double>> measure_text(const std::string& text, double scale) override {
+        return pill_label_text_size(text, scale, painter_);
     }
+    std::optional<double> measure_text_width(const std::string& text, double size, std::uint32_t) override {
+        return overlay::text_width_measured(text, size, "");
+    }
+    double now_ms() override { return pw::message_clock_now_ms(); }
+    void mark_spacing_hint_seen() override { ::kg::addin::mark_spacing_hint_seen(); }
+
+private:
+    tk::Renderer* painter_;
+};
+
+// The window's running gestures as the controller records them, for the
+// one build of the paint list; the controller's own fields come back after.
+struct PresentGestureMirror {
+    overlay::OverlayController& c;
+    overlay::ChartMoveState chart_move;
+    std::optional<overlay::CornerResizeState> corner_resize;
+    std::optional<overlay::HandleDragState> handle_drag;
+
+    PresentGestureMirror(overlay::OverlayController& controller, const ShownChart& shown)
+        : c(controller), chart_move(c.chart_move), corner_resize(c.corner_resize), handle_drag(c.handle_drag) {
+        const overlay::SpacingHintState& hint = overlay_spacing_hint();
+        c.once_done = hint.once_done;
+        c.hinted_spacing_id = hint.hinted_id;
+        if (const std::optional<RunningChartGesture> g = running_chart_gesture();
+            g && g->chart_ref == shown.chart_ref && c.model) {
+            if (g->moving)
+                c.chart_move = overlay::ChartMoveState::Moving;
+            else
+                c.corner_resize = overlay::CornerResizeState{c.model->chart_id, g->tracks_plot, g->plot_to, g->grip, g->to};
+        }
+        if (!c.handle_drag)
+            if (std::optional<overlay::HandleTarget> target = running_overlay_drag_target())
+                c.handle_drag = overlay::HandleDragState{std::move(*target), {}, {}, {}, {}};
+    }
+    ~PresentGestureMirror() {
+        overlay::SpacingHintState& hint = overlay_spacing_hint();
+        hint.once_done = c.once_done;
+        hint.hinted_id = c.hinted_spacing_id;
+        c.chart_move = chart_move;
+        c.corner_resize = std::move(corner_resize);
+        c.handle_drag = std::move(handle_drag);
+    }
+};
+
+// The gap handle the spacing hint stands under in this frame's list.
+std::optional<overlay::SpacingTarget> present_hinted_target(const overlay::OverlayController& c,
+                                                            const overlay::OverlayPaintList& list) {
+    if (c.once_done || !c.hinted_spacing_id) return std::nullopt;
+    const bool shown = std::any_of(list.items.begin(), list.items.end(), [](const overlay::PaintItem& item) {
+        const auto* pill = std::get_if<overlay::PillLabelItem>(&item);
+        return pill && pill->text == overlay::kSpacingHintText;
+    });
+    if (!shown) return std::nullopt;
+    for (const overlay::HandleTarget& t : overlay::collect_handle_targets(c))
+        if (const auto* spacing = std::get_if<overlay::SpacingTarget>(&t))
+            return spacing->element_id == *c.hinted_spacing_id ? std::optional(*spacing) : std::nullopt;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -226,46 +225,40 @@ void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) {
     u->bottom = std::max(u->bottom, r.bottom);
 }
 
-OverlayPaint overlay_paint(const OverlayState& state) {
+OverlayPaint overlay_paint(OverlayState& state) {
     OverlayPaint out;
     if (!state.model) return out;
-    const ShownChart& shown = *state.model;
-    const double scale = overlay_scale(shown);
-    const pw::Rect frame = rect_pt_to_px(shown.mapping, shown.frame);
-    if (!shown.selected) {
-        add_outline(out, frame, kOutline, scale, true);
-        return out;
+    overlay::OverlayController& c = state.controller;
+    std::optional<overlay::OverlayPaintList> list;
+    {
+        const PresentGestureMirror mirror(c, *state.model);
+        PresentPaintHost host(state.painter.get());
+        list = overlay::build_overlay_paint_list(c, host);
+        note_spacing_hint_painted(list ? present_hinted_target(c, *list) : std::nullopt);
     }
-    // The other charts of the selection from the model's chart list (its
-    // first entry is the shown chart), the chart another of whose the
-    // pointer rests on, and the selected elements, as the controller has
-    // them (`place_overlay_controller` ran before).
-    const overlay::OverlayController& c = state.controller;
-    const std::string own_id = shown.model ? shown.model->chart_id : std::string();
-    for (const overlay::SelectedChart& other : c.placement.view.charts)
-        if (other.chart_id != own_id)
-            add_outline(out, rect_pt_to_px(shown.mapping, present_rect_pt(other.box)), kOutline, 1.5 * scale, false);
-    if (c.hover_outline) add_outline(out, rect_pt_to_px(shown.mapping, present_rect_pt(*c.hover_outline)), kOutline, scale, true);
-    add_outline(out, frame, kOutline, 1.5 * scale, false);
-    for (const overlay::OverlayElement* e : overlay::current_selection_elements(c))
-        add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e->x, e->y, e->width, e->height}), kElement, 1.5 * scale, false);
-    // The frame's resize grips come with the chart gestures' paint.
-    if (const std::optional<overlay::OverlayPoint> eye = overlay::axis_eye_center(c)) {
-        add_paint_items(out, overlay::show_axis_button_shapes(float(eye->x), float(eye->y), float(scale),
-                                                              c.axis_eye_hover || c.axis_eye_pressed));
-        const auto r = std::int32_t(std::ceil(10 * scale));
-        grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(eye->x)) - r, std::int32_t(std::floor(eye->y)) - r,
-                                               std::int32_t(std::ceil(eye->x)) + r, std::int32_t(std::ceil(eye->y)) + r});
-    }
-    if (const auto button = direct_label_side_button(state)) {
-        const pw::Rect px = rect_pt_to_px(shown.mapping, button->box);
-        add_paint_items(out, menu::direct_label_side_button_paint(
-                                 overlay::PaintRect{float(px.left), float(px.top), float(px.right), float(px.bottom)},
-                                 scale, button->angle, false));
-    }
-    add_drag_paint(state, out);
-    add_text_edit_paint(state, out);
+    // The window paints a move's or resize's previews and its handle glyphs
+    // and drag feedback itself, at the places the list keeps for them.
+    const std::size_t size = list ? list->items.size() : 0;
+    const std::size_t previews_at = list ? std::min(list->gesture_previews_at, size) : 0;
+    const std::size_t glyphs_at = list ? std::clamp(list->handle_glyphs_at, previews_at, size) : 0;
+    const auto add_part = [&](std::size_t from, std::size_t to) {
+        if (list && from < to)
+            add_paint_items({list->items.begin() + std::ptrdiff_t(from), list->items.begin() + std::ptrdiff_t(to)}, out,
+                            state.painter.get());
+    };
+    add_part(0, previews_at);
     add_chart_gesture_paint(state, out);
+    add_part(previews_at, glyphs_at);
+    add_drag_paint(state, out);
+    add_part(glyphs_at, size);
+    if (const auto button = direct_label_side_button(state)) {
+        const pw::Rect px = rect_pt_to_px(state.model->mapping, button->box);
+        add_paint_items(menu::direct_label_side_button_paint(
+                            overlay::PaintRect{float(px.left), float(px.top), float(px.right), float(px.bottom)},
+                            overlay_scale(*state.model), button->angle, false),
+                        out);
+    }
+    add_text_edit_paint(state, out);
     return out;
 }
 

@@ -23,7 +23,7 @@ struct OverlayPaint {
     toolkit::PaintList list;
     std::optional<platform::window::Rect> bounds;
 };
-OverlayPaint overlay_paint(const OverlayState& state);
+OverlayPaint overlay_paint(OverlayState& state);
 // The centres of the eight frame handles of a chart's pixel frame: the
 // corners (top-left, top-right, bottom-left, bottom-right), then the middles
 // of top, bottom, left and right.

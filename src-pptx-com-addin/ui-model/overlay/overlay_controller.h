@@ -192,6 +192,8 @@ struct CornerResizeState {
     std::string chart_key;
     bool tracks_plot = false;  // an inner plot-box grip
     chart::Rect plot_to;       // the plot box now, in points
+    std::uint8_t corner = kNoGrip;  // the grip being dragged
+    std::optional<chart::Rect> to;  // the frame box now, in points
 };
 
 // What the pointer code reads of a running handle drag.
@@ -289,6 +291,11 @@ struct OverlayController {
 
     bool enabled = true;
     bool once_done = false;
+    // The docked-spacing target the spacing hint stands under (its element
+    // id), kept by the paint list while the hint shows.
+    std::optional<std::string> hinted_spacing_id;
+    // 0 when the last paint list drew the frame outline, 2 otherwise.
+    std::uint8_t frame_outline_state = 2;
     bool orientation_hover = false;
     bool axis_eye_hover = false;
     bool pointer_over_chart = false;

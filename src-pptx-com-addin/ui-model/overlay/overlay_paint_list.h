@@ -1,0 +1,65 @@
+// The overlay's paint list: every frame, the drawing commands of all its
+// layers built afresh from the controller, in paint order (a later item
+// paints over an earlier one), with the union of their bounds. Nothing is
+// retained between frames but the controller fields the build writes:
+// `frame_outline_state`, and `hinted_spacing_id` with `once_done` for the
+// once-only spacing hint.
+//
+// Layers, in order: the chart frame (spacing tint, invisible cover or the
+// blue outline), the chart notice pill, the "Same scale" badge, the
+// companion charts' tints, (a moving chart ends the build here, its
+// preview is the window's), the hovered chart's box, the selected axis
+// break's veils, the selection and hover outlines, the axis knob with its
+// pill, the spacing hint and the resize grips of the selected charts and
+// of the plot box.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
+
+namespace kg::addin::overlay {
+
+struct OverlayPaintList {
+    std::vector<PaintItem> items;
+    DirtyRect dirty_rect;
+    // Where in `items` the previews of a chart move or corner resize belong
+    // (after the chart-level layers), for a window that paints them itself.
+    std::size_t gesture_previews_at = 0;
+    // Where in `items` the handle glyphs belong (after the outlines and the
+    // axis knob, before the hints and grips), for a window that paints its
+    // handles and drag feedback itself.
+    std::size_t handle_glyphs_at = 0;
+};
+
+// What the build asks of the window: text sizes, the clock, transient
+// notices and the spacing hint's marker. The defaults answer "unknown".
+class OverlayPaintHost {
+public:
+    virtual ~OverlayPaintHost() = default;
+    // The size of a pill's text at the ui scale; none without a painter.
+    virtual std::optional<std::pair<double, double>> measure_text(const std::string& text, double scale);
+    // The width of a text at a pixel size and weight; none when unknown.
+    virtual std::optional<double> measure_text_width(const std::string& text, double size, std::uint32_t weight);
+    virtual double now_ms();
+    // A transient notice for the chart while its deadline lasts.
+    virtual std::optional<std::string> chart_notice(const std::string& chart_key);
+    // Remembers for good that the spacing hint was seen.
+    virtual void mark_spacing_hint_seen();
+};
+
+// The notice this module shows for one chart until the deadline (host
+// clock, ms); a read after the deadline clears it. One entry per thread.
+void set_overlay_chart_notice(std::string chart_key, double deadline_ms, std::string message);
+std::optional<std::string> overlay_chart_notice(const std::string& chart_key, double now_ms);
+
+// None when the controller holds no model.
+std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, OverlayPaintHost& host);
+
+}  // namespace kg::addin::overlay

@@ -1,0 +1,341 @@
+// The overlay's paint list built from the controller: the frame's styles
+// and tints, the notice pill, the layers a moving chart leaves out, the
+// once-only spacing hint and the veils of a selected axis break.
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list.h"
+
+namespace kg::addin::overlay {
+namespace {
+
+// Pills measured as 10 px per byte by 20 px; the marker writes counted.
+struct CountingHost : OverlayPaintHost {
+    int marks = 0;
+    std::optional<std::string> notice;
+    std::optional<std::pair<double, double>> measure_text(const std::string& text, double) override {
+        return std::pair{10.0 * double(text.size()), 20.0};
+    }
+    std::optional<std::string> chart_notice(const std::string&) override { return notice; }
+    void mark_spacing_hint_seen() override { ++marks; }
+};
+
+// A chart whose frame is 100 × 80 points at (10, 20), its plot inset by
+// (10, 5) at the origin and (20, 15) at the far side; view at 2 px per point.
+std::shared_ptr<OverlayModel> framed_model(bool insets = true) {
+    auto m = std::make_shared<OverlayModel>();
+    m->chart_id = "c1";
+    OverlayElement frame;
+    frame.id = "frame";
+    frame.x = 10, frame.y = 20, frame.width = 100, frame.height = 80;
+    m->elements.push_back(frame);
+    m->has_plot_insets = insets;
+    m->plot_inset_origin[0] = 10, m->plot_inset_origin[1] = 5;
+    m->plot_inset_far[0] = 20, m->plot_inset_far[1] = 15;
+    return m;
+}
+
+OverlayController controller_of(std::shared_ptr<const OverlayModel> model) {
+    OverlayController c;
+    c.model = std::move(model);
+    c.placement.view.per_point_x = c.placement.view.per_point_y = 2;
+    c.placement.box = {0, 0, 4000, 4000};
+    return c;
+}
+
+template <typename T>
+std::vector<T> items_of(const OverlayPaintList& list) {
+    std::vector<T> out;
+    for (const PaintItem& item : list.items)
+        if (const auto* t = std::get_if<T>(&item)) out.push_back(*t);
+    return out;
+}
+
+TEST(OverlayPaintList, NoModelGivesNoList) {
+    OverlayController c;
+    CountingHost host;
+    EXPECT_FALSE(build_overlay_paint_list(c, host));
+}
+
+TEST(OverlayPaintList, FrameStylesTintsAndOutlineState) {
+    struct Case {
+        const char* name;
+        bool engaged, selected, editing, over_chart, resizing, over_frame;
+        std::size_t tints;          // fill-only RoundRects of the tint colour
+        std::uint32_t tint_rgb;
+        bool cover, outline;
+    };
+    const Case cases[] = {
+        {"idle, not selected", false, false, false, false, false, false, 0, 0, true, false},
+        {"hovered, not selected", false, false, false, true, false, false, 4, 0x616161, true, false},
+        {"selected without selection", true, false, false, false, false, false, 4, 0x005BFF, false, false},
+        // The due tint keeps the outline away even while a resize keeps the tint from being painted.
+        {"selected, resizing", true, false, false, false, true, false, 0, 0, false, false},
+        {"editing", true, false, true, false, false, false, 0, 0, false, true},
+        {"editing an element, off the frame area", true, true, true, false, false, false, 0, 0, false, false},
+        {"element selected, off the frame area", true, true, false, false, false, false, 0, 0, false, false},
+        {"element selected, on the frame area", true, true, false, false, false, true, 0, 0, true, false},
+    };
+    for (const Case& k : cases) {
+        OverlayController c = controller_of(framed_model());
+        c.placement.view.engaged = k.engaged;
+        if (k.selected) c.selection = ControllerSelection{"c1", ElementSelection::element("title")};
+        if (k.editing) c.mode_text = "editing";
+        c.pointer_over_chart = k.over_chart;
+        c.over_frame_area = k.over_frame;
+        if (k.resizing) c.corner_resize = CornerResizeState{"c1", false, {}, 3, std::nullopt};
+        CountingHost host;
+        const std::optional<OverlayPaintList> list = build_overlay_paint_list(c, host);
+        ASSERT_TRUE(list) << k.name;
+        std::size_t tints = 0, covers = 0;
+        for (const RoundRectItem& r : items_of<RoundRectItem>(*list)) {
+            if (r.fill_colour == PaintColour{0, 0, 0, 0}) {
+                ++covers;
+                // The frame (20..220 × 40..200 px) grown by half the plain width.
+                EXPECT_EQ(r.rect, (PaintRect{19.5f, 39.5f, 220.5f, 200.5f})) << k.name;
+            } else if (r.fill_colour == paint_colour(k.tint_rgb, k.tint_rgb == 0x005BFF ? 0.1f : 0.08f)) {
+                ++tints;
+            }
+        }
+        EXPECT_EQ(tints, k.tints) << k.name;
+        EXPECT_EQ(covers, k.cover ? 1u : 0u) << k.name;
+        const std::vector<RectItem> outlines = items_of<RectItem>(*list);
+        ASSERT_EQ(outlines.size(), k.outline ? 1u : 0u) << k.name;
+        if (k.outline) {
+            EXPECT_EQ(outlines[0].rect, (PaintRect{19, 39, 221, 201}));
+            EXPECT_FALSE(outlines[0].fill);
+            EXPECT_EQ(outlines[0].stroke_colour, paint_colour(0x0063FF));
+            EXPECT_FLOAT_EQ(outlines[0].stroke_width, 2);
+        }
+        EXPECT_EQ(c.frame_outline_state, k.outline ? 0 : 2) << k.name;
+    }
+}
+
+TEST(OverlayPaintList, TintBandsAroundTheClampedPlot) {
+    struct Case {
+        double origin[2], far[2];
+        std::vector<PaintRect> bands;
+    };
+    const Case cases[] = {
+        // Above, below, left, right of the plot (px = 2 × points).
+        {{10, 5}, {20, 15}, {{20, 40, 220, 50}, {20, 170, 220, 200}, {20, 50, 40, 170}, {180, 50, 220, 170}}},
+        // No inset on the left and top: no band there.
+        {{0, 0}, {20, 15}, {{20, 170, 220, 200}, {180, 40, 220, 170}}},
+        // Insets larger than the frame: the plot clamps to the frame's left edge, one band left.
+        {{0, 0}, {500, 0}, {{20, 40, 220, 200}}},
+    };
+    for (const Case& k : cases) {
+        auto m = framed_model();
+        m->plot_inset_origin[0] = k.origin[0], m->plot_inset_origin[1] = k.origin[1];
+        m->plot_inset_far[0] = k.far[0], m->plot_inset_far[1] = k.far[1];
+        OverlayController c = controller_of(m);
+        c.placement.view.engaged = true;
+        CountingHost host;
+        const OverlayPaintList list = *build_overlay_paint_list(c, host);
+        std::vector<PaintRect> bands;
+        for (const RoundRectItem& r : items_of<RoundRectItem>(list))
+            if (r.fill_colour == paint_colour(0x005BFF, 0.1f)) bands.push_back(r.rect);
+        EXPECT_EQ(bands, k.bands);
+        // At least the outline box with margin 1 (the grips reach further).
+        EXPECT_LE(list.dirty_rect.left, 18);
+        EXPECT_LE(list.dirty_rect.top, 38);
+        EXPECT_GE(list.dirty_rect.right, 222);
+        EXPECT_GE(list.dirty_rect.bottom, 202);
+    }
+    // Without insets the whole frame is one paler band.
+    OverlayController c = controller_of(framed_model(false));
+    c.placement.view.engaged = true;
+    CountingHost host;
+    const std::vector<RoundRectItem> all = items_of<RoundRectItem>(*build_overlay_paint_list(c, host));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].fill_colour, paint_colour(0x005BFF, 0.06f));
+    EXPECT_EQ(all[0].rect, (PaintRect{20, 40, 220, 200}));
+}
+
+TEST(OverlayPaintList, NoticePillPrefersTheDenseLabelCount) {
+    auto m = framed_model();
+    m->dense_labels = true;
+    m->flagged_label_count = 150;
+    m->data_label_count = 201;
+    OverlayController c = controller_of(m);
+    c.placement.view.engaged = true;
+    CountingHost host;
+    host.notice = "Chart updated";
+    std::vector<PillLabelItem> pills = items_of<PillLabelItem>(*build_overlay_paint_list(c, host));
+    ASSERT_EQ(pills.size(), 1u);
+    EXPECT_EQ(pills[0].text, "Showing 150 of 201 data labels: too many to draw them all");
+    EXPECT_EQ(pills[0].background, paint_colour(0x111827, 0.92f));
+    // The outline box's lower left (19, 201), 6 px in, above the text's 20 px.
+    EXPECT_EQ(pills[0].origin, (PaintPoint{25, 175}));
+
+    m->dense_labels = false;
+    pills = items_of<PillLabelItem>(*build_overlay_paint_list(c, host));
+    ASSERT_EQ(pills.size(), 1u);
+    EXPECT_EQ(pills[0].text, "Chart updated");
+    // Not engaged: no notice.
+    c.placement.view.engaged = false;
+    EXPECT_TRUE(items_of<PillLabelItem>(*build_overlay_paint_list(c, host)).empty());
+}
+
+TEST(OverlayPaintList, ModuleNoticeLastsUntilItsDeadline) {
+    set_overlay_chart_notice("c1", 100, "Copied");
+    EXPECT_FALSE(overlay_chart_notice("c2", 50));
+    EXPECT_EQ(overlay_chart_notice("c1", 50), "Copied");
+    EXPECT_FALSE(overlay_chart_notice("c1", 100));
+    EXPECT_FALSE(overlay_chart_notice("c1", 50));  // cleared by the late read
+}
+
+TEST(OverlayPaintList, MovingChartEndsTheBuildAfterTheChartLayers) {
+    OverlayController c = controller_of(framed_model());
+    c.placement.view.engaged = true;
+    c.hover_outline = chart::Rect{200, 200, 50, 50};
+    c.hover_grip = GripHover{"c1", 0};
+    CountingHost host;
+    const auto greys = [](const OverlayPaintList& list) {
+        std::size_t n = 0;
+        for (const RoundRectItem& r : items_of<RoundRectItem>(list)) n += r.fill_colour == paint_colour(0x616161, 0.05f);
+        return n;
+    };
+    OverlayPaintList idle = *build_overlay_paint_list(c, host);
+    EXPECT_EQ(greys(idle), 1u);
+    // The previews' place: after the frame's tint bands, before the hovered chart's box.
+    EXPECT_EQ(idle.gesture_previews_at, 4u);
+    EXPECT_EQ(std::get<RoundRectItem>(idle.items[4]).fill_colour, paint_colour(0x616161, 0.05f));
+    EXPECT_GT(idle.handle_glyphs_at, idle.gesture_previews_at);
+    EXPECT_FALSE(items_of<PolylineItem>(idle).empty());  // the frame's grips
+    c.chart_move = ChartMoveState::Pressed;  // only pressed: the build goes on
+    EXPECT_EQ(greys(*build_overlay_paint_list(c, host)), 1u);
+    c.chart_move = ChartMoveState::Moving;
+    const OverlayPaintList moving = *build_overlay_paint_list(c, host);
+    EXPECT_EQ(greys(moving), 0u);
+    EXPECT_EQ(moving.gesture_previews_at, moving.items.size());
+    EXPECT_TRUE(items_of<PolylineItem>(moving).empty());
+}
+
+TEST(OverlayPaintList, GripsOfTheSelectedChartWithTheActiveOne) {
+    OverlayController c = controller_of(framed_model(false));
+    c.placement.view.engaged = true;
+    CountingHost host;
+    const auto widest = [&] {
+        float w = 0;
+        for (const PolylineItem& p : items_of<PolylineItem>(*build_overlay_paint_list(c, host)))
+            if (p.stroke_colour == paint_colour(0x0047B8)) w = std::max(w, p.stroke_width);
+        return w;
+    };
+    EXPECT_EQ(items_of<PolylineItem>(*build_overlay_paint_list(c, host)).size(), 24u);  // 8 grips × 3 strokes
+    EXPECT_EQ(widest(), 0);
+    c.hover_grip = GripHover{"c1", 2};
+    EXPECT_EQ(widest(), 4);
+    // A frame resize makes its own grip the active one, on the box it gives the frame.
+    c.corner_resize = CornerResizeState{"c1", false, {}, 5, chart::Rect{10, 20, 150, 80}};
+    c.hover_grip.reset();
+    EXPECT_EQ(widest(), 4);
+    float right = 0;
+    for (const PolylineItem& p : items_of<PolylineItem>(*build_overlay_paint_list(c, host)))
+        for (const PaintPoint& q : p.paths[0]) right = std::max(right, q.x);
+    EXPECT_FLOAT_EQ(right, 320);
+    // None while a handle drag runs.
+    c.corner_resize.reset();
+    c.handle_drag = HandleDragState{HandleTarget{SpacingTarget{}}, {}, {}, {}, {}};
+    EXPECT_TRUE(items_of<PolylineItem>(*build_overlay_paint_list(c, host)).empty());
+}
+
+// A stacked bar chart with two docked-spacing targets added by a source.
+OverlayController hinted_controller(std::vector<std::string>& ids) {
+    Result<OverlayModel> built =
+        new_overlay_model("c1", dump_compact(*chart::default_document_for_type("stackedBar")), 0, 0);
+    EXPECT_TRUE(built.ok());
+    OverlayController c = controller_of(std::make_shared<OverlayModel>(std::move(built.value())));
+    c.placement.view.engaged = true;
+    c.target_sources.push_back([&ids](const OverlayController&, std::vector<HandleTarget>& out) {
+        double x = 50;
+        for (const std::string& id : ids) out.push_back(SpacingTarget{{x, 40}, id, "bottom", false, {}}), x += 50;
+    });
+    return c;
+}
+
+std::vector<PillLabelItem> hint_pills(const OverlayPaintList& list) {
+    std::vector<PillLabelItem> out;
+    for (const PillLabelItem& p : items_of<PillLabelItem>(list))
+        if (p.text == "Drag the blue bars to adjust spacing") out.push_back(p);
+    return out;
+}
+
+TEST(OverlayPaintList, SpacingHintShowsOnceAtTheFirstTarget) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> next;  // the targets of the second frame
+    };
+    const Case cases[] = {{"another first target", {"legend", "title"}}, {"no target any more", {}}};
+    for (const Case& k : cases) {
+        std::vector<std::string> ids{"title", "legend"};
+        OverlayController c = hinted_controller(ids);
+        CountingHost host;
+        std::vector<PillLabelItem> pills = hint_pills(*build_overlay_paint_list(c, host));
+        ASSERT_EQ(pills.size(), 1u) << k.name;
+        EXPECT_EQ(c.hinted_spacing_id, "title");
+        // Centred under the first target's anchor, its top 10 px below it.
+        EXPECT_EQ(pills[0].origin.y, 80 + 10);
+        EXPECT_FLOAT_EQ(pills[0].origin.x, 100 - 180);
+        // The same target next frame: still shown, not seen.
+        EXPECT_EQ(hint_pills(*build_overlay_paint_list(c, host)).size(), 1u);
+        EXPECT_EQ(host.marks, 0);
+        ids = k.next;
+        EXPECT_TRUE(hint_pills(*build_overlay_paint_list(c, host)).empty()) << k.name;
+        EXPECT_TRUE(c.once_done);
+        EXPECT_EQ(host.marks, 1);
+        ids = {"title"};
+        EXPECT_TRUE(hint_pills(*build_overlay_paint_list(c, host)).empty());
+        EXPECT_EQ(host.marks, 1);
+    }
+    // A running handle drag: no hint and the state left alone.
+    std::vector<std::string> ids{"title"};
+    OverlayController c = hinted_controller(ids);
+    CountingHost host;
+    c.handle_drag = HandleDragState{HandleTarget{SpacingTarget{}}, {}, {}, {}, {}};
+    EXPECT_TRUE(hint_pills(*build_overlay_paint_list(c, host)).empty());
+    ids = {};
+    build_overlay_paint_list(c, host);
+    EXPECT_FALSE(c.hinted_spacing_id);
+    EXPECT_FALSE(c.once_done);
+    EXPECT_EQ(host.marks, 0);
+}
+
+std::vector<PaintRect> veils_of(const OverlayPaintList& list) {
+    std::vector<PaintRect> out;
+    for (const RoundRectItem& r : items_of<RoundRectItem>(list))
+        if (r.fill_colour == paint_colour(0xFFFFFF, 0.7f)) out.push_back(r.rect);
+    return out;
+}
+
+TEST(OverlayPaintList, SelectedAxisBreakVeilsTheRestOfThePlot) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
+    Result<OverlayModel> built = new_overlay_model("c1", dump_compact(doc), 0, 0);
+    ASSERT_TRUE(built.ok());
+    OverlayController c = controller_of(std::make_shared<OverlayModel>(std::move(built.value())));
+    c.placement.view.engaged = true;
+    CountingHost host;
+    c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-x")};
+    EXPECT_TRUE(veils_of(*build_overlay_paint_list(c, host)).empty());  // no digits: no break
+    c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-0")};
+    const std::vector<PaintRect> own = veils_of(*build_overlay_paint_list(c, host));
+    ASSERT_EQ(own.size(), 2u);
+    // A vertical value axis: one veil from the chart's top down to the
+    // break's upper value, one from its lower value to the chart's bottom,
+    // both as wide as the plot.
+    EXPECT_EQ(own[0].top, 0);
+    EXPECT_EQ(own[0].left, own[1].left);
+    EXPECT_EQ(own[0].right, own[1].right);
+    EXPECT_LT(own[0].bottom, own[1].top);
+    // While the break is dragged its range is the drag's: a wider gap.
+    c.handle_drag = HandleDragState{HandleTarget{SpacingTarget{}}, {}, {}, BreakSpan{2, 30}, {}};
+    const std::vector<PaintRect> dragged = veils_of(*build_overlay_paint_list(c, host));
+    ASSERT_EQ(dragged.size(), 2u);
+    EXPECT_LT(dragged[0].bottom, own[0].bottom);
+    EXPECT_GT(dragged[1].top, own[1].top);
+    EXPECT_EQ(dragged[1].bottom, own[1].bottom);
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay
