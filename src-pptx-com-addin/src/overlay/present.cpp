@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
@@ -23,6 +24,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "toolkit/paint/renderer.h"
@@ -179,6 +181,11 @@ void add_paint_items(OverlayPaint& out, const std::vector<overlay::PaintItem>& i
     }
 }
 
+// A preview label's width by the engine's measured widths, one line high.
+std::pair<double, double> present_axis_preview_measure(const std::string& text, double font_size) {
+    return {overlay::text_width_measured(text, font_size, ""), 1.2 * font_size};
+}
+
 }  // namespace
 
 std::optional<SideButton> direct_label_side_button(const OverlayState& state) {
@@ -251,6 +258,9 @@ OverlayPaint overlay_paint(const OverlayState& state) {
         add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e->x, e->y, e->width, e->height}), kElement, 1.5 * scale, false);
     // The frame's resize grips come with the chart gestures' paint.
     if (const std::optional<overlay::OverlayPoint> eye = overlay::axis_eye_center(c)) {
+        // A switched-off axis is previewed where it would be, under its eye.
+        if (const auto preview = overlay::eye_axis_preview(c, present_axis_preview_measure))
+            add_paint_items(preview->items, out);
         add_paint_items(out, overlay::show_axis_button_shapes(float(eye->x), float(eye->y), float(scale),
                                                               c.axis_eye_hover || c.axis_eye_pressed));
         const auto r = std::int32_t(std::ceil(10 * scale));
