@@ -101,6 +101,37 @@ if(NOT state_line MATCHES "\"kind\": ?\"level_line\"" OR NOT state_line MATCHES 
 endif()
 
 
+# The level line's label (its pill at the line's right end, 685, 219.5 pt)
+# dragged to the line's left end: the first label place, the line's value
+# kept; the commit report holds the one write.
+file(WRITE label.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "mouse_down", "x": 685, "y": 219.5}
+{"action": "pointer", "x": 600, "y": 219.5}
+{"action": "pointer", "x": 200, "y": 219.5}
+{"action": "mouse_up", "x": 200, "y": 219.5}
+{"action": "wait", "ms": 600, "state": true}
+]=])
+run_drag(deck.pptx label.jsonl label.pptx)
+execute_process(COMMAND ${KG_TOOL} charts label.pptx OUTPUT_VARIABLE charts)
+string(JSON place GET "${charts}" charts 0 document annotations levelLines goal labelPositionIndex)
+string(JSON value GET "${charts}" charts 0 document annotations levelLines goal value)
+if(NOT place STREQUAL "0" OR NOT value EQUAL 20)
+  message(FATAL_ERROR "the dragged level-line label left place ${place}, value ${value}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies 7 _released)
+string(JSON _kind GET "${_released}" state overlay last_drag last_commit kind)
+string(JSON _writes LENGTH "${_released}" state overlay last_drag last_commit writes)
+string(JSON _path GET "${_released}" state overlay last_drag last_commit writes 0 path)
+string(JSON _place GET "${_released}" state overlay last_drag last_commit writes 0 value)
+string(JSON _error TYPE "${_released}" state overlay last_drag last_commit error)
+if(NOT _kind STREQUAL "level_line_label" OR NOT _error STREQUAL "NULL"
+   OR NOT _writes EQUAL 1 OR NOT _path STREQUAL "annotations.levelLines.goal.labelPositionIndex" OR NOT _place STREQUAL "0")
+  message(FATAL_ERROR "the label drag's commit report is not its one write: ${_kind} ${_path} ${_place} ${_error}")
+endif()
+
 # Escape drops the selected element and keeps the chart selected; a second
 # Escape drops the chart.
 file(WRITE escape.jsonl [=[
