@@ -91,3 +91,29 @@ document_without(deck.pptx before canvas)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "the keys changed more of the chart's document than its canvas")
 endif()
+
+# With the slide's grid on at 10 pt (lines at 480 + 10 k across and
+# 270 + 10 k down): Right brings the right edge from 780 to the next line
+# (x 190), Ctrl+Right is a fine step of a pixel that never snaps (191),
+# Right again reaches the line at 800 (x 200); Down takes the bottom edge
+# from 438.75 to 440 (y 102.5).
+file(WRITE grid.jsonl [=[
+{"action": "grid", "spacing": 10}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Right"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Right", "ctrl": true}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Right"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Down"}
+{"action": "wait", "ms": 50}
+]=])
+run_drag(deck.pptx grid.jsonl grid.pptx)
+execute_process(COMMAND ${KG_TOOL} charts grid.pptx OUTPUT_VARIABLE charts)
+string(JSON x GET "${charts}" charts 0 origin 0)
+string(JSON y GET "${charts}" charts 0 origin 1)
+if(x LESS 199.99 OR x GREATER 200.01 OR y LESS 102.49 OR y GREATER 102.51)
+  message(FATAL_ERROR "the grid nudges left the chart at ${x}, ${y}, not 200, 102.5")
+endif()
