@@ -255,6 +255,17 @@ Result<Json> run_zoom(UserSession& s, const Json& f) {
     return Json{{"zoom", z}};
 }
 
+// The user's grid settings: a spacing above 0 turns snapping on with it,
+// 0 turns it off (the spacing kept).
+Result<Json> run_grid(UserSession& s, const Json& f) {
+    const double spacing = f.at("spacing").get<double>();
+    if (!(spacing >= 0 && spacing <= 1000)) return Error{"bad_grid", "a grid spacing is from 0 to 1000 points"};
+    s.presentation.snap_to_grid = spacing > 0;
+    if (spacing > 0) s.presentation.grid_distance = float(spacing);
+    s.host.run_loop();
+    return Json{{"snap_to_grid", s.presentation.snap_to_grid}, {"grid_distance", s.presentation.grid_distance}};
+}
+
 Result<Json> run_scroll(UserSession& s, const Json& f) {
     s.app.view_scroll_x = f.at("x").get<double>();
     s.app.view_scroll_y = f.at("y").get<double>();
@@ -570,6 +581,7 @@ const std::vector<ActionSpec>& actions() {
         {"double_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_double_click},
         {"window_click", {{"window", Field::text}, {"x", Field::coordinate}, {"y", Field::coordinate}}, run_window_click},
         {"zoom", {{"percent", Field::coordinate}}, run_zoom},
+        {"grid", {{"spacing", Field::coordinate}}, run_grid},
         {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll},
         {"snapshot", {}, run_snapshot},
         {"drag", {{"x", Field::coordinate}, {"y", Field::coordinate}, {"to_x", Field::coordinate}, {"to_y", Field::coordinate}},

@@ -672,6 +672,11 @@ std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }
 
 Json running_overlay_drag_json() {
     const DragSession& d = session();
+    if (!d.drag && d.region)  // a shaded region: the region as dragged and its readout
+        return Json{{"kind", "shaded_region"},
+                    {"region", d.region->region_id},
+                    {"copy_of", d.region->source_id ? Json(*d.region->source_id) : Json(nullptr)},
+                    {"readout", d.region->readout}};
     if (!d.drag) return nullptr;
     const double value = ov::drag_handle_current_value(*d.drag);
     const auto readout = ov::drag_handle_readout(*d.drag);

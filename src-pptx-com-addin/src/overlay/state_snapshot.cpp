@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
@@ -344,6 +345,21 @@ Json overlay_json(const OverlayState& s) {
                                  {"axis", info ? Json(info->side) : Json(nullptr)},
                                  {"hover", s.controller.axis_eye_hover},
                                  {"pressed", s.controller.axis_eye_pressed}};
+            // A switched-off axis' preview: its box in pixels and its labels.
+            const auto measure = [](const std::string& text, double size) {
+                return std::pair<double, double>{overlay::text_width_measured(text, size, ""), 1.2 * size};
+            };
+            Json preview = nullptr;
+            if (const auto p = overlay::eye_axis_preview(s.controller, measure)) {
+                Json labels = Json::array();
+                for (const overlay::PaintItem& item : p->items)
+                    if (const auto* t = std::get_if<overlay::TextItem>(&item)) labels.push_back(t->text);
+                preview = Json{{"px", Json::array({overlay::snapshot_round(p->bounds.left), overlay::snapshot_round(p->bounds.top),
+                                                   overlay::snapshot_round(p->bounds.right),
+                                                   overlay::snapshot_round(p->bounds.bottom)})},
+                               {"labels", std::move(labels)}};
+            }
+            o["axis_eye"]["preview"] = std::move(preview);
         }
     return o;
 }

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
@@ -90,6 +91,35 @@ void hover_axis_eye(OverlayController& c, std::int32_t x, std::int32_t y) {
     if (h == c.axis_eye_hover) return;
     c.axis_eye_hover = h;
     c.needs_repaint = true;
+}
+
+HiddenAxisLayout hidden_axis_layout_of(const AxisHandleInfo& info) {
+    const handles::AxisGeometry& g = info.geometry;
+    HiddenAxisLayout out;
+    out.axis_id = info.side;
+    out.side = g.side;
+    out.span_start = g.pixel_start;
+    out.span_end = g.pixel_end;
+    out.cross_x = g.axis_x;
+    out.cross_y = g.axis_y;
+    out.offset = g.offset;
+    out.minimum = g.lo;
+    out.maximum = g.hi;
+    out.ticks = info.ticks;
+    return out;
+}
+
+std::optional<HiddenAxisPreview> eye_axis_preview(const OverlayController& c, const PreviewMeasurer& measure) {
+    if (!axis_eye_center(c)) return std::nullopt;
+    const AxisHandleInfo* info = axis_handles_for_selection(c);
+    const OverlayModel& m = *c.model;
+    if (!info || std::find(m.undrawn_axis_lines.begin(), m.undrawn_axis_lines.end(), info->side) ==
+                     m.undrawn_axis_lines.end())
+        return std::nullopt;
+    const OverlayView& view = c.placement.view;
+    return hidden_axis_preview(m.document, hidden_axis_layout_of(*info), {m.left_pt, m.top_pt},
+                               [&view](OverlayPoint pt) { return view.to_px(pt); }, 0.75 * view.per_point_y,
+                               controller_dpi_scale(c), measure);
 }
 
 }  // namespace kg::addin::overlay

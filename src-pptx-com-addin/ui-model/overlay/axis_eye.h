@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "src-pptx-com-addin/ui-model/overlay/hidden_axis.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
 namespace kg::addin::overlay {
@@ -29,5 +30,14 @@ bool press_axis_eye(OverlayController& c, std::int32_t x, std::int32_t y);
 // True for a click: the press was on the eye and so is the release.
 bool release_axis_eye(OverlayController& c, std::int32_t x, std::int32_t y);
 void hover_axis_eye(OverlayController& c, std::int32_t x, std::int32_t y);
+
+// The eye's axis as the hidden-axis preview draws it, from its handle
+// record (chart pixels).
+HiddenAxisLayout hidden_axis_layout_of(const AxisHandleInfo& info);
+// While the eye is shown for an axis the drawing draws no line for (the
+// axis is switched off), where that axis would be, in window pixels; none
+// otherwise. Labels are measured by `measure` at the chart's text scale on
+// screen (0.75 × pixels per point).
+std::optional<HiddenAxisPreview> eye_axis_preview(const OverlayController& c, const PreviewMeasurer& measure);
 
 }  // namespace kg::addin::overlay

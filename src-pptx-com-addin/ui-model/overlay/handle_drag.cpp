@@ -390,12 +390,9 @@ std::vector<HandleTarget> spacing_handles_for_selection(const OverlayModel& mode
     if (!target) return out;
     const std::optional<chart::Rect> box = spacing_element_box(model.elements, *name);
     if (!box) return out;
-    const bool across = target->side == "top" || target->side == "bottom";
-    for (const std::string_view key : {"edge", "inner"}) {
-        const SpacingBandGeometry g = spacing_band_geometry(*target, key, *box, {model.left_pt, model.top_pt}, s);
-        out.push_back(SpacingTarget{g.handle, selected_ids.front(), std::string(key), across, g.band});
-    }
-    return out;
+    return docked_spacing_targets(selected_ids.front(), {"edge", "inner"}, target->side, [&](std::string_view key) {
+        return spacing_band_geometry(*target, key, *box, {model.left_pt, model.top_pt}, s);
+    });
 }
 
 std::vector<DocumentWrite> docked_spacing_reset_writes(const OverlayModel& model, const SpacingTarget& target) {

@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/hidden_axis.h"
 #include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
@@ -85,9 +86,12 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
         // axes to offer.
         const bool draws_axes = std::any_of(model.elements.begin(), model.elements.end(),
                                             [](const OverlayElement& e) { return e.id.starts_with("axisLine-"); });
-        if (draws_axes)
-            model.elements = add_axis_line_targets(model.elements, drawing.value(), left_pt, top_pt,
-                                                   axis_line_sides(model.document));
+        if (draws_axes) {
+            const std::vector<std::string> sides = axis_line_sides(model.document);
+            for (const std::string& side : sides)
+                if (axis_line_missing(model.elements, side)) model.undrawn_axis_lines.push_back(side);
+            model.elements = add_axis_line_targets(model.elements, drawing.value(), left_pt, top_pt, sides);
+        }
         model.primary_axis_handles =
             axis_handles_primary_range(model.document, *layout, model.elements, left_pt, top_pt);
         if (model.primary_axis_handles) {

@@ -97,6 +97,9 @@ struct OverlayModel {
     std::string chart_id;
     std::string document_text;
     std::vector<OverlayElement> elements;
+    // The value-axis sides the drawing draws no line for (switched-off
+    // axes), whose line targets the model added to `elements`.
+    std::vector<std::string> undrawn_axis_lines;
     // One byte per series: 1 when plotted against the secondary value axis.
     // Empty without a layout.
     std::vector<std::uint8_t> series_on_secondary;

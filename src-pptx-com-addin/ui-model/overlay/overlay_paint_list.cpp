@@ -234,6 +234,17 @@ void paint_list_axis_knob(const OverlayController& c, PaintListBuild& b, Overlay
     const std::optional<OverlayPoint> eye = axis_eye_center(c);
     if (!eye) return;
     const double r = 10 * b.s;
+    // A switched-off axis is previewed where it would be, under its eye: its
+    // labels measured as the window measures text, one line high.
+    const PreviewMeasurer measure = [&host](const std::string& text, double font_size) {
+        const double width = host.measure_text_width(text, font_size, 400).value_or(0.6 * font_size * double(text.size()));
+        return std::pair<double, double>{width, 1.2 * font_size};
+    };
+    if (std::optional<HiddenAxisPreview> preview = eye_axis_preview(c, measure)) {
+        grow_dirty_rect(b.out.dirty_rect, preview->bounds.left, preview->bounds.top, preview->bounds.right,
+                        preview->bounds.bottom, 1);
+        b.append(std::move(preview->items));
+    }
     b.append(show_axis_button_shapes(float(eye->x), float(eye->y), float(b.s), c.axis_eye_hover || c.axis_eye_pressed));
     grow_dirty_rect(b.out.dirty_rect, eye->x - r, eye->y - r, eye->x + r, eye->y + r, 1);
     if (!c.axis_eye_hover) return;

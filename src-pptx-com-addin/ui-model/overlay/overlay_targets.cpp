@@ -147,4 +147,23 @@ std::vector<HandleTarget> pie_targets(std::uint32_t slice, const std::vector<Pie
     return out;
 }
 
+std::vector<HandleTarget> docked_spacing_targets(std::string_view element, const std::vector<std::string_view>& sides,
+                                                 std::string_view dock_side,
+                                                 const std::function<SpacingBandGeometry(std::string_view)>& geometry) {
+    std::vector<HandleTarget> out;
+    const bool across = dock_side == "top" || dock_side == "bottom";
+    for (const std::string_view side : sides) {
+        const SpacingBandGeometry g = geometry(side);
+        out.push_back(SpacingTarget{g.handle, std::string(element), std::string(side), across, g.band});
+    }
+    return out;
+}
+
+std::vector<SpacingBandGeometry> docked_spacing_geometries(const std::vector<HandleTarget>& targets) {
+    std::vector<SpacingBandGeometry> out;
+    for (const HandleTarget& t : targets)
+        if (const auto* s = std::get_if<SpacingTarget>(&t)) out.push_back({s->band, s->at});
+    return out;
+}
+
 }  // namespace kg::addin::overlay

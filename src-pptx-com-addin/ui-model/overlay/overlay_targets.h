@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
@@ -50,6 +52,15 @@ void adjust_targets(std::vector<HandleTarget>& targets, double k, OverlayPoint o
 // The first spacing target of that element and side, moved out.
 std::optional<HandleTarget> find_docked_spacing_target(std::vector<HandleTarget> targets, std::string_view element,
                                                        std::string_view side);
+
+// One spacing target per gap side, in order: the element, the side, the
+// gap's handle point and band (`geometry` of the side), drawn across when
+// the element docks at the top or bottom (`dock_side`).
+std::vector<HandleTarget> docked_spacing_targets(std::string_view element, const std::vector<std::string_view>& sides,
+                                                 std::string_view dock_side,
+                                                 const std::function<SpacingBandGeometry(std::string_view)>& geometry);
+// The handle point and band of each spacing target, in order.
+std::vector<SpacingBandGeometry> docked_spacing_geometries(const std::vector<HandleTarget>& targets);
 
 // One active edge target per part (hit strip and grip from chart pixels).
 std::vector<HandleTarget> shaded_region_targets(const std::vector<EdgeHandle>& parts, const std::string& region_id,

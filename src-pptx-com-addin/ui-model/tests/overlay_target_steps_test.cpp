@@ -105,6 +105,33 @@ TEST(OverlayTargets, DockedSpacingLookupComparesBothTexts) {
     EXPECT_FALSE(find_docked_spacing_target(targets, "legend", "edge"));
 }
 
+TEST(OverlayTargets, DockedSpacingTargetsOnePerSideAcrossWhenDockedTopOrBottom) {
+    const auto geometry = [](std::string_view side) {
+        const double d = side == "edge" ? 0 : 10;
+        return SpacingBandGeometry{{d, 0, 5, 20}, {d + 2.5, 10}};
+    };
+    struct Case {
+        const char* dock;
+        bool across;
+    } cases[] = {{"top", true}, {"bottom", true}, {"left", false}, {"right", false}, {"", false}};
+    for (const Case& c : cases) {
+        const auto targets = docked_spacing_targets("legend", {"edge", "inner"}, c.dock, geometry);
+        ASSERT_EQ(targets.size(), 2u) << c.dock;
+        const auto& edge = std::get<SpacingTarget>(targets[0]);
+        const auto& inner = std::get<SpacingTarget>(targets[1]);
+        EXPECT_EQ(edge, (SpacingTarget{{2.5, 10}, "legend", "edge", c.across, {0, 0, 5, 20}})) << c.dock;
+        EXPECT_EQ(inner, (SpacingTarget{{12.5, 10}, "legend", "inner", c.across, {10, 0, 5, 20}})) << c.dock;
+    }
+    EXPECT_TRUE(docked_spacing_targets("legend", {}, "top", geometry).empty());
+    // The geometries come back in order; other kinds are skipped.
+    std::vector<HandleTarget> mixed = docked_spacing_targets("title", {"inner"}, "top", geometry);
+    mixed.insert(mixed.begin(), LabelTarget{{0, 0, 1, 1}, "dataLabel-0"});
+    const auto geometries = docked_spacing_geometries(mixed);
+    ASSERT_EQ(geometries.size(), 1u);
+    EXPECT_EQ(geometries[0].band, (chart::Rect{10, 0, 5, 20}));
+    EXPECT_EQ(geometries[0].handle, (OverlayPoint{12.5, 10}));
+}
+
 TEST(OverlayTargets, ShadedEdgeAndPieMakersPlaceChartPixels) {
     EdgeHandle h;
     h.band = {96, 0, 104, 200};

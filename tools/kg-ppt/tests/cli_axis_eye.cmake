@@ -29,6 +29,13 @@ string(JSON _axis ERROR_VARIABLE _no_eye GET "${_selected}" state overlay axis_e
 if(NOT _element MATCHES "^segment-" OR _no_eye OR NOT _axis STREQUAL "left")
   message(FATAL_ERROR "a selected segment shows no eye for the hidden axis (${_element}, ${_axis}):\n${_selected}")
 endif()
+# Under the eye, the hidden axis is previewed where it would be: its line,
+# ticks and the labels of its range 0 to 40.
+string(JSON _labels ERROR_VARIABLE _no_preview GET "${_selected}" state overlay axis_eye preview labels)
+string(JSON _box ERROR_VARIABLE _no_box GET "${_selected}" state overlay axis_eye preview px)
+if(_no_preview OR NOT _labels MATCHES "^\\[ *\"0\", *\"8\", *\"16\", *\"24\", *\"32\", *\"40\" *\\]$" OR _no_box)
+  message(FATAL_ERROR "the hidden axis has no preview with its labels (${_labels}):\n${_selected}")
+endif()
 string(JSON _eye_x GET "${_selected}" state overlay axis_eye pt 0)
 string(JSON _eye_y GET "${_selected}" state overlay axis_eye pt 1)
 
@@ -49,6 +56,11 @@ list(GET _replies 7 _shown)
 string(JSON _still GET "${_shown}" state overlay module_toolbar element)
 if(NOT _still STREQUAL _element)
   message(FATAL_ERROR "the eye's press changed the selection to ${_still}:\n${_shown}")
+endif()
+# The axis is drawn again: no preview any more.
+string(JSON _preview ERROR_VARIABLE _no_eye TYPE "${_shown}" state overlay axis_eye preview)
+if(_no_eye OR NOT _preview STREQUAL "NULL")
+  message(FATAL_ERROR "a shown axis is still previewed (${_preview}):\n${_shown}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts eye_click.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
 string(JSON _visible GET "${_after}" charts 11 document axes left visible)

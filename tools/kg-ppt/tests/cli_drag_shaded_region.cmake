@@ -62,3 +62,40 @@ string(JSON regions GET "${charts}" charts 0 document annotations shadedRegions)
 if(NOT regions STREQUAL "{}")
   message(FATAL_ERROR "the collapsed region is still stored: ${regions}")
 endif()
+
+# The body dragged up by two units with Ctrl held: a copy 12 to 22 named
+# after the region, the region itself left where it was; mid-drag the
+# running drag names the copy and reads "Copy: 12 – 22".
+file(WRITE copy.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 354, "y": 275}
+{"action": "wait", "ms": 600}
+{"action": "mouse_down", "x": 354, "y": 250, "modifiers": ["ctrl"]}
+{"action": "pointer", "x": 354, "y": 245, "modifiers": ["ctrl"]}
+{"action": "pointer", "x": 354, "y": 235.15, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "mouse_up", "x": 354, "y": 235.15, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 50}
+]=])
+run_drag(deck.pptx copy.jsonl copied.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies 8 _mid)
+string(JSON _copy_of GET "${_mid}" state overlay drag copy_of)
+string(JSON _readout GET "${_mid}" state overlay drag readout)
+if(NOT _copy_of STREQUAL "r1" OR NOT _readout STREQUAL "Copy: 12 – 22")
+  message(FATAL_ERROR "the running copy drag reads ${_copy_of}, \"${_readout}\":\n${_mid}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts copied.pptx OUTPUT_VARIABLE charts)
+string(JSON regions GET "${charts}" charts 0 document annotations shadedRegions)
+string(JSON count LENGTH "${regions}")
+string(JSON first_from GET "${regions}" r1 y from)
+string(JSON first_to GET "${regions}" r1 y to)
+string(JSON copy_id MEMBER "${regions}" 1)
+string(JSON copy GET "${regions}" ${copy_id} y)
+string(JSON copy_from GET "${copy}" from)
+string(JSON copy_to GET "${copy}" to)
+if(NOT count EQUAL 2 OR NOT first_from EQUAL 10 OR NOT first_to EQUAL 20 OR NOT copy_id MATCHES "^r1-copy-[0-9a-z]+$"
+   OR NOT copy_from EQUAL 12 OR NOT copy_to EQUAL 22)
+  message(FATAL_ERROR "the copy drag left ${regions}")
+endif()

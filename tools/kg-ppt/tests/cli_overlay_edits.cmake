@@ -101,6 +101,85 @@ if(NOT state_line MATCHES "\"kind\": ?\"level_line\"" OR NOT state_line MATCHES 
 endif()
 
 
+# The level line's label (its pill at the line's right end, 685, 219.5 pt)
+# dragged to the line's left end: the first label place, the line's value
+# kept; the commit report holds the one write.
+file(WRITE label.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "mouse_down", "x": 685, "y": 219.5}
+{"action": "pointer", "x": 600, "y": 219.5}
+{"action": "pointer", "x": 200, "y": 219.5}
+{"action": "mouse_up", "x": 200, "y": 219.5}
+{"action": "wait", "ms": 600, "state": true}
+]=])
+run_drag(deck.pptx label.jsonl label.pptx)
+execute_process(COMMAND ${KG_TOOL} charts label.pptx OUTPUT_VARIABLE charts)
+string(JSON place GET "${charts}" charts 0 document annotations levelLines goal labelPositionIndex)
+string(JSON value GET "${charts}" charts 0 document annotations levelLines goal value)
+if(NOT place STREQUAL "0" OR NOT value EQUAL 20)
+  message(FATAL_ERROR "the dragged level-line label left place ${place}, value ${value}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies 7 _released)
+string(JSON _kind GET "${_released}" state overlay last_drag last_commit kind)
+string(JSON _writes LENGTH "${_released}" state overlay last_drag last_commit writes)
+string(JSON _path GET "${_released}" state overlay last_drag last_commit writes 0 path)
+string(JSON _place GET "${_released}" state overlay last_drag last_commit writes 0 value)
+string(JSON _error TYPE "${_released}" state overlay last_drag last_commit error)
+if(NOT _kind STREQUAL "level_line_label" OR NOT _error STREQUAL "NULL"
+   OR NOT _writes EQUAL 1 OR NOT _path STREQUAL "annotations.levelLines.goal.labelPositionIndex" OR NOT _place STREQUAL "0")
+  message(FATAL_ERROR "the label drag's commit report is not its one write: ${_kind} ${_path} ${_place} ${_error}")
+endif()
+
+# A region over the first category, selected by a click in its band above
+# the bars: Right twice moves it over the third category; Left three times
+# brings it back to the first, the third Left at the axis start moving
+# nothing (neither the region nor the chart).
+expect_run(ARGS new category.pptx EXIT 0)
+expect_run(ARGS insert category.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts category.pptx OUTPUT_VARIABLE charts)
+string(JSON cref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set category.pptx ${cref}
+           [=[annotations.shadedRegions.r2={"x":{"from":{"at":"before","category":0},"to":{"at":"after","category":0}}}]=]
+           EXIT 0)
+set(_category_keys [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 200, "y": 100}
+{"action": "wait", "ms": 600}
+{"action": "key", "key": "Right"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Right"}
+{"action": "wait", "ms": 50}
+]=])
+file(WRITE right.jsonl "${_category_keys}")
+file(WRITE back.jsonl "${_category_keys}" [=[
+{"action": "key", "key": "Left"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Left"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Left"}
+{"action": "wait", "ms": 50}
+]=])
+run_drag(category.pptx right.jsonl right.pptx)
+execute_process(COMMAND ${KG_TOOL} charts right.pptx OUTPUT_VARIABLE charts)
+string(JSON _from GET "${charts}" charts 0 document annotations shadedRegions r2 x from category)
+string(JSON _to GET "${charts}" charts 0 document annotations shadedRegions r2 x to category)
+string(JSON _to_at GET "${charts}" charts 0 document annotations shadedRegions r2 x to at)
+if(NOT _from EQUAL 2 OR NOT _to EQUAL 2 OR NOT _to_at MATCHES "^after$")
+  message(FATAL_ERROR "Right twice left the region over ${_from} to ${_to_at} ${_to}, not the third category")
+endif()
+run_drag(category.pptx back.jsonl back.pptx)
+execute_process(COMMAND ${KG_TOOL} charts back.pptx OUTPUT_VARIABLE charts)
+string(JSON _from GET "${charts}" charts 0 document annotations shadedRegions r2 x from category)
+string(JSON _from_at GET "${charts}" charts 0 document annotations shadedRegions r2 x from at)
+string(JSON _x GET "${charts}" charts 0 origin 0)
+string(JSON _y GET "${charts}" charts 0 origin 1)
+if(NOT _from EQUAL 0 OR NOT _from_at MATCHES "^before$" OR NOT _x EQUAL 100 OR NOT _y EQUAL 50)
+  message(FATAL_ERROR "Left three times left the region from ${_from_at} ${_from} and the chart at ${_x}, ${_y}")
+endif()
+
 # Escape drops the selected element and keeps the chart selected; a second
 # Escape drops the chart.
 file(WRITE escape.jsonl [=[
