@@ -52,6 +52,7 @@ struct System {
     std::map<int, std::int32_t> metrics;
     std::uint32_t double_click_ms = 500;
     std::optional<bool> high_contrast = false;
+    std::optional<bool> client_area_animation = true;
     std::map<int, std::uint32_t> colors;
 };
 
@@ -408,6 +409,16 @@ void SetHighContrast(std::optional<bool> on) {
     System& s = sys();
     std::lock_guard lock(s.mutex);
     s.high_contrast = on;
+}
+std::optional<bool> GetClientAreaAnimation() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.client_area_animation;
+}
+void SetClientAreaAnimation(std::optional<bool> on) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.client_area_animation = on;
 }
 std::uint32_t GetSysColor(int index) {
     System& s = sys();
@@ -861,6 +872,7 @@ void ResetWindowSystem() {
     s.metrics.clear();
     s.double_click_ms = 500;
     s.high_contrast = false;
+    s.client_area_animation = true;
     s.colors.clear();
 }
 

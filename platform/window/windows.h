@@ -219,6 +219,10 @@ void SetDoubleClickTime(std::uint32_t ms);
 // (HCF_HIGHCONTRASTON); none when the call fails. Off until set.
 std::optional<bool> GetHighContrastOn();
 void SetHighContrast(std::optional<bool> on);
+// SystemParametersInfo(SPI_GETCLIENTAREAANIMATION): whether animations
+// inside windows are on; none when the call fails. On until set.
+std::optional<bool> GetClientAreaAnimation();
+void SetClientAreaAnimation(std::optional<bool> on);
 // System colours as COLORREF (0x00BBGGRR): the window, its text, the
 // highlight, the highlighted text and grey text; 0 for any other index.
 inline constexpr int COLOR_WINDOW = 5;
