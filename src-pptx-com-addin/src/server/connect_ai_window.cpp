@@ -540,7 +540,14 @@ ConnectAiAccessTree connect_ai_accessibility_tree() {
 
 void destroy_connect_ai_window() {
     ConnectAiWindowPart& part = connect_ai_part();
-    if (part.hwnd != 0) pw::DestroyWindow(part.hwnd);
+    if (part.hwnd != 0) {
+        // Results still queued are this window's to free; a worker that
+        // posts later finds no window and frees its own.
+        while (const auto msg = pw::PeekMessage(part.hwnd, WM_CONNECT_AI_RESULT, WM_CONNECT_AI_RESULT, true))
+            if (msg->sender.process_id == pw::GetCurrentProcessId())
+                delete reinterpret_cast<ConnectAiResult*>(static_cast<std::intptr_t>(msg->lparam));
+        pw::DestroyWindow(part.hwnd);
+    }
     part.hwnd = 0;
     part.painter.reset();
     part.state = ConnectAiWindowState{};
