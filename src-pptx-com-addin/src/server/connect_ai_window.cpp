@@ -480,8 +480,10 @@ bool connect_ai_window_key(pw::Hwnd hwnd, std::uint32_t key) {
     return false;
 }
 
-void connect_ai_window_click(pw::Hwnd hwnd, const ConnectAiButtonRef& button) {
+void connect_ai_window_click(pw::Hwnd hwnd, const ConnectAiButtonRef& pressed) {
     ConnectAiWindowState& state = connect_ai_part().state;
+    // A copy: the press may be the focus itself, which the row action moves.
+    const ConnectAiButtonRef button = pressed;
     const auto action = begin_connect_ai_row_action(state, button);
     if (button.kind == 2) copy_config_snippet_to_clipboard();
     if (button.kind == 3) {

@@ -284,7 +284,10 @@ TEST_F(ConnectAiWindow, KeysAndThePointerDriveTheButtons) {
     key(0x20);  // Space presses it
     EXPECT_TRUE(connect_ai_state().rows[3].busy);
     EXPECT_EQ(connect_ai_state().rows[3].activity, "Connecting…");
+    // The focus moves on to "Copy config", which the same key does not press.
     EXPECT_EQ(connect_ai_state().focused, (ConnectAiButtonRef{2, 0}));
+    EXPECT_TRUE(connect_ai_state().note.empty());
+    EXPECT_FALSE(pw::ClipboardText());
     settle();
     EXPECT_EQ(calls.back(), (std::pair{ConnectAiAction::connect, std::uint8_t(3)}));
     EXPECT_FALSE(connect_ai_state().rows[3].busy);
