@@ -165,8 +165,10 @@ pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_p
         if (msg == pw::WM_NCHITTEST) return pw::HTTRANSPARENT;
         if (msg >= pw::WM_MOUSEMOVE && msg <= 0x020E) return 0;
     }
-    const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure",
-                                 [&] { return toolbar_window_message(hwnd, msg, w_param, l); });
+    const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure", [&] {
+        const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        return toolbar_window_message(hwnd, msg, w_param, l);
+    });
     if (ran && *ran) return **ran;
     return msg == pw::WM_NCHITTEST ? pw::HTTRANSPARENT : pw::LResult(0);
 }
