@@ -19,6 +19,7 @@ struct Window {
     WindowDesc desc;
     std::uint32_t thread_id = 0;
     std::optional<LayeredFrame> frame;
+    DpiAwarenessContext awareness = DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2;
 };
 
 struct Hook {
@@ -52,8 +53,31 @@ struct System {
     std::map<int, std::int32_t> metrics;
     std::uint32_t double_click_ms = 500;
     std::optional<bool> high_contrast = false;
+    std::optional<bool> client_area_animation = true;
     std::map<int, std::uint32_t> colors;
+    DpiAwarenessContext default_awareness = DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2;
+    std::int32_t system_dpi = 96;
 };
+
+// The calling thread's own context; none: the process default.
+thread_local std::optional<DpiAwarenessContext> t_dpi_awareness;
+
+bool known_awareness(DpiAwarenessContext c) { return c <= -1 && c >= -5; }
+bool per_monitor_awareness(DpiAwarenessContext c) {
+    return c == DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE || c == DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2;
+}
+// The DPI a context sees a window of `dpi` at.
+std::int32_t awareness_view_dpi(DpiAwarenessContext c, std::int32_t dpi, std::int32_t system_dpi) {
+    if (per_monitor_awareness(c)) return dpi;
+    return c == DPI_AWARENESS_CONTEXT_SYSTEM_AWARE ? system_dpi : 96;
+}
+// MulDiv's rounding: halves away from zero.
+std::int32_t awareness_scale(std::int32_t v, std::int32_t num, std::int32_t den) {
+    if (den <= 0) return v;
+    const std::int64_t p = std::int64_t(v) * num;
+    const std::int64_t q = (p >= 0 ? p + den / 2 : p - den / 2) / den;
+    return std::int32_t(std::clamp<std::int64_t>(q, INT32_MIN, INT32_MAX));
+}
 
 std::int32_t default_system_metric(int index) {
     switch (index) {
@@ -208,7 +232,8 @@ Hwnd CreateWindow(const WindowDesc& desc) {
         if (desc.owner && !s.windows.contains(desc.owner)) return 0;
         h = s.next_hwnd;
         s.next_hwnd += 4;
-        Window& w = s.windows[h] = Window{.desc = desc, .thread_id = GetCurrentThreadId(), .frame = std::nullopt};
+        Window& w = s.windows[h] = Window{.desc = desc, .thread_id = GetCurrentThreadId(), .frame = std::nullopt,
+                                          .awareness = t_dpi_awareness.value_or(s.default_awareness)};
         if (tooltip) w.desc.proc = detail::tooltip_window_proc();
         if (!desc.parent) s.z_order.insert(s.z_order.begin(), h);
     }
@@ -317,9 +342,57 @@ bool EnableWindow(Hwnd hwnd, bool enable) {
     });
 }
 std::optional<Rect> GetWindowRect(Hwnd hwnd) {
-    return with_window(hwnd, std::optional<Rect>(), [](System&, Window& w) { return std::optional<Rect>(w.desc.rect); });
+    return with_window(hwnd, std::optional<Rect>(), [](System& s, Window& w) {
+        const Rect r = w.desc.rect;
+        const std::int32_t view = awareness_view_dpi(t_dpi_awareness.value_or(s.default_awareness), w.desc.dpi, s.system_dpi);
+        if (view == w.desc.dpi) return std::optional<Rect>(r);
+        return std::optional<Rect>(Rect{awareness_scale(r.left, view, w.desc.dpi), awareness_scale(r.top, view, w.desc.dpi),
+                                        awareness_scale(r.right, view, w.desc.dpi), awareness_scale(r.bottom, view, w.desc.dpi)});
+    });
 }
-std::int32_t GetDpiForWindow(Hwnd hwnd) { return with_window(hwnd, 0, [](System&, Window& w) { return w.desc.dpi; }); }
+std::int32_t GetDpiForWindow(Hwnd hwnd) {
+    return with_window(hwnd, 0, [](System& s, Window& w) { return awareness_view_dpi(w.awareness, w.desc.dpi, s.system_dpi); });
+}
+
+bool SetWindowDpi(Hwnd hwnd, std::int32_t dpi) {
+    if (dpi <= 0) return false;
+    return with_window(hwnd, false, [dpi](System&, Window& w) {
+        w.desc.dpi = dpi;
+        return true;
+    });
+}
+
+DpiAwarenessContext SetThreadDpiAwarenessContext(DpiAwarenessContext context) {
+    if (!known_awareness(context)) return 0;
+    const DpiAwarenessContext previous = GetThreadDpiAwarenessContext();
+    t_dpi_awareness = context;
+    return previous;
+}
+DpiAwarenessContext GetThreadDpiAwarenessContext() {
+    if (t_dpi_awareness) return *t_dpi_awareness;
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.default_awareness;
+}
+DpiAwarenessContext GetWindowDpiAwarenessContext(Hwnd hwnd) {
+    return with_window(hwnd, DpiAwarenessContext(0), [](System&, Window& w) { return w.awareness; });
+}
+void SetProcessDefaultDpiAwareness(DpiAwarenessContext context) {
+    if (!known_awareness(context)) return;
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.default_awareness = context;
+}
+std::int32_t GetDpiForSystem() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.system_dpi;
+}
+void SetSystemDpi(std::int32_t dpi) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    if (dpi > 0) s.system_dpi = dpi;
+}
 std::optional<std::pair<std::uint32_t, std::uint32_t>> GetWindowThreadProcessId(Hwnd hwnd) {
     using Ids = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
     return with_window(hwnd, Ids(), [](System&, Window& w) {
@@ -408,6 +481,16 @@ void SetHighContrast(std::optional<bool> on) {
     System& s = sys();
     std::lock_guard lock(s.mutex);
     s.high_contrast = on;
+}
+std::optional<bool> GetClientAreaAnimation() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.client_area_animation;
+}
+void SetClientAreaAnimation(std::optional<bool> on) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.client_area_animation = on;
 }
 std::uint32_t GetSysColor(int index) {
     System& s = sys();
@@ -861,7 +944,11 @@ void ResetWindowSystem() {
     s.metrics.clear();
     s.double_click_ms = 500;
     s.high_contrast = false;
+    s.client_area_animation = true;
     s.colors.clear();
+    s.default_awareness = DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2;
+    s.system_dpi = 96;
+    t_dpi_awareness.reset();
 }
 
 }  // namespace kg::platform::window

@@ -177,9 +177,53 @@ bool IsIconic(Hwnd hwnd);
 bool ShowWindow(Hwnd hwnd, bool show);
 bool EnableWindow(Hwnd hwnd, bool enable);
 
+// The window's rectangle as the calling thread sees it: in physical
+// pixels for a thread that is per-monitor DPI aware; else scaled from the
+// window's DPI to the thread's view of it (96 for a DPI-unaware thread, the
+// system DPI for a system-aware one), as the system virtualizes it.
 std::optional<Rect> GetWindowRect(Hwnd hwnd);
-bool SetWindowRect(Hwnd hwnd, Rect rect);  // moves children along
-std::int32_t GetDpiForWindow(Hwnd hwnd);   // 0 for no window
+bool SetWindowRect(Hwnd hwnd, Rect rect);  // physical pixels; moves children along
+// The window's DPI by its own awareness (the creating thread's at
+// creation): its monitor's for a per-monitor aware window, the system DPI
+// for a system-aware one, 96 for an unaware one; 0 for no window.
+std::int32_t GetDpiForWindow(Hwnd hwnd);
+
+// DPI awareness contexts (the system's DPI_AWARENESS_CONTEXT handles),
+// one per thread. A thread that never set one has the process default,
+// which is per-monitor aware version 2 (PowerPoint's) until a test sets it.
+using DpiAwarenessContext = std::intptr_t;
+inline constexpr DpiAwarenessContext DPI_AWARENESS_CONTEXT_UNAWARE = -1;
+inline constexpr DpiAwarenessContext DPI_AWARENESS_CONTEXT_SYSTEM_AWARE = -2;
+inline constexpr DpiAwarenessContext DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE = -3;
+inline constexpr DpiAwarenessContext DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 = -4;
+inline constexpr DpiAwarenessContext DPI_AWARENESS_CONTEXT_UNAWARE_GDISCALED = -5;
+// Sets the calling thread's context and gives the previous one; an unknown
+// value changes nothing and gives 0 (NULL), as the system does.
+DpiAwarenessContext SetThreadDpiAwarenessContext(DpiAwarenessContext context);
+DpiAwarenessContext GetThreadDpiAwarenessContext();
+// The context a window was created under; 0 for no window.
+DpiAwarenessContext GetWindowDpiAwarenessContext(Hwnd hwnd);
+// The window moved to a monitor of another DPI (tests; its rectangle stays).
+bool SetWindowDpi(Hwnd hwnd, std::int32_t dpi);
+// Tests: the process default and the system DPI (96 until set).
+void SetProcessDefaultDpiAwareness(DpiAwarenessContext context);
+std::int32_t GetDpiForSystem();
+void SetSystemDpi(std::int32_t dpi);
+
+// The calling thread in a context for a scope: set at construction, the
+// previous one put back at destruction, whichever way the scope is left.
+class DpiAwarenessScope {
+public:
+    explicit DpiAwarenessScope(DpiAwarenessContext context) : previous_(SetThreadDpiAwarenessContext(context)) {}
+    ~DpiAwarenessScope() {
+        if (previous_ != 0) SetThreadDpiAwarenessContext(previous_);
+    }
+    DpiAwarenessScope(const DpiAwarenessScope&) = delete;
+    DpiAwarenessScope& operator=(const DpiAwarenessScope&) = delete;
+
+private:
+    DpiAwarenessContext previous_;
+};
 // The client area: (0, 0, width, height) of the window. The stand-in draws
 // no frames, so the client area is the whole window rectangle (a negative
 // width or height gives 0). None for no window.
@@ -219,6 +263,10 @@ void SetDoubleClickTime(std::uint32_t ms);
 // (HCF_HIGHCONTRASTON); none when the call fails. Off until set.
 std::optional<bool> GetHighContrastOn();
 void SetHighContrast(std::optional<bool> on);
+// SystemParametersInfo(SPI_GETCLIENTAREAANIMATION): whether animations
+// inside windows are on; none when the call fails. On until set.
+std::optional<bool> GetClientAreaAnimation();
+void SetClientAreaAnimation(std::optional<bool> on);
 // System colours as COLORREF (0x00BBGGRR): the window, its text, the
 // highlight, the highlighted text and grey text; 0 for any other index.
 inline constexpr int COLOR_WINDOW = 5;

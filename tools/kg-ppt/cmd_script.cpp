@@ -65,11 +65,12 @@ bool print_line(const Json& value) {
     return std::cout.good();
 }
 
-// The "snapshot" action: where the overlay lies and where its ink is, and
-// where the module toolbar lies ("toolbar_px", when it shows), in screen
+// The "snapshot" action: where the overlay lies and where its ink is, where
+// the module toolbar lies ("toolbar_px", when it shows) and where the
+// add-in's shown tool windows lie ("windows_px", by class), in screen
 // pixels; with a file, the screen of the simulated application as the user
-// sees it (grey pane, white slide) with the overlay's presented frame and
-// the toolbar's on top, as a PNG file.
+// sees it (grey pane, white slide) with the overlay's presented frame, the
+// toolbar's and the tool windows' on top, as a PNG file.
 std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp& app) {
     return [&app](const std::string& file) -> Result<Json> {
         namespace pw = platform::window;
@@ -85,9 +86,11 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
                 image.at(x, y) = 0xFFFFFFFFu;
         Json reply{{"visible", false}};
         if (!file.empty()) reply["file"] = file;
-        // The overlay first, then the module toolbar over it.
-        for (const char* window_class : {"KorvagraphOverlay", "KorvagraphToolbar"}) {
+        // The overlay first, then the module toolbar over it, then the tool
+        // windows in front of both.
+        for (const char* window_class : {"KorvagraphOverlay", "KorvagraphToolbar", "KorvagraphSettings", "KorvagraphConnectAi"}) {
             const bool overlay = std::string_view(window_class) == "KorvagraphOverlay";
+            const bool toolbar = std::string_view(window_class) == "KorvagraphToolbar";
             for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId())) {
                 if (pw::GetClassName(h) != window_class || !pw::IsWindowVisible(h)) continue;
                 auto frame = pw::LayeredFrameOf(h);
@@ -97,8 +100,10 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
                 if (overlay) {
                     reply["visible"] = true;
                     reply["rect_px"] = rect_json;
-                } else {
+                } else if (toolbar) {
                     reply["toolbar_px"] = rect_json;
+                } else {
+                    reply["windows_px"][window_class] = rect_json;
                 }
                 int ink_l = INT32_MAX, ink_t = INT32_MAX, ink_r = INT32_MIN, ink_b = INT32_MIN;
                 for (int y = 0; y < frame->height; ++y)

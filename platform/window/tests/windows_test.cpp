@@ -47,6 +47,42 @@ Hwnd window(std::vector<Seen>* seen, Rect r, std::uint32_t ex = 0, Hwnd parent =
     return CreateWindow(d);
 }
 
+TEST_F(Fresh, DpiAwarenessIsPerThreadAndShapesWhatACallSees) {
+    // PowerPoint's default; an unknown value changes nothing.
+    EXPECT_EQ(GetThreadDpiAwarenessContext(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    EXPECT_EQ(SetThreadDpiAwarenessContext(-7), 0);
+    EXPECT_EQ(SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_SYSTEM_AWARE), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    SetSystemDpi(120);
+    WindowDesc d;
+    d.class_name = "test";
+    d.rect = {300, 150, 600, 450};
+    d.dpi = 144;
+    const Hwnd system_aware = CreateWindow(d);
+    {
+        const DpiAwarenessScope scope(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        const Hwnd aware = CreateWindow(d);
+        // Per-monitor aware: physical pixels and the monitor's DPI.
+        EXPECT_EQ(GetWindowRect(aware), (Rect{300, 150, 600, 450}));
+        EXPECT_EQ(GetDpiForWindow(aware), 144);
+        EXPECT_EQ(GetWindowDpiAwarenessContext(aware), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        // Another thread keeps its own context.
+        DpiAwarenessContext other = 0;
+        std::thread([&] { other = GetThreadDpiAwarenessContext(); }).join();
+        EXPECT_EQ(other, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        {
+            const DpiAwarenessScope inner(DPI_AWARENESS_CONTEXT_UNAWARE);
+            EXPECT_EQ(GetWindowRect(aware), (Rect{200, 100, 400, 300}));  // seen at 96 dpi
+        }
+        EXPECT_EQ(GetThreadDpiAwarenessContext(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    }
+    // Back in the system-aware context: the system DPI's view.
+    EXPECT_EQ(GetThreadDpiAwarenessContext(), DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
+    EXPECT_EQ(GetWindowRect(system_aware), (Rect{250, 125, 500, 375}));
+    EXPECT_EQ(GetDpiForWindow(system_aware), 120);
+    ResetWindowSystem();
+    EXPECT_EQ(GetThreadDpiAwarenessContext(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+}
+
 TEST_F(Fresh, ClientAreasDescendantsRootsAndScrollBarMetrics) {
     const Hwnd top = window(nullptr, {100, 50, 1100, 850});
     const Hwnd a = window(nullptr, {100, 60, 600, 400}, 0, top);

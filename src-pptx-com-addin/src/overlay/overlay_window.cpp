@@ -105,6 +105,10 @@ void wake_overlay() {
 
 Result<void> install_overlay(IDispatch* application) {
     if (overlay_state_present()) return {};
+    // Per-monitor aware while it installs: the window is made per-monitor
+    // aware and every pixel read is physical; the caller's context comes
+    // back on every way out.
+    const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     pw::WindowDesc desc;
     desc.class_name = kOverlayClass;
     desc.style = pw::WS_POPUP;
@@ -180,8 +184,10 @@ pw::LResult overlay_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w, 
         if (msg == pw::WM_NCHITTEST) return pw::HTTRANSPARENT;
         if (msg >= pw::WM_MOUSEMOVE && msg <= 0x020E) return 0;
     }
-    auto handled = run_guarded(GuardArea::overlay, "overlay window procedure",
-                               [&] { return handle_overlay_message(hwnd, msg, w, l); });
+    auto handled = run_guarded(GuardArea::overlay, "overlay window procedure", [&] {
+        const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        return handle_overlay_message(hwnd, msg, w, l);
+    });
     if (handled) return handled->value_or(0);
     // The group is off: hidden, and every click goes to the host.
     if (guard_area_off(GuardArea::overlay)) group_off_hide();
@@ -193,6 +199,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
     const auto vk = std::uint32_t(vk_param);
     const bool pressed = (std::uint32_t(l) & 0x80000000u) == 0;
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
+        const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         if (text_edit_active()) {
             auto edit = selection_follower_snapshot().text_edit;
             if (edit && edit->end == TextEditRecord::End::none) return false;
@@ -237,6 +244,7 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
     const auto* info = reinterpret_cast<const pw::MouseHookInfo*>(l);
     if (!info || info->hwnd == overlay_hwnd()) return 0;  // the overlay's own messages come through its procedure
     auto ran = run_guarded(GuardArea::overlay, "overlay mouse hook", [&] {
+        const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         if (msg == pw::WM_MOUSEMOVE) {
             keep_overlay_awake();
             // Off the overlay window: the Convert badge is no longer hovered;

@@ -2,6 +2,7 @@
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 
 #include "platform/window/message_loop.h"
+#include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/guard.h"
@@ -546,6 +547,8 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
 }
 
 Json overlay_state_reply(IDispatch* application) {
+    // Every pixel of the snapshot is physical, on the monitor that shows it.
+    const platform::window::DpiAwarenessScope per_monitor(platform::window::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     // One step of following the host's selection first, so that the
     // document's selected charts are the ones the overlay now holds.
     if (application) follow_selection(application, false);

@@ -10,14 +10,6 @@
 
 namespace kg::addin {
 
-namespace {
-
-Error not_available(std::string what) { return Error{"not_available", what + " is not available in this version."}; }
-
-}  // namespace
-
-Result<void> open_connect_ai_window() { return not_available("Connecting an AI assistant"); }
-
 ExcelLinkSelection selected_chart_excel_link() {
     const excel::SelectedChartLink& s = excel::selected_chart_link();
     return {s.chart_ref.has_value(), s.linked};

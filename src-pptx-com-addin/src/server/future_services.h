@@ -1,10 +1,6 @@
-// The entries the ribbon calls in subsystems that this version does not have
-// yet: the settings and connect-AI windows, the
-// conversion of the other add-in's charts and the Excel link. Each entry has the name
-// and the shape its subsystem will have; until it comes, an action answers
-// the error "not_available" with a text for the user, and a question
-// answers what holds while the feature is missing (nothing selected, nothing
-// found, no update waiting).
+// The entries the ribbon calls in the conversion of the other add-in's
+// charts and the Excel link, under the names and shapes of those
+// subsystems.
 #pragma once
 
 #include <optional>
@@ -16,9 +12,6 @@
 #include "platform/com/unknown.h"
 
 namespace kg::addin {
-
-// The windows.
-Result<void> open_connect_ai_window();
 
 // The Excel link of the chart selected in the overlay.
 struct ExcelLinkSelection {

@@ -165,8 +165,10 @@ pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_p
         if (msg == pw::WM_NCHITTEST) return pw::HTTRANSPARENT;
         if (msg >= pw::WM_MOUSEMOVE && msg <= 0x020E) return 0;
     }
-    const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure",
-                                 [&] { return toolbar_window_message(hwnd, msg, w_param, l); });
+    const auto ran = run_guarded(GuardArea::overlay, "module toolbar window procedure", [&] {
+        const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        return toolbar_window_message(hwnd, msg, w_param, l);
+    });
     if (ran && *ran) return **ran;
     return msg == pw::WM_NCHITTEST ? pw::HTTRANSPARENT : pw::LResult(0);
 }
@@ -315,8 +317,19 @@ pw::Hwnd toolbar_owner_root() {
     return 0;
 }
 
-// A key of keyboard mode: an exit reason when it ends the mode.
+// A key of keyboard mode: an exit reason when it ends the mode. A list
+// that Enter opened takes the keys first, as it does outside the mode:
+// Up and Down walk it, Enter chooses (the edit is written as a click's
+// is), Escape closes it and the mode goes on; any other key closes it and
+// then acts in the mode.
 std::optional<std::string> toolbar_nav_key(ToolbarWindow& w, std::uint32_t key, bool shift) {
+    if (module_toolbar_choice_open()) {
+        const std::optional<bool> taken = module_toolbar_choice_key(key, true);
+        if (taken && *taken) {
+            repaint(w);
+            return std::nullopt;
+        }
+    }
     const std::vector<bool> focusable = toolbar_focusable(w);
     switch (key) {
         case kToolbarVkTab: toolbar_focus_to(w, kit::focus_step(focusable, w.focused, shift ? -1 : 1)); break;

@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
+#include "src-pptx-com-addin/src/server/connect_ai_window.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/ribbon_pictures.h"
 #include "src-pptx-com-addin/src/server/settings_window.h"

@@ -30,6 +30,7 @@
 #include "src-pptx-com-addin/src/server/host_measuring.h"
 #include "src-pptx-com-addin/src/server/module_toolbar.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+#include "src-pptx-com-addin/src/server/connect_ai_window.h"
 #include "src-pptx-com-addin/src/server/settings_window.h"
 #include "src-pptx-com-addin/src/server/start_notes.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
@@ -148,6 +149,7 @@ void on_disconnection_body(AddinCell& cell) {
             p = PendingStartup{};
             destroy_module_toolbar();
             destroy_settings_window();
+            destroy_connect_ai_window();
             destroy_overlay();
             stop_data_sheet_link();
             set_ribbon_sync_step({});

@@ -135,6 +135,32 @@ TEST_F(Overlay, FollowsTheSelectionAndHidesWhenThePressLeavesTheChart) {
     EXPECT_FALSE(visible());
 }
 
+TEST_F(Overlay, WorksPerMonitorAwareWhateverTheCallersDpiContext) {
+    // PowerPoint's windows on a 150 % monitor, its thread system aware at
+    // 96 dpi just now (as a dialog of another add-in may leave it).
+    for (pw::Hwnd h : {app->main_window, app->slide_pane}) pw::SetWindowDpi(h, 144);
+    auto chart = insert_chart();
+    const pw::DpiAwarenessScope caller(pw::DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    EXPECT_EQ(pw::GetThreadDpiAwarenessContext(), pw::DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
+    EXPECT_EQ(pw::GetWindowDpiAwarenessContext(overlay_hwnd()), pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    app->user_select(*pres, {chart});
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    ASSERT_TRUE(visible());
+    EXPECT_EQ(pw::GetThreadDpiAwarenessContext(), pw::DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
+    // In physical pixels the frame lies where the chart's corner is on
+    // screen (the handles reach some pixels out), not at 96/144 of it.
+    const pw::DpiAwarenessScope physical(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    const pw::Point corner = sim::ppt::slide_to_screen(*app, 100, 50);
+    const pw::Rect at = *pw::GetWindowRect(overlay_hwnd());
+    EXPECT_LE(at.left, corner.x);
+    EXPECT_GE(at.left, corner.x - 20);
+    EXPECT_LE(at.top, corner.y);
+    EXPECT_GE(at.top, corner.y - 20);
+}
+
 TEST_F(Overlay, ChartsSelectedWithOtherShapesLeaveOnlyTheOthersSelected) {
     auto chart = add_chart(slide1, "c1");
     auto box = app->add_shape(*slide1, sim::ppt::msoTextBox, 600, 50, 100, 40);

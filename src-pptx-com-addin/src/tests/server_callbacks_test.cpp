@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+#include "src-pptx-com-addin/src/server/connect_ai_window.h"
 #include "src-pptx-com-addin/src/server/settings_window.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 #include "src-pptx-com-addin/src/tests/test_user_session.h"
@@ -174,26 +175,21 @@ TEST_F(Callbacks, ExcelButtonsFollowTheSelectedChartsLink) {
     EXPECT_TRUE(excel_button_enabled("kgXlUpdateAll", none));
 }
 
-TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
+TEST_F(Callbacks, RibbonActionsOpenTheirWindowsOrLogWhyNot) {
     connect();
-    const struct {
-        std::u16string callback;
-        std::string tag;
-        std::string message;
-    } cases[] = {
-        {u"OnConnectAi", "", "Connecting an AI assistant is not available in this version."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(com::utf16_to_utf8(c.callback));
-        mark = log_lines().size();
-        call(ppt.get(), c.callback, "kgButton", c.tag);
-        EXPECT_EQ(new_lines(), std::vector<std::string>{"WARN " + com::utf16_to_utf8(c.callback) + ": " + c.message +
-                                                        " (not_available)"});
-        auto boxes = window::take_message_boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "Korvagraph: " + c.message);
-        EXPECT_EQ(boxes[0].flags, window::MB_ICONINFORMATION);
-    }
+    // Connect AI opens the connect-AI window in front, without a message box.
+    use_connect_ai_services(
+        ConnectAiServices{[](connect::ConnectAiAction, std::uint8_t) { return connect::ConnectAiResult{}; }, {}});
+    mark = log_lines().size();
+    call(ppt.get(), u"OnConnectAi", "kgConnectAi");
+    ASSERT_NE(connect_ai_window_hwnd(), 0u);
+    EXPECT_TRUE(window::IsWindowVisible(connect_ai_window_hwnd()));
+    EXPECT_EQ(window::GetForegroundWindow(), connect_ai_window_hwnd());
+    EXPECT_TRUE(new_lines().empty());
+    EXPECT_TRUE(window::take_message_boxes().empty());
+    window::message_clock().settle_workers();
+    destroy_connect_ai_window();
+    use_connect_ai_services(std::nullopt);
     // An Excel-group action that needs a chart, with none selected: logged only.
     mark = log_lines().size();
     call(ppt.get(), u"OnExcel", "kgXlLink", "link");

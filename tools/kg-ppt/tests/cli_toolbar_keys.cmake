@@ -3,7 +3,7 @@
 # control; Tab walks right, Shift+Tab from the first wraps to the last;
 # Enter on "A+" makes the title larger (one change) and keeps the ring there;
 # Escape ends the mode. F6 with Shift held stays PowerPoint's. The ring is
-# kept as a picture.
+# kept as a picture. A second script walks a list control from the keyboard.
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
@@ -70,4 +70,54 @@ string(JSON title_before GET "${before}" charts 0 document title)
 string(JSON title_after GET "${after}" charts 0 document title)
 if(title_before STREQUAL title_after)
   message(FATAL_ERROR "the saved title is unchanged: ${title_after}")
+endif()
+
+# A list control in keyboard mode: Enter opens the title's font list, Down
+# twice walks it from the current font to the third (Cambria), Enter
+# chooses it (one change, the ring stays on the list's control); Enter opens
+# the list again and Escape closes it with the mode still running; a second
+# Escape ends the mode. The saved title is in Cambria.
+file(WRITE list_keys.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 150, "y": 60}
+{"action": "wait", "ms": 600}
+{"action": "key", "key": "F6"}
+{"action": "key", "key": "Enter"}
+{"action": "key", "key": "Down"}
+{"action": "key", "key": "Down"}
+{"action": "state"}
+{"action": "key", "key": "Enter"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Enter"}
+{"action": "key", "key": "Escape"}
+{"action": "state"}
+{"action": "key", "key": "Escape"}
+{"action": "state"}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx list_keys.jsonl --out list_keyed.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the list key script failed (${rc}):\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "\"choice\":{\"control\":\"wysiwyg.fontFamily\",\"highlighted\":2,")
+  message(FATAL_ERROR "Down twice did not walk the open font list to its third font:\n${out}")
+endif()
+# The state after Escape on the reopened list (script line 14).
+string(REGEX MATCH "[^\n]*\"line\":14,[^\n]*" after_list "${out}")
+if(NOT after_list MATCHES "\"choice\":null,"
+   OR NOT after_list MATCHES "\"focus_end\":\"\",[^\n]*\"keyboard_focus\":\"wysiwyg.fontFamily\""
+   OR NOT after_list MATCHES "\"last_press\":{\"control\":\"wysiwyg.fontFamily\",\"error\":null,\"option\":2,\"writes\":1}")
+  message(FATAL_ERROR "Enter did not choose Cambria, or Escape on the list ended the mode:\n${after_list}")
+endif()
+string(REGEX MATCHALL "\"focus_end\":\"[^\"]*\"" ends "${out}")
+list(GET ends -1 last_end)
+if(NOT last_end STREQUAL "\"focus_end\":\"key\"")
+  message(FATAL_ERROR "the second Escape did not end the keyboard mode (${ends})")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts list_keyed.pptx OUTPUT_VARIABLE listed)
+string(JSON font GET "${listed}" charts 0 document title fontFamily)
+if(NOT font STREQUAL "Cambria")
+  message(FATAL_ERROR "the saved title's font is ${font}")
 endif()
