@@ -219,7 +219,7 @@ void render_plan_node_frame(ShapeSpec& s) {
     s.h = b - t;
 }
 
-void set_side_rounding(ShapeSpec& s, const DrawElement& e, double ratio) {
+void render_plan_side_rounding(ShapeSpec& s, const DrawElement& e, double ratio) {
     s.kind = ShapeKind::SideRoundedRectangle;
     s.rounding_present = true;
     const chart::Side side = *e.rounded_end;
@@ -233,10 +233,10 @@ void set_side_rounding(ShapeSpec& s, const DrawElement& e, double ratio) {
 
 // The engine's rectangle: rounded only by a positive radius on a box of
 // positive sides, a rounded end before rounded corners.
-void set_engine_rectangle(ShapeSpec& s, const DrawElement& e) {
+void render_plan_engine_rectangle(ShapeSpec& s, const DrawElement& e) {
     const double shorter = std::fmin(std::fabs(e.width), std::fabs(e.height));
     if (e.rounded_end && e.rounded_end_radius > 0 && shorter > 0) {
-        set_side_rounding(s, e, std::fmin(0.5, e.rounded_end_radius / shorter));
+        render_plan_side_rounding(s, e, std::fmin(0.5, e.rounded_end_radius / shorter));
     } else if (e.corner_radius && *e.corner_radius > 0 && shorter > 0) {
         s.kind = ShapeKind::RoundedRectangle;
         s.rounding_present = true;
@@ -247,7 +247,7 @@ void set_engine_rectangle(ShapeSpec& s, const DrawElement& e) {
 }
 
 // The element's shapes into `out` (one, or one per outline of a path).
-void element_shape_specs(const DrawElement& e, double dx, double dy, const RenderPlanOptions& options,
+void render_plan_element_specs(const DrawElement& e, double dx, double dy, const RenderPlanOptions& options,
                          RenderPlan& out) {
     const auto code = static_cast<int>(e.kind);
     if (e.visible == 0 || code == 0 || code == 4 || code == 11) return;
@@ -290,7 +290,7 @@ void element_shape_specs(const DrawElement& e, double dx, double dy, const Rende
                 s.kind = ShapeKind::TextBox;
                 set_text(s, e, options);
                 break;
-            case chart::ElementShape::Rectangle: set_engine_rectangle(s, e); break;
+            case chart::ElementShape::Rectangle: render_plan_engine_rectangle(s, e); break;
         }
     } else {
         bool may_be_line = false;
@@ -303,7 +303,7 @@ void element_shape_specs(const DrawElement& e, double dx, double dy, const Rende
             s.rounding_angle = 0;
             s.rounding_ratio = ratio_of(*e.corner_radius, s.w, s.h);
         } else if (e.rounded_end && !e.text) {
-            set_side_rounding(s, e, ratio_of(e.rounded_end_radius, e.width, e.height));
+            render_plan_side_rounding(s, e, ratio_of(e.rounded_end_radius, e.width, e.height));
             may_be_line = true;
         } else if (e.text) {
             s.kind = ShapeKind::TextBox;
@@ -348,7 +348,7 @@ void element_shape_specs(const DrawElement& e, double dx, double dy, const Rende
 
 std::optional<ShapeSpec> shape_spec_from_element(const DrawElement& e, double dx, double dy) {
     RenderPlan one;
-    element_shape_specs(e, dx, dy, RenderPlanOptions{}, one);
+    render_plan_element_specs(e, dx, dy, RenderPlanOptions{}, one);
     if (one.empty()) return std::nullopt;
     return std::move(one.front());
 }
@@ -357,7 +357,7 @@ RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, doub
                              const RenderPlanOptions& options) {
     RenderPlan plan;
     plan.reserve(drawing.elements.size());
-    for (const DrawElement& e : drawing.elements) element_shape_specs(e, dx, dy, options, plan);
+    for (const DrawElement& e : drawing.elements) render_plan_element_specs(e, dx, dy, options, plan);
     return plan;
 }
 
