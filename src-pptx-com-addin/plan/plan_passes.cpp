@@ -237,4 +237,10 @@ void rebuild_plan_after_merge(RenderPlan& plan, std::vector<std::optional<ShapeS
     plan = std::move(rebuilt);
 }
 
+void clean_up_render_plan(RenderPlan& plan, const RenderPlanOptions& options) {
+    if (options.pair_label_backgrounds) pair_label_backgrounds(plan);
+    if (options.widen_centered_data_labels) widen_centered_data_labels(plan);
+    if (options.merge_segment_rectangles) merge_segment_rectangles(plan);
+}
+
 }  // namespace kg::addin::plan

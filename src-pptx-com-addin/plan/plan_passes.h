@@ -41,4 +41,7 @@ void merge_segment_rectangles(RenderPlan& plan);
 void rebuild_plan_after_merge(RenderPlan& plan, std::vector<std::optional<ShapeSpec>>& replacement,
                               const std::vector<bool>& dropped);
 
+// The passes the options ask for, in their order.
+void clean_up_render_plan(RenderPlan& plan, const RenderPlanOptions& options);
+
 }  // namespace kg::addin::plan

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/plan/text_fit.h"
 
 namespace kg::addin::plan {
 
@@ -87,7 +88,7 @@ std::vector<PathSegment> segments_of(const std::vector<chart::PathCommand>& path
     return out;
 }
 
-void set_text(ShapeSpec& s, const DrawElement& e) {
+void set_text(ShapeSpec& s, const DrawElement& e, const RenderPlanOptions& options) {
     const chart::TextStyle& t = *e.text;
     ShapeText st;
     st.text = t.text;
@@ -102,7 +103,9 @@ void set_text(ShapeSpec& s, const DrawElement& e) {
     st.word_wrap = t.wrap_width.has_value();
     s.line_present = false;
     s.line_weight = 0;
-    if (e.fill && e.corner_radius && *e.corner_radius > 0) {
+    if (options.filled_text_boxes) {
+        // The fill stays as drawn, with square corners.
+    } else if (e.fill && e.corner_radius && *e.corner_radius > 0) {
         s.rounding_present = true;
         s.rounding_angle = st.rotation;
         s.rounding_ratio = ratio_of(*e.corner_radius, s.w, s.h);
@@ -110,9 +113,13 @@ void set_text(ShapeSpec& s, const DrawElement& e) {
         s.fill_present = false;
         s.fill_color = {};
     }
+    // The element's bounds are the turned text's extent; the host's frame is
+    // the unturned box, turned about its centre.
+    const bool quarter_turn = options.filled_text_boxes ? upright_turn(st.rotation).has_value()
+                                                        : std::fabs(std::fmod(st.rotation, 180.0) - 90.0) <= 1e-6;
     if (t.box_size) {
         recentre(s, t.box_size->first, t.box_size->second);
-    } else if (std::fabs(std::fmod(st.rotation, 180.0) - 90.0) <= 1e-6) {
+    } else if (quarter_turn) {
         recentre(s, s.h, s.w);
     }
     s.text = std::move(st);
@@ -144,9 +151,106 @@ std::uint32_t dash_style_of(const std::optional<std::vector<double>>& dash) {
     return 4;
 }
 
-std::optional<ShapeSpec> shape_spec_from_element(const DrawElement& e, double dx, double dy) {
+std::uint32_t two_dash_style_of(const std::optional<std::vector<double>>& dash) {
+    if (!dash || dash->empty()) return 1;
+    return dash->front() <= 1.0 ? 3 : 4;
+}
+
+RenderPlanOptions stored_deck_plan_options() {
+    RenderPlanOptions o;
+    o.look_suffixes = false;
+    o.freeform_per_outline = true;
+    o.engine_shapes = true;
+    o.filled_text_boxes = true;
+    o.two_dash_styles = true;
+    o.pair_label_backgrounds = false;
+    o.widen_centered_data_labels = false;
+    o.merge_segment_rectangles = false;
+    return o;
+}
+
+namespace {
+
+// The outlines of a path: a move after the first step starts another; an
+// outline of fewer than two steps draws nothing and is dropped.
+std::vector<std::vector<PathSegment>> render_plan_outlines(std::vector<PathSegment> path) {
+    std::vector<std::vector<PathSegment>> out;
+    for (PathSegment& seg : path) {
+        if (out.empty() || (seg.kind == kPathMove && !out.back().empty())) out.emplace_back();
+        out.back().push_back(seg);
+    }
+    std::erase_if(out, [](const std::vector<PathSegment>& o) { return o.size() < 2; });
+    return out;
+}
+
+// The frame the host gives a freeform: the bounds of the nodes it was built
+// from (a curve's nodes are its two cubic control points and its end).
+void render_plan_node_frame(ShapeSpec& s) {
+    double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+    auto take = [&](double x, double y) {
+        l = std::fmin(l, x);
+        t = std::fmin(t, y);
+        r = std::fmax(r, x);
+        b = std::fmax(b, y);
+    };
+    const std::vector<PathSegment>& pts = *s.path;
+    const double sx = pts.front().kind == kPathMove ? pts.front().x : 0;
+    const double sy = pts.front().kind == kPathMove ? pts.front().y : 0;
+    double cx = sx, cy = sy;
+    take(sx, sy);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const PathSegment& p = pts[i];
+        switch (p.kind) {
+            case kPathMove: case kPathLine: cx = p.x; cy = p.y; break;
+            case kPathClose: cx = sx; cy = sy; break;
+            case kPathCurve:
+                take(cx + (p.x - cx) * 2.0 / 3.0, cy + (p.y - cy) * 2.0 / 3.0);
+                take(p.x2 + (p.x - p.x2) * 2.0 / 3.0, p.y2 + (p.y - p.y2) * 2.0 / 3.0);
+                cx = p.x2;
+                cy = p.y2;
+                break;
+            default: break;
+        }
+        take(cx, cy);
+    }
+    s.x = l;
+    s.y = t;
+    s.w = r - l;
+    s.h = b - t;
+}
+
+void render_plan_side_rounding(ShapeSpec& s, const DrawElement& e, double ratio) {
+    s.kind = ShapeKind::SideRoundedRectangle;
+    s.rounding_present = true;
+    const chart::Side side = *e.rounded_end;
+    s.rounding_angle = side == chart::Side::Top      ? 0
+                       : side == chart::Side::Bottom ? 180
+                       : side == chart::Side::Left   ? 270
+                                                     : 90;
+    s.rounding_ratio = ratio;
+    if (side == chart::Side::Left || side == chart::Side::Right) recentre(s, s.h, s.w);
+}
+
+// The engine's rectangle: rounded only by a positive radius on a box of
+// positive sides, a rounded end before rounded corners.
+void render_plan_engine_rectangle(ShapeSpec& s, const DrawElement& e) {
+    const double shorter = std::fmin(std::fabs(e.width), std::fabs(e.height));
+    if (e.rounded_end && e.rounded_end_radius > 0 && shorter > 0) {
+        render_plan_side_rounding(s, e, std::fmin(0.5, e.rounded_end_radius / shorter));
+    } else if (e.corner_radius && *e.corner_radius > 0 && shorter > 0) {
+        s.kind = ShapeKind::RoundedRectangle;
+        s.rounding_present = true;
+        s.rounding_ratio = std::fmin(0.5, chart::capped_corner_radius(e, *e.corner_radius) / shorter);
+    } else {
+        s.kind = ShapeKind::Rectangle;
+    }
+}
+
+// The element's shapes into `out` (one, or one per outline of a path).
+void render_plan_element_specs(const DrawElement& e, double dx, double dy, const RenderPlanOptions& options,
+                         RenderPlan& out) {
     const auto code = static_cast<int>(e.kind);
-    if (e.visible == 0 || code == 0 || code == 4 || code == 11) return std::nullopt;
+    if (e.visible == 0 || code == 0 || code == 4 || code == 11) return;
     ShapeSpec s;
     s.x = e.x + dx;
     s.y = e.y + dy;
@@ -170,58 +274,90 @@ std::optional<ShapeSpec> shape_spec_from_element(const DrawElement& e, double dx
         }
     }
     s.opacity = e.fill_opacity ? std::fmax(0.0, std::fmin(1.0, *e.fill_opacity)) : 1.0;
-    s.dash = dash_style_of(e.dash);
+    s.dash = options.two_dash_styles ? two_dash_style_of(e.dash) : dash_style_of(e.dash);
     const bool filled_before_text = s.fill_present;
-    bool may_be_line = false;
-    if (e.path) {
-        s.kind = ShapeKind::Freeform;
-        s.path = segments_of(*e.path, dx, dy);
-    } else if (e.corner_radius && !e.text) {
-        s.kind = ShapeKind::RoundedRectangle;
-        s.rounding_present = true;
-        s.rounding_angle = 0;
-        s.rounding_ratio = ratio_of(*e.corner_radius, s.w, s.h);
-    } else if (e.rounded_end && !e.text) {
-        s.kind = ShapeKind::SideRoundedRectangle;
-        s.rounding_present = true;
-        const chart::Side side = *e.rounded_end;
-        s.rounding_angle = side == chart::Side::Top      ? 0
-                           : side == chart::Side::Bottom ? 180
-                           : side == chart::Side::Left   ? 270
-                                                         : 90;
-        s.rounding_ratio = ratio_of(e.rounded_end_radius, e.width, e.height);
-        if (side == chart::Side::Left || side == chart::Side::Right) recentre(s, s.h, s.w);
-        may_be_line = true;
-    } else if (e.text) {
-        s.kind = ShapeKind::TextBox;
-        set_text(s, e);
+    if (options.engine_shapes) {
+        switch (chart::element_shape(e)) {
+            case chart::ElementShape::Path:
+                s.kind = ShapeKind::Freeform;
+                s.path = segments_of(*e.path, dx, dy);
+                break;
+            case chart::ElementShape::Line:
+                s.kind = ShapeKind::Line;
+                s.fill_present = false;
+                break;
+            case chart::ElementShape::TextBox:
+                s.kind = ShapeKind::TextBox;
+                set_text(s, e, options);
+                break;
+            case chart::ElementShape::Rectangle: render_plan_engine_rectangle(s, e); break;
+        }
     } else {
-        s.kind = ShapeKind::Rectangle;
-        may_be_line = true;
+        bool may_be_line = false;
+        if (e.path) {
+            s.kind = ShapeKind::Freeform;
+            s.path = segments_of(*e.path, dx, dy);
+        } else if (e.corner_radius && !e.text) {
+            s.kind = ShapeKind::RoundedRectangle;
+            s.rounding_present = true;
+            s.rounding_angle = 0;
+            s.rounding_ratio = ratio_of(*e.corner_radius, s.w, s.h);
+        } else if (e.rounded_end && !e.text) {
+            render_plan_side_rounding(s, e, ratio_of(e.rounded_end_radius, e.width, e.height));
+            may_be_line = true;
+        } else if (e.text) {
+            s.kind = ShapeKind::TextBox;
+            set_text(s, e, options);
+        } else {
+            s.kind = ShapeKind::Rectangle;
+            may_be_line = true;
+        }
+        if (may_be_line && !e.fill && e.stroke && (e.width == 0 || e.height == 0)) s.kind = ShapeKind::Line;
     }
-    if (may_be_line && !e.fill && e.stroke && (e.width == 0 || e.height == 0)) s.kind = ShapeKind::Line;
 
     s.id = e.id;
-    if (s.gradient_present) s.id += "#g" + hex6(s.gradient_from.rgb) + hex6(s.gradient_to.rgb);
-    if (filled_before_text && !e.text && s.opacity < 0.995) {
-        const long permille = std::lround(s.opacity * 1000);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "#o%03ld", permille);
-        s.id += buf;
+    if (options.look_suffixes) {
+        if (s.gradient_present) s.id += "#g" + hex6(s.gradient_from.rgb) + hex6(s.gradient_to.rgb);
+        if (filled_before_text && !e.text && s.opacity < 0.995) {
+            const long permille = std::lround(s.opacity * 1000);
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "#o%03ld", permille);
+            s.id += buf;
+        }
+        if (e.path) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "#%08x", path_geometry_hash(segments_of(*e.path, 0, 0), s.dash));
+            s.id += buf;
+        }
     }
-    if (e.path) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "#%08x", path_geometry_hash(segments_of(*e.path, 0, 0), s.dash));
-        s.id += buf;
+    if (s.path && options.freeform_per_outline) {
+        std::vector<std::vector<PathSegment>> outlines = render_plan_outlines(std::move(*s.path));
+        for (std::size_t k = 0; k < outlines.size(); ++k) {
+            ShapeSpec part = s;
+            if (k > 0) part.id = s.id + "~" + std::to_string(k + 1);
+            part.path = std::move(outlines[k]);
+            render_plan_node_frame(part);
+            out.push_back(std::move(part));
+        }
+        return;
     }
-    return s;
+    out.push_back(std::move(s));
 }
 
-RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, double dy) {
+}  // namespace
+
+std::optional<ShapeSpec> shape_spec_from_element(const DrawElement& e, double dx, double dy) {
+    RenderPlan one;
+    render_plan_element_specs(e, dx, dy, RenderPlanOptions{}, one);
+    if (one.empty()) return std::nullopt;
+    return std::move(one.front());
+}
+
+RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, double dy,
+                             const RenderPlanOptions& options) {
     RenderPlan plan;
     plan.reserve(drawing.elements.size());
-    for (const DrawElement& e : drawing.elements)
-        if (auto spec = shape_spec_from_element(e, dx, dy)) plan.push_back(std::move(*spec));
+    for (const DrawElement& e : drawing.elements) render_plan_element_specs(e, dx, dy, options, plan);
     return plan;
 }
 

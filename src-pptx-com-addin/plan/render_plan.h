@@ -87,12 +87,52 @@ std::optional<std::uint32_t> parse_shape_color(std::string_view text);
 // hundredths: the same outline anywhere on the slide hashes alike.
 std::uint32_t path_geometry_hash(const std::vector<PathSegment>& segments, std::uint32_t dash);
 
+// The rules a plan is built by. The defaults are the plan's own; the native
+// charts on slides were drawn by older rules that stored decks hold and that
+// code finding shapes by element id relies on (`stored_deck_plan_options`).
+// Read once per build.
+struct RenderPlanOptions {
+    // Ids carry look suffixes ("#g…", "#o…", "#<path hash>"), so a changed
+    // look replaces the shape. Off: the bare element id, the name shapes on
+    // slides carry and lookups, tags and drags find them by.
+    bool look_suffixes = true;
+    // Off: a path is one freeform in its element's box. On: each outline (a
+    // move after the first step starts another; one of fewer than two steps
+    // is dropped) is a freeform of its own, the element id and then
+    // "<id>~2", "<id>~3", …, framed by its nodes as the host frames it.
+    bool freeform_per_outline = false;
+    // Off: the plan's kind rules. On: the engine's `element_shape` decides
+    // path, line, text box or rectangle, and a rectangle is rounded (a
+    // rounded end first, then its corners) only by a positive radius on a
+    // box of positive sides, its corner radius capped at half the shorter side.
+    bool engine_shapes = false;
+    // Off: a text box loses its fill unless its corners are rounded, and is
+    // framed turned at exact quarter turns. On: it keeps its fill with square
+    // corners, and a text within a degree of a quarter turn is framed
+    // unturned (as the text fitting measures it).
+    bool filled_text_boxes = false;
+    // Off: five dash styles (`dash_style_of`). On: two, by the first dash:
+    // up to 1 round dots, longer dashes.
+    bool two_dash_styles = false;
+    // The clean-up passes run (plan_passes.h).
+    bool pair_label_backgrounds = true;
+    bool widen_centered_data_labels = true;
+    bool merge_segment_rectangles = true;
+};
+
+// The rules of the native charts on slides: bare ids, a freeform per
+// outline, the engine's shapes, filled text boxes, two dash styles, and no
+// clean-up pass that would restyle or regroup stored shapes.
+RenderPlanOptions stored_deck_plan_options();
+
 // The element's shape, its box moved by (dx, dy); nothing for an element
 // that is not drawn as a shape (hidden, or of kind 0, 4 or 11).
 std::optional<ShapeSpec> shape_spec_from_element(const chart::DrawElement& element, double dx, double dy);
 
-// One shape description per drawn element, in element order.
-RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, double dy);
+// One shape description per drawn element, in element order (with
+// `freeform_per_outline`, one per outline of a path).
+RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, double dy,
+                             const RenderPlanOptions& options = {});
 
 ShapeSpec clone_shape_spec(const ShapeSpec& spec);
 
@@ -102,5 +142,7 @@ std::string_view base_element_id(std::string_view id);
 
 // The PowerPoint dash style of a drawing's dash array.
 std::uint32_t dash_style_of(const std::optional<std::vector<double>>& dash);
+// The two-style rule of `RenderPlanOptions::two_dash_styles`.
+std::uint32_t two_dash_style_of(const std::optional<std::vector<double>>& dash);
 
 }  // namespace kg::addin::plan

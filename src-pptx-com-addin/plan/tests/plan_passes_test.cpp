@@ -131,5 +131,41 @@ TEST(PlanPasses, SegmentsOfOneTailAndFillMerge) {
     EXPECT_FALSE(lined[0].line_present);
 }
 
+TEST(PlanPasses, CleanUpRunsTheChosenPassesInOrder) {
+    // A filled background and its centred label on a column segment, and two
+    // segments of one tail and fill.
+    const RenderPlan fresh = {
+        box("segment-0-0", 0, 50, 40, 50, 0xFF),
+        box("segment-1-0", 0, 0, 40, 50, 0xFF),
+        box("dataLabelBackground-1-0", 8, 18, 24, 14, 0xFFFFFF),
+        label("dataLabel-1-0", 10, 20, 20, 10),
+    };
+    RenderPlan p = fresh;
+    clean_up_render_plan(p, RenderPlanOptions{});
+    // The label took its background (so it is not widened) and the segments merged.
+    EXPECT_EQ(ids(p).size(), 2u);
+    EXPECT_TRUE(p[0].id.starts_with("segments-0-0#"));
+    EXPECT_EQ(p[1].id, "dataLabel-1-0");
+    EXPECT_DOUBLE_EQ(p[1].w, 24);
+
+    RenderPlanOptions widen_only = stored_deck_plan_options();
+    widen_only.widen_centered_data_labels = true;
+    p = fresh;
+    clean_up_render_plan(p, widen_only);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_DOUBLE_EQ(p[3].x, 0);
+    EXPECT_DOUBLE_EQ(p[3].w, 40);
+
+    p = fresh;
+    clean_up_render_plan(p, stored_deck_plan_options());
+    EXPECT_EQ(p, fresh);
+
+    // The segment map keys an id of the bare prefix by the empty text.
+    std::unordered_map<std::string, PlanBox> boxes;
+    segment_boxes_by_key(boxes, {box("segment-", 1, 2, 3, 4, std::nullopt)});
+    ASSERT_EQ(boxes.count(""), 1u);
+    EXPECT_DOUBLE_EQ(boxes[""].w, 3);
+}
+
 }  // namespace
 }  // namespace kg::addin::plan

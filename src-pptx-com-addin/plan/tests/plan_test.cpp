@@ -157,6 +157,113 @@ TEST(RenderPlanSpecs, PathHashIgnoresPositionButNotDash) {
     EXPECT_EQ(path_geometry_hash({}, 1), h);
 }
 
+// The rules of the shapes on slides against the plan's own, one element each.
+TEST(RenderPlanRules, StoredDeckRulesAgainstThePlans) {
+    using chart::PathCommand;
+    struct Case {
+        const char* what;
+        DrawElement element;
+        ShapeKind plan_kind;
+        std::string plan_id;
+        ShapeKind deck_kind;
+        bool plan_fill, deck_fill;
+        std::uint32_t plan_dash, deck_dash;
+    };
+    auto with = [](DrawElement e, auto&& change) {
+        change(e);
+        return e;
+    };
+    const DrawElement bar = with(box("segment-0-0", 0, 0, 20, 10), [](DrawElement& e) { e.fill = colour("#FF0000"); });
+    const Case cases[] = {
+        {"translucent bar", with(bar, [](DrawElement& e) { e.fill_opacity = 0.5; }), ShapeKind::Rectangle,
+         "segment-0-0#o500", ShapeKind::Rectangle, true, true, 1, 1},
+        {"gradient", with(bar, [](DrawElement& e) { e.gradient = std::make_pair(std::string("#FF0000"), std::string("#0000FF")); }),
+         ShapeKind::Rectangle, "segment-0-0#g0000ffff0000", ShapeKind::Rectangle, true, true, 1, 1},
+        {"unreadable gradient colour", with(bar, [](DrawElement& e) { e.gradient = std::make_pair(std::string("red"), std::string("#0000FF")); }),
+         ShapeKind::Rectangle, "segment-0-0", ShapeKind::Rectangle, true, true, 1, 1},
+        {"corner radius 0", with(bar, [](DrawElement& e) { e.corner_radius = 0; }), ShapeKind::RoundedRectangle,
+         "segment-0-0", ShapeKind::Rectangle, true, true, 1, 1},
+        {"rounded end of radius 0", with(bar, [](DrawElement& e) { e.rounded_end = chart::Side::Top; }),
+         ShapeKind::SideRoundedRectangle, "segment-0-0", ShapeKind::Rectangle, true, true, 1, 1},
+        {"stroked rounded rule of no height",
+         with(box("connector-0", 0, 5, 40, 0), [](DrawElement& e) { e.stroke = colour("#000000"); e.corner_radius = 2; }),
+         ShapeKind::RoundedRectangle, "connector-0", ShapeKind::Line, false, false, 1, 1},
+        {"dots of 1.5 and gaps of 3",
+         with(box("connector-1", 0, 5, 40, 0), [](DrawElement& e) { e.stroke = colour("#000000"); e.dash = std::vector<double>{1.5, 3}; }),
+         ShapeKind::Line, "connector-1", ShapeKind::Line, false, false, 3, 4},
+        {"even short dashes",
+         with(box("connector-2", 0, 5, 40, 0), [](DrawElement& e) { e.stroke = colour("#000000"); e.dash = std::vector<double>{2, 2}; }),
+         ShapeKind::Line, "connector-2", ShapeKind::Line, false, false, 2, 4},
+        {"filled label", with(box("dataLabel-0-0", 0, 0, 20, 10), [](DrawElement& e) {
+             e.kind = ElementKind::DataLabel;
+             e.fill = colour("#FFFFFF");
+             e.text = chart::TextStyle{};
+             e.text->text = "1";
+         }),
+         ShapeKind::TextBox, "dataLabel-0-0", ShapeKind::TextBox, false, true, 1, 1},
+    };
+    const RenderPlanOptions deck = stored_deck_plan_options();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chart::ChartDrawing d;
+        d.elements = {c.element};
+        const RenderPlan p = build_render_plan(d, 0, 0), q = build_render_plan(d, 0, 0, deck);
+        ASSERT_EQ(p.size(), 1u);
+        ASSERT_EQ(q.size(), 1u);
+        EXPECT_EQ(p[0], *shape_spec_from_element(c.element, 0, 0));
+        EXPECT_EQ(p[0].kind, c.plan_kind);
+        EXPECT_EQ(p[0].id, c.plan_id);
+        EXPECT_EQ(q[0].kind, c.deck_kind);
+        EXPECT_EQ(q[0].id, c.element.id);  // bare
+        EXPECT_EQ(p[0].fill_present, c.plan_fill);
+        EXPECT_EQ(q[0].fill_present, c.deck_fill);
+        EXPECT_EQ(p[0].dash, c.plan_dash);
+        EXPECT_EQ(q[0].dash, c.deck_dash);
+        EXPECT_EQ(q[0].gradient_present, p[0].gradient_present);  // one colour rule
+    }
+}
+
+TEST(RenderPlanRules, StoredDeckFreeformPerOutlineAndQuarterTurns) {
+    using chart::PathCommand;
+    chart::ChartDrawing d;
+    DrawElement marks = box("tickMarks", 0, 0, 100, 100);
+    marks.stroke = colour("#000000");
+    // Two outlines and a lone move, which draws nothing.
+    marks.path = std::vector<PathCommand>{PathCommand::move_to(0, 0), PathCommand::line_to(10, 5),
+                                          PathCommand::move_to(20, 0), PathCommand::quad_to(26, 9, 32, 0),
+                                          PathCommand::move_to(50, 50)};
+    DrawElement title = box("axisTitle-left", 0, 0, 10, 60);
+    title.kind = ElementKind::AxisTitle;
+    title.text = chart::TextStyle{};
+    title.text->text = "Sales";
+    title.text->rotation = 89.5;
+    d.elements = {marks, title};
+
+    const RenderPlan p = build_render_plan(d, 100, 200);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].path->size(), 5u);
+    EXPECT_DOUBLE_EQ(p[0].w, 100);  // the element's box
+    EXPECT_DOUBLE_EQ(p[1].w, 10);   // framed turned only at an exact quarter turn
+
+    const RenderPlan q = build_render_plan(d, 100, 200, stored_deck_plan_options());
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0].id, "tickMarks");
+    EXPECT_EQ(q[1].id, "tickMarks~2");
+    EXPECT_EQ(q[0].path->size(), 2u);
+    // Framed by the nodes: the first outline's ends; the curve's cubic
+    // control points (24, 6) and (28, 6) and its ends.
+    EXPECT_DOUBLE_EQ(q[0].x, 100);
+    EXPECT_DOUBLE_EQ(q[0].w, 10);
+    EXPECT_DOUBLE_EQ(q[0].h, 5);
+    EXPECT_DOUBLE_EQ(q[1].x, 120);
+    EXPECT_DOUBLE_EQ(q[1].y, 200);
+    EXPECT_DOUBLE_EQ(q[1].w, 12);
+    EXPECT_DOUBLE_EQ(q[1].h, 6);
+    EXPECT_EQ(q[2].id, "axisTitle-left");
+    EXPECT_DOUBLE_EQ(q[2].w, 60);  // within a degree of a quarter turn: the unturned box
+    EXPECT_DOUBLE_EQ(q[2].x, 100 - 25);
+}
+
 // ---- diff ------------------------------------------------------------------
 
 ShapeSpec rect(std::string id, double x, std::uint32_t fill = 0xFF) {

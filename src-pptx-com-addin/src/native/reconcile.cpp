@@ -109,7 +109,7 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
         if (!drawn_specs) {
             drawn_specs.emplace();
             if (auto stored = build_native_chart_drawing(doc)) {
-                *drawn_specs = shape_specs_of_drawing(*stored, 0, 0);
+                *drawn_specs = capped_render_plan(*stored, 0, 0);
                 stored_drawing = std::move(*stored);
             }
         }

@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/plan/plan_passes.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
 #include "src-pptx-com-addin/src/render/text_shape_fit.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
@@ -107,11 +108,12 @@ namespace {
 
 std::vector<ShapeSpec> measured_shape_specs(const chart::ChartDrawing& drawing, double left, double top,
                                             const DrawingMeasuring& measuring) {
-    std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, left, top);
+    std::vector<ShapeSpec> specs = capped_render_plan(drawing, left, top);
     EstimateTextMeasurer estimate;
     const TextShapeFit fit = fit_native_text_shapes(
         drawing, specs, measuring.measurer ? *measuring.measurer : static_cast<chart::text::TextMeasurer&>(estimate));
     for (const std::string& error : fit.errors) write_log("WARN", "text shape kept its frame, not measurable: " + error);
+    plan::clean_up_render_plan(specs, plan::stored_deck_plan_options());
     return specs;
 }
 

@@ -55,9 +55,10 @@ using plan::fit_text_boxes_to_text;
 std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document);
 
 // The shapes a native chart writes for a drawing placed at (left, top) on
-// the slide: its shape descriptions with their text boxes sized to their
-// text by this thread's measurer (fit_native_text_shapes); each text that
-// could not be measured is logged as a warning and keeps its frame.
+// the slide: its render plan (capped_render_plan) with its text boxes sized
+// to their text by this thread's measurer (fit_native_text_shapes), then
+// the clean-up passes the shapes on slides take; each text that could not
+// be measured is logged as a warning and keeps its frame.
 std::vector<ShapeSpec> native_shape_specs(const chart::ChartDrawing& drawing, double left, double top);
 
 // A document's drawing and the shapes it becomes at the slide's corner,

@@ -1,6 +1,7 @@
-// A chart drawing turned into element shape descriptions on the slide: one shape description
-// per drawn element (paths with several outlines give one freeform each),
-// placed with the canvas's top-left corner at (left, top).
+// A chart drawing turned into the element shapes of a native chart: the
+// render plan by the rules of the shapes on slides (bare element ids, one
+// freeform per outline; plan::stored_deck_plan_options), placed with the
+// canvas's top-left corner at (left, top), its data labels capped.
 #pragma once
 
 #include <optional>
@@ -14,7 +15,10 @@
 
 namespace kg::addin {
 
-std::vector<ShapeSpec> shape_specs_of_drawing(const chart::ChartDrawing& drawing, double left, double top);
+// The plan before its text boxes are measured and its clean-up passes run:
+// built, then capped where the engine did not cap its data labels (an INFO
+// log line "data labels capped: <kept> of <total> drawn" either way).
+std::vector<ShapeSpec> capped_render_plan(const chart::ChartDrawing& drawing, double left, double top);
 
 using plan::upright_turn;
 

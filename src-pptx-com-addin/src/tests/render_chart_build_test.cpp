@@ -105,7 +105,7 @@ TEST_F(DrawingLog, DataLabelsOverTheCapAreLogged) {
             label.visible = i < 240 - unshown ? 1 : 0;
             d.elements.push_back(label);
         }
-        shape_specs_of_drawing(d, 0, 0);
+        capped_render_plan(d, 0, 0);
     }
     // A drawing whose 300 text labels are all shown is capped here: whole
     // groups kept, each dropped label with its lead line.
@@ -126,7 +126,7 @@ TEST_F(DrawingLog, DataLabelsOverTheCapAreLogged) {
             d.elements.push_back(lead);
             d.elements.push_back(label);
         }
-    EXPECT_EQ(shape_specs_of_drawing(d, 0, 0).size(), 400u);
+    EXPECT_EQ(capped_render_plan(d, 0, 0).size(), 400u);
     EXPECT_EQ(log_lines(), (std::vector<std::string>{"INFO data labels capped: 200 of 240 drawn",
                                                      "INFO data labels capped: 200 of 300 drawn"}));
 }

@@ -117,7 +117,7 @@ TEST_F(DrawChart, PathOfTwoOutlinesBecomesTwoFreeforms) {
         chart::PathCommand::close(),         chart::PathCommand::move_to(50, 50), chart::PathCommand::line_to(60, 50),
         chart::PathCommand::line_to(60, 70), chart::PathCommand::close()};
     d.elements.push_back(area);
-    const auto specs = shape_specs_of_drawing(d, 100, 200);
+    const auto specs = capped_render_plan(d, 100, 200);
     ASSERT_EQ(specs.size(), 2u);
     EXPECT_EQ(specs[0].id, "area-0");
     EXPECT_EQ(specs[1].id, "area-0~2");
@@ -149,7 +149,7 @@ TEST(TurnedTextSpec, FrameIsTheUnturnedBoxAboutTheSameCentre) {
         title.text->text = "Values";
         title.text->rotation = rotation;
         d.elements.push_back(title);
-        const auto specs = shape_specs_of_drawing(d, 100, 200);
+        const auto specs = capped_render_plan(d, 100, 200);
         ASSERT_EQ(specs.size(), 1u);
         EXPECT_EQ(specs[0].x, 100 + 16 - 20) << rotation;
         EXPECT_EQ(specs[0].y, 200 + 40 - 6) << rotation;
@@ -187,7 +187,7 @@ TEST(DrawingShapeLook, OpacityWithinOneAndDashStyles) {
         bar.stroke = chart::PaletteColor{"#000000", 0, 0};
         bar.dash = c.dash;
         d.elements.push_back(bar);
-        const auto specs = shape_specs_of_drawing(d, 0, 0);
+        const auto specs = capped_render_plan(d, 0, 0);
         ASSERT_EQ(specs.size(), 1u);
         EXPECT_EQ(specs[0].opacity, c.want_opacity) << c.opacity;
         EXPECT_EQ(specs[0].dash, c.want_dash) << c.opacity;

@@ -64,7 +64,7 @@ TEST(FitNativeTextShapes, FramesFollowTheMeasuredText) {
         if (c.rotation != 0) e.text->rotation = c.rotation;
         if (c.wrap && !c.measured_width) e.text->wrap_width = 20.0;
         drawing.elements.push_back(e);
-        std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, 0, 0);
+        std::vector<ShapeSpec> specs = capped_render_plan(drawing, 0, 0);
         TextShapeFitMeasurer measurer;
         const TextShapeFit fit = fit_native_text_shapes(drawing, specs, measurer);
         ASSERT_EQ(specs.size(), 1u);
@@ -92,7 +92,7 @@ TEST(FitNativeTextShapes, FacesAndFailures) {
     e.text->font_family = "Verdana";  // a face the measurer lacks
     drawing.elements.push_back(e);
 
-    std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, 0, 0);
+    std::vector<ShapeSpec> specs = capped_render_plan(drawing, 0, 0);
     ShapeSpec lost = specs[0];
     lost.id = "dataLabel-9-0";  // no element of that id
     lost.text->font = "Calibri";
