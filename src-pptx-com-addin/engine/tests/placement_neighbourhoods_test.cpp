@@ -160,9 +160,12 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
             ASSERT_EQ(near.angles, label_direction_angles(bounds, scene.labels[i].anchor, push[i])) << i;
             // Indexed neighbourhoods list no bars; listed in full, every one.
             const LabelNeighbourhood listed = listed_label_neighbourhood(context, i);
-            if (scene.bars.size() == scene.labels.size())
+            if (scene.bars.size() == scene.labels.size()) {
                 ASSERT_EQ(listed.nearby_indices, neighbourhood_reference_nearby(scene, profile, i)) << i;
-            if (!near.indexed) ASSERT_EQ(near.nearby_indices, listed.nearby_indices) << i;
+            }
+            if (!near.indexed) {
+                ASSERT_EQ(near.nearby_indices, listed.nearby_indices) << i;
+            }
             boxes_gridded = boxes_gridded || (near.boxes_are_all_nearby && !near.box_grid.empty());
             // The obstacle area of candidates around the anchor, against the
             // sum over every nearby obstacle.
