@@ -56,13 +56,16 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
     const CategoryLabelOptions options = category_label_options(context);
     const std::size_t max_lines = options.wrap_max_lines;
 
+    // The wrap widths of every category worked out once (the same budgets
+    // as one category at a time).
+    const std::vector<double> budgets = wrap ? axis_label_width_budgets(context, options, span) : std::vector<double>{};
     std::vector<PaddingNeed> left_needs;
     std::vector<PaddingNeed> right_needs;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string& name = model.category_labels[i];
         double w = 0;
         if (wrap) {
-            const double budget = axis_label_width_budget(context, options, span, i);
+            const double budget = i < budgets.size() ? budgets[i] : axis_label_width_budget(context, options, span, i);
             for (const std::string& line : wrap_text_lines(metrics, name, budget, s, family, max_lines))
                 w = std::max(w, metrics.measure_width(line, s, family));
             if (!(w > 0)) w = metrics.measure_width(name, s, family);
