@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/model/category_label_options.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
@@ -56,16 +59,34 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
     const CategoryLabelOptions options = category_label_options(context);
     const std::size_t max_lines = options.wrap_max_lines;
 
+    // The wrap widths of every category worked out once (the same budgets
+    // as one category at a time).
+    const std::vector<double> budgets = wrap ? axis_label_width_budgets(context, options, span) : std::vector<double>{};
+    // The widest wrapped line of each category: the passes after the first
+    // often ask with the same widths, and the layout's memo keeps the last
+    // answer.
+    std::vector<double> widest;
+    const bool listed = wrap && metrics.wrapped_lines && budgets.size() == n && model.category_labels.size() >= n;
+    const text::WrappedLinesMemo::ListKey list_key{std::span(model.category_labels).first(listed ? n : 0), budgets, s,
+                                                   family, max_lines, metrics.oracle, metrics.measurer};
+    if (listed) {
+        if (std::optional<std::vector<double>> known = metrics.wrapped_lines->find_widest(list_key))
+            widest = std::move(*known);
+    }
+    const bool widest_known = widest.size() == n && listed;
     std::vector<PaddingNeed> left_needs;
     std::vector<PaddingNeed> right_needs;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string& name = model.category_labels[i];
         double w = 0;
-        if (wrap) {
-            const double budget = axis_label_width_budget(context, options, span, i);
+        if (widest_known) {
+            w = widest[i];
+        } else if (wrap) {
+            const double budget = i < budgets.size() ? budgets[i] : axis_label_width_budget(context, options, span, i);
             for (const std::string& line : wrap_text_lines(metrics, name, budget, s, family, max_lines))
                 w = std::max(w, metrics.measure_width(line, s, family));
             if (!(w > 0)) w = metrics.measure_width(name, s, family);
+            if (listed) widest.push_back(w);
         } else {
             w = metrics.measure_width(name, s, family);
         }
@@ -79,6 +100,8 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
             left_needs.push_back({w * c + rise + 5 - ls, t});
         }
     }
+
+    if (listed && !widest_known) metrics.wrapped_lines->store_widest(list_key, widest);
 
     double pad_left = 0;
     double pad_right = 0;

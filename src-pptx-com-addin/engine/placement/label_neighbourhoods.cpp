@@ -80,34 +80,42 @@ NearbyBoxGrid nearby_box_grid(const std::vector<NearbyBox>& boxes, const LabelBo
     return grid;
 }
 
+std::vector<ObstacleShape> neighbourhood_obstacle_shapes(std::span<const LabelObstacle> obstacles) {
+    std::vector<ObstacleShape> shapes;
+    shapes.reserve(obstacles.size());
+    for (const LabelObstacle& o : obstacles) {
+        const LabelPoint c = o.rect.centre();
+        shapes.push_back({o.rect, c.x, c.y, o.rect.width() / 2, o.rect.height() / 2, o.kind});
+    }
+    return shapes;
+}
+
 // Finds the obstacles in a label's search window in ascending index order:
 // through a grid, or, when the obstacles stand in index order along an axis,
 // as the index range whose boxes reach into the window on that axis. Either
 // way every obstacle that reaches into the window is visited, in index order.
-// An obstacle's centre, half sizes and kind, as the window test reads them,
-// kept side by side so a window walk reads a few words per obstacle.
-struct NeighbourhoodObstacleShape {
-    double cx = 0, cy = 0, half_width = 0, half_height = 0;
-    std::uint8_t kind = 0;
-};
-
+// The window tests read the obstacles' shapes (centre, half sizes and kind
+// side by side, a few words per obstacle): the context's when the obstacles
+// stand in order, else a list of the search's own.
 class ObstacleSearch {
 public:
-    ObstacleSearch(std::span<const LabelObstacle> obstacles, std::optional<AxisOrder> order)
-        : obstacles_(obstacles), order_(order) {
+    ObstacleSearch(std::span<const LabelObstacle> obstacles, std::optional<AxisOrder> order,
+                   std::span<const ObstacleShape> shapes)
+        : obstacles_(obstacles), order_(order), shapes_(shapes) {
         if (!order_) {
             grid_.emplace(kObstacleGridCell);
             for (const LabelObstacle& o : obstacles) grid_->insert(o.rect);
         }
-        shapes_.reserve(obstacles.size());
-        for (const LabelObstacle& o : obstacles) {
-            const LabelPoint c = o.rect.centre();
-            shapes_.push_back({c.x, c.y, o.rect.width() / 2, o.rect.height() / 2, o.kind});
+        if (shapes_.size() != obstacles.size()) {
+            own_shapes_ = neighbourhood_obstacle_shapes(obstacles);
+            shapes_ = own_shapes_;
         }
+        for (const ObstacleShape& o : shapes_) has_lines_ = has_lines_ || o.kind == kSeriesLineObstacleKind;
     }
 
     bool ordered() const { return order_.has_value(); }
-    const NeighbourhoodObstacleShape& shape(std::size_t j) const { return shapes_[j]; }
+    bool has_lines() const { return has_lines_; }
+    const ObstacleShape& shape(std::size_t j) const { return shapes_[j]; }
 
     template <class Visit>
     void visit(const LabelBox& window, Visit&& visit) const {
@@ -128,12 +136,17 @@ public:
 private:
     std::span<const LabelObstacle> obstacles_;
     std::optional<AxisOrder> order_;
+    std::span<const ObstacleShape> shapes_;
+    std::vector<ObstacleShape> own_shapes_;
     std::optional<SpatialGrid> grid_;
-    std::vector<NeighbourhoodObstacleShape> shapes_;
+    bool has_lines_ = false;
 };
 
+// With `indexed`, the obstacles standing in order, only the series-line
+// pieces are listed (see `LabelNeighbourhood::indexed`).
 LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
-                                    const ObstacleSearch& search, const PlacementProfile& profile, std::size_t label) {
+                                    const ObstacleSearch& search, const PlacementProfile& profile, std::size_t label,
+                                    bool indexed) {
     const FreeLabelState& state = states[label];
     const PlacementStage& s = profile.stage_for(state.kind);
     const double hx = state.size.width / 2 + s.max_offset + 12;
@@ -147,11 +160,17 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     // Gathered in this thread's scratch list, then copied at their count.
     thread_local std::vector<std::size_t> found;
     found.clear();
-    search.visit(window, [&](std::size_t j) {
-        const NeighbourhoodObstacleShape& o = search.shape(j);
+    near.indexed = indexed;
+    near.window_x = hx;
+    near.window_y = hy;
+    // Indexed, a label lists only series-line pieces: without any, there is
+    // nothing to look for.
+    if (!indexed || search.has_lines()) search.visit(window, [&](std::size_t j) {
+        const ObstacleShape& o = search.shape(j);
+        const bool line = o.kind == kSeriesLineObstacleKind;
+        if (indexed && !line) return;
         const KindPairWeight pair = pairs[o.kind];
         if (pair.ignore && !pair.counted) return;
-        const bool line = o.kind == kSeriesLineObstacleKind;
         if (line && state.group && obstacles[j].group && group_distance(*state.group, *obstacles[j].group) > 3) return;
         double rx = hx + o.half_width;
         double ry = hy + o.half_height;
@@ -180,7 +199,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     near.nearby_bounds = {inf, inf, -inf, -inf};
     near.nearby_boxes.reserve(near.nearby_indices.size());
     const bool keep_obstacles =
-        search.ordered() && (s.obstacle_area_weight_inside != 0 || s.obstacle_area_weight_outside != 0);
+        indexed || (search.ordered() && (s.obstacle_area_weight_inside != 0 || s.obstacle_area_weight_outside != 0));
     if (keep_obstacles) near.nearby_obstacles.reserve(near.nearby_indices.size());
     for (std::size_t k = 0; k < near.nearby_indices.size(); ++k) {
         const LabelObstacle& o = obstacles[near.nearby_indices[k]];
@@ -199,7 +218,9 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     }
     near.has_nearby = !near.nearby_boxes.empty();
     near.boxes_are_all_nearby = near.nearby_boxes.size() == near.nearby_indices.size();
-    // The flat records serve only when some nearby obstacle is area-only.
+    // Indexed, the flat records are the series-line pieces'; else they
+    // serve only when some nearby obstacle is area-only.
+    if (indexed) return near;
     if (near.boxes_are_all_nearby) std::vector<NearbyObstacle>().swap(near.nearby_obstacles);
     if (!near.has_nearby) near.nearby_bounds = {};
     // Obstacles in order along an axis are found by binary search instead.
@@ -212,7 +233,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 PlacementContext build_placement_context(std::span<const FreeLabelState> states,
                                          std::span<const LabelObstacle> obstacles, const LabelBox& bounds,
                                          const PlacementProfile& profile, const PlacementThreading& threading) {
-    PlacementContext context{states, obstacles, &profile, bounds, {}, std::nullopt};
+    PlacementContext context{states, obstacles, &profile, bounds, {}, std::nullopt, {}, {}};
     const std::size_t count = states.size();
 
     // Crowding and push from the labels within reach.
@@ -296,14 +317,25 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
 
     context.obstacle_order =
         axis_order_of(obstacles.size(), [&](std::size_t j) -> const LabelBox& { return obstacles[j].rect; });
-    const ObstacleSearch search(obstacles, context.obstacle_order);
+    // Obstacles in order are read by every candidate from the context's
+    // shapes instead of per-label lists.
+    if (context.obstacle_order) {
+        context.obstacle_shapes = neighbourhood_obstacle_shapes(obstacles);
+        context.obstacle_spans.reserve(obstacles.size());
+        for (const LabelObstacle& o : obstacles)
+            context.obstacle_spans.push_back(context.obstacle_order->along_x
+                                                 ? ObstacleAxisSpans{o.rect.y0, o.rect.y1, o.rect.x0, o.rect.x1, o.kind}
+                                                 : ObstacleAxisSpans{o.rect.x0, o.rect.x1, o.rect.y0, o.rect.y1, o.kind});
+    }
+    const bool indexed = context.obstacle_order.has_value();
+    const ObstacleSearch search(obstacles, context.obstacle_order, context.obstacle_shapes);
     context.neighbourhoods.resize(count);
     // Each label's neighbourhood depends only on the shared inputs, so runs
     // of labels are worked out on threads as the attempts are; a run whose
     // thread cannot be had is worked out here.
     const auto fill = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            LabelNeighbourhood near = neighbourhood_of(states, obstacles, search, profile, i);
+            LabelNeighbourhood near = neighbourhood_of(states, obstacles, search, profile, i, indexed);
             near.angles = label_direction_angles(bounds, states[i].anchor, push[i]);
             near.crowding = crowding[i];
             context.neighbourhoods[i] = std::move(near);
@@ -339,6 +371,16 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
     return context;
+}
+
+LabelNeighbourhood listed_label_neighbourhood(const PlacementContext& context, std::size_t label) {
+    const ObstacleSearch search(context.obstacles, context.obstacle_order, context.obstacle_shapes);
+    LabelNeighbourhood near =
+        neighbourhood_of(context.states, context.obstacles, search, *context.profile, label, false);
+    const LabelNeighbourhood& own = context.neighbourhoods[label];
+    near.angles = own.angles;
+    near.crowding = own.crowding;
+    return near;
 }
 
 }  // namespace kg::chart

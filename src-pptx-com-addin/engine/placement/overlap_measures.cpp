@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
 
 namespace kg::chart {
 
@@ -56,12 +59,14 @@ const std::vector<std::uint32_t>* nearby_grid_hits(const LabelNeighbourhood& nea
     return &found;
 }
 
-}  // namespace
+bool finite_label_box(const LabelBox& box) {
+    return std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1);
+}
 
-OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std::size_t label,
-                                           const LabelCandidate& candidate) {
+// The measures over a neighbourhood that lists its nearby obstacles.
+OverlapSummary listed_obstacle_overlap(const PlacementContext& context, const LabelNeighbourhood& near,
+                                       const LabelCandidate& candidate) {
     OverlapSummary summary;
-    const LabelNeighbourhood& near = context.neighbourhoods[label];
     const LabelBox& box = candidate.rect;
     const LabelBox& bounds = near.nearby_bounds;
     if (!near.has_nearby || !(box.x1 > bounds.x0 && box.x0 < bounds.x1 && box.y1 > bounds.y0 && box.y0 < bounds.y1))
@@ -97,10 +102,8 @@ OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std:
     return summary;
 }
 
-double free_label_overlap_area(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate) {
-    const PlacementStage& stage = context.stage_of(label);
-    if (stage.obstacle_area_weight_inside == 0 && stage.obstacle_area_weight_outside == 0) return 0;
-    const LabelNeighbourhood& near = context.neighbourhoods[label];
+double listed_overlap_area(const PlacementContext& context, const LabelNeighbourhood& near,
+                           const LabelCandidate& candidate) {
     double area = 0;
     const auto add = [&](std::size_t index) {
         const double a = box_overlap_area(candidate.rect, context.obstacles[index].rect);
@@ -133,11 +136,8 @@ double free_label_overlap_area(const PlacementContext& context, std::size_t labe
     return area;
 }
 
-ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
-                                              const LabelCandidate& candidate) {
-    const PlacementStage& stage = context.stage_of(label);
-    const LabelNeighbourhood& near = context.neighbourhoods[label];
-    const bool area_weighed = stage.obstacle_area_weight_inside != 0 || stage.obstacle_area_weight_outside != 0;
+ObstacleMeasures listed_obstacle_measures(const PlacementContext& context, const LabelNeighbourhood& near,
+                                          bool area_weighed, const LabelCandidate& candidate) {
     const LabelBox& r = candidate.rect;
     if (area_weighed && !near.boxes_are_all_nearby && context.obstacle_order &&
         near.nearby_obstacles.size() == near.nearby_indices.size() && std::isfinite(r.x0) && std::isfinite(r.x1) &&
@@ -180,12 +180,138 @@ ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, s
         walk(near.ordered_count, nearby.size());
         return measures;
     }
-    ObstacleMeasures measures{free_label_obstacle_overlap(context, label, candidate), 0};
+    ObstacleMeasures measures{listed_obstacle_overlap(context, near, candidate), 0};
     if (!area_weighed) return measures;
     // Both sums add every positive overlap of the same boxes in the same
     // order, and a candidate outside the boxes' bounds overlaps none.
-    measures.area = near.boxes_are_all_nearby ? measures.overlaps.area : free_label_overlap_area(context, label, candidate);
+    measures.area = near.boxes_are_all_nearby ? measures.overlaps.area : listed_overlap_area(context, near, candidate);
     return measures;
+}
+
+// Both measures of a finite candidate box `r` of a label whose neighbourhood
+// is indexed: the obstacles that overlap the box on the order's axis, found
+// by binary search among all of them, each counted when the label's list
+// would have held it (no series-line piece, a kind pair that is not both
+// ignored and uncounted, not the label's own obstacle, inside its window),
+// then the listed series-line pieces. These are the boxes, in the order,
+// that the listed walks read, so the sums are theirs; `with_area` adds the
+// raw area as well.
+ObstacleMeasures indexed_obstacle_measures(const PlacementContext& context, std::size_t label,
+                                           const LabelNeighbourhood& near, const LabelBox& box, bool with_area) {
+    const LabelBox r = box;
+    const FreeLabelState& state = context.states[label];
+    const PlacementStage& stage = context.stage_of(label);
+    const PlacementProfile::KindPairRow pairs = context.profile->kind_pair_row(state.kind);
+    // How the label sees each kind of obstacle: kinds 0 to 2 from the
+    // table, every other kind (area-only ones too) as the default pair.
+    struct SeenKind {
+        bool skip = false;
+        double weight = 0;
+        bool counted = true;
+    };
+    const auto seen = [&](const KindPairWeight& pair) {
+        const NearbyBox box = nearby_box_of({}, pair, stage);
+        return SeenKind{pair.ignore && !pair.counted, box.weight, box.counted};
+    };
+    const SeenKind low[3] = {seen(pairs.low[0]), seen(pairs.low[1]), seen(pairs.low[2])};
+    const SeenKind other = seen(KindPairWeight{});
+    const std::span<const ObstacleShape> shapes = context.obstacle_shapes;
+    const LabelPoint anchor = state.anchor;
+    const std::size_t own = state.own_obstacle.value_or(std::numeric_limits<std::size_t>::max());
+
+    // The sums are kept in locals (in registers, not in the result the loop
+    // could alias), each added to in the same order as the listed walks.
+    double raw_area = 0, count = 0, area = 0, weighted_area = 0, counted_count = 0, counted_area = 0;
+    const auto add = [&](double w, double h, double weight, bool counted, bool area_only) {
+        const double a = w * h;
+        if (!(a > 0)) return;
+        if (with_area) raw_area += a;
+        if (area_only) return;
+        count += 1;
+        area += a;
+        if (weight != 0) weighted_area += a * weight;
+        if (counted) {
+            counted_count += 1;
+            counted_area += a;
+        }
+    };
+    std::size_t first = 0, end = 0;
+    ordered_box_range(
+        *context.obstacle_order, shapes.size(), [&](std::size_t j) -> const LabelBox& { return shapes[j].rect; }, r,
+        false, first, end);
+    // Across the order's axis first: most boxes of the run pass below or
+    // above the candidate.
+    const bool along_x = context.obstacle_order->along_x;
+    const double cross0 = along_x ? r.y0 : r.x0, cross1 = along_x ? r.y1 : r.x1;
+    const double along0 = along_x ? r.x0 : r.y0, along1 = along_x ? r.x1 : r.y1;
+    const double window_x = near.window_x, window_y = near.window_y;
+    // A box a pixel or more inside the label's window: every obstacle it
+    // overlaps reaches into the window by more than a pixel, far above the
+    // rounding of the window test (every coordinate below 1e12), so the test
+    // holds for each and is not made.
+    const double wx0 = anchor.x - window_x, wx1 = anchor.x + window_x;
+    const double wy0 = anchor.y - window_y, wy1 = anchor.y + window_y;
+    const bool inside_window = ordered_coordinate(wx0) && ordered_coordinate(wx1) && ordered_coordinate(wy0) &&
+                               ordered_coordinate(wy1) && r.x0 >= wx0 + 1 && r.x1 <= wx1 - 1 && r.y0 >= wy0 + 1 &&
+                               r.y1 <= wy1 - 1;
+    const ObstacleAxisSpans* spans = context.obstacle_spans.data();
+    for (std::size_t j = first; j < end; ++j) {
+        const ObstacleAxisSpans& span = spans[j];
+        // No common length across: no area.
+        const double across = std::min(cross1, span.across1) - std::max(cross0, span.across0);
+        if (!(across > 0) || span.kind == kSeriesLineObstacleKind) continue;
+        const SeenKind& kind = span.kind < 3 ? low[span.kind] : other;
+        if (kind.skip || j == own) continue;
+        const double along = std::min(along1, span.along1) - std::max(along0, span.along0);
+        if (!(along > 0)) continue;
+        if (!inside_window && !obstacle_in_label_window(shapes[j], anchor, window_x, window_y)) continue;
+        if (along_x) add(along, across, kind.weight, kind.counted, span.kind == kAreaOnlyObstacleKind);
+        else add(across, along, kind.weight, kind.counted, span.kind == kAreaOnlyObstacleKind);
+    }
+    for (const NearbyBox& line : near.nearby_boxes) {
+        const double w = std::min(r.x1, line.rect.x1) - std::max(r.x0, line.rect.x0);
+        const double h = std::min(r.y1, line.rect.y1) - std::max(r.y0, line.rect.y0);
+        if (w > 0 && h > 0) add(w, h, line.weight, line.counted, false);
+    }
+    ObstacleMeasures measures;
+    measures.overlaps = {count, area, counted_count, counted_area, weighted_area};
+    measures.area = raw_area;
+    return measures;
+}
+
+bool area_weighed_stage(const PlacementStage& stage) {
+    return stage.obstacle_area_weight_inside != 0 || stage.obstacle_area_weight_outside != 0;
+}
+
+}  // namespace
+
+// An indexed neighbourhood answers finite boxes; any other box is measured
+// over the label's neighbourhood listed in full, as it always was.
+OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std::size_t label,
+                                           const LabelCandidate& candidate) {
+    const LabelNeighbourhood& near = context.neighbourhoods[label];
+    if (!near.indexed) return listed_obstacle_overlap(context, near, candidate);
+    if (finite_label_box(candidate.rect))
+        return indexed_obstacle_measures(context, label, near, candidate.rect, false).overlaps;
+    return listed_obstacle_overlap(context, listed_label_neighbourhood(context, label), candidate);
+}
+
+double free_label_overlap_area(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate) {
+    if (!area_weighed_stage(context.stage_of(label))) return 0;
+    const LabelNeighbourhood& near = context.neighbourhoods[label];
+    if (!near.indexed) return listed_overlap_area(context, near, candidate);
+    if (finite_label_box(candidate.rect)) return indexed_obstacle_measures(context, label, near, candidate.rect, true).area;
+    return listed_overlap_area(context, listed_label_neighbourhood(context, label), candidate);
+}
+
+ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
+                                              const LabelCandidate& candidate) {
+    const bool area_weighed = area_weighed_stage(context.stage_of(label));
+    const LabelNeighbourhood& near = context.neighbourhoods[label];
+    if (!near.indexed) return listed_obstacle_measures(context, near, area_weighed, candidate);
+    if (finite_label_box(candidate.rect))
+        return indexed_obstacle_measures(context, label, near, candidate.rect, area_weighed);
+    return listed_obstacle_measures(context, listed_label_neighbourhood(context, label), area_weighed, candidate);
 }
 
 OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,

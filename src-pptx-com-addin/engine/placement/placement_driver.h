@@ -52,6 +52,12 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
                                          std::span<const LabelObstacle> obstacles, const LabelBox& bounds,
                                          const PlacementProfile& profile, const PlacementThreading& threading = {});
 
+// The label's neighbourhood with every nearby obstacle listed, as it is
+// when the obstacles stand in no order (an indexed neighbourhood lists only
+// series-line pieces). Walks the label's whole search window: for the rare
+// measures the index cannot answer.
+LabelNeighbourhood listed_label_neighbourhood(const PlacementContext& context, std::size_t label);
+
 // The number of attempts the labels' stages ask for (at least 1).
 std::uint64_t placement_attempt_count(const PlacementContext& context);
 

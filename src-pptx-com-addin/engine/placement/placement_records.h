@@ -217,6 +217,30 @@ struct NearbyBoxGrid {
     bool empty() const { return columns == 0; }
 };
 
+// An obstacle as the window tests and the candidates' walks read it: its
+// box, centre, half sizes and kind, kept side by side.
+struct ObstacleShape {
+    LabelBox rect;
+    double cx = 0, cy = 0, half_width = 0, half_height = 0;
+    std::uint8_t kind = 0;
+};
+
+// An obstacle's edges across the axis along which the obstacles stand in
+// order and along it, and its kind: what a candidate's walk reads.
+struct ObstacleAxisSpans {
+    double across0 = 0, across1 = 0, along0 = 0, along1 = 0;
+    std::uint8_t kind = 0;
+};
+
+// Whether an obstacle lies in a label's search window: within the reach
+// (`hx`, `hy`, the window's half sizes) of the anchor, centre to centre, on
+// both axes.
+inline bool obstacle_in_label_window(const ObstacleShape& o, LabelPoint anchor, double hx, double hy) {
+    const double rx = hx + o.half_width;
+    const double ry = hy + o.half_height;
+    return rx >= std::fabs(o.cx - anchor.x) && ry >= std::fabs(o.cy - anchor.y);
+}
+
 // What a label sees around it, computed once per run.
 struct LabelNeighbourhood {
     bool has_nearby = false;
@@ -239,6 +263,16 @@ struct LabelNeighbourhood {
     // How many leading `nearby_boxes` come from those ordered indices.
     std::size_t ordered_box_count = 0;
     double crowding = 0;
+    // The obstacles stand in order along an axis: the nearby obstacles that
+    // are no series-line pieces are not listed. A candidate finds them in the
+    // context's `obstacle_shapes` by binary search and keeps those that pass
+    // the label's window test (`window_x`, `window_y` its half sizes), in
+    // ascending order as the lists held them; the lists above hold only the
+    // series-line pieces (`ordered_count` and `ordered_box_count` 0, and
+    // `nearby_obstacles` their records). `has_nearby` and `nearby_bounds`
+    // are then not worked out.
+    bool indexed = false;
+    double window_x = 0, window_y = 0;
 };
 
 // How boxes stand in index order along an axis, when they do: along x
@@ -320,6 +354,8 @@ struct PlacementContext {
     LabelBox bounds;  // the area labels should stay in
     std::vector<LabelNeighbourhood> neighbourhoods;
     std::optional<AxisOrder> obstacle_order;  // the obstacles' order, when they stand in one
+    std::vector<ObstacleShape> obstacle_shapes;  // position by position, when they stand in order
+    std::vector<ObstacleAxisSpans> obstacle_spans;  // the same, across the order's axis
 
     const PlacementStage& stage_of(std::size_t label) const { return profile->stage_for(states[label].kind); }
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,8 +29,10 @@ struct BarScene {
 
 // Two series of `categories` bars across 700 px, a total label on each bar
 // top; the bars are area-only obstacles, but every fifth (or, with
-// `colliding`, every one) collides.
-BarScene bar_scene(std::size_t categories, bool colliding = false) {
+// `colliding`, every one) collides. With `lines`, a series-line piece over
+// each second bar (the obstacles stay in order) and every third label owns
+// its bar.
+BarScene bar_scene(std::size_t categories, bool colliding = false, bool lines = false) {
     BarScene scene;
     const double band = 700.0 / static_cast<double>(categories);
     for (std::size_t c = 0; c < categories; ++c)
@@ -41,7 +44,12 @@ BarScene bar_scene(std::size_t categories, bool colliding = false) {
             label.kind = 1;
             label.group = c;
             scene.labels.push_back(label);
+            if (lines && i % 3 == 0) scene.labels.back().own_obstacle = scene.bars.size();
             scene.bars.push_back(obstacle(x, top, x + 0.3 * band, 400, colliding || i % 5 == 0 ? 0 : kAreaOnlyObstacleKind));
+            if (lines && s == 1) {
+                scene.bars.push_back(obstacle(x, top - 12, x + 0.3 * band, top - 6, kSeriesLineObstacleKind));
+                scene.bars.back().group = c;
+            }
         }
     return scene;
 }
@@ -121,6 +129,8 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
         {"in order along y", transposed(base)},
         {"in no order", shuffled(base)},
         {"colliding, in no order", shuffled(bar_scene(150, true))},
+        {"in order along x with line pieces and own bars", bar_scene(150, false, true)},
+        {"in reverse order along x with line pieces and own bars", reversed(bar_scene(150, false, true))},
     };
     for (const auto& [what, scene] : scenes) {
         SCOPED_TRACE(what);
@@ -142,27 +152,57 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
             ASSERT_EQ(a.ordered_box_count, b.ordered_box_count) << i;
             ASSERT_EQ(a.nearby_bounds, b.nearby_bounds) << i;
         }
-        bool boxes_gridded = false, obstacles_flat = false;
+        bool boxes_gridded = false, all_indexed = true;
         for (std::size_t i = 0; i < scene.labels.size(); ++i) {
             const LabelNeighbourhood& near = context.neighbourhoods[i];
-            obstacles_flat = obstacles_flat || !near.nearby_obstacles.empty();
+            all_indexed = all_indexed && near.indexed;
             ASSERT_EQ(near.crowding, crowding[i]) << i;
             ASSERT_EQ(near.angles, label_direction_angles(bounds, scene.labels[i].anchor, push[i])) << i;
-            ASSERT_EQ(near.nearby_indices, neighbourhood_reference_nearby(scene, profile, i)) << i;
+            // Indexed neighbourhoods list no bars; listed in full, every one.
+            const LabelNeighbourhood listed = listed_label_neighbourhood(context, i);
+            if (scene.bars.size() == scene.labels.size()) {
+                ASSERT_EQ(listed.nearby_indices, neighbourhood_reference_nearby(scene, profile, i)) << i;
+            }
+            if (!near.indexed) {
+                ASSERT_EQ(near.nearby_indices, listed.nearby_indices) << i;
+            }
             boxes_gridded = boxes_gridded || (near.boxes_are_all_nearby && !near.box_grid.empty());
             // The obstacle area of candidates around the anchor, against the
             // sum over every nearby obstacle.
-            for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {6.0, -9.0}, {-14.0, 3.0}, {2.5, 17.0}}) {
-                const LabelCandidate c = clamp_free_label(context, i, true, dx, dy);
+            // A box without finite edges is measured over the lists.
+            const LabelCandidate home = clamp_free_label(context, i, true, 0, 0);
+            const double inf = std::numeric_limits<double>::infinity();
+            const LabelCandidate unbounded{home.position, {-inf, home.rect.y0, inf, home.rect.y1}, CandidateSlot::Free};
+            for (const auto& [dx, dy] :
+                 {std::pair{0.0, 0.0}, {6.0, -9.0}, {-14.0, 3.0}, {2.5, 17.0}, {0.0, -20.0}, {inf, 0.0}}) {
+                const LabelCandidate c = std::isinf(dx) ? unbounded : clamp_free_label(context, i, true, dx, dy);
                 double area = 0;
-                for (std::size_t j : near.nearby_indices) {
+                for (std::size_t j : listed.nearby_indices) {
                     const double a = box_overlap_area(c.rect, scene.bars[j].rect);
                     if (a > 0) area += a;
+                }
+                // The overlaps: every listed colliding box, in list order.
+                OverlapSummary want;
+                for (const NearbyBox& b : listed.nearby_boxes) {
+                    const double a = box_overlap_area(c.rect, b.rect);
+                    if (!(a > 0)) continue;
+                    want.count += 1;
+                    want.area += a;
+                    if (b.weight != 0) want.weighted_area += a * b.weight;
+                    if (b.counted) {
+                        want.counted_count += 1;
+                        want.counted_area += a;
+                    }
                 }
                 ASSERT_EQ(free_label_overlap_area(context, i, c), area) << i;
                 // Both measures in one walk: the same sums as each alone.
                 const ObstacleMeasures both = free_label_obstacle_measures(context, i, c);
                 const OverlapSummary alone = free_label_obstacle_overlap(context, i, c);
+                ASSERT_EQ(alone.count, want.count) << i;
+                ASSERT_EQ(alone.area, want.area) << i;
+                ASSERT_EQ(alone.counted_count, want.counted_count) << i;
+                ASSERT_EQ(alone.counted_area, want.counted_area) << i;
+                ASSERT_EQ(alone.weighted_area, want.weighted_area) << i;
                 ASSERT_EQ(both.area, area) << i;
                 ASSERT_EQ(both.overlaps.count, alone.count) << i;
                 ASSERT_EQ(both.overlaps.area, alone.area) << i;
@@ -176,12 +216,10 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
         if (std::string_view(what).starts_with("colliding")) {
             EXPECT_TRUE(boxes_gridded);
         }
-        // Bars in order, most of them area-only: the one-walk measures read
-        // the labels' flat obstacle records, checked above against the
-        // measures apart.
-        if (std::string_view(what).starts_with("in order") || std::string_view(what).starts_with("in reverse")) {
-            EXPECT_TRUE(obstacles_flat);
-        }
+        // Bars in order: every candidate finds its bars among all of them
+        // (checked above against the sums over the listed neighbourhood);
+        // out of order, through each label's lists.
+        EXPECT_EQ(all_indexed, !std::string_view(what).ends_with("in no order"));
     }
 }
 

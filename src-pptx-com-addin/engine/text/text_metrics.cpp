@@ -1,5 +1,8 @@
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/text/text_estimate.h"
 
@@ -60,6 +63,41 @@ void WrappedLinesMemo::store(const Key& key, double least, double beyond, const 
     const std::lock_guard lock(mutex_);
     std::vector<Entry>& ranges = lines_[std::move(flat_key)];
     if (ranges.size() < kMaxRangesPerText) ranges.push_back({least, beyond, lines});
+}
+
+namespace {
+
+bool wrapped_list_same_bits(std::span<const double> a, std::span<const double> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool wrapped_list_same_numbers(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+std::optional<std::vector<double>> WrappedLinesMemo::find_widest(const ListKey& key) const {
+    const std::lock_guard lock(mutex_);
+    if (!widest_) return std::nullopt;
+    const WidestList& kept = *widest_;
+    if (kept.oracle != key.oracle || kept.measurer != key.measurer || kept.limit != key.limit ||
+        !wrapped_list_same_numbers(kept.size_px, key.size_px) || kept.family != key.family ||
+        !wrapped_list_same_bits(kept.widths, key.widths) ||
+        !std::equal(kept.texts.begin(), kept.texts.end(), key.texts.begin(), key.texts.end()))
+        return std::nullopt;
+    return kept.widest;
+}
+
+void WrappedLinesMemo::store_widest(const ListKey& key, const std::vector<double>& widest) {
+    WidestList kept{{key.texts.begin(), key.texts.end()},
+                    {key.widths.begin(), key.widths.end()},
+                    key.size_px,
+                    std::string(key.family),
+                    key.limit,
+                    key.oracle,
+                    key.measurer,
+                    widest};
+    const std::lock_guard lock(mutex_);
+    widest_ = std::move(kept);
 }
 
 double TextMetrics::measure_width(std::string_view text, double size_px, std::string_view family) const {

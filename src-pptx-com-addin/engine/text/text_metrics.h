@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,6 +54,23 @@ public:
     // Keeps lines that hold for every width w with least <= w < beyond.
     void store(const Key& key, double least, double beyond, const std::vector<std::string>& lines);
 
+    // The widest line of each text of a list wrapped at its own width, as a
+    // caller measured them: the category paddings of one padding pass ask
+    // again with the same labels and widths as the pass before. The last
+    // list kept is found when the texts, the widths (to the bit), the size,
+    // the family, the line limit and the measuring sources are the same.
+    struct ListKey {
+        std::span<const std::string> texts;
+        std::span<const double> widths;
+        double size_px = 0;
+        std::string_view family;
+        std::size_t limit = 0;
+        const void* oracle = nullptr;
+        const void* measurer = nullptr;
+    };
+    std::optional<std::vector<double>> find_widest(const ListKey& key) const;
+    void store_widest(const ListKey& key, const std::vector<double>& widest);
+
 private:
     struct Entry {
         double least = 0, beyond = 0;
@@ -65,6 +83,17 @@ private:
     static void flat_into(const Key& key, std::string& out);
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::vector<Entry>> lines_;
+    struct WidestList {
+        std::vector<std::string> texts;
+        std::vector<double> widths;
+        double size_px = 0;
+        std::string family;
+        std::size_t limit = 0;
+        const void* oracle = nullptr;
+        const void* measurer = nullptr;
+        std::vector<double> widest;
+    };
+    std::optional<WidestList> widest_;
 };
 
 // The measuring context of one build or layout. It owns none of what it
