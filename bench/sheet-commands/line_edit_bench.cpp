@@ -68,7 +68,9 @@ BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
 // printed at once, 332 M with texts printed when first read, 303 M with the
 // sheet names compared once per sheet and the tree shifted in its copy,
 // 258 M with rows sharing their cells (copied once, when written), areas
-// moved in place and each rewritten formula made in its record at once.
+// moved in place and each rewritten formula made in its record at once,
+// 200 M with a formula moved onto its filled neighbour's shifted tree
+// sharing that neighbour's record.
 constexpr std::uint32_t kFormulaRows = 10'000;
 constexpr std::uint32_t kFormulaCols = 100;
 

@@ -282,13 +282,6 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
     return combine_scalars(context, op, left, right);
 }
 
-bool charge_steps(EvalContext& context, std::uint64_t n) {
-    const std::uint64_t budget = context.step_budget;
-    const std::uint64_t left = budget - std::min(context.steps, budget);
-    context.steps = n > left ? budget + 1 : context.steps + n;
-    return !budget_spent(context);
-}
-
 EvalResult eval_expr(EvalContext& context, const Expr& expr) {
     if (context.depth >= kMaxEvalDepth || !charge_steps(context, 1)) return EvalResult::error(CellError::Calc);
     // The node's result is built in place of this call's (no move of it on

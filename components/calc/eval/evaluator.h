@@ -3,6 +3,7 @@
 // evaluations; everything it reads goes through an EvalHost.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -49,8 +50,14 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
 Value numeric_result(double x);
 // Charges n steps to the evaluation's budget (kMaxEvalSteps); false once the
 // budget is spent. Builders of arrays charge their cells before they build.
-bool charge_steps(EvalContext& context, std::uint64_t n);
+// Inline: every node evaluated charges a step.
 inline bool budget_spent(const EvalContext& context) { return context.steps > context.step_budget; }
+inline bool charge_steps(EvalContext& context, std::uint64_t n) {
+    const std::uint64_t budget = context.step_budget;
+    const std::uint64_t left = budget - std::min(context.steps, budget);
+    context.steps = n > left ? budget + 1 : context.steps + n;
+    return !budget_spent(context);
+}
 
 // ---- dependencies
 struct ExprReferences {

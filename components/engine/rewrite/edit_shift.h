@@ -18,6 +18,10 @@ public:
     bool moves(const Expr& expr) const;
     // The tree's references shifted in place (gone ones become #REF!).
     void shift(Expr& expr) const;
+    // True when `shifted` equals `expr` after shift(), found without a copy:
+    // a formula whose shifted tree some other cell already holds (a filled
+    // column moved by an inserted or deleted line) shares that cell's tree.
+    bool shifts_to(const Expr& expr, const Expr& shifted) const;
 
 private:
     bool host_is_edited_;

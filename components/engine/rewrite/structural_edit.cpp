@@ -188,6 +188,65 @@ struct EditShifter {
         return any_child(e, [&](const Expr& child) { return moves(child); });
     }
 
+    bool shifts_to(const Expr& e, const Expr& to) const {
+        if (const auto* ref = e.get_if<Reference>()) {
+            if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return e == to;
+            if (inserted != nullptr || deleted != nullptr) {
+                RefArea area = ref->area;
+                if (!shift_lines_area(area)) return to == Expr::error(CellError::Ref);
+                const auto* other = to.get_if<Reference>();
+                return other != nullptr && other->area == area && other->sheet == ref->sheet;
+            }
+            const std::optional<Reference> moved = shift_reference_area(*ref, edit);
+            if (!moved) return to == Expr::error(CellError::Ref);
+            const auto* other = to.get_if<Reference>();
+            return other != nullptr && *other == *moved;
+        }
+        if (e.kind() != to.kind()) return false;
+        switch (e.kind()) {
+            case ExprKind::ArrayConst: {
+                const auto& a = e.as<ExprArray>().rows;
+                const auto& b = to.as<ExprArray>().rows;
+                if (a.size() != b.size()) return false;
+                for (std::size_t r = 0; r < a.size(); ++r) {
+                    if (a[r].size() != b[r].size()) return false;
+                    for (std::size_t c = 0; c < a[r].size(); ++c) {
+                        if (!shifts_to(a[r][c], b[r][c])) return false;
+                    }
+                }
+                return true;
+            }
+            case ExprKind::Unary:
+                return e.as<ExprUnary>().op == to.as<ExprUnary>().op &&
+                       shifts_to(*e.as<ExprUnary>().operand, *to.as<ExprUnary>().operand);
+            case ExprKind::Paren: return shifts_to(*e.as<ExprParen>().inner, *to.as<ExprParen>().inner);
+            case ExprKind::Binary: {
+                const ExprBinary& a = e.as<ExprBinary>();
+                const ExprBinary& b = to.as<ExprBinary>();
+                return a.op == b.op && shifts_to(*a.left, *b.left) && shifts_to(*a.right, *b.right);
+            }
+            case ExprKind::Func: {
+                const ExprFunc& a = e.as<ExprFunc>();
+                const ExprFunc& b = to.as<ExprFunc>();
+                if (a.name != b.name || a.args.size() != b.args.size()) return false;
+                for (std::size_t i = 0; i < a.args.size(); ++i) {
+                    if (!shifts_to(a.args[i], b.args[i])) return false;
+                }
+                return true;
+            }
+            case ExprKind::Call: {
+                const ExprCall& a = e.as<ExprCall>();
+                const ExprCall& b = to.as<ExprCall>();
+                if (a.args.size() != b.args.size() || !shifts_to(*a.callee, *b.callee)) return false;
+                for (std::size_t i = 0; i < a.args.size(); ++i) {
+                    if (!shifts_to(a.args[i], b.args[i])) return false;
+                }
+                return true;
+            }
+            default: return e == to;  // no children, no references
+        }
+    }
+
     void shift(Expr& e) const {
         if (auto* ref = std::get_if<Reference>(&e.node)) {
             if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return;
@@ -226,5 +285,9 @@ SheetEditShift::SheetEditShift(std::string_view host_sheet, std::string_view edi
 bool SheetEditShift::moves(const Expr& expr) const { return EditShifter{host_is_edited_, edited_sheet_, edit_}.moves(expr); }
 
 void SheetEditShift::shift(Expr& expr) const { EditShifter{host_is_edited_, edited_sheet_, edit_}.shift(expr); }
+
+bool SheetEditShift::shifts_to(const Expr& expr, const Expr& shifted) const {
+    return EditShifter{host_is_edited_, edited_sheet_, edit_}.shifts_to(expr, shifted);
+}
 
 }  // namespace kg::sheet

@@ -394,6 +394,34 @@ TEST(CellStore, ModifySortedAgreesWithAReferenceModel) {
     }
 }
 
+// The ordered reader answers as get() does, in ascending order, with
+// columns and rows asked again or out of order, and over rows and bands
+// holding nothing; one place a row is a long row (halving past the steps).
+TEST(CellStore, OrderedReaderAnswersAsGetDoes) {
+    std::mt19937 rng(11);
+    CellStore s;
+    for (int i = 0; i < 600; ++i) {
+        s.set(std::uniform_int_distribution<std::uint32_t>(0, 300)(rng), std::uniform_int_distribution<std::uint32_t>(0, 40)(rng),
+              num_cell(i));
+    }
+    for (std::uint32_t c = 0; c < 200; c += 2) s.set(150, c, num_cell(c));
+    for (int round = 0; round < 3; ++round) {
+        std::vector<CellRef> asked;
+        for (std::uint32_t r = 0; r <= 310; ++r) {
+            for (std::uint32_t c = 0; c <= 200; ++c) {
+                if (std::uniform_int_distribution<int>(0, 6)(rng) == 0) asked.push_back({r, c});
+            }
+        }
+        if (round == 1) {  // pairs out of order and repeated
+            for (std::size_t i = 0; i + 1 < asked.size(); i += 3) std::swap(asked[i], asked[i + 1]);
+            asked.insert(asked.begin() + static_cast<std::ptrdiff_t>(asked.size() / 2), asked[asked.size() / 2]);
+        }
+        if (round == 2) std::shuffle(asked.begin(), asked.end(), rng);
+        CellStore::OrderedReader reader(s);
+        for (const CellRef& at : asked) ASSERT_EQ(reader.get(at.row, at.col), s.get(at.row, at.col)) << round << ": " << at.row << "," << at.col;
+    }
+}
+
 // Rows put in a new order within some columns, against a plain map: cells
 // outside the columns stay, bands a copy still holds are left as they were,
 // and rows that end up empty are not kept.

@@ -90,9 +90,14 @@ const BandRow* find_row(const Band& band, std::uint32_t row) {
 }
 
 const RowEntry* lower_col(const BandRow& row, std::uint32_t col) {
-    auto it = std::lower_bound(row.cells.begin(), row.cells.end(), col,
-                               [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
-    return row.cells.data() + (it - row.cells.begin());
+    // Most rows are short or are read from near their start: a few steps
+    // forward before halving.
+    const RowEntry* e = row.cells.data();
+    const RowEntry* const end = e + row.cells.size();
+    for (int step = 0; step < 4 && e != end; ++step, ++e) {
+        if (e->col >= col) return e;
+    }
+    return std::lower_bound(e, end, col, [](const RowEntry& x, std::uint32_t v) { return x.col < v; });
 }
 
 RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col) {
@@ -147,6 +152,25 @@ const Band* CellStore::find_band(std::uint32_t band_index) const {
     auto it = std::lower_bound(bands_.begin(), bands_.end(), band_index,
                                [](const Slot& s, std::uint32_t v) { return s.index < v; });
     return it != bands_.end() && it->index == band_index ? it->band.get() : nullptr;
+}
+
+const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col) {
+    if (!has_row_ || row != row_) {
+        has_row_ = true;
+        row_ = row;
+        begin_ = at_ = end_ = nullptr;
+        if (const Band* band = store_.find_band(row >> kBandShift)) {
+            if (const BandRow* r = detail::find_row(*band, row)) {
+                begin_ = at_ = r->cells.data();
+                end_ = begin_ + r->cells.size();
+            }
+        }
+    }
+    if (at_ != begin_ && at_[-1].col >= col) at_ = begin_;  // asked out of order: from the start
+    for (int step = 0; step < 8 && at_ != end_ && at_->col < col; ++step) ++at_;
+    if (at_ != end_ && at_->col < col)
+        at_ = std::lower_bound(at_, end_, col, [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+    return at_ != end_ && at_->col == col ? at_ : nullptr;
 }
 
 const Cell* CellStore::get(std::uint32_t row, std::uint32_t col) const {

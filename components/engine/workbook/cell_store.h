@@ -146,6 +146,24 @@ public:
         for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}}, std::forward<Fn>(fn));
     }
 
+    // Reads cells asked for in ascending order (row, then column) for less
+    // than get() each: the row found last is kept and a column is sought
+    // from the one found before it. Any order is answered right. The store
+    // must not change while the reader is used.
+    class OrderedReader {
+    public:
+        explicit OrderedReader(const CellStore& store) : store_(store) {}
+        const Cell* get(std::uint32_t row, std::uint32_t col);
+
+    private:
+        const CellStore& store_;
+        std::uint32_t row_ = 0;
+        bool has_row_ = false;
+        const RowEntry* begin_ = nullptr;  // the kept row's cells; all null when it holds none
+        const RowEntry* at_ = nullptr;
+        const RowEntry* end_ = nullptr;
+    };
+
     // Positions at which two stores differ: per band in ascending order, first
     // cells of `a` missing from or different in `b`, then cells only in `b`.
     // Bands both stores share are skipped without looking inside.

@@ -136,11 +136,9 @@ void pack_sort_key(const SortKeyRecord& record, SortPackedLine& out, std::size_t
         out.word[k] = std::bit_cast<std::uint64_t>(v.as_number());
     } else if (record.folded) {
         out.rank[k] = 1;
-        const std::string& f = *record.folded;
-        std::uint64_t prefix = 0;
-        for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < f.size() ? static_cast<unsigned char>(f[i]) : 0u);
-        out.word[k] = prefix;
-        out.short_text[k] = f.size() <= 8 && f.find('\0') == std::string::npos;
+        const SortFoldedPrefix prefix = sort_folded_prefix_of_folded(*record.folded);
+        out.word[k] = prefix.word;
+        out.short_text[k] = prefix.whole;
     } else {
         out.rank[k] = v.is_empty() ? 3 : 2;
     }
@@ -167,15 +165,18 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
                                                                 std::vector<SortPackedLine>& entries) {
     const std::size_t n = entries.size();
     const std::size_t key_count = keys.size();
+    // Left uninitialised when made (the buffers are written before they are
+    // read): a million lines' entries are 32 MB each.
     struct RadixEntry {
-        std::uint64_t word[kSortPackedKeys] = {};  // order-preserving, direction applied
-        std::uint32_t line = 0;
-        std::uint8_t kind[kSortPackedKeys] = {};   // 0, 1: numbers and texts in the key's direction; 2: empty
+        std::uint64_t word[kSortPackedKeys];  // order-preserving, direction applied
+        std::uint32_t line;
+        std::uint8_t kind[kSortPackedKeys];   // 0, 1: numbers and texts in the key's direction; 2: empty
     };
-    std::vector<RadixEntry> from(n);
+    std::unique_ptr<RadixEntry[]> from(new RadixEntry[n]);
     for (std::size_t i = 0; i < n; ++i) {
         const SortPackedLine& e = entries[i];
         RadixEntry& r = from[i];
+        r = RadixEntry{};
         r.line = e.line;
         for (std::size_t k = 0; k < key_count; ++k) {
             const bool descending = keys[k].descending;
@@ -205,15 +206,33 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
     const auto digit_of = [](const RadixEntry& r, std::size_t k, std::size_t d) -> std::size_t {
         return d == 8 ? r.kind[k] : static_cast<std::size_t>((r.word[k] >> (8 * d)) & 0xFF);
     };
+    // Digits whose bits agree in every entry (the bits set in all and in
+    // none) need neither counting nor a pass.
+    bool varies[kSortPackedKeys][kDigits] = {};
+    for (std::size_t k = 0; k < key_count; ++k) {
+        std::uint64_t all_w = ~std::uint64_t{0}, any_w = 0;
+        std::uint8_t all_kind = 0xFF, any_kind = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            all_w &= from[i].word[k];
+            any_w |= from[i].word[k];
+            all_kind &= from[i].kind[k];
+            any_kind |= from[i].kind[k];
+        }
+        for (std::size_t d = 0; d < 8; ++d) varies[k][d] = ((all_w ^ any_w) >> (8 * d) & 0xFF) != 0;
+        varies[k][8] = all_kind != any_kind;
+    }
     std::vector<std::uint32_t> counts(key_count * kDigits * 256);
-    for (const RadixEntry& r : from) {
-        for (std::size_t k = 0; k < key_count; ++k) {
-            for (std::size_t d = 0; d < kDigits; ++d) ++counts[(k * kDigits + d) * 256 + digit_of(r, k, d)];
+    for (std::size_t k = 0; k < key_count; ++k) {
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            if (!varies[k][d]) continue;
+            std::uint32_t* const c = counts.data() + (k * kDigits + d) * 256;
+            for (std::size_t i = 0; i < n; ++i) ++c[digit_of(from[i], k, d)];
         }
     }
-    std::vector<RadixEntry> to(n);
+    std::unique_ptr<RadixEntry[]> to(new RadixEntry[n]);
     for (std::size_t k = key_count; k-- > 0;) {
         for (std::size_t d = 0; d < kDigits; ++d) {
+            if (!varies[k][d]) continue;
             std::uint32_t* const c = counts.data() + (k * kDigits + d) * 256;
             if (std::find(c, c + 256, static_cast<std::uint32_t>(n)) != c + 256) continue;
             std::uint32_t at = 0;
@@ -222,7 +241,7 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
                 c[v] = at;
                 at += here;
             }
-            for (const RadixEntry& r : from) to[c[digit_of(r, k, d)]++] = r;
+            for (std::size_t i = 0; i < n; ++i) to[c[digit_of(from[i], k, d)]++] = from[i];
             from.swap(to);
         }
     }
@@ -248,6 +267,64 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
     std::vector<std::uint32_t> perm(n);
     for (std::size_t i = 0; i < n; ++i) perm[i] = from[i].line;
     return perm;
+}
+
+// The packed entry of a plain value key read straight from a cell's value,
+// as pack_sort_key packs its record.
+void pack_sort_value(const Value& v, SortPackedLine& out, std::size_t k) {
+    out.word[k] = 0;
+    out.short_text[k] = false;
+    if (v.is_number()) {
+        out.rank[k] = 0;
+        out.word[k] = std::bit_cast<std::uint64_t>(v.as_number());
+    } else if (v.is_text()) {
+        out.rank[k] = 1;
+        const SortFoldedPrefix prefix = sort_folded_prefix(v.as_text());
+        out.word[k] = prefix.word;
+        out.short_text[k] = prefix.whole;
+    } else {
+        out.rank[k] = v.is_empty() ? 3 : 2;
+    }
+}
+
+// The radix order of stable_line_order, its entries packed straight from
+// the key lines' cells without making a record per key (a copied value and
+// a folded string each): for at most two plain value keys without case
+// matching. None when the radix order does not apply; the records decide
+// then.
+std::optional<std::vector<std::uint32_t>> direct_radix_line_order(const Sheet& sheet, const std::vector<SortKey>& keys,
+                                                                  std::uint32_t first, std::uint32_t last, bool columns,
+                                                                  bool match_case) {
+    if (match_case || keys.empty() || keys.size() > kSortPackedKeys || last < first) return std::nullopt;
+    for (const SortKey& key : keys) {
+        if (key.by != "values" || key.custom_list) return std::nullopt;
+    }
+    const std::size_t n = std::size_t{last} - first + 1;
+    std::vector<SortPackedLine> entries(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        entries[i].line = static_cast<std::uint32_t>(i);
+        for (std::size_t k = 0; k < keys.size(); ++k) entries[i].rank[k] = 3;
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::uint32_t at = keys[k].key_line;
+        const RangeRef line = columns ? RangeRef{{at, first}, {at, last}} : RangeRef{{first, at}, {last, at}};
+        const auto entry = [&](std::uint32_t r, std::uint32_t c) -> SortPackedLine& { return entries[(columns ? c : r) - first]; };
+        // As read_sheet_area reads the line: spilled values, then the stored
+        // cells over them.
+        for (auto it = sheet.spilled.lower_bound(line.start); it != sheet.spilled.end() && it->first.row <= line.end.row; ++it) {
+            if (line.contains(it->first)) pack_sort_value(it->second, entry(it->first.row, it->first.col), k);
+        }
+        bool fits = true;
+        sheet.cells.for_each_in_range(line, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            if (!cell.value.is_empty() || cell.formula) {
+                SortPackedLine& e = entry(r, c);
+                pack_sort_value(cell.value, e, k);
+                fits = fits && (e.rank[k] == 0 || (e.rank[k] == 1 && e.short_text[k]) || e.rank[k] == 3);
+            }
+        });
+        if (!fits) return std::nullopt;
+    }
+    return sort_radix_line_order(keys, entries);
 }
 
 // The stable order of the lines under the keys taken together, as
@@ -337,8 +414,12 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
     const bool columns = req.columns;
     const std::uint32_t first = columns ? data.start.col : data.start.row;
     const std::uint32_t last = columns ? data.end.col : data.end.row;
-    const auto records = sort_line_keys(ctx.workbook, sheet_index, req.keys, first, last, columns);
-    const std::vector<std::uint32_t> perm = stable_line_order(req.keys, records, req.match_case);
+    std::optional<std::vector<std::uint32_t>> direct =
+        direct_radix_line_order(ctx.workbook.sheet(sheet_index), req.keys, first, last, columns, req.match_case);
+    const std::vector<std::uint32_t> perm =
+        direct ? std::move(*direct)
+               : stable_line_order(req.keys, sort_line_keys(ctx.workbook, sheet_index, req.keys, first, last, columns),
+                                   req.match_case);
     bool identity = true;
     for (std::size_t k = 0; k < perm.size() && identity; ++k) identity = perm[k] == k;
     if (identity) return kg::Json(nullptr);

@@ -248,6 +248,29 @@ TEST(DataSort, SeveralKeysOrderAsTheRecordsDo) {
 }
 
 
+// The packed prefix read straight from a text is the one of its folded
+// record: ASCII, a sign folding to fewer bytes (KELVIN SIGN), one folding
+// to more (capital I with dot), non-ASCII after eight bytes, zero bytes.
+TEST(DataSort, FoldedPrefixOfATextIsThatOfItsRecord) {
+    const std::string rows =
+        R"([["key 1"],["KEY 12345"],["\u212A"],["\u212A\u212A\u212A\u212A\u212A\u212A\u212A\u212A\u212A"],)"
+        R"(["\u0130\u0130\u0130"],["ABCDEFGH"],["ABCDEFGH\u00c9"],["abc\u0000"],["Stra\u00dfe"],["\u00c4"]])";
+    Engine engine = book_with(rows);
+    const Workbook wb = *engine.active_document()->workbook;
+    SortKey key;
+    const auto records = sort_row_keys(wb, 0, {key}, 0, 9);
+    for (const auto& line : records) {
+        ASSERT_TRUE(line[0].folded) << value_display_text(line[0].value);
+        const SortFoldedPrefix direct = sort_folded_prefix(line[0].value.as_text());
+        const SortFoldedPrefix folded = sort_folded_prefix_of_folded(*line[0].folded);
+        EXPECT_EQ(direct.word, folded.word) << value_display_text(line[0].value);
+        EXPECT_EQ(direct.whole, folded.whole) << value_display_text(line[0].value);
+    }
+    EXPECT_EQ(sort_folded_prefix("AbC").word, 0x6162630000000000u);
+    EXPECT_TRUE(sort_folded_prefix("").whole);
+    EXPECT_FALSE(sort_folded_prefix("abcdefghi").whole);
+}
+
 // Two keys of short texts, numbers and blanks are ordered by a radix sort;
 // it must give the record comparison's order in every direction, also with
 // -0 beside 0, and numbers the tolerant comparison calls equal (0.1 + 0.2
@@ -255,7 +278,8 @@ TEST(DataSort, SeveralKeysOrderAsTheRecordsDo) {
 TEST(DataSort, RadixOrderMatchesRecordOrder) {
     const std::vector<std::string> values = {R"("key 1")", R"("Key 1")", R"("key 10")", R"("ß")", R"("Äb")", R"("äa")",
                                              R"("")",      "null",       "-0.0",         "0",      "-5",      "1e300",
-                                             "2.5",        "-1e-300",    R"("zz")",      "3",      "12345678.5"};
+                                             "2.5",        "-1e-300",    R"("zz")",      "3",      "12345678.5",
+                                             R"("\u212Ak")", R"("\u0130x")", R"("abcdefgh\u00e9")", R"("abcdefgH")"};
     for (const bool near_equal : {false, true}) {
         std::uint32_t seed = near_equal ? 7u : 3u;
         const auto next = [&seed] {

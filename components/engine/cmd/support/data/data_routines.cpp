@@ -1,6 +1,8 @@
 #include "components/engine/cmd/support/data/data_routines.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -85,6 +87,37 @@ SortKeyRecord sort_key_record(const Workbook& workbook, const Sheet& s, const So
 }
 
 }  // namespace
+
+SortFoldedPrefix sort_folded_prefix_of_folded(std::string_view folded) {
+    SortFoldedPrefix out;
+    for (std::size_t i = 0; i < 8; ++i) out.word = (out.word << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0u);
+    out.whole = folded.size() <= 8 && folded.find('\0') == std::string_view::npos;
+    return out;
+}
+
+SortFoldedPrefix sort_folded_prefix(std::string_view text) {
+    // ASCII folds byte for byte, and whatever follows eight ASCII bytes
+    // folds to at least one more byte, so the prefix is those bytes
+    // lower-cased: all eight at once, each byte its own lane.
+    const std::size_t head = std::min<std::size_t>(text.size(), 8);
+    unsigned char bytes[8] = {};
+    if (head != 0) std::memcpy(bytes, text.data(), head);
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    if ((word & kHigh) != 0) return sort_folded_prefix_of_folded(fold_text_ci(text));
+    // Lanes of A-Z: at least 'A' and not above 'Z' (no lane carries, every
+    // byte being below 0x80); each gains 0x20.
+    const std::uint64_t from_a = word + 0x3F3F3F3F3F3F3F3Fu;  // 0x80 - 'A'
+    const std::uint64_t past_z = word + 0x2525252525252525u;  // 0x80 - ('Z' + 1)
+    word |= ((from_a & ~past_z) & kHigh) >> 2;
+    // Zero lanes among the text's own bytes (the padding is zero too).
+    const std::uint64_t zero_lanes = ~(((word & kLow7) + kLow7) | word | kLow7);
+    const std::uint64_t own = head == 8 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} >> (8 * head));
+    return SortFoldedPrefix{word, text.size() <= 8 && (zero_lanes & own) == 0};
+}
 
 std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
                                                       const std::vector<SortKey>& keys, std::uint32_t first_row,

@@ -49,6 +49,16 @@ struct SortKeyRecord {
     // compare_text_ci does without folding them again at every comparison.
     std::optional<std::string> folded = std::nullopt;
 };
+// The first eight bytes of a text's folded form (SortKeyRecord::folded),
+// big-endian and padded with zero bytes, and whether the whole folded form
+// fits them and holds no zero byte; texts whose first eight bytes are ASCII
+// are not folded into a string.
+struct SortFoldedPrefix {
+    std::uint64_t word = 0;
+    bool whole = false;
+};
+SortFoldedPrefix sort_folded_prefix(std::string_view text);
+SortFoldedPrefix sort_folded_prefix_of_folded(std::string_view folded);
 // For each row first..last of a row sort, its record under each key in order.
 std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
                                                       const std::vector<SortKey>& keys, std::uint32_t first_row,

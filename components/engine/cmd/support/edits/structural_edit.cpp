@@ -331,6 +331,17 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
 void rewrite_workbook_references(Workbook& workbook, std::string_view edited_sheet, const StructuralEdit& edit) {
     const std::string edited(edited_sheet);
     const bool maps_arrays = !std::holds_alternative<MoveRange>(edit) && !std::holds_alternative<MoveRangeToSheet>(edit);
+    // Lines inserted or deleted move a filled column's formulas onto each
+    // other: a moved formula's shifted tree is often the one the cell this
+    // far along the axis holds already, and then that cell's record is
+    // shared instead of copying and shifting the tree.
+    std::int64_t along_rows = 0;
+    std::int64_t along_cols = 0;
+    if (const auto* ins = std::get_if<InsertLines>(&edit)) {
+        (ins->axis == EditAxis::Rows ? along_rows : along_cols) = ins->count;
+    } else if (const auto* del = std::get_if<DeleteLines>(&edit)) {
+        (del->axis == EditAxis::Rows ? along_rows : along_cols) = -std::int64_t{del->count};
+    }
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         const Sheet& sheet = workbook.sheet(s);
         const std::string host = sheet.name;
@@ -339,6 +350,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         // In the store's order, so that they are written band by band.
         std::vector<CellRef> places;
         std::vector<SharedFormula> formulas;
+        CellStore::OrderedReader nearby(sheet.cells);
         auto replace = [&](std::uint32_t row, std::uint32_t col, Formula next) {
             places.push_back(CellRef{row, col});
             formulas.push_back(std::make_shared<const Formula>(std::move(next)));
@@ -357,6 +369,18 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                     kept.array = array;
                     replace(row, col, std::move(kept));
                     return;
+                }
+                const std::int64_t near_row = std::int64_t{row} + along_rows;
+                const std::int64_t near_col = std::int64_t{col} + along_cols;
+                if (!array && (along_rows != 0 || along_cols != 0) && near_row >= 0 && near_row <= kLastRow &&
+                    near_col >= 0 && near_col <= kLastCol) {
+                    const Cell* near = nearby.get(static_cast<std::uint32_t>(near_row), static_cast<std::uint32_t>(near_col));
+                    if (near != nullptr && near->formula && !near->formula->array && near->formula->ast &&
+                        shift.shifts_to(*old.ast, *near->formula->ast)) {
+                        places.push_back(CellRef{row, col});
+                        formulas.push_back(near->formula);
+                        return;
+                    }
                 }
                 // Printed when first read: most of the moved formulas' texts
                 // are never read before the next edit moves them again. The

@@ -9,6 +9,7 @@
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/formula/expr.h"
 #include "components/engine/formula/printer.h"
+#include "components/engine/rewrite/reference_rewrites.h"
 #include "components/engine/workbook/cell.h"
 
 namespace kg::sheet {
@@ -97,6 +98,53 @@ TEST(StructuralEditTexts, RewrittenTextsAreThoseThePrinterGivesAtOnce) {
     EXPECT_EQ(wb.sheet(0).cells.get(10, 0)->formula->text(), "A3*2");
     EXPECT_EQ(cell_input_text(*wb.sheet(0).cells.get(11, 0)), "=SUM(A2:B11)+SUM(C4:C5)");
     EXPECT_EQ(wb.sheet(1).cells.get(2, 0)->formula->text(), "Sheet1!A2+Sheet2!A1+A1+Sheet1!B3");
+}
+
+// Filled columns: a moved formula whose shifted tree the cell a line's
+// distance on already holds shares that cell's record, and one whose
+// references reach across the edit (or stay above it) gets its own; the
+// texts are those printed at once either way.
+TEST(StructuralEditTexts, FilledFormulasMovedOntoEachOtherKeepTheirTexts) {
+    const std::vector<std::string> filled = {
+        "A1*2",                          // every row's read moves with it below the edit
+        "SUM(A$1:A1)",                   // a running total: the start stays
+        "$A$1+A1+Sheet2!A1",             // absolute, relative, another sheet
+        "IF(A1>0,{1,2},-(A1))&\"x\"",  // arrays, unary, parentheses, texts
+        "LAMBDA(x,x+A1)(A2)",
+        "SUM(A:A)+SUM(1:1)+Sheet1!B1",
+    };
+    const StructuralEdit edits[] = {
+        InsertLines{0, 1, EditAxis::Rows}, InsertLines{5, 2, EditAxis::Rows}, DeleteLines{0, 1, EditAxis::Rows},
+        DeleteLines{4, 3, EditAxis::Rows}, InsertLines{0, 1, EditAxis::Cols}, InsertLines{3, 2, EditAxis::Cols},
+        DeleteLines{1, 1, EditAxis::Cols},
+    };
+    for (const StructuralEdit& edit : edits) {
+        Workbook before = new_workbook();
+        before.push_sheet(new_sheet("Sheet2"));
+        for (std::size_t f = 0; f < filled.size(); ++f) {
+            const Formula first = parse_formula_input(filled[f]);
+            for (std::uint32_t i = 0; i < 20; ++i) {
+                // Down column 2 + f, and along row 30 + f.
+                before.sheet_mut(0)->cells.set(i, static_cast<std::uint32_t>(2 + f),
+                                               cell_from_formula(formula_from_expr(offset_relative_refs(*first.ast, i, 0))));
+                before.sheet_mut(0)->cells.set(static_cast<std::uint32_t>(30 + f), 2 + i,
+                                               cell_from_formula(formula_from_expr(offset_relative_refs(*first.ast, 0, i))));
+            }
+        }
+        Workbook after = before;
+        rewrite_workbook_references(after, "Sheet1", edit);
+        std::size_t shared = 0;
+        before.sheet(0).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            const Formula& got = *after.sheet(0).cells.get(row, col)->formula;
+            EXPECT_EQ(got.text(), structural_text_printed_at_once(*cell.formula, "Sheet1", edit))
+                << "edit " << edit.index() << " at " << row << "," << col << ": " << cell.formula->text();
+            EXPECT_TRUE(got.ast && *got.ast == *parse_formula_input(got.text()).ast) << got.text();
+            before.sheet(0).cells.for_each([&](std::uint32_t, std::uint32_t, const Cell& other) {
+                shared += other.formula.get() == &got ? 1 : 0;
+            });
+        });
+        EXPECT_GT(shared, 0u) << "edit " << edit.index();
+    }
 }
 
 TEST(StructuralEditTexts, APendingTextIsPrintedOnceWhoeverReadsIt) {
