@@ -4,7 +4,6 @@
 
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
-#include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -178,13 +177,9 @@ std::optional<AxisEyeSpot> overlay_axis_eye(OverlayState& state) {
 bool press_overlay_knobs(OverlayState& state, pw::Point p) {
     place_overlay_controller(state);
     ov::OverlayController& c = state.controller;
-    if (!ov::overlay_press_knobs(c, p.x, p.y)) return false;
-    if (std::optional<EditCommand> command = std::exchange(c.pending_command, std::nullopt)) {
-        state.pending_delete = PendingDelete{state.model->chart_ref, std::move(*command),
-                                             state.selection ? state.selection->ids() : std::vector<std::string>{},
-                                             pw::message_clock_now_ms(), "direct_label_side"};
-        pw::PostMessage(state.hwnd, kOverlayPendingDelete, 0, 0);
-    }
+    // The series-label knob is not painted on this window: the direct
+    // labels' own side button stands there (overlay_messages).
+    if (!ov::press_orientation_knob_or_eye(c, p.x, p.y)) return false;
     apply_pointer_effects(state);
     if (std::exchange(c.needs_repaint, false)) present_overlay(state);
     return true;

@@ -40,9 +40,8 @@ struct AxisEyeSpot {
     std::string axis_id;
 };
 std::optional<AxisEyeSpot> overlay_axis_eye(OverlayState& state);
-// A left press on the controller's knobs (`overlay_press_knobs`): the
-// orientation knob or the axis eye is armed (the capture taken), the
-// series-label knob's side edit waits for +4 as one undo entry. True when a
+// A left press on the controller's orientation knob or axis eye
+// (`press_orientation_knob_or_eye`): armed, the capture taken. True when a
 // knob took the press.
 bool press_overlay_knobs(OverlayState& state, platform::window::Point p);
 // The release of a left press: what an armed knob comes to (the press is

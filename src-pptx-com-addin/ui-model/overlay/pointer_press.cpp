@@ -29,7 +29,7 @@ void press_clear_hover(OverlayController& c) {
 
 }  // namespace
 
-bool overlay_press_knobs(OverlayController& c, std::int32_t x, std::int32_t y) {
+bool press_orientation_knob_or_eye(OverlayController& c, std::int32_t x, std::int32_t y) {
     if (c.enabled && press_orientation_knob(c, x, y)) {
         c.armed_press = ArmedPress{ArmedPress::Kind::OrientationKnob};
         return true;
@@ -38,6 +38,11 @@ bool overlay_press_knobs(OverlayController& c, std::int32_t x, std::int32_t y) {
         c.armed_press = ArmedPress{ArmedPress::Kind::AxisEye};
         return true;
     }
+    return false;
+}
+
+bool overlay_press_knobs(OverlayController& c, std::int32_t x, std::int32_t y) {
+    if (press_orientation_knob_or_eye(c, x, y)) return true;
     if (!c.model) return false;
     const std::optional<chart::Rect> knob = series_label_knob_box(c);
     if (!knob) return false;

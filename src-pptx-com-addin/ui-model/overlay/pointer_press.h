@@ -23,6 +23,8 @@ bool overlay_pointer_press(OverlayController& c, std::int32_t x, std::int32_t y,
 // (armed for the release, the mouse captured) or the series-label knob (its
 // side edit left in `pending_command`). True when one took the press.
 bool overlay_press_knobs(OverlayController& c, std::int32_t x, std::int32_t y);
+// The first two of them alone: the orientation knob, then the axis eye.
+bool press_orientation_knob_or_eye(OverlayController& c, std::int32_t x, std::int32_t y);
 
 // The release of a left press: what a knob press comes to. `Off` when the
 // pointer left the knob (the press is over, the mouse let go).

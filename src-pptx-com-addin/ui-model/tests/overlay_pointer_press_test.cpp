@@ -63,6 +63,30 @@ TEST(OverlayPointerPress, OrientationKnobTakesItsQuarterRingOnly) {
     EXPECT_FALSE(f.c.armed_press);
 }
 
+TEST(OverlayPointerPress, SeriesLabelKnobFlipsTheLabelsSide) {
+    auto model = controller_model();
+    model->elements.push_back(controller_fixture::controller_element("directLabel-0", 2, {300, 150, 40, 12}, 0));
+    PressFixture f(true);
+    f.c.model = model;
+    f.c.selection = ControllerSelection{"c1", ElementSelection::element("directLabel-0")};
+    // Right of the labels by 4 points: the knob runs from 344 to 356 across.
+    EXPECT_TRUE(f.press(350, 156));
+    ASSERT_TRUE(f.c.pending_command);
+    ASSERT_EQ(f.c.pending_command->writes.size(), 1u);
+    EXPECT_EQ(f.c.pending_command->writes[0].path, "directLabels.side");
+    EXPECT_EQ(f.c.pending_command->writes[0].value, "left");
+    EXPECT_TRUE(f.c.needs_repaint);
+    EXPECT_TRUE(f.host.slide_presses.empty());
+    // Its edges count; a point beyond does not (and a right press never).
+    f.c.pending_command.reset();
+    EXPECT_TRUE(f.press(356, 162));
+    EXPECT_TRUE(f.c.pending_command);
+    f.c.pending_command.reset();
+    (void)f.press(357, 156);
+    (void)f.press(350, 156, true);
+    EXPECT_FALSE(f.c.pending_command);
+}
+
 TEST(OverlayPointerPress, BareSlide) {
     // Charts selected in PowerPoint, nothing under the pointer: the chart
     // selection ends and the press goes on to PowerPoint.
