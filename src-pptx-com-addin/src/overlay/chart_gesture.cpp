@@ -204,39 +204,36 @@ void prepare_gesture_blueprint(const OverlayState& s, GestureSession& d) {
     d.blueprint_size = std::pair{d.blueprint->drawing_width, d.blueprint->drawing_height};
 }
 
-// The blueprint was laid out for a size 0.05 points or more away from the
-// box's (the drawing's units are points).
-bool gesture_blueprint_stale(const GestureSession& d) {
-    return d.blueprint && d.blueprint_size && d.to.width > 0 && d.to.height > 0 &&
-           (std::fabs(d.to.width - d.blueprint_size->first) >= 0.05 ||
-            std::fabs(d.to.height - d.blueprint_size->second) >= 0.05);
-}
-
-// A resized chart's blueprint laid out again at the box's size when it is
-// stale; an error keeps the last drawing. True when it was laid out.
-bool relayout_gesture_blueprint(GestureSession& d) {
-    if (!gesture_blueprint_stale(d)) return false;
-    if (auto drawing = ov::resize_blueprint(*d.blueprint, d.to.width, d.to.height); drawing.ok()) {
-        d.blueprint->drawing = std::move(*drawing);
-        d.blueprint_size = std::pair{d.to.width, d.to.height};
-    } else {
-        write_log("WARN", "blueprint: layout failed: " + drawing.error().message);
+// The shown chart's blueprint laid out again at the box's size when it is
+// stale (0.05 points or more away), within the resize preview's relayout
+// budget unless forced (a postponed relayout asks for timer 5, whose forced
+// run lays it out); an error keeps the last drawing.
+ov::BlueprintRefresh refresh_gesture_blueprint(GestureSession& d, bool force) {
+    ov::BlueprintStats& b = d.relayouts;
+    if (!d.blueprint || !d.blueprint_size) {
+        b.previews.clear();
+        b.pending = false;
+        return {};
     }
-    return true;
+    // The record's one preview: the blueprint as it was laid out last.
+    b.previews.assign(1, ov::ChartPreview{d.chart_ref, {}, {}, d.blueprint->drawing,
+                                          d.blueprint_size->first, d.blueprint_size->second});
+    const ov::PreviewRelayout relayout = [&d](const ov::ChartPreview&, double width, double height) {
+        return ov::resize_blueprint(*d.blueprint, width, height);
+    };
+    const ov::BlueprintRefresh r = ov::refresh_blueprint(
+        b, {{d.chart_ref, d.to.width, d.to.height}}, force, [] { return pw::message_clock_now_ms(); }, relayout,
+        [](const std::string& message) { write_log("WARN", message); });
+    if (r.laid_out) {
+        d.blueprint->drawing = b.previews.front().drawing;
+        d.blueprint_size = std::pair{b.previews.front().width_pt, b.previews.front().height_pt};
+    }
+    return r;
 }
 
-// The same within the resize preview's relayout budget: a postponed
-// relayout asks for timer 5, whose forced run lays it out.
 void resize_gesture_blueprint(OverlayState& s, GestureSession& d, bool force) {
-    if (!gesture_blueprint_stale(d)) {
-        d.relayouts.pending = false;
-        return;
-    }
-    const double t0 = pw::message_clock_now_ms();
-    const std::int32_t wait = ov::blueprint_relayout_wait(d.relayouts, t0, force);
-    if (wait > 0) s.controller.timer_requests.push_back({kResizeRelayoutTimer, 1, std::uint32_t(wait)});
-    if (wait != 0) return;
-    if (relayout_gesture_blueprint(d)) ov::note_blueprint_relayout(d.relayouts, t0, pw::message_clock_now_ms());
+    if (const ov::BlueprintRefresh r = refresh_gesture_blueprint(d, force); r.timer_ms)
+        s.controller.timer_requests.push_back({kResizeRelayoutTimer, 1, std::uint32_t(*r.timer_ms)});
 }
 
 // An inner-plot resize: the frame's margins read from the blueprint laid
@@ -310,8 +307,8 @@ void gesture_step(OverlayState& s, GestureSession& d, pw::Point p, bool pointer_
         d.guides = r.snap_lines;
         // The frame follows the margins of the size the chart is laid out
         // at, so the plot box's preview is laid out at once.
-        relayout_gesture_blueprint(d);
-        if (track_gesture_plot(d)) relayout_gesture_blueprint(d);
+        refresh_gesture_blueprint(d, true);
+        if (track_gesture_plot(d)) refresh_gesture_blueprint(d, true);
     } else {
         const ov::FrameResizeStep r = ov::frame_resize_step(d.from, d.press_pt, at, d.grip, mods, d.snap, d.others);
         d.to = r.to;
@@ -457,7 +454,7 @@ bool finish_chart_gesture(pw::Point p) {
     // few passes at most.
     if (d.tracks_plot && !(d.plot_to == d.plot_from))
         for (int pass = 0; pass < 4; ++pass) {
-            relayout_gesture_blueprint(d);
+            refresh_gesture_blueprint(d, true);
             if (!track_gesture_plot(d)) break;
             d.settles += 1;
         }
@@ -467,7 +464,11 @@ bool finish_chart_gesture(pw::Point p) {
     report["from_pt"] = gesture_box_json(d.from);
     report["to_pt"] = gesture_box_json(d.to);
     report["moves"] = d.moves;
-    if (!moving) report["grip"] = std::string(ov::resize_corner_name(d.grip));
+    if (!moving) {
+        report["grip"] = std::string(ov::resize_corner_name(d.grip));
+        // The preview's relayouts, for a frame grip as for a plot grip.
+        report["blueprint"] = d.blueprint ? ov::blueprint_stats_json(d.relayouts) : Json(nullptr);
+    }
     if (d.tracks_plot)
         report["inner_plot"] = Json{{"plot_from_pt", gesture_box_json(d.plot_from)},
                                     {"plot_to_pt", gesture_box_json(d.plot_to)},

@@ -259,6 +259,10 @@ OverlayPaint overlay_paint(OverlayState& state) {
                         out);
     }
     add_text_edit_paint(state, out);
+    // The window spans the whole chart, as the list's invisible cover does
+    // under the pointer: a press anywhere on the chart reaches the overlay
+    // also when no pointer move told the controller where the pointer is.
+    if (!out.list.shapes.empty()) grow_paint_bounds(out.bounds, rect_pt_to_px(state.model->mapping, state.model->frame));
     return out;
 }
 

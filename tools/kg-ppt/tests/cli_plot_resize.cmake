@@ -63,9 +63,14 @@ endif()
 if(NOT EXISTS plot-mid.png)
   message(FATAL_ERROR "plot-mid.png was not written")
 endif()
-string(REGEX MATCH "\"last_resize\":{[^}]*\"inner_plot\":{[^}]*}" report "${out}")
+string(REGEX MATCH "\"last_resize\":{(\"blueprint\":{[^}]*},)?[^}]*\"inner_plot\":{[^}]*}" report "${out}")
 if(NOT report MATCHES "\"grip\":\"bottom_right\"" OR NOT report MATCHES "\"plot_to_pt\":\\[182\\.8[0-9]*,71\\.0,554\\.18[0-9]*,327\\.0\\]")
   message(FATAL_ERROR "the resize report is not the plot box's: ${report}")
+endif()
+# The preview's relayouts are reported as for a frame resize: one chart,
+# laid out again at least once (the settle passes are forced).
+if(NOT report MATCHES "\"blueprint\":{\"builds\":[0-9]+,\"charts\":1,[^}]*\"layouts\":[1-9]")
+  message(FATAL_ERROR "the resize report has no relayouts of the plot box's preview: ${report}")
 endif()
 # The plot box ends within a tenth of a point of the release point (737, 398).
 plot_of(resized.pptx box)
