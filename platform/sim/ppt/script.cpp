@@ -188,7 +188,7 @@ std::optional<std::string> run_user(SimApp& app, const Json& line) {
     return std::nullopt;
 }
 
-std::optional<std::string> add_fault(SimApp& app, const Json& f) {
+std::optional<std::string> script_add_fault(SimApp& app, const Json& f) {
     FaultRule rule;
     rule.member = f.value("member", "");
     rule.object = f.value("object", "");
@@ -220,6 +220,15 @@ std::optional<std::string> add_fault(SimApp& app, const Json& f) {
 
 }  // namespace
 
+std::optional<std::string> add_fault_rule(SimApp& app, const Json& rule) {
+    if (!rule.is_object()) return "a fault rule is an object";
+    try {
+        return script_add_fault(app, rule);
+    } catch (const std::exception& e) {  // a field of the wrong kind
+        return std::string("bad fault rule: ") + e.what();
+    }
+}
+
 ScriptOutcome run_script(SimApp& app, std::string_view jsonl) {
     ScriptOutcome out;
     ComPtr<IDispatch> root = app.application();
@@ -245,7 +254,7 @@ ScriptOutcome run_script(SimApp& app, std::string_view jsonl) {
             continue;
         }
         if (line.contains("fault")) {
-            if (auto e = add_fault(app, line["fault"])) fail(*e);
+            if (auto e = script_add_fault(app, line["fault"])) fail(*e);
             continue;
         }
         std::string kind = line.value("call", "");

@@ -18,6 +18,7 @@
 // n x 2 array of R4, another list as an array of VARIANTs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,9 @@ struct ScriptOutcome {
 };
 
 ScriptOutcome run_script(SimApp& app, std::string_view jsonl);
+
+// Adds the fault rule a "fault" line describes (the fields above); the
+// reason when the rule cannot be read.
+std::optional<std::string> add_fault_rule(SimApp& app, const Json& rule);
 
 }  // namespace kg::sim::ppt

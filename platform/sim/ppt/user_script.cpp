@@ -6,6 +6,7 @@
 #include "base/utf8.h"
 
 #include "platform/sim/ppt/app_windows.h"
+#include "platform/sim/ppt/script.h"
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
 
@@ -253,6 +254,15 @@ Result<Json> run_zoom(UserSession& s, const Json& f) {
     pw::NotifyWinEvent(pw::EVENT_OBJECT_LOCATIONCHANGE, s.app.slide_pane, 0);
     s.host.run_loop();
     return Json{{"zoom", z}};
+}
+
+// A fault rule of the simulated application's object model (the fields of
+// a test script's "fault" line: member, object, objectName, stage, action,
+// hr, description, skip, times), for a script that shows what the user
+// sees when a write fails.
+Result<Json> run_fault(UserSession& s, const Json& f) {
+    if (auto problem = add_fault_rule(s.app, f)) return Error{"bad_fault", *problem};
+    return Json{{"faults", s.app.faults.size()}};
 }
 
 // The user's grid settings: a spacing above 0 turns snapping on with it,
@@ -582,6 +592,7 @@ const std::vector<ActionSpec>& actions() {
         {"window_click", {{"window", Field::text}, {"x", Field::coordinate}, {"y", Field::coordinate}}, run_window_click},
         {"zoom", {{"percent", Field::coordinate}}, run_zoom},
         {"grid", {{"spacing", Field::coordinate}}, run_grid},
+        {"fault", {{"member", Field::text}}, run_fault},
         {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll},
         {"snapshot", {}, run_snapshot},
         {"drag", {{"x", Field::coordinate}, {"y", Field::coordinate}, {"to_x", Field::coordinate}, {"to_y", Field::coordinate}},

@@ -117,11 +117,10 @@ ComResult<ComPtr<IDispatch>> add_freeform_shape(IDispatch* shapes, const std::ve
     return shape_of(call_method(builder->get(), "ConvertToShape", {}));
 }
 
-ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpec& spec) {
-    const auto start = RenderClock::now();
-    auto made = create_spec_shape(shapes, spec);
-    if (!made) return made;
-    IDispatch* shape = made->get();
+namespace {
+
+// The look, name and element tag of a shape just added for `spec`.
+ComResult<bool> finish_added_element_shape(IDispatch* shape, const ShapeSpec& spec, RenderClock::time_point start) {
     ComPtr<IDispatch> frame;
     if (spec.kind == ShapeKind::TextBox) {
         KG_TRY_ASSIGN(auto tf, dispatch_get_object(shape, "TextFrame"));
@@ -184,6 +183,21 @@ ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpe
     }
     KG_TRY(put_text(shape, "Name", spec.id));
     KG_TRY(add_shape_tag(shape, kTagElement, spec.id));
+    return true;
+}
+
+}  // namespace
+
+ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpec& spec) {
+    const auto start = RenderClock::now();
+    auto made = create_spec_shape(shapes, spec);
+    if (!made) return made;
+    // A shape whose look, name or tag could not be written is taken away
+    // again, so that a failed add leaves nothing loose on the slide.
+    if (auto done = finish_added_element_shape(made->get(), spec, start); !done) {
+        (void)call_method(made->get(), "Delete", {});
+        return std::move(done).error();
+    }
     return made;
 }
 

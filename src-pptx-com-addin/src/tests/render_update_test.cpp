@@ -147,6 +147,22 @@ TEST_F(UpdateShapes, FailedRegroupKeepsTheChartGroupedAndTagged) {
     EXPECT_EQ(g->tags.get("KGNATIVEDOC"), "{\"old\":1}") << "the document the chart had";
 }
 
+TEST_F(UpdateShapes, ANewShapeWhoseTagFailsIsNotLeftOnTheSlide) {
+    auto group = draw(bars(3, 0x0000FF));
+    auto planned = bars(3, 0x0000FF);
+    planned.push_back(rect("plotArea", 5, 5, 490, 290, 0xEEEEEE));  // no shape to copy: added
+    sim::ppt::FaultRule f = fault("Add", "Tags");
+    f.times = 1;
+    app->faults.push_back(f);
+    auto r = update(group.get(), planned);
+    ASSERT_FALSE(r.ok());
+    ASSERT_EQ(slide->shapes.size(), 1u) << "the added shape is taken away again";
+    const auto& g = slide->shapes[0];
+    EXPECT_EQ(g->type, sim::ppt::msoGroup);
+    EXPECT_EQ(g->items.size(), 4u);
+    EXPECT_EQ(g->tags.get("KGNATIVEDOC"), "{\"old\":1}");
+}
+
 TEST_F(UpdateShapes, ZOrderMovesOnlyWhatIsOutOfPlace) {
     auto group = draw({rect("frame", 0, 0, 100, 100), rect("a", 1, 1, 5, 5), rect("b", 2, 2, 5, 5), rect("c", 3, 3, 5, 5)});
     RenderReport report;

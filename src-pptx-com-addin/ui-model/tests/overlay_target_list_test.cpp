@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -349,6 +350,41 @@ TEST(OverlayAxisEye, BeyondTheFarEndOfTheSelectionsAxis) {
     c.selection = ControllerSelection{"c1", ElementSelection::element("segment-0-0")};
     c.placement.view.engaged = false;
     EXPECT_FALSE(axis_eye_center(c));
+}
+
+TEST(OverlayAxisEye, ASwitchedOffAxisIsPreviewedUnderItsEye) {
+    const auto measure = [](const std::string& text, double size) {
+        return std::pair<double, double>{0.5 * size * double(text.size()), 1.2 * size};
+    };
+    Json doc = *chart::default_document_for_type("stackedBar");
+    // Drawn axis: the eye, no preview.
+    OverlayController shown = target_list_controller(doc, "segment-0-0");
+    ASSERT_TRUE(axis_eye_center(shown));
+    const auto has_left = [](const OverlayController& c) {
+        const auto& sides = c.model->undrawn_axis_lines;
+        return std::find(sides.begin(), sides.end(), "left") != sides.end();
+    };
+    EXPECT_FALSE(has_left(shown));
+    EXPECT_FALSE(eye_axis_preview(shown, measure));
+    // Hidden axis: the line target the model adds keeps the eye, and the
+    // preview draws the axis' line, its ticks and a label per tick.
+    doc["axes"]["left"]["visible"] = false;
+    OverlayController hidden = target_list_controller(doc, "segment-0-0");
+    ASSERT_TRUE(axis_eye_center(hidden));
+    EXPECT_TRUE(has_left(hidden));
+    const auto preview = eye_axis_preview(hidden, measure);
+    ASSERT_TRUE(preview);
+    const AxisHandleInfo& axis = *hidden.model->primary_axis_handles;
+    std::vector<std::string> labels;
+    for (const PaintItem& item : preview->items)
+        if (const auto* t = std::get_if<TextItem>(&item)) labels.push_back(t->text);
+    EXPECT_EQ(labels.size(), axis.ticks.size());
+    EXPECT_EQ(labels.front(), "0");
+    // The preview's box lies left of the axis line (a left axis) and spans it.
+    EXPECT_LE(preview->bounds.right, 0.75 * axis.geometry.axis_x + 1e-3);
+    EXPECT_NEAR(preview->bounds.top, 0.75 * axis.geometry.pixel_end, 10);
+    hidden.selection = ControllerSelection{"c1", ElementSelection::element("legend")};
+    EXPECT_FALSE(eye_axis_preview(hidden, measure)) << "no eye, no preview";
 }
 
 TEST(OverlayAxisEye, HorizontalValueAxisRunsAlongTheBottom) {

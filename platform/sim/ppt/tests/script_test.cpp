@@ -44,5 +44,21 @@ TEST(SimScript, ReportsBadLinesAndUnexpectedResults) {
               "presentation.");
 }
 
+TEST(SimScript, FaultRulesFromUserScriptsAreCheckedNotThrown) {
+    auto app = SimApp::create();
+    EXPECT_FALSE(add_fault_rule(*app, Json{{"member", "Add"}, {"object", "Tags"}, {"times", 1}}));
+    ASSERT_EQ(app->faults.size(), 1u);
+    EXPECT_EQ(app->faults[0].member, "Add");
+    EXPECT_EQ(app->faults[0].times, 1);
+    // Fields of the wrong kind, a bad HRESULT or no object at all are
+    // refused with a reason and add nothing.
+    for (const Json& bad : {Json{{"member", 5}}, Json{{"member", "Add"}, {"times", "once"}},
+                            Json{{"member", "Add"}, {"hr", "nope"}}, Json{{"argEquals", Json::array({"x", 1})}},
+                            Json::array({1})}) {
+        EXPECT_TRUE(add_fault_rule(*app, bad)) << bad.dump();
+    }
+    EXPECT_EQ(app->faults.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kg::sim::ppt
