@@ -13,9 +13,12 @@
 #include "base/utf8.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/uia.h"
+#include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/server/module_path.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
@@ -142,11 +145,33 @@ void copy_config_snippet_to_clipboard() {
     state.note = failed ? "Could not copy: " + *failed : "Copied the JSON for mcpServers.";
 }
 
+// What the kit's UI Automation providers read: the snapshot tree, fresh at
+// every call; an item's activation (WM_APP+75) presses the button at its
+// position.
+AccessibilitySnapshot connect_ai_access_snapshot() {
+    const ConnectAiAccessTree tree = connect_ai_accessibility_tree();
+    AccessibilitySnapshot out;
+    out.name = tree.root.name;
+    out.control_type = tree.root.control_type;
+    out.focused = tree.focused;
+    for (const KitAccessibleElement& e : tree.children) {
+        AccessibilityNode node;
+        node.name = e.name;
+        node.rect = pw::Rect{e.left, e.top, e.right, e.bottom};
+        node.control_type = e.control_type;
+        node.enabled = e.enabled;
+        out.nodes.push_back(std::move(node));
+    }
+    return out;
+}
+
 pw::LResult connect_ai_handle_message(pw::Hwnd hwnd, std::uint32_t message, pw::WParam wparam, pw::LParam lparam) {
     ConnectAiWindowPart& part = connect_ai_part();
     switch (message) {
         case kConnectAiWmActivateApp: return 0;  // the stand-in keeps no top-most band
-        case kConnectAiWmGetObject: return 0;    // no provider here: connect_ai_accessibility_tree is its snapshot
+        case kConnectAiWmGetObject:
+            if (std::int32_t(lparam) != pw::UiaRootObjectId) return 0;
+            return pw::UiaReturnRawElementProvider(hwnd, wparam, lparam, make_kit_root_provider(hwnd));
         case kConnectAiWmWindowPosChanged:
             if (pw::IsWindowVisible(hwnd)) layout_connect_ai_window(hwnd);
             return 0;
@@ -429,6 +454,7 @@ Result<void> open_connect_ai_window() {
         desc.proc = connect_ai_window_proc;
         part.hwnd = pw::CreateWindow(desc);
         if (part.hwnd == 0) return Error{"no_window", "the connect-AI window could not be created"};
+        register_accessibility_source(part.hwnd, connect_ai_access_snapshot);
     }
     const pw::Hwnd owner = find_main_window();
     reset_connect_ai_state(part.state);
@@ -462,10 +488,11 @@ bool connect_ai_window_key(pw::Hwnd hwnd, std::uint32_t key) {
     ConnectAiWindowState& state = connect_ai_part().state;
     if (key == kConnectAiVkTab) {
         const auto before = state.focused;
-        // The focus-changed event would name the new button; no client
-        // listens on this system.
-        (void)move_connect_ai_focus(state, pw::GetKeyState(pw::VK_SHIFT));
-        if (state.focused != before) layout_connect_ai_window(hwnd);
+        const auto [focused, position] = move_connect_ai_focus(state, pw::GetKeyState(pw::VK_SHIFT));
+        if (state.focused != before) {
+            if (focused) excel::raise_uia_focus_changed(std::uintptr_t(hwnd), std::int32_t(position));
+            layout_connect_ai_window(hwnd);
+        }
         return true;
     }
     if (key == kConnectAiVkReturn || key == kConnectAiVkSpace) {
@@ -548,6 +575,7 @@ void destroy_connect_ai_window() {
         while (const auto msg = pw::PeekMessage(part.hwnd, WM_CONNECT_AI_RESULT, WM_CONNECT_AI_RESULT, true))
             if (msg->sender.process_id == pw::GetCurrentProcessId())
                 delete reinterpret_cast<ConnectAiResult*>(static_cast<std::intptr_t>(msg->lparam));
+        register_accessibility_source(part.hwnd, {});
         pw::DestroyWindow(part.hwnd);
     }
     part.hwnd = 0;

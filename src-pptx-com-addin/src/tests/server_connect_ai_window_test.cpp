@@ -13,6 +13,7 @@
 #include "platform/clock/clock.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/uia.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/server/connect_ai_window.h"
@@ -270,10 +271,22 @@ TEST_F(ConnectAiWindow, KeysAndThePointerDriveTheButtons) {
     ASSERT_TRUE(open_connect_ai_window());
     settle();
     const pw::Hwnd h = connect_ai_window_hwnd();
-    // Enter with no focus is not taken; Tab goes to the first button.
+    // Enter with no focus is not taken; Tab goes to the first button and
+    // tells a listening screen reader.
     EXPECT_FALSE(connect_ai_window_key(h, 0x0D));
+    pw::set_uia_clients_listening(true);
     key(0x09);
+    pw::set_uia_clients_listening(false);
     EXPECT_EQ(connect_ai_state().focused, (ConnectAiButtonRef{0, 0}));
+    EXPECT_EQ(pw::take_uia_events().size(), 1u);
+    // The window's root provider reads the same tree.
+    pw::SendMessage(h, 0x003D, 0, pw::LParam(pw::UiaRootObjectId));
+    const auto root = pw::UiaRootProviderOf(h);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(std::get<std::string>(root->GetPropertyValue(pw::UIA_NamePropertyId)), "Connect AI agents");
+    const auto first = root->Navigate(pw::UiaNavigate::first_child);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(std::get<std::string>(first->GetPropertyValue(pw::UIA_NamePropertyId)), "Disconnect Claude Desktop");
     pw::InjectKey(pw::VK_SHIFT, true);
     key(0x09);
     pw::InjectKey(pw::VK_SHIFT, false);
