@@ -7,7 +7,8 @@
 // without ICU and plain number comparisons skip the tolerant one, then
 // 2.11 G with the radix order of short-text and number keys, 2.07 G with no
 // moved-formula call for the cells without one, 1.58 G with rows whose
-// cells all move (and hold no formula) moved by their shared blocks.
+// cells all move (and hold no formula) moved by their shared blocks,
+// 1.06 G with the keys packed straight from the cells (no record each).
 #include <benchmark/benchmark.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"
