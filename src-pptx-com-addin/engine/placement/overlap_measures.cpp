@@ -235,10 +235,15 @@ ObstacleMeasures indexed_obstacle_measures(const PlacementContext& context, std:
             counted_area += a;
         }
     };
+    // Only obstacles of the label's window range can be nearby ones.
+    const std::size_t from = std::min(near.window_first, shapes.size());
+    const std::size_t to = std::clamp(near.window_end, from, shapes.size());
     std::size_t first = 0, end = 0;
     ordered_box_range(
-        *context.obstacle_order, shapes.size(), [&](std::size_t j) -> const LabelBox& { return shapes[j].rect; }, r,
+        *context.obstacle_order, to - from, [&](std::size_t i) -> const LabelBox& { return shapes[from + i].rect; }, r,
         false, first, end);
+    first += from;
+    end += from;
     // Across the order's axis first: most boxes of the run pass below or
     // above the candidate.
     const bool along_x = context.obstacle_order->along_x;
