@@ -262,6 +262,10 @@ ObstacleMeasures indexed_obstacle_measures(const PlacementContext& context, std:
     const ObstacleAxisSpans* spans = context.obstacle_spans.data();
     for (std::size_t j = first; j < end; ++j) {
         const ObstacleAxisSpans& span = spans[j];
+        // Starting at or beyond the candidate's far edge across (most bars
+        // of the run stand below it): no common length, as `across` would
+        // find, told by one comparison.
+        if (!(span.across0 < cross1)) continue;
         // No common length across: no area.
         const double across = std::min(cross1, span.across1) - std::max(cross0, span.across0);
         if (!(across > 0) || span.kind == kSeriesLineObstacleKind) continue;
