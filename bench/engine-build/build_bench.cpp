@@ -28,7 +28,10 @@
 // start none); 363.4 M to 354.2 M once stacked labels filter their
 // candidates in place and far label pairs take no square root; 366.7 M to
 // 350.1 M (set-up included) once candidates' obstacle measures walk flat
-// per-label records of the nearby obstacles.
+// per-label records of the nearby obstacles; 337.9 M to 317.3 M once bars
+// standing in order are found by each candidate among all of them (no
+// per-label copies) and the padding passes keep the widest wrapped line of
+// every category from one pass to the next.
 #include <cstddef>
 #include <string>
 #include <string_view>

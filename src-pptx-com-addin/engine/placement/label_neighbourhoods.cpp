@@ -117,19 +117,27 @@ public:
     bool has_lines() const { return has_lines_; }
     const ObstacleShape& shape(std::size_t j) const { return shapes_[j]; }
 
+    // For obstacles in order, the positions [first, end) outside which none
+    // reaches into the window on the order's axis; a window beyond the
+    // ordered coordinates reads every obstacle.
+    void ordered_range(const LabelBox& window, std::size_t& first, std::size_t& end) const {
+        first = 0;
+        end = obstacles_.size();
+        if (ordered_coordinate(window.x0) && ordered_coordinate(window.x1) && ordered_coordinate(window.y0) &&
+            ordered_coordinate(window.y1))
+            ordered_box_range(
+                *order_, obstacles_.size(), [&](std::size_t j) -> const LabelBox& { return obstacles_[j].rect; }, window,
+                true, first, end);
+    }
+
     template <class Visit>
     void visit(const LabelBox& window, Visit&& visit) const {
         if (grid_) {
             grid_->visit_ascending(window, 0, visit);
             return;
         }
-        // A window beyond the ordered coordinates reads every obstacle.
-        std::size_t first = 0, end = obstacles_.size();
-        if (ordered_coordinate(window.x0) && ordered_coordinate(window.x1) && ordered_coordinate(window.y0) &&
-            ordered_coordinate(window.y1))
-            ordered_box_range(
-                *order_, obstacles_.size(), [&](std::size_t j) -> const LabelBox& { return obstacles_[j].rect; }, window,
-                true, first, end);
+        std::size_t first = 0, end = 0;
+        ordered_range(window, first, end);
         for (std::size_t j = first; j < end; ++j) visit(j);
     }
 
@@ -163,6 +171,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     near.indexed = indexed;
     near.window_x = hx;
     near.window_y = hy;
+    if (indexed) search.ordered_range(window, near.window_first, near.window_end);
     // Indexed, a label lists only series-line pieces: without any, there is
     // nothing to look for.
     if (!indexed || search.has_lines()) search.visit(window, [&](std::size_t j) {

@@ -235,10 +235,15 @@ ObstacleMeasures indexed_obstacle_measures(const PlacementContext& context, std:
             counted_area += a;
         }
     };
+    // Only obstacles of the label's window range can be nearby ones.
+    const std::size_t from = std::min(near.window_first, shapes.size());
+    const std::size_t to = std::clamp(near.window_end, from, shapes.size());
     std::size_t first = 0, end = 0;
     ordered_box_range(
-        *context.obstacle_order, shapes.size(), [&](std::size_t j) -> const LabelBox& { return shapes[j].rect; }, r,
+        *context.obstacle_order, to - from, [&](std::size_t i) -> const LabelBox& { return shapes[from + i].rect; }, r,
         false, first, end);
+    first += from;
+    end += from;
     // Across the order's axis first: most boxes of the run pass below or
     // above the candidate.
     const bool along_x = context.obstacle_order->along_x;
@@ -257,6 +262,10 @@ ObstacleMeasures indexed_obstacle_measures(const PlacementContext& context, std:
     const ObstacleAxisSpans* spans = context.obstacle_spans.data();
     for (std::size_t j = first; j < end; ++j) {
         const ObstacleAxisSpans& span = spans[j];
+        // Starting at or beyond the candidate's far edge across (most bars
+        // of the run stand below it): no common length, as `across` would
+        // find, told by one comparison.
+        if (!(span.across0 < cross1)) continue;
         // No common length across: no area.
         const double across = std::min(cross1, span.across1) - std::max(cross0, span.across0);
         if (!(across > 0) || span.kind == kSeriesLineObstacleKind) continue;

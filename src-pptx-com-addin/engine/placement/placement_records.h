@@ -273,6 +273,9 @@ struct LabelNeighbourhood {
     // are then not worked out.
     bool indexed = false;
     double window_x = 0, window_y = 0;
+    // The positions [window_first, window_end) of the obstacles that reach
+    // into the window on the order's axis: no other can be a nearby one.
+    std::size_t window_first = 0, window_end = 0;
 };
 
 // How boxes stand in index order along an axis, when they do: along x

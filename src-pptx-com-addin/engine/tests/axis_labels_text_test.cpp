@@ -85,6 +85,40 @@ TEST(WrapTextLines, KeptLinesMatchAFreshWrappingAtEveryWidth) {
         for (double w : widths) EXPECT_EQ(wrap_text_lines(kept, text, w, 16, "Arial", limit), wrap(text, w, limit)) << text << " @" << w;
 }
 
+// The widest lines of a list of labels are found again only for the same
+// texts, widths to the bit, size, family, limit and measuring sources; the
+// last list kept is the one found.
+TEST(WrapTextLines, KeptWidestLinesNeedTheSameList) {
+    text::WrappedLinesMemo memo;
+    const std::vector<std::string> texts{"aaa bbb", "C12"};
+    const std::vector<double> widths{30, 12.5};
+    int oracle = 0, measurer = 0;
+    const text::WrappedLinesMemo::ListKey key{texts, widths, 16, "Arial", 2, &oracle, &measurer};
+    EXPECT_FALSE(memo.find_widest(key));
+    memo.store_widest(key, {30, 12});
+    EXPECT_EQ(memo.find_widest(key), (std::vector<double>{30, 12}));
+
+    const std::vector<std::string> other_texts{"aaa bbb", "C13"}, fewer_texts{"aaa bbb"};
+    const std::vector<double> other_widths{30, 12.500000000000002}, zero_widths{-0.0, 12.5};
+    const std::vector<double> signed_widths{0.0, 12.5};
+    int elsewhere = 0;
+    const text::WrappedLinesMemo::ListKey misses[] = {
+        {other_texts, widths, 16, "Arial", 2, &oracle, &measurer},
+        {fewer_texts, widths, 16, "Arial", 2, &oracle, &measurer},
+        {texts, other_widths, 16, "Arial", 2, &oracle, &measurer},
+        {texts, widths, 16.5, "Arial", 2, &oracle, &measurer},
+        {texts, widths, 16, "Calibri", 2, &oracle, &measurer},
+        {texts, widths, 16, "Arial", 3, &oracle, &measurer},
+        {texts, widths, 16, "Arial", 2, nullptr, &measurer},
+        {texts, widths, 16, "Arial", 2, &oracle, &elsewhere},
+    };
+    for (const text::WrappedLinesMemo::ListKey& miss : misses) EXPECT_FALSE(memo.find_widest(miss));
+    // -0 and +0 are different widths to the memo.
+    memo.store_widest({texts, signed_widths, 16, "Arial", 2, &oracle, &measurer}, {1, 2});
+    EXPECT_FALSE(memo.find_widest({texts, zero_widths, 16, "Arial", 2, &oracle, &measurer}));
+    EXPECT_FALSE(memo.find_widest(key));
+}
+
 TEST(EllipsizeText, Cases) {
     EXPECT_EQ(ellipsize("abcdef", 43), "abcd...");     // 40 + 3
     EXPECT_EQ(ellipsize("abcdef", 100), "abcdef...");  // even the whole text gets "..."
