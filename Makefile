@@ -32,15 +32,16 @@ run: build
 # Tests build with line tables only (-g1): sanitizer reports keep file and
 # line, and the build takes half the time of full debug information. The
 # benchmarks are checked to compile (no code, not run), so a change that
-# breaks one fails here; `make bench` builds and runs them. The test build
-# uses clang (TEST_CXX): under the sanitizers it compiles this code in about
-# a third less time than g++; TEST_CXX=g++ builds the same with g++ (in its
-# own folder, build/test-g++).
-TEST_CXX ?= clang++
-TEST_DIR := build/test$(if $(filter clang++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))
+# breaks one fails here; `make bench` builds and runs them. TEST_CXX=clang++
+# builds and runs the same with clang 14 in its own folder (build/test-clang++;
+# `scripts/install-deps.sh fuzz` installs clang): it compiles a third faster
+# under the sanitizers, but its unoptimised sanitized code runs the tests
+# slower, so a whole cold run takes no less time than with g++.
+TEST_CXX ?= g++
+TEST_DIR := build/test$(if $(filter g++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))
 test: deps
 	@t0=$(NOW); \
-	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_CXX_COMPILER=$(TEST_CXX) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON >/dev/null || exit 1; \
+	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(if $(filter g++,$(TEST_CXX)),,-DCMAKE_CXX_COMPILER=$(TEST_CXX)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON >/dev/null || exit 1; \
 	configure=$(call SECONDS_SINCE,$$t0); t1=$(NOW); \
 	cmake --build $(TEST_DIR) -j $(JOBS) || exit 1; \
 	build=$(call SECONDS_SINCE,$$t1); t2=$(NOW); \

@@ -8,9 +8,6 @@ packages=(
   g++ make cmake ninja-build pkg-config ccache
   # LLVM's linker: links the sanitized test programs in half the time
   lld
-  # clang and its sanitizer run-time: the test build (`make test`) and the
-  # fuzz targets compile with it
-  clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
@@ -44,11 +41,11 @@ packages=(
   wamerican
 )
 
-# `install-deps.sh fuzz` needs nothing more (clang and its libFuzzer are in
-# the list above). `install-deps.sh reference` adds what only the scripts that make the
+# `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.
+# `install-deps.sh reference` adds what only the scripts that make the
 # committed reference tables run: minisign.
 case "${1:-}" in
-  fuzz) ;;
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
   reference) packages+=(minisign) ;;
 esac
 
