@@ -32,14 +32,20 @@ run: build
 # Tests build with line tables only (-g1): sanitizer reports keep file and
 # line, and the build takes half the time of full debug information. The
 # benchmarks are checked to compile (no code, not run), so a change that
-# breaks one fails here; `make bench` builds and runs them.
+# breaks one fails here; `make bench` builds and runs them. TEST_CXX=clang++
+# builds and runs the same with clang 14 in its own folder (build/test-clang++;
+# `scripts/install-deps.sh fuzz` installs clang): it compiles a third faster
+# under the sanitizers, but its unoptimised sanitized code runs the tests
+# slower, so a whole cold run takes no less time than with g++.
+TEST_CXX ?= g++
+TEST_DIR := build/test$(if $(filter g++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))
 test: deps
 	@t0=$(NOW); \
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON >/dev/null || exit 1; \
+	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(if $(filter g++,$(TEST_CXX)),,-DCMAKE_CXX_COMPILER=$(TEST_CXX)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON >/dev/null || exit 1; \
 	configure=$(call SECONDS_SINCE,$$t0); t1=$(NOW); \
-	cmake --build build/test -j $(JOBS) || exit 1; \
+	cmake --build $(TEST_DIR) -j $(JOBS) || exit 1; \
 	build=$(call SECONDS_SINCE,$$t1); t2=$(NOW); \
-	(cd build/test && TZ=UTC LC_ALL=C ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	(cd $(TEST_DIR) && TZ=UTC LC_ALL=C ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest -j $(TEST_JOBS) --output-on-failure --timeout 600); rc=$$?; \
 	echo "make test: wall time configure $${configure} s, build $${build} s, tests $(call SECONDS_SINCE,$$t2) s," \
 	     "total $(call SECONDS_SINCE,$$t0) s ($(JOBS) build jobs, $(TEST_JOBS) test processes)"; \

@@ -341,10 +341,12 @@ endfunction()
 # kg_library_pch(<target>): the libraries' and programs' precompiled header:
 # the JSON library and the large standard headers (about 1.2 s of parsing per
 # translation unit under the sanitizers, 0.1 s to load precompiled), made once
-# (in kg_lib_pch) with the library flags and reused by every library. g++
-# only; -DKG_PCH=OFF turns it off with the test binaries' one.
+# (in kg_lib_pch) with the library flags and reused by every library. Not in
+# the fuzz build; -DKG_PCH=OFF turns it off with the test binaries' one.
+# Under clang it takes a third off a sanitized library batch (a chart
+# builders batch 19–21 CPU-seconds without, 12–14 with).
 function(kg_library_pch target)
-  if(NOT KG_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT KG_PCH OR KG_FUZZ)
     return()
   endif()
   if(NOT TARGET kg_lib_pch)

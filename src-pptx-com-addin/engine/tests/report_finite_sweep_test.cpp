@@ -42,23 +42,35 @@ void numeric_pointers(const Json& node, const Json::json_pointer& at, std::vecto
     }
 }
 
-// The first non-finite number of a report, as its JSON pointer; empty when
-// there is none.
-std::string first_non_finite(const Json& node, const std::string& at) {
+// Whether a report holds a non-finite number; `path` gets its JSON pointer,
+// built only on the way back from the number found.
+bool find_non_finite(const Json& node, std::string& path) {
     if (node.is_object()) {
         for (auto it = node.begin(); it != node.end(); ++it) {
-            std::string found = first_non_finite(it.value(), at + "/" + it.key());
-            if (!found.empty()) return found;
+            if (find_non_finite(it.value(), path)) {
+                path.insert(0, "/" + it.key());
+                return true;
+            }
         }
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i) {
-            std::string found = first_non_finite(node[i], at + "/" + std::to_string(i));
-            if (!found.empty()) return found;
+            if (find_non_finite(node[i], path)) {
+                path.insert(0, "/" + std::to_string(i));
+                return true;
+            }
         }
     } else if (node.is_number_float() && !std::isfinite(node.get<double>())) {
-        return at.empty() ? "/" : at;
+        return true;
     }
-    return {};
+    return false;
+}
+
+// The first non-finite number of a report, as its JSON pointer; empty when
+// there is none.
+std::string first_non_finite(const Json& report) {
+    std::string path;
+    if (!find_non_finite(report, path)) return {};
+    return path.empty() ? "/" : path;
 }
 
 std::size_t ticks_at(const Json& report, const char* pointer) {
@@ -72,7 +84,7 @@ void expect_finite_layout(const Json& document, const std::string& what) {
     std::optional<ChartModel> model = build_chart_model(document);
     if (!model) return;  // a type without a value axis layout
     const Json report = document_layout_json(*model, std::nullopt);
-    const std::string bad = first_non_finite(report, "");
+    const std::string bad = first_non_finite(report);
     EXPECT_TRUE(bad.empty()) << what << ": non-finite number at " << bad;
     const std::size_t most = static_cast<std::size_t>(kMaxTickIntervals) + 1;
     for (const char* axis : {"/valueAxis/ticks", "/secondaryValueAxis/ticks", "/plot/scatterAxis/ticks"})
@@ -84,13 +96,17 @@ void sweep(const Json& document, const std::string& name) {
     numeric_pointers(document, Json::json_pointer{}, pointers);
     ASSERT_FALSE(pointers.empty()) << name;
     expect_finite_layout(document, name);
+    // One copy of the document: each field is set to each value and put back.
+    Json changed = document;
     for (const Json::json_pointer& at : pointers) {
+        Json& field = changed[at];
+        const Json kept = field;
         for (const Json& value : sweep_values()) {
-            Json changed = document;
-            changed[at] = value;
+            field = value;
             expect_finite_layout(changed, name + " " + at.to_string() + " = " + value.dump());
             if (::testing::Test::HasFailure()) return;  // one report per document is enough
         }
+        field = kept;
     }
 }
 

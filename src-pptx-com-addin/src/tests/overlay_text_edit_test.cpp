@@ -303,7 +303,8 @@ TEST_F(OverlayTextEdit, APressOnAnOverlayGoneIsNotTheFirstClickOfADoubleClick) {
         if (item->tags.get("KGNATIVEEL") == "title") title = item;
     ASSERT_TRUE(title);
     const pw::Point at = sim::ppt::slide_to_screen(*app, title->left + title->width / 2, title->top + title->height / 2);
-    auto show_and_press = [&] {
+    // The binding is copied in: clang 14 does not capture structured bindings.
+    auto show_and_press = [&, ref = ref] {
         ASSERT_TRUE(install_overlay(app_obj.get()));
         app->user_select(*pres, {group_of(ref)});
         pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
