@@ -162,6 +162,24 @@ std::optional<DockedSpacingTarget> build_spacing_target(const Json& document, co
     return t;
 }
 
+std::optional<DockedSpacingTarget> spacing_reading(const Json& document, const SpacingDockLayout& layout,
+                                                   std::string_view target, std::string_view side) {
+    std::optional<DockedSpacingTarget> t = build_spacing_target(document, layout, target);
+    if (t && t->side != side) return std::nullopt;
+    return t;
+}
+
+std::vector<DockedSpacingTarget> spacing_records(const Json& document, const SpacingDockLayout& layout,
+                                                 const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::vector<DockedSpacingTarget> out;
+    for (const auto& [target, side] : pairs)
+        if (std::optional<DockedSpacingTarget> t = spacing_reading(document, layout, target, side)) {
+            if (out.empty()) out.reserve(4);
+            out.push_back(std::move(*t));
+        }
+    return out;
+}
+
 std::vector<DockedSpacingTarget> build_spacing_targets(const Json& document, const SpacingDockLayout& layout) {
     std::vector<DockedSpacingTarget> out;
     for (std::string_view name : kSpacingTargetNames)

@@ -80,6 +80,19 @@ TEST(SpacingBands, LegendAndAxisTitleTargets) {
     EXPECT_FALSE(build_spacing_target(Json{{"legend", {{"position", 3}}}}, l, "legend"));
     EXPECT_FALSE(build_spacing_target(Json{{"legend", {{"position", "rightTop"}, {"visible", false}}}}, l, "legend"));
 
+    // Gathered by (target, side): a pair whose target lies on another side,
+    // or has none, gives nothing; the others keep their order.
+    const Json legend_and_title = {{"legend", {{"position", "rightTop"}}},
+                                   {"axes", {{"left", {{"axisTitle", {{"visible", true}, {"text", "Sales"}}}}}}}};
+    EXPECT_EQ(spacing_reading(legend_and_title, l, "legend", "right"), legend);
+    EXPECT_FALSE(spacing_reading(legend_and_title, l, "legend", "left"));
+    const std::vector<DockedSpacingTarget> records = spacing_records(
+        legend_and_title, l, {{"axisTitle:left", "left"}, {"legend", "top"}, {"title", "top"}, {"legend", "right"}});
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "axisTitle:left");
+    EXPECT_EQ(records[1].name, "legend");
+    EXPECT_TRUE(spacing_records(legend_and_title, l, {}).empty());
+
     const Json axis_title = {{"axes", {{"left", {{"axisTitle", {{"visible", true}, {"text", "Sales"}}}}}}}};
     const auto left = build_spacing_target(axis_title, l, "axisTitle:left");
     ASSERT_TRUE(left);
