@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/placement/label_cap.h"
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/gap_anchors.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
@@ -186,6 +187,17 @@ auto gather_readings(const std::vector<Item>& items, Read read) {
         if (auto r = read(i, items[i])) out.push_back(std::move(*r));
     return out;
 }
+
+// A data-label id read with its place in the list it came from.
+struct DataLabelReading {
+    std::size_t position = 0;
+    std::string id;
+    chart::DataLabelKey key;
+    friend bool operator==(const DataLabelReading&, const DataLabelReading&) = default;
+};
+// The data-label ids among `ids` ("dataLabel-" and its numbers), each read
+// with its position in `ids`, counted over every id.
+std::vector<DataLabelReading> data_label_readings(const std::vector<std::string>& ids);
 
 // The record's name, then each of its items' names.
 template <class Record>

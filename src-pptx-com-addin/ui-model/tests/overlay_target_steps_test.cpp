@@ -236,6 +236,15 @@ TEST(OverlayTargetLists, SmallLists) {
         return s.empty() ? std::nullopt : std::optional<std::string>(s + std::to_string(i));
     });
     EXPECT_EQ(readings, (std::vector<std::string>{"x0", "y2"}));
+    // Data-label ids keep their positions among all ids; an id with one
+    // number has no second.
+    const auto labels = data_label_readings({"dataLabel-0-1", "title", "dataLabel-2", "dataLabelBackground-1-1"});
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0], (DataLabelReading{0, "dataLabel-0-1", {0, 1}}));
+    EXPECT_EQ(labels[1].position, 2u);
+    EXPECT_EQ(labels[1].key.first, 2u);
+    EXPECT_EQ(labels[1].key.second, chart::kNoLabelNumber);
+    EXPECT_TRUE(data_label_readings({}).empty());
 }
 
 TEST(OverlayTargetLists, OutermostStackedBarReadsTheSeriesData) {
