@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <thread>
 
@@ -106,6 +107,19 @@ void update_connect_ai_animation(pw::Hwnd hwnd) {
     if (!busy) state.busy_since_ms.reset();
 }
 
+// The window workers may post their results to: set while it is open and
+// cleared, under the lock every post takes, before the window frees its
+// queued results and goes; a worker that finds it closed frees its own.
+struct ConnectAiPostGate {
+    std::mutex mutex;
+    pw::Hwnd open = 0;
+};
+
+ConnectAiPostGate& connect_ai_post_gate() {
+    static ConnectAiPostGate gate;
+    return gate;
+}
+
 // One worker thread per action; it owns nothing of the window and reaches
 // it only through the post of its result.
 void start_connect_ai_worker(pw::Hwnd hwnd, ConnectAiAction action, std::uint8_t provider) {
@@ -127,8 +141,14 @@ void start_connect_ai_worker(pw::Hwnd hwnd, ConnectAiAction action, std::uint8_t
                 *result = ConnectAiResult{};
             }
             ConnectAiResult* raw = result.release();
-            if (!pw::PostMessage(hwnd, WM_CONNECT_AI_RESULT, 0, pw::LParam(reinterpret_cast<std::intptr_t>(raw))))
-                delete raw;  // the window is gone
+            bool posted = false;
+            {
+                ConnectAiPostGate& gate = connect_ai_post_gate();
+                std::lock_guard lock(gate.mutex);
+                posted = gate.open == hwnd &&
+                         pw::PostMessage(hwnd, WM_CONNECT_AI_RESULT, 0, pw::LParam(reinterpret_cast<std::intptr_t>(raw)));
+            }
+            if (!posted) delete raw;  // the window is gone or going
             clock.worker_ends();
         }).detach();
     } catch (const std::exception& e) {
@@ -454,6 +474,11 @@ Result<void> open_connect_ai_window() {
         desc.proc = connect_ai_window_proc;
         part.hwnd = pw::CreateWindow(desc);
         if (part.hwnd == 0) return Error{"no_window", "the connect-AI window could not be created"};
+        {
+            ConnectAiPostGate& gate = connect_ai_post_gate();
+            std::lock_guard lock(gate.mutex);
+            gate.open = part.hwnd;
+        }
         register_accessibility_source(part.hwnd, connect_ai_access_snapshot);
     }
     const pw::Hwnd owner = find_main_window();
@@ -570,8 +595,13 @@ ConnectAiAccessTree connect_ai_accessibility_tree() {
 void destroy_connect_ai_window() {
     ConnectAiWindowPart& part = connect_ai_part();
     if (part.hwnd != 0) {
-        // Results still queued are this window's to free; a worker that
-        // posts later finds no window and frees its own.
+        // No worker posts from here on (it frees its own result); those
+        // already queued are this window's to free.
+        {
+            ConnectAiPostGate& gate = connect_ai_post_gate();
+            std::lock_guard lock(gate.mutex);
+            if (gate.open == part.hwnd) gate.open = 0;
+        }
         while (const auto msg = pw::PeekMessage(part.hwnd, WM_CONNECT_AI_RESULT, WM_CONNECT_AI_RESULT, true))
             if (msg->sender.process_id == pw::GetCurrentProcessId())
                 delete reinterpret_cast<ConnectAiResult*>(static_cast<std::intptr_t>(msg->lparam));

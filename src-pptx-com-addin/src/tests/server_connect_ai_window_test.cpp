@@ -363,6 +363,22 @@ TEST_F(ConnectAiWindow, ResultsArePlacedOnlyFromThisProcess) {
     EXPECT_EQ(calls.back(), (std::pair{ConnectAiAction::disconnect, std::uint8_t(0)}));
 }
 
+// A result still queued when the window goes is freed with it (the leak
+// checker fails the run otherwise), and once it is gone no post reaches it,
+// so a worker finishing then frees its own.
+TEST_F(ConnectAiWindow, QueuedResultsAreFreedWhenTheWindowGoes) {
+    make_frame({0, 0, 1280, 800}, 96);
+    ASSERT_TRUE(open_connect_ai_window());
+    settle();
+    const pw::Hwnd h = connect_ai_window_hwnd();
+    ASSERT_TRUE(pw::PostMessage(h, WM_CONNECT_AI_RESULT, 0, pw::LParam(reinterpret_cast<std::intptr_t>(new ConnectAiResult{}))));
+    destroy_connect_ai_window();
+    EXPECT_FALSE(pw::PeekMessage(h, WM_CONNECT_AI_RESULT, WM_CONNECT_AI_RESULT, false));
+    auto* late = new ConnectAiResult{};
+    EXPECT_FALSE(pw::PostMessage(h, WM_CONNECT_AI_RESULT, 0, pw::LParam(reinterpret_cast<std::intptr_t>(late))));
+    delete late;
+}
+
 TEST_F(ConnectAiWindow, MatchesItsGolden) {
     make_frame({0, 0, 1280, 800}, 96);
     ASSERT_TRUE(open_connect_ai_window());
