@@ -71,20 +71,27 @@ std::vector<ConnectAiRow> connect_ai_read_rows(const ConnectAiContext& context) 
     return rows;
 }
 
-// Connect or disconnect, and the note that tells the user what to do next.
-void connect_ai_apply(ConnectAiResult& result, bool connect, std::uint8_t provider, const ConnectAiContext& context) {
-    const mcp::McpProvider p = connect_ai_provider_of(provider);
-    const std::optional<std::string> claude =
-        context.control ? running_claude_app(*context.control, p) : std::optional<std::string>{};
+// The server spec an action writes, when it can run: a spec and the
+// machine's processes to read; else none, the note saying why.
+std::optional<mcp::McpServerSpec> connect_ai_action_spec(ConnectAiResult& result, const ConnectAiContext& context) {
     auto spec = build_server_spec(context);
     if (!spec) {
         result.note = spec.error().message;
-        return;
+        return std::nullopt;
     }
     if (!context.control) {
         result.note = "the machine's processes cannot be read";
-        return;
+        return std::nullopt;
     }
+    return std::move(*spec);
+}
+
+// Connect or disconnect, and the note that tells the user what to do next.
+void connect_ai_apply(ConnectAiResult& result, bool connect, std::uint8_t provider, const ConnectAiContext& context) {
+    const mcp::McpProvider p = connect_ai_provider_of(provider);
+    const std::optional<mcp::McpServerSpec> spec = connect_ai_action_spec(result, context);
+    if (!spec) return;
+    const std::optional<std::string> claude = running_claude_app(*context.control, p);
     auto applied = apply_with_claude_restart(*context.control, *spec, p, connect, spec->product);
     if (!applied) {
         result.note = applied.error().message;
@@ -112,15 +119,8 @@ void connect_ai_apply(ConnectAiResult& result, bool connect, std::uint8_t provid
 }
 
 void connect_ai_restart(ConnectAiResult& result, std::uint8_t provider, const ConnectAiContext& context) {
-    auto spec = build_server_spec(context);
-    if (!spec) {
-        result.note = spec.error().message;
-        return;
-    }
-    if (!context.control) {
-        result.note = "the machine's processes cannot be read";
-        return;
-    }
+    const std::optional<mcp::McpServerSpec> spec = connect_ai_action_spec(result, context);
+    if (!spec) return;
     auto repaired = restart_and_repair(*context.control, *spec, connect_ai_provider_of(provider), spec->product);
     if (!repaired) {
         result.note = repaired.error().message;

@@ -38,6 +38,8 @@ std::array<bool, 9> hooks_move_key_rules(const PlatformHooks& hooks) {
 
 double controller_dpi_scale(const OverlayController& c) { return overlay_dpi_scale(c.placement.view); }
 
+bool chart_move_idle_or_pressed(const OverlayController& c) { return c.chart_move != ChartMoveState::Moving; }
+
 bool selection_is_of_chart(const OverlayController& c) {
     return c.model && c.selection && c.selection->chart_key == c.model->chart_id;
 }

@@ -313,6 +313,8 @@ struct OverlayController {
 double controller_dpi_scale(const OverlayController& c);
 // The model's chart key equals the selection's.
 bool selection_is_of_chart(const OverlayController& c);
+// No chart is being moved (none is, or one is only pressed).
+bool chart_move_idle_or_pressed(const OverlayController& c);
 // The model's elements, or the running handle drag's preview.
 const std::vector<OverlayElement>& live_elements(const OverlayController& c);
 

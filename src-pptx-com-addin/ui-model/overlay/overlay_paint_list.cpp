@@ -102,10 +102,6 @@ std::vector<chart::Rect> paint_list_bands(const chart::Rect& frame, const chart:
     return out;
 }
 
-bool paint_list_chart_move_idle(const OverlayController& c) {
-    return c.chart_move == ChartMoveState::None || c.chart_move == ChartMoveState::Pressed;
-}
-
 // Frame, spacing tint, invisible cover and outline; writes the outline state.
 void paint_list_frame(OverlayController& c, PaintListBuild& b) {
     c.frame_outline_state = 2;
@@ -121,7 +117,7 @@ void paint_list_frame(OverlayController& c, PaintListBuild& b) {
     outline.right += float(w / 2), outline.bottom += float(w / 2);
 
     bool tint_due = false, tint_blue = false;
-    if (!c.mode_text && c.enabled && !c.handle_drag && paint_list_chart_move_idle(c)) {
+    if (!c.mode_text && c.enabled && !c.handle_drag && chart_move_idle_or_pressed(c)) {
         if (engaged && !c.selection) tint_due = tint_blue = true;
         else if (c.pointer_over_chart) tint_due = true;
     }
@@ -174,7 +170,7 @@ void paint_list_notice(const OverlayController& c, PaintListBuild& b, OverlayPai
     const double half = (blue ? 2 * b.s : b.s) / 2;
     const PaintRect box = b.px(*frame);
     const std::pair<double, double> size = paint_list_text_size(host, *notice, b.s, {300, 20});
-    b.pill(*notice, paint_colour(0x111827, 0.92f), box.left - half + 6 * b.s,
+    b.pill(*notice, paint_colour(kHintPillRgb, kHintPillAlpha), box.left - half + 6 * b.s,
            box.bottom + half - 6 * b.s - size.second, size);
 }
 
@@ -341,7 +337,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
             const std::pair<double, double> size = paint_list_text_size(host, text, b.s, {70, 20});
             b.pill(text, paint_colour(kSelectionBlue), at->x, at->y, size);
         }
-    if (!c.corner_resize && !c.handle_drag && paint_list_chart_move_idle(c))
+    if (!c.corner_resize && !c.handle_drag && chart_move_idle_or_pressed(c))
         for (const SelectedChart& other : c.companions) {
             const PaintRect r = b.px(other.box);
             b.fill_box(r, paint_colour(kPaintListTintBlue, 0.06f));

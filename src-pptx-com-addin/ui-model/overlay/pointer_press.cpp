@@ -151,12 +151,7 @@ bool overlay_pointer_press(OverlayController& c, std::int32_t x, std::int32_t y,
         }
         c.shape_select_request = *target;
         c.armed_press = ArmedPress{ArmedPress::Kind::MultiChart, ctrl_or_shift, *target};
-        c.hovered_chart.reset();
-        c.hover_outline.reset();
-        c.other_chart_press.reset();
-        c.chart_move = ChartMoveState::Pressed;
-        c.chart_press = ChartPress{*target, x, y, press_copy_flag(hooks_move_key_rules(c.hooks), modifiers)};
-        c.post_sync = true;
+        arm_chart_press(c, *target, x, y, modifiers);
         return true;
     }
 

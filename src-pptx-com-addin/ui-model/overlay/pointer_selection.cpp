@@ -22,8 +22,6 @@ PixelBox px_box(const OverlayView& view, const chart::Rect& r) {
     return {a.x, a.y, b.x, b.y};
 }
 
-bool chart_move_idle_or_pressed(const OverlayController& c) { return c.chart_move != ChartMoveState::Moving; }
-
 std::string_view document_text(const Json& document, const char* path) {
     const Json* v = chart::get_document_path(document, path);
     return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
