@@ -1,5 +1,8 @@
 #include "base/utf8.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace kg {
 
 std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) {
@@ -103,10 +106,30 @@ std::string encode_utf8(const char32_t* begin, const char32_t* end) {
 
 std::string utf32_to_utf8(std::u32string_view text) { return encode_utf8(text.data(), text.data() + text.size()); }
 
+namespace {
+
+// The length of the run of ASCII bytes (or code units) from `pos`: copied
+// whole, one widening or narrowing per unit, without decoding.
+template <typename Unit>
+std::size_t ascii_run(const Unit* text, std::size_t size, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < size && static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(text[end])) < 0x80) ++end;
+    return end - pos;
+}
+
+}  // namespace
+
 std::u16string utf8_to_utf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t run = ascii_run(text.data(), text.size(), i)) {
+            const std::size_t at = out.size();
+            out.resize(at + run);
+            for (std::size_t k = 0; k < run; ++k) out[at + k] = static_cast<char16_t>(text[i + k]);
+            i += run;
+            if (i == text.size()) break;
+        }
         char32_t c = next_scalar(text, i);
         if (c >= 0x10000) {
             c -= 0x10000;
@@ -123,6 +146,13 @@ std::string utf16_to_utf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const std::size_t run = ascii_run(text.data(), text.size(), i)) {
+            const std::size_t at = out.size();
+            out.resize(at + run);
+            for (std::size_t k = 0; k < run; ++k) out[at + k] = static_cast<char>(text[i + k]);
+            i += run;
+            if (i == text.size()) break;
+        }
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);

@@ -105,6 +105,21 @@ TEST(Utf16, ConvertsBothWaysWithPairsAndLoneSurrogates) {
         {{0xDBFF, u'x'}, "\xEF\xBF\xBDx"},                  // high before a non-surrogate
     };
     for (const Case& c : lone) EXPECT_EQ(utf16_to_utf8(c.units), c.bytes);
+
+    // ASCII runs around other characters, at both ends and alone, with a
+    // byte of 0x7F and 0x80 at the run's edge.
+    const std::vector<Case> runs = {
+        {u"", ""},
+        {u"Left", "Left"},
+        {u"ab\u20ACcd\U0001D11Eef", "ab\xE2\x82\xAC" "cd\xF0\x9D\x84\x9E" "ef"},
+        {{0x7F, 0x80, 0x7F}, "\x7F\xC2\x80\x7F"},
+        {u"\u00E9tude", "\xC3\xA9tude"},
+    };
+    for (const Case& c : runs) {
+        EXPECT_EQ(utf16_to_utf8(c.units), c.bytes);
+        EXPECT_EQ(utf8_to_utf16(c.bytes), c.units);
+    }
+    EXPECT_EQ(utf8_to_utf16("ab\x80" "cd"), std::u16string({u'a', u'b', 0xFFFD, u'c', u'd'}));
 }
 
 TEST(Utf8Prefix, CountsCharactersNotBytes) {

@@ -7,9 +7,9 @@
 // Counters: the object-model calls per tick. Each run checks its answer:
 // the map holds the 50 charts and the overlay shows the selected one.
 //
-// The chart map's refresh of its kept entries alone, on the same slide:
-// one Item, one Id and four rectangle reads per chart (far shapes skipped
-// while the map is fresh). Its answer: every chart kept, at the place the
+// The chart map's refresh of its kept entries alone, in place, on the same
+// slide: one Item, one Id and four rectangle reads per chart (far shapes
+// skipped while the map is fresh). Its answer: every chart kept, at the place the
 // full read found.
 #include <benchmark/benchmark.h>
 
@@ -99,17 +99,19 @@ void BM_ChartMapRefresh(benchmark::State& state) {
     }
     const auto count = std::int32_t(slide->shapes.size());
     std::uint64_t calls = 0, runs = 0;
-    std::optional<std::vector<addin::ChartMapEntry>> out;
+    // Refreshed in place, as the scan does.
+    std::vector<addin::ChartMapEntry> out = kept;
+    bool refreshed = true;
     for (auto _ : state) {
         const std::uint64_t before = addin::dispatch_call_stats().count;
-        out = addin::refresh_cached_chart_entries(kept, {shapes->get(), count, false});
+        refreshed = addin::refresh_chart_map_entries(out, {shapes->get(), count, false}) && refreshed;
         calls += addin::dispatch_call_stats().count - before;
         ++runs;
     }
     std::size_t charts_kept = 0;
-    bool same = out && out->size() == kept.size();
+    bool same = refreshed && out.size() == kept.size();
     for (std::size_t i = 0; same && i < kept.size(); ++i) {
-        same = (*out)[i].rect == kept[i].rect && (*out)[i].shape_id == kept[i].shape_id;
+        same = out[i].rect == kept[i].rect && out[i].shape_id == kept[i].shape_id;
         charts_kept += kept[i].key ? 1 : 0;
     }
     if (!same || charts_kept != std::size_t(charts)) state.SkipWithError("the refreshed map is wrong");

@@ -166,27 +166,22 @@ std::optional<std::pair<double, double>> read_slide_size(IDispatch* page_setup) 
     return std::pair{*width, *height};
 }
 
-std::optional<std::vector<ChartMapEntry>> refresh_chart_map_entries(const std::vector<ChartMapEntry>& previous,
-                                                                    IDispatch* shapes, std::int32_t offset, bool stale) {
-    std::vector<ChartMapEntry> out;
-    out.reserve(previous.size());
-    for (std::size_t i = 0; i < previous.size(); ++i) {
-        ChartMapEntry e = previous[i];
-        if (e.far && !stale) {
-            out.push_back(std::move(e));
-            continue;
-        }
+bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, IDispatch* shapes, std::int32_t offset, bool stale,
+                               std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ChartMapEntry& e = entries[i];
+        if (e.far && !stale) continue;
         const std::int32_t index = saturating_cast<std::int32_t>(double(offset) + double(i));
         auto item = dispatch_call_object(shapes, "Item", {com::make_i4(index)});
-        if (!item || !item->get()) return std::nullopt;
+        if (!item || !item->get()) return false;
         auto id = dispatch_get_f64(item->get(), "Id");
-        if (!id || saturating_cast<std::int64_t>(*id) != e.shape_id) return std::nullopt;
+        if (!id || saturating_cast<std::int64_t>(*id) != e.shape_id) return false;
         auto r = read_rect(item->get());
-        if (!r) return std::nullopt;
+        if (!r) return false;
         if (!e.key) {
             if (stale) {
                 auto type = dispatch_get_f64(item->get(), "Type");
-                if (!type) return std::nullopt;
+                if (!type) return false;
                 const ShapeLook look = read_shape_visible_rotation_type(item->get(), saturating_cast<std::int32_t>(*type));
                 e.rotation = look.rotation;
                 e.hidden = look.hidden;
@@ -207,16 +202,23 @@ std::optional<std::vector<ChartMapEntry>> refresh_chart_map_entries(const std::v
             }
         }
         e.rect = *r;
-        out.push_back(std::move(e));
+        if (e.key && groups) groups->emplace_back(e.shape_id, std::move(*item));
     }
-    return out;
+    return true;
+}
+
+bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, const ChartMapRefresh& context,
+                               std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups) {
+    const std::int64_t offset = std::max<std::int64_t>(0, std::int64_t(context.shape_count) + 1 - std::int64_t(entries.size()));
+    return refresh_chart_map_entries(entries, context.shapes, std::int32_t(std::min<std::int64_t>(offset, kMaxShapes + 1)),
+                                     context.stale, groups);
 }
 
 std::optional<std::vector<ChartMapEntry>> refresh_cached_chart_entries(const std::vector<ChartMapEntry>& cached,
                                                                        const ChartMapRefresh& context) {
-    const std::int64_t offset = std::max<std::int64_t>(0, std::int64_t(context.shape_count) + 1 - std::int64_t(cached.size()));
-    return refresh_chart_map_entries(cached, context.shapes, std::int32_t(std::min<std::int64_t>(offset, kMaxShapes + 1)),
-                                     context.stale);
+    std::vector<ChartMapEntry> out = cached;
+    if (!refresh_chart_map_entries(out, context)) return std::nullopt;
+    return out;
 }
 
 void reset_chart_map() { map_cell() = ChartMap{}; }
@@ -225,8 +227,10 @@ void invalidate_chart_map() { map_cell().built = false; }
 
 void set_chart_map(ChartMap map) { map_cell() = std::move(map); }
 
-void scan_chart_map(IDispatch* application) {
+void scan_chart_map(IDispatch* application, ChartMapReads* reads) {
     const double start = now_ms();
+    if (reads) *reads = ChartMapReads{};
+    std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>> groups;
     ChartMap old = std::move(map_cell());
     map_cell() = ChartMap{};
     ChartMap& out = map_cell();
@@ -300,13 +304,21 @@ void scan_chart_map(IDispatch* application) {
             // one. Commands that change shapes ask for a full read at once
             // (invalidate_chart_map).
             const bool stale = now_ms() - old.last_full_read_ms >= kFarRereadMs;
-            if (auto entries = refresh_cached_chart_entries(old.entries, {shapes->get(), shape_count, stale})) {
-                m.entries = std::move(*entries);
+            // The kept entries are refreshed where they lie (the old map
+            // is not used again either way).
+            groups.clear();
+            if (refresh_chart_map_entries(old.entries, {shapes->get(), shape_count, stale}, reads ? &groups : nullptr)) {
+                m.entries = std::move(old.entries);
                 if (stale) m.last_full_read_ms = now_ms();
                 mark_far(m.entries);
+                if (reads) {
+                    reads->window = std::move(*window);
+                    reads->splits = splits;
+                }
                 return m;
             }
         }
+        groups.clear();
 
         // A full read: from the top down to the lowest chart.
         std::vector<ChartMapEntry> top_down;
@@ -324,6 +336,7 @@ void scan_chart_map(IDispatch* application) {
                 e.chart_ref = *chart_id;  // already "pptcom:<id>"
                 e.key = ChartKey{*full_name, m.slide_id, e.shape_id};
                 e.parts = chart_hit_rects(item->get(), e.rect);
+                if (reads) groups.emplace_back(e.shape_id, *item);
             } else {
                 const double type = dispatch_get_f64(item->get(), "Type").value_or(0);
                 const ShapeLook look = read_shape_visible_rotation_type(item->get(), saturating_cast<std::int32_t>(type));
@@ -339,6 +352,10 @@ void scan_chart_map(IDispatch* application) {
         mark_far(m.entries);
         m.scans += 1;
         m.last_full_read_ms = now_ms();
+        if (reads) {
+            reads->window = std::move(*window);
+            reads->splits = splits;
+        }
         return m;
     };
     std::optional<ChartMap> built = build();
@@ -347,6 +364,10 @@ void scan_chart_map(IDispatch* application) {
         return;
     }
     built->built = true;
+    if (reads) {
+        reads->chart_groups = std::move(groups);
+        reads->fresh = true;
+    }
     const bool full = built->scans != old.scans;
     map_cell() = std::move(*built);
     const double took = now_ms() - start;

@@ -53,8 +53,20 @@ void reset_chart_map();
 // The next scan reads every shape again (after a command changed shapes).
 void invalidate_chart_map();
 
-// Rebuilds the map from the active window (cleared on any failure).
-void scan_chart_map(IDispatch* application);
+// What a build read of the host that the rest of the same sync needs
+// again: the active window, its splits and the native charts' group
+// shapes by shape id. Kept only for the length of one tick (it holds
+// references to the host's objects); empty when the build failed.
+struct ChartMapReads {
+    ComPtr<IDispatch> window;
+    WindowSplits splits;
+    std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>> chart_groups;
+    bool fresh = false;  // the map was built by this read
+};
+
+// Rebuilds the map from the active window (cleared on any failure); with
+// `reads`, what it read is handed on there.
+void scan_chart_map(IDispatch* application, ChartMapReads* reads = nullptr);
 // Replaces the map (tests and benchmarks of the queries).
 void set_chart_map(ChartMap map);
 
@@ -99,18 +111,22 @@ std::optional<std::pair<double, double>> read_slide_size(IDispatch* page_setup);
 // move along, a resized chart's parts are dropped (its rectangle stands for
 // them until the next full read). Far entries are passed on unread unless
 // `stale`, which also reads the other shapes' look (hidden, oval,
-// rotation) again. Nothing when a call fails or an Id differs: the caller
-// reads the slide afresh.
-std::optional<std::vector<ChartMapEntry>> refresh_chart_map_entries(const std::vector<ChartMapEntry>& previous,
-                                                                    IDispatch* shapes, std::int32_t offset, bool stale);
-// The same for the slide's current shape count: the entries line up with
-// the topmost shapes (offset count + 1 - entries, at least 0, which makes
-// the first look-up fail).
+// rotation) again. False when a call fails or an Id differs: the entries
+// are then partly refreshed and the caller reads the slide afresh. With
+// `groups`, the charts' group shapes are collected there.
 struct ChartMapRefresh {
     IDispatch* shapes = nullptr;
     std::int32_t shape_count = 0;
     bool stale = false;
 };
+bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, IDispatch* shapes, std::int32_t offset, bool stale,
+                               std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups = nullptr);
+// The same for the slide's current shape count: the entries line up with
+// the topmost shapes (offset count + 1 - entries, at least 0, which makes
+// the first look-up fail).
+bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, const ChartMapRefresh& context,
+                               std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups = nullptr);
+// A refreshed copy of kept entries; nothing where the refresh fails.
 std::optional<std::vector<ChartMapEntry>> refresh_cached_chart_entries(const std::vector<ChartMapEntry>& cached,
                                                                        const ChartMapRefresh& context);
 

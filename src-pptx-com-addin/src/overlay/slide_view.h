@@ -37,8 +37,12 @@ struct ShownChart {
 using ViewRead = std::variant<std::string, ShownChart>;
 
 // `overlay`: the overlay window, made an owned window of the main window.
+// `reads`: what the chart map built in the same tick read (the active
+// window, its mapping and splits, the charts' groups and rectangles),
+// taken instead of asking the host again.
 ViewRead read_slide_view(IDispatch* application, platform::window::Hwnd overlay,
-                         const std::optional<std::pair<ChartKey, bool>>& chart, std::optional<ShownChart> previous);
+                         const std::optional<std::pair<ChartKey, bool>>& chart, std::optional<ShownChart> previous,
+                         const ChartMapReads* reads = nullptr);
 // True when the view differs from the one the chart was shown in.
 bool slide_view_moved(IDispatch* application, const ShownChart& shown);
 

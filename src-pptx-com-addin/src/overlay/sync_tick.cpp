@@ -151,7 +151,10 @@ void sync_tick(OverlayState& state, std::string_view reason) {
     });
     if (auto edit = selection_follower_snapshot().text_edit; edit && edit->end != TextEditRecord::End::none)
         pw::PostMessage(state.hwnd, kOverlayTextEditEnd, 0, 0);
-    run_timed_step("sync.chart_map", [&] { scan_chart_map(app); });
+    // The map's reads of the host serve the view's read below; nothing
+    // between the two asks the host anything.
+    ChartMapReads map_reads;
+    run_timed_step("sync.chart_map", [&] { scan_chart_map(app, &map_reads); });
 
     const ChartMap& map = chart_map();
     if (map.caption && !selected_chart_keys().empty()) {
@@ -183,8 +186,9 @@ void sync_tick(OverlayState& state, std::string_view reason) {
     }
 
     ViewRead read = run_timed_step("sync.read_view", [&] {
-        return read_slide_view(app, state.hwnd, chosen, std::exchange(state.model, std::nullopt));
+        return read_slide_view(app, state.hwnd, chosen, std::exchange(state.model, std::nullopt), &map_reads);
     });
+    map_reads = ChartMapReads{};  // the host's objects are not kept past the read
     if (auto* reason_text = std::get_if<std::string>(&read)) {
         state.model.reset();
         state.other_charts.clear();
