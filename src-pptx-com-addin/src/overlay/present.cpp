@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window_reach.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
@@ -259,10 +260,12 @@ OverlayPaint overlay_paint(OverlayState& state) {
                         out);
     }
     add_text_edit_paint(state, out);
-    // The window spans the whole chart, as the list's invisible cover does
-    // under the pointer: a press anywhere on the chart reaches the overlay
-    // also when no pointer move told the controller where the pointer is.
-    if (!out.list.shapes.empty()) grow_paint_bounds(out.bounds, rect_pt_to_px(state.model->mapping, state.model->frame));
+    // The window spans the whole chart, its grips, the orientation knob's
+    // ring and the axis eye (overlay_window_reach): a press on any of them
+    // reaches the overlay also when no pointer move told the controller
+    // where the pointer is.
+    if (!out.list.shapes.empty())
+        if (const std::optional<pw::Rect> reach = overlay_window_reach(state)) grow_paint_bounds(out.bounds, *reach);
     return out;
 }
 

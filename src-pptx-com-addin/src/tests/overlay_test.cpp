@@ -118,13 +118,11 @@ TEST_F(Overlay, FollowsTheSelectionAndHidesWhenThePressLeavesTheChart) {
     ASSERT_EQ(selected_chart_keys().size(), 1u);
     EXPECT_EQ(selected_chart_keys()[0].shape_id, chart->id);
     // Where the frame is drawn: the group at 100, 50 pt, at 1 px per pt with
-    // the slide's origin at 320, 230 px; the window reaches a few pixels
-    // beyond the frame for its handles.
+    // the slide's origin at 320, 230 px; the window reaches the grips' 16 px
+    // beyond the frame, and 2 px more.
     const pw::Rect at = *pw::GetWindowRect(overlay_hwnd());
-    EXPECT_LE(at.left, 420);
-    EXPECT_GE(at.left, 410);
-    EXPECT_LE(at.top, 280);
-    EXPECT_GE(at.top, 270);
+    EXPECT_EQ(at.left, 420 - 16 - 2);
+    EXPECT_LE(at.top, 280 - 16 - 2);
 
     // A press on bare slide ends the overlay's selection.
     const pw::Point bare = sim::ppt::slide_to_screen(*app, 700, 450);
@@ -133,6 +131,27 @@ TEST_F(Overlay, FollowsTheSelectionAndHidesWhenThePressLeavesTheChart) {
     pw::PumpMessages();
     EXPECT_TRUE(selected_chart_keys().empty());
     EXPECT_FALSE(visible());
+}
+
+TEST_F(Overlay, TheWindowReachesTheKnobsRingButItsEmptyMarginIsTheSlides) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    ASSERT_TRUE(visible());
+    // The frame runs from 420, 280 to 1020, 617.5 px; the orientation knob's
+    // ring (radius 16 +- 7 px) stands on its top-right corner. Its outer
+    // edge, 14 px right of and above the corner, lies beyond the painted
+    // frame; a point 8 px left of the frame's left edge, away from its
+    // grips, is empty margin.
+    const pw::Point ring{1020 + 14, 280 - 14};
+    const pw::Point margin{420 - 8, 340};
+    const pw::Rect at = *pw::GetWindowRect(overlay_hwnd());
+    for (const pw::Point& p : {ring, margin})
+        EXPECT_TRUE(p.x >= at.left && p.x < at.right && p.y >= at.top && p.y < at.bottom) << p.x << ", " << p.y;
+    EXPECT_EQ(pw::WindowFromPoint(ring), overlay_hwnd());
+    const pw::Hwnd under_margin = pw::WindowFromPoint(margin);
+    EXPECT_TRUE(under_margin == app->slide_pane || pw::IsChild(app->slide_pane, under_margin));
 }
 
 TEST_F(Overlay, WorksPerMonitorAwareWhateverTheCallersDpiContext) {
@@ -151,14 +170,15 @@ TEST_F(Overlay, WorksPerMonitorAwareWhateverTheCallersDpiContext) {
     ASSERT_TRUE(visible());
     EXPECT_EQ(pw::GetThreadDpiAwarenessContext(), pw::DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
     // In physical pixels the frame lies where the chart's corner is on
-    // screen (the handles reach some pixels out), not at 96/144 of it.
+    // screen, not at 96/144 of it: the window reaches 16 x 1.5 px out for
+    // the grips and 3 px more (above, the orientation knob's ring reaches
+    // further, and the slide pane's top edge clips it).
     const pw::DpiAwarenessScope physical(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const pw::Point corner = sim::ppt::slide_to_screen(*app, 100, 50);
     const pw::Rect at = *pw::GetWindowRect(overlay_hwnd());
-    EXPECT_LE(at.left, corner.x);
-    EXPECT_GE(at.left, corner.x - 20);
-    EXPECT_LE(at.top, corner.y);
-    EXPECT_GE(at.top, corner.y - 20);
+    EXPECT_EQ(at.left, corner.x - 24 - 3);
+    EXPECT_LE(at.top, corner.y - 20);
+    EXPECT_GE(at.top, corner.y - 40);
 }
 
 TEST_F(Overlay, ChartsSelectedWithOtherShapesLeaveOnlyTheOthersSelected) {

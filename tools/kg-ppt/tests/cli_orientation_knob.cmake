@@ -6,17 +6,18 @@
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 
 # At the deck's view one slide point is one pixel; the chart's frame runs
-# from 180, 101.25 to 780, 438.75 pt. The ring point 7 px right of and 7 px
-# above the corner lies inside the overlay window.
+# from 180, 101.25 to 780, 438.75 pt. The ring's outer part, 14 px right of
+# and above the corner, lies beyond what the overlay paints: the window
+# reaches it all the same.
 set(_select [=[
 {"action": "slide", "index": 12}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 ]=])
-set(_knob [=[{"action": "click", "x": 787, "y": 94}
+set(_knob [=[{"action": "click", "x": 794, "y": 87}
 {"action": "wait", "ms": 50, "state": true}
 ]=])
-set(_away [=[{"action": "mouse_down", "x": 787, "y": 94}
+set(_away [=[{"action": "mouse_down", "x": 794, "y": 87}
 {"action": "mouse_up", "x": 600, "y": 250}
 {"action": "wait", "ms": 50}
 ]=])
