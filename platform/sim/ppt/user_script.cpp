@@ -1,8 +1,10 @@
 #include "platform/sim/ppt/user_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "base/numbers.h"
 #include "base/utf8.h"
 
 #include "platform/sim/ppt/app_windows.h"
@@ -295,7 +297,7 @@ Result<Json> run_snapshot(UserSession& s, const Json& f) {
 std::optional<std::uint32_t> key_code(std::string_view name) {
     static const std::pair<std::string_view, std::uint32_t> named[] = {
         {"Backspace", 0x08}, {"Tab", 0x09}, {"Enter", 0x0D}, {"Escape", 0x1B}, {"Space", 0x20},
-        {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27},
+        {"PageUp", 0x21}, {"PageDown", 0x22}, {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27},
         {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71}, {"F6", 0x75},
     };
     for (const auto& [n, code] : named)
@@ -433,9 +435,16 @@ Result<Json> module_toolbar_state(UserSession& s) {
 // the text field the press opened and Enter writes it. A control with no
 // box on screen (a cell of a table panel, which does not open on screen
 // yet) is carried out the way the runner reaches the toolbar window
-// instead, when it can.
+// instead, when it can. With "drag" (a slider): the button goes down 1 px
+// inside the control's left edge, the pointer moves in 4 px steps to
+// "drag" px from that edge (kept inside the control's box) and the button
+// comes up there.
 Result<Json> run_toolbar(UserSession& s, const Json& f) {
     if (f.contains("choose") && !f.at("choose").is_string()) return Error{"bad_line", "toolbar \"choose\" must be a text"};
+    if (f.contains("drag") && (!f.at("drag").is_number() || !(std::abs(f.at("drag").get<double>()) <= 100000)))
+        return Error{"bad_line", "toolbar \"drag\" must be a number from -100000 to 100000"};
+    if (f.contains("drag") && (f.contains("choose") || f.contains("type")))
+        return Error{"bad_line", "toolbar takes \"drag\" alone, without \"choose\" or \"type\""};
     if (f.contains("type") && !f.at("type").is_string()) return Error{"bad_line", "toolbar \"type\" must be a text"};
     if (f.contains("type") && f.contains("choose"))
         return Error{"bad_line", "toolbar takes \"choose\" or \"type\", not both"};
@@ -468,11 +477,35 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         return out;
     };
     std::optional<pw::Point> centre;
+    std::optional<pw::Rect> box_px;
     if (bar->contains("controls_px") && (*bar)["controls_px"].is_array())
         for (const Json& box : (*bar)["controls_px"])
-            if (box.is_object() && box.value("id", "") == id)
-                centre = pw::Point{(box.value("left", 0) + box.value("right", 0)) / 2,
-                                   (box.value("top", 0) + box.value("bottom", 0)) / 2};
+            if (box.is_object() && box.value("id", "") == id) {
+                box_px = pw::Rect{box.value("left", 0), box.value("top", 0), box.value("right", 0), box.value("bottom", 0)};
+                centre = pw::Point{(box_px->left + box_px->right) / 2, (box_px->top + box_px->bottom) / 2};
+            }
+    if (f.contains("drag")) {
+        if (!box_px) return Error{"no_toolbar_control", "the module toolbar shows no control \"" + id + "\""};
+        const std::int32_t width = std::max(box_px->right - box_px->left, 2);
+        const std::int32_t to = std::clamp(saturating_cast<std::int32_t>(f.at("drag").get<double>()), 1, width - 1);
+        std::string window;
+        auto inject = [&](std::uint32_t m, std::int32_t dx) {
+            const pw::Hwnd h = pw::InjectMouse(m, pw::Point{box_px->left + dx, centre->y});
+            if (m == pw::WM_LBUTTONDOWN) window = h ? pw::GetClassName(h) : "";
+            s.host.run_loop();
+        };
+        inject(pw::WM_MOUSEMOVE, 1);
+        inject(pw::WM_LBUTTONDOWN, 1);
+        for (std::int32_t dx = 1 + 4; dx < to; dx += 4) inject(pw::WM_MOUSEMOVE, dx);
+        inject(pw::WM_MOUSEMOVE, to);
+        inject(pw::WM_LBUTTONUP, to);
+        auto after = module_toolbar_state(s);
+        const Json last = after ? after->value("last_press", Json()) : Json();
+        return Json{{"screen_px", Json{{"x", box_px->left + to}, {"y", centre->y}}},
+                    {"window", window},
+                    {"written", last.is_object() && last != before && last.value("control", "") == id &&
+                                    last["error"].is_null() && last.value("slider", false)}};
+    }
     if (!centre) {
         if (!s.toolbar) return Error{"no_toolbar_control", "the module toolbar shows no control \"" + id + "\""};
         const std::optional<std::string> option =

@@ -2,10 +2,12 @@
 
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 
 namespace kg::addin {
 
@@ -41,12 +43,20 @@ struct PreparedPress {
     EditCommand command;
 };
 
+// The last live slider step written: its chart, its control and the
+// add-in's undo-entry count right after it.
+struct LiveValue {
+    std::string chart_ref, control;
+    std::uint64_t undo_entries = 0;
+};
+
 struct ToolbarPressState {
     std::optional<OpenChoice> open;
     std::optional<OpenTextField> typing;
     std::optional<PreparedPress> prepared;
     std::vector<std::pair<std::string, pw::Rect>> boxes;
     Json last_press;
+    std::optional<LiveValue> live;
 };
 
 ToolbarPressState& press_state() {
@@ -102,6 +112,73 @@ void prepare_press(const std::string& chart_ref, const std::string& control, std
 }
 
 }  // namespace
+
+namespace {
+
+// The slider of a toolbar item: the current option and the last one.
+std::optional<ModuleToolbarSlider> slider_of(const toolbar::ToolbarItem* item) {
+    if (item == nullptr) return std::nullopt;
+    const auto knob = toolbar::slider_preview_value(*item);
+    if (!knob) return std::nullopt;
+    return ModuleToolbarSlider{knob->first, knob->second};
+}
+
+}  // namespace
+
+std::optional<ModuleToolbarSlider> module_toolbar_slider(const std::string& id) {
+    const auto target = press_target();
+    if (!target) return std::nullopt;
+    auto drawing = overlay::drawing_from_document_value(target->document);
+    if (!drawing.ok()) return std::nullopt;
+    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
+    return slider_of(toolbar::element_toolbar_item(built, id));
+}
+
+bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) {
+    close_module_toolbar_choice();
+    const auto target = press_target();
+    if (!target) return false;
+    auto drawing = overlay::drawing_from_document_value(target->document);
+    if (!drawing.ok()) return false;
+    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
+    const std::optional<ModuleToolbarSlider> slider = slider_of(toolbar::element_toolbar_item(built, id));
+    if (!slider) return false;
+    value = std::min(value, slider->max);
+    if (value == slider->value) return false;
+    ToolbarPressState& ps = press_state();
+    auto command = toolbar::element_toolbar_press(built, id, value);
+    if (!command) {
+        ps.last_press = Json{{"control", id}, {"option", value}, {"writes", 0}, {"error", "nothing to change"},
+                             {"slider", true}, {"joined", false}};
+        return false;
+    }
+    ComPtr<IDispatch> app;
+    with_overlay_state([&](OverlayState& s) { app = s.application; });
+    if (!app) return false;
+    const bool joined = ps.live && ps.live->chart_ref == target->chart_ref && ps.live->control == id &&
+                        ps.live->undo_entries == undo_entry_count_tls();
+    auto written = set_native_chart_property(app.get(), target->chart_ref, *command, joined);
+    Json record{{"control", id},
+                {"option", value},
+                {"writes", command->writes.size() + command->ops.size()},
+                {"error", nullptr},
+                {"slider", true},
+                {"joined", joined}};
+    if (!written) {
+        record["error"] = written.error().message + " (" + written.error().code + ")";
+        write_log("WARN", "toolbar control \"" + id + "\" on " + target->chart_ref + " failed: " +
+                              written.error().message + " (" + written.error().code + ")");
+        ps.live.reset();
+    } else {
+        ps.live = LiveValue{(*written).chart_ref, id, undo_entry_count_tls()};
+    }
+    ps.last_press = std::move(record);
+    if (!written) return false;
+    with_overlay_state([&](OverlayState& s) { request_sync(s, (*written).chart_ref, "toolbar_command"); });
+    return true;
+}
+
+void clear_module_toolbar_live_value() { press_state().live.reset(); }
 
 void press_module_toolbar_control(const std::string& id) {
     close_module_toolbar_choice();

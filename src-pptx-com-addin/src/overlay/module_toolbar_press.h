@@ -50,6 +50,24 @@ bool write_module_toolbar_edit(const std::string& chart_ref, const std::string& 
                                std::optional<std::size_t> option, const std::optional<std::string>& typed,
                                const EditCommand& command);
 
+// Live sliders (the shaded region's opacity, an area's fill opacity, the
+// marker size): dragged or stepped by keys, never opened as a list. Each
+// changed step is written at once; the steps of one drag or of keys in a
+// row join one undo entry while the last live value names the same chart
+// and control and no other undo entry started since.
+struct ModuleToolbarSlider {
+    std::size_t value = 0, max = 0;  // the current option, the last option
+};
+// The slider of the control with the id on the shown toolbar; none for
+// any other control.
+std::optional<ModuleToolbarSlider> module_toolbar_slider(const std::string& id);
+// One live step to option `value` (clamped to the slider's range); nothing
+// when it is the current one. True when written.
+bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value);
+// Forgets the last live value: the next step starts an undo entry (a
+// press, a release, a focus change, a hide).
+void clear_module_toolbar_live_value();
+
 // The toolbar window's control boxes in screen pixels, by control id, as
 // last shown (empty when hidden).
 void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, platform::window::Rect>> boxes);
@@ -68,7 +86,8 @@ void set_module_toolbar_pointer_keys(ModuleToolbarPointerKeys keys);
 // {"controls_px", "choice" (null or {"control", "options", "highlighted"}),
 //  "text_field" (null or {"control", "text"}),
 //  "last_press" (null or {"control", "option", "writes", "error"}, with
-//  "typed" after a text field: the text, or null when it was dropped),
+//  "typed" after a text field: the text, or null when it was dropped, and
+//  "slider" true and "joined" after a live slider's step),
 //  "hovered", "pressed", "keyboard_focus", "focus_end"}.
 Json module_toolbar_press_report();
 // Forgets open lists and fields, a waiting press and the last one (the

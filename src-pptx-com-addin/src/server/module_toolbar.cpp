@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/window/windows.h"
 #include "platform/window/message_loop.h"
@@ -77,6 +78,9 @@ struct ToolbarWindow {
     // What a press hits: each control's id and its box in screen pixels
     // (none for the stand-in chart-level toolbar, which edits nothing).
     std::vector<std::pair<std::string, pw::Rect>> controls;
+    // Each control box's left edge on the screen, unrounded: where a
+    // slider's track starts.
+    std::vector<double> control_lefts;
     std::optional<pw::Rect> body;  // the toolbar's body on the screen, once laid out
 };
 
@@ -98,9 +102,12 @@ void hide(ToolbarWindow& w) {
     if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
     w.shown.reset();
     w.controls.clear();
+    w.control_lefts.clear();
     w.body.reset();
     w.hovered.reset();
-    w.pressed.reset();
+    clear_module_toolbar_live_value();
+    // A slider held with the mouse lets the capture go.
+    if (std::exchange(w.pressed, std::nullopt) && w.hwnd && pw::GetCapture() == w.hwnd) pw::ReleaseCapture();
     // A running keyboard navigation ends at its next turn.
     if (w.focused) w.focus_end = "hidden";
     w.focused.reset();
@@ -131,6 +138,39 @@ void pointer_over(ToolbarWindow& w, std::optional<pw::Point> screen) {
     const std::optional<std::size_t> now = screen ? control_index_at(w, *screen) : std::nullopt;
     if (now == w.hovered) return;
     w.hovered = now;
+    repaint(w);
+}
+
+// The live slider of a control box (none: any other control).
+std::optional<ModuleToolbarSlider> slider_at(const ToolbarWindow& w, std::size_t k) {
+    if (!w.shown || k >= w.controls.size() || k >= w.control_lefts.size()) return std::nullopt;
+    return module_toolbar_slider(w.controls[k].first);
+}
+
+// The held slider follows the pointer's x (screen pixels): the value under
+// it is written when it changed; the held control is drawn hovered.
+void slider_drag(ToolbarWindow& w, std::int32_t x) {
+    if (!w.pressed) return;
+    const std::size_t k = *w.pressed;
+    if (const std::optional<ModuleToolbarSlider> slider = slider_at(w, k)) {
+        const std::int64_t value =
+            kit::kit_slider_value_at(w.control_lefts[k], w.shown->scale, double(x), 0, std::int64_t(slider->max));
+        (void)apply_module_toolbar_slider_step(w.controls[k].first, std::size_t(std::max<std::int64_t>(value, 0)));
+    }
+    // The step's sync may have shown the toolbar again.
+    if (w.shown && w.pressed && *w.pressed < w.controls.size()) w.hovered = w.pressed;
+    repaint(w);
+}
+
+// The end of a slider's drag: at the release point, or without one when
+// the capture went elsewhere (the hover is then cleared). The next step
+// starts an undo entry of its own.
+void slider_release(ToolbarWindow& w, std::optional<pw::Point> at) {
+    if (!std::exchange(w.pressed, std::nullopt)) return;
+    clear_module_toolbar_live_value();
+    if (pw::GetCapture() == w.hwnd) pw::ReleaseCapture();
+    w.hovered.reset();
+    pointer_over(w, at);
     repaint(w);
 }
 
@@ -200,10 +240,7 @@ std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t m
         return pw::LResult(0);
     }
     if (msg == pw::WM_CAPTURECHANGED) {
-        if (w.pressed) {
-            w.pressed.reset();
-            repaint(w);
-        }
+        slider_release(w, std::nullopt);
         return pw::LResult(0);
     }
     if (msg != pw::WM_LBUTTONDOWN && msg != pw::WM_LBUTTONUP && msg != pw::WM_MOUSEMOVE) return std::nullopt;
@@ -212,14 +249,25 @@ std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t m
     if (!at) return pw::LResult(0);
     const pw::Point p{client.x + at->left, client.y + at->top};
     if (msg == pw::WM_MOUSEMOVE) {
-        pointer_over(w, p);
+        if (w.pressed && slider_at(w, *w.pressed)) slider_drag(w, p.x);
+        else pointer_over(w, p);
         return pw::LResult(0);
     }
     if (msg == pw::WM_LBUTTONUP) {
-        if (w.pressed) {
+        if (w.pressed && slider_at(w, *w.pressed)) {
+            slider_release(w, p);
+        } else if (w.pressed) {
             w.pressed.reset();
             repaint(w);
         }
+        return pw::LResult(0);
+    }
+    clear_module_toolbar_live_value();
+    if (const auto k = control_index_at(w, p); k && slider_at(w, *k)) {
+        // A slider is held: it takes the mouse until the release.
+        w.pressed = k;
+        pw::SetCapture(hwnd);
+        slider_drag(w, p.x);
         return pw::LResult(0);
     }
     if (const auto k = control_index_at(w, p)) {
@@ -284,6 +332,9 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     w.groups = request.groups;
     w.rect = rect;
     w.controls = control_boxes(*frame, rect);
+    w.control_lefts.clear();
+    for (std::size_t k = 0; k < w.controls.size() && k < frame->layout.controls.size(); ++k)
+        w.control_lefts.push_back(rect.left + frame->margin + frame->layout.controls[k].x0);
     report_marks(w);
     const std::int32_t body_left = rect.left + margin, body_top = rect.top + margin;
     w.body = pw::Rect{body_left, body_top, body_left + std::int32_t(std::ceil(frame->layout.width)),
@@ -306,6 +357,7 @@ bool toolbar_item_opens_popup(const ToolbarWindow& w, std::size_t k) {
 
 void toolbar_focus_to(ToolbarWindow& w, std::optional<std::size_t> focus) {
     if (focus == w.focused) return;
+    clear_module_toolbar_live_value();
     w.focused = focus;
     repaint(w);
     if (w.focused) excel::raise_uia_focus_changed(std::uintptr_t(w.hwnd), std::int32_t(*w.focused));
@@ -330,6 +382,19 @@ std::optional<std::string> toolbar_nav_key(ToolbarWindow& w, std::uint32_t key, 
             return std::nullopt;
         }
     }
+    // A focused slider takes its keys (arrows, Page Up and Down, Home, End):
+    // a changed value is written as a live step.
+    if (w.focused)
+        if (const std::optional<ModuleToolbarSlider> slider = slider_at(w, *w.focused)) {
+            const auto [taken, value] =
+                kit::kit_slider_key(key, std::int64_t(slider->value), 0, std::int64_t(slider->max));
+            if (taken) {
+                if (value != std::int64_t(slider->value) &&
+                    apply_module_toolbar_slider_step(w.controls[*w.focused].first, std::size_t(value)))
+                    repaint(w);
+                return std::nullopt;
+            }
+        }
     const std::vector<bool> focusable = toolbar_focusable(w);
     switch (key) {
         case kToolbarVkTab: toolbar_focus_to(w, kit::focus_step(focusable, w.focused, shift ? -1 : 1)); break;

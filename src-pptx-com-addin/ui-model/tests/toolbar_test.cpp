@@ -80,11 +80,12 @@ TEST(KitControls, StateDependentTipsPanelsSwatchesAndSliders) {
     colour.label = "Ink";
     EXPECT_EQ(build_kit_control(colour).tip, "Ink");
 
-    ToolbarControl opacity{"shadedRegion.opacity", "Opacity", std::nullopt, ChoiceAction{options_of({"0", "1", "2"}), 2},
-                           false};
+    // The slider's readout is its current option's text, not its step.
+    ToolbarControl opacity{"shadedRegion.opacity", "Opacity", std::nullopt,
+                           ChoiceAction{options_of({"5%", "10%", "15%"}), 2}, false};
     const KitControl slider = build_kit_control(opacity);
     EXPECT_EQ(slider.kind, KitControlKind::Slider);
-    EXPECT_EQ(std::get<SliderValue>(slider.payload), (SliderValue{2, 0, 2}));
+    EXPECT_EQ(std::get<SliderValue>(slider.payload), (SliderValue{2, 0, 2, "15%"}));
 
     ToolbarControl segment{"line.drawPoints.none", "None", std::string("markers"), CommandAction{}, true};
     const KitControl none = build_kit_control(segment);

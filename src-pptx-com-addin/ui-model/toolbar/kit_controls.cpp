@@ -79,7 +79,9 @@ void decide(const ToolbarControl& c, KitControl& k) {
     if (is_slider(c)) {
         const auto& choice = std::get<ChoiceAction>(c.action);
         set(KitControlKind::Slider);
-        k.payload = SliderValue{std::int64_t(choice.current.value_or(0)), 0, std::int64_t(choice.options.size()) - 1};
+        const std::size_t current = choice.current.value_or(0);
+        k.payload = SliderValue{std::int64_t(current), 0, std::int64_t(choice.options.size()) - 1,
+                                current < choice.options.size() ? clean_label(choice.options[current].label) : std::string()};
         k.tip.reset();
         return;
     }

@@ -69,6 +69,9 @@ enum class KitControlKind : std::uint8_t {
 
 struct SliderValue {
     std::int64_t value = 0, min = 0, max = 0;
+    // The text shown beside the track: the current option's own ("75%");
+    // empty: the value itself.
+    std::string readout;
     friend bool operator==(const SliderValue&, const SliderValue&) = default;
 };
 

@@ -142,34 +142,36 @@ std::optional<std::size_t> control_at(const PanelLayout& layout, double x, doubl
     return std::nullopt;
 }
 
-std::pair<double, double> slider_thumb_x(double left, double s, std::int64_t value, std::int64_t min, std::int64_t max) {
-    const double fraction = double(std::clamp(value, min, max) - min) / double(std::max<std::int64_t>(max - min, 1));
-    return {left + grid(16, s) / 2 + (grid(100, s) - grid(16, s)) * fraction, fraction};
+double kit_slider_x(double left, double s, std::int64_t value, std::int64_t min, std::int64_t max) {
+    const double fraction = double(std::clamp(value, min, std::max(min, max)) - min) / double(std::max<std::int64_t>(max - min, 1));
+    return left + grid(16, s) / 2 + (grid(100, s) - grid(16, s)) * fraction;
 }
 
-std::int64_t slider_value_at(double left, double s, double x, std::int64_t min, std::int64_t max) {
+std::int64_t kit_slider_value_at(double left, double s, double x, std::int64_t min, std::int64_t max) {
     const double travel = grid(100, s) - grid(16, s);
     double fraction = travel > 0 ? (x - left - grid(16, s) / 2) / travel : 0.0;
     fraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
-    const std::int64_t value = min + std::int64_t(std::round(fraction * double(max - min)));
-    return std::min(value, max);
+    const std::int64_t value = min + std::int64_t(std::round(fraction * double(std::max<std::int64_t>(max - min, 1))));
+    return std::clamp(value, min, std::max(min, max));
 }
 
-std::pair<bool, std::int64_t> slider_key_step(SliderKey key, std::int64_t value, std::int64_t min, std::int64_t max) {
+std::pair<bool, std::int64_t> kit_slider_key(std::uint32_t vk, std::int64_t value, std::int64_t min, std::int64_t max) {
+    constexpr std::uint32_t kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26,
+                            kRight = 0x27, kDown = 0x28;
     const std::int64_t step = std::max<std::int64_t>((max - min) / 10, 1);
     std::int64_t next = value;
-    switch (key) {
-        case SliderKey::PageUp: next = value + step; break;
-        case SliderKey::PageDown: next = value - step; break;
-        case SliderKey::End: next = max; break;
-        case SliderKey::Home: next = min; break;
-        case SliderKey::Up:
-        case SliderKey::Right: next = value + 1; break;
-        case SliderKey::Left:
-        case SliderKey::Down: next = value - 1; break;
-        case SliderKey::Other: return {false, value};
+    switch (vk) {
+        case kPageUp: next = value + step; break;
+        case kPageDown: next = value - step; break;
+        case kEnd: next = max; break;
+        case kHome: next = min; break;
+        case kUp:
+        case kRight: next = value + 1; break;
+        case kLeft:
+        case kDown: next = value - 1; break;
+        default: return {false, value};
     }
-    return {true, std::clamp(next, min, max)};
+    return {true, std::clamp(next, min, std::max(min, max))};
 }
 
 std::optional<std::size_t> focus_step(const std::vector<bool>& focusable, std::optional<std::size_t> current, int step) {

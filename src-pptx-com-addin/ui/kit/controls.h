@@ -69,11 +69,17 @@ PanelLayout layout_toolbar_column(const std::vector<ToolbarGroup>& groups, doubl
 // The index of the control box under a point.
 std::optional<std::size_t> control_at(const PanelLayout& layout, double x, double y);
 
-// Sliders: a track round(100·s) long from L, a thumb round(16·s) wide.
-std::pair<double, double> slider_thumb_x(double left, double s, std::int64_t value, std::int64_t min, std::int64_t max);
-std::int64_t slider_value_at(double left, double s, double x, std::int64_t min, std::int64_t max);
-enum class SliderKey : std::uint8_t { PageUp, PageDown, End, Home, Up, Right, Left, Down, Other };
-std::pair<bool, std::int64_t> slider_key_step(SliderKey key, std::int64_t value, std::int64_t min, std::int64_t max);
+// Sliders: a track round(100·s) long from the control's left edge L, a
+// thumb round(16·s) wide. The thumb's centre for a value (in L's
+// coordinates), and the value under a pointer x: t = (x − L − thumb / 2) /
+// (track − thumb) clamped to 0..1, min + round(t × max(1, max − min)).
+double kit_slider_x(double left, double s, std::int64_t value, std::int64_t min, std::int64_t max);
+std::int64_t kit_slider_value_at(double left, double s, double x, std::int64_t min, std::int64_t max);
+// A key on a focused slider (a virtual-key code): whether the slider takes
+// it, and the value it gives. Page Up and Page Down step a tenth of the
+// range (at least 1), End and Home go to the ends, Up and Right add 1,
+// Left and Down take 1 away, all clamped to the range.
+std::pair<bool, std::int64_t> kit_slider_key(std::uint32_t vk, std::int64_t value, std::int64_t min, std::int64_t max);
 
 // Keyboard focus among a window's items: from the current item (none: from
 // before the first for +1, after the last for -1) one step at a time,

@@ -94,7 +94,11 @@ KitColor role_colour(const OverlayTheme& theme, std::uint8_t role) {
     return theme[kSlots[std::min<std::uint8_t>(role, 3)]];
 }
 
-std::string slider_text(std::int64_t v) { return std::to_string(v); }
+// The text beside the track: the current option's own text (an opacity's
+// "75%"), else the value.
+std::string slider_text(const toolbar::SliderValue& v) {
+    return v.readout.empty() ? std::to_string(v.value) : v.readout;
+}
 
 }  // namespace
 
@@ -376,12 +380,12 @@ DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLay
                 p.round_rect(track, outer, std::nullopt, 0, t / 2);
                 p.round_rect(Box{track.x0 + inset, track.y0 + inset, track.x1 - inset, track.y1 - inset}, inner,
                              std::nullopt, 0, t / 2 - inset);
-                const double thumb = slider_thumb_x(b.x0, s, sv.value, sv.min, sv.max).first;
+                const double thumb = kit_slider_x(b.x0, s, sv.value, sv.min, sv.max);
                 p.round_rect(Box{track.x0, track.y0, thumb, track.y1}, active, std::nullopt, 0, t / 2);
                 const double d = grid(16, s);
                 out.push_back(CircleShape{active, KitColor{0, 0, 0, 0}, float(thumb + origin_x), float(cy + origin_y),
                                           float(d / 2), 0});
-                p.text(slider_text(sv.value), c.enabled ? theme[2] : theme[12], b.x0 + 108 * s, b.y0, bh, 11 * s, 400,
+                p.text(slider_text(sv), c.enabled ? theme[2] : theme[12], b.x0 + 108 * s, b.y0, bh, 11 * s, 400,
                        false);
                 break;
             }

@@ -259,16 +259,32 @@ TEST(KitToolbarColumn, RowsThirtyApartAndSectionsEightApart) {
 }
 
 TEST(KitSliders, ThumbValueAndKeys) {
-    EXPECT_EQ(slider_thumb_x(10, 1.0, 5, 0, 10), (std::pair<double, double>{10 + 8 + 42, 0.5}));
-    EXPECT_EQ(slider_thumb_x(10, 1.0, 7, 3, 3).first, 18);  // min = max: the left end
-    EXPECT_EQ(slider_value_at(10, 1.0, 500, 3, 3), 3);
-    EXPECT_EQ(slider_value_at(10, 1.0, 10 + 8 + 63, 0, 4), 3);  // fraction 0.75
-    EXPECT_EQ(slider_value_at(10, 1.0, -50, 0, 4), 0);
-    EXPECT_EQ(slider_key_step(SliderKey::PageDown, 3, 0, 5), (std::pair<bool, std::int64_t>{true, 2}));
-    EXPECT_EQ(slider_key_step(SliderKey::PageUp, 10, 0, 100), (std::pair<bool, std::int64_t>{true, 20}));
-    EXPECT_EQ(slider_key_step(SliderKey::End, 3, 0, 5).second, 5);
-    EXPECT_EQ(slider_key_step(SliderKey::Left, 0, 0, 5).second, 0);
-    EXPECT_EQ(slider_key_step(SliderKey::Other, 3, 0, 5), (std::pair<bool, std::int64_t>{false, 3}));
+    EXPECT_EQ(kit_slider_x(10, 1.0, 5, 0, 10), 10 + 8 + 42);
+    EXPECT_EQ(kit_slider_x(10, 1.0, 7, 3, 3), 18);  // min = max: the left end
+    EXPECT_EQ(kit_slider_x(10, 2.0, 19, 0, 19), 10 + 16 + 168);
+    EXPECT_EQ(kit_slider_value_at(10, 1.0, 500, 3, 3), 3);
+    EXPECT_EQ(kit_slider_value_at(10, 1.0, 10 + 8 + 63, 0, 4), 3);  // fraction 0.75
+    EXPECT_EQ(kit_slider_value_at(10, 1.0, -50, 0, 4), 0);
+    // The value under the thumb is the thumb's value, at every step.
+    for (std::int64_t v = 0; v <= 19; ++v) EXPECT_EQ(kit_slider_value_at(10, 1.5, kit_slider_x(10, 1.5, v, 0, 19), 0, 19), v);
+    struct Key {
+        std::uint32_t vk;
+        std::int64_t value, min, max;
+        std::pair<bool, std::int64_t> want;
+    };
+    const std::vector<Key> keys = {
+        {0x22, 3, 0, 5, {true, 2}},       // Page Down: a tenth of the range, at least 1
+        {0x21, 10, 0, 100, {true, 20}},   // Page Up
+        {0x21, 18, 0, 19, {true, 19}},    // clamped at the top
+        {0x23, 3, 0, 5, {true, 5}},       // End
+        {0x24, 3, 0, 5, {true, 0}},       // Home
+        {0x25, 0, 0, 5, {true, 0}},       // Left at the bottom
+        {0x26, 4, 0, 5, {true, 5}},       // Up
+        {0x27, 4, 0, 5, {true, 5}},       // Right
+        {0x28, 4, 0, 5, {true, 3}},       // Down
+        {0x41, 3, 0, 5, {false, 3}},      // A: not a slider key
+    };
+    for (const Key& k : keys) EXPECT_EQ(kit_slider_key(k.vk, k.value, k.min, k.max), k.want) << std::hex << k.vk;
 }
 
 }  // namespace
