@@ -16,11 +16,13 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -152,6 +154,101 @@ TEST_F(Overlay, TheWindowReachesTheKnobsRingButItsEmptyMarginIsTheSlides) {
     EXPECT_EQ(pw::WindowFromPoint(ring), overlay_hwnd());
     const pw::Hwnd under_margin = pw::WindowFromPoint(margin);
     EXPECT_TRUE(under_margin == app->slide_pane || pw::IsChild(app->slide_pane, under_margin));
+}
+
+TEST_F(Overlay, TheShownChartFollowsAMoveAShapeAboveItAndItsDeletion) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    auto sync = [] { with_overlay_state([](OverlayState& s) { run_sync(s, "test"); }); };
+    auto shown = [] {
+        std::optional<RectPt> frame;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.model) frame = s.model->frame;
+        });
+        return frame;
+    };
+    sync();
+    ASSERT_EQ(shown(), (RectPt{100, 50, 600, 337.5}));
+    const std::uint64_t scans = chart_map().scans;
+    // Moved in the host: the same shapes, so the map refreshes its kept
+    // entries, and the shown chart takes its place from them in that tick.
+    app->user_move(chart, 40, 20);
+    sync();
+    EXPECT_EQ(shown(), (RectPt{140, 70, 600, 337.5}));
+    EXPECT_EQ(chart_map().scans, scans);
+    ASSERT_EQ(chart_map_json()["charts"].size(), 1u);
+    EXPECT_EQ(chart_map_json()["charts"][0]["bounds_pt"]["left"], 140);
+    // A box laid over the chart's middle: a full read, the box covers the
+    // chart there and nowhere else.
+    auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 400, 200, 50, 50);
+    sync();
+    EXPECT_EQ(chart_map().scans, scans + 1);
+    const ChartKey key = *chart_map().entries.front().key;
+    EXPECT_TRUE(chart_covered_at_screen_point(sim::ppt::slide_to_screen(*app, 425, 225), key));
+    EXPECT_FALSE(chart_covered_at_screen_point(sim::ppt::slide_to_screen(*app, 150, 100), key));
+    EXPECT_TRUE(shown().has_value());
+    // The chart deleted: gone from the map, and nothing shown.
+    app->user_delete({chart});
+    sync();
+    EXPECT_TRUE(chart_map_json()["charts"].empty());
+    EXPECT_FALSE(shown().has_value());
+    EXPECT_FALSE(visible());
+}
+
+TEST_F(Overlay, MatchSizeGivesEveryHeldChartTheFirstOnesWidthHeightOrBoth) {
+    auto first = insert_chart();
+    Json small = *chart::default_document_for_type("stackedBar");
+    small["canvas"] = Json{{"width", 400}, {"height", 300}};
+    InsertOptions options;
+    options.position = std::pair{20.0, 400.0};
+    options.document = small;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto second = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    auto frame_of = [&](const sim::ppt::ShapePtr& group) {
+        return *read_chart_frame(app->object_of(group).get());
+    };
+    auto match = [](MatchSizeMode mode) {
+        std::optional<Json> record;
+        with_overlay_state([&](OverlayState& s) { record = match_size(s, mode); });
+        return record;
+    };
+    // One chart held: nothing happens.
+    select_chart(*shape_chart_key(app->object_of(first).get()));
+    EXPECT_FALSE(match(MatchSizeMode::width));
+    const ChartFrame reference = frame_of(first), before = frame_of(second);
+    ASSERT_NE(reference.width, before.width);
+    ASSERT_NE(reference.height, before.height);
+    select_charts({*shape_chart_key(app->object_of(first).get()), *shape_chart_key(app->object_of(second).get())});
+    // Width only: the second chart takes the first one's width in one undo
+    // entry, its place and height kept.
+    const auto undo = app->undo_entries_started;
+    const std::optional<Json> width = match(MatchSizeMode::width);
+    ASSERT_TRUE(width);
+    EXPECT_EQ((*width)["match"], "Width");
+    EXPECT_EQ((*width)["changed"], 1);
+    EXPECT_EQ((*width)["results"].size(), 1u);
+    EXPECT_FALSE(width->contains("error"));
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    second = slide1->shapes.back();
+    const ChartFrame widened = frame_of(second);
+    EXPECT_NEAR(widened.width, reference.width, 0.01);
+    EXPECT_NEAR(widened.height, before.height, 0.01);
+    EXPECT_NEAR(widened.left, before.left, 0.01);
+    EXPECT_NEAR(widened.top, before.top, 0.01);
+    // Both: the height follows; the width already matches. Asked again,
+    // nothing changes and no undo entry starts.
+    select_charts({*shape_chart_key(app->object_of(first).get()), *shape_chart_key(app->object_of(second).get())});
+    EXPECT_EQ((*match(MatchSizeMode::both))["changed"], 1);
+    second = slide1->shapes.back();
+    EXPECT_NEAR(frame_of(second).height, reference.height, 0.01);
+    select_charts({*shape_chart_key(app->object_of(first).get()), *shape_chart_key(app->object_of(second).get())});
+    const auto settled = app->undo_entries_started;
+    const std::optional<Json> again = match(MatchSizeMode::height);
+    EXPECT_EQ((*again)["changed"], 0);
+    EXPECT_FALSE(again->contains("results"));
+    EXPECT_EQ(app->undo_entries_started, settled);
 }
 
 TEST_F(Overlay, WorksPerMonitorAwareWhateverTheCallersDpiContext) {

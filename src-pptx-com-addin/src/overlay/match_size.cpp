@@ -1,0 +1,71 @@
+#include "src-pptx-com-addin/src/overlay/match_size.h"
+
+#include <string>
+#include <vector>
+
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+
+namespace kg::addin {
+
+namespace {
+
+struct HeldChart {
+    std::string chart_ref;
+    ChartFrame frame;
+};
+
+const char* mode_name(MatchSizeMode mode) {
+    switch (mode) {
+        case MatchSizeMode::width: return "Width";
+        case MatchSizeMode::height: return "Height";
+        case MatchSizeMode::both: return "Both";
+    }
+    return "Both";
+}
+
+}  // namespace
+
+std::optional<Json> match_size(OverlayState& state, MatchSizeMode mode) {
+    IDispatch* app = state.application.get();
+    // The follower's charts in its order; those whose shape, id or frame
+    // cannot be read are left out.
+    std::vector<HeldChart> charts;
+    for (const ChartKey& key : selected_chart_keys()) {
+        auto group = find_chart_shape(app, key);
+        if (!group) continue;
+        auto chart_ref = native_chart_id_of_shape(group->get());
+        auto frame = read_chart_frame(group->get());
+        if (!chart_ref || !frame) continue;
+        charts.push_back(HeldChart{*chart_ref, *frame});
+    }
+    if (charts.size() < 2) return std::nullopt;
+
+    const ChartFrame& reference = charts.front().frame;
+    const bool width = mode != MatchSizeMode::height, height = mode != MatchSizeMode::width;
+    std::vector<RefitEntry> changed;
+    for (const HeldChart& chart : charts) {
+        FrameRect to{chart.frame.left, chart.frame.top, width ? reference.width : chart.frame.width,
+                     height ? reference.height : chart.frame.height};
+        if (to.width != chart.frame.width || to.height != chart.frame.height) changed.push_back(RefitEntry{chart.chart_ref, to});
+    }
+    Json record{{"match", mode_name(mode)}, {"reference", charts.front().chart_ref}, {"changed", changed.size()}};
+    if (!changed.empty()) {
+        auto refitted = refit_resized_native_charts(app, changed, true);
+        if (refitted) {
+            record["results"] = refitted->value("charts", Json::array());
+        } else {
+            write_log("WARN", "match size failed: " + refitted.error().message + " (" + refitted.error().code + ")");
+            record["error"] = Json{{"code", refitted.error().code}, {"message", refitted.error().message}};
+        }
+    }
+    state.controller.last_resize_result = record;
+    request_sync(state, charts.front().chart_ref, "match_size");
+    return record;
+}
+
+}  // namespace kg::addin
