@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "base/numbers.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 
@@ -120,9 +123,51 @@ std::vector<RectPt> chart_hit_rects(IDispatch* group, const RectPt& box) {
     return rects;
 }
 
+// Among entries sharing a chart_ref the lowest shape id keeps it; the
+// others are copies, with their offset from it.
+std::vector<ChartCopy> find_chart_copies(const std::vector<ChartMapEntry>& entries) {
+    std::vector<ChartCopy> out;
+    for (const ChartMapEntry& e : entries) {
+        if (!e.chart_ref) continue;
+        const ChartMapEntry* kept = &e;
+        for (const ChartMapEntry& o : entries)
+            if (o.chart_ref == e.chart_ref && o.shape_id < kept->shape_id) kept = &o;
+        if (kept != &e)
+            out.push_back(ChartCopy{e.shape_id, *e.chart_ref, e.rect.left - kept->rect.left, e.rect.top - kept->rect.top});
+    }
+    return out;
+}
+
 }  // namespace
 
 const ChartMap& chart_map() { return map_cell(); }
+
+std::size_t adopt_copied_charts(IDispatch* application) {
+    std::vector<ChartCopy> copies = std::exchange(map_cell().copies, {});
+    if (copies.empty()) return 0;
+    const std::int64_t slide_id = map_cell().slide_id;
+    auto slide = dispatch_get_path(application, "ActiveWindow.View.Slide");
+    if (!slide) return 0;
+    auto id = slide_id_of(slide->get());
+    if (!id || saturating_cast<std::int64_t>(*id) != slide_id) return 0;  // another slide by now
+    auto shapes = dispatch_get_object(slide->get(), "Shapes");
+    if (!shapes) return 0;
+    std::size_t adopted = 0;
+    for (const ChartCopy& copy : copies) {
+        auto renewed = renew_copied_chart_id(application, shapes->get(), copy.shape_id, copy.dx, copy.dy);
+        if (!renewed) {
+            write_log("WARN", "shape " + std::to_string(copy.shape_id) + " copies a chart and keeps its ref: " +
+                                  renewed.error().message + " (" + renewed.error().code + ")");
+            continue;
+        }
+        write_log("INFO", "shape " + std::to_string(copy.shape_id) + " is a copy of " + copy.chart_ref +
+                              "; it gets its own ref " + *renewed + " (0120)");
+        for (ChartMapEntry& e : map_cell().entries)
+            if (e.key && e.shape_id == copy.shape_id) e.chart_ref = *renewed;
+        ++adopted;
+    }
+    return adopted;
+}
 
 bool rotated_box_contains(const RectPt& r, double rotation, bool oval, double x, double y) {
     if (!(r.width > 0 || r.height > 0)) return false;
@@ -350,6 +395,7 @@ void scan_chart_map(IDispatch* application, ChartMapReads* reads) {
         top_down.resize(through_lowest_chart);  // shapes below the lowest chart are left out
         m.entries.assign(top_down.rbegin(), top_down.rend());
         mark_far(m.entries);
+        m.copies = find_chart_copies(m.entries);
         m.scans += 1;
         m.last_full_read_ms = now_ms();
         if (reads) {

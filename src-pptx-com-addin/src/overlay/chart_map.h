@@ -33,6 +33,14 @@ struct ChartMapEntry {
     bool far = false;
 };
 
+// A chart group the host copied (with its tags): it shares the chart_ref of
+// a group with a lower shape id, and stands (dx, dy) points from it.
+struct ChartCopy {
+    std::int64_t shape_id = 0;
+    std::string chart_ref;
+    double dx = 0, dy = 0;
+};
+
 struct ChartMap {
     bool built = false;
     ScreenMapping mapping;
@@ -43,6 +51,8 @@ struct ChartMap {
     std::int64_t slide_id = 0;
     std::int32_t shape_count = 0;
     std::vector<ChartMapEntry> entries;
+    // The copies the last full scan found, waiting for their own ids.
+    std::vector<ChartCopy> copies;
     std::uint64_t scans = 0;
     double last_scan_ms = 0, last_refresh_ms = 0, last_full_read_ms = 0;
 };
@@ -67,6 +77,15 @@ struct ChartMapReads {
 // Rebuilds the map from the active window (cleared on any failure); with
 // `reads`, what it read is handed on there.
 void scan_chart_map(IDispatch* application, ChartMapReads* reads = nullptr);
+// Gives the copies the last full scan found their own ids (the group with
+// the lowest shape id keeps the ref), outside the scan: a sync never
+// writes to the host. No undo entry is started, so the change joins the
+// host's own (the paste that made the copy). Each adopted copy is logged
+// at INFO and takes its new ref in the map; a failure is logged at WARN
+// and the next full scan finds the copy again. Answers how many were
+// adopted.
+std::size_t adopt_copied_charts(IDispatch* application);
+
 // Replaces the map (tests and benchmarks of the queries).
 void set_chart_map(ChartMap map);
 

@@ -547,6 +547,16 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             put_text_edit_caret(std::size_t(w));
             return pw::LResult(0);
+        case kOverlayAdoptCopies: {
+            // Not while a drag runs: its end reads the slide afresh, and the
+            // copies are found again.
+            ComPtr<IDispatch> app;
+            with_overlay_state([&](OverlayState& s) {
+                if (!s.dragging) app = s.application;
+            });
+            if (app && adopt_copied_charts(app.get()) > 0) with_overlay_state([](OverlayState& s) { run_sync(s, "copies"); });
+            return pw::LResult(0);
+        }
         case kOverlayTextToolbar:
             keep_overlay_awake();
             run_text_toolbar_command(w);

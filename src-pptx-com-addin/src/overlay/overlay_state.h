@@ -53,6 +53,8 @@ inline constexpr std::uint32_t kOverlayModifiers = platform::window::WM_APP + 10
 inline constexpr std::uint32_t kOverlayTextEditEnd = platform::window::WM_APP + 12;
 inline constexpr std::uint32_t kOverlayGapPress = platform::window::WM_APP + 13;
 inline constexpr std::uint32_t kOverlayExcelWatch = platform::window::WM_APP + 14;
+// Posted by a sync whose chart map found copies of a chart (adopt_copied_charts).
+inline constexpr std::uint32_t kOverlayAdoptCopies = platform::window::WM_APP + 18;
 inline constexpr std::uintptr_t kFrameTimer = 1, kWatchTimer = 2, kRevealTimer = 3;
 inline constexpr std::uintptr_t kKeyboardDragTimer = 4, kResizeRelayoutTimer = 5;
 inline constexpr char kOverlayClass[] = "KorvagraphOverlay";

@@ -157,6 +157,8 @@ void sync_tick(OverlayState& state, std::string_view reason) {
     run_timed_step("sync.chart_map", [&] { scan_chart_map(app, &map_reads); });
 
     const ChartMap& map = chart_map();
+    // Copies the host made get their own ids after the tick, never within it.
+    if (!map.copies.empty()) pw::PostMessage(state.hwnd, kOverlayAdoptCopies, 0, 0);
     if (map.caption && !selected_chart_keys().empty()) {
         const auto held = selection_follower_snapshot().caption;
         if (held && *held != *map.caption) clear_selected_charts();

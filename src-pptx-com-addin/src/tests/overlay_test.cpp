@@ -196,6 +196,39 @@ TEST_F(Overlay, TheShownChartFollowsAMoveAShapeAboveItAndItsDeletion) {
     EXPECT_FALSE(visible());
 }
 
+TEST_F(Overlay, ACopyTheHostMadeGetsItsOwnRefAfterTheTickInTheHostsUndoEntry) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const std::string ref = "pptcom:" + chart->tags.get("KGNATIVEID");
+    // The host's own copy (tags and all), 10 pt right of and below it.
+    auto copy = app->duplicate_shape(chart);
+    const auto undo = app->undo_entries_started;
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // The tick only noticed the copy: nothing of the host's changed yet.
+    EXPECT_EQ(copy->tags.get("KGNATIVEID"), chart->tags.get("KGNATIVEID"));
+    ASSERT_EQ(chart_map().copies.size(), 1u);
+    EXPECT_EQ(chart_map().copies[0].shape_id, copy->id);
+    EXPECT_EQ(chart_map().copies[0].dx, 10);
+    EXPECT_EQ(chart_map().copies[0].dy, 10);
+    pw::PumpMessages();
+    // The copy (the higher shape id) has its own id; the original keeps its ref.
+    EXPECT_EQ("pptcom:" + chart->tags.get("KGNATIVEID"), ref);
+    const std::string renewed = "pptcom:" + copy->tags.get("KGNATIVEID");
+    EXPECT_NE(renewed, ref);
+    EXPECT_EQ(parse_json(copy->tags.get("KGNATIVEDOC"))->value("id", ""), copy->tags.get("KGNATIVEID"));
+    EXPECT_TRUE(logged("INFO shape " + std::to_string(copy->id) + " is a copy of " + ref + "; it gets its own ref " +
+                       renewed + " (0120)"));
+    EXPECT_EQ(app->undo_entries_started, undo);
+    EXPECT_TRUE(chart_map().copies.empty());
+    const Json charts = chart_map_json()["charts"];
+    ASSERT_EQ(charts.size(), 2u);
+    EXPECT_NE(charts[0]["chart_ref"], charts[1]["chart_ref"]);
+    // Read again from the top: no copies left.
+    invalidate_chart_map();
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    EXPECT_TRUE(chart_map().copies.empty());
+}
+
 TEST_F(Overlay, MatchSizeGivesEveryHeldChartTheFirstOnesWidthHeightOrBoth) {
     auto first = insert_chart();
     Json small = *chart::default_document_for_type("stackedBar");
