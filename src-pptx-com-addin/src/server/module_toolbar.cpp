@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <utility>
 
 #include "platform/window/windows.h"
@@ -147,6 +148,24 @@ std::optional<ModuleToolbarSlider> slider_at(const ToolbarWindow& w, std::size_t
     return module_toolbar_slider(w.controls[k].first);
 }
 
+// A live step written: the shown slider takes the value at once, also when
+// no sync showed the toolbar again since.
+void show_slider_value(ToolbarWindow& w, const std::string& id, std::size_t value) {
+    for (toolbar::ToolbarControlGroup& group : w.groups)
+        for (toolbar::ToolbarControl& control : group.controls)
+            if (control.id == id)
+                if (auto* choice = std::get_if<toolbar::ChoiceAction>(&control.action); choice && value < choice->options.size())
+                    choice->current = value;
+}
+
+// One live step of the slider at control box k to `value`; true when written.
+bool step_slider(ToolbarWindow& w, std::size_t k, std::size_t value) {
+    const std::string id = w.controls[k].first;
+    if (!apply_module_toolbar_slider_step(id, value)) return false;
+    show_slider_value(w, id, value);
+    return true;
+}
+
 // The held slider follows the pointer's x (screen pixels): the value under
 // it is written when it changed; the held control is drawn hovered.
 void slider_drag(ToolbarWindow& w, std::int32_t x) {
@@ -155,7 +174,7 @@ void slider_drag(ToolbarWindow& w, std::int32_t x) {
     if (const std::optional<ModuleToolbarSlider> slider = slider_at(w, k)) {
         const std::int64_t value =
             kit::kit_slider_value_at(w.control_lefts[k], w.shown->scale, double(x), 0, std::int64_t(slider->max));
-        (void)apply_module_toolbar_slider_step(w.controls[k].first, std::size_t(std::max<std::int64_t>(value, 0)));
+        (void)step_slider(w, k, std::size_t(std::max<std::int64_t>(value, 0)));
     }
     // The step's sync may have shown the toolbar again.
     if (w.shown && w.pressed && *w.pressed < w.controls.size()) w.hovered = w.pressed;
@@ -389,9 +408,7 @@ std::optional<std::string> toolbar_nav_key(ToolbarWindow& w, std::uint32_t key, 
             const auto [taken, value] =
                 kit::kit_slider_key(key, std::int64_t(slider->value), 0, std::int64_t(slider->max));
             if (taken) {
-                if (value != std::int64_t(slider->value) &&
-                    apply_module_toolbar_slider_step(w.controls[*w.focused].first, std::size_t(value)))
-                    repaint(w);
+                if (value != std::int64_t(slider->value) && step_slider(w, *w.focused, std::size_t(value))) repaint(w);
                 return std::nullopt;
             }
         }
