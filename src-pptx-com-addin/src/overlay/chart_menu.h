@@ -24,6 +24,10 @@ inline constexpr std::uint32_t kOverlayMenuChoice = platform::window::WM_APP + 1
 // the shown chart, clicked at a slide point; false when no chart is shown.
 bool open_chart_menu(OverlayState& state, const std::optional<std::string>& element,
                      std::optional<std::pair<double, double>> slide_point);
+// The "Match size" menu of several selected charts: "Same width", "Same
+// height", "Same size"; choosing one runs match_size with that mode when
+// +16 arrives. False with fewer than two charts held or none shown.
+bool open_match_size_menu(OverlayState& state);
 // Closes the open menu without choosing.
 void close_chart_menu();
 bool chart_menu_open();

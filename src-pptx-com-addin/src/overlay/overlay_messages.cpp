@@ -373,7 +373,9 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) {
                 const pw::Point p = screen_point(s, l);
                 if (!point_on_shown_chart(s, p)) return;
-                s.right_press = RightPress{p, element_under(s, p)};
+                // With several charts held, their "Match size" menu.
+                const bool several = selected_chart_keys().size() >= 2 && s.model && s.model->selected;
+                s.right_press = RightPress{p, several ? std::optional<std::string>("match-size") : element_under(s, p)};
                 pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0);
             });
             return pw::LResult(0);
@@ -385,6 +387,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 view = s.model && s.model->selected;
                 target = press.has_value();
                 if (!view || !target) return;
+                if (press->element == "match-size") {
+                    if (!open_match_size_menu(s)) view = false;
+                    return;
+                }
                 // The plot area stands for the chart: the chart's own menu.
                 std::optional<std::string> element = press->element;
                 if (element && *element == "plotArea") element.reset();

@@ -284,6 +284,44 @@ TEST_F(Overlay, MatchSizeGivesEveryHeldChartTheFirstOnesWidthHeightOrBoth) {
     EXPECT_EQ(app->undo_entries_started, settled);
 }
 
+TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
+    auto first = insert_chart();
+    Json small = *chart::default_document_for_type("stackedBar");
+    small["canvas"] = Json{{"width", 400}, {"height", 300}};
+    InsertOptions options;
+    options.position = std::pair{20.0, 400.0};
+    options.document = small;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto second = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const double width = read_chart_frame(app->object_of(first).get())->width;
+    select_charts({*shape_chart_key(app->object_of(first).get()), *shape_chart_key(app->object_of(second).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // A right-click on the shown chart: the menu of the held charts, its
+    // three rows after the title.
+    std::optional<pw::Point> at;
+    with_overlay_state([&](OverlayState& s) {
+        if (s.model) at = sim::ppt::slide_to_screen(*app, s.model->frame.left + 50, s.model->frame.top + 50);
+    });
+    ASSERT_TRUE(at);
+    const std::optional<pw::Rect> window = pw::GetWindowRect(overlay_hwnd());
+    ASSERT_TRUE(window);
+    pw::SendMessage(overlay_hwnd(), pw::WM_RBUTTONUP, 0, pw::PackPoint({at->x - window->left, at->y - window->top}));
+    pw::PumpMessages();
+    const Json menu = chart_menu_report();
+    ASSERT_TRUE(menu.is_object());
+    EXPECT_EQ(menu["menu_id"], "match-size");
+    std::vector<std::string> labels;
+    for (const Json& row : menu["rows"]) labels.push_back(row.value("label", ""));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Match size", "Same width", "Same height", "Same size"}));
+    // Down to "Same width", Enter: both charts take the first one's width.
+    EXPECT_EQ(chart_menu_key(0x28, true), true);
+    EXPECT_EQ(chart_menu_key(0x0D, true), true);
+    pw::PumpMessages();
+    EXPECT_EQ(last_chart_menu_choice()["match_size"]["match"], "Width");
+    EXPECT_NEAR(read_chart_frame(app->object_of(slide1->shapes.back()).get())->width, width, 0.01);
+}
+
 TEST_F(Overlay, WorksPerMonitorAwareWhateverTheCallersDpiContext) {
     // PowerPoint's windows on a 150 % monitor, its thread system aware at
     // 96 dpi just now (as a dialog of another add-in may leave it).
