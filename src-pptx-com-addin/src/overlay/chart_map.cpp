@@ -224,14 +224,14 @@ bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, IDispatch* s
         auto r = read_rect(item->get());
         if (!r) return false;
         if (!e.key) {
-            if (stale) {
-                auto type = dispatch_get_f64(item->get(), "Type");
-                if (!type) return false;
-                const ShapeLook look = read_shape_visible_rotation_type(item->get(), saturating_cast<std::int32_t>(*type));
-                e.rotation = look.rotation;
-                e.hidden = look.hidden;
-                e.ellipse = look.oval;
-            }
+            // A shape near a chart (or any, once stale) may have been hidden,
+            // turned or made an oval since.
+            auto type = dispatch_get_f64(item->get(), "Type");
+            if (!type) return false;
+            const ShapeLook look = read_shape_visible_rotation_type(item->get(), saturating_cast<std::int32_t>(*type));
+            e.rotation = look.rotation;
+            e.hidden = look.hidden;
+            e.ellipse = look.oval;
         } else if (!(*r == e.rect)) {
             if (std::fabs(r->width - e.rect.width) < 0.01 && std::fabs(r->height - e.rect.height) < 0.01) {
                 // Moved, not resized: the parts move along.
@@ -241,9 +241,8 @@ bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, IDispatch* s
                     part.top += dy;
                 }
             } else {
-                // Resized: the parts are read again with the next full read;
-                // until then the chart's own rectangle stands for them.
-                e.parts.clear();
+                // Resized: the parts are read again from the group's items.
+                e.parts = chart_hit_rects(item->get(), *r);
             }
         }
         e.rect = *r;
@@ -279,8 +278,7 @@ void scan_chart_map(IDispatch* application, ChartMapReads* reads) {
     ChartMap old = std::move(map_cell());
     map_cell() = ChartMap{};
     ChartMap& out = map_cell();
-    out.scans = old.scans;
-    out.last_scan_ms = old.last_scan_ms;
+    out.scans = old.scans;  // a failed build keeps the count, the times are 0
     // Everything is collected first and stored at the end; a failure leaves
     // the map cleared.
     auto build = [&]() -> std::optional<ChartMap> {
@@ -405,10 +403,7 @@ void scan_chart_map(IDispatch* application, ChartMapReads* reads) {
         return m;
     };
     std::optional<ChartMap> built = build();
-    if (!built) {
-        out.last_refresh_ms = now_ms() - start;
-        return;
-    }
+    if (!built) return;
     built->built = true;
     if (reads) {
         reads->chart_groups = std::move(groups);
@@ -526,7 +521,9 @@ Json chart_map_json() {
     return Json{{"slide_id", m.built ? Json(m.slide_id) : Json(nullptr)},
                 {"charts", std::move(charts)},
                 {"covering_shapes", covering},
-                {"scans", m.scans}};
+                {"scans", m.scans},
+                {"last_scan_ms", m.last_scan_ms},
+                {"last_refresh_ms", m.last_refresh_ms}};
 }
 
 }  // namespace kg::addin

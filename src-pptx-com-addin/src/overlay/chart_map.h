@@ -127,10 +127,10 @@ std::optional<std::pair<double, double>> read_slide_size(IDispatch* page_setup);
 // The kept entries of the previous scan brought up to date in place, the
 // entry i standing for Shapes.Item(offset + i): each shape's Id must still
 // be the entry's and its rectangle is read again; a moved chart's parts
-// move along, a resized chart's parts are dropped (its rectangle stands for
-// them until the next full read). Far entries are passed on unread unless
-// `stale`, which also reads the other shapes' look (hidden, oval,
-// rotation) again. False when a call fails or an Id differs: the entries
+// move along, a resized chart's parts are read again from its items, and
+// the other shapes' look (hidden, oval, rotation) is read again. Far
+// entries are passed on unread unless `stale`. False when a call fails or
+// an Id differs: the entries
 // are then partly refreshed and the caller reads the slide afresh. With
 // `groups`, the charts' group shapes are collected there.
 struct ChartMapRefresh {

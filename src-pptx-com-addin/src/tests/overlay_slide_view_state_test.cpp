@@ -220,14 +220,17 @@ TEST_F(ChartMapRefreshing, AMovedChartsPartsMoveAlongWithoutReadingItsItems) {
     EXPECT_EQ(app->call_counts["Shapes.Item"], 1u);
     EXPECT_EQ(app->call_counts["Shape.Id"], 1u);
     EXPECT_EQ(app->call_counts["Shape.Left"], 1u);
-    EXPECT_EQ(app->call_counts.count("GroupItems.Item"), 0u);
+    EXPECT_EQ(app->call_counts.count("Shape.GroupItems"), 0u);
 }
 
-TEST_F(ChartMapRefreshing, AResizedChartLosesItsPartsUntilTheNextFullRead) {
+TEST_F(ChartMapRefreshing, AResizedChartsPartsAreReadAgainFromItsItems) {
     for (const double grow : {0.01, 20.0}) {
         app->set_size(*chart, float(400 + grow), 300);
+        app->clear_calls();
         auto out = refresh_cached_chart_entries(entries(), {shapes.get(), 2, false});
         ASSERT_TRUE(out) << grow;
+        // This group has no legend outside its frame: no parts.
+        EXPECT_GE(app->call_counts["Shape.GroupItems"], 1u) << grow;
         EXPECT_TRUE((*out)[0].parts.empty()) << grow;
         EXPECT_EQ((*out)[0].rect.width, double(float(400 + grow))) << grow;
     }
