@@ -608,9 +608,16 @@ Hwnd GetCapture() {
     return s.capture;
 }
 void SetCapture(Hwnd hwnd) {
-    System& s = sys();
-    std::lock_guard lock(s.mutex);
-    s.capture = hwnd;
+    Hwnd had = 0;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        had = s.capture;
+        s.capture = hwnd;
+    }
+    // As on Windows, the window that loses the capture hears of it (lParam:
+    // the window that takes it).
+    if (had && had != hwnd) SendMessage(had, WM_CAPTURECHANGED, 0, LParam(static_cast<std::intptr_t>(hwnd)));
 }
 void ReleaseCapture() {
     Hwnd had = 0;

@@ -287,6 +287,8 @@ void SetForegroundWindow(Hwnd hwnd);  // 0: a window of another program is in fr
 Hwnd GetFocus();
 void SetFocus(Hwnd hwnd);
 Hwnd GetCapture();
+// The window that had the capture gets WM_CAPTURECHANGED (lParam: the new
+// capture window) when another one takes it.
 void SetCapture(Hwnd hwnd);
 void ReleaseCapture();
 

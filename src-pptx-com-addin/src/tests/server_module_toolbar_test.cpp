@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "base/file_replace.h"
+#include "base/json.h"
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/uia.h"
@@ -106,6 +107,67 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
     pw::PumpMessages();
     EXPECT_TRUE(selected_chart_keys().empty());
     EXPECT_FALSE(pw::IsWindowVisible(toolbar));
+}
+
+TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTheCaptureGoes) {
+    InsertOptions options;
+    options.position = std::pair{100.0, 50.0};
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["shadedRegions"]["r1"] = Json{{"y", Json{{"from", 10}, {"to", 20}}}};
+    options.document = doc;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    ASSERT_TRUE(install_module_toolbar());
+    const pw::Hwnd toolbar = toolbar_window();
+    app->user_select(*pres, {chart});
+    settle();
+    // The region (10 to 20 on the value axis) selected: its toolbar shows.
+    const pw::Point region = sim::ppt::slide_to_screen(*app, 354, 275);
+    pw::InjectMouse(pw::WM_LBUTTONDOWN, region);
+    pw::InjectMouse(pw::WM_LBUTTONUP, region);
+    clock_.advance_ms(600);
+    pw::PumpMessages();
+    std::optional<pw::Rect> box;
+    const Json shown = module_toolbar_press_report();
+    for (const Json& c : shown["controls_px"])
+        if (c["id"] == "shadedRegion.opacity")
+            box = pw::Rect{c["left"].get<std::int32_t>(), c["top"].get<std::int32_t>(), c["right"].get<std::int32_t>(),
+                           c["bottom"].get<std::int32_t>()};
+    ASSERT_TRUE(box) << shown.dump();
+    auto send = [&](std::uint32_t msg, std::int32_t dx) {
+        const pw::Rect at = *pw::GetWindowRect(toolbar);
+        pw::SendMessage(toolbar, msg, 0, pw::PackPoint({box->left + dx - at.left, (box->top + box->bottom) / 2 - at.top}));
+    };
+    auto opacity = [&] {
+        const Json d = *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC"));
+        return d["annotations"]["shadedRegions"]["r1"].value("fill", Json::object()).value("opacity", -1.0);
+    };
+    const auto undo = app->undo_entries_started;
+    send(pw::WM_LBUTTONDOWN, 1);
+    EXPECT_EQ(pw::GetCapture(), toolbar);
+    EXPECT_EQ(module_toolbar_press_report()["pressed"], "shadedRegion.opacity");
+    for (std::int32_t dx = 10; dx <= 60; dx += 10) send(pw::WM_MOUSEMOVE, dx);
+    // Each changed step was written, all of them one undo entry.
+    const double dragged = opacity();
+    EXPECT_GT(dragged, 0.15);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    EXPECT_EQ(module_toolbar_press_report()["last_press"]["joined"], true);
+    // Another window takes the capture: the drag ends without a point, and
+    // the pointer moving on writes nothing.
+    pw::SetCapture(app->slide_pane);
+    EXPECT_TRUE(module_toolbar_press_report()["pressed"].is_null());
+    EXPECT_TRUE(module_toolbar_press_report()["hovered"].is_null());
+    send(pw::WM_MOUSEMOVE, 90);
+    EXPECT_EQ(opacity(), dragged);
+    // A new press starts an undo entry of its own.
+    pw::ReleaseCapture();
+    send(pw::WM_LBUTTONDOWN, 90);
+    send(pw::WM_LBUTTONUP, 90);
+    EXPECT_GT(opacity(), dragged);
+    EXPECT_EQ(app->undo_entries_started, undo + 2);
+    EXPECT_EQ(module_toolbar_press_report()["last_press"]["joined"], false);
+    EXPECT_NE(pw::GetCapture(), toolbar);
 }
 
 // The title of a chart selected in the overlay: its element toolbar shows.
