@@ -313,6 +313,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     }
     if (!d.drag) return true;  // still inside the threshold box
     d.frames += 1;
+    d.last_px = {double(p.x), double(p.y)};
     const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
     ov::hand_alt_to_drag(*d.drag, pw::GetKeyState(pw::VK_MENU));
     if (ov::drag_handle_move(*d.drag, at.x, at.y)) {
@@ -582,6 +583,11 @@ std::optional<ov::HandleDragState> running_overlay_drag_state(const OverlayState
     }
     if (!d.drag || !d.model) return out;
     out.drag = std::make_shared<ov::HandleDrag>(*d.drag);
+    // Stepped by the keys (or not moved yet): the readout stands by the handle.
+    if (d.keyboard || d.frames == 0) {
+        const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
+        out.pointer_px = view_of(*s.model).to_px(ov::chart_px_to_slide_pt(*d.model, at.x, at.y));
+    }
     const std::size_t kind = ov::target_kind(d.drag->target);
     if (kind == 1 || kind == 2) {
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
