@@ -53,24 +53,31 @@ PaintPoint readout_pill_origin(PaintPoint pointer, std::pair<double, double> siz
 void paint_list_handle_glyphs(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets) {
     const HandleDrag* drag = c.handle_drag && c.handle_drag->drag ? c.handle_drag->drag.get() : nullptr;
     const HandleTarget* held = c.handle_drag ? &c.handle_drag->target : nullptr;
+    const std::optional<OverlayPoint> held_at = c.handle_drag ? c.handle_drag->handle_at : std::nullopt;
     // A value handle the drag carries along is drawn where the drag has it;
-    // axis handles are placed there by the target list already.
+    // axis handles and break edges are placed there by the target list.
     const bool carried = drag && held && !is_object_target(*held) && held->index() != 1 && held->index() != 2 &&
                          held->index() != 14;
+    bool held_listed = false;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const HandleTarget& t = targets[i];
-        const bool dragged = held && handle_targets_equal(t, *held);
+        // The dragged handle, or the axis end or interval moved to the drag's place.
+        const bool dragged = held && (handle_targets_equal(t, *held) ||
+                                      (held_at && t.index() == held->index() && target_anchor_point(t) == *held_at));
         if (dragged && carried) continue;
-        bool active = dragged || (c.hovered_target && *c.hovered_target == i);
-        // The dragged axis end or interval moved to the drag's place.
-        if (!active && held && c.handle_drag->handle_at && t.index() == held->index() &&
-            target_anchor_point(t) == *c.handle_drag->handle_at)
-            active = true;
+        held_listed |= dragged;
+        const bool active = dragged || (c.hovered_target && *c.hovered_target == i);
         glyph_at(b, t, b.px(target_anchor_point(t)), active);
     }
-    if (carried) {
-        const OverlayPoint at = handle_drag_anchor(*drag);
-        glyph_at(b, *held, b.chart_px(*c.model, at.x, at.y), true);
+    // Also a dragged handle the list no longer names (the selection it came
+    // from is laid out anew by the drag).
+    if (drag && held && !is_object_target(*held) && !held_listed) {
+        if (held_at && (held->index() == 1 || held->index() == 2)) {
+            glyph_at(b, *held, b.px(*held_at), true);
+        } else {
+            const OverlayPoint at = handle_drag_anchor(*drag);
+            glyph_at(b, *held, b.chart_px(*c.model, at.x, at.y), true);
+        }
     }
 }
 

@@ -246,6 +246,15 @@ TEST(OverlayPaintListHandles, TickIntervalDragShowsItsCandidatesAndValueTag) {
     for (const RoundRectItem& r : items_of<RoundRectItem>(items))
         candidates += r.fill && !r.stroke && r.fill_colour.a == 1 && r.fill_colour != paint_colour(0xFFFFFF);
     EXPECT_EQ(candidates, markers);
+    // The dragged interval's handle, which no selection lists here, where the drag has it.
+    const handles::PixelPoint knob = handles::tick_interval_handle_point(tick);
+    const PaintPoint knob_px{float((knob.x * 0.75 + 100) * 2), float((knob.y * 0.75 + 50) * 2)};
+    std::size_t held = 0;
+    for (const RoundRectItem& r : items_of<RoundRectItem>(items))
+        held += r.stroke && r.stroke_colour == paint_colour(0x5A1E00) &&
+                std::fabs((r.rect.left + r.rect.right) / 2 - knob_px.x) < 1e-3 &&
+                std::fabs((r.rect.top + r.rect.bottom) / 2 - knob_px.y) < 1e-3;
+    EXPECT_EQ(held, 1u);
     // The tag: the axis value in brown on a faint white box, inward of the left axis.
     const std::vector<TextItem> texts = items_of<TextItem>(items);
     ASSERT_EQ(texts.size(), 1u);
