@@ -567,10 +567,19 @@ std::optional<std::filesystem::path> spacing_hint_marker_path() {
 
 std::optional<ov::HandleDragState> running_overlay_drag_state(const OverlayState& s) {
     const DragSession& d = session();
-    if (!overlay_drag_running() || !d.pressed || !s.model || !s.model->model || d.chart_ref != s.model->chart_ref)
+    if (!overlay_drag_running() || (!d.pressed && !d.region) || !s.model || !s.model->model ||
+        d.chart_ref != s.model->chart_ref)
         return std::nullopt;
     ov::HandleDragState out;
-    out.target = *d.pressed;
+    if (d.pressed) {
+        out.target = *d.pressed;
+    } else {
+        static constexpr const char* kParts[] = {"x-from", "x-to", "y-from", "y-to", "body"};
+        ov::ShadedRegionTarget region;
+        region.region_id = d.region->region_id;
+        region.part = kParts[std::min<std::size_t>(std::size_t(d.region->part), 4)];
+        out.target = region;
+    }
     const std::shared_ptr<const ov::OverlayModel>& shown = d.preview ? d.preview : d.model;
     if (shown) out.preview_elements = shown->elements;
     out.pointer_px = ov::OverlayPoint{double(d.last_px.x), double(d.last_px.y)};
