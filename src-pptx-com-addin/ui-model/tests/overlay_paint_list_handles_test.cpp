@@ -1,8 +1,9 @@
 // The paint list's handles and drag feedback: each handle target's glyph,
 // the dragged handle drawn where its drag has it, the readout pill flipping
 // off the clip's edges, an axis drag's value tag and candidates, a legend
-// drag's veil and dock zones, the handle-target boxes, the shaded-region
-// marks and the series-label knob's arrow.
+// drag's veil and dock zones, the outlines of the marks a drag moves, the
+// handle-target and hovered-text boxes, the shaded-region marks, the
+// selected break's edge marks and the series-label knob's arrow.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -350,6 +351,106 @@ TEST(OverlayPaintListHandles, TargetBoxesAndTheSelectedRegionsMarks) {
     f.c.handle_drag.emplace();
     f.c.handle_drag->target = SpacingTarget{{200, 40}, "title", "edge", true, chart::Rect{150, 30, 100, 15}};
     EXPECT_EQ(soft_boxes(f.items()), (std::vector<PaintRect>{{300, 60, 500, 90}}));
+}
+
+TEST(OverlayPaintListHandles, DragPreviewOutlinesTheMovedMarks) {
+    ChartFixture f;
+    OverlayElement plain, rounded, label;
+    plain.id = "segment-0-0", plain.kind = 1, plain.x = 110, plain.y = 60, plain.width = 20, plain.height = 40;
+    rounded = plain, rounded.id = "segment-1-0", rounded.x = 140, rounded.rounded_side = 0, rounded.rounded_side_radius = 4;
+    label = plain, label.id = "dataLabel-0-0", label.kind = 3;  // not a mark: no preview outline
+    f.c.selection = ControllerSelection{"c1", ElementSelection::element("segment-0-0")};
+    const auto previews = [&](std::size_t kind) {
+        f.c.handle_drag.emplace();
+        f.c.handle_drag->target = kind == 15 ? HandleTarget{AxisBreakMoveTarget{}} : HandleTarget{BarGapTarget{}};
+        f.c.handle_drag->preview_elements = {plain, rounded, label};
+        std::vector<PaintItem> out;
+        for (const PaintItem& item : f.items()) {
+            const auto* r = std::get_if<RectItem>(&item);
+            const auto* p = std::get_if<PolygonItem>(&item);
+            if ((r && r->fill_colour == paint_colour(0x0063FF, 0.18f)) || (p && p->fill_colour == paint_colour(0x0063FF, 0.18f)))
+                out.push_back(item);
+        }
+        return out;
+    };
+    const std::vector<PaintItem> items = previews(0);
+    ASSERT_EQ(items.size(), 2u);
+    // The selected bar boldly as a plain box, the other faintly with its rounded top.
+    const auto& own = std::get<RectItem>(items[0]);
+    EXPECT_EQ(own.rect, (PaintRect{220, 120, 260, 200}));
+    EXPECT_EQ(own.stroke_colour, paint_colour(0x0063FF));
+    EXPECT_FLOAT_EQ(own.stroke_width, 1.5f);
+    const auto& other = std::get<PolygonItem>(items[1]);
+    EXPECT_GT(other.points.size(), 4u);
+    EXPECT_EQ(other.stroke_colour, paint_colour(0x0063FF, 0.5f));
+    EXPECT_FLOAT_EQ(other.stroke_width, 1);
+    // An axis break dragged: its own marks, no preview outlines.
+    EXPECT_TRUE(previews(15).empty());
+}
+
+TEST(OverlayPaintListHandles, HoveredTextShowsItsBox) {
+    struct Case {
+        const char* name;
+        const char* hovered;
+        const char* selected;  // none: no selection
+        bool dragging;
+        bool box;
+    };
+    const Case cases[] = {
+        {"the hovered legend", "legend", nullptr, false, true},
+        {"a hovered mark", "segment-0-0", nullptr, false, false},
+        {"the selected legend", "legend", "legend", false, false},
+        {"while a drag runs", "legend", nullptr, true, false},
+    };
+    for (const Case& k : cases) {
+        ChartFixture f;
+        ASSERT_TRUE(std::any_of(f.model->elements.begin(), f.model->elements.end(),
+                                [&](const OverlayElement& e) { return e.id == k.hovered; }))
+            << k.name;
+        f.c.hovered_element_id = k.hovered;
+        if (k.selected) f.c.selection = ControllerSelection{"c1", ElementSelection::element(k.selected)};
+        if (k.dragging) f.c.handle_drag.emplace();
+        std::size_t boxes = 0;
+        for (const RoundRectItem& r : items_of<RoundRectItem>(f.items()))
+            boxes += r.fill_colour == paint_colour(0x616161, 0.08f);
+        EXPECT_EQ(boxes, k.box ? 1u : 0u) << k.name;
+    }
+}
+
+TEST(OverlayPaintListHandles, SelectedBreakShowsItsEdgeMarksWhereTheDragHasThem) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
+    ChartFixture f(doc);
+    const auto marks = [&] {
+        std::vector<PolylineItem> out;
+        for (const PolylineItem& p : items_of<PolylineItem>(f.items()))
+            if ((p.stroke_colour == paint_colour(0x000000) && p.stroke_width == 2 && !p.glow) ||
+                (p.glow && p.glow_colour == paint_colour(0x005BFF, 0.5f)))
+                out.push_back(p);
+        return out;
+    };
+    EXPECT_TRUE(marks().empty());
+    f.c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-0")};
+    const std::vector<PolylineItem> own = marks();
+    ASSERT_EQ(own.size(), 2u);
+    // Black 2 s lines first, then the glowing 6 s ones over the same two edges.
+    EXPECT_FLOAT_EQ(own[0].stroke_width, 2);
+    EXPECT_FALSE(own[0].glow);
+    EXPECT_FLOAT_EQ(own[1].stroke_width, 6);
+    EXPECT_EQ(own[1].glow_colour, paint_colour(0x005BFF, 0.5f));
+    EXPECT_FLOAT_EQ(own[1].glow_spread, 4);
+    ASSERT_EQ(own[0].paths.size(), 2u);
+    EXPECT_EQ(own[0].paths, own[1].paths);
+    // Dragged wider: the edges move apart (a vertical axis: the upper edge up).
+    f.c.handle_drag.emplace();
+    f.c.handle_drag->target = AxisBreakMoveTarget{};
+    f.c.handle_drag->break_span = BreakSpan{2, 30};
+    const std::vector<PolylineItem> dragged = marks();
+    ASSERT_EQ(dragged.size(), 2u);
+    const auto top = [](const PolylineItem& p) {
+        return std::min(p.paths[0].front().y, p.paths[1].front().y);
+    };
+    EXPECT_LT(top(dragged[0]), top(own[0]));
 }
 
 }  // namespace
