@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_glyph_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list_layers.h"
 #include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -451,6 +453,47 @@ TEST(OverlayPaintListHandles, SelectedBreakShowsItsEdgeMarksWhereTheDragHasThem)
         return std::min(p.paths[0].front().y, p.paths[1].front().y);
     };
     EXPECT_LT(top(dragged[0]), top(own[0]));
+}
+
+TEST(OverlayPaintListHandles, DraggedRegionShowsItsBodyAndReadout) {
+    ChartFixture f;
+    const std::optional<sr::ShadedRegionContext> context = sr::shaded_region_context(*f.model->layout);
+    ASSERT_TRUE(context);
+    struct Case {
+        const char* name;
+        const char* region;
+        PaintColour fill;
+    };
+    const Case cases[] = {
+        {"its own fill", R"({"y": {"from": 5, "to": 15}, "fill": {"color": "#FF0000", "opacity": 0.4}})",
+         paint_colour(0xFF0000, 0.4f)},
+        {"no fill: the default grey", R"({"y": {"from": 5, "to": 15}})", paint_colour(0x7F7F7F, 0.15f)},
+    };
+    for (const Case& k : cases) {
+        auto region = std::make_shared<ShadedRegionDrag>();
+        region->region_id = "r1";
+        region->readout = "5 - 15";
+        region->plot = *context;
+        region->working = *sr::shaded_region_style(Json::parse(k.region));
+        const std::optional<sr::RegionRect> r = sr::shaded_region_rect(region->plot, region->working);
+        ASSERT_TRUE(r) << k.name;
+        f.c.handle_drag.emplace();
+        f.c.handle_drag->target = ShadedRegionTarget{{}, "r1", "body", {}, false, false};
+        f.c.handle_drag->region = region;
+        f.c.handle_drag->pointer_px = OverlayPoint{300, 200};
+        f.c.handle_drag->clip_px = PaintRect{0, 0, 4000, 4000};
+        const std::vector<PaintItem> items = f.items();
+        const PaintRect body{float((r->x0 * 0.75 + 100) * 2), float((r->y0 * 0.75 + 50) * 2),
+                             float((r->x1 * 0.75 + 100) * 2), float((r->y1 * 0.75 + 50) * 2)};
+        std::size_t bodies = 0;
+        for (const RoundRectItem& box : items_of<RoundRectItem>(items)) bodies += box.fill_colour == k.fill && box.rect == body;
+        EXPECT_EQ(bodies, 1u) << k.name;
+        std::vector<PillLabelItem> pills;
+        for (const PillLabelItem& p : items_of<PillLabelItem>(items))
+            if (p.text == "5 - 15") pills.push_back(p);
+        ASSERT_EQ(pills.size(), 1u) << k.name;
+        EXPECT_EQ(pills[0].origin, (PaintPoint{314, 214})) << k.name;
+    }
 }
 
 }  // namespace
