@@ -496,5 +496,36 @@ TEST(OverlayPaintListHandles, DraggedRegionShowsItsBodyAndReadout) {
     }
 }
 
+TEST(OverlayPaintListHandles, ALevelArrowsPartOutlinesTheWholeArrow) {
+    struct Case {
+        const char* name;
+        const char* document;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a level arrow", R"({"annotations": {"levelArrows": {"a1": {}}}})", true},
+        {"another linked owner", R"({"annotations": {"cagrs": {"a1": {}}}})", false},
+    };
+    for (const Case& k : cases) {
+        auto m = std::make_shared<OverlayModel>();
+        m->chart_id = "c1";
+        m->document = Json::parse(k.document);
+        OverlayElement line, label;
+        line.id = "annotation-a1-line", line.x = 10, line.y = 10, line.width = 50, line.height = 4;
+        label.id = "annotation-a1-label", label.x = 300, label.y = 200, label.width = 40, label.height = 12;
+        m->elements = {line, label};
+        m->linked_ids = {{line.id, "a1"}, {label.id, "a1"}};
+        OverlayController c;
+        c.model = m;
+        c.placement.view.per_point_x = c.placement.view.per_point_y = 1;
+        c.placement.box = {0, 0, 4000, 4000};
+        c.selection = ControllerSelection{"c1", ElementSelection::element(line.id)};
+        SizedHost host;
+        const OverlayPaintList list = *build_overlay_paint_list(c, host);
+        // The label far off is outlined (and its box painted over) only with its arrow.
+        EXPECT_EQ(list.dirty_rect.right >= 340, k.whole) << k.name;
+    }
+}
+
 }  // namespace
 }  // namespace kg::addin::overlay
