@@ -119,12 +119,13 @@ TEST_F(Overlay, FollowsTheSelectionAndHidesWhenThePressLeavesTheChart) {
     EXPECT_EQ(selected_chart_keys()[0].shape_id, chart->id);
     // Where the frame is drawn: the group at 100, 50 pt, at 1 px per pt with
     // the slide's origin at 320, 230 px; the window reaches a few pixels
-    // beyond the frame for its handles.
+    // beyond the frame for its handles, and about 20 above it for the
+    // orientation knob's arc over the top-right grip.
     const pw::Rect at = *pw::GetWindowRect(overlay_hwnd());
     EXPECT_LE(at.left, 420);
     EXPECT_GE(at.left, 410);
-    EXPECT_LE(at.top, 280);
-    EXPECT_GE(at.top, 270);
+    EXPECT_LE(at.top, 262);
+    EXPECT_GE(at.top, 255);
 
     // A press on bare slide ends the overlay's selection.
     const pw::Point bare = sim::ppt::slide_to_screen(*app, 700, 450);
