@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 
-#include "base/number_text.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/env.h"
@@ -18,13 +17,10 @@
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
-#include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
-#include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
-#include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
@@ -37,7 +33,6 @@
 namespace kg::addin {
 
 namespace pw = platform::window;
-namespace tk = toolkit;
 namespace ov = overlay;
 
 namespace {

@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 
 namespace kg::addin::overlay {
 
