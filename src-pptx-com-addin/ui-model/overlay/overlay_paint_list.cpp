@@ -213,8 +213,9 @@ void paint_list_break_veils(const OverlayController& c, PaintListBuild& b) {
 
 // The level arrow (a member of `annotations.levelArrows`) an element id is
 // linked to, when the selection takes the element in.
-std::optional<std::string> level_arrow_owner(const OverlayModel& m, const ElementSelection* spec, const std::string& id) {
-    if (!hit_axis_or_legend_part(spec, id)) return std::nullopt;
+std::optional<std::string> level_arrow_owner(const OverlayModel& m, const ElementSelection* selection,
+                                             const std::string& id) {
+    if (!hit_axis_or_legend_part(selection, id)) return std::nullopt;
     const auto linked = m.linked_ids.find(id);
     if (linked == m.linked_ids.end() || !m.document.is_object()) return std::nullopt;
     const auto annotations = m.document.find("annotations");
@@ -232,11 +233,11 @@ void paint_list_outlines(const OverlayController& c, PaintListBuild& b) {
     std::unordered_set<std::string> selected_ids;
     for (const OverlayElement* e : current_selection_elements(c)) selected_ids.insert(e->id);
     std::unordered_set<std::string> done;
-    const ElementSelection* spec = c.selection ? &c.selection->spec : nullptr;
+    const ElementSelection* selection = c.selection ? &c.selection->spec : nullptr;
     for (const OverlayElement& e : elements) {
         if (!selected_ids.contains(e.id)) continue;
         // A level arrow's part stands for its whole arrow.
-        if (const std::optional<std::string> owner = level_arrow_owner(m, spec, e.id)) {
+        if (const std::optional<std::string> owner = level_arrow_owner(m, selection, e.id)) {
             for (const OverlayElement* part : related_element_ids(m.linked_ids, elements, e.id))
                 if (done.insert(part->id).second) paint_element_outline(context, *part, true);
             continue;
