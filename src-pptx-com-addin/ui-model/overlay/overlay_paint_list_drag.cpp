@@ -341,9 +341,10 @@ void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, cons
         const std::optional<sr::RegionRect> r = sr::shaded_region_rect(region.plot, region.working);
         if (!r) return;
         PaintColour fill = paint_colour(0x7F7F7F, 0.15f);
-        if (region.working.fill)
-            fill = paint_colour(hex_rgb(region.working.fill->color).value_or(0x7F7F7F),
-                                float(std::clamp(std::isfinite(region.working.fill->opacity) ? region.working.fill->opacity : 0.15, 0.0, 1.0)));
+        if (const std::optional<sr::RegionFill>& own = region.working.fill) {
+            const double opacity = std::isfinite(own->opacity) ? std::clamp(own->opacity, 0.0, 1.0) : 0.15;
+            fill = paint_colour(hex_rgb(own->color).value_or(0x7F7F7F), float(opacity));
+        }
         const PaintRect box = b.px(chart_box_pt(m, r->x0, r->y0, r->x1 - r->x0, r->y1 - r->y0));
         b.fill_box(box, fill);
         b.grow(box, 1);
