@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 
-#include "base/number_text.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/env.h"
@@ -18,13 +17,10 @@
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
-#include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
-#include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
-#include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
@@ -37,23 +33,9 @@
 namespace kg::addin {
 
 namespace pw = platform::window;
-namespace tk = toolkit;
 namespace ov = overlay;
 
 namespace {
-
-const tk::Color kKnobStroke = tk::Color::rgb(0x0063FF);  // the overlay's accent
-const tk::Color kKnobFill = tk::Color::rgb(0xFFFFFF);
-const tk::Color kGuide = tk::Color::rgb(0x0063FF, 0.8f);
-const tk::Color kGhost = tk::Color::rgb(0x0063FF, 0.6f);
-const tk::Color kPillFill = tk::Color::rgb(ov::kHintPillRgb, ov::kHintPillAlpha);  // readouts and hints
-const tk::Color kSmartGuide = tk::Color::rgb(0xE8378A);
-const tk::Color kSnapCandidate = tk::Color::rgb(0x6B7280, 0.85f);
-const tk::Color kPillText = tk::Color::rgb(0xFFFFFF);
-const tk::Color kRefusal = tk::Color::rgb(0xD93025, 0.9f);
-const tk::Color kSpacingBlue = tk::Color::rgb(0x005BFF);
-const tk::Color kSpacingBand = tk::Color::rgb(0x005BFF, 0.14f);
-const tk::Color kSpacingHatch = tk::Color::rgb(0x005BFF, 0.45f);
 
 // The pressed handle and, once the pointer left the threshold, its drag.
 struct DragSession {
@@ -170,68 +152,12 @@ ov::OverlayPoint chart_px(const ShownChart& shown, const ov::OverlayModel& model
     return ov::slide_pt_to_chart_px(model, pt);
 }
 
-ov::OverlayPoint screen_of_chart_px(const ShownChart& shown, const ov::OverlayModel& model, double x, double y) {
-    return view_of(shown).to_px(ov::chart_px_to_slide_pt(model, x, y));
-}
-
 void clear_session() {
     DragSession& d = session();
     const auto gesture = d.gesture;  // the last click stays for double presses
     d = DragSession{};
     d.gesture = gesture;
     ov::gesture_cancel(d.gesture);
-}
-
-void add_grown(OverlayPaint& out, double x0, double y0, double x1, double y1, double pad) {
-    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(std::min(x0, x1) - pad)),
-                                           std::int32_t(std::floor(std::min(y0, y1) - pad)),
-                                           std::int32_t(std::ceil(std::max(x0, x1) + pad)),
-                                           std::int32_t(std::ceil(std::max(y0, y1) + pad))});
-}
-
-void add_knob(OverlayPaint& out, ov::OverlayPoint at, bool across, double s, tk::Color stroke_color) {
-    // A small bar across the axis: 8 × 14 design pixels, turned for a horizontal axis.
-    const double w = (across ? 14 : 8) * s * 1.25, h = (across ? 8 : 14) * s * 1.25;
-    tk::Stroke stroke;
-    stroke.color = stroke_color;
-    stroke.width = std::max(std::round(s), 1.0);
-    out.list.add(tk::RectShape{.rect = tk::Rect{at.x - w / 2, at.y - h / 2, w, h},
-                               .radii = tk::CornerRadii::all(2 * s),
-                               .fill = kKnobFill,
-                               .stroke = stroke});
-    add_grown(out, at.x - w / 2, at.y - h / 2, at.x + w / 2, at.y + h / 2, 2 * s);
-}
-
-// A dashed outline of an element as the drag would leave it.
-void add_ghost(OverlayPaint& out, const ov::OverlayView& view, const ov::OverlayElement& e, double s) {
-    const ov::OverlayPoint a = view.to_px({e.x, e.y});
-    const ov::OverlayPoint b = view.to_px({e.x + e.width, e.y + e.height});
-    tk::Stroke ghost;
-    ghost.color = kGhost;
-    ghost.width = s;
-    ghost.dashes = {3 * s, 2 * s};
-    out.list.add(tk::RectShape{.rect = tk::Rect{a.x, a.y, b.x - a.x, b.y - a.y}, .radii = {}, .fill = std::nullopt,
-                               .stroke = ghost});
-    add_grown(out, a.x, a.y, b.x, b.y, 2 * s);
-}
-
-// A pill's width: its text measured as the chart's texts are (the host's
-// measurer through the platform), 6 px of room either side.
-double pill_width(std::string_view text, double s) { return ov::text_width_measured(text, 11 * s, "") + 12 * s; }
-
-void add_pill_box(OverlayPaint& out, const tk::Rect& box, const std::string& text, double s, tk::Color fill) {
-    const double size = 11 * s, h = box.height;
-    out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(h / 2), .fill = fill, .stroke = std::nullopt});
-    tk::FontRequest font;
-    font.size = size;
-    out.list.add(tk::TextShape{text, font, {}, {box.x + 6 * s, box.y + (h - size * 1.2) / 2}, kPillText, 0, std::nullopt});
-    add_grown(out, box.x, box.y, box.x + box.width, box.y + box.height, 2 * s);
-}
-
-// A pill whose left edge is 10 px right of the point, centred on it.
-void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, double s, tk::Color fill) {
-    const double h = 18 * s;
-    add_pill_box(out, tk::Rect{at.x + 10 * s, at.y - h / 2, pill_width(text, s), h}, text, s, fill);
 }
 
 // The ids the overlay's selection names on the shown chart.
@@ -243,75 +169,6 @@ std::vector<std::string> selected_ids(const OverlayState& s) {
 
 std::vector<ov::HandleTarget> shown_targets(const OverlayState& s) {
     return ov::drag_handle_targets(*s.model->model, selected_ids(s));
-}
-
-// A docked element's gap: its band tinted and hatched (slide points in).
-void add_spacing_band(OverlayPaint& out, const ov::OverlayView& view, const chart::Rect& band_pt, double s) {
-    const ov::OverlayPoint a = view.to_px({band_pt.x, band_pt.y});
-    const ov::OverlayPoint b = view.to_px({band_pt.x + band_pt.width, band_pt.y + band_pt.height});
-    if (!(b.x > a.x) || !(b.y > a.y)) return;
-    out.list.add(tk::RectShape{.rect = tk::Rect{a.x, a.y, b.x - a.x, b.y - a.y}, .radii = {}, .fill = kSpacingBand,
-                               .stroke = std::nullopt});
-    tk::Stroke hatch;
-    hatch.color = kSpacingHatch;
-    hatch.width = std::max(std::round(s), 1.0);
-    for (const ov::HatchLine& l : ov::hatch_lines(float(a.x), float(a.y), float(b.x), float(b.y), float(5 * s)))
-        out.list.add(tk::LineShape{{l.x0, l.y0}, {l.x1, l.y1}, hatch});
-    add_grown(out, a.x, a.y, b.x, b.y, 2 * s);
-}
-
-// The handle on a gap's plot-facing line: 20 × 12 across a top or bottom
-// gap, 12 × 20 beside a left or right one.
-void add_spacing_knob(OverlayPaint& out, ov::OverlayPoint at, bool across, double s) {
-    const double w = (across ? 20 : 12) * s, h = (across ? 12 : 20) * s;
-    tk::Stroke stroke;
-    stroke.color = kSpacingBlue;
-    stroke.width = std::max(std::round(1.5 * s), 1.0);
-    out.list.add(tk::RectShape{.rect = tk::Rect{at.x - w / 2, at.y - h / 2, w, h},
-                               .radii = tk::CornerRadii::all(3 * s),
-                               .fill = kKnobFill,
-                               .stroke = stroke});
-    // Two grip lines along the drag direction's cross.
-    for (const double k : {-2.0, 2.0}) {
-        const tk::Point p0 = across ? tk::Point{at.x - 5 * s, at.y + k * s} : tk::Point{at.x + k * s, at.y - 5 * s};
-        const tk::Point p1 = across ? tk::Point{at.x + 5 * s, at.y + k * s} : tk::Point{at.x + k * s, at.y + 5 * s};
-        out.list.add(tk::LineShape{p0, p1, stroke});
-    }
-    add_grown(out, at.x - w / 2, at.y - h / 2, at.x + w / 2, at.y + h / 2, 2 * s);
-}
-
-// A round knob: the bar gap, corner radius and marker size handles.
-void add_dot(OverlayPaint& out, ov::OverlayPoint at, double radius, double s) {
-    tk::Stroke stroke;
-    stroke.color = kKnobStroke;
-    stroke.width = std::max(std::round(s), 1.0);
-    out.list.add(tk::RectShape{.rect = tk::Rect{at.x - radius, at.y - radius, 2 * radius, 2 * radius},
-                               .radii = tk::CornerRadii::all(radius),
-                               .fill = kKnobFill,
-                               .stroke = stroke});
-    add_grown(out, at.x - radius, at.y - radius, at.x + radius, at.y + radius, 2 * s);
-}
-
-bool follows_pointer(ov::DragKind kind) {
-    switch (kind) {
-        case ov::DragKind::BarGap:
-        case ov::DragKind::BarCornerRadius:
-        case ov::DragKind::ScatterResize:
-        case ov::DragKind::TextBoxMove:
-        case ov::DragKind::TextBoxWidth:
-        case ov::DragKind::LabelPlacement:
-        case ov::DragKind::Pie:
-        case ov::DragKind::Annotation:
-        case ov::DragKind::PieLabelPlacement: return true;
-        default: return false;
-    }
-}
-
-bool is_point_target(const ov::HandleTarget& t) {
-    return std::holds_alternative<ov::BarGapTarget>(t) || std::holds_alternative<ov::CornerRadiusTarget>(t) ||
-           std::holds_alternative<ov::ScatterSizeTarget>(t) || std::holds_alternative<ov::TextBoxWidthTarget>(t) ||
-           std::holds_alternative<ov::AxisBreakEdgeTarget>(t) || std::holds_alternative<ov::PieTarget>(t) ||
-           std::holds_alternative<ov::AnnotationTarget>(t);
 }
 
 ov::PointerModifiers modifiers_now() { return ov::platform_modifier_keys(); }
@@ -451,12 +308,16 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     }
     if (!d.drag) return true;  // still inside the threshold box
     d.frames += 1;
+    d.last_px = {double(p.x), double(p.y)};
     const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
     ov::hand_alt_to_drag(*d.drag, pw::GetKeyState(pw::VK_MENU));
     if (ov::drag_handle_move(*d.drag, at.x, at.y)) {
         const Json preview = ov::apply_drag_writes_to_document(*d.drag, d.model->document);
         auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
         if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
+        // A legend drag takes the plot box the preview laid out.
+        if (built && d.preview->layout)
+            ov::refresh_legend_drag_box(*d.drag, at.x, at.y, ov::legend_drag_frame(*d.preview->layout));
     }
     s.controller.drag_sample = ov::DragSample{true, p.x, p.y, ov::drag_handle_current_value(*d.drag), pw::GetMessageTime()};
     apply_pointer_effects(s);
@@ -702,187 +563,50 @@ std::optional<std::filesystem::path> spacing_hint_marker_path() {
     return *home / "pptx" / "spacing-hint-seen";
 }
 
-void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
-    if (!s.model || !s.model->selected || !s.model->model || !s.other_charts.empty()) return;
-    const ShownChart& shown = *s.model;
+std::optional<ov::HandleDragState> running_overlay_drag_state(const OverlayState& s) {
     const DragSession& d = session();
-    const double scale = ui_scale(shown);
-    const ov::OverlayView view = view_of(shown);
+    if (!overlay_drag_running() || (!d.pressed && !d.region) || !s.model || !s.model->model ||
+        d.chart_ref != s.model->chart_ref)
+        return std::nullopt;
+    ov::HandleDragState out;
+    if (d.pressed) {
+        out.target = *d.pressed;
+    } else {
+        static constexpr const char* kParts[] = {"x-from", "x-to", "y-from", "y-to", "body"};
+        ov::ShadedRegionTarget region;
+        region.region_id = d.region->region_id;
+        region.part = kParts[std::min<std::size_t>(std::size_t(d.region->part), 4)];
+        out.target = region;
+    }
+    const std::shared_ptr<const ov::OverlayModel>& shown = d.preview ? d.preview : d.model;
+    if (shown) out.preview_elements = shown->elements;
+    out.pointer_px = ov::OverlayPoint{double(d.last_px.x), double(d.last_px.y)};
+    out.clip_px = ov::PaintRect{float(s.model->pane_rect.left), float(s.model->pane_rect.top),
+                                float(s.model->pane_rect.right), float(s.model->pane_rect.bottom)};
+    out.keyboard = d.keyboard;
     if (d.region) {
-        // A shaded region: its outline as dragged, the readout beside the pointer.
-        if (d.preview)
-            for (const ov::OverlayElement& e : d.preview->elements)
-                if (chart::shaded_regions::parse_shaded_region_element_id(e.id) == d.region->region_id)
-                    add_ghost(out, view, e, scale);
-        if (!d.region->readout.empty()) add_pill(out, d.last_px, d.region->readout, scale, kPillFill);
-        return;
+        out.region = std::make_shared<const ov::ShadedRegionDrag>(*d.region);
+        return out;
     }
-    if (!d.drag) {
-        if (s.dragging) return;  // a chart move or resize: its blueprint shows the chart
-        // Knobs on the axis ends; level lines are grabbed along their own line.
-        for (const ov::HandleTarget& t : ov::axis_bound_targets(*shown.model)) {
-            const auto& bound = std::get<ov::AxisBoundTarget>(t);
-            add_knob(out, view.to_px(bound.at), bound.across, scale, kKnobStroke);
-        }
-        // The spacing hint beside the gap handles is the paint list's.
-        const std::vector<ov::HandleTarget> targets = shown_targets(s);
-        for (const ov::HandleTarget& t : targets) {
-            if (const auto* spacing = std::get_if<ov::SpacingTarget>(&t)) {
-                add_spacing_band(out, view, spacing->band, scale);
-                add_spacing_knob(out, view.to_px(spacing->at), spacing->across, scale);
-            }
-            if (is_point_target(t)) add_dot(out, view.to_px(ov::target_anchor_point(t)), 5 * scale, scale);
-            if (const auto* tick = std::get_if<ov::TickIntervalTarget>(&t))
-                add_knob(out, view.to_px(tick->at), tick->across, scale, kKnobStroke);
-        }
-        return;
-    }
-    const ov::OverlayModel& model = *d.model;
-    if (const auto* spacing = std::get_if<ov::SpacingTarget>(&d.drag->target)) {
-        // A docked element's gap: its band as the chart lays it out now,
-        // the handle on the moved line and the gap in pixels.
-        if (d.preview)
-            for (const ov::HandleTarget& t : ov::spacing_handles_for_selection(*d.preview, {spacing->element_id}, scale))
-                if (const auto* now = std::get_if<ov::SpacingTarget>(&t); now && now->side == spacing->side)
-                    add_spacing_band(out, view, now->band, scale);
-        if (!d.preview) add_spacing_band(out, view, spacing->band, scale);
+    if (!d.drag || !d.model) return out;
+    out.drag = std::make_shared<ov::HandleDrag>(*d.drag);
+    // Stepped by the keys (or not moved yet): the readout stands by the handle.
+    if (d.keyboard || d.frames == 0) {
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
-        const ov::OverlayPoint knob = screen_of_chart_px(shown, model, at.x, at.y);
-        add_spacing_knob(out, knob, spacing->across, scale);
-        if (auto readout = ov::drag_handle_readout(*d.drag)) add_pill(out, knob, *readout, scale, kPillFill);
-        return;
+        out.pointer_px = view_of(*s.model).to_px(ov::chart_px_to_slide_pt(*d.model, at.x, at.y));
     }
-    if (follows_pointer(d.drag->kind)) {
-        // A handle that follows the pointer: what it changes as the drag
-        // leaves it, the knob under the pointer and the value beside it.
-        const auto* box = std::get_if<ov::TextBoxMoveTarget>(&d.drag->target);
-        const auto* edge = std::get_if<ov::TextBoxWidthTarget>(&d.drag->target);
-        const auto* label = std::get_if<ov::LabelTarget>(&d.drag->target);
-        const auto* pie_label = std::get_if<ov::PieLabelTarget>(&d.drag->target);
-        const auto* annotation = std::get_if<ov::AnnotationTarget>(&d.drag->target);
-        // The element the drag moves as a whole (a text box, a label), if any.
-        const std::string moved = box ? "textBox-" + box->box_id
-                                  : edge ? "textBox-" + edge->box_id
-                                  : label ? label->element_id
-                                  : pie_label ? "seriesLabel-" + std::to_string(pie_label->index)
-                                              : "";
-        if (d.preview)
-            for (const ov::OverlayElement& e : d.preview->elements) {
-                const bool ghost = annotation ? e.id.starts_with("annotation-" + annotation->element_id + "-")
-                                   : moved.empty()
-                                       ? e.id.starts_with("segment-") || e.id.starts_with("point-") ||
-                                             e.id.starts_with("slice-")
-                                       : e.id == moved;
-                if (ghost) add_ghost(out, view, e, scale);
-            }
-        // The places an arrow end, anchor or stop can snap to: the current
-        // one white, the others grey.
-        for (const ov::SnapPoint& c : ov::snap_candidates_for_drag(*d.drag, model.left_pt, model.top_pt)) {
-            const double x = c.x * shown.mapping.scale_x + shown.mapping.origin_x;
-            const double y = c.y * shown.mapping.scale_y + shown.mapping.origin_y;
-            const double r = 3.75 * scale;
-            tk::Stroke ring;
-            ring.color = c.marked ? kKnobStroke : kKnobFill;
-            ring.width = scale;
-            ring.position = tk::StrokePosition::Inside;
-            out.list.add(tk::CircleShape{{x, y}, r, c.marked ? kKnobFill : kSnapCandidate, ring});
-            add_grown(out, x - r, y - r, x + r, y + r, scale + 1);
-        }
+    const std::size_t kind = ov::target_kind(d.drag->target);
+    if (kind == 1 || kind == 2) {
         const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
-        const ov::OverlayPoint knob = screen_of_chart_px(shown, model, at.x, at.y);
-        if (!box && !label && !pie_label) add_dot(out, knob, 5 * scale, scale);
-        if (auto readout = ov::drag_handle_readout(*d.drag)) add_pill(out, knob, *readout, scale, kPillFill);
-        return;
+        out.handle_at = ov::chart_px_to_slide_pt(*d.model, at.x, at.y);
     }
-    if (auto readout = ov::legend_drag_dock_name(*d.drag)) {
-        // A legend drag: its dock zones, the legend where it would land, the dock's name.
-        for (const ov::DockZoneMark& m : ov::legend_dock_marks(*d.drag)) {
-            const ov::OverlayPoint a = screen_of_chart_px(shown, model, m.rect.x, m.rect.y);
-            const ov::OverlayPoint b = screen_of_chart_px(shown, model, m.rect.x + m.rect.width, m.rect.y + m.rect.height);
-            tk::Stroke edge;
-            edge.color = kGuide;
-            edge.width = scale;
-            if (!m.current) edge.dashes = {3 * scale, 2 * scale};
-            out.list.add(tk::RectShape{.rect = tk::Rect{a.x, a.y, b.x - a.x, b.y - a.y}, .radii = {},
-                                       .fill = std::nullopt, .stroke = edge});
-            add_grown(out, a.x, a.y, b.x, b.y, 2 * scale);
-        }
-        const auto* block = std::get_if<ov::LegendTarget>(&d.drag->target);
-        const std::string dragged = block ? block->element_id : "legend";
-        if (d.preview)
-            for (const ov::OverlayElement& e : d.preview->elements) {
-                if (e.id != dragged) continue;
-                add_ghost(out, view, e, scale);
-            }
-        // And where its icons and texts stood at the press.
-        if (const auto old = ov::ghost_outlines_elements(d.drag->target, model.elements, {})) {
-            ov::OverlayElement was;
-            was.x = old->x;
-            was.y = old->y;
-            was.width = old->width;
-            was.height = old->height;
-            add_ghost(out, view, was, scale);
-        }
-        // The smart guides the free legend snapped to.
-        if (const auto* legend = std::get_if<ov::LegendDrag>(&d.drag->state); legend && legend->guides) {
-            const ov::PointMapping map = [&](ov::OverlayPoint pt) { return view.to_px(pt); };
-            for (const ov::SnapGuide& g : legend->guides->candidates)
-                for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
-                    out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
-                                               .radii = {},
-                                               .fill = kSmartGuide,
-                                               .stroke = std::nullopt});
-                    add_grown(out, dash[0], dash[1], dash[2], dash[3], 1);
-                }
-        }
-        const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
-        add_pill(out, screen_of_chart_px(shown, model, at.x, at.y), *readout, scale, kPillFill);
-        return;
-    }
-    // Ghosts: the marks (and a dragged axis break) as the drag leaves them.
-    if (d.preview)
-        for (const ov::OverlayElement& e : d.preview->elements) {
-            if (!e.id.starts_with("segment-") && !(d.drag->kind == ov::DragKind::AxisBreak && e.id.starts_with("axisBreak-")))
-                continue;
-            add_ghost(out, view, e, scale);
-        }
-    // The guide across the plot at the dragged value, its knob and readout.
-    ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);
-    if (!d.drag->layout) return;
-    if (d.drag->kind == ov::DragKind::AxisBreak && d.preview && d.preview->layout) {
-        // On the chart as the drag leaves it, where the moved break is drawn.
-        // A moved break's knob sits in the middle of its drawn gap (a value
-        // inside a break has no pixel of its own), an edge's on the edge.
-        const chart::ValueScale& drawn = d.preview->layout->value_scale;
-        const auto& dragged = std::get<ov::AxisBreakDrag>(d.drag->state);
-        const double along = dragged.mode == 0   ? drawn.to_pixel(dragged.start)
-                             : dragged.mode == 1 ? drawn.to_pixel(dragged.end)
-                                                 : (drawn.to_pixel(dragged.start) + drawn.to_pixel(dragged.end)) / 2;
-        if (std::isfinite(along)) (drawn.horizontal ? anchor_px.x : anchor_px.y) = along;
-    }
-    const chart::Rect plot = d.drag->layout->plot_frame();
-    const bool along_x = d.drag->layout->value_scale.horizontal;
-    const ov::OverlayPoint from = along_x ? screen_of_chart_px(shown, model, anchor_px.x, plot.y)
-                                          : screen_of_chart_px(shown, model, plot.x, anchor_px.y);
-    const ov::OverlayPoint to = along_x ? screen_of_chart_px(shown, model, anchor_px.x, plot.y + plot.height)
-                                        : screen_of_chart_px(shown, model, plot.x + plot.width, anchor_px.y);
-    tk::Stroke guide;
-    guide.color = kGuide;
-    guide.width = scale;
-    guide.dashes = {4 * scale, 3 * scale};
-    out.list.add(tk::LineShape{{from.x, from.y}, {to.x, to.y}, guide});
-    add_grown(out, from.x, from.y, to.x, to.y, 2 * scale);
-    const ov::OverlayPoint knob = screen_of_chart_px(shown, model, anchor_px.x, anchor_px.y);
-    const auto refusal = ov::handle_drag_refusal(*d.drag);
-    add_knob(out, knob, along_x, scale, refusal ? kRefusal : kKnobStroke);
-    const double value = ov::drag_handle_current_value(*d.drag);
-    // An axis handle writes its value as the axis labels do.
-    const auto axis_value = refusal ? std::nullopt : ov::axis_drag_snapshot(*d.drag, model.document, model.left_pt, model.top_pt);
-    const std::string text = refusal ? std::string(*refusal)
-                             : axis_value ? axis_value->text
-                             : std::isfinite(value) ? js_number_string(value)
-                                                    : js_number_string(ov::drag_handle_start_value(*d.drag));
-    add_pill(out, knob, text, scale, refusal ? kRefusal : kPillFill);
+    if (const auto* dragged = std::get_if<ov::AxisBreakDrag>(&d.drag->state))
+        out.break_span = ov::BreakSpan{dragged->start, dragged->end};
+    // A dragged gap: its band as the chart lays it out now.
+    if (auto* spacing = std::get_if<ov::SpacingTarget>(&out.target); spacing && d.preview)
+        for (const ov::HandleTarget& t : ov::spacing_handles_for_selection(*d.preview, {spacing->element_id}, ui_scale(*s.model)))
+            if (const auto* now = std::get_if<ov::SpacingTarget>(&t); now && now->side == spacing->side) spacing->band = now->band;
+    return out;
 }
 
 }  // namespace kg::addin

@@ -3,8 +3,8 @@
 // the pointer leaves the drag threshold the drag runs, each move updates the
 // value and the preview, and the release commits the drag's writes to the
 // chart as one undoable change. A lost capture cancels without writing.
-// The paint side adds the handles' knobs, the dragged value's guide line and
-// its readout to the overlay's paint list.
+// The overlay's paint list paints the handles and the drag's feedback from
+// the state this module hands it (`running_overlay_drag_state`).
 #pragma once
 
 #include <cstdint>
@@ -99,8 +99,10 @@ void note_spacing_hint_painted(std::optional<overlay::SpacingTarget> target);
 // The pressed handle of a running handle or shaded-region drag.
 std::optional<overlay::HandleTarget> running_overlay_drag_target();
 
-// The knobs of the value handles, and while a drag runs the dragged value's
-// guide, its knob and a readout pill.
-void add_drag_paint(const OverlayState& state, OverlayPaint& out);
+// The running handle or shaded-region drag as the paint list reads it:
+// the pressed target, the chart as the drag leaves it, the drag itself,
+// where its handle and break stand, the pointer and the pane a readout
+// stays in; none while no drag runs.
+std::optional<overlay::HandleDragState> running_overlay_drag_state(const OverlayState& state);
 
 }  // namespace kg::addin

@@ -18,14 +18,12 @@
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
-#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
-#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
-#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
@@ -138,21 +136,19 @@ struct PresentGestureMirror {
     std::optional<overlay::CornerResizeState> corner_resize;
     std::optional<overlay::HandleDragState> handle_drag;
 
-    PresentGestureMirror(overlay::OverlayController& controller, const ShownChart& shown)
+    PresentGestureMirror(overlay::OverlayController& controller, const OverlayState& shown_state)
         : c(controller), chart_move(c.chart_move), corner_resize(c.corner_resize), handle_drag(c.handle_drag) {
         const overlay::SpacingHintState& hint = overlay_spacing_hint();
         c.once_done = hint.once_done;
         c.hinted_spacing_id = hint.hinted_id;
         if (const std::optional<RunningChartGesture> g = running_chart_gesture();
-            g && g->chart_ref == shown.chart_ref && c.model) {
+            g && shown_state.model && g->chart_ref == shown_state.model->chart_ref && c.model) {
             if (g->moving)
                 c.chart_move = overlay::ChartMoveState::Moving;
             else
                 c.corner_resize = overlay::CornerResizeState{c.model->chart_id, g->tracks_plot, g->plot_to, g->grip, g->to};
         }
-        if (!c.handle_drag)
-            if (std::optional<overlay::HandleTarget> target = running_overlay_drag_target())
-                c.handle_drag = overlay::HandleDragState{std::move(*target), {}, {}, {}, {}};
+        if (!c.handle_drag) c.handle_drag = running_overlay_drag_state(shown_state);
     }
     ~PresentGestureMirror() {
         overlay::SpacingHintState& hint = overlay_spacing_hint();
@@ -184,19 +180,12 @@ std::optional<overlay::SpacingTarget> present_hinted_target(const overlay::Overl
 std::optional<SideButton> direct_label_side_button(const OverlayState& state) {
     if (!state.model || !state.model->model || !state.model->selected || !state.selection) return std::nullopt;
     const ShownChart& shown = *state.model;
-    if (state.selection->chart_ref != shown.chart_ref || !menu::parse_direct_label_id(state.selection->element))
-        return std::nullopt;
-    const overlay::OverlayModel& m = *shown.model;
-    const auto box = menu::direct_label_side_button_box(
-        m.document, m.elements, menu::Box{shown.frame.left, shown.frame.top, shown.frame.width, shown.frame.height});
+    if (state.selection->chart_ref != shown.chart_ref || !state.controller.model) return std::nullopt;
+    // The controller's knob, as the paint list paints it.
+    const std::optional<chart::Rect> box = overlay::series_label_knob_box(state.controller);
     if (!box) return std::nullopt;
-    // The arrow points to the side the labels would go to.
-    const chart::Side placement = chart::direct_labels_placement(chart::read_direct_label_options(m.document));
-    const double angle = placement == chart::Side::Right  ? 180
-                         : placement == chart::Side::Left ? 0
-                         : placement == chart::Side::Top  ? 90
-                                                          : 270;
-    return SideButton{RectPt{box->x, box->y, box->width, box->height}, angle};
+    return SideButton{RectPt{box->x, box->y, box->width, box->height},
+                      overlay::series_label_knob_angle(state.controller.model->document)};
 }
 
 std::array<std::pair<double, double>, 8> frame_handle_centres(const pw::Rect& r) {
@@ -232,16 +221,15 @@ OverlayPaint overlay_paint(OverlayState& state) {
     overlay::OverlayController& c = state.controller;
     std::optional<overlay::OverlayPaintList> list;
     {
-        const PresentGestureMirror mirror(c, *state.model);
+        const PresentGestureMirror mirror(c, state);
         PresentPaintHost host(state.painter.get());
         list = overlay::build_overlay_paint_list(c, host);
         note_spacing_hint_painted(list ? present_hinted_target(c, *list) : std::nullopt);
     }
-    // The window paints a move's or resize's previews and its handle glyphs
-    // and drag feedback itself, at the places the list keeps for them.
+    // The window paints a move's or resize's previews itself, at the place
+    // the list keeps for them.
     const std::size_t size = list ? list->items.size() : 0;
     const std::size_t previews_at = list ? std::min(list->gesture_previews_at, size) : 0;
-    const std::size_t glyphs_at = list ? std::clamp(list->handle_glyphs_at, previews_at, size) : 0;
     const auto add_part = [&](std::size_t from, std::size_t to) {
         if (list && from < to)
             add_paint_items({list->items.begin() + std::ptrdiff_t(from), list->items.begin() + std::ptrdiff_t(to)}, out,
@@ -249,16 +237,7 @@ OverlayPaint overlay_paint(OverlayState& state) {
     };
     add_part(0, previews_at);
     add_chart_gesture_paint(state, out);
-    add_part(previews_at, glyphs_at);
-    add_drag_paint(state, out);
-    add_part(glyphs_at, size);
-    if (const auto button = direct_label_side_button(state)) {
-        const pw::Rect px = rect_pt_to_px(state.model->mapping, button->box);
-        add_paint_items(menu::direct_label_side_button_paint(
-                            overlay::PaintRect{float(px.left), float(px.top), float(px.right), float(px.bottom)},
-                            overlay_scale(*state.model), button->angle, false),
-                        out);
-    }
+    add_part(previews_at, size);
     add_text_edit_paint(state, out);
     // The window spans the whole chart, its grips, the orientation knob's
     // ring and the axis eye (overlay_window_reach): a press on any of them

@@ -145,29 +145,4 @@ std::optional<Box> direct_label_side_button_box(const Json& document, const std:
     return Box{x, y, kSize, kSize};
 }
 
-std::vector<overlay::PaintItem> direct_label_side_button_paint(const overlay::PaintRect& box, double scale,
-                                                               double angle_degrees, bool hovered) {
-    const overlay::PaintColour blue = overlay::paint_colour(0x0063FF);
-    overlay::RoundRectItem face;
-    face.rect = box;
-    face.radius = float(4 * scale);
-    face.fill = true;
-    face.fill_colour = overlay::paint_colour(hovered ? 0xE6EFFF : 0xFFFFFF);
-    face.stroke = true;
-    face.stroke_colour = blue;
-    face.stroke_width = float(1.5 * scale);
-    const double cx = (double(box.left) + box.right) / 2, cy = (double(box.top) + box.bottom) / 2;
-    const double turn = angle_degrees * 3.14159265358979323846 / 180;
-    const double ux = std::cos(turn), uy = std::sin(turn), k = scale;
-    auto at = [](double x, double y) { return overlay::PaintPoint{float(x), float(y)}; };
-    overlay::PolylineItem arrow;
-    arrow.stroke_colour = blue;
-    arrow.stroke_width = float(1.5 * scale);
-    const overlay::PaintPoint tip = at(cx + 4.5 * k * ux, cy + 4.5 * k * uy);
-    arrow.paths = {{at(cx - 4.5 * k * ux, cy - 4.5 * k * uy), tip},
-                   {at(cx + k * (ux + 3.5 * uy), cy + k * (uy - 3.5 * ux)), tip,
-                    at(cx + k * (ux - 3.5 * uy), cy + k * (uy + 3.5 * ux))}};
-    return {face, arrow};
-}
-
 }  // namespace kg::addin::menu

@@ -13,7 +13,6 @@
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
-#include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
 
 namespace kg::addin::menu {
 
@@ -54,10 +53,5 @@ struct Box {
 // The 13.5-unit side button beside the drawn direct labels, kept inside the bounds.
 std::optional<Box> direct_label_side_button_box(const Json& document, const std::vector<overlay::OverlayElement>& elements,
                                                 const Box& bounds);
-
-// The side button's face (white, pale blue when hovered, a blue outline)
-// and its arrow pointing along `angle_degrees`, at UI scale `scale`.
-std::vector<overlay::PaintItem> direct_label_side_button_paint(const overlay::PaintRect& box, double scale,
-                                                               double angle_degrees, bool hovered);
 
 }  // namespace kg::addin::menu

@@ -747,24 +747,27 @@ bool nudge_handle_drag(HandleDrag& drag, std::int32_t steps) {
 
 namespace {
 
+// Free on a slide: the legend's corner snaps to the smart guides and may
+// leave the chart, but not the slide; stored as fractions of the inner
+// plot area (nothing placed while that area is empty). The guides found
+// replace the record's while the legend is free.
+void place_free_legend(LegendDrag& d, double px, double py) {
+    d.guides->candidates.clear();
+    if (d.dock.current.anchor != handles::kFreeAnchor) return;
+    const double iw = d.insets.inner_width(), ih = d.insets.inner_height();
+    if (!(iw > 0) || !(ih > 0)) return;
+    const OverlayPoint at = clamp_legend_position(*d.guides, px - d.dock.grab_dx, py - d.dock.grab_dy, d.guides->candidates);
+    d.dock.current.x = (at.x - d.insets.left) / iw;
+    d.dock.current.y = (at.y - d.insets.top) / ih;
+}
+
 bool move_value_drag(HandleDrag& drag, double cx, double cy) {
     if (auto* d = std::get_if<LegendDrag>(&drag.state)) {
         const handles::DockMove r =
             handles::legend_dock_move(d->dock, cx, cy, d->insets, d->zones, d->guides.has_value());
         drag.moved = drag.moved || d->dock.moved;
         const bool changed = r == handles::DockMove::Moved || r == handles::DockMove::DockChanged;
-        if (changed && d->guides) {
-            // Free on a slide: the corner snaps to the smart guides and may
-            // leave the chart, but not the slide.
-            d->guides->candidates.clear();
-            const double iw = d->insets.inner_width(), ih = d->insets.inner_height();
-            if (d->dock.current.anchor == handles::kFreeAnchor && iw > 0 && ih > 0) {
-                const OverlayPoint at =
-                    clamp_legend_position(*d->guides, cx - d->dock.grab_dx, cy - d->dock.grab_dy, d->guides->candidates);
-                d->dock.current.x = (at.x - d->insets.left) / iw;
-                d->dock.current.y = (at.y - d->insets.top) / ih;
-            }
-        }
+        if (changed && d->guides) place_free_legend(*d, cx, cy);
         return changed;
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
@@ -789,6 +792,19 @@ bool move_value_drag(HandleDrag& drag, double cx, double cy) {
 }
 
 }  // namespace
+
+handles::FrameInsets legend_drag_frame(const chart::ChartLayout& layout) { return frame_insets(layout); }
+
+void refresh_legend_drag_box(HandleDrag& drag, double px, double py, const handles::FrameInsets& plot) {
+    auto* d = std::get_if<LegendDrag>(&drag.state);
+    if (!d) return;
+    d->insets = plot;
+    if (!d->guides) {
+        handles::legend_dock_follow(d->dock, px, py, d->insets);
+        return;
+    }
+    if (d->dock.moved) place_free_legend(*d, px, py);
+}
 
 std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     std::vector<DocumentWrite> out;

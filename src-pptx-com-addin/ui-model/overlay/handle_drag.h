@@ -189,6 +189,15 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy);
 // The Alt key's state before a move: a docked spacing drag stops snapping
 // while it is held.
 void hand_alt_to_drag(HandleDrag& drag, bool alt);
+// A legend drag after the preview's layout: the frame around its new plot
+// box (`legend_drag_frame` of that layout) is kept, and a free legend is
+// placed again in it from the pointer (cx, cy chart pixels): with the
+// slide's guides (`attach_drag_legend_guides`) through their snap while
+// the drag has moved, the guides found replacing the record's; without,
+// as the pointer move places it. An empty inner plot area keeps the
+// stored place. Nothing for other drags.
+handles::FrameInsets legend_drag_frame(const chart::ChartLayout& layout);
+void refresh_legend_drag_box(HandleDrag& drag, double px, double py, const handles::FrameInsets& plot);
 // Arrow-key steps of a docked spacing drag (quarter ems); false for other
 // kinds or when nothing changed.
 bool nudge_handle_drag(HandleDrag& drag, std::int32_t steps);

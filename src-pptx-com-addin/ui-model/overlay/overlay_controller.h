@@ -25,6 +25,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
 
 namespace kg::addin::overlay {
@@ -196,6 +197,8 @@ struct CornerResizeState {
     std::optional<chart::Rect> to;  // the frame box now, in points
 };
 
+struct ShadedRegionDrag;
+
 // What the pointer code reads of a running handle drag.
 struct HandleDragState {
     HandleTarget target;
@@ -207,6 +210,14 @@ struct HandleDragState {
     std::optional<BreakSpan> break_span;
     // The drag's own state, when the overlay model's drags run it.
     std::shared_ptr<HandleDrag> drag;
+    // The last pointer position and the rectangle a readout stays inside
+    // (window pixels), when known.
+    std::optional<OverlayPoint> pointer_px;
+    std::optional<PaintRect> clip_px;
+    // Stepped by the arrow keys: no drag feedback is drawn.
+    bool keyboard = false;
+    // A shaded region's drag (its region as dragged so far and readout).
+    std::shared_ptr<const ShadedRegionDrag> region;
 };
 
 struct GripHover {

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list_layers.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
@@ -31,6 +32,44 @@ double OverlayPaintHost::now_ms() {
 std::optional<std::string> OverlayPaintHost::chart_notice(const std::string&) { return std::nullopt; }
 void OverlayPaintHost::mark_spacing_hint_seen() {}
 
+PaintRect PaintListBuild::px(const chart::Rect& r) const {
+    const OverlayPoint a = view.to_px({r.x, r.y});
+    const OverlayPoint b = view.to_px({r.x + r.width, r.y + r.height});
+    return PaintRect{float(a.x), float(a.y), float(b.x), float(b.y)};
+}
+PaintPoint PaintListBuild::px(OverlayPoint pt) const {
+    const OverlayPoint p = view.to_px(pt);
+    return PaintPoint{float(p.x), float(p.y)};
+}
+PaintPoint PaintListBuild::chart_px(const OverlayModel& m, double x, double y) const {
+    return px(OverlayPoint{x * chart::kPointsPerPixel + m.left_pt, y * chart::kPointsPerPixel + m.top_pt});
+}
+void PaintListBuild::grow(const PaintRect& r, double margin) {
+    grow_dirty_rect(out.dirty_rect, r.left, r.top, r.right, r.bottom, margin);
+}
+void PaintListBuild::fill_box(const PaintRect& r, PaintColour colour) {
+    RoundRectItem item;
+    item.fill = true;
+    item.fill_colour = colour;
+    item.rect = r;
+    out.items.emplace_back(item);
+}
+void PaintListBuild::pill(const std::string& text, PaintColour background, double x, double y,
+                          std::pair<double, double> size) {
+    out.items.emplace_back(PillLabelItem{text, background, PaintPoint{float(x), float(y)}, float(s)});
+    grow_dirty_rect(out.dirty_rect, x, y, x + size.first, y + size.second, 1);
+}
+void PaintListBuild::append(std::vector<PaintItem> items) {
+    for (PaintItem& item : items) out.items.push_back(std::move(item));
+}
+
+std::pair<double, double> paint_list_text_size(OverlayPaintHost& host, const std::string& text, double s,
+                                               std::pair<double, double> fallback) {
+    const std::optional<std::pair<double, double>> measured = host.measure_text(text, s);
+    if (measured && std::isfinite(measured->first) && std::isfinite(measured->second)) return *measured;
+    return fallback;
+}
+
 namespace {
 
 struct PaintListNotice {
@@ -46,45 +85,6 @@ std::optional<PaintListNotice>& paint_list_notice_cell() {
 
 constexpr std::uint32_t kPaintListTintBlue = 0x005BFF;
 constexpr std::uint8_t kPaintListAllGrips[] = {0, 1, 2, 3, 4, 5, 6, 7};
-
-// One build: the list, the view and the ui scale.
-struct PaintListBuild {
-    OverlayPaintList out;
-    const OverlayView& view;
-    double s = 1;
-
-    PaintRect px(const chart::Rect& r) const {
-        const OverlayPoint a = view.to_px({r.x, r.y});
-        const OverlayPoint b = view.to_px({r.x + r.width, r.y + r.height});
-        return PaintRect{float(a.x), float(a.y), float(b.x), float(b.y)};
-    }
-    void grow(const PaintRect& r, double margin) {
-        grow_dirty_rect(out.dirty_rect, r.left, r.top, r.right, r.bottom, margin);
-    }
-    void fill_box(const PaintRect& r, PaintColour colour) {
-        RoundRectItem item;
-        item.fill = true;
-        item.fill_colour = colour;
-        item.rect = r;
-        out.items.emplace_back(item);
-    }
-    // A hint or notice pill at its top-left corner; the text's size from
-    // the host, else the fallback.
-    void pill(const std::string& text, PaintColour background, double x, double y, std::pair<double, double> size) {
-        out.items.emplace_back(PillLabelItem{text, background, PaintPoint{float(x), float(y)}, float(s)});
-        grow_dirty_rect(out.dirty_rect, x, y, x + size.first, y + size.second, 1);
-    }
-    void append(std::vector<PaintItem> items) {
-        for (PaintItem& item : items) out.items.push_back(std::move(item));
-    }
-};
-
-std::pair<double, double> paint_list_text_size(OverlayPaintHost& host, const std::string& text, double s,
-                                               std::pair<double, double> fallback) {
-    const std::optional<std::pair<double, double>> measured = host.measure_text(text, s);
-    if (measured && std::isfinite(measured->first) && std::isfinite(measured->second)) return *measured;
-    return fallback;
-}
 
 // The parts of `frame` outside `inner` (clamped into it): above, below,
 // left and right, each kept only with a positive width and height.
@@ -211,6 +211,20 @@ void paint_list_break_veils(const OverlayController& c, PaintListBuild& b) {
     }
 }
 
+// The level arrow (a member of `annotations.levelArrows`) an element id is
+// linked to, when the selection takes the element in.
+std::optional<std::string> level_arrow_owner(const OverlayModel& m, const ElementSelection* selection,
+                                             const std::string& id) {
+    if (!hit_axis_or_legend_part(selection, id)) return std::nullopt;
+    const auto linked = m.linked_ids.find(id);
+    if (linked == m.linked_ids.end() || !m.document.is_object()) return std::nullopt;
+    const auto annotations = m.document.find("annotations");
+    if (annotations == m.document.end() || !annotations->is_object()) return std::nullopt;
+    const auto arrows = annotations->find("levelArrows");
+    if (arrows == annotations->end() || !arrows->is_object() || !arrows->contains(linked->second)) return std::nullopt;
+    return linked->second;
+}
+
 // Selection outlines (each id once), then the hovered element's group.
 void paint_list_outlines(const OverlayController& c, PaintListBuild& b) {
     const OverlayModel& m = *c.model;
@@ -219,8 +233,17 @@ void paint_list_outlines(const OverlayController& c, PaintListBuild& b) {
     std::unordered_set<std::string> selected_ids;
     for (const OverlayElement* e : current_selection_elements(c)) selected_ids.insert(e->id);
     std::unordered_set<std::string> done;
-    for (const OverlayElement& e : elements)
-        if (selected_ids.contains(e.id) && done.insert(e.id).second) paint_element_outline(context, e, true);
+    const ElementSelection* selection = c.selection ? &c.selection->spec : nullptr;
+    for (const OverlayElement& e : elements) {
+        if (!selected_ids.contains(e.id)) continue;
+        // A level arrow's part stands for its whole arrow.
+        if (const std::optional<std::string> owner = level_arrow_owner(m, selection, e.id)) {
+            for (const OverlayElement* part : related_element_ids(m.linked_ids, elements, e.id))
+                if (done.insert(part->id).second) paint_element_outline(context, *part, true);
+            continue;
+        }
+        if (done.insert(e.id).second) paint_element_outline(context, e, true);
+    }
     if (c.hovered_element_id)
         for (const OverlayElement* e : related_element_ids(m.linked_ids, elements, *c.hovered_element_id))
             paint_element_outline(context, *e, false);
@@ -345,10 +368,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
         }
     b.out.gesture_previews_at = b.out.items.size();
     // While charts are moved their previews are all the overlay shows.
-    if (c.chart_move == ChartMoveState::Moving) {
-        b.out.handle_glyphs_at = b.out.items.size();
-        return std::move(b.out);
-    }
+    if (c.chart_move == ChartMoveState::Moving) return std::move(b.out);
 
     if (c.hover_outline && !c.handle_drag) {
         const PaintRect r = b.px(*c.hover_outline);
@@ -356,11 +376,22 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
         b.grow(r, 1);
     }
     paint_list_break_veils(c, b);
+    const std::vector<HandleTarget> targets = collect_handle_targets(c);
+    paint_list_drag_previews(c, b);
     paint_list_outlines(c, b);
+    paint_list_drag_feedback(c, b);
+    paint_list_target_boxes(c, b, targets);
+    paint_list_hovered_text_box(c, b);
+    paint_list_break_lines(c, b);
+    paint_list_region_marks(c, b, targets);
     paint_list_axis_knob(c, b, host);
-    b.out.handle_glyphs_at = b.out.items.size();
-    paint_list_spacing_hint(c, b, host, collect_handle_targets(c));
+    paint_list_handle_glyphs(c, b, targets);
+    paint_list_readout(c, b, host);
+    paint_list_value_tag(c, b, host);
+    paint_list_spacing_hint(c, b, host, targets);
     paint_list_grips(c, b);
+    paint_list_series_label_knob(c, b, host);
+    paint_list_orientation_knob(c, b, host);
     return std::move(b.out);
 }
 

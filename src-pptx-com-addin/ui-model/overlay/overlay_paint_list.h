@@ -9,9 +9,13 @@
 // blue outline), the chart notice pill, the "Same scale" badge, the
 // companion charts' tints, (a moving chart ends the build here, its
 // preview is the window's), the hovered chart's box, the selected axis
-// break's veils, the selection and hover outlines, the axis knob with its
-// pill, the spacing hint and the resize grips of the selected charts and
-// of the plot box.
+// break's veils, the outlines of what a handle drag moves, the selection
+// and hover outlines, the running drag's feedback, the handle targets' and
+// hovered text's boxes, the selected axis break's edge marks, the shaded
+// regions' marks, the axis knob with its pill, the handle glyphs, the
+// drag's readout and value tag, the spacing hint, the resize grips of the
+// selected charts and of the plot box, the series-label knob and the
+// orientation knob with their pills.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +36,6 @@ struct OverlayPaintList {
     // Where in `items` the previews of a chart move or corner resize belong
     // (after the chart-level layers), for a window that paints them itself.
     std::size_t gesture_previews_at = 0;
-    // Where in `items` the handle glyphs belong (after the outlines and the
-    // axis knob, before the hints and grips), for a window that paints its
-    // handles and drag feedback itself.
-    std::size_t handle_glyphs_at = 0;
 };
 
 // What the build asks of the window: text sizes, the clock, transient

@@ -65,6 +65,12 @@ std::optional<chart::Rect> series_label_knob_box(const OverlayController& c) {
     return place_series_label_knob(c.model->document, c.model->elements, series, *frame);
 }
 
+double series_label_knob_angle(const Json& document) {
+    const bool horizontal = document.is_object() && document.value("orientation", Json()) == Json("horizontal");
+    const bool right = chart::direct_labels_side(chart::read_direct_label_options(document)) == chart::Side::Right;
+    return horizontal ? (right ? -90 : 90) : (right ? 180 : 0);
+}
+
 EditCommand toggle_direct_label_side_command(const Json& document) {
     const chart::Side side = chart::direct_labels_side(chart::read_direct_label_options(document));
     return make_change_property_command("directLabels.side", side == chart::Side::Right ? "left" : "right");

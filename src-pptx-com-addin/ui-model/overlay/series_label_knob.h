@@ -25,6 +25,11 @@ std::optional<chart::Rect> place_series_label_knob(const Json& document, const s
 // segments) and a "frame" element.
 std::optional<chart::Rect> series_label_knob_box(const OverlayController& controller);
 
+// The way the knob's arrow points (degrees), toward the side its press
+// moves the labels to: on a horizontal chart -90 with the labels on the
+// right, else 90; on other charts 180 with the labels on the right, else 0.
+double series_label_knob_angle(const Json& document);
+
 // The knob's edit: "directLabels.side" turned to the other side ("right"
 // when it is not "right").
 EditCommand toggle_direct_label_side_command(const Json& document);

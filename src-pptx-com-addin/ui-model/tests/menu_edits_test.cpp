@@ -211,24 +211,6 @@ TEST(MenuSeriesLabels, NudgeFromTheLabelsOffset) {
     EXPECT_EQ(command->children.at(0).writes.at(0).value["dx"], Json(3.3));
 }
 
-TEST(MenuSeriesLabels, SideButtonPaint) {
-    const auto items = direct_label_side_button_paint({10, 20, 23.5, 33.5}, 2, 0, true);
-    ASSERT_EQ(items.size(), 2u);
-    const auto& face = std::get<overlay::RoundRectItem>(items[0]);
-    EXPECT_EQ(face.radius, 8.0f);
-    EXPECT_EQ(face.fill_colour, overlay::paint_colour(0xE6EFFF));
-    EXPECT_EQ(face.stroke_colour, overlay::paint_colour(0x0063FF));
-    EXPECT_EQ(face.stroke_width, 3.0f);
-    EXPECT_EQ(std::get<overlay::RoundRectItem>(direct_label_side_button_paint({0, 0, 1, 1}, 1, 0, false)[0]).fill_colour,
-              overlay::paint_colour(0xFFFFFF));
-    // Pointing right from the centre (16.75, 26.75): the shaft 9 units long,
-    // the head's wings 7 units above and below a point one unit in.
-    const auto& arrow = std::get<overlay::PolylineItem>(items[1]);
-    ASSERT_EQ(arrow.paths.size(), 2u);
-    EXPECT_EQ(arrow.paths[0], (overlay::PaintPath{{7.75f, 26.75f}, {25.75f, 26.75f}}));
-    EXPECT_EQ(arrow.paths[1], (overlay::PaintPath{{18.75f, 19.75f}, {25.75f, 26.75f}, {18.75f, 33.75f}}));
-}
-
 TEST(MenuLists, OffsetEntriesNamesAndCopies) {
     chart::DrawElement label;
     label.id = "directLabel-5";

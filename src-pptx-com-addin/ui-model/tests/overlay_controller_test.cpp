@@ -68,7 +68,8 @@ TEST(OverlayController, InnerPlotBoxAndLook) {
         {"during a handle drag",
          [](OverlayController& k) {
              k.pointer_over_chart = true;
-             k.handle_drag = HandleDragState{ScatterSizeTarget{}, {}, {}, {}, nullptr};
+             k.handle_drag.emplace();
+             k.handle_drag->target = ScatterSizeTarget{};
          },
          std::nullopt},
         {"chart pressed", [](OverlayController& k) { k.chart_move = ChartMoveState::Pressed; }, std::nullopt},

@@ -201,7 +201,6 @@ TEST(OverlayPaintList, MovingChartEndsTheBuildAfterTheChartLayers) {
     // The previews' place: after the frame's tint bands, before the hovered chart's box.
     EXPECT_EQ(idle.gesture_previews_at, 4u);
     EXPECT_EQ(std::get<RoundRectItem>(idle.items[4]).fill_colour, paint_colour(0x616161, 0.05f));
-    EXPECT_GT(idle.handle_glyphs_at, idle.gesture_previews_at);
     EXPECT_FALSE(items_of<PolylineItem>(idle).empty());  // the frame's grips
     c.chart_move = ChartMoveState::Pressed;  // only pressed: the build goes on
     EXPECT_EQ(greys(*build_overlay_paint_list(c, host)), 1u);
@@ -236,7 +235,8 @@ TEST(OverlayPaintList, GripsOfTheSelectedChartWithTheActiveOne) {
     EXPECT_FLOAT_EQ(right, 320);
     // None while a handle drag runs.
     c.corner_resize.reset();
-    c.handle_drag = HandleDragState{HandleTarget{SpacingTarget{}}, {}, {}, {}, {}};
+    c.handle_drag.emplace();
+    c.handle_drag->target = HandleTarget{SpacingTarget{}};
     EXPECT_TRUE(items_of<PolylineItem>(*build_overlay_paint_list(c, host)).empty());
 }
 
@@ -292,7 +292,8 @@ TEST(OverlayPaintList, SpacingHintShowsOnceAtTheFirstTarget) {
     std::vector<std::string> ids{"title"};
     OverlayController c = hinted_controller(ids);
     CountingHost host;
-    c.handle_drag = HandleDragState{HandleTarget{SpacingTarget{}}, {}, {}, {}, {}};
+    c.handle_drag.emplace();
+    c.handle_drag->target = HandleTarget{SpacingTarget{}};
     EXPECT_TRUE(hint_pills(*build_overlay_paint_list(c, host)).empty());
     ids = {};
     build_overlay_paint_list(c, host);
@@ -329,7 +330,9 @@ TEST(OverlayPaintList, SelectedAxisBreakVeilsTheRestOfThePlot) {
     EXPECT_EQ(own[0].right, own[1].right);
     EXPECT_LT(own[0].bottom, own[1].top);
     // While the break is dragged its range is the drag's: a wider gap.
-    c.handle_drag = HandleDragState{HandleTarget{SpacingTarget{}}, {}, {}, BreakSpan{2, 30}, {}};
+    c.handle_drag.emplace();
+    c.handle_drag->target = HandleTarget{SpacingTarget{}};
+    c.handle_drag->break_span = BreakSpan{2, 30};
     const std::vector<PaintRect> dragged = veils_of(*build_overlay_paint_list(c, host));
     ASSERT_EQ(dragged.size(), 2u);
     EXPECT_LT(dragged[0].bottom, own[0].bottom);

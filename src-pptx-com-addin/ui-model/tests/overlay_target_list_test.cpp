@@ -176,7 +176,9 @@ TEST(OverlayTargetList, AxisBreakEdgesWhereTheBreakIsDrawn) {
     const chart::ValueScale& scale = trial->layout->value_scale;
     EXPECT_GT(std::fabs(scale.to_pixel(5) - drawn.to_pixel(5)), 1);  // the chart without the break differs
     // A running break drag places them at its own values, on the chart without it.
-    c.handle_drag = HandleDragState{bands[0], {}, std::nullopt, BreakSpan{15, 20}, nullptr};
+    c.handle_drag.emplace();
+    c.handle_drag->target = bands[0];
+    c.handle_drag->break_span = BreakSpan{15, 20};
     for (const HandleTarget& t : collect_handle_targets(c))
         if (const auto* e = std::get_if<AxisBreakEdgeTarget>(&t); e && !e->end) {
             EXPECT_NEAR(e->at.y, 0.75 * scale.to_pixel(15), 1e-9);
@@ -190,7 +192,9 @@ TEST(OverlayTargetList, DraggedAxisEndFollowsTheDrag) {
         if (const auto* b = std::get_if<AxisBoundTarget>(&t)) before.push_back(*b);
     ASSERT_EQ(before.size(), 2u);
     ASSERT_TRUE(before[0].is_max);
-    c.handle_drag = HandleDragState{before[0], {}, OverlayPoint{1, 2}, std::nullopt, nullptr};
+    c.handle_drag.emplace();
+    c.handle_drag->target = before[0];
+    c.handle_drag->handle_at = OverlayPoint{1, 2};
     std::vector<AxisBoundTarget> during;
     for (const HandleTarget& t : collect_handle_targets(c))
         if (const auto* b = std::get_if<AxisBoundTarget>(&t)) during.push_back(*b);

@@ -1,7 +1,7 @@
 # kg-ppt script with the side button of direct series labels: on the line
 # chart of the chart deck (slide 6) with its series labels shown on the
-# right, selecting a label shows the small button above them (its arrow
-# pointing left); a click on it moves the labels to the left side: the
+# right, selecting a label shows the series-label knob beside them (12 x 12
+# points, its arrow pointing left); a click on it moves the labels to the left side: the
 # saved document holds directLabels.side "left", and the label stays
 # selected.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
@@ -27,14 +27,14 @@ string(JSON _angle GET "${_click}" state overlay direct_label_side_button angle)
 string(JSON _left GET "${_click}" state overlay direct_label_side_button pt left)
 string(JSON _top GET "${_click}" state overlay direct_label_side_button pt top)
 string(JSON _width GET "${_click}" state overlay direct_label_side_button pt width)
-if(NOT _angle EQUAL 180 OR NOT _width EQUAL 13.5)
+if(NOT _angle EQUAL 180 OR NOT _width EQUAL 12)
   message(FATAL_ERROR "no side button pointing left: ${_click}")
 endif()
 # The button's middle, to the whole point.
 string(REGEX REPLACE "\\..*" "" _left "${_left}")
 string(REGEX REPLACE "\\..*" "" _top "${_top}")
-math(EXPR _x "${_left} + 7")
-math(EXPR _y "${_top} + 7")
+math(EXPR _x "${_left} + 6")
+math(EXPR _y "${_top} + 6")
 
 file(WRITE side.jsonl "${_select}{\"action\": \"snapshot\", \"file\": \"side_button.png\"}
 {\"action\": \"click\", \"x\": ${_x}, \"y\": ${_y}}

@@ -45,3 +45,25 @@ endforeach()
 if(NOT _out_knob_undo MATCHES "\"action\":\"undo\"[^\n]*\"undo_entries\":1[,}]")
   message(FATAL_ERROR "the knob's switch is not one undo entry:\n${_out_knob_undo}")
 endif()
+
+# Over the ring the knob shows its hint beside it: the overlay's ink
+# reaches farther right than without the pointer there.
+file(WRITE knob_hover.jsonl "${_select}{\"action\": \"snapshot\", \"file\": \"knob_idle.png\"}
+{\"action\": \"pointer\", \"x\": 787, \"y\": 94}
+{\"action\": \"wait\", \"ms\": 50}
+{\"action\": \"snapshot\", \"file\": \"knob_hover.png\"}
+")
+execute_process(COMMAND ${KG_TOOL} script charts.pptx knob_hover.jsonl
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false" OR NOT EXISTS knob_hover.png)
+  message(FATAL_ERROR "the hover script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+list(GET _replies 4 _idle)
+list(GET _replies 7 _hover)
+string(JSON _idle_right GET "${_idle}" ink_px right)
+string(JSON _hover_right GET "${_hover}" ink_px right)
+math(EXPR _reach "${_hover_right} - ${_idle_right}")
+if(_reach LESS 60)
+  message(FATAL_ERROR "no hint beside the hovered knob:\n${_idle}\n${_hover}")
+endif()
