@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -27,6 +28,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
@@ -45,9 +47,7 @@ const tk::Color kGestureFrame = tk::Color::rgb(0x0063FF);
 const tk::Color kGestureTint = tk::Color::rgb(0x0063FF, 0.18f);  // a preview box without its blueprint
 const tk::Color kGestureVeil = tk::Color::rgb(0xFFFFFF, 0.6f);   // under the blueprint
 const tk::Color kGestureGuide = tk::Color::rgb(0xE5245B);
-constexpr std::int32_t kChartMoveThreshold = 4;  // pixels either way before a press becomes a move
-
-enum class GesturePhase : std::uint8_t { None, Pressed, Moving, Resizing };
+enum class GesturePhase : std::uint8_t { None, Resizing };
 
 struct GestureSession {
     GesturePhase phase = GesturePhase::None;
@@ -57,17 +57,12 @@ struct GestureSession {
     chart::Rect from, to;
     std::uint8_t grip = 0;
     std::vector<ov::SnapGuide> guides;
-    // What the pointer alone asked for at the last step: a move's offset, a
-    // resize's frame (before snapping); and a move's snapped offset.
-    ov::OverlayPoint raw_offset, offset;
+    // The frame the pointer alone asked for at the last step (before snapping).
     chart::Rect raw;
     std::vector<chart::Rect> others;
     ov::SnapSettings snap;
     std::uint32_t moves = 0;
-    // A move ends as a copy of the chart (Ctrl held at a pointer move).
-    bool copy = false;
-    pw::Point last_px{};  // the pointer at the last step
-    // The chart's blueprint painted into the moved or resized box: drawn
+    // The chart's blueprint painted into the resized box: drawn
     // once when the gesture starts, laid out again at each new size.
     std::shared_ptr<ov::ChartBlueprint> blueprint;
     std::vector<ov::BlueprintMovedGroup> blueprint_parts;
@@ -262,14 +257,10 @@ bool track_gesture_plot(GestureSession& d) {
 
 // What the box may snap to, read once per gesture: the slide, its grid
 // when snapping to it is on, and the other shown shapes of the slide.
-// A copy may snap to its original, so the pressed chart is left out only
-// while the gesture moves it.
 void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
     d.snap = ov::SnapSettings{};
     d.snap.threshold = ov::snap_threshold_pt(s.model->mapping.scale_x);
-    const std::vector<std::string> excluded =
-        d.copy ? std::vector<std::string>{} : std::vector<std::string>{s.model->chart_ref};
-    const SnapTargets targets = read_snap_targets(s.application.get(), excluded);
+    const SnapTargets targets = read_snap_targets(s.application.get(), {s.model->chart_ref});
     d.snap.area_width = targets.slide_width;
     d.snap.area_height = targets.slide_height;
     d.snap.grid_enabled = targets.snap;
@@ -285,20 +276,7 @@ void gesture_step(OverlayState& s, GestureSession& d, pw::Point p, bool pointer_
     const ShownChart& shown = *s.model;
     const ov::OverlayPoint at = screen_to_pt(shown.mapping, p);
     const ov::ChartModifiers mods = gesture_modifiers();
-    if (d.phase == GesturePhase::Moving) {
-        // The platform's rules for the keys of a move.
-        const ov::MoveKeyRules rules{ov::platform_pointer_modifiers()};
-        const bool copy = ov::chart_move_copy_mode(d.copy, mods, rules, pointer_moved);
-        if (copy != d.copy) {
-            d.copy = copy;
-            prepare_gesture_snap(s, d);
-        }
-        const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, rules, d.snap, d.others);
-        d.to = {d.from.x + m.offset.x, d.from.y + m.offset.y, d.from.width, d.from.height};
-        d.guides = m.snap_lines;
-        d.raw_offset = m.raw_offset;
-        d.offset = m.offset;
-    } else if (d.tracks_plot) {
+    if (d.tracks_plot) {
         const ov::PlotResizeStep r =
             ov::plot_resize_step(d.from, d.plot_from, d.margins, d.press_pt, at, d.grip, mods, d.snap, d.others);
         d.plot_to = r.plot_to;
@@ -316,7 +294,6 @@ void gesture_step(OverlayState& s, GestureSession& d, pw::Point p, bool pointer_
         d.guides = r.snap_lines;
         resize_gesture_blueprint(s, d, false);
     }
-    d.last_px = p;
     if (pointer_moved) d.moves += 1;
 }
 
@@ -346,23 +323,137 @@ void begin_gesture_resize(OverlayState& s, GestureSession& d, std::uint8_t grip)
     pw::SetCapture(s.hwnd);
 }
 
+// A pointer move (or, `pointer_moved` false, a modifier change) while the
+// controller's chart press is armed or its move runs: the controller's
+// move takes it. A handle under the press is the window's own drag (it
+// took the press before), so a handle drag the controller would begin here
+// is dropped.
+bool controller_chart_move(OverlayState& s, pw::Point p, bool pointer_moved) {
+    ov::OverlayController& c = s.controller;
+    if (c.chart_move == ov::ChartMoveState::None || !s.model) return false;
+    if (c.chart_move == ov::ChartMoveState::Pressed && !s.press_held) {
+        c.chart_move = ov::ChartMoveState::None;
+        c.chart_press.reset();
+        return false;
+    }
+    place_overlay_controller(s);
+    bool taken = false;
+    if (pointer_moved) {
+        taken = ov::drag_pressed_chart(c, p.x, p.y);
+    } else if (c.chart_move == ov::ChartMoveState::Moving) {
+        ov::move_chart(c, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y), false);
+        taken = true;
+    }
+    if (c.handle_drag) {
+        c.handle_drag.reset();
+        c.capture_request = 2;
+        taken = false;
+    }
+    if (std::exchange(c.drag_began, false) && c.chart_move == ov::ChartMoveState::Moving) {
+        s.dragging = true;
+        c.hover_since.reset();
+    }
+    if (!taken) return false;
+    c.result_pending = false;
+    apply_pointer_effects(s);
+    c.needs_repaint = false;
+    // Present, then place the module toolbar: it hides while a drag runs.
+    present_overlay(s);
+    place_module_toolbar(s);
+    return true;
+}
+
+// The chart PowerPoint selects after a move or copy: by its key, or by the
+// shape the controller names.
+void select_after_move(IDispatch* application, const ov::OverlayController& work) {
+    if (!application) return;
+    if (work.pending_select) {
+        std::string ref = work.pending_select->chart_key;
+        if (!ref.starts_with("pptcom:")) ref = "pptcom:" + ref;
+        if (auto chart = find_native_chart(application, ref))
+            if (auto key = shape_chart_key(chart->group.get())) {
+                const std::vector<ChartKey> selected = selected_chart_keys();
+                if (!(selected.size() == 1 && selected.front() == *key)) select_chart(*key);
+            }
+        return;
+    }
+    if (work.shape_select_request && work.slide_host) work.slide_host->select_chart(*work.shape_select_request);
+}
+
+// The release of a running chart move: one last step at the release point,
+// then the controller's finish writes the move (or copy) through the slide
+// host, outside the state cell (the object model's events come back into
+// the overlay). False when no move ran (a press that never travelled).
+bool finish_controller_move(pw::Point p) {
+    ov::OverlayController work;
+    ComPtr<IDispatch> application;
+    bool moving = false;
+    with_overlay_state([&](OverlayState& s) {
+        ov::OverlayController& c = s.controller;
+        if (c.chart_move != ov::ChartMoveState::Moving) {
+            c.chart_move = ov::ChartMoveState::None;
+            c.chart_press.reset();
+            return;
+        }
+        moving = true;
+        place_overlay_controller(s);
+        ov::move_chart(c, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y), true);
+        s.dragging = false;
+        s.press_held = false;
+        application = s.application;
+        work.model = c.model;
+        work.placement = c.placement;
+        work.hooks = c.hooks;
+        work.slide_host = c.slide_host;
+        work.chart_move = std::exchange(c.chart_move, ov::ChartMoveState::None);
+        work.running_move = std::exchange(c.running_move, std::nullopt);
+        work.blueprint = std::exchange(c.blueprint, std::nullopt);
+        c.chart_press.reset();
+    });
+    if (!moving) return false;
+    const std::string pressed = work.running_move ? work.running_move->chart_key : std::string();
+    ov::finish_chart_move(work);
+    select_after_move(application.get(), work);
+    with_overlay_state([&](OverlayState& s) {
+        s.controller.last_move_result = work.last_move_result;
+        std::string reason = "chart_move", key = pressed;
+        if (work.pending_select) {
+            reason = work.pending_select->reason;
+            key = work.pending_select->chart_key;
+        } else if (work.pending_event) {
+            reason = *work.pending_event;
+        }
+        request_sync(s, key.starts_with("pptcom:") ? key : "pptcom:" + key, reason);
+        run_sync(s, reason);
+    });
+    keep_overlay_awake();
+    return true;
+}
+
 }  // namespace
 
 bool chart_gesture_press(OverlayState& s, pw::Point p) {
     gesture_session() = GestureSession{};
     if (!gesture_can_take(s)) return false;
-    GestureSession& d = gesture_session();
     const std::optional<std::uint8_t> grip = frame_grip_at(s, p);
     const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
-    if (!grip && !(frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom)) return false;
+    if (!grip) {
+        // The chart's body: the controller's chart press, which a travel
+        // past the drag threshold turns into a move.
+        if (frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom) {
+            place_overlay_controller(s);
+            ov::OverlayController& c = s.controller;
+            const ov::ChartTarget chart{c.model->chart_id, c.placement.identity, chart_rect_of(s.model->frame)};
+            ov::arm_chart_press(c, chart, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y));
+            c.post_sync = false;  // the press syncs on its own
+        }
+        return false;
+    }
+    GestureSession& d = gesture_session();
     d.chart_ref = s.model->chart_ref;
     d.press = p;
     d.press_pt = screen_to_pt(s.model->mapping, p);
     d.from = d.to = chart_rect_of(s.model->frame);
-    if (!grip) {
-        d.phase = GesturePhase::Pressed;
-        return false;
-    }
     begin_gesture_resize(s, d, *grip);
     return true;
 }
@@ -397,20 +488,8 @@ bool chart_gesture_plot_press(OverlayState& s, pw::Point p) {
 
 bool chart_gesture_move(OverlayState& s, pw::Point p, bool pointer_moved) {
     GestureSession& d = gesture_session();
-    if (d.phase == GesturePhase::None || !s.model || s.model->chart_ref != d.chart_ref) return false;
-    if (d.phase == GesturePhase::Pressed) {
-        if (!s.press_held) {
-            d.phase = GesturePhase::None;
-            return false;
-        }
-        if (std::abs(p.x - d.press.x) < kChartMoveThreshold && std::abs(p.y - d.press.y) < kChartMoveThreshold) return false;
-        d.phase = GesturePhase::Moving;
-        prepare_gesture_snap(s, d);
-        prepare_gesture_blueprint(s, d);
-        s.dragging = true;
-        s.controller.hovered_element_id.reset();
-        s.controller.hover_since.reset();
-    }
+    if (d.phase == GesturePhase::None) return controller_chart_move(s, p, pointer_moved);
+    if (!s.model || s.model->chart_ref != d.chart_ref) return false;
     gesture_step(s, d, p, pointer_moved);
     apply_pointer_effects(s);
     // Present, then place the module toolbar: it hides while a drag runs.
@@ -441,7 +520,7 @@ Json chart_gesture_relayouts_json() {
 bool finish_chart_gesture(pw::Point p) {
     GestureSession d = gesture_session();
     gesture_session() = GestureSession{};
-    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return false;
+    if (d.phase != GesturePhase::Resizing) return finish_controller_move(p);
     ComPtr<IDispatch> application;
     with_overlay_state([&](OverlayState& s) {
         if (s.model && s.model->chart_ref == d.chart_ref) gesture_step(s, d, p, true);
@@ -458,47 +537,24 @@ bool finish_chart_gesture(pw::Point p) {
             if (!track_gesture_plot(d)) break;
             d.settles += 1;
         }
-    const bool moving = d.phase == GesturePhase::Moving;
     Json report = Json::object();
-    report["kind"] = moving ? "chart_move" : "corner_resize";
+    report["kind"] = "corner_resize";
     report["from_pt"] = gesture_box_json(d.from);
     report["to_pt"] = gesture_box_json(d.to);
     report["moves"] = d.moves;
-    if (!moving) {
-        report["grip"] = std::string(ov::resize_corner_name(d.grip));
-        // The preview's relayouts, for a frame grip as for a plot grip.
-        report["blueprint"] = d.blueprint ? ov::blueprint_stats_json(d.relayouts) : Json(nullptr);
-    }
+    report["grip"] = std::string(ov::resize_corner_name(d.grip));
+    // The preview's relayouts, for a frame grip as for a plot grip.
+    report["blueprint"] = d.blueprint ? ov::blueprint_stats_json(d.relayouts) : Json(nullptr);
     if (d.tracks_plot)
         report["inner_plot"] = Json{{"plot_from_pt", gesture_box_json(d.plot_from)},
                                     {"plot_to_pt", gesture_box_json(d.plot_to)},
                                     {"settles", d.settles}};
-    if (moving) report["copy"] = d.copy;
-    const bool unchanged = moving ? !d.copy && ov::move_unchanged({d.to.x - d.from.x, d.to.y - d.from.y})
-                                  : ov::resize_unchanged(d.from, d.to);
-    std::optional<std::string> copied_ref;
-    if (moving && d.copy && application) {
-        // A copy is tested first: a copy at no offset still copies.
-        auto outcome = run_guarded(GuardArea::overlay, "chart copy", [&] {
-            return duplicate_native_chart(application.get(), {d.chart_ref}, d.to.x - d.from.x, d.to.y - d.from.y);
-        });
-        if (outcome && *outcome) {
-            report["result"] = ov::copy_report_result(**outcome, "copies");
-            const Json& copies = (*outcome)->contains("copies") ? (**outcome)["copies"] : Json(Json::array());
-            if (copies.is_array() && !copies.empty() && copies.front().is_object() &&
-                copies.front().contains("chart_ref") && copies.front()["chart_ref"].is_string())
-                copied_ref = copies.front()["chart_ref"].get<std::string>();
-            renew_geometry_baseline(application.get());
-        } else if (outcome) {
-            report["result"] = "failed";
-            report["error"] = Json{{"code", (*outcome).error().code}, {"message", (*outcome).error().message}};
-            write_log("WARN", "chart copy failed: " + (*outcome).error().message + " (" + (*outcome).error().code + ")");
-        }
-    } else if (unchanged || !application) {
+    const bool unchanged = ov::resize_unchanged(d.from, d.to);
+    if (unchanged || !application) {
         report["result"] = "unchanged";
     } else {
         const RectPt to = rect_pt_of(d.to);
-        auto outcome = run_guarded(GuardArea::overlay, moving ? "chart move" : "corner resize", [&] {
+        auto outcome = run_guarded(GuardArea::overlay, "corner resize", [&] {
             return refit_resized_native_charts(application.get(),
                                                {RefitEntry{d.chart_ref, FrameRect{to.left, to.top, to.width, to.height}}},
                                                true);
@@ -510,31 +566,32 @@ bool finish_chart_gesture(pw::Point p) {
         } else if (outcome) {
             report["result"] = "failed";
             report["error"] = Json{{"code", (*outcome).error().code}, {"message", (*outcome).error().message}};
-            write_log("WARN", std::string(moving ? "chart move failed: " : "corner resize failed: ") +
-                                  (*outcome).error().message + " (" + (*outcome).error().code + ")");
+            write_log("WARN", "corner resize failed: " + (*outcome).error().message + " (" + (*outcome).error().code + ")");
         }
     }
-    if (copied_ref) {
-        // The copy becomes the selected chart; the original stays where it was.
-        invalidate_chart_map();
-        if (auto chart = find_native_chart(application.get(), *copied_ref))
-            if (auto key = shape_chart_key(chart->group.get())) select_chart(*key);
-    }
     with_overlay_state([&](OverlayState& s) {
-        (moving ? s.controller.last_move_result : s.controller.last_resize_result) = report;
-        const std::string& ref = copied_ref ? *copied_ref : d.chart_ref;
-        const char* reason = copied_ref ? "chart_copy" : moving ? "chart_move" : "corner_resize";
-        request_sync(s, ref, reason);
-        run_sync(s, reason);
+        s.controller.last_resize_result = report;
+        request_sync(s, d.chart_ref, "corner_resize");
+        run_sync(s, "corner_resize");
     });
     keep_overlay_awake();
     return true;
 }
 
 void cancel_chart_gesture() {
-    if (gesture_session().phase == GesturePhase::Moving || gesture_session().phase == GesturePhase::Resizing)
-        with_overlay_state([](OverlayState& s) { s.dragging = false; });
+    const bool resizing = gesture_session().phase == GesturePhase::Resizing;
     gesture_session() = GestureSession{};
+    with_overlay_state([&](OverlayState& s) {
+        ov::OverlayController& c = s.controller;
+        const bool moving = c.chart_move == ov::ChartMoveState::Moving;
+        ov::cancel_chart_move(c);
+        c.chart_press.reset();
+        if (resizing || moving) s.dragging = false;
+        if (moving) {
+            c.needs_repaint = c.result_pending = false;
+            present_overlay(s);
+        }
+    });
 }
 
 std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Point p) {
@@ -559,13 +616,19 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     const GestureSession& d = gesture_session();
     if (!s.model) return;
     // The grips and the plot box's tint are the paint list's.
-    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return;
+    const std::optional<ov::ChartMove>& move = s.controller.running_move;
+    const bool moving = s.controller.chart_move == ov::ChartMoveState::Moving && move;
+    if (d.phase != GesturePhase::Resizing && !moving) return;
+    const std::vector<ov::SnapGuide>& guides = moving ? move->snap_lines : d.guides;
+    const chart::Rect to = moving ? chart::Rect{move->start_box.x + move->offset_pt.x, move->start_box.y + move->offset_pt.y,
+                                                move->start_box.width, move->start_box.height}
+                                  : d.to;
     const ScreenMapping& m = s.model->mapping;
     const double scale = gesture_ui_scale(*s.model);
     // The snap guides: a move draws them under its preview, a resize over it.
     const auto add_guides = [&] {
         const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
-        for (const ov::SnapGuide& g : d.guides)
+        for (const ov::SnapGuide& g : guides)
             for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
                 out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
                                            .radii = {},
@@ -577,11 +640,21 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
                                                        std::int32_t(std::ceil(dash[3] + 2 * scale))});
             }
     };
-    if (d.phase == GesturePhase::Moving) add_guides();
+    if (moving) add_guides();
     // The chart as it will stand: a tinted box (paler under a blueprint),
     // its outline, and the blueprint in it.
     std::vector<ov::PaintItem> blueprint;
-    if (d.blueprint && d.blueprint->drawing) {
+    std::shared_ptr<const chart::ChartDrawing> drawing = d.blueprint ? d.blueprint->drawing : nullptr;
+    std::vector<ov::BlueprintMovedGroup> parts = d.blueprint_parts;
+    if (moving) {
+        drawing.reset();
+        if (s.controller.blueprint && !s.controller.blueprint->previews.empty()) {
+            const ov::ChartPreview& preview = s.controller.blueprint->previews.front();
+            drawing = preview.drawing;
+            parts = ov::blueprint_parts_on_slide(preview.document);
+        }
+    }
+    if (drawing) {
         ov::OverlayView view;
         view.origin_x = m.origin_x;
         view.origin_y = m.origin_y;
@@ -589,10 +662,9 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
         view.per_point_y = m.scale_y;
         view.dpi = s.model->dpi;
         view.engaged = true;
-        blueprint = ov::paint_blueprint_drawing(*d.blueprint->drawing, {d.to.x, d.to.y, d.to.width, d.to.height},
-                                                view, scale, d.blueprint_parts);
+        blueprint = ov::paint_blueprint_drawing(*drawing, {to.x, to.y, to.width, to.height}, view, scale, parts);
     }
-    const pw::Rect r = rect_pt_to_px(m, rect_pt_of(d.to));
+    const pw::Rect r = rect_pt_to_px(m, rect_pt_of(to));
     tk::Stroke stroke;
     stroke.color = kGestureFrame;
     stroke.width = 2 * scale;
@@ -604,10 +676,10 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     const auto pad = std::int32_t(std::ceil(2 * scale));
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
     if (!blueprint.empty()) add_paint_items(blueprint, out);
-    if (d.phase == GesturePhase::Resizing) add_guides();
+    if (!moving) add_guides();
     // A copy's "+" beside the pointer, where the platform's rules ask for it.
-    if (d.phase == GesturePhase::Moving && d.copy && ov::installed_platform() && ov::platform_pointer_modifiers()[7]) {
-        const tk::Rect box{d.last_px.x + 14 * scale, d.last_px.y + 14 * scale, 20 + 14 * scale, 20 + 6 * scale};
+    if (moving && move->copy && ov::installed_platform() && ov::platform_pointer_modifiers()[7]) {
+        const tk::Rect box{move->last_px[0] + 14 * scale, move->last_px[1] + 14 * scale, 20 + 14 * scale, 20 + 6 * scale};
         out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(4 * scale), .fill = kGestureFrame,
                                    .stroke = std::nullopt});
         tk::FontRequest font;
@@ -623,12 +695,12 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
 
 Json running_chart_gesture_json(const OverlayState& s, bool resize) {
     const GestureSession& d = gesture_session();
-    const GesturePhase wanted = resize ? GesturePhase::Resizing : GesturePhase::Moving;
-    if (d.phase != wanted || !s.model || s.model->chart_ref != d.chart_ref) return nullptr;
+    const ov::ChartModifiers mods = gesture_modifiers();
+    if (!s.model) return nullptr;
     const ScreenMapping& m = s.model->mapping;
     const ov::PixelMapping px{m.origin_x, m.origin_y, m.scale_x, m.scale_y};
-    const ov::ChartModifiers mods = gesture_modifiers();
-    if (resize)
+    if (resize) {
+        if (d.phase != GesturePhase::Resizing || s.model->chart_ref != d.chart_ref) return nullptr;
         return Json{{"corner", std::string(ov::resize_corner_name(d.grip))},
                     {"moves", d.moves},
                     {"keys", Json{{"ctrl", mods.ctrl}, {"shift", mods.shift}, {"alt", mods.alt}}},
@@ -637,24 +709,31 @@ Json running_chart_gesture_json(const OverlayState& s, bool resize) {
                     {"preview_pt", gesture_frame_json(d.to)},
                     {"preview_px", ov::rectangle_object(px, d.to.x, d.to.y, d.to.width, d.to.height)},
                     {"others", Json::array()}};
+    }
+    const ov::OverlayController& c = s.controller;
+    if (c.chart_move != ov::ChartMoveState::Moving || !c.running_move) return nullptr;
+    const ov::ChartMove& move = *c.running_move;
     Json scene = Json::array();
-    for (const chart::Rect& r : d.others) scene.push_back(gesture_box_json(r));
-    return Json{{"moves", d.moves},
-                {"copy", d.copy},
-                {"shift", mods.shift},
+    for (const chart::Rect& r : move.snap_targets.others) scene.push_back(gesture_box_json(r));
+    const chart::Rect to{move.start_box.x + move.offset_pt.x, move.start_box.y + move.offset_pt.y, move.start_box.width,
+                         move.start_box.height};
+    const ov::SnapSettings& snap = move.snap_targets.settings;
+    return Json{{"moves", move.moves},
+                {"copy", move.copy},
+                {"shift", move.shift},
                 {"alt", mods.alt},
                 {"scene_others", std::move(scene)},
-                {"grid", d.snap.grid_enabled ? ov::snapshot_number(d.snap.grid_size) : Json(nullptr)},
-                {"guides", gesture_guides_json(d.guides)},
-                {"raw_offset_pt", Json::array({ov::snapshot_number(d.raw_offset.x), ov::snapshot_number(d.raw_offset.y)})},
-                {"offset_pt", Json::array({ov::snapshot_number(d.offset.x), ov::snapshot_number(d.offset.y)})},
-                {"preview_px", ov::rectangle_object(px, d.to.x, d.to.y, d.to.width, d.to.height)}};
+                {"grid", snap.grid_enabled ? ov::snapshot_number(snap.grid_size) : Json(nullptr)},
+                {"guides", gesture_guides_json(move.snap_lines)},
+                {"raw_offset_pt", Json::array({ov::snapshot_number(move.raw_offset.x), ov::snapshot_number(move.raw_offset.y)})},
+                {"offset_pt", Json::array({ov::snapshot_number(move.offset_pt.x), ov::snapshot_number(move.offset_pt.y)})},
+                {"preview_px", ov::rectangle_object(px, to.x, to.y, to.width, to.height)}};
 }
 
 std::optional<RunningChartGesture> running_chart_gesture() {
     const GestureSession& d = gesture_session();
-    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return std::nullopt;
-    return RunningChartGesture{d.chart_ref, d.phase == GesturePhase::Moving, d.grip, d.tracks_plot, d.plot_to, d.to};
+    if (d.phase != GesturePhase::Resizing) return std::nullopt;
+    return RunningChartGesture{d.chart_ref, d.grip, d.tracks_plot, d.plot_to, d.to};
 }
 
 void reset_chart_gesture() {

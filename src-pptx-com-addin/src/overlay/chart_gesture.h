@@ -1,9 +1,12 @@
 // Chart moves and frame resizes on the overlay window: a left press on the
-// selected chart's body that travels past the drag threshold moves the
-// chart, a press on one of its eight frame grips resizes it. Each pointer
-// move snaps the box to the slide and the other charts and paints its
-// outline and guides; the release writes the new frame (the chart laid out
-// again at its new size) as one undo entry. A lost capture cancels.
+// selected chart's body arms the overlay controller's chart press, which a
+// travel past the drag threshold turns into the controller's chart move
+// (each pointer move, modifier change and the release handed to it); a
+// press on one of its eight frame grips resizes it here. Each pointer move
+// snaps the box to the slide and the other charts and paints its outline
+// and guides; the release writes the move through the slide host, the new
+// frame of a resize (the chart laid out again at its new size) as one undo
+// entry. Escape or a lost capture cancels.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +23,8 @@ namespace kg::addin {
 
 // A left press at the screen point. On a frame grip of the shown, selected
 // chart it starts a resize and takes the press (true); on the chart's body
-// it is only noted (false: the press still selects), so that a later
-// travel can become a move.
+// it arms the controller's chart press (false: the press still selects),
+// so that a later travel can become a move.
 bool chart_gesture_press(OverlayState& state, platform::window::Point screen);
 // A left press on a grip of the inner plot box (shown while the plot area
 // is selected or under the pointer): starts a resize of the plot box, the
@@ -35,8 +38,9 @@ void note_chart_gesture_pointer(const OverlayState& state, platform::window::Poi
 // taken from the keys at pointer moves, stays; the step is not counted).
 // A move held with Ctrl at a pointer move ends as a copy of the chart.
 bool chart_gesture_move(OverlayState& state, platform::window::Point screen, bool pointer_moved = true);
-// The release: a running move or resize writes the chart's new frame as one
-// undo entry (outside the state cell). True when one was running.
+// The release: a running resize writes the chart's new frame as one undo
+// entry, a running move ends in the controller's `finish_chart_move` (both
+// outside the state cell). True when one was running.
 bool finish_chart_gesture(platform::window::Point screen);
 void cancel_chart_gesture();
 // Timer 5: a resize preview's relayout the budget postponed runs now (the
@@ -50,15 +54,14 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& state, pla
 // The moved or resized frame (dashed) and the snap guides; the plot box's
 // tint and grips.
 void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
-// A finished gesture's report ({kind: "chart_move" or "corner_resize",
-// from_pt, to_pt, moves, result, error?}) is kept in the controller's
-// `last_move_result` or `last_resize_result`.
-// The running move or resize as the overlay controller records one (the
-// paint list reads it): the chart, whether it moves, and a resize's grip and
-// whether it drags the plot box (with the box as the pointer asks for it).
+// A finished resize's report ({kind: "corner_resize", from_pt, to_pt,
+// moves, result, error?}) is kept in the controller's `last_resize_result`;
+// a move's is the controller's own (`last_move_result`).
+// The running resize as the overlay controller records one (the paint list
+// reads it): the chart, the grip and whether it drags the plot box (with the
+// box as the pointer asks for it).
 struct RunningChartGesture {
     std::string chart_ref;
-    bool moving = false;
     std::uint8_t grip = 0;
     bool tracks_plot = false;
     chart::Rect plot_to;

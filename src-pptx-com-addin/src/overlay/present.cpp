@@ -133,22 +133,17 @@ private:
 // one build of the paint list; the controller's own fields come back after.
 struct PresentGestureMirror {
     overlay::OverlayController& c;
-    overlay::ChartMoveState chart_move;
     std::optional<overlay::CornerResizeState> corner_resize;
     std::optional<overlay::HandleDragState> handle_drag;
 
     PresentGestureMirror(overlay::OverlayController& controller, const ShownChart& shown)
-        : c(controller), chart_move(c.chart_move), corner_resize(c.corner_resize), handle_drag(c.handle_drag) {
+        : c(controller), corner_resize(c.corner_resize), handle_drag(c.handle_drag) {
         const overlay::SpacingHintState& hint = overlay_spacing_hint();
         c.once_done = hint.once_done;
         c.hinted_spacing_id = hint.hinted_id;
         if (const std::optional<RunningChartGesture> g = running_chart_gesture();
-            g && g->chart_ref == shown.chart_ref && c.model) {
-            if (g->moving)
-                c.chart_move = overlay::ChartMoveState::Moving;
-            else
-                c.corner_resize = overlay::CornerResizeState{c.model->chart_id, g->tracks_plot, g->plot_to, g->grip, g->to};
-        }
+            g && g->chart_ref == shown.chart_ref && c.model)
+            c.corner_resize = overlay::CornerResizeState{c.model->chart_id, g->tracks_plot, g->plot_to, g->grip, g->to};
         if (!c.handle_drag)
             if (std::optional<overlay::HandleTarget> target = running_overlay_drag_target())
                 c.handle_drag = overlay::HandleDragState{std::move(*target), {}, {}, {}, {}};
@@ -157,7 +152,6 @@ struct PresentGestureMirror {
         overlay::SpacingHintState& hint = overlay_spacing_hint();
         hint.once_done = c.once_done;
         hint.hinted_id = c.hinted_spacing_id;
-        c.chart_move = chart_move;
         c.corner_resize = std::move(corner_resize);
         c.handle_drag = std::move(handle_drag);
     }
