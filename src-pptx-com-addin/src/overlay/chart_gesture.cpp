@@ -616,16 +616,13 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     const GestureSession& d = gesture_session();
     if (!s.model) return;
     // The grips and the plot box's tint are the paint list's.
-    const std::optional<ov::ChartMove>& move = s.controller.running_move;
-    const bool moving = s.controller.chart_move == ov::ChartMoveState::Moving && move;
-    if (d.phase != GesturePhase::Resizing && !moving) return;
-    const std::vector<ov::SnapGuide>& guides = moving ? move->snap_lines : d.guides;
-    const chart::Rect to = moving ? chart::Rect{move->start_box.x + move->offset_pt.x, move->start_box.y + move->offset_pt.y,
-                                                move->start_box.width, move->start_box.height}
-                                  : d.to;
+    // A moving chart's previews are the paint list's.
+    if (d.phase != GesturePhase::Resizing) return;
+    const std::vector<ov::SnapGuide>& guides = d.guides;
+    const chart::Rect& to = d.to;
     const ScreenMapping& m = s.model->mapping;
     const double scale = gesture_ui_scale(*s.model);
-    // The snap guides: a move draws them under its preview, a resize over it.
+    // The snap guides, over the preview.
     const auto add_guides = [&] {
         const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
         for (const ov::SnapGuide& g : guides)
@@ -640,20 +637,11 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
                                                        std::int32_t(std::ceil(dash[3] + 2 * scale))});
             }
     };
-    if (moving) add_guides();
     // The chart as it will stand: a tinted box (paler under a blueprint),
     // its outline, and the blueprint in it.
     std::vector<ov::PaintItem> blueprint;
     std::shared_ptr<const chart::ChartDrawing> drawing = d.blueprint ? d.blueprint->drawing : nullptr;
-    std::vector<ov::BlueprintMovedGroup> parts = d.blueprint_parts;
-    if (moving) {
-        drawing.reset();
-        if (s.controller.blueprint && !s.controller.blueprint->previews.empty()) {
-            const ov::ChartPreview& preview = s.controller.blueprint->previews.front();
-            drawing = preview.drawing;
-            parts = ov::blueprint_parts_on_slide(preview.document);
-        }
-    }
+    const std::vector<ov::BlueprintMovedGroup>& parts = d.blueprint_parts;
     if (drawing) {
         ov::OverlayView view;
         view.origin_x = m.origin_x;
@@ -676,21 +664,7 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
     const auto pad = std::int32_t(std::ceil(2 * scale));
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
     if (!blueprint.empty()) add_paint_items(blueprint, out);
-    if (!moving) add_guides();
-    // A copy's "+" beside the pointer, where the platform's rules ask for it.
-    if (moving && move->copy && ov::installed_platform() && ov::platform_pointer_modifiers()[7]) {
-        const tk::Rect box{move->last_px[0] + 14 * scale, move->last_px[1] + 14 * scale, 20 + 14 * scale, 20 + 6 * scale};
-        out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(4 * scale), .fill = kGestureFrame,
-                                   .stroke = std::nullopt});
-        tk::FontRequest font;
-        font.size = 11 * scale;
-        font.weight = 600;
-        out.list.add(tk::TextShape{"+", font, {}, {box.x + 7 * scale, box.y + 3 * scale}, tk::Color::rgb(0xFFFFFF), 0,
-                                   std::nullopt});
-        grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(box.x)) - 1, std::int32_t(std::floor(box.y)) - 1,
-                                               std::int32_t(std::ceil(box.x + box.width)) + 1,
-                                               std::int32_t(std::ceil(box.y + box.height)) + 1});
-    }
+    add_guides();
 }
 
 Json running_chart_gesture_json(const OverlayState& s, bool resize) {

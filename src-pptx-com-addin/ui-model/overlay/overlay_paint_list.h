@@ -7,8 +7,8 @@
 //
 // Layers, in order: the chart frame (spacing tint, invisible cover or the
 // blue outline), the chart notice pill, the "Same scale" badge, the
-// companion charts' tints, (a moving chart ends the build here, its
-// preview is the window's), the hovered chart's box, the selected axis
+// companion charts' tints, a moving chart's previews (which end the
+// build), the hovered chart's box, the selected axis
 // break's veils, the selection and hover outlines, the axis knob with its
 // pill, the spacing hint and the resize grips of the selected charts and
 // of the plot box.
