@@ -301,6 +301,25 @@ ov::KnobRelease release_overlay_knob(OverlayState& state, pw::Point p) {
     return out;
 }
 
+bool press_other_chart_with_modifier(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    if (c.handle_drag || !(ov::hooks_modifiers_at(c.hooks, p.x, p.y) & (ov::kCtrl | ov::kShift))) return false;
+    const std::optional<ov::ChartTarget> target = link_slide_host().chart_at_point(p.x, p.y, std::uintptr_t(window));
+    if (!target || (c.model && target->identity == c.placement.identity)) return false;
+    if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(window), false)) return false;
+    // The press changed PowerPoint's chart selection itself: nothing is left
+    // for the sync to select, and the chart press is not the overlay's move.
+    c.shape_select_request.reset();
+    c.post_sync = false;
+    c.chart_move = ov::ChartMoveState::None;
+    c.chart_press.reset();
+    c.needs_repaint = false;
+    apply_pointer_effects(state);
+    run_sync(state, "press");
+    return true;
+}
+
 bool overlay_knob_pressed(const OverlayState& state) {
     const std::optional<ov::ArmedPress>& armed = state.controller.armed_press;
     return armed && (armed->kind == ov::ArmedPress::Kind::OrientationKnob || armed->kind == ov::ArmedPress::Kind::AxisEye);
