@@ -33,6 +33,8 @@
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 
 namespace kg::addin {
@@ -104,87 +106,14 @@ ov::ChartModifiers gesture_modifiers() {
 
 bool gesture_can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
 
-bool gesture_plot_area_selected(const OverlayState& s) {
-    return s.selection && s.model && s.selection->chart_ref == s.model->chart_ref &&
-           s.selection->ids() == std::vector<std::string>{"plotArea"};
-}
-
-handles::PixelBox gesture_px_box(const ScreenMapping& m, const chart::Rect& r) {
-    return {m.origin_x + r.x * m.scale_x, m.origin_y + r.y * m.scale_y, m.origin_x + r.right() * m.scale_x,
-            m.origin_y + r.bottom() * m.scale_y};
-}
-
-// The inner plot box of the shown chart with the grips it offers: while
-// its plot area is selected or under the pointer (the empty plot area or
-// a grip with no element under it) and the chart is shown alone. A side
-// grip too near the frame's own grip is left out.
-struct GesturePlotGrips {
-    chart::Rect plot;
-    handles::PixelBox px;
-    std::vector<std::uint8_t> codes;
-    bool selected = false;
-};
-
-std::optional<std::uint8_t> plot_grip_at(const ShownChart& shown, const GesturePlotGrips& grips, pw::Point p) {
-    const double k = gesture_ui_scale(shown);
-    const std::uint8_t g = handles::hit_frame_handle(grips.px, grips.codes, p.x, p.y, 13 * k, 16 * k, 3.5 * k);
-    if (g == handles::kNoFrameHandle) return std::nullopt;
-    return g;
-}
-
-// The chart whose plot area the pointer came to last: it stays hovered
-// while the pointer goes on from the empty plot area onto a grip, though
-// an axis line lies under the grip.
-thread_local std::string plot_hover_chart;
-
-std::optional<GesturePlotGrips> gesture_plot_grips(const OverlayState& s, pw::Point pointer) {
-    if (!gesture_can_take(s) || !s.other_charts.empty() || !s.model->model) return std::nullopt;
-    ov::OverlayController c;
-    c.model = s.model->model;
-    const std::optional<chart::Rect> plot = ov::inner_plot_box(c);
-    if (!plot || !(plot->width > 0) || !(plot->height > 0)) return std::nullopt;
-    const ScreenMapping& m = s.model->mapping;
-    GesturePlotGrips out{*plot, gesture_px_box(m, *plot), {}, gesture_plot_area_selected(s)};
-    out.codes = handles::filter_side_grips(out.px, gesture_px_box(m, chart_rect_of(s.model->frame)),
-                                           11 * gesture_ui_scale(*s.model));
-    if (out.selected) return out;
-    // Hovered: the pointer in the empty plot area (inside the box, edges
-    // included, with nothing of the chart under it), or on one of its grips
-    // after it was there.
-    const ov::OverlayPoint at = screen_to_pt(m, pointer);
-    const bool inside = plot->x <= at.x && at.x <= plot->right() && plot->y <= at.y && at.y <= plot->bottom();
-    if (inside && !ov::element_at_point(s.model->model->elements, at.x, at.y)) return out;
-    if (plot_hover_chart == s.model->chart_ref && plot_grip_at(*s.model, out, pointer)) return out;
-    return std::nullopt;
-}
-
-// The frame grips shown on the selected chart: all eight, but a side grip
-// too near the plot box's own while that shows its grips.
-std::vector<std::uint8_t> gesture_frame_codes(const OverlayState& s, pw::Point pointer) {
-    static constexpr std::uint8_t kAll[] = {0, 1, 2, 3, 4, 5, 6, 7};
-    if (const std::optional<GesturePlotGrips> plot = gesture_plot_grips(s, pointer))
-        return handles::filter_side_grips(gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)), plot->px,
-                                          11 * gesture_ui_scale(*s.model));
-    return {std::begin(kAll), std::end(kAll)};
-}
-
-// The frame grip under the point: a corner's L or a side's bar, within
-// 5 px (at 96 DPI) of its outline.
-std::optional<std::uint8_t> frame_grip_at(const OverlayState& s, pw::Point p) {
-    const double k = gesture_ui_scale(*s.model);
-    const std::vector<std::uint8_t> codes = gesture_frame_codes(s, p);
-    const std::uint8_t g = handles::hit_frame_handle(gesture_px_box(s.model->mapping, chart_rect_of(s.model->frame)),
-                                                     codes, p.x, p.y, 13 * k, 16 * k, 5 * k);
-    if (g == handles::kNoFrameHandle) return std::nullopt;
-    return g;
-}
-
-// The plot grip under the point, unless a frame grip comes first there
-// (it does while the plot area is not the selection).
-std::optional<std::uint8_t> gesture_plot_grip_at(const OverlayState& s, pw::Point p) {
-    const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, p);
-    if (!grips || (!grips->selected && frame_grip_at(s, p))) return std::nullopt;
-    return plot_grip_at(*s.model, *grips, p);
+// The grip under the point, as the overlay controller finds it (the plot
+// box's grips while the plot area is selected or under the pointer, the
+// frame's otherwise first); none unless the shown chart is selected alone.
+std::optional<ov::ResizeGrip> controller_grip_at(const OverlayState& s, pw::Point p) {
+    if (!gesture_can_take(s) || !s.controller.model || s.controller.model != s.model->model) return std::nullopt;
+    std::optional<ov::ResizeGrip> grip = ov::resize_grip_at(s.controller, p.x, p.y);
+    if (grip && grip->chart_key != s.controller.model->chart_id) return std::nullopt;
+    return grip;
 }
 
 // The blueprint of the shown chart, drawn from its document; none when it
@@ -432,16 +361,24 @@ bool finish_controller_move(pw::Point p) {
 
 }  // namespace
 
-bool chart_gesture_press(OverlayState& s, pw::Point p) {
+std::optional<ov::ResizeGrip> chart_gesture_grip_at(OverlayState& s, pw::Point p) {
+    if (!gesture_can_take(s)) return std::nullopt;
+    place_overlay_controller(s);
+    return controller_grip_at(s, p);
+}
+
+bool chart_gesture_press(OverlayState& s, pw::Point p, const std::optional<ov::ResizeGrip>& under) {
     gesture_session() = GestureSession{};
     if (!gesture_can_take(s)) return false;
-    const std::optional<std::uint8_t> grip = frame_grip_at(s, p);
+    place_overlay_controller(s);
+    std::optional<ov::ResizeGrip> found = under;
+    if (found && found->which != ov::ResizeGrip::Box::Frame) found.reset();
+    const std::optional<std::uint8_t> grip = found ? std::optional(found->corner) : std::nullopt;
     const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
     if (!grip) {
         // The chart's body: the controller's chart press, which a travel
         // past the drag threshold turns into a move.
         if (frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom) {
-            place_overlay_controller(s);
             ov::OverlayController& c = s.controller;
             const ov::ChartTarget chart{c.model->chart_id, c.placement.identity, chart_rect_of(s.model->frame)};
             ov::arm_chart_press(c, chart, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y));
@@ -458,19 +395,17 @@ bool chart_gesture_press(OverlayState& s, pw::Point p) {
     return true;
 }
 
-void note_chart_gesture_pointer(const OverlayState& s, pw::Point p) {
-    plot_hover_chart = gesture_plot_grips(s, p) ? s.model->chart_ref : std::string();
-}
-
-bool chart_gesture_plot_press(OverlayState& s, pw::Point p) {
-    const std::optional<GesturePlotGrips> grips = gesture_plot_grips(s, p);
-    if (!grips || (!grips->selected && frame_grip_at(s, p))) return false;
-    const std::optional<std::uint8_t> grip = plot_grip_at(*s.model, *grips, p);
-    if (!grip) return false;
+bool chart_gesture_plot_press(OverlayState& s, pw::Point p, const std::optional<ov::ResizeGrip>& found) {
+    if (!gesture_can_take(s)) return false;
+    place_overlay_controller(s);
+    if (!found || found->which != ov::ResizeGrip::Box::InnerPlot) return false;
+    const std::uint8_t grip = found->corner;
+    const chart::Rect plot = found->box;
+    const bool selected = ov::plot_area_selected(s.controller);
     gesture_session() = GestureSession{};
     GestureSession& d = gesture_session();
     // The plot area is what the grip resizes: it becomes the selection.
-    if (!grips->selected) {
+    if (!selected) {
         s.selection = OverlaySelection{s.model->chart_ref, "plotArea"};
         s.clicked_element.reset();
     }
@@ -479,10 +414,9 @@ bool chart_gesture_plot_press(OverlayState& s, pw::Point p) {
     d.press_pt = screen_to_pt(s.model->mapping, p);
     d.from = d.to = d.raw = chart_rect_of(s.model->frame);
     d.tracks_plot = true;
-    d.plot_from = d.plot_to = grips->plot;
-    d.margins = {grips->plot.x - d.from.x, grips->plot.y - d.from.y, d.from.right() - grips->plot.right(),
-                 d.from.bottom() - grips->plot.bottom()};
-    begin_gesture_resize(s, d, *grip);
+    d.plot_from = d.plot_to = plot;
+    d.margins = {plot.x - d.from.x, plot.y - d.from.y, d.from.right() - plot.right(), d.from.bottom() - plot.bottom()};
+    begin_gesture_resize(s, d, grip);
     return true;
 }
 
@@ -598,8 +532,7 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Poi
     const GestureSession& d = gesture_session();
     std::optional<std::uint8_t> grip;
     if (d.phase == GesturePhase::Resizing) grip = d.grip;
-    else if (gesture_can_take(s)) grip = gesture_plot_grip_at(s, p);
-    if (!grip && d.phase != GesturePhase::Resizing && gesture_can_take(s)) grip = frame_grip_at(s, p);
+    else if (const std::optional<ov::ResizeGrip> found = controller_grip_at(s, p)) grip = found->corner;
     if (!grip) return std::nullopt;
     switch (*grip) {
         case 0:
@@ -712,7 +645,6 @@ std::optional<RunningChartGesture> running_chart_gesture() {
 
 void reset_chart_gesture() {
     gesture_session() = GestureSession{};
-    plot_hover_chart.clear();
 }
 
 }  // namespace kg::addin

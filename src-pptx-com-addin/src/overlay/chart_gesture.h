@@ -25,14 +25,18 @@ namespace kg::addin {
 // chart it starts a resize and takes the press (true); on the chart's body
 // it arms the controller's chart press (false: the press still selects),
 // so that a later travel can become a move.
-bool chart_gesture_press(OverlayState& state, platform::window::Point screen);
+bool chart_gesture_press(OverlayState& state, platform::window::Point screen,
+                         const std::optional<overlay::ResizeGrip>& grip);
 // A left press on a grip of the inner plot box (shown while the plot area
 // is selected or under the pointer): starts a resize of the plot box, the
 // frame following it, and takes the press. Asked before the handles.
-bool chart_gesture_plot_press(OverlayState& state, platform::window::Point screen);
-// A pointer move without a gesture: the plot area stays hovered while the
-// pointer goes on from its empty area onto one of its grips.
-void note_chart_gesture_pointer(const OverlayState& state, platform::window::Point screen);
+bool chart_gesture_plot_press(OverlayState& state, platform::window::Point screen,
+                              const std::optional<overlay::ResizeGrip>& grip);
+// The grip under the point as the overlay controller finds it (the plot
+// box's while the plot area is selected or hovered, else the frame's),
+// asked before a press ends the hover; none unless the shown chart is
+// selected alone.
+std::optional<overlay::ResizeGrip> chart_gesture_grip_at(OverlayState& state, platform::window::Point screen);
 // A pointer move with the button held: true when a move or resize took it.
 // `pointer_moved` false: only a modifier key changed (a move's copy mode,
 // taken from the keys at pointer moves, stays; the step is not counted).
