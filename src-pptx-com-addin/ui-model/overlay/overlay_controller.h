@@ -48,6 +48,13 @@ struct ChartTarget {
     friend bool operator==(const ChartTarget&, const ChartTarget&) = default;
 };
 
+// One chart refitted to a new frame box (slide points).
+struct RefitRequest {
+    std::string chart_key;
+    chart::Rect to;
+    friend bool operator==(const RefitRequest&, const RefitRequest&) = default;
+};
+
 // What copying charts made: the new chart shapes and the host's report
 // ({copies: [{chart_ref, left, top, from}, ...], by_pt}).
 struct ChartCopyOutcome {
@@ -112,6 +119,11 @@ public:
     // report {charts: [...], by_pt}.
     virtual Result<Json> move_charts(const std::vector<std::string>& /*chart_keys*/, double /*dx*/, double /*dy*/) {
         return Error{"not_supported", "the host moves no charts"};
+    }
+    // Refits each chart to its new frame (the chart laid out again at its
+    // size) as one undo entry: the report {charts: [...]}.
+    virtual Result<Json> refit_charts(const std::vector<RefitRequest>& /*entries*/) {
+        return Error{"not_supported", "the host refits no charts"};
     }
     // Copies the charts, moved by the offset, as one undo entry.
     virtual Result<ChartCopyOutcome> copy_charts(const std::vector<std::string>& /*chart_keys*/, double /*dx*/,
@@ -220,14 +232,35 @@ struct DragSample {
     double time_ms = 0;
 };
 
-// What the pointer code reads of a running corner resize.
+// Another selected chart resized along: its box at the press and now.
+struct ResizeCompanion {
+    std::string chart_key;
+    chart::Rect start, now;
+    friend bool operator==(const ResizeCompanion&, const ResizeCompanion&) = default;
+};
+
+// A running corner resize (slide points, but `last_px`).
 struct CornerResizeState {
     std::string chart_key;
     bool tracks_plot = false;  // an inner plot-box grip
     chart::Rect plot_to;       // the plot box now, in points
     std::uint8_t corner = kNoGrip;  // the grip being dragged
     std::optional<chart::Rect> to;  // the frame box now, in points
+    GestureSnapTargets snap_targets = {};
+    chart::Rect plot_from = {};  // the plot box at the press
+    // The plot box's distances from the frame's left, top, right and bottom.
+    std::array<double, 4> frame_margins{};
+    std::uint64_t settles = 0;  // settle passes at the release that moved the frame
+    std::vector<ResizeCompanion> others = {};
+    std::vector<SnapGuide> snap_lines = {};
+    chart::Rect from = {};       // the frame at the press
+    OverlayPoint grab = {};      // the press point
+    chart::Rect frame_box = {};  // the frame the pointer asks for, before snapping
+    std::int32_t last_px[2] = {0, 0};
+    std::uint32_t moves = 0;  // pointer moves, counted by the add-in
+    std::array<bool, 3> modifiers{};  // Ctrl, Shift, Alt at the last move
 };
+
 
 // What the pointer code reads of a running handle drag.
 struct HandleDragState {
