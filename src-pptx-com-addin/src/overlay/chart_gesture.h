@@ -2,11 +2,11 @@
 // selected chart's body arms the overlay controller's chart press, which a
 // travel past the drag threshold turns into the controller's chart move
 // (each pointer move, modifier change and the release handed to it); a
-// press on one of its eight frame grips resizes it here. Each pointer move
-// snaps the box to the slide and the other charts and paints its outline
-// and guides; the release writes the move through the slide host, the new
-// frame of a resize (the chart laid out again at its new size) as one undo
-// entry. Escape or a lost capture cancels.
+// press on one of its eight frame grips (or the plot box's) starts the
+// controller's corner resize. Each pointer move snaps the box to the slide
+// and the other charts (the paint list shows it); the release writes the
+// move or the new frame (the chart laid out again at its new size) through
+// the slide host as one undo entry. Escape or a lost capture cancels.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +42,10 @@ std::optional<overlay::ResizeGrip> chart_gesture_grip_at(OverlayState& state, pl
 // taken from the keys at pointer moves, stays; the step is not counted).
 // A move held with Ctrl at a pointer move ends as a copy of the chart.
 bool chart_gesture_move(OverlayState& state, platform::window::Point screen, bool pointer_moved = true);
-// The release: a running resize writes the chart's new frame as one undo
-// entry, a running move ends in the controller's `finish_chart_move` (both
-// outside the state cell). True when one was running.
+// The release: a running resize ends in the controller's
+// `finish_corner_resize` (the chart refitted to its new frame as one undo
+// entry), a running move in its `finish_chart_move` (both outside the state
+// cell). True when one was running.
 bool finish_chart_gesture(platform::window::Point screen);
 void cancel_chart_gesture();
 // Timer 5: a resize preview's relayout the budget postponed runs now (the
@@ -52,32 +53,16 @@ void cancel_chart_gesture();
 void run_delayed_model_step(OverlayState& state);
 // The running resize's preview relayouts ({layouts, last_layout_ms,
 // max_layout_ms, pending}); null when no resize runs.
-Json chart_gesture_relayouts_json();
+Json chart_gesture_relayouts_json(const OverlayState& state);
 // The resize cursor over a frame or plot grip of the selected chart.
 std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& state, platform::window::Point screen);
-// The moved or resized frame (dashed) and the snap guides; the plot box's
-// tint and grips.
-void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
-// A finished resize's report ({kind: "corner_resize", from_pt, to_pt,
-// moves, result, error?}) is kept in the controller's `last_resize_result`;
-// a move's is the controller's own (`last_move_result`).
-// The running resize as the overlay controller records one (the paint list
-// reads it): the chart, the grip and whether it drags the plot box (with the
-// box as the pointer asks for it).
-struct RunningChartGesture {
-    std::string chart_ref;
-    std::uint8_t grip = 0;
-    bool tracks_plot = false;
-    chart::Rect plot_to;
-    chart::Rect to;  // the frame box now
-};
-std::optional<RunningChartGesture> running_chart_gesture();
+// The finished gestures' reports are the controller's own
+// (`last_move_result`, `last_resize_result`); their previews are the paint
+// list's.
 // The running move ({moves, shift, alt, scene_others, grid, guides,
 // raw_offset_pt, offset_pt, preview_px}) or resize ({corner, moves, keys,
 // guides, raw_pt, preview_pt, preview_px, others}) of the shown chart for
 // the snapshot; null when none of that kind runs.
 Json running_chart_gesture_json(const OverlayState& state, bool resize);
-// Forgets the running gesture (the overlay is going away).
-void reset_chart_gesture();
 
 }  // namespace kg::addin

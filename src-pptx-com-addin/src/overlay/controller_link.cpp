@@ -143,6 +143,17 @@ public:
         if (moved) renew_geometry_baseline(app);
         return moved;
     }
+    Result<Json> refit_charts(const std::vector<ov::RefitRequest>& entries) override {
+        IDispatch* app = application.get();
+        if (!app) return ov::unsupported_platform_error();
+        std::vector<RefitEntry> refits;
+        for (const ov::RefitRequest& e : entries)
+            refits.push_back({link_chart_ref_of_id(e.chart_key), FrameRect{e.to.x, e.to.y, e.to.width, e.to.height}});
+        Result<Json> done = link_guarded<Json>("corner resize", [&] { return refit_resized_native_charts(app, refits, true); });
+        // The add-in's own resize is not one the geometry watch should refit again.
+        if (done) renew_geometry_baseline(app);
+        return done;
+    }
     Result<ov::ChartCopyOutcome> copy_charts(const std::vector<std::string>& chart_keys, double dx, double dy) override {
         IDispatch* app = application.get();
         if (!app) return ov::unsupported_platform_error();

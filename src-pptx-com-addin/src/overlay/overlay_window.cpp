@@ -154,7 +154,6 @@ void destroy_overlay() {
     // Nothing of this overlay's drags, gestures, menu or toolbar presses
     // outlives it (a later overlay of the thread starts with none).
     reset_overlay_drag();
-    reset_chart_gesture();
     reset_chart_menu();
     reset_module_toolbar_press();
     reset_overlay_press_mark();

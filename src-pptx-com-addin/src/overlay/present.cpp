@@ -129,21 +129,17 @@ private:
     tk::Renderer* painter_;
 };
 
-// The window's running gestures as the controller records them, for the
+// The window's running handle drag as the controller records one, for the
 // one build of the paint list; the controller's own fields come back after.
 struct PresentGestureMirror {
     overlay::OverlayController& c;
-    std::optional<overlay::CornerResizeState> corner_resize;
     std::optional<overlay::HandleDragState> handle_drag;
 
-    PresentGestureMirror(overlay::OverlayController& controller, const ShownChart& shown)
-        : c(controller), corner_resize(c.corner_resize), handle_drag(c.handle_drag) {
+    explicit PresentGestureMirror(overlay::OverlayController& controller)
+        : c(controller), handle_drag(c.handle_drag) {
         const overlay::SpacingHintState& hint = overlay_spacing_hint();
         c.once_done = hint.once_done;
         c.hinted_spacing_id = hint.hinted_id;
-        if (const std::optional<RunningChartGesture> g = running_chart_gesture();
-            g && g->chart_ref == shown.chart_ref && c.model)
-            c.corner_resize = overlay::CornerResizeState{c.model->chart_id, g->tracks_plot, g->plot_to, g->grip, g->to};
         if (!c.handle_drag)
             if (std::optional<overlay::HandleTarget> target = running_overlay_drag_target())
                 c.handle_drag = overlay::HandleDragState{std::move(*target), {}, {}, {}, {}};
@@ -152,7 +148,6 @@ struct PresentGestureMirror {
         overlay::SpacingHintState& hint = overlay_spacing_hint();
         hint.once_done = c.once_done;
         hint.hinted_id = c.hinted_spacing_id;
-        c.corner_resize = std::move(corner_resize);
         c.handle_drag = std::move(handle_drag);
     }
 };
@@ -225,24 +220,21 @@ OverlayPaint overlay_paint(OverlayState& state) {
     overlay::OverlayController& c = state.controller;
     std::optional<overlay::OverlayPaintList> list;
     {
-        const PresentGestureMirror mirror(c, *state.model);
+        const PresentGestureMirror mirror(c);
         PresentPaintHost host(state.painter.get());
         list = overlay::build_overlay_paint_list(c, host);
         note_spacing_hint_painted(list ? present_hinted_target(c, *list) : std::nullopt);
     }
-    // The window paints a move's or resize's previews and its handle glyphs
-    // and drag feedback itself, at the places the list keeps for them.
+    // The window paints its handle glyphs and drag feedback itself, at the
+    // place the list keeps for them.
     const std::size_t size = list ? list->items.size() : 0;
-    const std::size_t previews_at = list ? std::min(list->gesture_previews_at, size) : 0;
-    const std::size_t glyphs_at = list ? std::clamp(list->handle_glyphs_at, previews_at, size) : 0;
+    const std::size_t glyphs_at = list ? std::min(list->handle_glyphs_at, size) : 0;
     const auto add_part = [&](std::size_t from, std::size_t to) {
         if (list && from < to)
             add_paint_items({list->items.begin() + std::ptrdiff_t(from), list->items.begin() + std::ptrdiff_t(to)}, out,
                             state.painter.get());
     };
-    add_part(0, previews_at);
-    add_chart_gesture_paint(state, out);
-    add_part(previews_at, glyphs_at);
+    add_part(0, glyphs_at);
     add_drag_paint(state, out);
     add_part(glyphs_at, size);
     if (const auto button = direct_label_side_button(state)) {

@@ -313,7 +313,7 @@ Json overlay_json(const OverlayState& s) {
                               {"paints", s.paints},
                               {"plot_scene_pt", std::move(plot)}};
         // A corner resize lays its preview out again within a budget.
-        const Json relayouts = chart_gesture_relayouts_json();
+        const Json relayouts = chart_gesture_relayouts_json(s);
         if (relayouts.is_object())
             for (auto it = relayouts.begin(); it != relayouts.end(); ++it) o["blueprint"][it.key()] = it.value();
     }

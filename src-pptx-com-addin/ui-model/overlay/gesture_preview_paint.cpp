@@ -56,6 +56,14 @@ void paint_snap_guides(const std::vector<SnapGuide>& guides, GesturePaintTarget 
     out.items.emplace_back(std::move(set));
 }
 
+void paint_corner_resize_preview(OverlayController& c, OverlayPaintHost& host, GesturePaintTarget out) {
+    if (!c.corner_resize) return;
+    const CornerResizeState& r = *c.corner_resize;
+    paint_preview_box(c, host, out, r.chart_key, r.to ? *r.to : r.from);
+    for (const ResizeCompanion& other : r.others) paint_preview_box(c, host, out, other.chart_key, other.now);
+    paint_snap_guides(r.snap_lines, out);
+}
+
 bool paint_chart_move_preview(OverlayController& c, OverlayPaintHost& host, GesturePaintTarget out) {
     if (c.chart_move != ChartMoveState::Moving || !c.running_move) return false;
     const ChartMove& m = *c.running_move;

@@ -1,7 +1,8 @@
-// The previews of a running chart move on the overlay's paint list: the snap
-// guides the move snaps to, the box each moved chart is to take (its
-// blueprint in it when the chart has a live preview, else a blue tint) and,
-// for a copy where the platform shows one, a "+" badge beside the pointer.
+// The previews of a running corner resize or chart move on the overlay's
+// paint list: the box each resized or moved chart is to take (its
+// blueprint in it when the chart has a live preview, else a blue tint), the
+// snap guides the gesture snaps to and, for a copy where the platform shows
+// one, a "+" badge beside the pointer.
 #pragma once
 
 #include <vector>
@@ -28,6 +29,10 @@ void paint_preview_box(OverlayController& c, OverlayPaintHost& host, GesturePain
                        const std::string& chart_key, const chart::Rect& box);
 // The snap guides dashed in one rectangle set; nothing without a dash.
 void paint_snap_guides(const std::vector<SnapGuide>& guides, GesturePaintTarget out);
+
+// While a corner resize runs: the pressed chart's box as it is to stand,
+// the other resized charts' boxes, then the resize's snap guides over them.
+void paint_corner_resize_preview(OverlayController& c, OverlayPaintHost& host, GesturePaintTarget out);
 
 // While a chart move runs: its guides, the moved charts' boxes (the pressed
 // chart first) and the copy badge. True when it painted (the move's

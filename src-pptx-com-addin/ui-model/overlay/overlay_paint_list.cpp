@@ -346,7 +346,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
             b.fill_box(r, paint_colour(kPaintListTintBlue, 0.06f));
             b.grow(r, 1);
         }
-    b.out.gesture_previews_at = b.out.items.size();
+    paint_corner_resize_preview(c, host, {b.out.items, b.out.dirty_rect, b.view, b.s});
     // While charts are moved their previews are all the overlay shows.
     if (paint_chart_move_preview(c, host, {b.out.items, b.out.dirty_rect, b.view, b.s})) {
         b.out.handle_glyphs_at = b.out.items.size();

@@ -7,8 +7,8 @@
 //
 // Layers, in order: the chart frame (spacing tint, invisible cover or the
 // blue outline), the chart notice pill, the "Same scale" badge, the
-// companion charts' tints, a moving chart's previews (which end the
-// build), the hovered chart's box, the selected axis
+// companion charts' tints, a resized chart's previews, a moving chart's
+// previews (which end the build), the hovered chart's box, the selected axis
 // break's veils, the selection and hover outlines, the axis knob with its
 // pill, the spacing hint and the resize grips of the selected charts and
 // of the plot box.
@@ -29,9 +29,6 @@ namespace kg::addin::overlay {
 struct OverlayPaintList {
     std::vector<PaintItem> items;
     DirtyRect dirty_rect;
-    // Where in `items` the previews of a chart move or corner resize belong
-    // (after the chart-level layers), for a window that paints them itself.
-    std::size_t gesture_previews_at = 0;
     // Where in `items` the handle glyphs belong (after the outlines and the
     // axis knob, before the hints and grips), for a window that paints its
     // handles and drag feedback itself.

@@ -101,7 +101,9 @@ TEST(OverlayPaintList, FrameStylesTintsAndOutlineState) {
         }
         EXPECT_EQ(tints, k.tints) << k.name;
         EXPECT_EQ(covers, k.cover ? 1u : 0u) << k.name;
-        const std::vector<RectItem> outlines = items_of<RectItem>(*list);
+        std::vector<RectItem> outlines;  // a resize's preview box is filled
+        for (const RectItem& r : items_of<RectItem>(*list))
+            if (!r.fill) outlines.push_back(r);
         ASSERT_EQ(outlines.size(), k.outline ? 1u : 0u) << k.name;
         if (k.outline) {
             EXPECT_EQ(outlines[0].rect, (PaintRect{19, 39, 221, 201}));
@@ -200,10 +202,9 @@ TEST(OverlayPaintList, MovingChartEndsTheBuildAfterTheChartLayers) {
     };
     OverlayPaintList idle = *build_overlay_paint_list(c, host);
     EXPECT_EQ(greys(idle), 1u);
-    // The previews' place: after the frame's tint bands, before the hovered chart's box.
-    EXPECT_EQ(idle.gesture_previews_at, 4u);
+    // The hovered chart's box follows the frame's tint bands.
     EXPECT_EQ(std::get<RoundRectItem>(idle.items[4]).fill_colour, paint_colour(0x616161, 0.05f));
-    EXPECT_GT(idle.handle_glyphs_at, idle.gesture_previews_at);
+    EXPECT_GT(idle.handle_glyphs_at, 4u);
     EXPECT_FALSE(items_of<PolylineItem>(idle).empty());  // the frame's grips
     c.chart_move = ChartMoveState::Pressed;  // only pressed: the build goes on
     EXPECT_EQ(greys(*build_overlay_paint_list(c, host)), 1u);
@@ -213,7 +214,9 @@ TEST(OverlayPaintList, MovingChartEndsTheBuildAfterTheChartLayers) {
     c.running_move->start_box = {10, 20, 100, 80};
     const OverlayPaintList moving = *build_overlay_paint_list(c, host);
     EXPECT_EQ(greys(moving), 0u);
-    EXPECT_EQ(moving.gesture_previews_at, moving.items.size() - 1);  // the moved box alone follows
+    // The moved box alone: no tint, no outline at the old place.
+    ASSERT_EQ(moving.items.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<RectItem>(moving.items.back()));
     EXPECT_TRUE(items_of<PolylineItem>(moving).empty());
 }
 
@@ -270,7 +273,10 @@ TEST(OverlayPaintList, ChartMovePaintsGuidesMovedBoxesAndTheCopyBadge) {
     EXPECT_GT(full.items.size(), plain.items.size() + 2);
     EXPECT_EQ(c.blueprint->builds, 1u);
     // The guides come first, under the boxes.
-    const auto* guides = std::get_if<RectSetItem>(&full.items.at(full.gesture_previews_at));
+    std::size_t first_box = 0;
+    while (first_box < full.items.size() && !std::holds_alternative<RectItem>(full.items[first_box])) ++first_box;
+    ASSERT_GT(first_box, 0u);
+    const auto* guides = std::get_if<RectSetItem>(&full.items[first_box - 1]);
     ASSERT_TRUE(guides);
     EXPECT_EQ(guides->fill_colour, paint_colour(0xE5245B));
     EXPECT_FALSE(guides->rects.empty());
@@ -280,6 +286,35 @@ TEST(OverlayPaintList, ChartMovePaintsGuidesMovedBoxesAndTheCopyBadge) {
     EXPECT_EQ(badge[0].origin, (PaintPoint{314, 114}));
     rules[7] = false;
     EXPECT_TRUE(items_of<PillLabelItem>(*build_overlay_paint_list(c, host)).empty());
+}
+
+// A frame resize to 120 × 90 points at (10, 20), at 2 px per point: the
+// box, then its snap guide over it.
+TEST(OverlayPaintList, CornerResizePaintsTheNewBoxThenItsGuides) {
+    OverlayController c = controller_of(framed_model());
+    c.placement.view.engaged = true;
+    CornerResizeState r;
+    r.chart_key = "c1";
+    r.corner = 3;
+    r.from = {10, 20, 100, 80};
+    r.to = chart::Rect{10, 20, 120, 90};
+    r.others = {{"c2", {200, 20, 50, 40}, {200, 20, 70, 50}}};
+    r.snap_lines = {SnapGuide{0, 130, 0, 200}};
+    c.corner_resize = r;
+    CountingHost host;
+    const OverlayPaintList list = *build_overlay_paint_list(c, host);
+    std::vector<std::size_t> boxes;
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        if (const auto* box = std::get_if<RectItem>(&list.items[i]); box && box->fill) boxes.push_back(i);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(std::get<RectItem>(list.items[boxes[0]]).rect, (PaintRect{20, 40, 260, 220}));
+    EXPECT_EQ(std::get<RectItem>(list.items[boxes[1]]).rect, (PaintRect{400, 40, 540, 140}));
+    EXPECT_EQ(std::get<RectItem>(list.items[boxes[0]]).fill_colour, paint_colour(0x0063FF, 0.18f));
+    const auto* guides = std::get_if<RectSetItem>(&list.items.at(boxes[1] + 1));
+    ASSERT_TRUE(guides);
+    EXPECT_EQ(guides->fill_colour, paint_colour(0xE5245B));
+    // The build goes on: the grips follow.
+    EXPECT_FALSE(items_of<PolylineItem>(list).empty());
 }
 
 TEST(OverlayPaintList, GripsOfTheSelectedChartWithTheActiveOne) {
