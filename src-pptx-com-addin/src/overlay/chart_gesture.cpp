@@ -1,47 +1,32 @@
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "src-pptx-com-addin/handles/frame_handles.h"
 #include "platform/window/message_loop.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
-#include "src-pptx-com-addin/src/native/refit.h"
-#include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
-#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
-#include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
-#include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
+#include "src-pptx-com-addin/src/overlay/pointer_effects.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
-#include "src-pptx-com-addin/src/overlay/text_edit.h"
-#include "src-pptx-com-addin/ui-model/platform/platform.h"
-#include "src-pptx-com-addin/src/overlay/pointer_effects.h"
-#include "src-pptx-com-addin/ui-model/overlay/blueprint_budget.h"
-#include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/corner_resize_gesture.h"
-#include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
-#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
 
 namespace pw = platform::window;
-namespace tk = toolkit;
 namespace ov = overlay;
 
 namespace {

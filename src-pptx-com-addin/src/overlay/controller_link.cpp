@@ -116,7 +116,7 @@ public:
         ::kg::addin::select_charts(std::move(keys));
     }
     ov::GestureSnapTargets snap_targets(const std::vector<std::string>& leave_out) override {
-        const SnapTargets read = read_snap_targets(application.get(), link_refs_of_ids(leave_out));
+        const SnapTargets read = read_snap_targets(application, link_refs_of_ids(leave_out));
         ov::GestureSnapTargets out;
         out.settings.area_width = read.slide_width;
         out.settings.area_height = read.slide_height;
@@ -126,7 +126,7 @@ public:
         return out;
     }
     std::optional<ov::ChartPreview> load_chart_preview(const std::string& chart_key) override {
-        const std::optional<ResolvedChart> chart = find_native_chart(application.get(), link_chart_ref_of_id(chart_key));
+        const std::optional<ResolvedChart> chart = find_native_chart(application, link_chart_ref_of_id(chart_key));
         if (!chart) return std::nullopt;
         auto document = parse_native_chart_document(*chart);
         if (!document) return std::nullopt;
@@ -136,7 +136,7 @@ public:
                                 loaded->drawing_height};
     }
     Result<Json> move_charts(const std::vector<std::string>& chart_keys, double dx, double dy) override {
-        IDispatch* app = application.get();
+        IDispatch* app = application;
         if (!app) return ov::unsupported_platform_error();
         Result<Json> moved = link_guarded<Json>("chart move", [&] { return move_native_charts(app, link_refs_of_ids(chart_keys), dx, dy); });
         // The add-in's own move is not one the geometry watch should refit.
@@ -144,7 +144,7 @@ public:
         return moved;
     }
     Result<Json> refit_charts(const std::vector<ov::RefitRequest>& entries) override {
-        IDispatch* app = application.get();
+        IDispatch* app = application;
         if (!app) return ov::unsupported_platform_error();
         std::vector<RefitEntry> refits;
         for (const ov::RefitRequest& e : entries)
@@ -155,7 +155,7 @@ public:
         return done;
     }
     Result<ov::ChartCopyOutcome> copy_charts(const std::vector<std::string>& chart_keys, double dx, double dy) override {
-        IDispatch* app = application.get();
+        IDispatch* app = application;
         if (!app) return ov::unsupported_platform_error();
         Result<Json> copied =
             link_guarded<Json>("chart copy", [&] { return duplicate_native_chart(app, link_refs_of_ids(chart_keys), dx, dy); });
@@ -176,7 +176,9 @@ public:
         return out;
     }
 
-    ComPtr<IDispatch> application;
+    // The overlay state's application, which outlives every call made
+    // through the controller (a reference here would keep it alive).
+    IDispatch* application = nullptr;
 };
 
 LinkSlideHost& link_slide_host() {
@@ -189,7 +191,7 @@ LinkSlideHost& link_slide_host() {
 void place_overlay_controller(OverlayState& state) {
     ov::OverlayController& c = state.controller;
     c.slide_host = &link_slide_host();
-    link_slide_host().application = state.application;
+    link_slide_host().application = state.application.get();
     if (!c.hooks.now_ms) c.hooks.now_ms = [] { return pw::message_clock_now_ms(); };
     if (!c.hooks.modifiers_at)
         c.hooks.modifiers_at = [](std::int32_t, std::int32_t) {

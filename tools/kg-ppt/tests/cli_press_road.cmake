@@ -29,6 +29,10 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "press script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" replies "${out}")
+# The slide host the presses go through holds no reference of its own.
+if(NOT out MATCHES "\"com_objects_left\":0")
+  message(FATAL_ERROR "objects of the presentation are left after the script:\n${out}")
+endif()
 
 # Replies: start, click, wait, click, wait (the segment), click, wait (the
 # right chart), menu, key, drag (the Ctrl-press), wait (both), save, quit.
