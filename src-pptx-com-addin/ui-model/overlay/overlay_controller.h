@@ -275,6 +275,28 @@ struct HandleDragState {
     std::shared_ptr<HandleDrag> drag;
 };
 
+// One point of a finished handle drag's path: the pointer (pixels), the
+// handle's value there, when the move came and when it was painted (ms).
+struct DragTrailPoint {
+    std::int32_t x = 0, y = 0;
+    double value = 0;
+    double input_ms = 0, painted_ms = 0;
+};
+
+// What the last finished (or cancelled) handle drag did: its kind name
+// ("axis_bounds", "level_line", ...), its start and end values, whether
+// its writes were committed, the edit road's message when the commit
+// failed ("cancelled" for a cancel), the commit report (null when nothing
+// was written) and its path.
+struct LastDragReport {
+    std::string kind;
+    double start = 0, end = 0;
+    bool committed = false;
+    std::string error;
+    Json commit = nullptr;
+    std::vector<DragTrailPoint> trail = {};
+};
+
 struct GripHover {
     std::string chart_key;
     std::uint8_t grip = 0;
@@ -363,6 +385,8 @@ struct OverlayController {
     // The result objects of the last chart move (or copy) and the last
     // corner resize, each replaced by the next of its kind; null before one.
     Json last_move_result = nullptr, last_resize_result = nullptr;
+    // The last handle drag's report; none before one.
+    std::optional<LastDragReport> last_drag;
 
     bool enabled = true;
     bool once_done = false;
