@@ -374,7 +374,13 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) {
                 const pw::Point p = screen_point(s, l);
                 if (!point_on_shown_chart(s, p)) return;
-                s.right_press = RightPress{p, element_under(s, p)};
+                // The element the menu is for is the controller's context
+                // target (on a selected axis break's own handles, the break).
+                place_overlay_controller(s);
+                overlay::OverlayController& c = s.controller;
+                (void)overlay::select_for_context_menu(c, p.x, p.y);
+                c.needs_repaint = c.result_pending = false;
+                s.right_press = RightPress{p, c.context_cleared ? std::nullopt : c.context_target};
                 pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0);
             });
             return pw::LResult(0);
