@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/native/chart_copies.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
@@ -10,6 +14,10 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/src/overlay/view_geometry.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_hover.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
@@ -23,6 +31,10 @@ namespace ov = overlay;
 namespace {
 
 constexpr std::string_view kLinkRefPrefix = "pptcom:";
+
+std::string link_chart_ref_of_id(std::string_view id) {
+    return id.starts_with(kLinkRefPrefix) ? std::string(id) : std::string(kLinkRefPrefix) + std::string(id);
+}
 
 // The model names a chart by its id, the overlay by "pptcom:<id>".
 std::string link_chart_id_of_ref(std::string_view ref) {
@@ -41,6 +53,30 @@ std::optional<ChartKey> link_key_of_identity(const ov::ChartIdentity& id) {
 }
 
 chart::Rect link_rect_of(const RectPt& r) { return chart::Rect{r.left, r.top, r.width, r.height}; }
+
+std::vector<std::string> link_refs_of_ids(const std::vector<std::string>& ids) {
+    std::vector<std::string> refs;
+    for (const std::string& id : ids) refs.push_back(link_chart_ref_of_id(id));
+    return refs;
+}
+
+ov::ChartTarget link_target_of(const ChartKey& key) {
+    for (const ChartMapEntry& e : chart_map().entries)
+        if (e.key && *e.key == key)
+            return {e.chart_ref ? link_chart_id_of_ref(*e.chart_ref) : std::string(), link_identity_of(key),
+                    link_rect_of(e.rect)};
+    return {{}, link_identity_of(key), {}};
+}
+
+// An operation of the slide host that writes to the presentation, behind the
+// overlay's guard: a failure inside becomes an error value.
+template <class T, class Body>
+Result<T> link_guarded(std::string_view entry, Body&& body) {
+    auto outcome = run_guarded(GuardArea::overlay, entry, std::forward<Body>(body));
+    if (!outcome) return Error{"failed", std::string(entry) + " stopped"};
+    if (!outcome->ok()) return Error{outcome->error().code, outcome->error().message};
+    return std::move(outcome->value());
+}
 
 // The slide as the chart map last read it: the chart under a screen point
 // (a point over the overlay window is looked up in the slide pane beneath
@@ -64,6 +100,85 @@ public:
         const std::vector<ChartKey> keys = selected_chart_keys();
         return std::any_of(keys.begin(), keys.end(), [&](const ChartKey& k) { return link_identity_of(k) == chart; });
     }
+    std::vector<ov::ChartTarget> selected_charts() override {
+        std::vector<ov::ChartTarget> out;
+        for (const ChartKey& k : selected_chart_keys()) out.push_back(link_target_of(k));
+        return out;
+    }
+    void clear_chart_selection() override { clear_selected_charts(); }
+    void select_chart(const ov::ChartTarget& chart) override {
+        if (const std::optional<ChartKey> key = link_key_of_identity(chart.identity)) ::kg::addin::select_chart(*key);
+    }
+    void select_charts(const std::vector<ov::ChartTarget>& charts) override {
+        std::vector<ChartKey> keys;
+        for (const ov::ChartTarget& t : charts)
+            if (const std::optional<ChartKey> key = link_key_of_identity(t.identity)) keys.push_back(*key);
+        ::kg::addin::select_charts(std::move(keys));
+    }
+    ov::GestureSnapTargets snap_targets(const std::vector<std::string>& leave_out) override {
+        const SnapTargets read = read_snap_targets(application, link_refs_of_ids(leave_out));
+        ov::GestureSnapTargets out;
+        out.settings.area_width = read.slide_width;
+        out.settings.area_height = read.slide_height;
+        out.settings.grid_enabled = read.snap;
+        out.settings.grid_size = read.grid_distance;
+        for (const RectPt& r : read.shapes) out.others.push_back(link_rect_of(r));
+        return out;
+    }
+    std::optional<ov::ChartPreview> load_chart_preview(const std::string& chart_key) override {
+        const std::optional<ResolvedChart> chart = find_native_chart(application, link_chart_ref_of_id(chart_key));
+        if (!chart) return std::nullopt;
+        auto document = parse_native_chart_document(*chart);
+        if (!document) return std::nullopt;
+        auto loaded = ov::load_chart_document(*document);
+        if (!loaded || !loaded->drawing) return std::nullopt;
+        return ov::ChartPreview{chart_key, std::move(loaded->document), {}, loaded->drawing, loaded->drawing_width,
+                                loaded->drawing_height};
+    }
+    Result<Json> move_charts(const std::vector<std::string>& chart_keys, double dx, double dy) override {
+        IDispatch* app = application;
+        if (!app) return ov::unsupported_platform_error();
+        Result<Json> moved = link_guarded<Json>("chart move", [&] { return move_native_charts(app, link_refs_of_ids(chart_keys), dx, dy); });
+        // The add-in's own move is not one the geometry watch should refit.
+        if (moved) renew_geometry_baseline(app);
+        return moved;
+    }
+    Result<Json> refit_charts(const std::vector<ov::RefitRequest>& entries) override {
+        IDispatch* app = application;
+        if (!app) return ov::unsupported_platform_error();
+        std::vector<RefitEntry> refits;
+        for (const ov::RefitRequest& e : entries)
+            refits.push_back({link_chart_ref_of_id(e.chart_key), FrameRect{e.to.x, e.to.y, e.to.width, e.to.height}});
+        Result<Json> done = link_guarded<Json>("corner resize", [&] { return refit_resized_native_charts(app, refits, true); });
+        // The add-in's own resize is not one the geometry watch should refit again.
+        if (done) renew_geometry_baseline(app);
+        return done;
+    }
+    Result<ov::ChartCopyOutcome> copy_charts(const std::vector<std::string>& chart_keys, double dx, double dy) override {
+        IDispatch* app = application;
+        if (!app) return ov::unsupported_platform_error();
+        Result<Json> copied =
+            link_guarded<Json>("chart copy", [&] { return duplicate_native_chart(app, link_refs_of_ids(chart_keys), dx, dy); });
+        if (!copied) return copied.error();
+        renew_geometry_baseline(app);
+        invalidate_chart_map();
+        ov::ChartCopyOutcome out{{}, std::move(*copied)};
+        const Json& copies = out.report.is_object() && out.report.contains("copies") ? out.report["copies"] : Json();
+        if (copies.is_array())
+            for (const Json& copy : copies) {
+                if (!copy.is_object() || !copy.contains("chart_ref") || !copy["chart_ref"].is_string()) continue;
+                const std::string ref = copy["chart_ref"].get<std::string>();
+                ov::ChartTarget target{link_chart_id_of_ref(ref), {}, {}};
+                if (auto chart = find_native_chart(app, ref))
+                    if (auto key = shape_chart_key(chart->group.get())) target.identity = link_identity_of(*key);
+                out.new_shapes.push_back(std::move(target));
+            }
+        return out;
+    }
+
+    // The overlay state's application, which outlives every call made
+    // through the controller (a reference here would keep it alive).
+    IDispatch* application = nullptr;
 };
 
 LinkSlideHost& link_slide_host() {
@@ -76,6 +191,7 @@ LinkSlideHost& link_slide_host() {
 void place_overlay_controller(OverlayState& state) {
     ov::OverlayController& c = state.controller;
     c.slide_host = &link_slide_host();
+    link_slide_host().application = state.application.get();
     if (!c.hooks.now_ms) c.hooks.now_ms = [] { return pw::message_clock_now_ms(); };
     if (!c.hooks.modifiers_at)
         c.hooks.modifiers_at = [](std::int32_t, std::int32_t) {
@@ -83,6 +199,12 @@ void place_overlay_controller(OverlayState& state) {
             return (keys.ctrl ? ov::kCtrl : 0u) | (keys.shift ? ov::kShift : 0u) | (keys.alt ? ov::kAlt : 0u);
         };
     if (!c.hooks.move_key_rules) c.hooks.move_key_rules = [] { return ov::platform_pointer_modifiers(); };
+    if (!c.hooks.drag_threshold)
+        c.hooks.drag_threshold = [](std::int32_t, std::int32_t) {
+            return std::pair{std::int32_t(pw::GetSystemMetrics(pw::SM_CXDRAG)),
+                             std::int32_t(pw::GetSystemMetrics(pw::SM_CYDRAG))};
+        };
+    if (!c.hooks.log) c.hooks.log = [](std::string_view line) { write_log("WARN", line); };
     if (!state.model || !state.model->model) {
         c.model.reset();
         c.placement = ov::OverlayPlacement{};
@@ -190,6 +312,25 @@ ov::KnobRelease release_overlay_knob(OverlayState& state, pw::Point p) {
     const ov::KnobRelease out = ov::release_armed_knob(state.controller, p.x, p.y);
     apply_pointer_effects(state);
     return out;
+}
+
+bool press_other_chart_with_modifier(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    if (c.handle_drag || !(ov::hooks_modifiers_at(c.hooks, p.x, p.y) & (ov::kCtrl | ov::kShift))) return false;
+    const std::optional<ov::ChartTarget> target = link_slide_host().chart_at_point(p.x, p.y, std::uintptr_t(window));
+    if (!target || (c.model && target->identity == c.placement.identity)) return false;
+    if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(window), false)) return false;
+    // The press changed PowerPoint's chart selection itself: nothing is left
+    // for the sync to select, and the chart press is not the overlay's move.
+    c.shape_select_request.reset();
+    c.post_sync = false;
+    c.chart_move = ov::ChartMoveState::None;
+    c.chart_press.reset();
+    c.needs_repaint = false;
+    apply_pointer_effects(state);
+    run_sync(state, "press");
+    return true;
 }
 
 bool overlay_knob_pressed(const OverlayState& state) {

@@ -47,6 +47,11 @@ bool press_overlay_knobs(OverlayState& state, platform::window::Point p);
 // The release of a left press: what an armed knob comes to (the press is
 // over either way, the capture let go).
 overlay::KnobRelease release_overlay_knob(OverlayState& state, platform::window::Point p);
+// A left press with Ctrl or Shift on a chart of the slide other than the
+// shown one (from the mouse hook): the controller's press adds that chart to
+// PowerPoint's chart selection or takes it out, and the overlay syncs. True
+// when the press was taken (the hook then swallows it).
+bool press_other_chart_with_modifier(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
 // A knob press waits for its release.
 bool overlay_knob_pressed(const OverlayState& state);
 

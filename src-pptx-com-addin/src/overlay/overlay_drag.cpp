@@ -52,7 +52,7 @@ struct DragSession {
     std::optional<ov::ShadedRegionDrag> region;
     ov::OverlayPoint last_px;  // the pointer (screen pixels)
     std::uint32_t frames = 0;  // pointer moves of the running drag
-    std::vector<OverlayDragFrame> samples;  // the effect step's samples of its path
+    std::vector<ov::DragTrailPoint> samples;  // the effect step's samples of its path
     // The drag is stepped by the arrow keys (no capture; timer 4 ends it).
     bool keyboard = false;
     // A double press on a docked spacing handle: the writes that put the
@@ -131,7 +131,6 @@ void note_spacing_hint_painted(std::optional<ov::SpacingTarget> target) { hint_p
 
 namespace {
 
-thread_local std::optional<OverlayDragReport> last_report;
 
 double ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
 
@@ -334,7 +333,7 @@ bool finish_overlay_drag(pw::Point p) {
     std::optional<ov::HandleDrag> drag = std::move(d.drag);
     std::optional<ov::ShadedRegionDrag> region = std::move(d.region);
     std::vector<DocumentWrite> spacing_reset = std::move(d.spacing_reset);
-    std::vector<OverlayDragFrame> samples = std::move(d.samples);
+    std::vector<ov::DragTrailPoint> samples = std::move(d.samples);
     const std::shared_ptr<const ov::OverlayModel> pressed_model = d.model;
     const std::string chart_ref = d.chart_ref;
     clear_session();
@@ -347,7 +346,7 @@ bool finish_overlay_drag(pw::Point p) {
     if (region && pressed_model) {
         // The region as dragged: one command that adds, moves or deletes it.
         const ov::RegionDragResult result = ov::shaded_region_command_for_ui(*region, pressed_model->document);
-        OverlayDragReport report{"shaded_region", std::nan(""), std::nan(""), false, {}};
+        ov::LastDragReport report{"shaded_region", std::nan(""), std::nan(""), false, {}};
         if (result.command && application) {
             ComOverlayHost host(application.get());
             std::optional<std::string> reshow;
@@ -361,17 +360,19 @@ bool finish_overlay_drag(pw::Point p) {
                 else with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
             }
         }
-        last_report = report;
-        with_overlay_state([](OverlayState& s) { run_sync(s, "drag_end"); });
+        with_overlay_state([&](OverlayState& s) {
+            s.controller.last_drag = std::move(report);
+            run_sync(s, "drag_end");
+        });
         keep_overlay_awake();
         return true;
     }
     if (!drag && spacing_reset.empty()) return true;  // a click on a handle: nothing to write
-    OverlayDragReport report = drag ? OverlayDragReport{std::string(ov::drag_handle_kind_name(*drag)),
-                                                        ov::drag_handle_start_value(*drag),
-                                                        ov::drag_handle_current_value(*drag), false, {}}
-                                    : OverlayDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
-    report.frames = std::move(samples);
+    ov::LastDragReport report = drag ? ov::LastDragReport{std::string(ov::drag_handle_kind_name(*drag)),
+                                                          ov::drag_handle_start_value(*drag),
+                                                          ov::drag_handle_current_value(*drag), false, {}}
+                                     : ov::LastDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
+    report.trail = std::move(samples);
     std::vector<DocumentWrite> writes = drag ? ov::drag_handle_writes(*drag) : std::move(spacing_reset);
     // Static names: the commit report keeps a view of it.
     const std::string_view kind = drag ? ov::drag_handle_kind_name(*drag) : std::string_view("docked_spacing_reset");
@@ -391,21 +392,26 @@ bool finish_overlay_drag(pw::Point p) {
             }
         }
     }
-    last_report = report;
-    with_overlay_state([](OverlayState& s) { run_sync(s, "drag_end"); });
+    with_overlay_state([&](OverlayState& s) {
+        s.controller.last_drag = std::move(report);
+        run_sync(s, "drag_end");
+    });
     keep_overlay_awake();
     return true;
 }
 
 void cancel_overlay_drag() {
-    with_overlay_state([](OverlayState& s) {
+    std::optional<ov::LastDragReport> report;
+    if (session().drag)
+        report = ov::LastDragReport{std::string(ov::drag_handle_kind_name(*session().drag)),
+                                    ov::drag_handle_start_value(*session().drag),
+                                    ov::drag_handle_start_value(*session().drag), false, "cancelled"};
+    if (session().region) report = ov::LastDragReport{"shaded_region", std::nan(""), std::nan(""), false, "cancelled"};
+    with_overlay_state([&](OverlayState& s) {
         s.dragging = false;
         s.press_held = false;
+        if (report) s.controller.last_drag = std::move(report);
     });
-    if (session().drag) last_report = OverlayDragReport{std::string(ov::drag_handle_kind_name(*session().drag)),
-                                                        ov::drag_handle_start_value(*session().drag),
-                                                        ov::drag_handle_start_value(*session().drag), false, "cancelled"};
-    if (session().region) last_report = OverlayDragReport{"shaded_region", std::nan(""), std::nan(""), false, "cancelled"};
     clear_session();
 }
 
@@ -529,7 +535,11 @@ std::optional<ov::HandleTarget> running_overlay_drag_target() {
     return overlay_drag_running() ? session().pressed : std::nullopt;
 }
 
-std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }
+std::optional<ov::LastDragReport> last_overlay_drag() {
+    std::optional<ov::LastDragReport> out;
+    with_overlay_state([&](OverlayState& s) { out = s.controller.last_drag; });
+    return out;
+}
 
 Json running_overlay_drag_json() {
     const DragSession& d = session();
@@ -552,7 +562,6 @@ Json running_overlay_drag_json() {
 
 void reset_overlay_drag() {
     clear_session();
-    last_report.reset();
     spacing_hint_cell().reset();
     hint_painted.reset();
 }

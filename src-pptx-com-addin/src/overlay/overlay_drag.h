@@ -55,27 +55,14 @@ std::optional<bool> nudge_pressed_spacing(OverlayState& state, std::uint32_t key
 bool end_keyboard_overlay_drag(OverlayState& state);
 inline constexpr std::uint32_t kKeyboardDragEndMs = 600;
 
-// One recorded frame of a handle drag's path.
-struct OverlayDragFrame {
-    std::int32_t x = 0, y = 0;  // the pointer, screen pixels
-    double value = 0;           // the handle value at that frame
-    double input_ms = 0, painted_ms = 0;
-};
 // The effect step's drag sample: kept with a running handle drag while it
 // holds fewer than `kDragSampleLimit`; later ones are dropped.
 inline constexpr std::size_t kDragSampleLimit = 512;
 void append_overlay_drag_sample(const overlay::DragSample& sample, double painted_ms);
 
-// What the last finished drag did, for tests and the state snapshot.
-struct OverlayDragReport {
-    std::string kind;  // "axis_bounds", "level_line", ...
-    double start = 0, end = 0;
-    bool committed = false;
-    std::string error;  // the edit road's message when the commit failed
-    Json commit = nullptr;  // the commit report (`commit_report_json`), null when nothing was written
-    std::vector<OverlayDragFrame> frames = {};  // the drag's path
-};
-std::optional<OverlayDragReport> last_overlay_drag();
+// What the last finished drag did (the controller's `last_drag`), for
+// tests; none without an overlay.
+std::optional<overlay::LastDragReport> last_overlay_drag();
 // The running handle drag for the snapshot: {kind, column, start, value,
 // padding, frames (pointer moves so far), readout}; null when none runs.
 Json running_overlay_drag_json();

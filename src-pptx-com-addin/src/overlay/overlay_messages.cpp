@@ -106,7 +106,9 @@ void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     if (press_excel_marker(s, p)) return;
     if (!overlay_text_edit_running() && press_overlay_knobs(s, p)) return;  // a knob's command runs on the release
-    // A press ends the hover: what lies under it is pressed now.
+    // A press ends the hover: what lies under it is pressed now (a grip the
+    // hovered plot area shows is still pressed).
+    const std::optional<overlay::ResizeGrip> grip = chart_gesture_grip_at(s, p);
     s.controller.hovered_element_id.reset();
     s.controller.hover_since.reset();
     s.click_ms = pw::message_clock_now_ms();
@@ -124,9 +126,9 @@ void press(OverlayState& s, pw::Point p) {
             return;
         }
     }
-    if (chart_gesture_plot_press(s, p)) return;  // a grip of the plot box
+    if (chart_gesture_plot_press(s, p, grip)) return;  // a grip of the plot box
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
-    if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
+    if (chart_gesture_press(s, p, grip)) return;  // a frame grip: the press starts a resize
     if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
@@ -344,7 +346,6 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 if (s.tc_button.pressed != BadgePart::none) return update_convert_hover(s, screen_point(s, l));
                 if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l))) {
                     if (!s.press_held) overlay_hover_at(s, screen_point(s, l), s.hwnd);
-                    note_chart_gesture_pointer(s, screen_point(s, l));
                     update_convert_hover(s, screen_point(s, l));
                 }
             });
@@ -373,9 +374,19 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) {
                 const pw::Point p = screen_point(s, l);
                 if (!point_on_shown_chart(s, p)) return;
-                // With several charts held, their "Match size" menu.
+                // With several charts held, their "Match size" menu; else
+                // the element the menu is for is the controller's context
+                // target (on a selected axis break's own handles, the break).
                 const bool several = selected_chart_keys().size() >= 2 && s.model && s.model->selected;
-                s.right_press = RightPress{p, several ? std::optional<std::string>("match-size") : element_under(s, p)};
+                if (several) {
+                    s.right_press = RightPress{p, std::optional<std::string>("match-size")};
+                } else {
+                    place_overlay_controller(s);
+                    overlay::OverlayController& c = s.controller;
+                    (void)overlay::select_for_context_menu(c, p.x, p.y);
+                    c.needs_repaint = c.result_pending = false;
+                    s.right_press = RightPress{p, c.context_cleared ? std::nullopt : c.context_target};
+                }
                 pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0);
             });
             return pw::LResult(0);

@@ -154,7 +154,6 @@ void destroy_overlay() {
     // Nothing of this overlay's drags, gestures, menu or toolbar presses
     // outlives it (a later overlay of the thread starts with none).
     reset_overlay_drag();
-    reset_chart_gesture();
     reset_chart_menu();
     reset_module_toolbar_press();
     reset_overlay_press_mark();
@@ -243,6 +242,7 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
     if (code != pw::HC_ACTION || !overlay_hwnd() || modal_popup_flag_tls()) return 0;
     const auto* info = reinterpret_cast<const pw::MouseHookInfo*>(l);
     if (!info || info->hwnd == overlay_hwnd()) return 0;  // the overlay's own messages come through its procedure
+    bool swallowed = false;
     auto ran = run_guarded(GuardArea::overlay, "overlay mouse hook", [&] {
         const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         if (msg == pw::WM_MOUSEMOVE) {
@@ -259,6 +259,16 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
                     overlay_hover_at(s, info->pt, info->hwnd);
             });
             return;
+        }
+        if (msg == pw::WM_LBUTTONDOWN) {
+            // Ctrl or Shift with a press on another chart: the controller's
+            // press changes the chart selection, PowerPoint never sees it.
+            bool taken = false;
+            with_overlay_state([&](OverlayState& s) { taken = press_other_chart_with_modifier(s, info->pt, info->hwnd); });
+            if (taken) {
+                swallowed = true;
+                return;
+            }
         }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK) {
             // A press on the slide beside the overlay: the overlay's selection
@@ -278,7 +288,7 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             wake_overlay();
     });
     if (!ran && guard_area_off(GuardArea::overlay)) group_off_hide();
-    return 0;
+    return swallowed ? 1 : 0;
 }
 
 std::optional<std::uint32_t> overlay_cursor_correction(pw::Point p, pw::Hwnd window) {

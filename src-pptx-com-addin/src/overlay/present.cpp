@@ -128,34 +128,23 @@ private:
     tk::Renderer* painter_;
 };
 
-// The window's running gestures as the controller records them, for the
+// The window's running handle drag as the controller records one, for the
 // one build of the paint list; the controller's own fields come back after.
 struct PresentGestureMirror {
     overlay::OverlayController& c;
-    overlay::ChartMoveState chart_move;
-    std::optional<overlay::CornerResizeState> corner_resize;
     std::optional<overlay::HandleDragState> handle_drag;
 
     PresentGestureMirror(overlay::OverlayController& controller, const OverlayState& shown_state)
-        : c(controller), chart_move(c.chart_move), corner_resize(c.corner_resize), handle_drag(c.handle_drag) {
+        : c(controller), handle_drag(c.handle_drag) {
         const overlay::SpacingHintState& hint = overlay_spacing_hint();
         c.once_done = hint.once_done;
         c.hinted_spacing_id = hint.hinted_id;
-        if (const std::optional<RunningChartGesture> g = running_chart_gesture();
-            g && shown_state.model && g->chart_ref == shown_state.model->chart_ref && c.model) {
-            if (g->moving)
-                c.chart_move = overlay::ChartMoveState::Moving;
-            else
-                c.corner_resize = overlay::CornerResizeState{c.model->chart_id, g->tracks_plot, g->plot_to, g->grip, g->to};
-        }
         if (!c.handle_drag) c.handle_drag = running_overlay_drag_state(shown_state);
     }
     ~PresentGestureMirror() {
         overlay::SpacingHintState& hint = overlay_spacing_hint();
         hint.once_done = c.once_done;
         hint.hinted_id = c.hinted_spacing_id;
-        c.chart_move = chart_move;
-        c.corner_resize = std::move(corner_resize);
         c.handle_drag = std::move(handle_drag);
     }
 };
@@ -226,18 +215,13 @@ OverlayPaint overlay_paint(OverlayState& state) {
         list = overlay::build_overlay_paint_list(c, host);
         note_spacing_hint_painted(list ? present_hinted_target(c, *list) : std::nullopt);
     }
-    // The window paints a move's or resize's previews itself, at the place
-    // the list keeps for them.
     const std::size_t size = list ? list->items.size() : 0;
-    const std::size_t previews_at = list ? std::min(list->gesture_previews_at, size) : 0;
     const auto add_part = [&](std::size_t from, std::size_t to) {
         if (list && from < to)
             add_paint_items({list->items.begin() + std::ptrdiff_t(from), list->items.begin() + std::ptrdiff_t(to)}, out,
                             state.painter.get());
     };
-    add_part(0, previews_at);
-    add_chart_gesture_paint(state, out);
-    add_part(previews_at, size);
+    add_part(0, size);
     add_text_edit_paint(state, out);
     // The window spans the whole chart, its grips, the orientation knob's
     // ring and the axis eye (overlay_window_reach): a press on any of them

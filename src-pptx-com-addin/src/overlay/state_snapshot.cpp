@@ -313,7 +313,7 @@ Json overlay_json(const OverlayState& s) {
                               {"paints", s.paints},
                               {"plot_scene_pt", std::move(plot)}};
         // A corner resize lays its preview out again within a budget.
-        const Json relayouts = chart_gesture_relayouts_json();
+        const Json relayouts = chart_gesture_relayouts_json(s);
         if (relayouts.is_object())
             for (auto it = relayouts.begin(); it != relayouts.end(); ++it) o["blueprint"][it.key()] = it.value();
     }
@@ -385,9 +385,9 @@ Json resize_handle_records(const OverlayState& s, bool sides) {
 }
 
 // The recorded frames of a handle drag's path.
-Json drag_frames_json(const std::vector<OverlayDragFrame>& frames) {
+Json drag_frames_json(const std::vector<overlay::DragTrailPoint>& frames) {
     Json out = Json::array();
-    for (const OverlayDragFrame& f : frames)
+    for (const overlay::DragTrailPoint& f : frames)
         out.push_back(Json{{"x", f.x},
                            {"y", f.y},
                            {"value", overlay::snapshot_number(f.value)},
@@ -399,8 +399,8 @@ Json drag_frames_json(const std::vector<OverlayDragFrame>& frames) {
 
 // The last finished handle drag; a drag whose commit failed is not
 // cancelled (its error stays in the log and the commit record).
-Json last_drag_json() {
-    const auto r = last_overlay_drag();
+Json last_drag_json(const OverlayState& s) {
+    const std::optional<overlay::LastDragReport>& r = s.controller.last_drag;
     if (!r) return nullptr;
     const bool gap = r->kind == "bar_gap";
     return Json{{"kind", r->kind},
@@ -409,7 +409,7 @@ Json last_drag_json() {
                 {"start_padding", gap ? overlay::snapshot_number(r->start) : Json(nullptr)},
                 {"end_padding", gap ? overlay::snapshot_number(r->end) : Json(nullptr)},
                 {"cancelled", !r->committed && r->error.empty()},
-                {"frames", drag_frames_json(r->frames)},
+                {"frames", drag_frames_json(r->trail)},
                 {"last_commit", r->commit}};
 }
 
@@ -521,7 +521,7 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     Json handles = out["overlay"]["resize_handles_px"];
     for (const Json& side : out["overlay"]["resize_sides_px"]) handles.push_back(side);
     out["handles"] = std::move(handles);
-    out["overlay"]["last_drag"] = last_drag_json();
+    out["overlay"]["last_drag"] = last_drag_json(s);
     out["overlay"]["chart_map"] = chart_map_json();
     // The Excel watch's marks, rounds and start ({} before the server lends them).
     out["excel_marks"] = excel_marks_snapshot_cell() ? excel_marks_snapshot_cell()() : Json::object();

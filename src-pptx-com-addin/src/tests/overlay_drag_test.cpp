@@ -125,12 +125,12 @@ TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
     pw::PumpMessages();
     const auto report = last_overlay_drag();
     ASSERT_TRUE(report);
-    ASSERT_EQ(report->frames.size(), kDragSampleLimit);
-    EXPECT_EQ(report->frames[0].x, press.x);
-    EXPECT_EQ(report->frames[0].y, press.y - 60) << "the first frame is the pointer move's";
-    EXPECT_GT(report->frames[0].value, report->start) << "up the axis: a larger maximum";
-    EXPECT_EQ(report->frames[1].y, press.y - 61);
-    EXPECT_EQ(report->frames.back().y, press.y - 61 - int(kDragSampleLimit) + 2);
+    ASSERT_EQ(report->trail.size(), kDragSampleLimit);
+    EXPECT_EQ(report->trail[0].x, press.x);
+    EXPECT_EQ(report->trail[0].y, press.y - 60) << "the first frame is the pointer move's";
+    EXPECT_GT(report->trail[0].value, report->start) << "up the axis: a larger maximum";
+    EXPECT_EQ(report->trail[1].y, press.y - 61);
+    EXPECT_EQ(report->trail.back().y, press.y - 61 - int(kDragSampleLimit) + 2);
     // Without a running drag a sample is dropped.
     append_overlay_drag_sample({true, 0, 0, 0, 0}, 0);
     EXPECT_FALSE(overlay_drag_running());

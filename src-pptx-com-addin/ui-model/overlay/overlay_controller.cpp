@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
@@ -34,6 +35,15 @@ std::uint32_t hooks_modifiers_at(const PlatformHooks& hooks, std::int32_t x, std
 std::array<bool, 9> hooks_move_key_rules(const PlatformHooks& hooks) {
     if (hooks.move_key_rules) return hooks.move_key_rules();
     return MoveKeyRules{}.flags;
+}
+
+std::pair<std::int32_t, std::int32_t> hooks_drag_threshold(const PlatformHooks& hooks, std::int32_t x, std::int32_t y) {
+    return hooks.drag_threshold ? hooks.drag_threshold(x, y) : std::pair<std::int32_t, std::int32_t>{4, 4};
+}
+
+void hooks_log(const PlatformHooks& hooks, std::string_view line) {
+    if (hooks.log) return hooks.log(line);
+    std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
 }
 
 double controller_dpi_scale(const OverlayController& c) { return overlay_dpi_scale(c.placement.view); }

@@ -15,12 +15,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "base/result.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint_stats.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
+#include "src-pptx-com-addin/ui-model/overlay/gesture_records.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
@@ -43,6 +47,20 @@ struct ChartTarget {
     ChartIdentity identity;
     chart::Rect box;
     friend bool operator==(const ChartTarget&, const ChartTarget&) = default;
+};
+
+// One chart refitted to a new frame box (slide points).
+struct RefitRequest {
+    std::string chart_key;
+    chart::Rect to;
+    friend bool operator==(const RefitRequest&, const RefitRequest&) = default;
+};
+
+// What copying charts made: the new chart shapes and the host's report
+// ({copies: [{chart_ref, left, top, from}, ...], by_pt}).
+struct ChartCopyOutcome {
+    std::vector<ChartTarget> new_shapes;
+    Json report;
 };
 
 // Resize grip codes: 0 top_left, 1 top_right, 2 bottom_left, 3 bottom_right,
@@ -92,21 +110,48 @@ public:
     virtual void clear_chart_selection() {}
     virtual void select_chart(const ChartTarget&) {}
     virtual void select_charts(const std::vector<ChartTarget>&) {}
+    // What a moved or resized box may snap to, the charts of `leave_out`
+    // (keys) not among the others.
+    virtual GestureSnapTargets snap_targets(const std::vector<std::string>& /*leave_out*/) { return {}; }
+    // The chart's document and drawing for a live preview; none when the
+    // chart cannot be read.
+    virtual std::optional<ChartPreview> load_chart_preview(const std::string& /*chart_key*/) { return std::nullopt; }
+    // Moves the charts by the offset (slide points) as one undo entry: the
+    // report {charts: [...], by_pt}.
+    virtual Result<Json> move_charts(const std::vector<std::string>& /*chart_keys*/, double /*dx*/, double /*dy*/) {
+        return Error{"not_supported", "the host moves no charts"};
+    }
+    // Refits each chart to its new frame (the chart laid out again at its
+    // size) as one undo entry: the report {charts: [...]}.
+    virtual Result<Json> refit_charts(const std::vector<RefitRequest>& /*entries*/) {
+        return Error{"not_supported", "the host refits no charts"};
+    }
+    // Copies the charts, moved by the offset, as one undo entry.
+    virtual Result<ChartCopyOutcome> copy_charts(const std::vector<std::string>& /*chart_keys*/, double /*dx*/,
+                                                 double /*dy*/) {
+        return Error{"not_supported", "the host copies no charts"};
+    }
 };
 
 // The platform as the controller reads it: the clock (without one,
 // milliseconds since the first call in this process), the modifier word
 // held at a pixel point (bit 0 Ctrl, bit 8 Shift, bit 16 Alt; without one
-// none) and the nine move-key rules of a chart move (without them: Ctrl
-// copies, the defaults of `MoveKeyRules`).
+// none), the nine move-key rules of a chart move (without them: Ctrl
+// copies, the defaults of `MoveKeyRules`), the drag threshold in pixels
+// per axis at a point (without one 4 and 4) and a log line (without one
+// standard error).
 struct PlatformHooks {
     std::function<double()> now_ms;
     std::function<std::uint32_t(std::int32_t, std::int32_t)> modifiers_at;
     std::function<std::array<bool, 9>()> move_key_rules;
+    std::function<std::pair<std::int32_t, std::int32_t>(std::int32_t, std::int32_t)> drag_threshold;
+    std::function<void(std::string_view)> log;
 };
 double hooks_now_ms(const PlatformHooks& hooks);
 std::uint32_t hooks_modifiers_at(const PlatformHooks& hooks, std::int32_t x, std::int32_t y);
 std::array<bool, 9> hooks_move_key_rules(const PlatformHooks& hooks);
+std::pair<std::int32_t, std::int32_t> hooks_drag_threshold(const PlatformHooks& hooks, std::int32_t x, std::int32_t y);
+void hooks_log(const PlatformHooks& hooks, std::string_view line);
 
 // The chart's box on the window: a point is inside when left <= x < right
 // and top <= y < bottom.
@@ -188,13 +233,33 @@ struct DragSample {
     double time_ms = 0;
 };
 
-// What the pointer code reads of a running corner resize.
+// Another selected chart resized along: its box at the press and now.
+struct ResizeCompanion {
+    std::string chart_key;
+    chart::Rect start, now;
+    friend bool operator==(const ResizeCompanion&, const ResizeCompanion&) = default;
+};
+
+// A running corner resize (slide points, but `last_px`).
 struct CornerResizeState {
     std::string chart_key;
     bool tracks_plot = false;  // an inner plot-box grip
     chart::Rect plot_to;       // the plot box now, in points
     std::uint8_t corner = kNoGrip;  // the grip being dragged
     std::optional<chart::Rect> to;  // the frame box now, in points
+    GestureSnapTargets snap_targets = {};
+    chart::Rect plot_from = {};  // the plot box at the press
+    // The plot box's distances from the frame's left, top, right and bottom.
+    std::array<double, 4> frame_margins{};
+    std::uint64_t settles = 0;  // settle passes at the release that moved the frame
+    std::vector<ResizeCompanion> others = {};
+    std::vector<SnapGuide> snap_lines = {};
+    chart::Rect from = {};       // the frame at the press
+    OverlayPoint grab = {};      // the press point
+    chart::Rect frame_box = {};  // the frame the pointer asks for, before snapping
+    std::int32_t last_px[2] = {0, 0};
+    std::uint32_t moves = 0;  // pointer moves, counted by the add-in
+    std::array<bool, 3> modifiers{};  // Ctrl, Shift, Alt at the last move
 };
 
 struct ShadedRegionDrag;
@@ -220,6 +285,28 @@ struct HandleDragState {
     std::shared_ptr<const ShadedRegionDrag> region;
 };
 
+// One point of a finished handle drag's path: the pointer (pixels), the
+// handle's value there, when the move came and when it was painted (ms).
+struct DragTrailPoint {
+    std::int32_t x = 0, y = 0;
+    double value = 0;
+    double input_ms = 0, painted_ms = 0;
+};
+
+// What the last finished (or cancelled) handle drag did: its kind name
+// ("axis_bounds", "level_line", ...), its start and end values, whether
+// its writes were committed, the edit road's message when the commit
+// failed ("cancelled" for a cancel), the commit report (null when nothing
+// was written) and its path.
+struct LastDragReport {
+    std::string kind;
+    double start = 0, end = 0;
+    bool committed = false;
+    std::string error;
+    Json commit = nullptr;
+    std::vector<DragTrailPoint> trail = {};
+};
+
 struct GripHover {
     std::string chart_key;
     std::uint8_t grip = 0;
@@ -237,6 +324,10 @@ struct OverlayController {
     OverlayPlacement placement;
     std::optional<CornerResizeState> corner_resize;
     ChartMoveState chart_move = ChartMoveState::None;
+    // The running chart move (while `chart_move` is moving) and the live
+    // previews of the charts a move or resize changes.
+    std::optional<ChartMove> running_move;
+    std::optional<BlueprintStats> blueprint;
     std::optional<HandleDragState> handle_drag;
     std::optional<ControllerSelection> selection;
     std::optional<std::string> hovered_element_id;
@@ -296,9 +387,16 @@ struct OverlayController {
     DragSample drag_sample;
     // An edit the add-in commits as one undo entry (log reason "drag_commit").
     std::optional<EditCommand> pending_command;
+    // A chart PowerPoint should select after a gesture (with the reason of
+    // the sync that follows), and a sync the add-in runs after this event
+    // (its reason).
+    std::optional<PendingSelect> pending_select;
+    std::optional<std::string> pending_event;
     // The result objects of the last chart move (or copy) and the last
     // corner resize, each replaced by the next of its kind; null before one.
     Json last_move_result = nullptr, last_resize_result = nullptr;
+    // The last handle drag's report; none before one.
+    std::optional<LastDragReport> last_drag;
 
     bool enabled = true;
     bool once_done = false;

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/gesture_preview_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list_layers.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
@@ -134,7 +135,9 @@ void paint_list_frame(OverlayController& c, PaintListBuild& b) {
             b.fill_box(b.px(band), paint_colour(tint_blue ? kPaintListTintBlue : kNeutralGrey, alpha));
         b.grow(outline, 1);
     }
-    const bool painted = blue && due && !tint_due && (!c.outside_frame_hover || engaged);
+    // A moving chart's outline is its preview's, at the place it moves to.
+    const bool painted = blue && due && !tint_due && (!c.outside_frame_hover || engaged) &&
+                         c.chart_move != ChartMoveState::Moving;
     c.frame_outline_state = painted ? 0 : 2;
     if (!blue && due) {
         RoundRectItem cover;
@@ -366,9 +369,11 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
             b.fill_box(r, paint_colour(kPaintListTintBlue, 0.06f));
             b.grow(r, 1);
         }
-    b.out.gesture_previews_at = b.out.items.size();
+    paint_corner_resize_preview(c, host, {b.out.items, b.out.dirty_rect, b.view, b.s});
     // While charts are moved their previews are all the overlay shows.
-    if (c.chart_move == ChartMoveState::Moving) return std::move(b.out);
+    if (paint_chart_move_preview(c, host, {b.out.items, b.out.dirty_rect, b.view, b.s})) {
+        return std::move(b.out);
+    }
 
     if (c.hover_outline && !c.handle_drag) {
         const PaintRect r = b.px(*c.hover_outline);

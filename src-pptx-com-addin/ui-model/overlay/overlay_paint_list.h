@@ -7,8 +7,8 @@
 //
 // Layers, in order: the chart frame (spacing tint, invisible cover or the
 // blue outline), the chart notice pill, the "Same scale" badge, the
-// companion charts' tints, (a moving chart ends the build here, its
-// preview is the window's), the hovered chart's box, the selected axis
+// companion charts' tints, a resized chart's previews, a moving chart's
+// previews (which end the build), the hovered chart's box, the selected axis
 // break's veils, the outlines of what a handle drag moves, the selection
 // and hover outlines, the running drag's feedback, the handle targets' and
 // hovered text's boxes, the selected axis break's edge marks, the shaded
@@ -33,9 +33,6 @@ namespace kg::addin::overlay {
 struct OverlayPaintList {
     std::vector<PaintItem> items;
     DirtyRect dirty_rect;
-    // Where in `items` the previews of a chart move or corner resize belong
-    // (after the chart-level layers), for a window that paints them itself.
-    std::size_t gesture_previews_at = 0;
 };
 
 // What the build asks of the window: text sizes, the clock, transient

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list.h"
 
 namespace kg::addin::overlay {
@@ -99,7 +101,9 @@ TEST(OverlayPaintList, FrameStylesTintsAndOutlineState) {
         }
         EXPECT_EQ(tints, k.tints) << k.name;
         EXPECT_EQ(covers, k.cover ? 1u : 0u) << k.name;
-        const std::vector<RectItem> outlines = items_of<RectItem>(*list);
+        std::vector<RectItem> outlines;  // a resize's preview box is filled
+        for (const RectItem& r : items_of<RectItem>(*list))
+            if (!r.fill) outlines.push_back(r);
         ASSERT_EQ(outlines.size(), k.outline ? 1u : 0u) << k.name;
         if (k.outline) {
             EXPECT_EQ(outlines[0].rect, (PaintRect{19, 39, 221, 201}));
@@ -198,17 +202,118 @@ TEST(OverlayPaintList, MovingChartEndsTheBuildAfterTheChartLayers) {
     };
     OverlayPaintList idle = *build_overlay_paint_list(c, host);
     EXPECT_EQ(greys(idle), 1u);
-    // The previews' place: after the frame's tint bands, before the hovered chart's box.
-    EXPECT_EQ(idle.gesture_previews_at, 4u);
+    // The hovered chart's box follows the frame's tint bands.
     EXPECT_EQ(std::get<RoundRectItem>(idle.items[4]).fill_colour, paint_colour(0x616161, 0.05f));
     EXPECT_FALSE(items_of<PolylineItem>(idle).empty());  // the frame's grips
     c.chart_move = ChartMoveState::Pressed;  // only pressed: the build goes on
     EXPECT_EQ(greys(*build_overlay_paint_list(c, host)), 1u);
     c.chart_move = ChartMoveState::Moving;
+    c.running_move = ChartMove{};
+    c.running_move->chart_key = "c1";
+    c.running_move->start_box = {10, 20, 100, 80};
     const OverlayPaintList moving = *build_overlay_paint_list(c, host);
     EXPECT_EQ(greys(moving), 0u);
-    EXPECT_EQ(moving.gesture_previews_at, moving.items.size());
+    // The moved box alone: no tint, no outline at the old place.
+    ASSERT_EQ(moving.items.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<RectItem>(moving.items.back()));
     EXPECT_TRUE(items_of<PolylineItem>(moving).empty());
+}
+
+// A move of the chart (frame 100 × 80 at (10, 20)) and a companion by
+// (30, 10) points, at 2 px per point.
+TEST(OverlayPaintList, ChartMovePaintsGuidesMovedBoxesAndTheCopyBadge) {
+    OverlayController c = controller_of(framed_model());
+    c.placement.view.engaged = true;
+    c.chart_move = ChartMoveState::Moving;
+    ChartMove m;
+    m.chart_key = "c1";
+    m.start_box = {10, 20, 100, 80};
+    m.moved = {{"c2", {200, 20, 50, 40}}};
+    m.offset_pt = {30, 10};
+    m.last_px[0] = 300, m.last_px[1] = 100;
+    c.running_move = m;
+    CountingHost host;
+    const auto boxes = [](const OverlayPaintList& list) { return items_of<RectItem>(list); };
+
+    // Without previews both boxes are tinted blue, at the moved place.
+    OverlayPaintList plain = *build_overlay_paint_list(c, host);
+    ASSERT_EQ(boxes(plain).size(), 2u);
+    EXPECT_EQ(boxes(plain)[0].rect, (PaintRect{80, 60, 280, 220}));
+    EXPECT_EQ(boxes(plain)[1].rect, (PaintRect{460, 60, 560, 140}));
+    EXPECT_EQ(boxes(plain)[0].fill_colour, paint_colour(0x0063FF, 0.18f));
+    EXPECT_EQ(boxes(plain)[0].stroke_colour, paint_colour(0x0063FF));
+    // The frame's outline stays off: it would stand at the old place.
+    EXPECT_EQ(c.frame_outline_state, 2);
+    EXPECT_TRUE(items_of<RectSetItem>(plain).empty());  // no guides
+    EXPECT_TRUE(items_of<PillLabelItem>(plain).empty());
+    EXPECT_GE(plain.dirty_rect.right, 562);
+
+    // The pressed chart's blueprint: a white veil with the drawing over it.
+    Result<ChartBlueprint> loaded = load_chart_document(*chart::default_document_for_type("stackedBar"));
+    ASSERT_TRUE(loaded.ok());
+    c.blueprint = BlueprintStats{};
+    c.blueprint->previews.push_back(
+        ChartPreview{"c1", loaded->document, {}, loaded->drawing, loaded->drawing_width, loaded->drawing_height});
+    // A guide at the moved box's left edge, and a copy where the platform shows its badge.
+    c.running_move->snap_lines = {SnapGuide{0, 40, 0, 200}};
+    c.running_move->copy = true;
+    std::array<bool, 9> rules = MoveKeyRules{}.flags;
+    rules[7] = true;
+    c.hooks.move_key_rules = [&] { return rules; };
+    OverlayPaintList full = *build_overlay_paint_list(c, host);
+    const auto box_at = [&](const PaintRect& r) -> std::optional<RectItem> {
+        for (const RectItem& item : boxes(full))
+            if (item.rect == r && item.stroke_width == 2) return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(box_at({80, 60, 280, 220}) && box_at({460, 60, 560, 140}));
+    EXPECT_EQ(box_at({80, 60, 280, 220})->fill_colour, paint_colour(0xFFFFFF, 0.6f));
+    EXPECT_EQ(box_at({460, 60, 560, 140})->fill_colour, paint_colour(0x0063FF, 0.18f));
+    EXPECT_GT(full.items.size(), plain.items.size() + 2);
+    EXPECT_EQ(c.blueprint->builds, 1u);
+    // The guides come first, under the boxes.
+    std::size_t first_box = 0;
+    while (first_box < full.items.size() && !std::holds_alternative<RectItem>(full.items[first_box])) ++first_box;
+    ASSERT_GT(first_box, 0u);
+    const auto* guides = std::get_if<RectSetItem>(&full.items[first_box - 1]);
+    ASSERT_TRUE(guides);
+    EXPECT_EQ(guides->fill_colour, paint_colour(0xE5245B));
+    EXPECT_FALSE(guides->rects.empty());
+    const std::vector<PillLabelItem> badge = items_of<PillLabelItem>(full);
+    ASSERT_EQ(badge.size(), 1u);
+    EXPECT_EQ(badge[0].text, "+");
+    EXPECT_EQ(badge[0].origin, (PaintPoint{314, 114}));
+    rules[7] = false;
+    EXPECT_TRUE(items_of<PillLabelItem>(*build_overlay_paint_list(c, host)).empty());
+}
+
+// A frame resize to 120 × 90 points at (10, 20), at 2 px per point: the
+// box, then its snap guide over it.
+TEST(OverlayPaintList, CornerResizePaintsTheNewBoxThenItsGuides) {
+    OverlayController c = controller_of(framed_model());
+    c.placement.view.engaged = true;
+    CornerResizeState r;
+    r.chart_key = "c1";
+    r.corner = 3;
+    r.from = {10, 20, 100, 80};
+    r.to = chart::Rect{10, 20, 120, 90};
+    r.others = {{"c2", {200, 20, 50, 40}, {200, 20, 70, 50}}};
+    r.snap_lines = {SnapGuide{0, 130, 0, 200}};
+    c.corner_resize = r;
+    CountingHost host;
+    const OverlayPaintList list = *build_overlay_paint_list(c, host);
+    std::vector<std::size_t> boxes;
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        if (const auto* box = std::get_if<RectItem>(&list.items[i]); box && box->fill) boxes.push_back(i);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(std::get<RectItem>(list.items[boxes[0]]).rect, (PaintRect{20, 40, 260, 220}));
+    EXPECT_EQ(std::get<RectItem>(list.items[boxes[1]]).rect, (PaintRect{400, 40, 540, 140}));
+    EXPECT_EQ(std::get<RectItem>(list.items[boxes[0]]).fill_colour, paint_colour(0x0063FF, 0.18f));
+    const auto* guides = std::get_if<RectSetItem>(&list.items.at(boxes[1] + 1));
+    ASSERT_TRUE(guides);
+    EXPECT_EQ(guides->fill_colour, paint_colour(0xE5245B));
+    // The build goes on: the grips follow.
+    EXPECT_FALSE(items_of<PolylineItem>(list).empty());
 }
 
 TEST(OverlayPaintList, GripsOfTheSelectedChartWithTheActiveOne) {

@@ -63,13 +63,15 @@ endif()
 if(NOT EXISTS plot-mid.png)
   message(FATAL_ERROR "plot-mid.png was not written")
 endif()
-string(REGEX MATCH "\"last_resize\":{(\"blueprint\":{[^}]*},)?[^}]*\"inner_plot\":{[^}]*}" report "${out}")
-if(NOT report MATCHES "\"grip\":\"bottom_right\"" OR NOT report MATCHES "\"plot_to_pt\":\\[182\\.8[0-9]*,71\\.0,554\\.18[0-9]*,327\\.0\\]")
-  message(FATAL_ERROR "the resize report is not the plot box's: ${report}")
+string(REGEX MATCH "\"last_resize\":{[^\n]*" report "${out}")
+string(REGEX MATCH "\"inner_plot\":{\"plot_from_pt\":{[^}]*},\"plot_to_pt\":{[^}]*}" inner "${report}")
+if(NOT report MATCHES "^\"last_resize\":{[^\n]*\"corner\":\"bottom_right\""
+   OR NOT inner MATCHES "\"plot_to_pt\":{\"height\":327\\.0,\"left\":182\\.8[0-9]*,\"top\":71\\.0,\"width\":554\\.18[0-9]*}")
+  message(FATAL_ERROR "the resize report is not the plot box's: ${inner}\n${report}")
 endif()
 # The preview's relayouts are reported as for a frame resize: one chart,
 # laid out again at least once (the settle passes are forced).
-if(NOT report MATCHES "\"blueprint\":{\"builds\":[0-9]+,\"charts\":1,[^}]*\"layouts\":[1-9]")
+if(NOT report MATCHES "^\"last_resize\":{\"blueprint\":{\"builds\":[0-9]+,\"charts\":1,[^}]*\"layouts\":[1-9]")
   message(FATAL_ERROR "the resize report has no relayouts of the plot box's preview: ${report}")
 endif()
 # The plot box ends within a tenth of a point of the release point (737, 398).
