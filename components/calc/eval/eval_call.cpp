@@ -225,14 +225,15 @@ std::optional<EvalResult> shaped_function_call(EvalContext& context, std::string
 // one row (or to one empty row when nothing matches), so the registry's
 // VLOOKUP checks its arguments and confirms the match as usual without the
 // whole table being read. Only taken when the last argument is a literal
-// FALSE or 0, so the arguments still evaluate in their order.
+// FALSE or 0, so the arguments still evaluate in their order, and for one
+// needle: an array of needles looks each one up in the whole table.
 std::optional<EvalArg> exact_lookup_table(EvalContext& context, const Value& needle_arg, const Area& area,
                                           std::span<const Expr> args) {
     if (args.size() != 4 || area.is_cell() || area.rows() < 16) return std::nullopt;
     const Expr& mode = args[3];
     const bool exact = (mode.kind() == ExprKind::Bool && !mode.as<bool>()) ||
                        (mode.kind() == ExprKind::Number && mode.as<double>() == 0);
-    if (!exact) return std::nullopt;
+    if (!exact || needle_arg.is_array()) return std::nullopt;
     const Area table = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
     if (table.cells() > kMaxAreaCells || table.cols() > kSheetCols) return std::nullopt;
     Value needle = value_to_scalar(needle_arg);

@@ -82,6 +82,30 @@ TEST(RecalcCaches, LookupIndexMatchesTheScan) {
     EXPECT_EQ(b.show("D18"), "20");
 }
 
+// An array of needles looks each one up in the whole table: the pass's index
+// answers one needle at a time, never the table cut to the first needle's row.
+TEST(RecalcCaches, LookupOfAnArrayOfNeedlesReadsTheWholeTable) {
+    Book b;
+    const int n = 40;
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r));
+        b.type(cell('B', r), "=ROW()*10");
+    }
+    b.type("D1", "3");
+    b.type("D2", "7");
+    b.type("D3", "3");
+    const std::string table = ",A$1:B$" + std::to_string(n) + ",2,FALSE)";
+    b.type("E1", "=SUM(VLOOKUP({3,7,11}" + table + ")");
+    b.type("E2", "=SUM(VLOOKUP(D1:D3" + table + ")");
+    b.type("E3", "=INDEX(VLOOKUP({5;9}" + table + ",2,1)");
+    b.full();
+    EXPECT_EQ(b.shows({"E1", "E2", "E3"}), "210 130 90");
+    expect_same_as_one_off(b, 'E', 1, 3);
+    b.edit("D2", "12");
+    EXPECT_EQ(b.show("E2"), "180");
+    expect_same_as_one_off(b, 'E', 1, 3);
+}
+
 // Columns in order, in order but for a few values (a row-number column with
 // one cell edited), reversed and shuffled (sorted whole) and with repeats:
 // the index finds what the scan finds, the first row of each value.
