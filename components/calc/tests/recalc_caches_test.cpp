@@ -1,8 +1,11 @@
 // The shortcuts of a recalculation pass (running column sums, the exact
 // lookup index) give exactly what the plain walk and the plain VLOOKUP give:
 // every recalculated result is compared with a one-off evaluation of the
-// same formula over the stored cells.
+// same formula over the stored cells. The closure kept between edits is the
+// one the graph gives.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "components/calc/recalc/area_caches.h"
 #include "components/calc/tests/recalc_support.h"
@@ -104,6 +107,65 @@ TEST(RecalcCaches, LookupOfAnArrayOfNeedlesReadsTheWholeTable) {
     b.edit("D2", "12");
     EXPECT_EQ(b.show("E2"), "180");
     expect_same_as_one_off(b, 'E', 1, 3);
+}
+
+// The closure kept between edits of one cell is the one the graph gives:
+// after formulas are added, changed or removed, and in a copy of the engine
+// whose graph went another way.
+TEST(RecalcCaches, KeptClosureFollowsTheGraph) {
+    Book b;
+    b.type("A1", "1");
+    b.type("B1", "=A1+1");
+    b.type("B2", "=B1*2");
+    b.full();
+    auto plain = [](const CalcEngine& engine) {
+        std::vector<CellKey> cells = affected_closure(engine, {test::key("A1")});
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        return cells;
+    };
+    auto expect_kept_is_plain = [&](const Book& book, const char* step) {
+        EXPECT_EQ(book.engine.closure_memo.closure, plain(book.engine)) << step;
+        EXPECT_EQ(book.engine.last_formula_count, plain(book.engine).size()) << step;
+    };
+    b.edit("A1", "2");
+    b.edit("A1", "3");
+    expect_kept_is_plain(b, "same seed");
+    b.edit("C1", "=A1*10");  // a new reader
+    b.edit("A1", "4");
+    expect_kept_is_plain(b, "reader added");
+    b.edit("B1", "=7");  // B1 and B2 no longer read A1
+    b.edit("A1", "5");
+    expect_kept_is_plain(b, "reads changed");
+    EXPECT_EQ(b.shows({"B1", "B2", "C1"}), "7 14 50");
+
+    Book copy;
+    copy.wb = b.wb;
+    copy.engine = b.engine;
+    copy.edit("D1", "=A1-1");
+    b.edit("A1", "6");
+    copy.edit("A1", "6");
+    expect_kept_is_plain(b, "original");
+    expect_kept_is_plain(copy, "copy");
+    EXPECT_EQ(b.shows({"C1", "D1"}), "60 <empty>");
+    EXPECT_EQ(copy.shows({"C1", "D1"}), "60 5");
+    copy.edit("D1", "");
+    copy.edit("A1", "7");
+    expect_kept_is_plain(copy, "reader removed");
+
+    // The graph changed under the same seed, as a rebuild or a row move
+    // would change it: a reader registered, one forgotten, rows moved.
+    b.type("E1", "=A1+100");
+    set_cell_dependencies(b.engine.graph, test::key("E1"), CellReferences{{Area::of(0, RangeRef::cell({0, 0}))}});
+    b.edit("A1", "8");
+    expect_kept_is_plain(b, "registered");
+    EXPECT_EQ(b.show("E1"), "108");
+    remove_cell_dependencies(b.engine.graph, test::key("C1"));
+    b.edit("A1", "9");
+    expect_kept_is_plain(b, "forgotten");
+    const std::uint64_t before = b.engine.graph.version;
+    move_dependency_graph(b.engine.graph, LineMove{0, true, true, 5, 1});
+    EXPECT_NE(b.engine.graph.version, before);
 }
 
 // Columns in order, in order but for a few values (a row-number column with
