@@ -18,6 +18,7 @@
 #include "components/engine/workbook/workbook.h"
 #include "components/functions/function_call.h"
 #include "components/functions/function_registry.h"
+#include "components/functions/lookup/lookup_functions.h"
 
 namespace kg::sheet {
 
@@ -227,19 +228,40 @@ std::optional<EvalResult> shaped_function_call(EvalContext& context, std::string
 // whole table being read. Only taken when the last argument is a literal
 // FALSE or 0, so the arguments still evaluate in their order, and for one
 // needle: an array of needles looks each one up in the whole table.
-std::optional<EvalArg> exact_lookup_table(EvalContext& context, const Value& needle_arg, const Area& area,
-                                          std::span<const Expr> args) {
+//
+// With a found row and a literal column number inside the table, the
+// answer is the found cell itself, as VLOOKUP would give it (an empty cell
+// is 0), and the registry is not called: `answer` holds it.
+struct ExactLookup {
+    std::optional<Value> answer;
+    EvalArg table;
+};
+
+bool literal_false(const Expr& e) {
+    return (e.kind() == ExprKind::Bool && !e.as<bool>()) || (e.kind() == ExprKind::Number && e.as<double>() == 0);
+}
+
+std::optional<ExactLookup> exact_lookup(EvalContext& context, const Value& needle_arg, const Area& area,
+                                        std::span<const Expr> args) {
     if (args.size() != 4 || area.is_cell() || area.rows() < 16) return std::nullopt;
-    const Expr& mode = args[3];
-    const bool exact = (mode.kind() == ExprKind::Bool && !mode.as<bool>()) ||
-                       (mode.kind() == ExprKind::Number && mode.as<double>() == 0);
-    if (!exact || needle_arg.is_array()) return std::nullopt;
+    if (!literal_false(args[3]) || needle_arg.is_array()) return std::nullopt;
     const Area table = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
     if (table.cells() > kMaxAreaCells || table.cols() > kSheetCols) return std::nullopt;
     Value needle = value_to_scalar(needle_arg);
     if (needle.is_empty()) needle = Value::number(0);
     const std::optional<ColumnMatch> match = context.host.find_in_column(table.sheet, table.rect(), needle);
     if (!match) return std::nullopt;
+    if (match->row && !needle.is_error() && args[2].kind() == ExprKind::Number) {
+        const double column = std::trunc(args[2].as<double>());
+        if (column >= 1 && column <= static_cast<double>(table.cols())) {
+            // The literal arguments still evaluate (and pay their steps).
+            eval_expr(context, args[2]);
+            eval_expr(context, args[3]);
+            const std::uint32_t r = table.row1 + *match->row;
+            const auto c = static_cast<std::uint32_t>(table.col1 + static_cast<std::uint64_t>(column) - 1);
+            return ExactLookup{lookup_detail::found_cell(context.host.cell_value(table.sheet, r, c)), {}};
+        }
+    }
     std::vector<Value> row;
     if (match->row) {
         const std::uint32_t r = table.row1 + *match->row;
@@ -248,7 +270,7 @@ std::optional<EvalArg> exact_lookup_table(EvalContext& context, const Value& nee
     } else {
         row.resize(table.cols());
     }
-    return EvalArg{Value::array(Array{1, table.cols(), std::move(row)}), true};
+    return ExactLookup{std::nullopt, EvalArg{Value::array(Array{1, table.cols(), std::move(row)}), true}};
 }
 
 }  // namespace
@@ -408,8 +430,9 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
             }
             if (fn->category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
             if (i == 1 && fn->name == "VLOOKUP" && areas.size() == 1 && !evaluated.empty()) {
-                if (std::optional<EvalArg> table = exact_lookup_table(context, evaluated[0].value, areas[0], args)) {
-                    evaluated.push_back(std::move(*table));
+                if (std::optional<ExactLookup> found = exact_lookup(context, evaluated[0].value, areas[0], args)) {
+                    if (found->answer) return EvalResult(std::move(*found->answer));
+                    evaluated.push_back(std::move(found->table));
                     continue;
                 }
             }

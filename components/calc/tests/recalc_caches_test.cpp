@@ -85,6 +85,42 @@ TEST(RecalcCaches, LookupIndexMatchesTheScan) {
     EXPECT_EQ(b.show("D18"), "20");
 }
 
+// A found row answers with the cell VLOOKUP gives: each column number (cut
+// to a whole number; outside the table an error), over empty, text, error
+// and formula cells.
+TEST(RecalcCaches, LookupAnswersTheFoundCellAsVlookupDoes) {
+    Book b;
+    const int n = 30;
+    const char* third[] = {"", "abc", "#DIV/0!", "=-0", "=A1*0.5", "TRUE", "=1E+300*1E+300"};
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r));
+        b.type(cell('B', r), "=ROW()*10");
+        const std::string c = third[r % 7];
+        if (!c.empty()) b.type(cell('C', r), c);
+    }
+    const char* columns[] = {"1", "2", "2.9", "3", "4", "0", "-1", "3.5"};
+    int row = 1;
+    for (const char* k : columns) {
+        for (int needle = 6; needle <= 14; ++needle) {
+            b.type(cell('E', row), "=VLOOKUP(" + std::to_string(needle) + ",A$1:C$" + std::to_string(n) + "," + k + ",FALSE)");
+            ++row;
+        }
+    }
+    // Inside a formula an empty found cell is 0, not an empty text.
+    for (int needle = 6; needle <= 14; ++needle) {
+        b.type(cell('F', needle), "=\"<\"&VLOOKUP(" + std::to_string(needle) + ",A$1:C$" + std::to_string(n) + ",3,FALSE)");
+    }
+    b.full();
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+    expect_same_as_one_off(b, 'F', 6, 14);
+    EXPECT_EQ(b.show("F7"), "\"<0\"");
+    EXPECT_EQ(b.shows({"E1", "E10", "E19", "E28", "E29", "E30", "E31", "E32", "E33", "E34", "E37", "E46"}),
+              "6 60 60 #NUM! 0 \"abc\" #DIV/0! 0 0.5 TRUE #REF! #VALUE!");
+    b.edit("A1", "7");  // the first 7 is now row 1
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+    expect_same_as_one_off(b, 'F', 6, 14);
+}
+
 // An array of needles looks each one up in the whole table: the pass's index
 // answers one needle at a time, never the table cut to the first needle's row.
 TEST(RecalcCaches, LookupOfAnArrayOfNeedlesReadsTheWholeTable) {
