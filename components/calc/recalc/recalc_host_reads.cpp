@@ -166,12 +166,30 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
         if (caches_.cached_cells + (rect.end.row - run.next_row() + 1) > AreaCaches::kMaxCachedCells) return std::nullopt;
         const std::uint64_t before = unsettled_events_;
         const std::uint64_t first = run.next_row();
-        caches_.cached_cells += rect.end.row - first + 1;
-        const RangeRef fresh_rows{{static_cast<std::uint32_t>(first), rect.start.col}, rect.end};
+        // Past the rows asked for, the walk reads on over cells final for
+        // this pass (anything but a formula of the pass still to evaluate),
+        // so the rows asked for next need no walk of their own. It stops at
+        // the first formula still to evaluate: that one is evaluated only
+        // when a total reaches it, in the order the plain walk would.
+        const bool ahead = !spills_per_sheet_.contains(sheet);
+        const std::uint64_t room = AreaCaches::kMaxCachedCells - caches_.cached_cells;
+        const auto last = static_cast<std::uint32_t>(
+            ahead ? std::min<std::uint64_t>(used->end.row, first + room - 1) : rect.end.row);
+        std::optional<std::uint32_t> stop;
+        const RangeRef fresh_rows{{static_cast<std::uint32_t>(first), rect.start.col}, {last, rect.start.col}};
         s.cells.for_each_in_range(fresh_rows, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            if (r > rect.end.row && cell.formula) {
+                const std::optional<std::size_t> i = index_of(CellKey{sheet, r, c});
+                if (i && state_[*i] != State::Done) {
+                    stop = r;
+                    return false;
+                }
+            }
             run.append(r, walked_value(sheet, r, c, cell));
+            return true;
         });
-        run.extend_empty(rect.end.row);
+        run.extend_empty(stop ? *stop - 1 : last);
+        caches_.cached_cells += run.next_row() - first;
         if (unsettled_events_ != before) run.poisoned = true;
     }
     if (spills_per_sheet_.contains(sheet)) return std::nullopt;

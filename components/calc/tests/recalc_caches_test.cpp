@@ -53,6 +53,23 @@ TEST(RecalcCaches, RunningSumsMatchTheWalk) {
     expect_same_as_one_off(b, 'F', 1, 3);
 }
 
+// Totals read ahead over final cells only: B40 and B50, still to be
+// evaluated when the totals of the rows above read on, count with their new
+// values.
+TEST(RecalcCaches, RunningSumsReadAheadOverFinalCellsOnly) {
+    Book b;
+    const int n = 60;
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r));
+        if (r != 45) b.type(cell('B', r), "=A" + std::to_string(r) + "/3");
+        b.type(cell('C', r), "=SUM(B$1:B" + std::to_string(r) + ")");
+    }
+    b.full();
+    for (const char* a : {"A5", "A40", "A50"}) b.type(a, "1000");
+    recalc_cells(b.engine, b.wb, {test::key("A5"), test::key("A40"), test::key("A50")});
+    expect_same_as_one_off(b, 'C', 1, n);
+}
+
 TEST(RecalcCaches, LookupIndexMatchesTheScan) {
     Book b;
     const char* keys[] = {"1",     "0.3",  "apple", "APPLE", "Straße", "\xE2\x84\xAA", "TRUE", "#N/A",
