@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -93,12 +94,20 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
     }
 }
 
+// The formulas of a pass's cells (sorted: each sheet's cells are read in
+// order through one reader).
 std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
     std::vector<PassFormula> out;
     out.reserve(cells.size());
+    std::optional<CellStore::OrderedReader> reader;
+    std::uint64_t reader_sheet = UINT64_MAX;
     for (const CellKey& k : cells) {
         if (k.sheet >= workbook.sheet_count()) continue;
-        const Cell* cell = workbook.sheet(k.sheet).cells.get(k.row, k.col);
+        if (k.sheet != reader_sheet) {
+            reader.emplace(workbook.sheet(k.sheet).cells);
+            reader_sheet = k.sheet;
+        }
+        const Cell* cell = reader->get(k.row, k.col);
         if (cell == nullptr || !cell->formula) continue;
         if (cell->formula->ast) {
             out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell});
