@@ -219,6 +219,10 @@ std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const
     if (iterative_ || formulas_.empty() || sheet >= workbook_.sheet_count()) return std::nullopt;
     const Sheet& s = workbook_.sheet(sheet);
     if (!s.spilled.empty()) return std::nullopt;
+    if (last_lookup_.index != nullptr && last_lookup_.sheet == sheet && last_lookup_.table == table) {
+        if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+        return ColumnMatch{last_lookup_.index->find(needle)};
+    }
     const bool settled = settle_area(sheet, table);
     if (spills_per_sheet_.contains(sheet)) return std::nullopt;
     const RangeRef column{table.start, {table.end.row, table.start.col}};
@@ -232,6 +236,7 @@ std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const
         caches_.cached_cells += column.row_count();
         it = caches_.lookups.emplace(key, std::move(index)).first;
     }
+    if (settled) last_lookup_ = LastLookup{sheet, table, &it->second};
     return ColumnMatch{it->second.find(needle)};
 }
 

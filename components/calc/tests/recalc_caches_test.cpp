@@ -138,6 +138,34 @@ TEST(RecalcCaches, LookupAnswersTheFoundCellAsVlookupDoes) {
     expect_same_as_one_off(b, 'F', 6, 14);
 }
 
+// Lookups into tables that share a first column (other rows, another width,
+// another sheet), taken in turn, each find their own table's row.
+TEST(RecalcCaches, LookupsTakenInTurnKeepTheirOwnTables) {
+    Book b;
+    b.wb.push_sheet(new_sheet("Sheet2"));
+    const int n = 40;
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r % 25));
+        b.type(cell('B', r), "=ROW()*10");
+        b.type(cell('C', r), "=ROW()*100");
+        b.type(cell('A', r), std::to_string(r % 20), 1);
+        b.type(cell('B', r), "=ROW()*1000", 1);
+    }
+    const char* tables[] = {"A$1:B$40", "A$1:B$20", "A$3:B$40", "A$1:C$40", "Sheet2!A$1:B$40"};
+    int row = 1;
+    for (int needle = 1; needle <= 24; ++needle) {
+        for (const char* t : tables) {
+            b.type(cell('E', row), "=VLOOKUP(" + std::to_string(needle) + "," + t + ",2,FALSE)");
+            ++row;
+        }
+    }
+    b.full();
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+    EXPECT_EQ(b.shows({"E6", "E7", "E8", "E9", "E10"}), "20 20 270 20 2000");
+    b.edit("A2", "99");
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+}
+
 // An array of needles looks each one up in the whole table: the pass's index
 // answers one needle at a time, never the table cut to the first needle's row.
 TEST(RecalcCaches, LookupOfAnArrayOfNeedlesReadsTheWholeTable) {
