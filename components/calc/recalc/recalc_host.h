@@ -173,6 +173,12 @@ private:
         RangeRef table;
         const LookupIndex* index = nullptr;
     } last_lookup_;
+    // The running column column_totals found last (a column of totals reads
+    // one running column); entries stay in place as others are added.
+    struct LastRunning {
+        ColumnKey key;
+        RunningColumn* run = nullptr;
+    } last_running_;
 };
 
 }  // namespace kg::sheet

@@ -151,16 +151,21 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
     }
     const RangeRef rect{range.start, {std::min(range.end.row, used->end.row), range.end.col}};
     const ColumnKey key{sheet, rect.start.col, rect.start.row, 0};
-    auto it = caches_.running.find(key);
-    if (it == caches_.running.end()) {
-        // A start row asked for once is walked; the second time it is cached.
-        RunningColumn fresh;
-        fresh.start_row = rect.start.row;
-        fresh.queries = 1;
-        caches_.running.emplace(key, std::move(fresh));
-        return std::nullopt;
+    RunningColumn* found = last_running_.run != nullptr && last_running_.key == key ? last_running_.run : nullptr;
+    if (found == nullptr) {
+        const auto it = caches_.running.find(key);
+        if (it == caches_.running.end()) {
+            // A start row asked for once is walked; the second time it is cached.
+            RunningColumn fresh;
+            fresh.start_row = rect.start.row;
+            fresh.queries = 1;
+            caches_.running.emplace(key, std::move(fresh));
+            return std::nullopt;
+        }
+        found = &it->second;
+        last_running_ = LastRunning{key, found};
     }
-    RunningColumn& run = it->second;
+    RunningColumn& run = *found;
     if (run.poisoned) return std::nullopt;
     if (run.next_row() <= rect.end.row) {
         if (caches_.cached_cells + (rect.end.row - run.next_row() + 1) > AreaCaches::kMaxCachedCells) return std::nullopt;
