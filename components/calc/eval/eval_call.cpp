@@ -305,9 +305,25 @@ namespace {
 // gives is kept for the process.
 enum class CallRoute : std::uint8_t { Special, XLookup, Shaped, Registry };
 
+// Registry functions the call treats apart, by their entry's name: the sums
+// and counts it accumulates itself, the criteria functions whose third
+// argument takes the first one's size, and VLOOKUP's indexed table.
+enum class RegistryForm : std::uint8_t { Plain, Sum, Count, Average, SizedCriteria, VLookup };
+
+RegistryForm registry_form(const FunctionDescriptor* fn) {
+    if (fn == nullptr) return RegistryForm::Plain;
+    if (fn->name == "SUM") return RegistryForm::Sum;
+    if (fn->name == "COUNT") return RegistryForm::Count;
+    if (fn->name == "AVERAGE") return RegistryForm::Average;
+    if (fn->name == "SUMIF" || fn->name == "AVERAGEIF") return RegistryForm::SizedCriteria;
+    if (fn->name == "VLOOKUP") return RegistryForm::VLookup;
+    return RegistryForm::Plain;
+}
+
 struct CallDispatch {
     CallRoute route = CallRoute::Registry;
     bool volatile_registry = false;
+    RegistryForm form = RegistryForm::Plain;
     const FunctionDescriptor* fn = nullptr;
 };
 
@@ -318,6 +334,7 @@ CallDispatch call_dispatch_of_name(std::string_view name) {
     else if (name == "GROUPBY" || name == "PIVOTBY") d.route = CallRoute::Shaped;
     else d.volatile_registry = kVolatileRegistryList.contains(name);
     d.fn = find_function_descriptor(name);
+    d.form = registry_form(d.fn);
     return d;
 }
 
@@ -394,8 +411,8 @@ private:
     std::vector<EvalArg>& list_;
 };
 
-EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, std::string_view name,
-                                    std::span<const Expr> args) {
+EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, RegistryForm form,
+                                    std::string_view name, std::span<const Expr> args) {
     if (fn == nullptr) {
         // A LET variable or defined name holding a LAMBDA is called like a function.
         const EvalResult callee = eval_name(context, name);
@@ -408,11 +425,11 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
     if (args.size() < fn->min_args || args.size() > fn->max_args || args.size() > kMaxFunctionArgs) {
         return EvalResult::error(CellError::Value);
     }
-    if (fn->name == "SUM") return accumulate(context, Accumulate::Sum, args);
-    if (fn->name == "COUNT") return accumulate(context, Accumulate::Count, args);
-    if (fn->name == "AVERAGE") return accumulate(context, Accumulate::Average, args);
+    if (form == RegistryForm::Sum) return accumulate(context, Accumulate::Sum, args);
+    if (form == RegistryForm::Count) return accumulate(context, Accumulate::Count, args);
+    if (form == RegistryForm::Average) return accumulate(context, Accumulate::Average, args);
 
-    const bool sized_criteria = (fn->name == "SUMIF" || fn->name == "AVERAGEIF") && args.size() == 3;
+    const bool sized_criteria = form == RegistryForm::SizedCriteria && args.size() == 3;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size;
     std::optional<Area> criteria;
     EvalArgListLease lease;
@@ -429,7 +446,7 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
                 a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + first_size->second - 1, kLastCol));
             }
             if (fn->category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
-            if (i == 1 && fn->name == "VLOOKUP" && areas.size() == 1 && !evaluated.empty()) {
+            if (i == 1 && form == RegistryForm::VLookup && areas.size() == 1 && !evaluated.empty()) {
                 if (std::optional<ExactLookup> found = exact_lookup(context, evaluated[0].value, areas[0], args)) {
                     if (found->answer) return EvalResult(std::move(*found->answer));
                     evaluated.push_back(std::move(found->table));
@@ -454,7 +471,8 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
 }  // namespace
 
 EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args) {
-    return call_registry_descriptor(context, call_dispatch(name).fn, name, args);
+    const CallDispatch dispatch = call_dispatch(name);
+    return call_registry_descriptor(context, dispatch.fn, dispatch.form, name, args);
 }
 
 EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
@@ -478,7 +496,7 @@ EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
     } else if (dispatch.volatile_registry) {
         context.host.note_volatile(context, name);
     }
-    return call_registry_descriptor(context, dispatch.fn, name, args);
+    return call_registry_descriptor(context, dispatch.fn, dispatch.form, name, args);
 }
 
 }  // namespace kg::sheet
