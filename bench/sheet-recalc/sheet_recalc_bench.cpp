@@ -21,7 +21,12 @@
 // a range walk finds its first row by binary search, the lookup index sorts
 // a nearly ordered column by insertion and the pass's cells sort by bytes.
 // The edit reaches only A1's dependants, but they are 30,001 of the 40,000
-// formulas (every C, D and E reads A1 or B1).
+// formulas (every C, D and E reads A1 or B1). A repeated edit (both threads,
+// RelWithDebInfo): 176.4 M to 128.7 M once a found lookup row answers the
+// cell itself, the closure is kept for the same seeds and graph version,
+// one-cell references are read at once, running totals read ahead over final
+// cells, the pass reads its formula cells in order and a call's registry
+// form is found once per name.
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -18,6 +18,7 @@
 #include "components/engine/workbook/workbook.h"
 #include "components/functions/function_call.h"
 #include "components/functions/function_registry.h"
+#include "components/functions/lookup/lookup_functions.h"
 
 namespace kg::sheet {
 
@@ -225,20 +226,42 @@ std::optional<EvalResult> shaped_function_call(EvalContext& context, std::string
 // one row (or to one empty row when nothing matches), so the registry's
 // VLOOKUP checks its arguments and confirms the match as usual without the
 // whole table being read. Only taken when the last argument is a literal
-// FALSE or 0, so the arguments still evaluate in their order.
-std::optional<EvalArg> exact_lookup_table(EvalContext& context, const Value& needle_arg, const Area& area,
-                                          std::span<const Expr> args) {
+// FALSE or 0, so the arguments still evaluate in their order, and for one
+// needle: an array of needles looks each one up in the whole table.
+//
+// With a found row and a literal column number inside the table, the
+// answer is the found cell itself, as VLOOKUP would give it (an empty cell
+// is 0), and the registry is not called: `answer` holds it.
+struct ExactLookup {
+    std::optional<Value> answer;
+    EvalArg table;
+};
+
+bool literal_false(const Expr& e) {
+    return (e.kind() == ExprKind::Bool && !e.as<bool>()) || (e.kind() == ExprKind::Number && e.as<double>() == 0);
+}
+
+std::optional<ExactLookup> exact_lookup(EvalContext& context, const Value& needle_arg, const Area& area,
+                                        std::span<const Expr> args) {
     if (args.size() != 4 || area.is_cell() || area.rows() < 16) return std::nullopt;
-    const Expr& mode = args[3];
-    const bool exact = (mode.kind() == ExprKind::Bool && !mode.as<bool>()) ||
-                       (mode.kind() == ExprKind::Number && mode.as<double>() == 0);
-    if (!exact) return std::nullopt;
+    if (!literal_false(args[3]) || needle_arg.is_array()) return std::nullopt;
     const Area table = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
     if (table.cells() > kMaxAreaCells || table.cols() > kSheetCols) return std::nullopt;
     Value needle = value_to_scalar(needle_arg);
     if (needle.is_empty()) needle = Value::number(0);
     const std::optional<ColumnMatch> match = context.host.find_in_column(table.sheet, table.rect(), needle);
     if (!match) return std::nullopt;
+    if (match->row && !needle.is_error() && args[2].kind() == ExprKind::Number) {
+        const double column = std::trunc(args[2].as<double>());
+        if (column >= 1 && column <= static_cast<double>(table.cols())) {
+            // The literal arguments still evaluate (and pay their steps).
+            eval_expr(context, args[2]);
+            eval_expr(context, args[3]);
+            const std::uint32_t r = table.row1 + *match->row;
+            const auto c = static_cast<std::uint32_t>(table.col1 + static_cast<std::uint64_t>(column) - 1);
+            return ExactLookup{lookup_detail::found_cell(context.host.cell_value(table.sheet, r, c)), {}};
+        }
+    }
     std::vector<Value> row;
     if (match->row) {
         const std::uint32_t r = table.row1 + *match->row;
@@ -247,7 +270,7 @@ std::optional<EvalArg> exact_lookup_table(EvalContext& context, const Value& nee
     } else {
         row.resize(table.cols());
     }
-    return EvalArg{Value::array(Array{1, table.cols(), std::move(row)}), true};
+    return ExactLookup{std::nullopt, EvalArg{Value::array(Array{1, table.cols(), std::move(row)}), true}};
 }
 
 }  // namespace
@@ -282,9 +305,25 @@ namespace {
 // gives is kept for the process.
 enum class CallRoute : std::uint8_t { Special, XLookup, Shaped, Registry };
 
+// Registry functions the call treats apart, by their entry's name: the sums
+// and counts it accumulates itself, the criteria functions whose third
+// argument takes the first one's size, and VLOOKUP's indexed table.
+enum class RegistryForm : std::uint8_t { Plain, Sum, Count, Average, SizedCriteria, VLookup };
+
+RegistryForm registry_form(const FunctionDescriptor* fn) {
+    if (fn == nullptr) return RegistryForm::Plain;
+    if (fn->name == "SUM") return RegistryForm::Sum;
+    if (fn->name == "COUNT") return RegistryForm::Count;
+    if (fn->name == "AVERAGE") return RegistryForm::Average;
+    if (fn->name == "SUMIF" || fn->name == "AVERAGEIF") return RegistryForm::SizedCriteria;
+    if (fn->name == "VLOOKUP") return RegistryForm::VLookup;
+    return RegistryForm::Plain;
+}
+
 struct CallDispatch {
     CallRoute route = CallRoute::Registry;
     bool volatile_registry = false;
+    RegistryForm form = RegistryForm::Plain;
     const FunctionDescriptor* fn = nullptr;
 };
 
@@ -295,6 +334,7 @@ CallDispatch call_dispatch_of_name(std::string_view name) {
     else if (name == "GROUPBY" || name == "PIVOTBY") d.route = CallRoute::Shaped;
     else d.volatile_registry = kVolatileRegistryList.contains(name);
     d.fn = find_function_descriptor(name);
+    d.form = registry_form(d.fn);
     return d;
 }
 
@@ -371,8 +411,8 @@ private:
     std::vector<EvalArg>& list_;
 };
 
-EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, std::string_view name,
-                                    std::span<const Expr> args) {
+EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, RegistryForm form,
+                                    std::string_view name, std::span<const Expr> args) {
     if (fn == nullptr) {
         // A LET variable or defined name holding a LAMBDA is called like a function.
         const EvalResult callee = eval_name(context, name);
@@ -385,11 +425,11 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
     if (args.size() < fn->min_args || args.size() > fn->max_args || args.size() > kMaxFunctionArgs) {
         return EvalResult::error(CellError::Value);
     }
-    if (fn->name == "SUM") return accumulate(context, Accumulate::Sum, args);
-    if (fn->name == "COUNT") return accumulate(context, Accumulate::Count, args);
-    if (fn->name == "AVERAGE") return accumulate(context, Accumulate::Average, args);
+    if (form == RegistryForm::Sum) return accumulate(context, Accumulate::Sum, args);
+    if (form == RegistryForm::Count) return accumulate(context, Accumulate::Count, args);
+    if (form == RegistryForm::Average) return accumulate(context, Accumulate::Average, args);
 
-    const bool sized_criteria = (fn->name == "SUMIF" || fn->name == "AVERAGEIF") && args.size() == 3;
+    const bool sized_criteria = form == RegistryForm::SizedCriteria && args.size() == 3;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size;
     std::optional<Area> criteria;
     EvalArgListLease lease;
@@ -406,9 +446,10 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
                 a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + first_size->second - 1, kLastCol));
             }
             if (fn->category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
-            if (i == 1 && fn->name == "VLOOKUP" && areas.size() == 1 && !evaluated.empty()) {
-                if (std::optional<EvalArg> table = exact_lookup_table(context, evaluated[0].value, areas[0], args)) {
-                    evaluated.push_back(std::move(*table));
+            if (i == 1 && form == RegistryForm::VLookup && areas.size() == 1 && !evaluated.empty()) {
+                if (std::optional<ExactLookup> found = exact_lookup(context, evaluated[0].value, areas[0], args)) {
+                    if (found->answer) return EvalResult(std::move(*found->answer));
+                    evaluated.push_back(std::move(found->table));
                     continue;
                 }
             }
@@ -430,7 +471,8 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
 }  // namespace
 
 EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args) {
-    return call_registry_descriptor(context, call_dispatch(name).fn, name, args);
+    const CallDispatch dispatch = call_dispatch(name);
+    return call_registry_descriptor(context, dispatch.fn, dispatch.form, name, args);
 }
 
 EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
@@ -454,7 +496,7 @@ EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
     } else if (dispatch.volatile_registry) {
         context.host.note_volatile(context, name);
     }
-    return call_registry_descriptor(context, dispatch.fn, name, args);
+    return call_registry_descriptor(context, dispatch.fn, dispatch.form, name, args);
 }
 
 }  // namespace kg::sheet

@@ -293,6 +293,19 @@ EvalResult eval_expr(EvalContext& context, const Expr& expr) {
     return eval_node(context, expr);
 }
 
-Value eval_to_value(EvalContext& context, const Expr& expr) { return deref_result(context, eval_expr(context, expr)); }
+Value eval_to_value(EvalContext& context, const Expr& expr) {
+    // A reference to one cell of the formula's own sheet is read at once:
+    // the step and depth checks of its node, then the read dereferencing its
+    // area would make, without the area in between.
+    if (expr.kind() == ExprKind::Ref) {
+        const Reference& ref = expr.as<Reference>();
+        const CellAddr* cell = std::get_if<CellAddr>(&ref.area);
+        if (cell != nullptr && std::holds_alternative<SheetLocal>(ref.sheet)) {
+            if (context.depth >= kMaxEvalDepth || !charge_steps(context, 1)) return Value::error(CellError::Calc);
+            return context.host.cell_value(context.sheet, cell->row, cell->col);
+        }
+    }
+    return deref_result(context, eval_expr(context, expr));
+}
 
 }  // namespace kg::sheet

@@ -1,6 +1,7 @@
 #include "components/calc/recalc/dependency_graph.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "components/calc/eval/evaluator.h"
 #include "components/engine/workbook/workbook.h"
@@ -57,7 +58,13 @@ ClassifiedReferences classify_references(const std::vector<Area>& areas) {
     return out;
 }
 
+std::uint64_t next_graph_version() {
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
+    note_graph_change(graph);
     remove_cell_dependencies(graph, cell);
     ClassifiedReferences& refs = scratch_classified();
     classify_into(references.areas, refs);
@@ -78,6 +85,7 @@ void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellRefe
 void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell) {
     const auto found = graph.precedents.find(cell);
     if (found == graph.precedents.end()) return;
+    note_graph_change(graph);
     const CellReferences old = std::move(found->second);
     graph.precedents.erase(found);
     ClassifiedReferences& refs = scratch_classified();

@@ -59,7 +59,14 @@ ClassifiedReferences classify_references(const std::vector<Area>& areas);
 // Rectangles of this many columns or fewer go into column indexes.
 inline constexpr std::uint32_t kNarrowColumns = 64;
 
+// A fresh number from one counter of the process: no two states of any two
+// graphs share a version, so a version names what a graph holds.
+std::uint64_t next_graph_version();
+
 struct DependencyGraph {
+    // Changes whenever a formula's reads are set, removed or moved
+    // (note_graph_change); a copy keeps it with the content it names.
+    std::uint64_t version = next_graph_version();
     CellKeyMap<CellReferences> precedents;
     CellKeyMap<ReaderSet> cell_dependents;
     std::unordered_map<SheetColumn, IntervalIndex<ColumnSpan>, SheetColumnHash> column_index;
@@ -68,6 +75,10 @@ struct DependencyGraph {
     std::unordered_set<SheetColumn, SheetColumnHash> dirty_columns;
     std::unordered_set<std::uint64_t> dirty_sheets;
 };
+
+// Gives the graph a new version: what was worked out from the old one (a
+// kept closure) no longer holds.
+inline void note_graph_change(DependencyGraph& graph) { graph.version = next_graph_version(); }
 
 // Replaces everything the graph holds for `cell`.
 void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references);

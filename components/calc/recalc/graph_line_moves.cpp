@@ -109,6 +109,7 @@ std::optional<CellKey> cell_after_line_move(const CellKey& cell, const LineMove&
 }
 
 std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMove& move) {
+    note_graph_change(graph);
     if (move.count == 0) return {};
     std::vector<CellKey> forgotten;
     std::vector<CellKey> reshaped;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -93,12 +94,20 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
     }
 }
 
+// The formulas of a pass's cells (sorted: each sheet's cells are read in
+// order through one reader).
 std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
     std::vector<PassFormula> out;
     out.reserve(cells.size());
+    std::optional<CellStore::OrderedReader> reader;
+    std::uint64_t reader_sheet = UINT64_MAX;
     for (const CellKey& k : cells) {
         if (k.sheet >= workbook.sheet_count()) continue;
-        const Cell* cell = workbook.sheet(k.sheet).cells.get(k.row, k.col);
+        if (k.sheet != reader_sheet) {
+            reader.emplace(workbook.sheet(k.sheet).cells);
+            reader_sheet = k.sheet;
+        }
+        const Cell* cell = reader->get(k.row, k.col);
         if (cell == nullptr || !cell->formula) continue;
         if (cell->formula->ast) {
             out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell});
@@ -197,11 +206,15 @@ std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vecto
     return order;
 }
 
-void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells) {
+namespace {
+
+// The passes of recalc_write_back; `sorted` when the first pass's cells are
+// already sorted without repeats.
+void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells, bool sorted) {
     bool volatile_seeded = false;
     for (int pass = 1; pass <= kMaxPasses && !cells.empty(); ++pass) {
         const double started = now_unix_millis();
-        sort_unique(cells);
+        if (pass > 1 || !sorted) sort_unique(cells);
         RecalcHost host(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
         run_with_eval_stack([&] {
@@ -228,6 +241,27 @@ void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         if (next.empty()) break;
         cells = affected_closure(engine, next);
     }
+}
+
+// Cells past this many are not kept between edits.
+constexpr std::size_t kMaxKeptClosure = 4'000'000;
+
+// The closure of `seeds`, sorted without repeats: the kept one when the seeds
+// and the graph's version are those it was worked out for.
+std::vector<CellKey> sorted_closure(CalcEngine& engine, const std::vector<CellKey>& seeds) {
+    ClosureMemo& memo = engine.closure_memo;
+    if (memo.graph_version == engine.graph.version && memo.seeds == seeds) return memo.closure;
+    std::vector<CellKey> closure = affected_closure(engine, seeds);
+    sort_unique(closure);
+    memo = ClosureMemo{};
+    if (closure.size() <= kMaxKeptClosure) memo = ClosureMemo{engine.graph.version, seeds, closure};
+    return closure;
+}
+
+}  // namespace
+
+void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells) {
+    write_back_passes(engine, workbook, std::move(cells), false);
 }
 
 void recalc_full(CalcEngine& engine, Workbook& workbook) {
@@ -321,10 +355,11 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
 
     // 3. The closure and its passes.
     const double started = now_unix_millis();
-    const std::vector<CellKey> closure = affected_closure(engine, seeds);
+    std::vector<CellKey> closure = sorted_closure(engine, seeds);
+    const std::size_t closure_size = closure.size();
     const double closed = now_unix_millis();
-    recalc_write_back(engine, workbook, closure);
-    profile("recalc: " + std::to_string(seeds.size()) + " seeds, closure " + std::to_string(closure.size()) + " cells " +
+    write_back_passes(engine, workbook, std::move(closure), true);
+    profile("recalc: " + std::to_string(seeds.size()) + " seeds, closure " + std::to_string(closure_size) + " cells " +
             ms(closed - started) + " ms, run " + ms(now_unix_millis() - closed) + " ms");
 }
 

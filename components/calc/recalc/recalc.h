@@ -23,6 +23,15 @@ struct Workbook;
 
 inline constexpr std::uint64_t kIterationStepBudget = 10'000'000;
 
+// The sorted closure of the last recalc_cells, kept for the same seeds over
+// the same graph version: typing into one cell again and again walks the
+// graph once.
+struct ClosureMemo {
+    std::uint64_t graph_version = 0;  // 0: nothing kept
+    std::vector<CellKey> seeds;
+    std::vector<CellKey> closure;  // sorted, without repeats
+};
+
 // The recalculation state of one open document.
 struct CalcEngine {
     std::vector<CellKey> circular_cells;  // where the last pass met a cycle, in the order met
@@ -33,6 +42,7 @@ struct CalcEngine {
     // its first round (as much as one evaluation may spend, under a second of
     // work): a hostile iteration limit then costs no more than that.
     std::uint64_t iteration_step_budget = kIterationStepBudget;
+    ClosureMemo closure_memo;
 };
 
 // Rebuilds the graph and recalculates every formula cell (whatever the

@@ -166,6 +166,19 @@ private:
     // counts events that make a cache built meanwhile unsafe (cycles, put-off cells)
     std::uint64_t unsettled_events_ = 0;
     AreaCaches caches_;
+    // The table find_in_column settled and indexed last: a column of lookups
+    // into one table finds its index without the two map look-ups.
+    struct LastLookup {
+        std::uint64_t sheet = 0;
+        RangeRef table;
+        const LookupIndex* index = nullptr;
+    } last_lookup_;
+    // The running column column_totals found last (a column of totals reads
+    // one running column); entries stay in place as others are added.
+    struct LastRunning {
+        ColumnKey key;
+        RunningColumn* run = nullptr;
+    } last_running_;
 };
 
 }  // namespace kg::sheet

@@ -151,27 +151,50 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
     }
     const RangeRef rect{range.start, {std::min(range.end.row, used->end.row), range.end.col}};
     const ColumnKey key{sheet, rect.start.col, rect.start.row, 0};
-    auto it = caches_.running.find(key);
-    if (it == caches_.running.end()) {
-        // A start row asked for once is walked; the second time it is cached.
-        RunningColumn fresh;
-        fresh.start_row = rect.start.row;
-        fresh.queries = 1;
-        caches_.running.emplace(key, std::move(fresh));
-        return std::nullopt;
+    RunningColumn* found = last_running_.run != nullptr && last_running_.key == key ? last_running_.run : nullptr;
+    if (found == nullptr) {
+        const auto it = caches_.running.find(key);
+        if (it == caches_.running.end()) {
+            // A start row asked for once is walked; the second time it is cached.
+            RunningColumn fresh;
+            fresh.start_row = rect.start.row;
+            fresh.queries = 1;
+            caches_.running.emplace(key, std::move(fresh));
+            return std::nullopt;
+        }
+        found = &it->second;
+        last_running_ = LastRunning{key, found};
     }
-    RunningColumn& run = it->second;
+    RunningColumn& run = *found;
     if (run.poisoned) return std::nullopt;
     if (run.next_row() <= rect.end.row) {
         if (caches_.cached_cells + (rect.end.row - run.next_row() + 1) > AreaCaches::kMaxCachedCells) return std::nullopt;
         const std::uint64_t before = unsettled_events_;
         const std::uint64_t first = run.next_row();
-        caches_.cached_cells += rect.end.row - first + 1;
-        const RangeRef fresh_rows{{static_cast<std::uint32_t>(first), rect.start.col}, rect.end};
+        // Past the rows asked for, the walk reads on over cells final for
+        // this pass (anything but a formula of the pass still to evaluate),
+        // so the rows asked for next need no walk of their own. It stops at
+        // the first formula still to evaluate: that one is evaluated only
+        // when a total reaches it, in the order the plain walk would.
+        const bool ahead = !spills_per_sheet_.contains(sheet);
+        const std::uint64_t room = AreaCaches::kMaxCachedCells - caches_.cached_cells;
+        const auto last = static_cast<std::uint32_t>(
+            ahead ? std::min<std::uint64_t>(used->end.row, first + room - 1) : rect.end.row);
+        std::optional<std::uint32_t> stop;
+        const RangeRef fresh_rows{{static_cast<std::uint32_t>(first), rect.start.col}, {last, rect.start.col}};
         s.cells.for_each_in_range(fresh_rows, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            if (r > rect.end.row && cell.formula) {
+                const std::optional<std::size_t> i = index_of(CellKey{sheet, r, c});
+                if (i && state_[*i] != State::Done) {
+                    stop = r;
+                    return false;
+                }
+            }
             run.append(r, walked_value(sheet, r, c, cell));
+            return true;
         });
-        run.extend_empty(rect.end.row);
+        run.extend_empty(stop ? *stop - 1 : last);
+        caches_.cached_cells += run.next_row() - first;
         if (unsettled_events_ != before) run.poisoned = true;
     }
     if (spills_per_sheet_.contains(sheet)) return std::nullopt;
@@ -201,6 +224,10 @@ std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const
     if (iterative_ || formulas_.empty() || sheet >= workbook_.sheet_count()) return std::nullopt;
     const Sheet& s = workbook_.sheet(sheet);
     if (!s.spilled.empty()) return std::nullopt;
+    if (last_lookup_.index != nullptr && last_lookup_.sheet == sheet && last_lookup_.table == table) {
+        if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+        return ColumnMatch{last_lookup_.index->find(needle)};
+    }
     const bool settled = settle_area(sheet, table);
     if (spills_per_sheet_.contains(sheet)) return std::nullopt;
     const RangeRef column{table.start, {table.end.row, table.start.col}};
@@ -214,6 +241,7 @@ std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const
         caches_.cached_cells += column.row_count();
         it = caches_.lookups.emplace(key, std::move(index)).first;
     }
+    if (settled) last_lookup_ = LastLookup{sheet, table, &it->second};
     return ColumnMatch{it->second.find(needle)};
 }
 

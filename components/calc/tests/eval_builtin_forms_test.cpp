@@ -196,6 +196,8 @@ TEST(EvalSpecialForms, SumCountAverageAccumulation) {
     put(wb, "B1", "text");
     put(wb, "B2", "TRUE");
     put(wb, "B3", "2");
+    put(wb, "C3", "2");
+    put(wb, "C5", "10");
     const Case cases[] = {
         {"=SUM(A1:A3)", "#N/A"},
         {"=SUM(B1:B3)", "2"},                // texts and truth values in cells are skipped
@@ -208,6 +210,11 @@ TEST(EvalSpecialForms, SumCountAverageAccumulation) {
         {"=SUM(B:B)", "2"},
         {"=SUMIF(A1:A3,\">0\",B3)", "2"},    // the sum range takes the criteria range's size: B3:B5
         {"=SUMIF(A1:A3,\">0\",B1)", "2"},
+        {"=SUMIF(A1:A3,\">0\",C3)", "12"},
+        {"=AVERAGEIF(A1:A3,\">0\",C3)", "6"},  // C3:C5 as well
+        {"=COUNT(A1:B3,4)", "4"},
+        {"=AVERAGE(A1,A3,B3)", "2"},
+        {"=AVERAGE(B1:B3)", "2"},
     };
     for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E1"), c.expected) << c.formula;
 }

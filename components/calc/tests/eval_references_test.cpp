@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/calc/eval/workbook_host.h"
+#include "components/engine/formula/parser.h"
 #include "components/calc/tests/eval_support.h"
 
 namespace kg::sheet {
@@ -103,6 +104,35 @@ TEST(EvalReferences, WholeColumnsAreCutToTheUsedExtent) {
     EXPECT_EQ(v.as_array().rows, 100u);
     EXPECT_EQ(host.cells_read, 100u);
     EXPECT_EQ(eval_text(wb, "=SUM(A:A)+ROWS(A:A)", "C1"), "1048581");
+}
+
+// A one-cell reference read for its value gives what dereferencing its area
+// gives, at the same cost in steps, on either sheet and at the limits.
+TEST(EvalReferences, OneCellReferenceReadsAsItsArea) {
+    Workbook wb = numbers_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    put(wb, "B2", "=7", Value::number(7), 1);
+    put(wb, "D4", "x", Value(), 1);
+    const char* refs[] = {"B2", "$B$2", "C2", "D4", "Z99", "Sheet2!B2", "Sheet1!B2", "B2:B2"};
+    struct Limit {
+        std::uint64_t depth, budget;
+    } limits[] = {{0, kMaxEvalSteps}, {kMaxEvalDepth - 1, kMaxEvalSteps}, {kMaxEvalDepth, kMaxEvalSteps}, {0, 0}};
+    for (std::uint64_t sheet : {0, 1}) {
+        for (const char* ref : refs) {
+            const Expr tree = parse_formula(ref, false).value();
+            for (const Limit& limit : limits) {
+                WorkbookEvalHost host(wb, 0);
+                EvalContext quick(host, sheet, 5, 5), plain(host, sheet, 5, 5);
+                quick.depth = plain.depth = limit.depth;
+                quick.step_budget = plain.step_budget = limit.budget;
+                const Value a = eval_to_value(quick, tree);
+                const Value b = deref_result(plain, eval_expr(plain, tree));
+                EXPECT_EQ(show(a), show(b)) << ref << " on sheet " << sheet << " at depth " << limit.depth;
+                EXPECT_EQ(quick.steps, plain.steps) << ref;
+                EXPECT_EQ(quick.depth, plain.depth) << ref;
+            }
+        }
+    }
 }
 
 TEST(EvalReferences, DefinedNames) {

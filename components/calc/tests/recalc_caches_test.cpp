@@ -1,8 +1,11 @@
 // The shortcuts of a recalculation pass (running column sums, the exact
 // lookup index) give exactly what the plain walk and the plain VLOOKUP give:
 // every recalculated result is compared with a one-off evaluation of the
-// same formula over the stored cells.
+// same formula over the stored cells. The closure kept between edits is the
+// one the graph gives.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "components/calc/recalc/area_caches.h"
 #include "components/calc/tests/recalc_support.h"
@@ -50,6 +53,23 @@ TEST(RecalcCaches, RunningSumsMatchTheWalk) {
     expect_same_as_one_off(b, 'F', 1, 3);
 }
 
+// Totals read ahead over final cells only: B40 and B50, still to be
+// evaluated when the totals of the rows above read on, count with their new
+// values.
+TEST(RecalcCaches, RunningSumsReadAheadOverFinalCellsOnly) {
+    Book b;
+    const int n = 60;
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r));
+        if (r != 45) b.type(cell('B', r), "=A" + std::to_string(r) + "/3");
+        b.type(cell('C', r), "=SUM(B$1:B" + std::to_string(r) + ")");
+    }
+    b.full();
+    for (const char* a : {"A5", "A40", "A50"}) b.type(a, "1000");
+    recalc_cells(b.engine, b.wb, {test::key("A5"), test::key("A40"), test::key("A50")});
+    expect_same_as_one_off(b, 'C', 1, n);
+}
+
 TEST(RecalcCaches, LookupIndexMatchesTheScan) {
     Book b;
     const char* keys[] = {"1",     "0.3",  "apple", "APPLE", "Straße", "\xE2\x84\xAA", "TRUE", "#N/A",
@@ -80,6 +100,153 @@ TEST(RecalcCaches, LookupIndexMatchesTheScan) {
     b.edit("A2", "99");  // the first "99" is now row 2
     expect_same_as_one_off(b, 'D', 1, row - 1);
     EXPECT_EQ(b.show("D18"), "20");
+}
+
+// A found row answers with the cell VLOOKUP gives: each column number (cut
+// to a whole number; outside the table an error), over empty, text, error
+// and formula cells.
+TEST(RecalcCaches, LookupAnswersTheFoundCellAsVlookupDoes) {
+    Book b;
+    const int n = 30;
+    const char* third[] = {"", "abc", "#DIV/0!", "=-0", "=A1*0.5", "TRUE", "=1E+300*1E+300"};
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r));
+        b.type(cell('B', r), "=ROW()*10");
+        const std::string c = third[r % 7];
+        if (!c.empty()) b.type(cell('C', r), c);
+    }
+    const char* columns[] = {"1", "2", "2.9", "3", "4", "0", "-1", "3.5"};
+    int row = 1;
+    for (const char* k : columns) {
+        for (int needle = 6; needle <= 14; ++needle) {
+            b.type(cell('E', row), "=VLOOKUP(" + std::to_string(needle) + ",A$1:C$" + std::to_string(n) + "," + k + ",FALSE)");
+            ++row;
+        }
+    }
+    // Inside a formula an empty found cell is 0, not an empty text.
+    for (int needle = 6; needle <= 14; ++needle) {
+        b.type(cell('F', needle), "=\"<\"&VLOOKUP(" + std::to_string(needle) + ",A$1:C$" + std::to_string(n) + ",3,FALSE)");
+    }
+    b.full();
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+    expect_same_as_one_off(b, 'F', 6, 14);
+    EXPECT_EQ(b.show("F7"), "\"<0\"");
+    EXPECT_EQ(b.shows({"E1", "E10", "E19", "E28", "E29", "E30", "E31", "E32", "E33", "E34", "E37", "E46"}),
+              "6 60 60 #NUM! 0 \"abc\" #DIV/0! 0 0.5 TRUE #REF! #VALUE!");
+    b.edit("A1", "7");  // the first 7 is now row 1
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+    expect_same_as_one_off(b, 'F', 6, 14);
+}
+
+// Lookups into tables that share a first column (other rows, another width,
+// another sheet), taken in turn, each find their own table's row.
+TEST(RecalcCaches, LookupsTakenInTurnKeepTheirOwnTables) {
+    Book b;
+    b.wb.push_sheet(new_sheet("Sheet2"));
+    const int n = 40;
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r % 25));
+        b.type(cell('B', r), "=ROW()*10");
+        b.type(cell('C', r), "=ROW()*100");
+        b.type(cell('A', r), std::to_string(r % 20), 1);
+        b.type(cell('B', r), "=ROW()*1000", 1);
+    }
+    const char* tables[] = {"A$1:B$40", "A$1:B$20", "A$3:B$40", "A$1:C$40", "Sheet2!A$1:B$40"};
+    int row = 1;
+    for (int needle = 1; needle <= 24; ++needle) {
+        for (const char* t : tables) {
+            b.type(cell('E', row), "=VLOOKUP(" + std::to_string(needle) + "," + t + ",2,FALSE)");
+            ++row;
+        }
+    }
+    b.full();
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+    EXPECT_EQ(b.shows({"E6", "E7", "E8", "E9", "E10"}), "20 20 270 20 2000");
+    b.edit("A2", "99");
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+}
+
+// An array of needles looks each one up in the whole table: the pass's index
+// answers one needle at a time, never the table cut to the first needle's row.
+TEST(RecalcCaches, LookupOfAnArrayOfNeedlesReadsTheWholeTable) {
+    Book b;
+    const int n = 40;
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r));
+        b.type(cell('B', r), "=ROW()*10");
+    }
+    b.type("D1", "3");
+    b.type("D2", "7");
+    b.type("D3", "3");
+    const std::string table = ",A$1:B$" + std::to_string(n) + ",2,FALSE)";
+    b.type("E1", "=SUM(VLOOKUP({3,7,11}" + table + ")");
+    b.type("E2", "=SUM(VLOOKUP(D1:D3" + table + ")");
+    b.type("E3", "=INDEX(VLOOKUP({5;9}" + table + ",2,1)");
+    b.full();
+    EXPECT_EQ(b.shows({"E1", "E2", "E3"}), "210 130 90");
+    expect_same_as_one_off(b, 'E', 1, 3);
+    b.edit("D2", "12");
+    EXPECT_EQ(b.show("E2"), "180");
+    expect_same_as_one_off(b, 'E', 1, 3);
+}
+
+// The closure kept between edits of one cell is the one the graph gives:
+// after formulas are added, changed or removed, and in a copy of the engine
+// whose graph went another way.
+TEST(RecalcCaches, KeptClosureFollowsTheGraph) {
+    Book b;
+    b.type("A1", "1");
+    b.type("B1", "=A1+1");
+    b.type("B2", "=B1*2");
+    b.full();
+    auto plain = [](const CalcEngine& engine) {
+        std::vector<CellKey> cells = affected_closure(engine, {test::key("A1")});
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        return cells;
+    };
+    auto expect_kept_is_plain = [&](const Book& book, const char* step) {
+        EXPECT_EQ(book.engine.closure_memo.closure, plain(book.engine)) << step;
+        EXPECT_EQ(book.engine.last_formula_count, plain(book.engine).size()) << step;
+    };
+    b.edit("A1", "2");
+    b.edit("A1", "3");
+    expect_kept_is_plain(b, "same seed");
+    b.edit("C1", "=A1*10");  // a new reader
+    b.edit("A1", "4");
+    expect_kept_is_plain(b, "reader added");
+    b.edit("B1", "=7");  // B1 and B2 no longer read A1
+    b.edit("A1", "5");
+    expect_kept_is_plain(b, "reads changed");
+    EXPECT_EQ(b.shows({"B1", "B2", "C1"}), "7 14 50");
+
+    Book copy;
+    copy.wb = b.wb;
+    copy.engine = b.engine;
+    copy.edit("D1", "=A1-1");
+    b.edit("A1", "6");
+    copy.edit("A1", "6");
+    expect_kept_is_plain(b, "original");
+    expect_kept_is_plain(copy, "copy");
+    EXPECT_EQ(b.shows({"C1", "D1"}), "60 <empty>");
+    EXPECT_EQ(copy.shows({"C1", "D1"}), "60 5");
+    copy.edit("D1", "");
+    copy.edit("A1", "7");
+    expect_kept_is_plain(copy, "reader removed");
+
+    // The graph changed under the same seed, as a rebuild or a row move
+    // would change it: a reader registered, one forgotten, rows moved.
+    b.type("E1", "=A1+100");
+    set_cell_dependencies(b.engine.graph, test::key("E1"), CellReferences{{Area::of(0, RangeRef::cell({0, 0}))}});
+    b.edit("A1", "8");
+    expect_kept_is_plain(b, "registered");
+    EXPECT_EQ(b.show("E1"), "108");
+    remove_cell_dependencies(b.engine.graph, test::key("C1"));
+    b.edit("A1", "9");
+    expect_kept_is_plain(b, "forgotten");
+    const std::uint64_t before = b.engine.graph.version;
+    move_dependency_graph(b.engine.graph, LineMove{0, true, true, 5, 1});
+    EXPECT_NE(b.engine.graph.version, before);
 }
 
 // Columns in order, in order but for a few values (a row-number column with
