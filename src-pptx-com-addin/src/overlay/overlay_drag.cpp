@@ -466,6 +466,17 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     return true;
 }
 
+namespace {
+
+// The handle's side and column and the drag's last readout, for the report.
+void note_drag_handle(OverlayDragReport& report, const ov::HandleDrag& drag) {
+    report.side = ov::handle_side(drag.target);
+    report.column = ov::handle_column(drag.target);
+    report.preview = ov::drag_handle_readout(drag).value_or(std::string());
+}
+
+}  // namespace
+
 bool finish_overlay_drag(pw::Point p) {
     DragSession& d = session();
     if ((!d.pressed && !d.region_pressed) || d.keyboard) return false;
@@ -511,6 +522,7 @@ bool finish_overlay_drag(pw::Point p) {
                                                         ov::drag_handle_current_value(*drag), false, {}}
                                     : OverlayDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
     report.frames = std::move(samples);
+    if (drag) note_drag_handle(report, *drag);
     std::vector<DocumentWrite> writes = drag ? ov::drag_handle_writes(*drag) : std::move(spacing_reset);
     // Static names: the commit report keeps a view of it.
     const std::string_view kind = drag ? ov::drag_handle_kind_name(*drag) : std::string_view("docked_spacing_reset");
@@ -544,6 +556,7 @@ void cancel_overlay_drag() {
     if (session().drag) last_report = OverlayDragReport{std::string(ov::drag_handle_kind_name(*session().drag)),
                                                         ov::drag_handle_start_value(*session().drag),
                                                         ov::drag_handle_start_value(*session().drag), false, "cancelled"};
+    if (session().drag) note_drag_handle(*last_report, *session().drag);
     if (session().region) last_report = OverlayDragReport{"shaded_region", std::nan(""), std::nan(""), false, "cancelled"};
     clear_session();
 }
@@ -669,6 +682,12 @@ std::optional<ov::HandleTarget> running_overlay_drag_target() {
 }
 
 std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }
+
+RunningHandleDrag running_overlay_handle_drag() {
+    const DragSession& d = session();
+    if (!d.drag) return {};
+    return {&*d.drag, d.model};
+}
 
 Json running_overlay_drag_json() {
     const DragSession& d = session();
