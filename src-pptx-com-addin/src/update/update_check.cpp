@@ -46,6 +46,19 @@ std::optional<std::string> updater_exe_path(const std::string& dll_path, const s
     return candidate.string();
 }
 
+void set_update_message(UpdateStatus& status, std::string text) {
+    status.message = std::move(text);
+    status.checking = false;
+}
+
+void set_restart_failed_message(UpdateStatus& status) {
+    status.message = "PowerPoint could not be restarted for you. Close and open it yourself to use the new version.";
+}
+
+void set_check_not_started_message(UpdateStatus& status, std::string_view error) {
+    status.message = "The check could not start (" + std::string(error) + ").";
+}
+
 std::string update_status_text(const UpdateStatus& status) {
     if (status.checking) return "Checking for updates\u2026";
     if (status.pending_version) return "Version " + *status.pending_version + " is ready. Restart PowerPoint to use it.";
@@ -170,20 +183,18 @@ void UpdateChecker::start_update_check_now() {
         });
     } catch (const std::exception& e) {
         cell_.checking = false;
-        cell_.message = std::string("The check could not start (") + e.what() + ").";
+        set_check_not_started_message(cell_, e.what());
     }
 }
 
 void UpdateChecker::update_check_done(const std::optional<std::string>& failure) {
     if (!failure) {
-        cell_.message.clear();
-        if (!read_update_status().pending_version) cell_.message = "You have the latest version.";
+        set_update_message(cell_, read_update_status().pending_version ? "" : "You have the latest version.");
     } else if (!failure->empty()) {
-        cell_.message = "The check failed: " + *failure;
+        set_update_message(cell_, "The check failed: " + *failure);
     } else {
-        cell_.message = "The check failed. Try again later.";
+        set_update_message(cell_, "The check failed. Try again later.");
     }
-    cell_.checking = false;
     refresh_update_ready_state();
 }
 
@@ -212,7 +223,7 @@ void UpdateChecker::restart_powerpoint_for_update() {
     const platform::LaunchRequest relaunch = relaunch_request(services_.process_id, *exe, services_.system_root);
     if (auto started = services_.launcher->launch_detached(relaunch); !started.ok()) {
         write_log("WARN", "restart: could not start the relaunch: " + started.error().message);
-        cell_.message = "PowerPoint could not be restarted for you. Close and open it yourself to use the new version.";
+        set_restart_failed_message(cell_);
         return;
     }
     write_log("INFO", "restart for " + *pending + ": PowerPoint asked to quit");

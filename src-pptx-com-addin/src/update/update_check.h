@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/process/process.h"
@@ -27,11 +28,15 @@ struct UpdateStatus {
     bool checking = false;
 };
 
-// The last check's state shown in the Settings window (one per UI thread).
-struct UpdateCell {
-    bool checking = false;
-    std::string message;
-};
+// The writers of the message of the last check's state (the checker's
+// status, one per UI thread; its other fields are read anew by
+// `read_update_status`), each dropping the message before:
+// the caller's text, the check then over ("The check failed: …");
+void set_update_message(UpdateStatus& status, std::string text);
+// "PowerPoint could not be restarted for you. …" (`checking` kept);
+void set_restart_failed_message(UpdateStatus& status);
+// "The check could not start (<error>)." (`checking` kept).
+void set_check_not_started_message(UpdateStatus& status, std::string_view error);
 
 // The install root's setup.exe when the DLL runs from
 // <root>/versions/<version>/ and the root lies inside the user's local
@@ -109,14 +114,15 @@ public:
     // Asks, then starts the relaunch and asks PowerPoint to quit; nothing
     // without a pending version or when the answer is not Yes.
     void restart_powerpoint_for_update();
-    const UpdateCell& cell() const { return cell_; }
+    // The last check's state: whether one runs, and its message.
+    const UpdateStatus& cell() const { return cell_; }
 
     // Waits for a "Check now" worker (tests, shutdown).
     void wait_for_worker();
 
 private:
     UpdateServices services_;
-    UpdateCell cell_;
+    UpdateStatus cell_;
     std::optional<std::optional<std::string>> ready_seen_;  // outer none: never read
     std::thread worker_;
 };

@@ -1,0 +1,104 @@
+// Keys on the overlay against the simulated application, through the
+// keyboard hook as a user presses them: a series of Shift+arrow resizes is
+// one undo entry, Delete removes a selected shaded region.
+#include <gtest/gtest.h>
+
+#include "platform/sim/ppt/app_windows.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
+#include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
+
+namespace kg::addin::testing {
+namespace {
+
+namespace pw = platform::window;
+
+constexpr std::uint32_t kLeft = 0x25, kRight = 0x27, kDelete = 0x2E;
+
+class OverlayKeys : public OverlayDeck {
+protected:
+    // A chart of `doc` at (100, 50), selected by the overlay.
+    sim::ppt::ShapePtr selected_chart(Json doc) {
+        InsertOptions options;
+        options.position = std::pair{100.0, 50.0};
+        options.document = std::move(doc);
+        if (!insert_native_chart(app_obj.get(), options).ok() || !install_overlay(app_obj.get())) return nullptr;
+        auto chart = slide1->shapes.back();
+        app->user_select(*pres, {chart});
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+        settle(20);
+        return chart;
+    }
+    void settle(double ms) {
+        clock_.advance_ms(ms);
+        pw::PumpMessages();
+    }
+    static void press(std::uint32_t vk, bool shift = false) {
+        if (shift) pw::InjectKey(pw::VK_SHIFT, true);
+        pw::InjectKey(vk, true);
+        pw::InjectKey(vk, false);
+        if (shift) pw::InjectKey(pw::VK_SHIFT, false);
+        pw::PumpMessages();
+    }
+    // The chart's group now (an Undo puts copies of the shapes in place).
+    sim::ppt::ShapePtr chart_group() const { return app->presentations.front()->slides.front()->shapes.back(); }
+};
+
+// Two Shift+Right 200 ms apart grow the chart twice in one undo entry: one
+// Undo gives back the first width. The record of the last one says it
+// continued the series.
+TEST_F(OverlayKeys, ShiftArrowResizesOfOneSeriesAreOneUndoEntry) {
+    ASSERT_TRUE(selected_chart(*chart::default_document_for_type("stackedBar")));
+    const float width = chart_group()->width;
+    press(kRight, true);
+    settle(200);
+    const float once = chart_group()->width;
+    EXPECT_GT(once, width);
+    press(kRight, true);
+    EXPECT_EQ(overlay_state_reply(app_obj.get())["overlay"]["last_sync_reason"], "key_resize");
+    settle(200);
+    EXPECT_GT(chart_group()->width, once);
+    const Json record = overlay_state_reply(app_obj.get())["overlay"]["last_resize"];
+    EXPECT_EQ(record["key"], "shift_arrow");
+    EXPECT_EQ(record["series"], true);
+    EXPECT_EQ(record["charts"], 1);
+    EXPECT_TRUE(record["result"].is_object()) << record.dump();
+    EXPECT_DOUBLE_EQ(record["to_pt"]["width"].get<double>(), chart_group()->width);
+    ASSERT_TRUE(app->undo());
+    EXPECT_FLOAT_EQ(chart_group()->width, width);
+    // A key 700 ms after the last starts a series of its own.
+    press(kLeft, true);
+    settle(700);
+    press(kLeft, true);
+    EXPECT_EQ(overlay_state_reply(app_obj.get())["overlay"]["last_resize"]["series"], false);
+}
+
+// Delete on a selected shaded region removes the region from the chart.
+TEST_F(OverlayKeys, DeleteRemovesASelectedShadedRegion) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["shadedRegions"] = Json{{"r1", Json{{"y", Json{{"from", 10}, {"to", 20}}}}}};
+    ASSERT_TRUE(selected_chart(doc));
+    std::string body;
+    with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model) return;
+        for (const overlay::OverlayElement& e : s.model->model->elements)
+            if (e.id == "shaded-region-r1-body") body = e.id;
+        if (!body.empty()) s.selection = OverlaySelection{s.model->chart_ref, body};
+    });
+    ASSERT_EQ(body, "shaded-region-r1-body");
+    press(kDelete);
+    settle(20);
+    const Json stored = *parse_json(chart_group()->tags.get("KGNATIVEDOC"));
+    EXPECT_FALSE(stored["annotations"].contains("shadedRegions") && stored["annotations"]["shadedRegions"].contains("r1"))
+        << stored["annotations"].dump();
+    const Json last = overlay_state_reply(app_obj.get())["overlay"]["last_delete"];
+    EXPECT_EQ(last["keys"], Json::array({"shaded-region-r1"}));
+    EXPECT_TRUE(last["error"].is_null());
+}
+
+}  // namespace
+}  // namespace kg::addin::testing
