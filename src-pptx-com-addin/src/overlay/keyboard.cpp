@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/keyboard_clipboard.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
@@ -28,6 +29,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
@@ -170,10 +172,16 @@ std::string nudge_charts(IDispatch* app, std::uint32_t key, bool ctrl) {
         refs.push_back(f.chart_ref);
     }
     const PageSetupInfo grid = read_slide_page_setup(app);
-    const ScreenMapping& m = chart_map().mapping;
+    // Pixels per point of the host's window; 2 when it cannot tell.
+    double per_x = 2.0, per_y = 2.0;
+    if (auto window = dispatch_get_object(app, "ActiveWindow"))
+        if (auto map = points_to_screen_pixels(window->get()); map && *map) {
+            per_x = (*map)->scale_x;
+            per_y = (*map)->scale_y;
+        }
     const bool forward = key == vk::right || key == vk::down;
     const double d = nudge_distance(rects, horizontal, forward, ctrl, grid.snap, grid.grid_distance, grid.slide_width,
-                                    grid.slide_height, m.scale_x, m.scale_y);
+                                    grid.slide_height, per_x, per_y);
     auto moved = move_native_charts(app, refs, horizontal ? d : 0, horizontal ? 0 : d, false);
     return moved.ok() ? std::string() : moved.error().message + " (" + moved.error().code + ")";
 }
@@ -457,26 +465,11 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
             clear_selected_charts();
             break;
         case ChartKeyAction::copy:
-        case ChartKeyAction::cut: {
-            // One chart: its group; several: the host's selection of them.
-            const char* verb = action == ChartKeyAction::cut ? "Cut" : "Copy";
-            if (shapes.size() == 1) {
-                if (auto done = dispatch_invoke(shapes[0].get(), verb, com::DISPATCH_METHOD); !done)
-                    failure = com_error_text(done.error());
-            } else {
-                for (std::size_t i = 0; i < shapes.size() && failure.empty(); ++i) {
-                    com::Variant replace(com::make_bool(i == 0));
-                    if (auto done = dispatch_invoke(shapes[i].get(), "Select", com::DISPATCH_METHOD, {*replace}); !done)
-                        failure = com_error_text(done.error());
-                }
-                if (failure.empty())
-                    if (auto selection = dispatch_get_path(app.get(), "ActiveWindow.Selection"))
-                        (void)dispatch_invoke(selection->get(), verb, com::DISPATCH_METHOD);
-            }
-            if (action == ChartKeyAction::cut && failure.empty()) clear_selected_charts();
-            if (shapes.size() > 1) empty_powerpoint_selection(app.get());
+        case ChartKeyAction::cut:
+            if (auto done = copy_or_cut_selected_charts(app.get(), selected_chart_keys(), action == ChartKeyAction::cut);
+                !done)
+                failure = done.error().message;
             break;
-        }
         case ChartKeyAction::nudge:
             failure = nudge_charts(app.get(), key, ctrl);
             break;

@@ -1,13 +1,16 @@
 // Keys on the overlay against the simulated application, through the
 // keyboard hook as a user presses them: a series of Shift+arrow resizes is
-// one undo entry, Delete removes a selected shaded region.
+// one undo entry, Delete removes a selected shaded region; the clipboard
+// step of the chart keys and the shape lookup by id.
 #include <gtest/gtest.h>
 
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/keyboard_clipboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
@@ -98,6 +101,39 @@ TEST_F(OverlayKeys, DeleteRemovesASelectedShadedRegion) {
     const Json last = overlay_state_reply(app_obj.get())["overlay"]["last_delete"];
     EXPECT_EQ(last["keys"], Json::array({"shaded-region-r1"}));
     EXPECT_TRUE(last["error"].is_null());
+}
+
+// Ctrl+X on two charts cuts both in one clipboard operation, leaving the
+// overlay without charts and the host without a selection; once the charts
+// are gone, Ctrl+C has nothing to copy.
+TEST_F(OverlayKeys, CutOfTwoChartsAndCopyOfChartsNoLongerThere) {
+    std::vector<ChartKey> keys;
+    for (double left : {50.0, 400.0}) {
+        InsertOptions options;
+        options.position = std::pair{left, 50.0};
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        keys.push_back(*shape_chart_key(app->object_of(slide1->shapes.back()).get()));
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    select_charts(keys);
+    ASSERT_TRUE(copy_or_cut_selected_charts(app_obj.get(), keys, true).ok());
+    EXPECT_EQ(app->clipboard.size(), 2u);
+    EXPECT_TRUE(slide1->shapes.empty());
+    EXPECT_TRUE(selected_chart_keys().empty());
+    EXPECT_TRUE(pres->selection.empty());
+    const auto copied = copy_or_cut_selected_charts(app_obj.get(), keys, false);
+    ASSERT_FALSE(copied.ok());
+    EXPECT_EQ(copied.error(), (OpError{"no_chart", "the selected charts are not on the slide"}));
+}
+
+TEST_F(OverlayKeys, ShapesOfTheSlideByTheirIds) {
+    auto box = app->add_shape(*slide1, 1, 10, 10, 50, 20);
+    auto found = find_slide_shape_by_id(app_obj.get(), box->id);
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(dispatch_get_f64(found.value().get(), "Id").value(), double(box->id));
+    const auto missing = find_slide_shape_by_id(app_obj.get(), box->id + 100);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), (OpError{"no_shape", "shape " + std::to_string(box->id + 100) + " is not on the slide"}));
 }
 
 }  // namespace
