@@ -8,7 +8,6 @@
 #include <thread>
 
 #include <deque>
-#include <functional>
 
 #include "platform/registry/registry.h"
 #include "platform/window/message_box.h"
@@ -276,30 +275,6 @@ TEST(UpdateRelaunch, ScriptDoublesApostrophes) {
               "$p = Get-Process -Id 42 -ErrorAction SilentlyContinue; if ($p) { [void]$p.WaitForExit(600000) }; "
               "if (-not (Get-Process -Id 42 -ErrorAction SilentlyContinue)) { Start-Process -FilePath "
               "'C:\\Program Files\\O''Brien\\POWERPNT.EXE' }");
-}
-
-// The message writers: each drops the message before; only the caller's
-// text ends a running check.
-TEST(UpdateMessages, WritersAndTheCheckingFlag) {
-    struct Case {
-        std::function<void(UpdateStatus&)> write;
-        const char* message;
-        bool checking;
-    } cases[] = {
-        {[](UpdateStatus& s) { set_update_message(s, "The check failed: offline"); }, "The check failed: offline", false},
-        {[](UpdateStatus& s) { set_restart_failed_message(s); },
-         "PowerPoint could not be restarted for you. Close and open it yourself to use the new version.", true},
-        {[](UpdateStatus& s) { set_check_not_started_message(s, "no threads"); },
-         "The check could not start (no threads).", true},
-    };
-    for (const Case& c : cases) {
-        UpdateStatus status;
-        status.checking = true;
-        status.message = "You have the latest version.";
-        c.write(status);
-        EXPECT_EQ(status.message, c.message);
-        EXPECT_EQ(status.checking, c.checking) << c.message;
-    }
 }
 
 }  // namespace

@@ -46,19 +46,6 @@ std::optional<std::string> updater_exe_path(const std::string& dll_path, const s
     return candidate.string();
 }
 
-void set_update_message(UpdateStatus& status, std::string text) {
-    status.message = std::move(text);
-    status.checking = false;
-}
-
-void set_restart_failed_message(UpdateStatus& status) {
-    status.message = "PowerPoint could not be restarted for you. Close and open it yourself to use the new version.";
-}
-
-void set_check_not_started_message(UpdateStatus& status, std::string_view error) {
-    status.message = "The check could not start (" + std::string(error) + ").";
-}
-
 std::string update_status_text(const UpdateStatus& status) {
     if (status.checking) return "Checking for updates\u2026";
     if (status.pending_version) return "Version " + *status.pending_version + " is ready. Restart PowerPoint to use it.";

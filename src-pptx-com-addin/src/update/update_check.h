@@ -10,11 +10,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "platform/process/process.h"
 #include "src-pptx-com-addin/src/update/registry_state.h"
+#include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 
 namespace kg::addin::update {
 
@@ -27,16 +27,6 @@ struct UpdateStatus {
     bool auto_update_on = true;
     bool checking = false;
 };
-
-// The writers of the message of the last check's state (the checker's
-// status, one per UI thread; its other fields are read anew by
-// `read_update_status`), each dropping the message before:
-// the caller's text, the check then over ("The check failed: …");
-void set_update_message(UpdateStatus& status, std::string text);
-// "PowerPoint could not be restarted for you. …" (`checking` kept);
-void set_restart_failed_message(UpdateStatus& status);
-// "The check could not start (<error>)." (`checking` kept).
-void set_check_not_started_message(UpdateStatus& status, std::string_view error);
 
 // The install root's setup.exe when the DLL runs from
 // <root>/versions/<version>/ and the root lies inside the user's local
@@ -114,15 +104,16 @@ public:
     // Asks, then starts the relaunch and asks PowerPoint to quit; nothing
     // without a pending version or when the answer is not Yes.
     void restart_powerpoint_for_update();
-    // The last check's state: whether one runs, and its message.
-    const UpdateStatus& cell() const { return cell_; }
+    // The last check's state: whether one runs, and its message (written
+    // by the status record's three message writers).
+    const ::kg::addin::UpdateStatus& cell() const { return cell_; }
 
     // Waits for a "Check now" worker (tests, shutdown).
     void wait_for_worker();
 
 private:
     UpdateServices services_;
-    UpdateStatus cell_;
+    ::kg::addin::UpdateStatus cell_;
     std::optional<std::optional<std::string>> ready_seen_;  // outer none: never read
     std::thread worker_;
 };
