@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 
+#include <unordered_map>
+
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
@@ -24,6 +26,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
@@ -87,11 +90,30 @@ Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
 }
 
 Json module_toolbar_json(const ModuleToolbarRequest& r) {
+    const Json press = module_toolbar_press_report();
+    // The controls' screen boxes as last laid out, by id.
+    std::unordered_map<std::string, RectF> boxes;
+    if (press.contains("controls_px") && press["controls_px"].is_array())
+        for (const Json& b : press["controls_px"])
+            if (b.is_object() && b.value("id", Json()).is_string())
+                boxes[b["id"].get<std::string>()] = RectF{b.value("left", 0.0), b.value("top", 0.0),
+                                                          b.value("right", 0.0), b.value("bottom", 0.0)};
     Json groups = Json::array();
     for (const toolbar::ToolbarControlGroup& g : r.groups) {
         Json controls = Json::array();
-        for (const toolbar::ToolbarControl& c : g.controls) controls.push_back(module_toolbar_control_json(c));
-        groups.push_back(Json{{"title", g.name}, {"controls", std::move(controls)}});
+        // The group's control records: a command has a pressed state, a
+        // choice or a panel none.
+        std::vector<ControlItem> items;
+        for (const toolbar::ToolbarControl& c : g.controls) {
+            controls.push_back(module_toolbar_control_json(c));
+            ControlItem item{c.id, c.label, true, std::nullopt, std::nullopt};
+            if (std::holds_alternative<toolbar::CommandAction>(c.action)) item.pressed = c.pressed;
+            if (const auto it = boxes.find(c.id); it != boxes.end()) item.rect = it->second;
+            items.push_back(std::move(item));
+        }
+        Json group = toolbar_group_record(g.name, items, 0, 0);
+        group["controls"] = std::move(controls);
+        groups.push_back(std::move(group));
     }
     Json out{{"show", r.show},
              {"element", optional_text(r.element)},
@@ -99,7 +121,6 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
              {"level", r.element_level ? "element" : "chart"},
              {"same_scale_status", optional_text(r.same_scale_status)},
              {"groups", std::move(groups)}};
-    const Json press = module_toolbar_press_report();
     for (const auto& [key, value] : press.items()) out[key] = value;
     return out;
 }

@@ -155,6 +155,16 @@ void expect_snapshot_schema(const Json& reply, const std::string& type) {
         expect_keys(o["inner_plot"],
                     {{"plot_px", "array"}, {"look", "text"}, {"hover", "text|null"}, {"brackets_px", "array"}},
                     type + ".inner_plot");
+    for (const Json& group : reply["module_toolbar"]["groups"]) {
+        expect_keys(group, {{"title", "text"}, {"buttons", "array"}}, type + ".module_toolbar.groups");
+        for (const Json& b : group["buttons"]) {
+            expect_keys(b, {{"id", "text"}, {"name", "text"}, {"enabled", "bool"}, {"pressed", "bool|null"},
+                            {"rect_px", "object"}},
+                        type + ".module_toolbar.buttons");
+            expect_keys(b["rect_px"], {{"left", "int"}, {"top", "int"}, {"right", "int"}, {"bottom", "int"}},
+                        type + ".module_toolbar.buttons.rect_px");
+        }
+    }
     if (o["excel_marker"].is_object())
         expect_keys(o["excel_marker"],
                     {{"chart_ref", "text"}, {"rect_px", "object"}, {"text", "text|null"}, {"rect", "array"}},
@@ -278,7 +288,7 @@ TEST_F(OverlaySnapshot, TheLastDragReportsItsKindAndValues) {
 // tables name is there with its kind.
 TEST_F(OverlaySnapshot, EveryDefaultChartGivesTheRecordsTheirShapes) {
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    std::size_t handles_seen = 0, outlines_seen = 0;
+    std::size_t handles_seen = 0, outlines_seen = 0, buttons_seen = 0;
     for (const std::string_view type : chart::default_document_type_names()) {
         SCOPED_TRACE(std::string(type));
         InsertOptions options;
@@ -303,6 +313,7 @@ TEST_F(OverlaySnapshot, EveryDefaultChartGivesTheRecordsTheirShapes) {
         const Json clicked = overlay_state_reply(app_obj.get());
         expect_snapshot_schema(clicked, std::string(type) + " clicked");
         handles_seen += clicked["handles"].size();
+        for (const Json& group : selected["module_toolbar"]["groups"]) buttons_seen += group["buttons"].size();
         if (clicked["overlay"]["outlines"].is_array()) outlines_seen += clicked["overlay"]["outlines"].size();
         app->delete_shape(chart);
         app->user_select(*pres, {});
@@ -310,9 +321,11 @@ TEST_F(OverlaySnapshot, EveryDefaultChartGivesTheRecordsTheirShapes) {
         clock_.advance_ms(20);
         pw::PumpMessages();
     }
-    // The clicks reached the charts: handle and outline records were checked.
+    // The clicks reached the charts and the toolbar showed: handle, outline
+    // and control records were checked.
     EXPECT_GT(handles_seen, 0u);
     EXPECT_GT(outlines_seen, 0u);
+    EXPECT_GT(buttons_seen, 0u);
 }
 
 }  // namespace
