@@ -1,6 +1,7 @@
 // The Settings window's layout, hit test, focus step, paint list and
 // accessibility snapshot: pure functions of a model and the window's state.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -169,9 +170,11 @@ std::vector<GeneralSwitch> general_switches() {
 
 SettingsContent build_settings_content(const SettingsModel& model) {
     SettingsContent c;
-    for (std::uint8_t i = 0; i < 3; ++i)
-        c.items.push_back(settings_make_item(kSettingsTabNames[i], {SettingsAction::show_tab, i}, 8, 56 + 36.0 * i, 160,
-                                             88 + 36.0 * i, true));
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        const std::array<std::int32_t, 4> row = settings_row_rect(i);
+        c.items.push_back(
+            settings_make_item(kSettingsTabNames[i], {SettingsAction::show_tab, i}, row[0], row[1], row[2], row[3], true));
+    }
     const std::uint8_t tab = model.tab < 3 ? model.tab : 0;
     double y = 60;
     add_wrapped_text_lines(c, y, kSettingsTabNames[tab], 15, 600, false);
