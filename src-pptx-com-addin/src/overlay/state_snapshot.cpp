@@ -494,6 +494,10 @@ Json drag_report_json(const OverlayState& s) {
     static constexpr const char* kSides[] = {"left", "right", "top", "bottom"};
     Json out = running_overlay_drag_json();
     if (!out.is_object()) return out;
+    // A shaded region's drag is no handle's: it has no values to report.
+    for (const char* key : {"column", "start", "value", "padding", "readout"})
+        if (!out.contains(key)) out[key] = nullptr;
+    if (!out.contains("frames")) out["frames"] = 0;
     out["bound_label"] = nullptr;
     out["legend_position"] = nullptr;
     out["candidates"] = nullptr;
