@@ -284,6 +284,40 @@ TEST_F(OverlaySnapshot, TheLastDragReportsItsKindAndValues) {
     EXPECT_TRUE(last["start_padding"].is_null()) << "only a bar-gap drag carries paddings";
 }
 
+// The pointer resting on another chart than the selected one: its outline
+// in pixels, gone when the pointer comes back.
+TEST_F(OverlaySnapshot, AnotherChartUnderThePointerIsOutlined) {
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (double left : {60.0, 480.0}) {
+        InsertOptions options;
+        options.position = std::pair{left, 60.0};
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        charts.push_back(slide1->shapes.back());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {charts[0]});
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    const auto rest_on = [&](const sim::ppt::ShapePtr& chart) {
+        pw::InjectMouse(pw::WM_MOUSEMOVE,
+                        sim::ppt::slide_to_screen(*app, chart->left + chart->width / 2, chart->top + chart->height / 2));
+        clock_.advance_ms(50);
+        pw::PumpMessages();
+        return overlay_state_reply(app_obj.get())["overlay"]["hover_other_px"];
+    };
+    const Json other = rest_on(charts[1]);
+    ASSERT_TRUE(other.is_object()) << "no outline of the other chart";
+    const pw::Point top_left = sim::ppt::slide_to_screen(*app, charts[1]->left, charts[1]->top);
+    const pw::Point bottom_right =
+        sim::ppt::slide_to_screen(*app, charts[1]->left + charts[1]->width, charts[1]->top + charts[1]->height);
+    EXPECT_NEAR(other["left"].get<double>(), top_left.x, 1);
+    EXPECT_NEAR(other["top"].get<double>(), top_left.y, 1);
+    EXPECT_NEAR(other["right"].get<double>(), bottom_right.x, 1);
+    EXPECT_NEAR(other["bottom"].get<double>(), bottom_right.y, 1);
+    EXPECT_TRUE(rest_on(charts[0]).is_null());
+}
+
 // Each default chart, selected and then clicked into: every key the record
 // tables name is there with its kind.
 TEST_F(OverlaySnapshot, EveryDefaultChartGivesTheRecordsTheirShapes) {
