@@ -103,6 +103,29 @@ TEST_F(OverlayKeys, DeleteRemovesASelectedShadedRegion) {
     EXPECT_TRUE(last["error"].is_null());
 }
 
+// Delete with two charts selected deletes both groups in one undo entry.
+TEST_F(OverlayKeys, DeleteOfTwoSelectedChartsIsOneUndoEntry) {
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (double left : {50.0, 400.0}) {
+        InsertOptions options;
+        options.position = std::pair{left, 50.0};
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        charts.push_back(slide1->shapes.back());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, charts);
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    settle(20);
+    ASSERT_EQ(selected_chart_keys().size(), 2u);
+    press(kDelete);
+    EXPECT_EQ(overlay_state_reply(app_obj.get())["overlay"]["last_sync_reason"], "key");
+    settle(20);
+    EXPECT_TRUE(app->presentations.front()->slides.front()->shapes.empty());
+    EXPECT_TRUE(selected_chart_keys().empty());
+    ASSERT_TRUE(app->undo());
+    EXPECT_EQ(app->presentations.front()->slides.front()->shapes.size(), 2u);
+}
+
 // Ctrl+X on two charts cuts both in one clipboard operation, leaving the
 // overlay without charts and the host without a selection; once the charts
 // are gone, Ctrl+C has nothing to copy.
