@@ -126,6 +126,42 @@ TEST_F(OverlayKeys, DeleteOfTwoSelectedChartsIsOneUndoEntry) {
     EXPECT_EQ(app->presentations.front()->slides.front()->shapes.size(), 2u);
 }
 
+// Ctrl+D on three charts: three copies 12 pt right and down, all three the
+// overlay's selection with the first one primary, and a sync for them.
+TEST_F(OverlayKeys, CtrlDOfThreeChartsSelectsTheThreeCopies) {
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (double left : {40.0, 300.0, 560.0}) {
+        InsertOptions options;
+        options.position = std::pair{left, 50.0};
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        charts.push_back(slide1->shapes.back());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, charts);
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    settle(20);
+    ASSERT_EQ(selected_chart_keys().size(), 3u);
+    pw::InjectKey(pw::VK_CONTROL, true);
+    press('D');
+    pw::InjectKey(pw::VK_CONTROL, false);
+    const Json o = overlay_state_reply(app_obj.get())["overlay"];
+    EXPECT_EQ(o["last_key"]["key"], "ctrl_d");
+    EXPECT_TRUE(o["last_key"]["error"].is_null()) << o["last_key"].dump();
+    EXPECT_EQ(o["last_sync_reason"], "chart_key");
+    ASSERT_EQ(slide1->shapes.size(), 6u);
+    const std::vector<ChartKey> selected = selected_chart_keys();
+    ASSERT_EQ(selected.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& copy = slide1->shapes[3 + i];
+        EXPECT_EQ(selected[i].shape_id, copy->id);
+        EXPECT_FLOAT_EQ(copy->left, charts[i]->left + 12);
+        EXPECT_FLOAT_EQ(copy->top, charts[i]->top + 12);
+    }
+    std::optional<ChartKey> primary;
+    with_overlay_state([&](OverlayState& s) { primary = s.primary_chart; });
+    EXPECT_EQ(primary, selected.front());
+}
+
 // Ctrl+X on two charts cuts both in one clipboard operation, leaving the
 // overlay without charts and the host without a selection; once the charts
 // are gone, Ctrl+C has nothing to copy.
