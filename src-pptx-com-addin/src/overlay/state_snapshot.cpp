@@ -26,6 +26,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
@@ -89,6 +90,37 @@ Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
     return out;
 }
 
+// The control with the id among the groups' controls and their panels'.
+const toolbar::ToolbarControl* find_toolbar_control(const std::vector<toolbar::ToolbarControl>& controls,
+                                                    const std::string& id, int depth = 0) {
+    for (const toolbar::ToolbarControl& c : controls) {
+        if (c.id == id) return &c;
+        if (const auto* panel = std::get_if<toolbar::PanelAction>(&c.action); panel && depth < 8)
+            if (const auto* found = find_toolbar_control(panel->controls, id, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+// The colour popup open on the toolbar (the open choice of a control whose
+// options are colours): the control and its swatches' entries; null when
+// no choice is open or the open one is not of colours. The choice is taken
+// by keys alone: no popup window lays its swatches out, so their boxes are
+// zero.
+Json colour_popup_json(const ModuleToolbarRequest& r, const Json& choice) {
+    if (!choice.is_object() || !choice.value("control", Json()).is_string()) return nullptr;
+    const std::string id = choice["control"].get<std::string>();
+    const toolbar::ToolbarControl* control = nullptr;
+    for (const toolbar::ToolbarControlGroup& g : r.groups)
+        if (!control) control = find_toolbar_control(g.controls, id);
+    const auto* list = control ? std::get_if<toolbar::ChoiceAction>(&control->action) : nullptr;
+    if (!list || list->options.empty()) return nullptr;
+    std::vector<ColourSwatch> swatches;
+    for (const toolbar::ToolbarOption& o : list->options) swatches.push_back({o.label, o.value, std::nullopt});
+    auto entries = colour_entry_records(swatches);
+    if (!entries) return nullptr;
+    return Json{{"control", id}, {"colours", std::move(*entries)}};
+}
+
 Json module_toolbar_json(const ModuleToolbarRequest& r) {
     const Json press = module_toolbar_press_report();
     // The controls' screen boxes as last laid out, by id.
@@ -122,6 +154,7 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
              {"same_scale_status", optional_text(r.same_scale_status)},
              {"groups", std::move(groups)}};
     for (const auto& [key, value] : press.items()) out[key] = value;
+    out["picking"] = colour_popup_json(r, press.value("choice", Json()));
     return out;
 }
 
@@ -218,7 +251,9 @@ Json band_json(const OverlayState& s) {
                 {"orient_arrow", orient},
                 {"shade", snapshot_inner_plot_box(s) ? "band" : "frame"},
                 {"grey_grab", true},
-                {"hover_line", false},
+                // With an element of the chart selected, the pointer on the
+                // chart's bare frame area brings the frame's line up.
+                {"hover_line", s.controller.over_frame_area},
                 {"others_shaded", !s.other_charts.empty()}};
 }
 
@@ -419,9 +454,13 @@ Json outline_records(const OverlayState& s) {
 }
 
 // The text-editing report: the sessions ended and the last one's record
-// at its top, each toolbar button's rectangle as `rect`.
-Json text_edit_json() {
+// at its top, each toolbar button's rectangle as `rect`, and the notice of
+// the shown chart (none without one), whichever chart an edit runs on.
+Json text_edit_json(const OverlayState& s) {
     Json report = text_edit_report();
+    report["notice"] = nullptr;
+    if (s.model)
+        if (auto notice = notice_for(s.model->chart_ref, pw::message_clock_now_ms())) report["notice"] = *notice;
     const Json& journal = report["journal"];
     report["ended"] = journal.is_object() && journal.contains("ended") ? journal["ended"] : Json(0);
     report["last"] = journal.is_object() && journal.contains("last") ? journal["last"] : Json(nullptr);
@@ -632,7 +671,7 @@ void set_ribbon_snapshot(std::function<Json()> snapshot) { ribbon_snapshot_cell(
 
 void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["korvagraph_selection"] = selection_json(s);
-    out["text_edit"] = text_edit_json();
+    out["text_edit"] = text_edit_json(s);
     out["overlay"] = overlay_json(s);
     out["overlay"]["outlines"] = outline_records(s);
     out["overlay"]["resize_handles_px"] = resize_handle_records(s, false);

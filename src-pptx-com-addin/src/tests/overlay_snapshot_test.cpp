@@ -7,11 +7,13 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 
 namespace kg::addin::testing {
 namespace {
@@ -20,6 +22,22 @@ namespace pw = platform::window;
 
 class OverlaySnapshot : public OverlayDeck {
 protected:
+    void settle() {
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+    }
+    void click_item(const sim::ppt::ShapePtr& chart, std::string_view prefix) {
+        sim::ppt::ShapePtr item;
+        for (const auto& i : chart->items)
+            if (!item && i->tags.get("KGNATIVEEL").starts_with(prefix)) item = i;
+        ASSERT_TRUE(item) << "no " << prefix;
+        const pw::Point at = sim::ppt::slide_to_screen(*app, item->left + item->width / 2, item->top + item->height / 2);
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, at);
+        pw::InjectMouse(pw::WM_LBUTTONUP, at);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+    }
 };
 
 // The JSON kinds a snapshot key may hold: "int", "num" (a double), "text",
@@ -155,6 +173,7 @@ void expect_snapshot_schema(const Json& reply, const std::string& type) {
         expect_keys(o["inner_plot"],
                     {{"plot_px", "array"}, {"look", "text"}, {"hover", "text|null"}, {"brackets_px", "array"}},
                     type + ".inner_plot");
+    expect_keys(reply["module_toolbar"], {{"picking", "object|null"}}, type + ".module_toolbar");
     for (const Json& group : reply["module_toolbar"]["groups"]) {
         expect_keys(group, {{"title", "text"}, {"buttons", "array"}}, type + ".module_toolbar.groups");
         for (const Json& b : group["buttons"]) {
@@ -316,6 +335,84 @@ TEST_F(OverlaySnapshot, AnotherChartUnderThePointerIsOutlined) {
     EXPECT_NEAR(other["right"].get<double>(), bottom_right.x, 1);
     EXPECT_NEAR(other["bottom"].get<double>(), bottom_right.y, 1);
     EXPECT_TRUE(rest_on(charts[0]).is_null());
+}
+
+// An open colour list of the toolbar is the colour popup: its swatches'
+// names and colours; any other open list, or none, gives no popup.
+TEST_F(OverlaySnapshot, TheOpenColourListIsReportedAsTheColourPopup) {
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), InsertOptions{}).ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    settle();
+    click_item(chart, "axisLabel-left-");
+    const auto picking = [&] { return overlay_state_reply(app_obj.get())["module_toolbar"]["picking"]; };
+    EXPECT_TRUE(picking().is_null());
+    press_module_toolbar_control("text.fontFamily");
+    ASSERT_TRUE(module_toolbar_choice_open()) << "the font list";
+    EXPECT_TRUE(picking().is_null()) << "fonts are no colours";
+    press_module_toolbar_control("text.fontColor");
+    ASSERT_TRUE(module_toolbar_choice_open());
+    const Json popup = picking();
+    ASSERT_TRUE(popup.is_object()) << overlay_state_reply(app_obj.get())["module_toolbar"].dump();
+    EXPECT_EQ(popup["control"], "text.fontColor");
+    ASSERT_GE(popup["colours"].size(), 5u);
+    EXPECT_EQ(popup["colours"][4], Json::parse(R"({"name": "Blue", "colour": "#1F77B4",
+                                                   "rect_px": {"left": 0, "top": 0, "right": 0, "bottom": 0}})"));
+    EXPECT_EQ(overlay_state_reply(app_obj.get())["overlay"]["module_toolbar"]["picking"], popup);
+    close_module_toolbar_choice();
+    EXPECT_TRUE(picking().is_null());
+}
+
+// The band's line under the pointer: with an element of the chart selected,
+// the pointer on the chart's bare frame area shows the frame's line.
+TEST_F(OverlaySnapshot, TheBandsLineUnderThePointerIsReported) {
+    InsertOptions options;
+    options.position = std::pair{100.0, 50.0};
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    settle();
+    const auto rest_at = [&](double x, double y) {
+        pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, x, y));
+        clock_.advance_ms(50);
+        pw::PumpMessages();
+        return overlay_state_reply(app_obj.get())["overlay"]["band"]["hover_line"];
+    };
+    const double bare_x = chart->left + 3, bare_y = chart->top + chart->height * 0.3;
+    EXPECT_EQ(rest_at(bare_x, bare_y), false) << "the chart itself is selected";
+    click_item(chart, "axisLabel-left-");
+    EXPECT_EQ(rest_at(bare_x, bare_y), true);
+    EXPECT_EQ(rest_at(chart->left + chart->width / 2, chart->top + chart->height / 2), false) << "in the plot";
+    EXPECT_EQ(rest_at(chart->left - 40, chart->top - 40), false) << "off the chart";
+}
+
+// The text-edit notice is the shown chart's: one for another chart is not
+// reported.
+TEST_F(OverlaySnapshot, TheTextEditNoticeIsTheShownChartsOnly) {
+    std::vector<std::string> refs;
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (double left : {60.0, 480.0}) {
+        InsertOptions options;
+        options.position = std::pair{left, 60.0};
+        auto inserted = insert_native_chart(app_obj.get(), options);
+        ASSERT_TRUE(inserted.ok());
+        refs.push_back(inserted->chart_ref);
+        charts.push_back(slide1->shapes.back());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const auto notice = [&] { return overlay_state_reply(app_obj.get())["text_edit"]["notice"]; };
+    show_notice(refs[0], "Stored again", pw::message_clock_now_ms());
+    EXPECT_TRUE(notice().is_null()) << "no chart shown";
+    app->user_select(*pres, {charts[0]});
+    settle();
+    EXPECT_EQ(notice(), "Stored again");
+    show_notice(refs[1], "Stored again", pw::message_clock_now_ms());
+    EXPECT_TRUE(notice().is_null()) << "the other chart's";
+    show_notice(refs[0], "Stored again", pw::message_clock_now_ms());
+    clock_.advance_ms(6100);
+    EXPECT_TRUE(notice().is_null()) << "expired";
 }
 
 // Each default chart, selected and then clicked into: every key the record
