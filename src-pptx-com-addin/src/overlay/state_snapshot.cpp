@@ -103,9 +103,9 @@ const toolbar::ToolbarControl* find_toolbar_control(const std::vector<toolbar::T
 
 // The colour popup open on the toolbar (the open choice of a control whose
 // options are colours): the control and its swatches' entries; null when
-// no choice is open or the open one is not of colours. The choice is taken
-// by keys alone: no popup window lays its swatches out, so their boxes are
-// zero.
+// no choice is open or the open one is not of colours. The open list is
+// walked by keys; no popup window lays its swatches out yet, so their
+// boxes are zero.
 Json colour_popup_json(const ModuleToolbarRequest& r, const Json& choice) {
     if (!choice.is_object() || !choice.value("control", Json()).is_string()) return nullptr;
     const std::string id = choice["control"].get<std::string>();
