@@ -480,6 +480,19 @@ VARIANT window_variant(const App& app, PresentationPtr p) {
                     p->selection.clear();
                     return S_OK;
                 });
+                // The selected shapes to the clipboard; Cut deletes them too.
+                for (const bool cut : {false, true})
+                    s.method(cut ? "Cut" : "Copy", {}, [app, p, cut](Bag& o, const Args&, VARIANT*) {
+                        if (p->selection.empty())
+                            return o.fail(E_FAIL, cut ? "Cut" : "Copy", "Invalid request.  Nothing appropriate is currently selected.");
+                        const std::vector<ShapePtr> shapes = p->selection;
+                        app->copy_shapes(shapes);
+                        if (cut) {
+                            for (const ShapePtr& shape : shapes) app->delete_shape(shape);
+                            p->selection.clear();
+                        }
+                        return S_OK;
+                    });
             }));
         });
     });

@@ -287,6 +287,12 @@ public:
                     o.app().copy_shapes({o.s_});
                     return S_OK;
                 })
+                .method("Cut", {}, [](O& o, const Args&, VARIANT*) {
+                    if (o.s_->parent) return o.fail(E_FAIL, "Cut", "This member can only be accessed for a shape on a slide.");
+                    o.app().copy_shapes({o.s_});
+                    o.app().delete_shape(o.s_);
+                    return S_OK;
+                })
                 .method("Ungroup", {}, [](O& o, const Args&, VARIANT* r) {
                     if (o.s_->type != msoGroup) return o.fail(E_FAIL, "Ungroup", "This member can only be accessed for a group.");
                     return ret(r, shape_range_variant(o.app_ptr(), o.app().ungroup(o.s_)));

@@ -1,3 +1,4 @@
+#include "src-pptx-com-addin/src/native/list_steps.h"
 #include "src-pptx-com-addin/src/automation/chart_tools.h"
 
 #include <chrono>
@@ -227,15 +228,10 @@ OpResult<Json> set_chart_properties_op(IDispatch* application, const Json& args)
     const Json* writes = arg_of(args, "writes");
     if (!writes || !writes->is_array() || writes->empty() || writes->size() > kMaxChartWrites)
         return invalid_args("writes is a list of 1 to 200 {path, value}");
+    KG_TRY_ASSIGN(auto items, read_write_items(*writes));
     std::vector<PropertyEdit> edits;
-    edits.reserve(writes->size());
-    for (const Json& write : *writes) {
-        const Json* path = arg_of(write, "path");
-        const Json* value = arg_of(write, "value");
-        if (!path || !path->is_string() || path->get_ref<const std::string&>().empty() || !value)
-            return invalid_args("every write has a path and a value");
-        edits.push_back({path->get<std::string>(), *value});
-    }
+    edits.reserve(items.size());
+    for (PathWrite& write : items) edits.push_back({std::move(write.path), std::move(write.value)});
     KG_TRY_ASSIGN(auto report, set_native_chart_properties(application, ref, edits, checked_path_writer()));
     return native_draw_report_json(report);
 }

@@ -1,3 +1,4 @@
+#include "src-pptx-com-addin/src/native/list_steps.h"
 #include "src-pptx-com-addin/src/automation/command_batch.h"
 
 #include <array>
@@ -50,12 +51,7 @@ bool is_command_name(std::string_view name) {
 OpResult<std::vector<ComPtr<IDispatch>>> resolve_command_shapes(IDispatch* application, IDispatch* slide,
                                                                 const Json& args) {
     if (const Json* ids = arg_of(args, "ids"); ids && ids->is_array()) {
-        std::vector<std::int64_t> list;
-        for (const Json& e : *ids) {
-            auto id = whole_number(&e);
-            if (!id || *id <= 0) return invalid_args("every id is a shape id from inspect_slide");
-            list.push_back(*id);
-        }
+        KG_TRY_ASSIGN(auto list, read_shape_id_items(*ids, "every id is a shape id from inspect_slide"));
         if (list.empty()) return invalid_args("ids is empty");
         KG_TRY_ASSIGN(auto found, find_shapes_by_id(slide, list));
         return std::move(found.shapes);

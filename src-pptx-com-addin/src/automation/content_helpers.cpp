@@ -76,14 +76,9 @@ OpResult<std::size_t> write_text_content(IDispatch* range, const Json& args) {
     if (runs && !runs->is_null()) {
         if (!runs->is_array() || runs->empty() || runs->size() > 500)
             return invalid_args("runs is a list of 1 to 500 {text, font, size, bold, italic, colour}");
-        std::vector<std::string> texts;
+        KG_TRY_ASSIGN(const std::vector<std::string> texts, read_run_texts(*runs));
         std::string joined;
-        for (const Json& run : *runs) {
-            const Json* t = arg_of(run, "text");
-            if (!t || !t->is_string()) return invalid_args("every run has text");
-            texts.push_back(to_powerpoint_breaks(t->get_ref<const std::string&>()));
-            joined += texts.back();
-        }
+        for (const std::string& text : texts) joined += text;
         if (count_scalars(joined) > kMaxTextChars) return invalid_args("the runs hold over 100000 characters");
         KG_TRY(om_put_text(range, "Text", joined));
         std::int32_t start = 1;

@@ -1,3 +1,4 @@
+#include "src-pptx-com-addin/src/native/list_steps.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
 
 #include <cmath>
@@ -75,13 +76,7 @@ OpResult<std::vector<std::int64_t>> read_shape_ids_arg(const Json& args) {
     const Json* v = arg_of(args, "shape_ids");
     if (!v || !v->is_array()) return invalid_args("shape_ids is a list of shape ids from inspect_slide");
     if (v->empty() || v->size() > kMaxShapeIds) return invalid_args("shape_ids takes 1 to 1000 ids");
-    std::vector<std::int64_t> ids;
-    for (const Json& e : *v) {
-        auto id = whole_number(&e);
-        if (!id || *id <= 0) return invalid_args("every shape id is a positive whole number");
-        ids.push_back(*id);
-    }
-    return ids;
+    return read_shape_id_items(*v, "every shape id is a positive whole number");
 }
 
 OpResult<std::int32_t> read_enum_arg(const Json& args, std::string_view key,

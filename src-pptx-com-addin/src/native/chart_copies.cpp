@@ -197,9 +197,10 @@ OpResult<Json> duplicate_native_chart(IDispatch* application, const std::vector<
 }
 
 OpResult<Json> move_native_charts(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
-                                  double dy) {
+                                  double dy, bool undo_entry) {
     KG_TRY_ASSIGN(auto groups, resolve_editable_groups(application, chart_refs));
-    if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
+    if (undo_entry)
+        if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
     Json charts = Json::array();
     for (std::size_t i = 0; i < groups.size(); ++i) {
         IDispatch* group = groups[i].get();

@@ -49,11 +49,12 @@ OpResult<std::string> renew_copied_chart_id(IDispatch* application, IDispatch* s
 // {copies: [{chart_ref, from, left, top, shape_id}], by_pt: [dx, dy]}.
 OpResult<Json> duplicate_native_chart(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
                                       double dy);
-// The charts moved by (dx, dy) in one undo entry; a legend or size key placed
-// outside a chart stays where it is on the slide:
+// The charts moved by (dx, dy) in one undo entry (`undo_entry` false: in
+// the entry the caller started); a legend or size key placed outside a
+// chart stays where it is on the slide:
 // {charts: [{chart_ref, left, top}], by_pt: [dx, dy]}.
 OpResult<Json> move_native_charts(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
-                                  double dy);
+                                  double dy, bool undo_entry = true);
 
 // Deletes the shapes named "Korvagraph relayout <chart id>" from the chart's
 // slide, last to first; answers how many.

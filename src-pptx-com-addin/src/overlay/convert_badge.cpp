@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
+#include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 
 namespace kg::addin {
 
@@ -252,7 +253,13 @@ Json convert_badge_json(const OverlayState& state) {
     const ConvertBadge& b = state.tc_button;
     if (b.side == 255) return nullptr;
     static constexpr const char* sides[] = {"right", "left", "below", "above", "inside"};
-    auto rect = [](const pw::Rect& r) { return Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}; };
+    // A rectangle object: its four edges as single-precision numbers.
+    auto rect = [](const pw::Rect& r) {
+        return Json{{"left", overlay::snapshot_single(float(r.left))},
+                    {"top", overlay::snapshot_single(float(r.top))},
+                    {"right", overlay::snapshot_single(float(r.right))},
+                    {"bottom", overlay::snapshot_single(float(r.bottom))}};
+    };
     auto rounded = [](double v) { return badge_px(std::round(v)); };
     const auto [dx, dy] = badge_dot_centre(b);
     Json hover = nullptr;

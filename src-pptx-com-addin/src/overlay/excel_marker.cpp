@@ -51,7 +51,7 @@ void add_excel_marker_paint(OverlayState& state, OverlayPaint& paint) {
     const pw::Rect rect{std::int32_t(std::floor(x)), std::int32_t(std::floor(y)), std::int32_t(std::ceil(x + width)),
                         std::int32_t(std::ceil(y + height))};
     grow_paint_bounds(paint.bounds, rect);
-    state.excel_marker = ExcelMarker{rect, shown.chart_ref};
+    state.excel_marker = ExcelMarker{rect, shown.chart_ref, mark->first};
 }
 
 bool excel_marker_at(const OverlayState& state, pw::Point p) {

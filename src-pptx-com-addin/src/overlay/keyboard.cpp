@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/keyboard_clipboard.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
@@ -28,6 +29,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
@@ -76,7 +78,13 @@ ElementDelete delete_selected_elements() {
         outcome = ElementDelete::not_deletable;
         if (s.selection->element == "plotArea") return;
         const overlay::OverlayModel& m = *s.model->model;
-        const std::vector<std::string> ids = s.selection->ids();
+        // A part of a text of several lines, or of a shaded region, names
+        // what the delete removes (the region itself for any of its parts).
+        std::vector<std::string> ids;
+        for (const std::string& id : s.selection->ids()) {
+            std::string key = menu::delete_multiline_for_ui(m.document, id).value_or(id);
+            if (std::find(ids.begin(), ids.end(), key) == ids.end()) ids.push_back(std::move(key));
+        }
         // The menu model's deletion of a selection: direct labels hide, a
         // combo chart's line series are told apart; it needs the drawing.
         std::optional<EditCommand> command;
@@ -151,40 +159,70 @@ std::vector<RefitEntry> selected_chart_frames() {
     return out;
 }
 
-// Arrow keys on whole charts: a nudge (Ctrl: one pixel, never snapped) or,
-// with Shift, a resize about the centre (Ctrl: fine).
-std::string move_or_resize_charts(IDispatch* app, std::uint32_t key, bool ctrl, bool resize, Json& record) {
+// An arrow key on whole charts: a nudge (Ctrl: one pixel, never snapped)
+// in the undo entry the key started; the failure's text, empty on success.
+std::string nudge_charts(IDispatch* app, std::uint32_t key, bool ctrl) {
     const std::vector<RefitEntry> frames = selected_chart_frames();
     if (frames.empty()) return {};
     const bool horizontal = key == vk::left || key == vk::right;
     std::vector<chart::Rect> rects;
-    for (const RefitEntry& f : frames) rects.push_back({f.frame.left, f.frame.top, f.frame.width, f.frame.height});
     std::vector<std::string> refs;
-    for (const RefitEntry& f : frames) refs.push_back(f.chart_ref);
-    record["charts"] = refs;
-    if (!resize) {
-        const PageSetupInfo grid = read_slide_page_setup(app);
-        const ScreenMapping& m = chart_map().mapping;
-        const bool forward = key == vk::right || key == vk::down;
-        const double d = nudge_distance(rects, horizontal, forward, ctrl, grid.snap, grid.grid_distance, grid.slide_width,
-                                        grid.slide_height,
-                                        m.scale_x, m.scale_y);
-        record["by_pt"] = Json::array({horizontal ? d : 0.0, horizontal ? 0.0 : d});
-        auto moved = move_native_charts(app, refs, horizontal ? d : 0, horizontal ? 0 : d);
-        return moved.ok() ? std::string() : moved.error().message + " (" + moved.error().code + ")";
+    for (const RefitEntry& f : frames) {
+        rects.push_back({f.frame.left, f.frame.top, f.frame.width, f.frame.height});
+        refs.push_back(f.chart_ref);
     }
+    const PageSetupInfo grid = read_slide_page_setup(app);
+    // Pixels per point of the host's window; 2 when it cannot tell.
+    double per_x = 2.0, per_y = 2.0;
+    if (auto window = dispatch_get_object(app, "ActiveWindow"))
+        if (auto map = points_to_screen_pixels(window->get()); map && *map) {
+            per_x = (*map)->scale_x;
+            per_y = (*map)->scale_y;
+        }
+    const bool forward = key == vk::right || key == vk::down;
+    const double d = nudge_distance(rects, horizontal, forward, ctrl, grid.snap, grid.grid_distance, grid.slide_width,
+                                    grid.slide_height, per_x, per_y);
+    auto moved = move_native_charts(app, refs, horizontal ? d : 0, horizontal ? 0 : d, false);
+    return moved.ok() ? std::string() : moved.error().message + " (" + moved.error().code + ")";
+}
+
+// Shift with an arrow key: the selected charts resized about their centres
+// (Ctrl: fine) and laid out for their new frames, in the undo entry the
+// key started (or continued). The record the overlay keeps as
+// `last_resize`: {key "shift_arrow", ctrl, series, charts (how many),
+// result (the first chart's refit report, null without one) or error
+// {code, message}, to_pt (the first chart's new frame, null without one)};
+// and the first chart's reference (none without a chart).
+std::pair<Json, std::optional<std::string>> resize_charts_by_key(IDispatch* app, std::uint32_t key, bool ctrl,
+                                                                 bool series) {
+    const std::vector<RefitEntry> frames = selected_chart_frames();
+    const bool horizontal = key == vk::left || key == vk::right;
     const bool grow = key == vk::right || key == vk::up;
+    std::vector<chart::Rect> rects;
+    for (const RefitEntry& f : frames) rects.push_back({f.frame.left, f.frame.top, f.frame.width, f.frame.height});
     const std::vector<chart::Rect> sized = resize_by_key(rects, horizontal, grow, ctrl);
     std::vector<RefitEntry> entries = frames;
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    for (std::size_t i = 0; i < entries.size() && i < sized.size(); ++i)
         entries[i].frame = FrameRect{sized[i].x, sized[i].y, sized[i].width, sized[i].height};
-    Json to = Json::array();
-    for (const RefitEntry& e : entries) to.push_back(Json::array({e.frame.left, e.frame.top, e.frame.width, e.frame.height}));
-    record["to_pt"] = std::move(to);
-    auto refit = refit_resized_native_charts(app, entries, true);
-    if (!refit.ok()) return refit.error().message + " (" + refit.error().code + ")";
-    renew_geometry_baseline(app);
-    return {};
+    Json record{{"key", "shift_arrow"}, {"ctrl", ctrl}, {"series", series}, {"charts", entries.size()}};
+    if (!entries.empty()) {
+        auto refit = refit_resized_native_charts(app, entries, false);
+        if (refit.ok()) {
+            const Json& charts = refit.value().contains("charts") ? refit.value()["charts"] : Json(nullptr);
+            record["result"] = charts.is_array() && !charts.empty() ? charts.front() : Json(nullptr);
+        } else {
+            write_log("WARN", "key resize failed: " + refit.error().message + " (" + refit.error().code + ")");
+            record["error"] = Json{{"code", refit.error().code}, {"message", refit.error().message}};
+        }
+    } else {
+        record["result"] = nullptr;
+    }
+    const FrameRect* to = entries.empty() ? nullptr : &entries.front().frame;
+    record["to_pt"] = to ? Json{{"left", to->left}, {"top", to->top}, {"width", to->width}, {"height", to->height}}
+                         : Json(nullptr);
+    std::optional<std::string> first;
+    if (!entries.empty()) first = entries.front().chart_ref;
+    return {std::move(record), std::move(first)};
 }
 
 // F2 or Enter on a selected chart text begins editing it.
@@ -382,11 +420,43 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
                                                   ks.last_arrow_ms);
     ks.last_arrow_ms = is_arrow_key(key) ? now : -std::numeric_limits<double>::infinity();
     const ChartKeyAction action = chart_key_action(key, ctrl, shift);
-    if (!continues && action != ChartKeyAction::paste && action != ChartKeyAction::duplicate)
-        (void)start_undo_entry(app.get());
+    if (action == ChartKeyAction::duplicate || action == ChartKeyAction::paste) {
+        // Ctrl+D and Ctrl+V start no undo entry here: the copy and the paste
+        // keep their own; each records itself and syncs on the new charts.
+        Json record = action == ChartKeyAction::duplicate ? duplicate_selected_charts(app.get())
+                                                          : paste_onto_slide(app.get());
+        std::optional<std::string> new_chart;
+        if (const Json& r = record["result"]; r.is_object()) {
+            if (action == ChartKeyAction::duplicate && r.contains("copies") && r["copies"].size() == 1 &&
+                r["chart_ref"].is_string())
+                new_chart = r["chart_ref"].get<std::string>();
+            if (action == ChartKeyAction::paste && r["charts"].is_array() && r["charts"].size() == 1 &&
+                r["charts"][0].is_string())
+                new_chart = r["charts"][0].get<std::string>();
+        }
+        with_overlay_state([&](OverlayState& s) {
+            s.last_key = std::move(record);
+            s.painted_items.reset();
+            if (s.dragging) return;
+            if (new_chart) request_sync(s, *new_chart, "chart_key");
+            else run_sync(s, "chart_key");
+        });
+        return;
+    }
+    if (!continues) (void)start_undo_entry(app.get());
     ks.last_key_undo_count = undo_entry_count_tls();
+    if (action == ChartKeyAction::resize) {
+        auto [record, first] = resize_charts_by_key(app.get(), key, ctrl, continues);
+        with_overlay_state([&](OverlayState& s) {
+            // One record with the frame resize's: whichever ran last.
+            s.controller.last_resize_result = std::move(record);
+            s.painted_items.reset();
+            if (first) request_sync(s, *first, "key_resize");
+            else run_sync(s, "key");
+        });
+        return;
+    }
     std::string failure;
-    Json record = nullptr;
     switch (action) {
         case ChartKeyAction::delete_charts:
             for (const ComPtr<IDispatch>& shape : shapes)
@@ -395,44 +465,19 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
             clear_selected_charts();
             break;
         case ChartKeyAction::copy:
-        case ChartKeyAction::cut: {
-            // One chart: its group; several: the host's selection of them.
-            const char* verb = action == ChartKeyAction::cut ? "Cut" : "Copy";
-            if (shapes.size() == 1) {
-                if (auto done = dispatch_invoke(shapes[0].get(), verb, com::DISPATCH_METHOD); !done)
-                    failure = com_error_text(done.error());
-            } else {
-                for (std::size_t i = 0; i < shapes.size() && failure.empty(); ++i) {
-                    com::Variant replace(com::make_bool(i == 0));
-                    if (auto done = dispatch_invoke(shapes[i].get(), "Select", com::DISPATCH_METHOD, {*replace}); !done)
-                        failure = com_error_text(done.error());
-                }
-                if (failure.empty())
-                    if (auto selection = dispatch_get_path(app.get(), "ActiveWindow.Selection"))
-                        (void)dispatch_invoke(selection->get(), verb, com::DISPATCH_METHOD);
-            }
-            if (action == ChartKeyAction::cut && failure.empty()) clear_selected_charts();
-            if (shapes.size() > 1) empty_powerpoint_selection(app.get());
+        case ChartKeyAction::cut:
+            if (auto done = copy_or_cut_selected_charts(app.get(), selected_chart_keys(), action == ChartKeyAction::cut);
+                !done)
+                failure = done.error().message;
             break;
-        }
         case ChartKeyAction::nudge:
-        case ChartKeyAction::resize:
-            record = Json{{"action", chart_key_action_name(action)}, {"key", chart_key_hex(key)}};
-            failure = move_or_resize_charts(app.get(), key, ctrl, action == ChartKeyAction::resize, record);
-            break;
-        case ChartKeyAction::duplicate:
-            record = duplicate_selected_charts(app.get());
-            break;
-        case ChartKeyAction::paste:
-            record = paste_onto_slide(app.get());
+            failure = nudge_charts(app.get(), key, ctrl);
             break;
         default:
             break;
     }
     if (!failure.empty()) write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + failure);
-    if (record.is_object() && !record.contains("error")) record["error"] = failure.empty() ? Json(nullptr) : Json(failure);
     with_overlay_state([&](OverlayState& s) {
-        if (record.is_object()) s.last_key = record;
         s.painted_items.reset();
         run_sync(s, "key");
     });

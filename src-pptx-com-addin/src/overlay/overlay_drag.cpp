@@ -326,6 +326,17 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     return true;
 }
 
+namespace {
+
+// The handle's side and column and the drag's last readout, for the report.
+void note_drag_handle(ov::LastDragReport& report, const ov::HandleDrag& drag) {
+    report.side = ov::handle_side(drag.target);
+    report.column = ov::handle_column(drag.target);
+    report.preview = ov::drag_handle_readout(drag).value_or(std::string());
+}
+
+}  // namespace
+
 bool finish_overlay_drag(pw::Point p) {
     DragSession& d = session();
     if ((!d.pressed && !d.region_pressed) || d.keyboard) return false;
@@ -373,6 +384,7 @@ bool finish_overlay_drag(pw::Point p) {
                                                           ov::drag_handle_current_value(*drag), false, {}}
                                      : ov::LastDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
     report.trail = std::move(samples);
+    if (drag) note_drag_handle(report, *drag);
     std::vector<DocumentWrite> writes = drag ? ov::drag_handle_writes(*drag) : std::move(spacing_reset);
     // Static names: the commit report keeps a view of it.
     const std::string_view kind = drag ? ov::drag_handle_kind_name(*drag) : std::string_view("docked_spacing_reset");
@@ -406,6 +418,7 @@ void cancel_overlay_drag() {
         report = ov::LastDragReport{std::string(ov::drag_handle_kind_name(*session().drag)),
                                     ov::drag_handle_start_value(*session().drag),
                                     ov::drag_handle_start_value(*session().drag), false, "cancelled"};
+    if (report) note_drag_handle(*report, *session().drag);
     if (session().region) report = ov::LastDragReport{"shaded_region", std::nan(""), std::nan(""), false, "cancelled"};
     with_overlay_state([&](OverlayState& s) {
         s.dragging = false;
@@ -539,6 +552,12 @@ std::optional<ov::LastDragReport> last_overlay_drag() {
     std::optional<ov::LastDragReport> out;
     with_overlay_state([&](OverlayState& s) { out = s.controller.last_drag; });
     return out;
+}
+
+RunningHandleDrag running_overlay_handle_drag() {
+    const DragSession& d = session();
+    if (!d.drag) return {};
+    return {&*d.drag, d.model};
 }
 
 Json running_overlay_drag_json() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/spacing_hint.h"
 
@@ -63,6 +65,13 @@ void append_overlay_drag_sample(const overlay::DragSample& sample, double painte
 // What the last finished drag did (the controller's `last_drag`), for
 // tests; none without an overlay.
 std::optional<overlay::LastDragReport> last_overlay_drag();
+// The running handle drag and the model it was pressed on; null pointers
+// while none runs.
+struct RunningHandleDrag {
+    const overlay::HandleDrag* drag = nullptr;
+    std::shared_ptr<const overlay::OverlayModel> model;
+};
+RunningHandleDrag running_overlay_handle_drag();
 // The running handle drag for the snapshot: {kind, column, start, value,
 // padding, frames (pointer moves so far), readout}; null when none runs.
 Json running_overlay_drag_json();

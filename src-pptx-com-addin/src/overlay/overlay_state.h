@@ -165,6 +165,7 @@ struct PendingDelete {
 struct ExcelMarker {
     platform::window::Rect rect;
     std::string chart_ref;
+    std::string text;  // the label the Excel watch keeps for the chart
 };
 
 enum class BadgePart : std::uint8_t { convert = 0, dismiss = 1, none = 2 };

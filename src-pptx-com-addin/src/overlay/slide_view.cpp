@@ -136,6 +136,7 @@ ViewRead read_slide_view(IDispatch* application, pw::Hwnd overlay, const std::op
     if (!pane) return std::string("no_pane");
     out.pane = pane->hwnd;
     out.pane_rect = pane->rect;
+    out.pane_source = pane->source;
     out.frame_window = main;
     out.frame_rect = pw::GetWindowRect(main).value_or(pw::Rect{});
     out.dpi = pw::GetDpiForWindow(main);

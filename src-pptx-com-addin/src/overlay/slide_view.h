@@ -24,6 +24,7 @@ struct ShownChart {
     platform::window::Hwnd pane = 0;
     platform::window::Hwnd frame_window = 0;
     platform::window::Rect frame_rect, pane_rect;
+    std::string pane_source;  // how the pane was found ("paneClassDC", "document_split")
     ScreenMapping mapping;
     std::optional<double> split_horizontal, split_vertical;
     ChartKey chart;

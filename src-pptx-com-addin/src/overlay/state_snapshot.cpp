@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 
+#include <unordered_map>
+
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
@@ -24,6 +26,11 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
+#include "src-pptx-com-addin/ui-model/window_records/window_records.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
+#include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
+#include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 
 namespace kg::addin {
@@ -83,12 +90,62 @@ Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
     return out;
 }
 
+// The control with the id among the groups' controls and their panels'.
+const toolbar::ToolbarControl* find_toolbar_control(const std::vector<toolbar::ToolbarControl>& controls,
+                                                    const std::string& id, int depth = 0) {
+    for (const toolbar::ToolbarControl& c : controls) {
+        if (c.id == id) return &c;
+        if (const auto* panel = std::get_if<toolbar::PanelAction>(&c.action); panel && depth < 8)
+            if (const auto* found = find_toolbar_control(panel->controls, id, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+// The colour popup open on the toolbar (the open choice of a control whose
+// options are colours): the control and its swatches' entries; null when
+// no choice is open or the open one is not of colours. The open list is
+// walked by keys; no popup window lays its swatches out yet, so their
+// boxes are zero.
+Json colour_popup_json(const ModuleToolbarRequest& r, const Json& choice) {
+    if (!choice.is_object() || !choice.value("control", Json()).is_string()) return nullptr;
+    const std::string id = choice["control"].get<std::string>();
+    const toolbar::ToolbarControl* control = nullptr;
+    for (const toolbar::ToolbarControlGroup& g : r.groups)
+        if (!control) control = find_toolbar_control(g.controls, id);
+    const auto* list = control ? std::get_if<toolbar::ChoiceAction>(&control->action) : nullptr;
+    if (!list || list->options.empty()) return nullptr;
+    std::vector<ColourSwatch> swatches;
+    for (const toolbar::ToolbarOption& o : list->options) swatches.push_back({o.label, o.value, std::nullopt});
+    auto entries = colour_entry_records(swatches);
+    if (!entries) return nullptr;
+    return Json{{"control", id}, {"colours", std::move(*entries)}};
+}
+
 Json module_toolbar_json(const ModuleToolbarRequest& r) {
+    const Json press = module_toolbar_press_report();
+    // The controls' screen boxes as last laid out, by id.
+    std::unordered_map<std::string, RectF> boxes;
+    if (press.contains("controls_px") && press["controls_px"].is_array())
+        for (const Json& b : press["controls_px"])
+            if (b.is_object() && b.value("id", Json()).is_string())
+                boxes[b["id"].get<std::string>()] = RectF{b.value("left", 0.0), b.value("top", 0.0),
+                                                          b.value("right", 0.0), b.value("bottom", 0.0)};
     Json groups = Json::array();
     for (const toolbar::ToolbarControlGroup& g : r.groups) {
         Json controls = Json::array();
-        for (const toolbar::ToolbarControl& c : g.controls) controls.push_back(module_toolbar_control_json(c));
-        groups.push_back(Json{{"title", g.name}, {"controls", std::move(controls)}});
+        // The group's control records: a command has a pressed state, a
+        // choice or a panel none.
+        std::vector<ControlItem> items;
+        for (const toolbar::ToolbarControl& c : g.controls) {
+            controls.push_back(module_toolbar_control_json(c));
+            ControlItem item{c.id, c.label, true, std::nullopt, std::nullopt};
+            if (std::holds_alternative<toolbar::CommandAction>(c.action)) item.pressed = c.pressed;
+            if (const auto it = boxes.find(c.id); it != boxes.end()) item.rect = it->second;
+            items.push_back(std::move(item));
+        }
+        Json group = toolbar_group_record(g.name, items, 0, 0);
+        group["controls"] = std::move(controls);
+        groups.push_back(std::move(group));
     }
     Json out{{"show", r.show},
              {"element", optional_text(r.element)},
@@ -96,8 +153,8 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
              {"level", r.element_level ? "element" : "chart"},
              {"same_scale_status", optional_text(r.same_scale_status)},
              {"groups", std::move(groups)}};
-    const Json press = module_toolbar_press_report();
     for (const auto& [key, value] : press.items()) out[key] = value;
+    out["picking"] = colour_popup_json(r, press.value("choice", Json()));
     return out;
 }
 
@@ -194,7 +251,9 @@ Json band_json(const OverlayState& s) {
                 {"orient_arrow", orient},
                 {"shade", snapshot_inner_plot_box(s) ? "band" : "frame"},
                 {"grey_grab", true},
-                {"hover_line", false},
+                // With an element of the chart selected, the pointer on the
+                // chart's bare frame area brings the frame's line up.
+                {"hover_line", s.controller.over_frame_area},
                 {"others_shaded", !s.other_charts.empty()}};
 }
 
@@ -295,6 +354,7 @@ Json overlay_json(const OverlayState& s) {
     o["chart_selected"] = shown.selected;
     o["dpi"] = shown.dpi;
     o["slide_pane_px"] = int_rect(shown.pane_rect);
+    o["slide_pane_px"]["source"] = shown.pane_source;
     if (shown.model) o["bar_padding"] = overlay::snapshot_number(shown.model->bar_padding);
     // What the shown chart's model holds: the charts drawn (it and the
     // others selected beside it), its elements, the paints so far and, with
@@ -324,6 +384,11 @@ Json overlay_json(const OverlayState& s) {
     if (s.visible && !shown.selected && shown.model)
         if (auto f = overlay::selected_chart_frame(*shown.model))
             o["hover_outline_px"] = overlay::rectangle_object(pixel_mapping(shown), f->x, f->y, f->width, f->height);
+    // Another chart under the pointer: its outline, slide points to pixels.
+    if (s.visible)
+        if (const auto& other = s.controller.hover_outline)
+            o["hover_other_px"] =
+                overlay::rectangle_object(pixel_mapping(shown), other->x, other->y, other->width, other->height);
     if (s.visible && shown.selected && shown.model)
         if (auto f = overlay::selected_chart_frame(*shown.model))
             o["chart_outline_px"] = overlay::rectangle_object(pixel_mapping(shown), f->x, f->y, f->width, f->height);
@@ -365,6 +430,51 @@ Json overlay_json(const OverlayState& s) {
     return o;
 }
 
+// The outlines of the selection (its elements that take part in its
+// outline) and of the hovered element's group.
+Json outline_records(const OverlayState& s) {
+    if (!s.model || !s.model->model || !s.visible) return nullptr;
+    Json out = Json::array();
+    const overlay::OverlayModel& model = *s.model->model;
+    const auto& elements = model.elements;
+    const overlay::PixelMapping m = pixel_mapping(*s.model);
+    if (s.selection) {
+        const overlay::ElementSelection target = overlay_selection_model_spec(*s.selection);
+        std::vector<std::string> done;
+        for (const std::string& id : overlay::selected_overlay_elements(target, elements))
+            if (overlay::hit_axis_or_legend_part(&target, id) && std::find(done.begin(), done.end(), id) == done.end()) {
+                done.push_back(id);
+                out.push_back(overlay::outline_record(model, elements, id, "selection", m));
+            }
+    }
+    if (const auto& hover = s.controller.hovered_element_id)
+        for (const overlay::OverlayElement* e : overlay::related_element_ids(model.linked_ids, elements, *hover))
+            out.push_back(overlay::outline_record(model, elements, e->id, "hover", m));
+    return out;
+}
+
+// The text-editing report: the sessions ended and the last one's record
+// at its top, each toolbar button's rectangle as `rect`, and the notice of
+// the shown chart (none without one), whichever chart an edit runs on.
+Json text_edit_json(const OverlayState& s) {
+    Json report = text_edit_report();
+    report["notice"] = nullptr;
+    if (s.model)
+        if (auto notice = notice_for(s.model->chart_ref, pw::message_clock_now_ms())) report["notice"] = *notice;
+    const Json& journal = report["journal"];
+    report["ended"] = journal.is_object() && journal.contains("ended") ? journal["ended"] : Json(0);
+    report["last"] = journal.is_object() && journal.contains("last") ? journal["last"] : Json(nullptr);
+    if (report["toolbar"].is_array())
+        for (Json& button : report["toolbar"]) {
+            Json rect = Json::array();
+            if (button.contains("px") && button["px"].is_array())
+                for (const Json& edge : button["px"])
+                    rect.push_back(edge.is_number() ? overlay::snapshot_single(edge.get<float>()) : Json(nullptr));
+            button["rect"] = std::move(rect);
+        }
+    return report;
+}
+
 // The frame resize handles as the overlay paints them: the corners
 // (codes 0-3) or the sides (codes 4-7), centres rounded.
 Json resize_handle_records(const OverlayState& s, bool sides) {
@@ -404,13 +514,72 @@ Json last_drag_json(const OverlayState& s) {
     if (!r) return nullptr;
     const bool gap = r->kind == "bar_gap";
     return Json{{"kind", r->kind},
+                {"side", r->side},
+                {"column", r->column ? Json(*r->column) : Json(nullptr)},
+                {"preview", r->preview},
                 {"start", overlay::snapshot_number(r->start)},
                 {"end", overlay::snapshot_number(r->end)},
                 {"start_padding", gap ? overlay::snapshot_number(r->start) : Json(nullptr)},
                 {"end_padding", gap ? overlay::snapshot_number(r->end) : Json(nullptr)},
-                {"cancelled", !r->committed && r->error.empty()},
+                {"cancelled", r->error == "cancelled" || (!r->committed && r->error.empty())},
                 {"frames", drag_frames_json(r->trail)},
                 {"last_commit", r->commit}};
+}
+
+// The running drag's report with what the model shows beside it: the
+// axis value's label and pill, the legend's dock, the snap candidates, the
+// ghost of what moves and whether the chart is veiled.
+Json drag_report_json(const OverlayState& s) {
+    static constexpr const char* kSides[] = {"left", "right", "top", "bottom"};
+    Json out = running_overlay_drag_json();
+    if (!out.is_object()) return out;
+    // A shaded region's drag is no handle's: it has no values to report.
+    for (const char* key : {"column", "start", "value", "padding", "readout"})
+        if (!out.contains(key)) out[key] = nullptr;
+    if (!out.contains("frames")) out["frames"] = 0;
+    out["bound_label"] = nullptr;
+    out["legend_position"] = nullptr;
+    out["candidates"] = nullptr;
+    out["ghost"] = nullptr;
+    out["dim"] = false;
+    const RunningHandleDrag running = running_overlay_handle_drag();
+    if (!running.drag) return out;
+    const overlay::HandleDrag& drag = *running.drag;
+    const std::optional<std::uint32_t> column = overlay::handle_column(drag.target);
+    out["column"] = column ? Json(*column) : Json(nullptr);
+    const bool legend = std::holds_alternative<overlay::LegendTarget>(drag.target);
+    if (legend) out["legend_position"] = overlay::legend_drag_dock_name(drag).value_or("free");
+    if (!running.model || !s.model) return out;
+    const overlay::OverlayModel& m = *running.model;
+    const Json changed = overlay::apply_drag_writes_to_document(drag, m.document);
+    if (const auto bound = overlay::axis_drag_snapshot(drag, changed, m.left_pt, m.top_pt))
+        out["bound_label"] = Json{{"text", bound->text},
+                                  {"side", bound->side < 4 ? kSides[bound->side] : "left"},
+                                  {"pill_pt", Json::array({overlay::snapshot_number(bound->x),
+                                                           overlay::snapshot_number(bound->y)})}};
+    const auto candidates = overlay::snap_candidates_for_drag(drag, m.left_pt, m.top_pt);
+    out["candidates"] = Json{{"count", candidates.size()},
+                             {"snapped", std::count_if(candidates.begin(), candidates.end(),
+                                                       [](const overlay::SnapPoint& p) { return p.marked; })}};
+    const std::vector<std::string> selected = s.selection ? s.selection->ids() : std::vector<std::string>{};
+    const auto box = overlay::ghost_outlines_elements(drag.target, m.elements, selected);
+    const overlay::DragGhostPaths labels = overlay::ghost_outlines_labels(drag.target, m.elements, selected);
+    const std::size_t figures = labels.lines.size() + labels.areas.size();
+    const auto* arrow = std::get_if<overlay::AnnotationTarget>(&drag.target);
+    const bool arrow_end = arrow && (arrow->handle == 0 || arrow->handle == 1);
+    if (box && (!arrow_end || figures > 0))
+        out["ghost"] = Json{{"px", overlay::rectangle_object(pixel_mapping(*s.model), box->x, box->y, box->width, box->height)},
+                            {"pt", overlay::frame_object(box->x, box->y, box->width, box->height)},
+                            {"filled", arrow == nullptr},
+                            {"shaped", figures > 0},
+                            {"leaders", labels.leaders.size()},
+                            {"arrow_figures", figures},
+                            {"label", labels.box ? Json{{"pt", overlay::frame_object(labels.box->x, labels.box->y,
+                                                                                     labels.box->width,
+                                                                                     labels.box->height)}}
+                                                 : Json(nullptr)}};
+    out["dim"] = legend && overlay::overlay_chart_rect(m).has_value();
+    return out;
 }
 
 // The inner plot box of the shown chart (the "frame" element inset by the
@@ -502,39 +671,40 @@ void set_ribbon_snapshot(std::function<Json()> snapshot) { ribbon_snapshot_cell(
 
 void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["korvagraph_selection"] = selection_json(s);
-    out["text_edit"] = text_edit_report();
+    out["text_edit"] = text_edit_json(s);
     out["overlay"] = overlay_json(s);
-    Json outlines = nullptr;
-    if (s.model && s.model->model && s.visible) {
-        outlines = Json::array();
-        const auto& elements = s.model->model->elements;
-        if (s.selection)
-            outlines.push_back(overlay::box_outline_record(elements, s.selection->element, "selection",
-                                                           pixel_mapping(*s.model)));
-        if (const auto& hover = s.controller.hovered_element_id)
-            outlines.push_back(overlay::box_outline_record(elements, *hover, "hover", pixel_mapping(*s.model)));
-    }
-    out["overlay"]["outlines"] = std::move(outlines);
+    out["overlay"]["outlines"] = outline_records(s);
     out["overlay"]["resize_handles_px"] = resize_handle_records(s, false);
     out["overlay"]["resize_sides_px"] = resize_handle_records(s, true);
-    // The frame handles the overlay paints: corners, then sides.
-    Json handles = out["overlay"]["resize_handles_px"];
-    for (const Json& side : out["overlay"]["resize_sides_px"]) handles.push_back(side);
+    // The drag handles the model offers now (the frame's eight are above).
+    Json handles = Json::array();
+    if (s.visible && s.model && s.model->model)
+        for (const overlay::HandleTarget& t : overlay::collect_handle_targets(s.controller))
+            handles.push_back(overlay::handle_record(t, s.controller.placement.view, *s.model->model));
     out["handles"] = std::move(handles);
     out["overlay"]["last_drag"] = last_drag_json(s);
     out["overlay"]["chart_map"] = chart_map_json();
-    // The Excel watch's marks, rounds and start ({} before the server lends them).
+    // The Excel watch's marks, rounds and start ({} before the server lends
+    // them), in the overlay report and, as scripts read it, at the top.
     out["excel_marks"] = excel_marks_snapshot_cell() ? excel_marks_snapshot_cell()() : Json::object();
-    // The Excel marker under the selected chart: its label's rectangle and chart.
+    out["overlay"]["excel_marks"] = out["excel_marks"];
+    // The Excel marker under the selected chart: its label's rectangle
+    // (also as the four edges scripts read) and text, and its chart.
     Json marker(nullptr);
     if (const auto& m = s.excel_marker)
-        marker = Json{{"chart_ref", m->chart_ref}, {"rect", Json::array({m->rect.left, m->rect.top, m->rect.right, m->rect.bottom})}};
+        marker = Json{{"chart_ref", m->chart_ref},
+                      {"rect_px", Json{{"left", overlay::snapshot_single(float(m->rect.left))},
+                                       {"top", overlay::snapshot_single(float(m->rect.top))},
+                                       {"right", overlay::snapshot_single(float(m->rect.right))},
+                                       {"bottom", overlay::snapshot_single(float(m->rect.bottom))}}},
+                      {"text", m->text.empty() ? Json(nullptr) : Json(m->text)},
+                      {"rect", Json::array({m->rect.left, m->rect.top, m->rect.right, m->rect.bottom})}};
     out["overlay"]["excel_marker"] = std::move(marker);
     std::optional<std::string> note;
     if (s.selection && s.model) note = original_note_for_chart(s.model->chart_ref);
     out["overlay"]["original_note"] = optional_text(note);
     out["overlay"]["tc_button"] = convert_badge_json(s);
-    out["overlay"]["drag"] = running_overlay_drag_json();
+    out["overlay"]["drag"] = drag_report_json(s);
     out["overlay"]["plot_area_px"] = plot_area_px_json(s);
     out["overlay"]["inner_plot"] = inner_plot_json(s);
     out["overlay"]["last_move"] = s.controller.last_move_result;

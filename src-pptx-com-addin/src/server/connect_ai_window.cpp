@@ -1,5 +1,6 @@
 // The "Connect AI agents" window: its state steps, picture, hit test, keys,
 // clicks, worker threads and messages on the window stand-in.
+#include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/src/server/connect_ai_window.h"
 
 #include <algorithm>
@@ -300,11 +301,9 @@ kit::DrawList connect_ai_draw_list(const ConnectAiWindowState& state, double s, 
         if (row.busy) {
             const double cx = ox + 454 * s, cy = oy + (e + h / 2) * s, r = 7 * s;
             out.push_back(kit::CircleShape{kit::KitColor::rgb(0, 0.0f), t[5], float(cx), float(cy), float(r), float(2 * s)});
+            // Three quarters of a turn from the spinner's angle, in 24 steps.
             std::vector<kit::KitPoint> arc;
-            for (int k = 0; k <= 24; ++k) {
-                const float a = float(angle + double(k) / 24.0 * 1.5 * std::numbers::pi);
-                arc.push_back({float(cx) + float(r) * std::cos(a), float(cy) + float(r) * std::sin(a)});
-            }
+            for (const auto& p : spinner_points(0, 24, angle, cx, cy, r)) arc.push_back({p[0], p[1]});
             out.push_back(kit::PathShape{{std::move(arc)}, std::nullopt, built_in ? t[7] : t[3], float(2 * s), false});
             out.push_back(text(row.activity.empty() ? "Working…" : row.activity, t[3], 468, e + h / 2 - 10, 20, 12, 400));
         }

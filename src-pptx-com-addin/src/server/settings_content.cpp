@@ -1,11 +1,13 @@
 // The Settings window's layout, hit test, focus step, paint list and
 // accessibility snapshot: pure functions of a model and the window's state.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "base/utf8.h"
 
+#include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/server/settings_window.h"
@@ -168,9 +170,11 @@ std::vector<GeneralSwitch> general_switches() {
 
 SettingsContent build_settings_content(const SettingsModel& model) {
     SettingsContent c;
-    for (std::uint8_t i = 0; i < 3; ++i)
-        c.items.push_back(settings_make_item(kSettingsTabNames[i], {SettingsAction::show_tab, i}, 8, 56 + 36.0 * i, 160,
-                                             88 + 36.0 * i, true));
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        const std::array<std::int32_t, 4> row = settings_row_rect(i);
+        c.items.push_back(
+            settings_make_item(kSettingsTabNames[i], {SettingsAction::show_tab, i}, row[0], row[1], row[2], row[3], true));
+    }
     const std::uint8_t tab = model.tab < 3 ? model.tab : 0;
     double y = 60;
     add_wrapped_text_lines(c, y, kSettingsTabNames[tab], 15, 600, false);
@@ -188,25 +192,39 @@ std::optional<SettingsAction> settings_content_hit(const SettingsContent& conten
     return std::nullopt;
 }
 
+namespace {
+
+// An action as a focus stop: a tab by its number, a switch by its row,
+// every other action by its kind alone.
+FocusTarget focus_target_of(const SettingsAction& a) {
+    FocusTarget t;
+    t.kind = a.tag;
+    if (a.tag == SettingsAction::show_tab) t.sub_kind = std::uint8_t(std::min<std::size_t>(a.payload, 255));
+    if (a.tag == SettingsAction::flip_switch) t.number = a.payload;
+    return t;
+}
+
+}  // namespace
+
 std::optional<std::size_t> cycle_settings_focus(SettingsUiState& state, const std::vector<SettingsAction>& order,
                                                 bool backwards, const SettingsContent& layout) {
     if (order.empty()) {
         state.focused.reset();
         return std::nullopt;
     }
-    const std::size_t count = order.size();
-    std::size_t next = backwards ? count - 1 : 0;
-    if (state.focused) {
-        const auto at = std::find(order.begin(), order.end(), *state.focused);
-        if (at != order.end()) {
-            const std::size_t n = std::size_t(at - order.begin());
-            next = backwards ? (n + count - 1) % count : (n + 1) % count;
+    std::vector<FocusTarget> stops, controls;
+    for (const SettingsAction& a : order) stops.push_back(focus_target_of(a));
+    for (const SettingsItem& item : layout.items) controls.push_back(focus_target_of(settings_item_action(item)));
+    const FocusStep step =
+        ::kg::addin::cycle_settings_focus(stops, state.focused ? focus_target_of(*state.focused) : FocusTarget{},
+                                          backwards, controls);
+    // The stop taken is the order's entry of the same target.
+    for (const SettingsAction& a : order)
+        if (same_focus_target(focus_target_of(a), step.focus)) {
+            state.focused = a;
+            break;
         }
-    }
-    state.focused = order[next];
-    for (std::size_t k = 0; k < layout.items.size(); ++k)
-        if (settings_item_action(layout.items[k]) == order[next]) return k;
-    return std::nullopt;
+    return step.control;
 }
 
 kit::DrawList settings_draw_list(const SettingsContent& content, const SettingsModel& model,

@@ -71,7 +71,9 @@ TEST(ConvertBadge, PaintedInsideItsSquareAndReported) {
     EXPECT_EQ(j["hover"], "dismiss");
     EXPECT_EQ(j["circle"], (Json{{"cx", 600}, {"cy", 200}, {"r", 20}}));
     EXPECT_EQ(j["badge"], (Json{{"cx", 615}, {"cy", 186}, {"r", 8}}));
-    EXPECT_EQ(j["chart_px"]["right"], 560);
+    // The chart's and the pane's rectangles are rectangle objects of numbers.
+    EXPECT_EQ(j["chart_px"].dump(), R"({"bottom":300.0,"left":300.0,"right":560.0,"top":100.0})");
+    EXPECT_EQ(j["pane_px"].dump(), R"({"bottom":850.0,"left":200.0,"right":1400.0,"top":150.0})");
 }
 
 TEST(ConvertBadge, TheTooltipNamesTheHoveredPartBelowTheBadgeOrAboveNearThePaneBottom) {

@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -220,6 +221,11 @@ TEST_F(OverlayDrag, EscapeDropsARunningDrag) {
     EXPECT_EQ(document(), before);
     ASSERT_TRUE(last_overlay_drag());
     EXPECT_EQ(last_overlay_drag()->error, "cancelled");
+    // The snapshot's record of it: cancelled, with the handle's side.
+    const Json last = overlay_state_reply(app_obj.get())["overlay"]["last_drag"];
+    EXPECT_EQ(last["cancelled"], true) << last.dump();
+    EXPECT_EQ(last["side"], "max");
+    EXPECT_TRUE(last["column"].is_null());
 }
 
 }  // namespace

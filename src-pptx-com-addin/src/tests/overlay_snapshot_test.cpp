@@ -1,16 +1,19 @@
 // Records of the overlay-state snapshot against the simulated application:
-// the frame resize handles and the last drag.
+// the frame resize handles, the last drag and the shape of every record
+// over each default chart.
 #include <gtest/gtest.h>
 
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 
 namespace kg::addin::testing {
 namespace {
@@ -19,7 +22,173 @@ namespace pw = platform::window;
 
 class OverlaySnapshot : public OverlayDeck {
 protected:
+    void settle() {
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+    }
+    void click_item(const sim::ppt::ShapePtr& chart, std::string_view prefix) {
+        sim::ppt::ShapePtr item;
+        for (const auto& i : chart->items)
+            if (!item && i->tags.get("KGNATIVEEL").starts_with(prefix)) item = i;
+        ASSERT_TRUE(item) << "no " << prefix;
+        const pw::Point at = sim::ppt::slide_to_screen(*app, item->left + item->width / 2, item->top + item->height / 2);
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, at);
+        pw::InjectMouse(pw::WM_LBUTTONUP, at);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+    }
 };
+
+// The JSON kinds a snapshot key may hold: "int", "num" (a double), "text",
+// "bool", "object", "array", "null", or "any"; "?" after a key: it may be
+// absent.
+bool json_is(const Json& v, std::string_view kind) {
+    if (kind == "any") return true;
+    if (kind == "int") return v.is_number_integer();
+    if (kind == "num") return v.is_number_float() || v.is_null();  // non-finite numbers are null
+    if (kind == "text") return v.is_string();
+    if (kind == "bool") return v.is_boolean();
+    if (kind == "object") return v.is_object();
+    if (kind == "array") return v.is_array();
+    if (kind == "null") return v.is_null();
+    return false;
+}
+
+// Each row: a key of `object` and the kinds it may hold ("a|b").
+void expect_keys(const Json& object, const std::vector<std::pair<std::string, std::string>>& rows,
+                 const std::string& where) {
+    ASSERT_TRUE(object.is_object()) << where << ": " << object.dump();
+    for (const auto& [key, kinds] : rows) {
+        const bool optional = key.ends_with("?");
+        const std::string name = optional ? key.substr(0, key.size() - 1) : key;
+        if (!object.contains(name)) {
+            EXPECT_TRUE(optional) << where << "." << name << " is missing";
+            continue;
+        }
+        bool ok = false;
+        for (std::size_t from = 0; from <= kinds.size();) {
+            const std::size_t bar = std::min(kinds.find('|', from), kinds.size());
+            ok = ok || json_is(object[name], std::string_view(kinds).substr(from, bar - from));
+            from = bar + 1;
+        }
+        EXPECT_TRUE(ok) << where << "." << name << " is not " << kinds << ": " << object[name].dump();
+    }
+}
+
+void expect_rect_object(const Json& r, const std::string& where) {
+    if (r.is_null()) return;
+    expect_keys(r, {{"left", "num"}, {"top", "num"}, {"right", "num"}, {"bottom", "num"}}, where);
+}
+
+void expect_snapshot_schema(const Json& reply, const std::string& type) {
+    expect_keys(reply,
+                {{"handles", "array"}, {"korvagraph_selection", "object|null"}, {"link_mark", "object|null"},
+                 {"text_edit", "object"}, {"label_notice", "text|null"}, {"overlay", "object"}, {"menu", "object"},
+                 {"ribbon", "any"}, {"module_toolbar", "object"}, {"excel_marks", "object"},
+                 {"convert_suggestion", "object|null"}},
+                type);
+    for (const Json& h : reply["handles"]) {
+        expect_keys(h, {{"kind", "text"}, {"center_px", "object"}, {"rect_px", "object"}, {"rect_pt", "object"}},
+                    type + ".handles");
+        expect_keys(h["center_px"], {{"x", "int"}, {"y", "int"}}, type + ".handles.center_px");
+        expect_keys(h["rect_px"], {{"left", "int"}, {"top", "int"}, {"right", "int"}, {"bottom", "int"}},
+                    type + ".handles.rect_px");
+        expect_keys(h["rect_pt"], {{"left", "num"}, {"top", "num"}, {"width", "num"}, {"height", "num"}},
+                    type + ".handles.rect_pt");
+    }
+    if (const Json& sel = reply["korvagraph_selection"]; sel.is_object()) {
+        expect_keys(sel,
+                    {{"chart_ref", "text"}, {"kind", "text"}, {"axis", "text|null"}, {"series", "int|text|null"},
+                     {"parts", "array"}, {"element_keys", "array"}, {"elements_px", "array"}},
+                    type + ".korvagraph_selection");
+        for (const Json& b : sel["elements_px"]) {
+            expect_keys(b, {{"key", "text"}}, type + ".elements_px");
+            expect_rect_object(b, type + ".elements_px");
+        }
+    }
+    expect_keys(reply["text_edit"],
+                {{"session", "object|null"}, {"notice", "text|null"}, {"toolbar", "array|null"},
+                 {"placeholder", "text|null"}, {"ended", "int"}, {"last", "any"}},
+                type + ".text_edit");
+    const Json& o = reply["overlay"];
+    expect_keys(o,
+                {{"installed", "bool"}, {"visible", "bool"}, {"hidden_reason", "text|null"}, {"hwnd", "int"},
+                 {"surface_px", "object|null"}, {"chart_outline_px", "object|null"}, {"slide_pane_px", "object|null"},
+                 {"dpi", "int|null"}, {"bar_padding", "num|null"}, {"now_ms", "num"}, {"outline_since_ms", "num|null"},
+                 {"click_ms", "num|null"}, {"click_painted_ms", "num|null"}, {"selection_painted_ms", "num|null"},
+                 {"hover", "text|null"}, {"hover_ms", "num|null"}, {"hover_painted_ms", "num|null"},
+                 {"value_axis", "object|null"}, {"syncs", "int"}, {"paints", "int"}, {"events", "int"},
+                 {"win_events", "int"}, {"last_sync_reason", "text"}, {"watching", "bool"}, {"spacing_hint", "object"},
+                 {"active_pill", "object|null"}, {"drag", "object|null"}, {"last_drag", "object|null"},
+                 {"last_delete", "any"}, {"last_commit", "object|null"}, {"secondary_axis", "object|null"},
+                 {"perf", "object"}, {"chart_selected", "bool"}, {"shown_chart", "object|null"},
+                 {"hover_outline_px", "object|null"}, {"hover_other_px", "object|null"}, {"chart_map", "object"},
+                 {"outlines", "array|null"}, {"resize_sides_px", "array"}, {"blueprint", "object|null"},
+                 {"tc_button", "object|null"}, {"suggest_tc", "bool"}, {"excel_marks", "object"},
+                 {"excel_marker", "object|null"}, {"resize_handles_px", "array"}, {"plot_area_px", "array|null"},
+                 {"band", "object"}, {"inner_plot", "object|null"}, {"other_charts", "array"},
+                 {"resize", "object|null"}, {"last_resize", "any"}, {"move", "object|null"}, {"last_move", "any"},
+                 {"last_key", "any"}, {"selected_charts", "array"},
+                 // Beyond the records: what scripts read.
+                 {"context_menu", "any"}, {"last_menu_choice", "any"}, {"module_toolbar", "object"},
+                 {"chart_frames", "array"}, {"direct_label_side_button", "object|null"}, {"axis_eye?", "object"},
+                 {"original_note", "text|null"}},
+                type + ".overlay");
+    if (o["slide_pane_px"].is_object())
+        expect_keys(o["slide_pane_px"],
+                    {{"left", "int"}, {"top", "int"}, {"right", "int"}, {"bottom", "int"}, {"source", "text"}},
+                    type + ".slide_pane_px");
+    for (const char* key : {"chart_outline_px", "hover_outline_px", "hover_other_px"})
+        expect_rect_object(o[key], type + "." + key);
+    expect_keys(o["spacing_hint"], {{"seen", "bool"}, {"shown_for", "text|null"}}, type + ".spacing_hint");
+    expect_keys(o["band"],
+                {{"look", "text|null"}, {"hover", "text|null"}, {"frame_brackets", "bool"}, {"orient_arrow", "bool"},
+                 {"shade", "text"}, {"grey_grab", "bool"}, {"hover_line", "bool"}, {"others_shaded", "bool"}},
+                type + ".band");
+    if (o["value_axis"].is_object())
+        expect_keys(o["value_axis"],
+                    {{"domain", "array"}, {"options", "array"}, {"preferred", "num|null"}, {"custom", "num|null"},
+                     {"bounds_drawn", "bool"}, {"draggable", "bool"}, {"max_responds", "bool"}},
+                    type + ".value_axis");
+    if (o["secondary_axis"].is_object())
+        expect_keys(o["secondary_axis"],
+                    {{"side", "text"}, {"domain", "array"}, {"options", "array"}, {"bounds_drawn", "bool"},
+                     {"zero_in_range", "bool"}},
+                    type + ".secondary_axis");
+    if (o["shown_chart"].is_object())
+        expect_keys(o["shown_chart"],
+                    {{"chart_ref", "text"}, {"slide_id", "int"}, {"shape_id", "int"}, {"selected", "bool"}},
+                    type + ".shown_chart");
+    if (o["outlines"].is_array())
+        for (const Json& r : o["outlines"])
+            expect_keys(r,
+                        {{"key", "text"}, {"for", "text"}, {"shape", "text"}, {"class", "text|null"},
+                         {"points_px", "array"}, {"box_px", "array|null"}},
+                        type + ".outlines");
+    for (const char* list : {"resize_handles_px", "resize_sides_px"})
+        for (const Json& r : o[list])
+            expect_keys(r, {{"chart_ref", "text"}, {"corner", "text"}, {"x", "int"}, {"y", "int"}}, type + "." + list);
+    if (o["inner_plot"].is_object())
+        expect_keys(o["inner_plot"],
+                    {{"plot_px", "array"}, {"look", "text"}, {"hover", "text|null"}, {"brackets_px", "array"}},
+                    type + ".inner_plot");
+    expect_keys(reply["module_toolbar"], {{"picking", "object|null"}}, type + ".module_toolbar");
+    for (const Json& group : reply["module_toolbar"]["groups"]) {
+        expect_keys(group, {{"title", "text"}, {"buttons", "array"}}, type + ".module_toolbar.groups");
+        for (const Json& b : group["buttons"]) {
+            expect_keys(b, {{"id", "text"}, {"name", "text"}, {"enabled", "bool"}, {"pressed", "bool|null"},
+                            {"rect_px", "object"}},
+                        type + ".module_toolbar.buttons");
+            expect_keys(b["rect_px"], {{"left", "int"}, {"top", "int"}, {"right", "int"}, {"bottom", "int"}},
+                        type + ".module_toolbar.buttons.rect_px");
+        }
+    }
+    if (o["excel_marker"].is_object())
+        expect_keys(o["excel_marker"],
+                    {{"chart_ref", "text"}, {"rect_px", "object"}, {"text", "text|null"}, {"rect", "array"}},
+                    type + ".excel_marker");
+}
 
 TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected) {
     InsertOptions options;
@@ -132,6 +301,162 @@ TEST_F(OverlaySnapshot, TheLastDragReportsItsKindAndValues) {
     EXPECT_EQ(last["end"], stored["annotations"]["levelLines"]["goal"]["value"]);
     EXPECT_EQ(last["cancelled"], false);
     EXPECT_TRUE(last["start_padding"].is_null()) << "only a bar-gap drag carries paddings";
+}
+
+// The pointer resting on another chart than the selected one: its outline
+// in pixels, gone when the pointer comes back.
+TEST_F(OverlaySnapshot, AnotherChartUnderThePointerIsOutlined) {
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (double left : {60.0, 480.0}) {
+        InsertOptions options;
+        options.position = std::pair{left, 60.0};
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        charts.push_back(slide1->shapes.back());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {charts[0]});
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    const auto rest_on = [&](const sim::ppt::ShapePtr& chart) {
+        pw::InjectMouse(pw::WM_MOUSEMOVE,
+                        sim::ppt::slide_to_screen(*app, chart->left + chart->width / 2, chart->top + chart->height / 2));
+        clock_.advance_ms(50);
+        pw::PumpMessages();
+        return overlay_state_reply(app_obj.get())["overlay"]["hover_other_px"];
+    };
+    const Json other = rest_on(charts[1]);
+    ASSERT_TRUE(other.is_object()) << "no outline of the other chart";
+    const pw::Point top_left = sim::ppt::slide_to_screen(*app, charts[1]->left, charts[1]->top);
+    const pw::Point bottom_right =
+        sim::ppt::slide_to_screen(*app, charts[1]->left + charts[1]->width, charts[1]->top + charts[1]->height);
+    EXPECT_NEAR(other["left"].get<double>(), top_left.x, 1);
+    EXPECT_NEAR(other["top"].get<double>(), top_left.y, 1);
+    EXPECT_NEAR(other["right"].get<double>(), bottom_right.x, 1);
+    EXPECT_NEAR(other["bottom"].get<double>(), bottom_right.y, 1);
+    EXPECT_TRUE(rest_on(charts[0]).is_null());
+}
+
+// An open colour list of the toolbar is the colour popup: its swatches'
+// names and colours; any other open list, or none, gives no popup.
+TEST_F(OverlaySnapshot, TheOpenColourListIsReportedAsTheColourPopup) {
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), InsertOptions{}).ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    settle();
+    click_item(chart, "axisLabel-left-");
+    const auto picking = [&] { return overlay_state_reply(app_obj.get())["module_toolbar"]["picking"]; };
+    EXPECT_TRUE(picking().is_null());
+    press_module_toolbar_control("text.fontFamily");
+    ASSERT_TRUE(module_toolbar_choice_open()) << "the font list";
+    EXPECT_TRUE(picking().is_null()) << "fonts are no colours";
+    press_module_toolbar_control("text.fontColor");
+    ASSERT_TRUE(module_toolbar_choice_open());
+    const Json popup = picking();
+    ASSERT_TRUE(popup.is_object()) << overlay_state_reply(app_obj.get())["module_toolbar"].dump();
+    EXPECT_EQ(popup["control"], "text.fontColor");
+    ASSERT_GE(popup["colours"].size(), 5u);
+    EXPECT_EQ(popup["colours"][4], Json::parse(R"({"name": "Blue", "colour": "#1F77B4",
+                                                   "rect_px": {"left": 0, "top": 0, "right": 0, "bottom": 0}})"));
+    EXPECT_EQ(overlay_state_reply(app_obj.get())["overlay"]["module_toolbar"]["picking"], popup);
+    close_module_toolbar_choice();
+    EXPECT_TRUE(picking().is_null());
+}
+
+// The band's line under the pointer: with an element of the chart selected,
+// the pointer on the chart's bare frame area shows the frame's line.
+TEST_F(OverlaySnapshot, TheBandsLineUnderThePointerIsReported) {
+    InsertOptions options;
+    options.position = std::pair{100.0, 50.0};
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    settle();
+    const auto rest_at = [&](double x, double y) {
+        pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, x, y));
+        clock_.advance_ms(50);
+        pw::PumpMessages();
+        return overlay_state_reply(app_obj.get())["overlay"]["band"]["hover_line"];
+    };
+    const double bare_x = chart->left + 3, bare_y = chart->top + chart->height * 0.3;
+    EXPECT_EQ(rest_at(bare_x, bare_y), false) << "the chart itself is selected";
+    click_item(chart, "axisLabel-left-");
+    EXPECT_EQ(rest_at(bare_x, bare_y), true);
+    EXPECT_EQ(rest_at(chart->left + chart->width / 2, chart->top + chart->height / 2), false) << "in the plot";
+    EXPECT_EQ(rest_at(chart->left - 40, chart->top - 40), false) << "off the chart";
+}
+
+// The text-edit notice is the shown chart's: one for another chart is not
+// reported.
+TEST_F(OverlaySnapshot, TheTextEditNoticeIsTheShownChartsOnly) {
+    std::vector<std::string> refs;
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (double left : {60.0, 480.0}) {
+        InsertOptions options;
+        options.position = std::pair{left, 60.0};
+        auto inserted = insert_native_chart(app_obj.get(), options);
+        ASSERT_TRUE(inserted.ok());
+        refs.push_back(inserted->chart_ref);
+        charts.push_back(slide1->shapes.back());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const auto notice = [&] { return overlay_state_reply(app_obj.get())["text_edit"]["notice"]; };
+    show_notice(refs[0], "Stored again", pw::message_clock_now_ms());
+    EXPECT_TRUE(notice().is_null()) << "no chart shown";
+    app->user_select(*pres, {charts[0]});
+    settle();
+    EXPECT_EQ(notice(), "Stored again");
+    show_notice(refs[1], "Stored again", pw::message_clock_now_ms());
+    EXPECT_TRUE(notice().is_null()) << "the other chart's";
+    show_notice(refs[0], "Stored again", pw::message_clock_now_ms());
+    clock_.advance_ms(6100);
+    EXPECT_TRUE(notice().is_null()) << "expired";
+}
+
+// Each default chart, selected and then clicked into: every key the record
+// tables name is there with its kind.
+TEST_F(OverlaySnapshot, EveryDefaultChartGivesTheRecordsTheirShapes) {
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    std::size_t handles_seen = 0, outlines_seen = 0, buttons_seen = 0;
+    for (const std::string_view type : chart::default_document_type_names()) {
+        SCOPED_TRACE(std::string(type));
+        InsertOptions options;
+        options.position = std::pair{100.0, 50.0};
+        options.document = *chart::default_document_for_type(type);
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        auto chart = slide1->shapes.back();
+        app->user_select(*pres, {chart});
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+        const Json selected = overlay_state_reply(app_obj.get());
+        ASSERT_TRUE(selected["overlay"]["shown_chart"].is_object()) << selected["overlay"].dump();
+        expect_snapshot_schema(selected, std::string(type) + " selected");
+        // A click inside the chart engages it: its drag handles and an
+        // element's selection and outline.
+        const pw::Point at = sim::ppt::slide_to_screen(*app, chart->left + chart->width / 2, chart->top + chart->height / 2);
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, at);
+        pw::InjectMouse(pw::WM_LBUTTONUP, at);
+        clock_.advance_ms(600);
+        pw::PumpMessages();
+        const Json clicked = overlay_state_reply(app_obj.get());
+        expect_snapshot_schema(clicked, std::string(type) + " clicked");
+        handles_seen += clicked["handles"].size();
+        for (const Json& group : selected["module_toolbar"]["groups"]) buttons_seen += group["buttons"].size();
+        if (clicked["overlay"]["outlines"].is_array()) outlines_seen += clicked["overlay"]["outlines"].size();
+        app->delete_shape(chart);
+        app->user_select(*pres, {});
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+    }
+    // The clicks reached the charts and the toolbar showed: handle, outline
+    // and control records were checked.
+    EXPECT_GT(handles_seen, 0u);
+    EXPECT_GT(outlines_seen, 0u);
+    EXPECT_GT(buttons_seen, 0u);
 }
 
 }  // namespace

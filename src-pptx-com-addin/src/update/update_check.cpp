@@ -170,20 +170,18 @@ void UpdateChecker::start_update_check_now() {
         });
     } catch (const std::exception& e) {
         cell_.checking = false;
-        cell_.message = std::string("The check could not start (") + e.what() + ").";
+        set_check_not_started_message(cell_, e.what());
     }
 }
 
 void UpdateChecker::update_check_done(const std::optional<std::string>& failure) {
     if (!failure) {
-        cell_.message.clear();
-        if (!read_update_status().pending_version) cell_.message = "You have the latest version.";
+        set_update_message(cell_, read_update_status().pending_version ? "" : "You have the latest version.");
     } else if (!failure->empty()) {
-        cell_.message = "The check failed: " + *failure;
+        set_update_message(cell_, "The check failed: " + *failure);
     } else {
-        cell_.message = "The check failed. Try again later.";
+        set_update_message(cell_, "The check failed. Try again later.");
     }
-    cell_.checking = false;
     refresh_update_ready_state();
 }
 
@@ -212,7 +210,7 @@ void UpdateChecker::restart_powerpoint_for_update() {
     const platform::LaunchRequest relaunch = relaunch_request(services_.process_id, *exe, services_.system_root);
     if (auto started = services_.launcher->launch_detached(relaunch); !started.ok()) {
         write_log("WARN", "restart: could not start the relaunch: " + started.error().message);
-        cell_.message = "PowerPoint could not be restarted for you. Close and open it yourself to use the new version.";
+        set_restart_failed_message(cell_);
         return;
     }
     write_log("INFO", "restart for " + *pending + ": PowerPoint asked to quit");

@@ -14,6 +14,7 @@
 
 #include "platform/process/process.h"
 #include "src-pptx-com-addin/src/update/registry_state.h"
+#include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 
 namespace kg::addin::update {
 
@@ -25,12 +26,6 @@ struct UpdateStatus {
     bool updater_available = false;
     bool auto_update_on = true;
     bool checking = false;
-};
-
-// The last check's state shown in the Settings window (one per UI thread).
-struct UpdateCell {
-    bool checking = false;
-    std::string message;
 };
 
 // The install root's setup.exe when the DLL runs from
@@ -109,14 +104,16 @@ public:
     // Asks, then starts the relaunch and asks PowerPoint to quit; nothing
     // without a pending version or when the answer is not Yes.
     void restart_powerpoint_for_update();
-    const UpdateCell& cell() const { return cell_; }
+    // The last check's state: whether one runs, and its message (written
+    // by the status record's three message writers).
+    const ::kg::addin::UpdateStatus& cell() const { return cell_; }
 
     // Waits for a "Check now" worker (tests, shutdown).
     void wait_for_worker();
 
 private:
     UpdateServices services_;
-    UpdateCell cell_;
+    ::kg::addin::UpdateStatus cell_;
     std::optional<std::optional<std::string>> ready_seen_;  // outer none: never read
     std::thread worker_;
 };

@@ -305,6 +305,11 @@ struct LastDragReport {
     std::string error;
     Json commit = nullptr;
     std::vector<DragTrailPoint> trail = {};
+    // The handle's side and column (`handle_side`, `handle_column`) and the
+    // readout the drag showed last.
+    std::string side = {};
+    std::optional<std::uint32_t> column = std::nullopt;
+    std::string preview = {};
 };
 
 struct GripHover {

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
 
 namespace kg::addin::overlay {
 
@@ -66,5 +69,27 @@ HalfExtents handle_half_extents(std::string_view kind, std::optional<std::pair<d
 // the element is not among the model's.
 Json box_outline_record(const std::vector<OverlayElement>& elements, std::string_view key, std::string_view for_what,
                         const PixelMapping& m);
+
+// The kind name of a handle target ("bar_gap", "arrow_end", "pie_explode",
+// "level_line_label", ...).
+std::string_view handle_kind_name(const HandleTarget& t);
+// The side a handle stands for ("left" … "bottom" of a bar gap, "min" or
+// "max", a spacing gap's side, a width edge's, a break's "start" or
+// "end"; empty for the others) and the column (series) it addresses.
+std::string handle_side(const HandleTarget& t);
+std::optional<std::uint32_t> handle_column(const HandleTarget& t);
+// A drag handle's record: `kind`, its anchor `center_px` (rounded), the hit
+// box `rect_px` (floor/ceil) and `rect_pt`, and the kind's own keys (a
+// legend's or label's box replaces the hit box). `model` gives what the
+// target does not carry itself (a gap's segment, an axis' interval, the
+// scatter point at the handle).
+Json handle_record(const HandleTarget& t, const OverlayView& view, const OverlayModel& model);
+
+// The outline record of `key` for "selection" or "hover": `shape` "closed",
+// "open" or "round" when the model keeps an outline for the element (else
+// "box"), its `class`, the paths in pixels (rounded points; [] for the
+// others) and `box_px`; class and box null for an id the model lacks.
+Json outline_record(const OverlayModel& model, const std::vector<OverlayElement>& elements, std::string_view key,
+                    std::string_view for_what, const PixelMapping& m);
 
 }  // namespace kg::addin::overlay

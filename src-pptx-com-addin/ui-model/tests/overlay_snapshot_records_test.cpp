@@ -110,5 +110,88 @@ TEST(SnapshotRecords, EveryDefaultChartsElementRecords) {
     }
 }
 
+// One target of each shape: the anchor and hit box in pixels and points,
+// a box target's own rectangle, and the kind's keys.
+TEST(SnapshotHandles, RecordsOfTargets) {
+    OverlayView view;
+    view.origin_x = 100;
+    view.origin_y = 50;
+    view.per_point_x = view.per_point_y = 2;
+    OverlayModel model;
+    OverlayElement bar;
+    bar.id = "segment-0-1";
+    bar.series_index = 1;
+    bar.x = 20, bar.y = 30, bar.width = 10, bar.height = 40;
+    model.elements = {bar};
+    struct Case {
+        HandleTarget target;
+        Json expected;
+    } cases[] = {
+        // No nominal size at 96 dpi: 8 px either way of (120.5, 90.25).
+        {BarGapTarget{{10.25, 20.125}, "right", 1},
+         {{"kind", "bar_gap"}, {"center_px", {{"x", 121}, {"y", 90}}},
+          {"rect_px", {{"left", 112}, {"top", 82}, {"right", 129}, {"bottom", 99}}},
+          {"rect_pt", {{"left", 6.25}, {"top", 16.125}, {"width", 8.0}, {"height", 8.0}}},
+          {"side", "right"}, {"column", 1}, {"element_key", "segment-0-1"}}},
+        // A legend's box replaces the hit box: floor and ceil of its pixels.
+        {LegendTarget{{10.2, 5, 20, 10}, "legend"},
+         {{"kind", "legend_dock"}, {"center_px", {{"x", 140}, {"y", 70}}},
+          {"rect_px", {{"left", 120}, {"top", 60}, {"right", 161}, {"bottom", 80}}},
+          {"rect_pt", {{"left", 10.2}, {"top", 5.0}, {"width", 20.0}, {"height", 10.0}}}}},
+        // 15 × 15 nominal, k 1.5: 13.25 px either way; the break as a number.
+        {AxisBreakEdgeTarget{{0, 0}, "2", true, false},
+         {{"kind", "axis_break_edge"}, {"center_px", {{"x", 100}, {"y", 50}}},
+          {"rect_px", {{"left", 86}, {"top", 36}, {"right", 114}, {"bottom", 64}}},
+          {"rect_pt", {{"left", -6.625}, {"top", -6.625}, {"width", 13.25}, {"height", 13.25}}},
+          {"break", 2}, {"side", "end"}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(handle_record(c.target, view, model), c.expected) << c.expected["kind"];
+    const struct {
+        HandleTarget target;
+        const char* kind;
+        const char* side;
+        std::optional<std::uint32_t> column;
+    } names[] = {
+        {AnnotationTarget{{0, 0}, "cagr-1", 6}, "cagr_both", "", std::nullopt},
+        {PieTarget{{0, 0}, 3, 2}, "pie_explode", "", std::nullopt},
+        {LevelLineTarget{{0, 0, 1, 1}, "goal", true}, "level_line_label", "", std::nullopt},
+        {AxisBoundTarget{{0, 0}, true}, "axis_bounds", "max", std::nullopt},
+        {CornerRadiusTarget{{0, 0}, 4}, "bar_corner_radius", "", 4u},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(handle_kind_name(n.target), n.kind);
+        EXPECT_EQ(handle_side(n.target), n.side) << n.kind;
+        EXPECT_EQ(handle_column(n.target), n.column) << n.kind;
+    }
+}
+
+// An element with a polygon gives its closed path in pixels (runs cut at
+// NaN points); a rounded outline gives "round" without points.
+TEST(SnapshotOutlines, PathsAndShapes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    OverlayModel model;
+    OverlayElement area;
+    area.id = "area-0";
+    area.hit_polygon = Polyline{{0, 0}, {10, 0}, {nan, nan}, {10, 10.25}};
+    area.width = area.height = 10;
+    OverlayElement label;
+    label.id = "title";
+    label.kind = 3;
+    model.elements = {area, label};
+    model.hit_shapes["title"] = ElementOutline{ElementOutline::Form::RoundedBox, {}, 0, 4};
+    const PixelMapping m{100, 50, 2, 2};
+    const Json closed = outline_record(model, model.elements, "area-0", "selection", m);
+    EXPECT_EQ(closed["shape"], "closed");
+    EXPECT_EQ(closed["points_px"], Json::parse("[[[100,50],[120,50]],[[120,71]]]"));
+    EXPECT_EQ(closed["box_px"], Json::parse("[100.0,50.0,120.0,70.0]"));
+    const Json round = outline_record(model, model.elements, "title", "hover", m);
+    EXPECT_EQ(round["shape"], "round");
+    EXPECT_EQ(round["for"], "hover");
+    EXPECT_EQ(round["points_px"], Json::array());
+    const Json missing = outline_record(model, model.elements, "gone", "hover", m);
+    EXPECT_EQ(missing["shape"], "box");
+    EXPECT_TRUE(missing["class"].is_null());
+}
+
 }  // namespace
 }  // namespace kg::addin::overlay

@@ -23,6 +23,33 @@ TEST(WindowRecords, ControlRecordsAndGroups) {
     EXPECT_EQ(colour_entry_record("Red", "#FF0000", RectF{0.5, 0.4, 10, 10})["rect_px"]["left"], 1);
 }
 
+// The colour popup's entries: each swatch's label, its colour text in the
+// one form colours compare by, its box rounded (zero when not laid out);
+// a list holding anything but colours is no colour popup's.
+TEST(WindowRecords, ColourEntriesNormaliseEachSwatch) {
+    const std::vector<ColourSwatch> swatches{
+        {"#abc", Json("#abc"), RectF{10.5, 20.4, 30.49, 40.5}},
+        {"Brand", Json("rgb(255, 0, 128)"), std::nullopt},
+        {"#1a73e8", Json(" #1a73e8 "), RectF{-0.5, std::nan(""), 1e12, -1e12}},
+    };
+    const auto records = colour_entry_records(swatches);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(*records, Json::parse(R"([
+        {"name": "#abc", "colour": "#AABBCC", "rect_px": {"left": 11, "top": 20, "right": 30, "bottom": 41}},
+        {"name": "Brand", "colour": "#FF0080", "rect_px": {"left": 0, "top": 0, "right": 0, "bottom": 0}},
+        {"name": "#1a73e8", "colour": "#1A73E8",
+         "rect_px": {"left": -1, "top": 0, "right": 2147483647, "bottom": -2147483648}}])"));
+    struct Case {
+        const char* why;
+        Json value;
+    } refused[] = {{"a colour name", Json("red")}, {"a number", Json(3)}, {"no value", Json()}};
+    for (const Case& c : refused) {
+        std::vector<ColourSwatch> list = swatches;
+        list.push_back({"odd", c.value, std::nullopt});
+        EXPECT_FALSE(colour_entry_records(list)) << c.why;
+    }
+}
+
 TEST(WindowRecords, RowsSpinnerAndMenuKinds) {
     EXPECT_EQ(settings_row_rect(0), (std::array<std::int32_t, 4>{8, 56, 160, 88}));
     EXPECT_EQ(settings_row_rect(2), (std::array<std::int32_t, 4>{8, 128, 160, 160}));

@@ -4,6 +4,8 @@
 #include <limits>
 #include <numbers>
 
+#include "src-pptx-com-addin/ui-model/popups/color_text.h"
+
 namespace kg::addin {
 
 std::int32_t round_px(double v) {
@@ -43,6 +45,17 @@ Json toolbar_group_record(std::string_view title, const std::vector<ControlItem>
 
 Json colour_entry_record(std::string_view name, std::string_view colour, const RectF& rect) {
     return Json{{"name", std::string(name)}, {"colour", std::string(colour)}, {"rect_px", rect_px(rect, 0, 0)}};
+}
+
+std::optional<Json> colour_entry_records(const std::vector<ColourSwatch>& swatches) {
+    std::vector<std::pair<std::string, Json>> entries;
+    for (const ColourSwatch& w : swatches) entries.emplace_back(w.label, w.colour);
+    const auto colours = popups::color_texts_all(entries);
+    if (!colours) return std::nullopt;
+    Json out = Json::array();
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        out.push_back(colour_entry_record(swatches[i].label, (*colours)[i], swatches[i].rect.value_or(RectF{})));
+    return out;
 }
 
 std::array<std::int32_t, 4> settings_row_rect(std::size_t n) {

@@ -37,6 +37,16 @@ Json toolbar_group_record(std::string_view title, const std::vector<ControlItem>
                           double origin_y);
 // {name, colour, rect_px} with the edges rounded.
 Json colour_entry_record(std::string_view name, std::string_view colour, const RectF& rect);
+// The colour popup's entries, one per swatch in order: its label as `name`,
+// its colour text normalised ("#RRGGBB") as `colour`, its rectangle rounded
+// (zero for a swatch not laid out). None as a whole when a swatch's value
+// is no colour text: the list is no colour popup's.
+struct ColourSwatch {
+    std::string label;
+    Json colour;
+    std::optional<RectF> rect;
+};
+std::optional<Json> colour_entry_records(const std::vector<ColourSwatch>& swatches);
 
 // The settings row at index n: left 8, top 56 + 36 n, right 160, bottom
 // 88 + 36 n.

@@ -28,7 +28,9 @@ file(WRITE spacing.jsonl [=[
 {"action": "state"}
 ]=])
 run_drag(deck.pptx spacing.jsonl spaced.pptx)
-if(NOT drag_out MATCHES "\"drag\":{[^}]*\"kind\":\"docked_spacing\",[^}]*\"readout\":\"18.3 px\"" OR NOT EXISTS spacing-mid.png)
+# (The report's keys before "kind" may hold small objects: the candidates.)
+if(NOT drag_out MATCHES "\"drag\":{(\"[a-z_]+\":({[^{}]*}|[^{},]*),)*\"kind\":\"docked_spacing\",[^}]*\"readout\":\"18.3 px\""
+   OR NOT EXISTS spacing-mid.png)
   message(FATAL_ERROR "no spacing drag with its readout was reported or pictured:\n${drag_out}")
 endif()
 # The finished drag keeps its path: a frame per pointer move.

@@ -99,7 +99,8 @@ foreach(_s IN LISTS _states)
     endif()
   endforeach()
   # The slide view: the slide pane (not the thumbnails left of it), the
-  # slide at one pixel a point, the selected chart inside it, eight handles.
+  # slide at one pixel a point, the selected chart inside it, four corner
+  # and four side handles.
   string(JSON _source GET "${_s}" state window slide_pane_source)
   string(JSON _pane_left GET "${_s}" state slide_pane left)
   string(JSON _slide_left GET "${_s}" state slide px left)
@@ -108,10 +109,12 @@ foreach(_s IN LISTS _states)
   string(JSON _scale GET "${_s}" state slide points_to_pixels scale_x)
   string(JSON _chart_ref GET "${_s}" state selected_chart_ref)
   string(JSON _listed LENGTH "${_s}" state korvagraph_charts)
-  string(JSON _handles LENGTH "${_s}" state handles)
+  string(JSON _corners LENGTH "${_s}" state overlay resize_handles_px)
+  string(JSON _sides LENGTH "${_s}" state overlay resize_sides_px)
   if(NOT _source STREQUAL "paneClassDC" OR NOT _pane_left EQUAL 200 OR NOT _scale MATCHES "^1(\\.0)?$"
      OR NOT _slide_left EQUAL 320 OR NOT _slide_right EQUAL 1280 OR NOT _slide_bottom EQUAL 770
-     OR NOT _chart_ref STREQUAL _ref OR NOT _listed EQUAL 1 OR NOT _handles EQUAL 8)
+     OR NOT _chart_ref STREQUAL _ref OR NOT _listed EQUAL 1 OR NOT _corners EQUAL 4
+     OR NOT _sides EQUAL 4)
     message(FATAL_ERROR "a slide view out of shape: ${_s}")
   endif()
   foreach(_side left top)

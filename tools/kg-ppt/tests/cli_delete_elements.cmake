@@ -1,0 +1,50 @@
+# kg-ppt script of Delete on selected chart elements: a click on a shaded
+# region of a default stacked bar selects the region, Delete removes it
+# from the chart's document (its key named by the region, whatever part of
+# it was clicked), the element selection is dropped and the chart stays.
+include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
+expect_run(ARGS new deck.pptx EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+string(JSON ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set deck.pptx ${ref} [=[annotations.shadedRegions.r1={"y":{"from":10,"to":20}}]=] EXIT 0)
+
+# The region spans 10 to 20 on an axis of 0 to 40 (y 368 pt up to 71 pt).
+file(WRITE delete.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 354, "y": 275, "state": true}
+{"action": "wait", "ms": 600}
+{"action": "key", "key": "Delete"}
+{"action": "wait", "ms": 50, "state": true}
+]=])
+run_drag(deck.pptx delete.jsonl deleted.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies 3 _clicked)
+string(JSON _selected GET "${_clicked}" state korvagraph_selection element_keys 0)
+if(NOT _selected MATCHES "^shaded-region-r1")
+  message(FATAL_ERROR "the click selected ${_selected}, not the shaded region:\n${_clicked}")
+endif()
+list(GET _replies 6 _after)
+string(JSON _keys GET "${_after}" state overlay last_delete keys)
+string(JSON _error TYPE "${_after}" state overlay last_delete error)
+string(JSON _chart GET "${_after}" state overlay last_delete chart_ref)
+string(JSON _selection TYPE "${_after}" state korvagraph_selection)
+string(JSON _shown GET "${_after}" state overlay shown_chart chart_ref)
+if(NOT _keys STREQUAL "[ \"shaded-region-r1\" ]" OR NOT _error STREQUAL "NULL" OR NOT _chart STREQUAL ref
+   OR NOT _selection STREQUAL "NULL" OR NOT _shown STREQUAL ref)
+  message(FATAL_ERROR "Delete did not delete the shaded region: ${_after}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts deleted.pptx OUTPUT_VARIABLE charts)
+string(JSON _regions ERROR_VARIABLE _none GET "${charts}" charts 0 document annotations shadedRegions r1)
+if(NOT _none)
+  message(FATAL_ERROR "the saved chart still has the region: ${_regions}")
+endif()
+# Nothing else of the document changed.
+document_without(deleted.pptx after annotations)
+document_without(deck.pptx before annotations)
+string(JSON after REMOVE "${after}" canvas)
+string(JSON before REMOVE "${before}" canvas)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "Delete changed more than the region:\n${before}\n${after}")
+endif()
