@@ -64,6 +64,16 @@ std::size_t step_right(const std::u16string& text, std::size_t at) {
 
 bool line_end(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\v'; }
 
+// The start and the end of the line (between line breaks) holding `at`.
+std::size_t line_start(const std::u16string& text, std::size_t at) {
+    while (at > 0 && !line_end(text[at - 1])) --at;
+    return at;
+}
+std::size_t line_stop(const std::u16string& text, std::size_t at) {
+    while (at < text.size() && !line_end(text[at])) ++at;
+    return at;
+}
+
 ShapePtr top_level_of(const ShapePtr& shape) {
     const Shape* top = shape.get();
     while (top->parent) top = top->parent;
@@ -163,16 +173,30 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
         case 0x27:  // Right
             move(shift || from == to ? step_right(text, e.caret) : to);
             return true;
-        case 0x24: {  // Home: the line's start
-            std::size_t at = e.caret;
-            while (at > 0 && !line_end(text[at - 1])) --at;
-            move(at);
+        case 0x24:  // Home: the line's start; with Ctrl the text's
+            move(ctrl ? 0 : line_start(text, e.caret));
+            return true;
+        case 0x23:  // End: the line's end; with Ctrl the text's
+            move(ctrl ? text.size() : line_stop(text, e.caret));
+            return true;
+        case 0x26: {  // Up: the line above at the same column, else the start
+            const std::size_t begin = line_start(text, e.caret);
+            if (begin == 0) {
+                move(0);
+            } else {
+                const std::size_t above = line_start(text, begin - 1);
+                move(std::min(above + (e.caret - begin), begin - 1));
+            }
             return true;
         }
-        case 0x23: {  // End: the line's end
-            std::size_t at = e.caret;
-            while (at < text.size() && !line_end(text[at])) ++at;
-            move(at);
+        case 0x28: {  // Down: the line below at the same column, else the end
+            const std::size_t stop = line_stop(text, e.caret);
+            if (stop >= text.size()) {
+                move(text.size());
+            } else {
+                const std::size_t below = stop + 1;
+                move(std::min(below + (e.caret - line_start(text, e.caret)), line_stop(text, below)));
+            }
             return true;
         }
         case 'A':

@@ -2,7 +2,8 @@
 // double-click on a shape's text (a member of a group included) or a
 // text range's Select puts the caret or a selection into the shape's text;
 // typed characters replace the selection, Backspace, Delete, Left, Right,
-// Home and End (Shift extends) and Ctrl+A work on it, Enter ends a
+// Up, Down, Home and End (Ctrl: the text's start and end; Shift extends)
+// and Ctrl+A work on it, Enter ends a
 // paragraph ("\r"), Shift+Enter breaks the line ("\v"), and Escape leaves
 // the text with its shape selected. Positions count UTF-16 units, as the
 // host counts characters.

@@ -107,6 +107,12 @@ TEST_F(SimTextEditing, TheCaretFromTheObjectModelTakesKeysAndCharacters) {
     key(0x0D);  // Enter ends a paragraph
     type(U"2");
     EXPECT_EQ(title->text->text(), "Bde title\r2");
+    key(0x26);  // Up: the line above, the same column
+    type(U"+");
+    key(0x28);  // Down: on the last line
+    key(0x28);  // and past it: the end
+    type(U"3");
+    EXPECT_EQ(title->text->text(), "B+de title\r23");
     for (const TextRun& run : title->text->runs) EXPECT_EQ(run.font.size, 20) << "typed text keeps the run's font";
 
     // Escape leaves the text; its group stays selected.
@@ -115,7 +121,7 @@ TEST_F(SimTextEditing, TheCaretFromTheObjectModelTakesKeysAndCharacters) {
     ASSERT_EQ(pres->selection.size(), 1u);
     EXPECT_EQ(pres->selection[0], group);
     type(U"x");
-    EXPECT_EQ(title->text->text(), "Bde title\r2") << "no edit: typing goes nowhere";
+    EXPECT_EQ(title->text->text(), "B+de title\r23") << "no edit: typing goes nowhere";
 }
 
 TEST_F(SimTextEditing, ADoubleClickOnTheTextPutsTheCaretUnderIt) {
