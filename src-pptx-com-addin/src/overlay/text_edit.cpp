@@ -764,29 +764,18 @@ void run_text_edit_begin_step() {
                               " at the start; its text is stored at the end whatever it is");
         e.store_anyway = true;
     }
-    std::optional<std::string> full;
-    Json document;
+    std::optional<std::string> markup;
     if (auto chart = app ? find_native_chart(app, e.chart_ref) : std::nullopt) {
         if (auto shape = element_text_shape(app, e.chart_ref, e.key)) e.shape = std::move(*shape);
-        if (auto parsed = parse_native_chart_document(*chart)) {
-            document = std::move(*parsed);
-            // The stored markup as plain lines.
-            if (auto markup = chart::editable_text_value(document, e.key)) {
-                full.emplace();
-                for (const std::string& line : chart::html_text_to_lines(*markup)) {
-                    if (!full->empty()) full->push_back('\n');
-                    *full += line;
-                }
-            }
-        }
+        if (auto document = parse_native_chart_document(*chart)) markup = chart::editable_text_value(*document, e.key);
     }
     // Drawn cut short or wrapped: the full text is edited, the caret where
     // the press was in the drawn text (its end: the stand-in for the
     // character under the press) carried over to the full text.
-    if (e.shape && full && e.start_text && *e.start_text != *full && is_drawn_cut_or_wrapped(*e.start_text, *full)) {
+    if (e.shape && markup && e.start_text && shape_needs_full_text(*e.start_text, *markup)) {
         const std::size_t drawn = utf16_length(*e.start_text);
-        if (write_shape_text(e.shape.get(), *full)) {
-            const std::size_t at = map_caret_to_full_text(*e.start_text, *full, drawn);
+        if (write_shape_text(e.shape.get(), chart::chart_markup_to_edit_text(*markup))) {
+            const std::size_t at = map_caret_to_stored(*e.start_text, *markup, drawn);
             write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref +
                                   " was drawn cut short or wrapped; it is edited from its full text, the caret at " +
                                   std::to_string(at) + " (drawn at " + std::to_string(drawn) + ")");

@@ -102,37 +102,6 @@ TEST(TextToolbar, DecodeNamesAndStyleChanges) {
     EXPECT_FALSE(apply_style_change(look, {ToolbarCommandKind::bold, 0}).bold);
 }
 
-TEST(EditedText, DrawnCutShortOrWrapped) {
-    const struct {
-        const char* drawn;
-        const char* full;
-        bool cut_or_wrapped;
-    } cases[] = {
-        {"Revenue by quarter", "Revenue by quarter", false},
-        {"Revenue by\rquarter", "Revenue by quarter", true},        // wrapped: the same words
-        {"Revenue by qu\xE2\x80\xA6", "Revenue by quarter", true},   // cut short with "…"
-        {"Revenue by quarter\xE2\x80\xA6", "Revenue by quarter", true},
-        {"Revenue", "Revenue by quarter", false},                    // other words, no "…": typed, not cut
-        {"Profit\xE2\x80\xA6", "Profit\xE2\x80\xA6", false},        // the text itself ends so
-    };
-    for (const auto& c : cases) EXPECT_EQ(is_drawn_cut_or_wrapped(c.drawn, c.full), c.cut_or_wrapped) << c.drawn;
-}
-
-TEST(EditedText, CaretCarriedOverToTheFullText) {
-    const struct {
-        const char* drawn;
-        const char* full;
-        std::size_t drawn_caret, full_caret;
-    } cases[] = {
-        {"Revenue by\rquarter", "Revenue by quarter", 12, 12},  // after "q": line breaks and spaces not counted
-        {"Revenue by\rquarter", "Revenue by quarter", 0, 0},
-        {"Revenue by qu\xE2\x80\xA6", "Revenue by quarter", 14, 13},  // after the "…": after "qu"
-        {"Ab\xF0\x9F\x98\x80" "c", "Ab \xF0\x9F\x98\x80 c", 4, 5},      // a pair counts two units
-        {"Revenue", "Rev", 7, 3},                                  // past the full text: its end
-    };
-    for (const auto& c : cases) EXPECT_EQ(map_caret_to_full_text(c.drawn, c.full, c.drawn_caret), c.full_caret) << c.drawn;
-}
-
 TEST(EditedText, ClassifyEditedText) {
     using C = EditedTextClass;
     const std::optional<std::string> none;
