@@ -366,6 +366,48 @@ TEST_F(OverlayTextEdit, TheCaretGoesInByHandWhenTheHostIgnoresThePress) {
     }
 }
 
+TEST_F(OverlayTextEdit, TheHostsSelectionLeavingTheTextEndsTheEditByWhetherItEdited) {
+    // Selecting another shape in the host: a store once the host edited the
+    // text, a cancel before it began editing (its caret never came).
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "editing" : "not yet editing");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        const ShapePtr other = app->add_shape(*slide1, sim::ppt::msoAutoShape, 600, 400, 40, 40);
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        if (!editing) app->faults.push_back(fault("TextRange", "Select", 1));
+        begin_edit(group);
+        wait_ms(150);
+        if (editing) type(U"Sold");
+        app->user_select(*pres, {other});
+        wait_ms(100);
+        EXPECT_FALSE(overlay_text_edit_running());
+        EXPECT_EQ(outcome(), editing ? "stored" : "cancelled");
+        EXPECT_TRUE(logged(editing ? "stored (1 writes; the text was left)"
+                                   : "cancelled: the selection moved on before editing began"));
+        EXPECT_EQ(title_of(ref)->text->text() == "Sold", editing);
+        destroy_overlay();
+        slide1->shapes.clear();
+        app->faults.clear();
+    }
+}
+
+TEST_F(OverlayTextEdit, AStartTextThatCouldNotBeReadIsStoredEvenUnchanged) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const std::string start = title_of(ref)->text->text();
+    begin_edit(group);
+    app->faults.push_back(fault("TextRange", "Text", 1));  // the begin step's read, the next message
+    wait_ms(150);
+    EXPECT_TRUE(logged("at the start; its text is stored at the end whatever it is"));
+    key(vk::enter);
+    EXPECT_EQ(outcome(), "stored");
+    EXPECT_EQ(title_of(ref)->text->text(), start);
+    // The words as they were (the shape shows no trailing space).
+    EXPECT_NE((*read_native_chart_record(app_obj.get(), ref))["document"]["title"]["text"].get<std::string>().find(
+                  ">" + start + "<"),
+              std::string::npos);
+}
+
 TEST_F(OverlayTextEdit, AnUnreadableTextIsKeptWhenASaveStoredItElseTheEditFails) {
     for (const bool saved : {true, false}) {
         SCOPED_TRACE(saved ? "saved" : "not saved");
