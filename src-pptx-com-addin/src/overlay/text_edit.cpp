@@ -581,16 +581,14 @@ bool follow_live_look(OverlayTextEdit& e) {
 void follow_text_edit_typing(OverlayTextEdit& e) {
     if (!e.shape) return;
     if (e.growth) grow_edited_shape(e.shape.get(), *e.growth);
-    Json document;
-    bool present = false;
-    if (e.key.starts_with("textBox-")) {
+    if (e.key.starts_with("textBox-"))
         with_overlay_state([&](OverlayState& s) {
-            if (s.model && s.model->model && s.model->chart_ref == e.chart_ref) document = s.model->model->document;
+            follow_text_box_typing(e, e.shape.get(),
+                                   s.model && s.model->model && s.model->chart_ref == e.chart_ref
+                                       ? s.model->model->document
+                                       : Json());
         });
-        follow_text_box_typing(e, e.shape.get(), document);
-    }
-    present = follow_live_look(e);
-    if (present)
+    if (follow_live_look(e))
         with_overlay_state([](OverlayState& s) {
             s.painted_items.reset();
             present_overlay(s);
@@ -742,12 +740,13 @@ void hand_press_to_host(const OverlayState& s, pw::Point p) {
 }
 
 void run_text_edit_begin_step() {
-    std::optional<OverlayTextEdit*> running;
-    Json shown_document;
+    OverlayTextEdit* running = nullptr;
+    std::optional<double> wrap_width;  // where the shown chart's drawing wraps the text
     const bool ran = with_overlay_state([&](OverlayState& s) {
         if (auto& edit = text_edit_cell().edit) {
             running = &*edit;
-            if (s.model && s.model->model && s.model->chart_ref == edit->chart_ref) shown_document = s.model->model->document;
+            if (s.model && s.model->model && s.model->chart_ref == edit->chart_ref && !edit->key.starts_with("textBox-"))
+                wrap_width = drawn_wrap_width(s.model->model->document, edit->key);
         }
     });
     if (!ran) {
@@ -756,7 +755,7 @@ void run_text_edit_begin_step() {
         return;
     }
     if (!running || text_edit_ending()) return;
-    OverlayTextEdit& e = **running;
+    OverlayTextEdit& e = *running;
     IDispatch* app = e.application.get();
     e.start_text = app ? read_element_text(app, e.chart_ref, e.key) : std::nullopt;
     if (!e.start_text) {
@@ -792,8 +791,7 @@ void run_text_edit_begin_step() {
     } else {
         // Free text boxes keep their width and are laid out with the chart.
         if (!e.key.starts_with("textBox-"))
-            e.growth = prepare_growth(e.shape.get(), shown_document.is_null() ? std::nullopt
-                                                                              : drawn_wrap_width(shown_document, e.key));
+            e.growth = prepare_growth(e.shape.get(), wrap_width);
         // Begun by a key: the whole text is selected, typing replaces it.
         if (e.select_all && !select_shape_text(e.shape.get(), 1, shape_text_length(e.shape.get()).value_or(0)))
             write_log("WARN", "text edit: could not put the caret in " + e.key);
