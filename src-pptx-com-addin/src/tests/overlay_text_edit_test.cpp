@@ -329,6 +329,25 @@ TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
     }
 }
 
+TEST_F(OverlayTextEdit, AShapeFormattedInTheHostDuringTheEditIsDrawnAgain) {
+    // A cancel leaves the text; the shape's look no longer the one it began
+    // with, the chart is drawn again.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    begin_edit(group);
+    wait_ms(150);
+    for (auto& run : title_of(ref)->text->runs) run.font.italic = true;  // the host's own Ctrl+I
+    key(vk::escape);
+    EXPECT_EQ(outcome(), "cancelled");
+    EXPECT_TRUE(logged("writes; its formatting changed)"));
+    // The redraw takes the host's text formats into the document: the shape
+    // and the document agree again.
+    const auto doc = read_native_chart_record(app_obj.get(), ref);
+    ASSERT_TRUE(doc.ok());
+    const bool italic = (*doc)["document"]["title"].value("fontStyle", std::string()) == "italic";
+    for (const auto& run : title_of(ref)->text->runs) EXPECT_EQ(run.font.italic, italic);
+}
+
 TEST_F(OverlayTextEdit, TheCaretGoesInByHandWhenTheHostIgnoresThePress) {
     // The host takes no caret at first (a text range's Select fails): after
     // 300 ms the caret is put after the last character; when that fails as
