@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sim/ppt/text_editing.h"
+
 namespace kg::sim::ppt {
 
 namespace pw = platform::window;
@@ -65,7 +67,7 @@ const AppWindows& open_app_windows(SimApp& app) {
     pane.parent = w.document;
     // The user's press on the slide selects what lies under it.
     SimApp* a = &app;
-    pane.proc = [a](pw::Hwnd, std::uint32_t msg, pw::WParam, pw::LParam l) -> pw::LResult {
+    pane.proc = [a](pw::Hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) -> pw::LResult {
         if (msg == pw::WM_SETCURSOR) {
             // The host's cursor: its move cursor over a shape (a group
             // anywhere in its box), the arrow on bare slide.
@@ -79,13 +81,29 @@ const AppWindows& open_app_windows(SimApp& app) {
             pw::SetCursor(over ? pw::IDC_SIZEALL : pw::IDC_ARROW);
             return 1;
         }
-        if (msg != pw::WM_LBUTTONDOWN) return 0;
         const PresentationPtr p = a->active_presentation();
         if (!p) return 0;
+        // Keys and typed characters go into the text the user edits.
+        if (msg == pw::WM_KEYDOWN)
+            return text_editing_key(*a, *p, std::uint32_t(w), pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT))
+                       ? 0
+                       : 1;
+        if (msg == pw::WM_CHAR) return text_editing_char(*p, char32_t(w)) ? 0 : 1;
+        if (msg != pw::WM_LBUTTONDOWN && msg != pw::WM_LBUTTONDBLCLK) return 0;
         const pw::Point c = pw::UnpackPoint(l);
         const ViewMapping m = view_mapping(*a);
         const double x = (kPaneRect.left + c.x - m.origin_x) / m.scale_x;
         const double y = (kPaneRect.top + c.y - m.origin_y) / m.scale_y;
+        // A double-click on a shape's text (a group's member too) edits it,
+        // the caret under the press; a press inside the edited text moves
+        // the caret there.
+        const std::optional<TextHit> text = text_at(*a, x, y);
+        const TextEditing* editing = live_text_editing(*p);
+        if (text && (msg == pw::WM_LBUTTONDBLCLK || (editing && editing->shape == text->shape))) {
+            begin_text_editing(*a, *p, text->shape, text->position, text->position);
+            return 0;
+        }
+        if (msg != pw::WM_LBUTTONDOWN) return 0;
         ShapePtr hit = shape_at(*a, x, y);
         a->user_select(*p, hit ? std::vector<ShapePtr>{hit} : std::vector<ShapePtr>{});
         pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, a->slide_pane, 0);

@@ -430,6 +430,7 @@ std::vector<ShapePtr> SimApp::paste_shapes(Slide& slide) {
 
 void SimApp::user_select(Presentation& p, const std::vector<ShapePtr>& shapes) {
     p.selection = shapes;
+    p.text_editing.reset();
     fire_application_event(2001);
 }
 

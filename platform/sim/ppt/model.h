@@ -237,6 +237,15 @@ struct Theme {
     std::string major_font = "Calibri Light", minor_font = "Calibri";
 };
 
+// The host's own text editing in a window: the shape whose text the user
+// edits (a member of a group or a shape of the slide) and the selection in
+// its text, from `anchor` to `caret` in UTF-16 units from 0 (equal: the
+// caret alone). The shape's top-level shape is the window's selection.
+struct TextEditing {
+    ShapePtr shape;
+    std::size_t anchor = 0, caret = 0;
+};
+
 struct Presentation {
     std::string name, path;  // path "" until saved
     bool saved = true, read_only = false, final = false;
@@ -249,6 +258,8 @@ struct Presentation {
     std::int64_t next_slide_id = 256;
     std::int32_t view_slide = 1;     // the slide its window shows (1-based; 0 when none)
     std::vector<ShapePtr> selection;  // shapes selected in its window
+    // The text the user edits in its window, if any (text_editing.h).
+    std::optional<TextEditing> text_editing;
     std::shared_ptr<const PackageSource> source;  // the file it was read from
     bool alive = true;
     std::string full_name() const { return path.empty() ? name : path + "/" + name; }

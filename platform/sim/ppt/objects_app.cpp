@@ -9,6 +9,7 @@
 #include "platform/com/bstr.h"
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/sim/ppt/objects_util.h"
+#include "platform/sim/ppt/text_editing.h"
 #include "platform/sim/ppt/pptx/pptx.h"
 
 namespace kg::sim::ppt {
@@ -457,14 +458,29 @@ VARIANT window_variant(const App& app, PresentationPtr p) {
                         return out_of_range(o, "GotoSlide", a.i4(0), p->slides.size());
                     p->view_slide = a.i4(0);
                     p->selection.clear();
+                    p->text_editing.reset();
                     return S_OK;
                 });
             }));
         });
         m.get("Selection", [app, p, alive](Bag&, const Args&, VARIANT* r) {
             return ret(r, bag(app, "Selection", alive, [app, p](M& s) {
+                // ppSelectionText 3 while the user edits a text (text_editing.h).
                 s.get("Type", [p](Bag&, const Args&, VARIANT* r) {
+                    if (live_text_editing(*p)) return ret_i4(r, 3);
                     return ret_i4(r, !p->selection.empty() ? 2 : p->view_slide > 0 ? 1 : 0);
+                });
+                s.get("TextRange", [app, p](Bag& o, const Args&, VARIANT* r) {
+                    const TextEditing* e = live_text_editing(*p);
+                    if (!e) return o.fail(E_FAIL, "TextRange", "Invalid request.  Nothing appropriate is currently selected.");
+                    const std::size_t from = std::min(e->anchor, e->caret), to = std::max(e->anchor, e->caret);
+                    return ret(r, text_range_variant(app, e->shape, from, to - from));
+                });
+                s.get("ChildShapeRange", [app, p](Bag& o, const Args&, VARIANT* r) {
+                    const TextEditing* e = live_text_editing(*p);
+                    if (!e || !e->shape->parent)
+                        return o.fail(E_FAIL, "ChildShapeRange", "Invalid request.  Nothing appropriate is currently selected.");
+                    return ret(r, shape_range_variant(app, {e->shape}));
                 });
                 s.get("ShapeRange", [app, p](Bag& o, const Args&, VARIANT* r) {
                     if (p->selection.empty())
@@ -475,9 +491,13 @@ VARIANT window_variant(const App& app, PresentationPtr p) {
                     if (p->view_slide < 1) return o.fail(E_FAIL, "SlideRange", "Invalid request.  Nothing appropriate is currently selected.");
                     return ret(r, slide_range_variant(app, {p->slides[std::size_t(p->view_slide - 1)]}));
                 });
-                s.get("HasChildShapeRange", [](Bag&, const Args&, VARIANT* r) { return ret_tri(r, false); });
+                s.get("HasChildShapeRange", [p](Bag&, const Args&, VARIANT* r) {
+                    const TextEditing* e = live_text_editing(*p);
+                    return ret_tri(r, e && e->shape->parent);
+                });
                 s.method("Unselect", {}, [p](Bag&, const Args&, VARIANT*) {
                     p->selection.clear();
+                    p->text_editing.reset();
                     return S_OK;
                 });
                 // The selected shapes to the clipboard; Cut deletes them too.

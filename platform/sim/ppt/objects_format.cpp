@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 
 #include "platform/sim/ppt/objects_util.h"
+#include "platform/sim/ppt/text_editing.h"
 
 namespace kg::sim::ppt {
 
@@ -428,6 +429,14 @@ public:
                     }
                     return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{begin, 1}));
                 })
+                // The user's caret or selection put here (text_editing.h).
+                .method("Select", {}, [](O& o, const Args&, VARIANT*) {
+                    Presentation* p = o.s_->slide ? o.s_->slide->presentation : nullptr;
+                    if (!p) return o.fail(E_FAIL, "Select", "Invalid request.");
+                    const std::size_t from = o.start();
+                    begin_text_editing(o.app(), *p, o.s_, from, from + utf16_length(o.text()));
+                    return S_OK;
+                })
                 .method("InsertAfter", {p_bstr()}, [](O& o, const Args& a, VARIANT* r) {
                     auto& rs = o.s_->text->runs;
                     TextRun run{a.text(0), rs.back().font};
@@ -505,6 +514,12 @@ private:
 
 VARIANT text_frame_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape) {
     return object_variant<TextFrameObj>(app, std::move(shape));
+}
+VARIANT text_range_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape, std::size_t from, std::size_t length) {
+    auto& t = *shape->text;
+    const std::size_t begin = split_runs_at(t, from);
+    const std::size_t end = split_runs_at(t, from + length);
+    return object_variant<TextRangeObj>(app, std::move(shape), RunSpan{begin, std::ptrdiff_t(end - begin)});
 }
 VARIANT fill_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape) {
     return object_variant<FormatObj<FillFormat>>(app, std::move(shape), "FillFormat", &Shape::fill);

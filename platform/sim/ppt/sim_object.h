@@ -60,6 +60,10 @@ platform::com::VARIANT tags_variant(const std::shared_ptr<SimApp>& app, std::sha
                           const bool* alive);
 platform::com::VARIANT slide_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
 platform::com::VARIANT text_frame_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
+// The range of `length` UTF-16 units from `from` (0-based) of the shape's
+// text (its runs split there, as Characters splits them).
+platform::com::VARIANT text_range_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape, std::size_t from,
+                                          std::size_t length);
 platform::com::VARIANT fill_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
 platform::com::VARIANT line_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
 platform::com::VARIANT presentation_variant(const std::shared_ptr<SimApp>& app, PresentationPtr p);

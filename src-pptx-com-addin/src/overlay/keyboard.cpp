@@ -275,6 +275,8 @@ bool escape_key() {
 
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
+    // An in-place edit's keys are the host's own editing's, but for Enter
+    // and Escape.
     if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
     if (auto taken = chart_menu_key(key, pressed)) return taken;
     if (auto taken = module_toolbar_choice_key(key, pressed)) return taken;
@@ -303,7 +305,7 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
 pw::LResult overlay_character_hook(int code, pw::WParam c, pw::LParam) {
     if (code != pw::HC_ACTION) return 0;
     auto taken = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&] {
-        return overlay_text_edit_char(char32_t(c)) || module_toolbar_text_char(char32_t(c));
+        return module_toolbar_text_char(char32_t(c));
     });
     return taken.value_or(false) ? 1 : 0;
 }

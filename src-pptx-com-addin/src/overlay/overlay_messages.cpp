@@ -117,8 +117,8 @@ void press(OverlayState& s, pw::Point p) {
         // A press on the edited text keeps the edit going; elsewhere it ends
         // the edit and goes on as a press of its own.
         const auto at = point_on_shown_chart(s, p);
-        if (at && press_inside_overlay_text_edit(s, at->first, at->second)) return;
-        request_overlay_text_edit_end(std::nullopt, "a press outside the text");
+        if (at && press_inside_overlay_text_edit(s, at->first, at->second)) return hand_press_to_host(s, p);
+        request_overlay_text_edit_end(TextEditRecord::End::none, "a press outside the text");
         // On the edited chart the press waits for the edit's end: the
         // stored text may lay the chart out anew under it.
         if (at && overlay_text_edit_chart() == s.model->chart_ref) {

@@ -199,10 +199,6 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
     const bool pressed = (std::uint32_t(l) & 0x80000000u) == 0;
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
         const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-        if (text_edit_active()) {
-            auto edit = selection_follower_snapshot().text_edit;
-            if (edit && edit->end == TextEditRecord::End::none) return false;
-        }
         keep_overlay_awake();
         if (is_modifier(vk)) {
             bool moving = false;

@@ -254,6 +254,8 @@ void present_overlay(OverlayState& state) {
     }
     place_overlay_controller(state);
     OverlayPaint paint = may_show ? overlay_paint(state) : OverlayPaint{};
+    // While a chart text is edited in place only its own layer shows.
+    if (!may_show && in_front && state.hidden_reason == "editing") add_text_edit_paint(state, paint);
     // The Convert suggestion shows with the chart, or alone when no chart of ours is shown.
     if (may_show) add_excel_marker_paint(state, paint);
     else state.excel_marker.reset();

@@ -2,6 +2,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/numbers.h"
 #include "platform/com/variant.h"
@@ -403,11 +404,24 @@ bool text_edit_active() { return cell().text_edit.has_value(); }
 
 void begin_text_edit_record(TextEditRecord record) { cell().text_edit = std::move(record); }
 
-void set_text_edit_end_request(std::string reason) {
+std::optional<TextEditRecord> text_edit_record() { return cell().text_edit; }
+
+void set_text_edit_end_request(std::string reason, TextEditRecord::End kind) {
     auto& edit = cell().text_edit;
     if (!edit || edit->end != TextEditRecord::End::none) return;
-    edit->end = edit->start_state == 2 ? TextEditRecord::End::commit : TextEditRecord::End::cancel;
+    if (kind == TextEditRecord::End::none)
+        kind = edit->start_state == 2 ? TextEditRecord::End::commit : TextEditRecord::End::cancel;
+    edit->end = kind;
     edit->end_reason = std::move(reason);
 }
+
+void note_text_edit_caret_by_hand(double now_ms) {
+    if (auto& edit = cell().text_edit) {
+        edit->start_state = 1;
+        edit->started_ms = now_ms;
+    }
+}
+
+std::optional<TextEditRecord> take_text_edit_record() { return std::exchange(cell().text_edit, std::nullopt); }
 
 }  // namespace kg::addin

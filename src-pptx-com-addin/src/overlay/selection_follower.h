@@ -97,9 +97,16 @@ std::optional<ComPtr<IDispatch>> single_selected_chart_shape(IDispatch* applicat
 // The shape's slide and id (the presentation's FullName with them).
 std::optional<ChartKey> shape_chart_key(IDispatch* shape);
 
-// The text edit record.
+// The text edit record (the watch of an in-place edit): begun with the
+// edit, its end requested once (the first request counts; without a kind
+// it is a commit once the host edits the text, else a cancel), taken out
+// when the edit ends.
 bool text_edit_active();
+std::optional<TextEditRecord> text_edit_record();
 void begin_text_edit_record(TextEditRecord record);
-void set_text_edit_end_request(std::string reason);
+void set_text_edit_end_request(std::string reason, TextEditRecord::End kind = TextEditRecord::End::none);
+// The caret was put into the text by hand: start state 1, its time restarts.
+void note_text_edit_caret_by_hand(double now_ms);
+std::optional<TextEditRecord> take_text_edit_record();
 
 }  // namespace kg::addin

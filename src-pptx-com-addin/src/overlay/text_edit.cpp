@@ -12,6 +12,7 @@
 #include "platform/com/variant.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
@@ -21,9 +22,11 @@
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/native/text_styles.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -72,20 +75,26 @@ struct TextBoxTypingLayout {
     bool moved_any = false;  // some shape was moved: the chart is drawn anew at the end
 };
 
+// The running edit's state: the user types into the element's own shape
+// with the host's editing; this is what the add-in keeps beside it.
 struct OverlayTextEdit {
-    TextEditProgress watch;
+    std::string chart_ref, key;
+    // The double-click that began the edit, in slide points; none off the
+    // slide pane or for an edit begun by a key.
+    std::optional<std::pair<double, double>> press_pt;
+    bool select_all = false;  // begun by a key: the whole text is selected
+    RectPt live;              // the element's box, then the shape's as last seen
+    bool live_seen = false;
+    std::optional<double> empty_size;  // the font size while the text is blank
+    TextLook look;
+    std::optional<TextLook> start_look;  // the look first read from the shape
+    ComPtr<IDispatch> shape;             // the element's shape (the begin step)
+    std::optional<std::string> start_text, stored_before_close;
+    bool store_anyway = false;  // the start text could not be read
+    bool drawn_cut = false;     // the full text was put in for the edit
     TextBoxTypingLayout text_box;
     std::optional<TextEditGrowth> growth;
-    TextEditBuffer buffer;
-    std::optional<std::string> start_text;           // the document's text at the start
-    std::optional<std::string> shape_text;           // the shape's text at the start
-    std::optional<std::string> stored_before_close;  // stored by a checkpoint
     std::vector<TextStyleChange> style_changes;
-    TextLook look;
-    std::optional<RectPt> live;  // the shape's box as last seen by the watch
-    // The double-click that began the edit (screen pixels): the begin step
-    // puts the caret there. None for an edit begun by a key.
-    std::optional<pw::Point> press_px;
     std::string path;  // the element's object in the document
     ComPtr<IDispatch> application;
 };
@@ -101,9 +110,6 @@ OverlayTextEditCell& text_edit_cell() {
     thread_local OverlayTextEditCell c;
     return c;
 }
-
-std::optional<std::size_t> edited_text_position_at(const OverlayState& state, const OverlayTextEdit& edit,
-                                                   platform::window::Point p);
 
 // The document path of a text element's object; none for other elements.
 std::optional<std::string> text_element_path(const Json& document, std::string_view element) {
@@ -121,17 +127,6 @@ std::optional<std::string> text_element_path(const Json& document, std::string_v
         }
     }
     return std::nullopt;
-}
-
-std::string element_lines_text(const Json& object) {
-    const auto it = object.find("text");
-    if (it == object.end() || !it->is_string()) return "";
-    std::string out;
-    for (const std::string& line : chart::html_text_to_lines(it->get_ref<const std::string&>())) {
-        if (!out.empty()) out += '\n';
-        out += line;
-    }
-    return out;
 }
 
 TextLook element_text_look(const Json& object) {
@@ -193,14 +188,6 @@ bool write_shape_text(IDispatch* shape, std::string_view text) {
 }
 
 namespace {
-
-// Shows the typed text in the element's shape (no undo entry: the host's
-// own typing makes none either; the store at the end makes the one entry).
-void show_typed_text(const OverlayTextEdit& e) {
-    if (!e.application) return;
-    if (auto shape = element_text_shape(e.application.get(), e.watch.chart_ref, e.watch.key))
-        write_shape_text(shape->get(), e.buffer.text());
-}
 
 bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
     return bool(dispatch_put(object, member, com::make_r8(v)));
@@ -303,8 +290,8 @@ void post_text_edit_end() {
 // The command that stores the text and the style changes at the element.
 std::optional<EditCommand> text_store_command(const Json& document, const OverlayTextEdit& e, std::string text) {
     Json copy = document;
-    if (!write_editable_text(copy, e.watch.key, text)) return std::nullopt;
-    const Json* object = text_element_object(copy, e.watch.key);
+    if (!write_editable_text(copy, e.key, text)) return std::nullopt;
+    const Json* object = text_element_object(copy, e.key);
     // A blank text removes its text box: the text boxes are written whole.
     if (!object && copy.is_object() && copy.contains("multilines"))
         return make_change_property_command("multilines", copy["multilines"]);
@@ -323,21 +310,6 @@ std::optional<EditCommand> text_store_command(const Json& document, const Overla
         children.front() = make_change_property_command(e.path + ".text",
                                                         strip_inline_colors((*object)["text"].get<std::string>()));
     return make_composite_command(std::move(children));
-}
-
-// The byte offset of the code point at `position` in UTF-8 text.
-std::size_t utf8_offset(std::string_view text, std::size_t position) {
-    std::size_t at = 0;
-    for (std::size_t n = 0; n < position && at < text.size(); ++n) at += std::max<std::size_t>(1, utf8_sequence_length(text, at));
-    return std::min(at, text.size());
-}
-
-// The x of a character boundary on its line (the line's end for one past
-// it: a wrapped line's end is the next line's start).
-double x_on_line(const toolkit::TextLine& line, std::size_t index) {
-    for (std::size_t i = 0; i < line.stops.size() && i < line.stop_x.size(); ++i)
-        if (line.stops[i] >= index) return line.stop_x[i];
-    return line.x + line.width;
 }
 
 tk::Color text_edit_tk_colour(const overlay::PaintColour& c) {
@@ -387,498 +359,11 @@ std::optional<double> drawn_wrap_width(const Json& document, std::string_view el
             return e.text->wrap_width;
     return std::nullopt;
 }
-
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
-    record_edit_outcome(outcome, e.watch.chart_ref, e.watch.key);
+    record_edit_outcome(outcome, e.chart_ref, e.key);
     text_edit_cell().last_commit = edit_journal_snapshot()["last"];
 }
 
-}  // namespace
-
-bool overlay_text_edit_running() { return text_edit_cell().edit.has_value(); }
-
-std::optional<std::string> overlay_text_edit_chart() {
-    const auto& edit = text_edit_cell().edit;
-    if (!edit) return std::nullopt;
-    return edit->watch.chart_ref;
-}
-
-bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::optional<pw::Point> press_px) {
-    if (text_edit_cell().edit || !s.model || !s.model->model) return false;
-    const Json& document = s.model->model->document;
-    const std::vector<std::string> texts = shown_chart_text_elements(document);
-    if (std::find(texts.begin(), texts.end(), element) == texts.end()) return false;
-    auto path = text_element_path(document, element);
-    Json copy = document;
-    const Json* object = text_element_object(copy, element);
-    if (!path || !object) return false;
-    OverlayTextEdit e;
-    e.watch.chart_ref = s.model->chart_ref;
-    e.watch.key = element;
-    e.watch.started_ms = pw::message_clock_now_ms();
-    e.watch.start_state = TextEditStart::editing;
-    e.start_text = element_lines_text(*object);
-    // Begun by a key, typing replaces the whole text; begun by a
-    // double-click, the caret goes where the press was (the begin step),
-    // after the last character until then.
-    e.buffer = TextEditBuffer(*e.start_text);
-    if (!press_px) e.buffer.select_all();
-    e.press_px = press_px;
-    e.look = element_text_look(*object);
-    e.path = *path;
-    e.application = s.application;
-    if (auto shape = element_text_shape(s.application.get(), e.watch.chart_ref, element)) {
-        e.shape_text = read_shape_text(shape->get());
-        // Free text boxes keep their width and are laid out with the chart.
-        if (!element.starts_with("textBox-")) e.growth = prepare_growth(shape->get(), drawn_wrap_width(document, element));
-    }
-    write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + (press_px ? " started (double-click)" : " begins"));
-    s.selection = OverlaySelection{s.model->chart_ref, element};
-    s.painted_items.reset();
-    set_editing_chart(e.watch.chart_ref);
-    text_edit_cell().edit = std::move(e);
-    pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
-    if (press_px) pw::PostMessage(s.hwnd, kOverlayTextEditBegin, 0, 0);
-    return true;
-}
-
-void run_text_edit_begin_step() {
-    std::optional<std::size_t> caret;
-    const bool ran = with_overlay_state([&](OverlayState& s) {
-        auto& edit = text_edit_cell().edit;
-        if (!edit || edit->watch.end || !edit->press_px) return;
-        caret = edited_text_position_at(s, *edit, *std::exchange(edit->press_px, std::nullopt));
-    });
-    if (!ran) {
-        // Busy: the step comes again once the state is free.
-        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditBegin, 0, 0);
-        return;
-    }
-    if (caret)
-        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditCaret, pw::WParam(*caret), 0);
-    text_edit_tick();  // the shape's box and look seen once
-}
-
-void put_text_edit_caret(std::size_t position) {
-    auto& edit = text_edit_cell().edit;
-    if (!edit || edit->watch.end) return;
-    const std::string& key = edit->watch.key;
-    if (position > edit->buffer.length()) {
-        write_log("WARN", "text edit: the caret in " + key + " could not be put at " + std::to_string(position) +
-                              ": the text has " + std::to_string(edit->buffer.length()) + " characters");
-        return;
-    }
-    edit->buffer.move_to(position, false);
-    write_log("INFO", "text edit: the caret in " + key + " is put at " + std::to_string(position) + ", where the press was");
-    with_overlay_state([](OverlayState& s) { present_overlay(s); });
-}
-
-std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods) {
-    auto& edit = text_edit_cell().edit;
-    if (!edit) return std::nullopt;
-    if (edit->watch.end) return true;  // ending: nothing more reaches the host
-    if (!pressed) return true;
-    using O = TextEditBuffer::KeyOutcome;
-    switch (edit->buffer.key(key, mods)) {
-        case O::commit: request_overlay_text_edit_end(TextEditEndKind::commit, "Enter was pressed"); return true;
-        case O::cancel: request_overlay_text_edit_end(TextEditEndKind::cancel, "Escape was pressed"); return true;
-        case O::handled:
-            show_typed_text(*edit);
-            wake_overlay();
-            return true;
-        case O::not_handled:
-            // Shortcuts with Ctrl or Alt (saving, say) stay the host's.
-            return !(mods.ctrl || mods.alt);
-    }
-    return true;
-}
-
-bool overlay_text_edit_char(char32_t c) {
-    auto& edit = text_edit_cell().edit;
-    if (!edit || edit->watch.end) return edit.has_value();
-    // Enter, Backspace, Tab and Escape arrive as keys.
-    if (c < 0x20 || c == 0x7F || !is_scalar_value(c)) return true;
-    std::string text;
-    append_utf8(text, c);
-    edit->buffer.type(text);
-    show_typed_text(*edit);
-    wake_overlay();
-    return true;
-}
-
-void request_overlay_text_edit_end(std::optional<TextEditEndKind> kind, std::string_view reason) {
-    auto& edit = text_edit_cell().edit;
-    if (!edit) return;
-    if (edit->watch.request_end(kind, reason)) post_text_edit_end();
-}
-
-void end_overlay_text_edit() {
-    if (!text_edit_cell().edit) return;
-    OverlayTextEdit e = std::move(*text_edit_cell().edit);
-    text_edit_cell().edit.reset();
-    text_edit_cell().bar.reset();
-    set_editing_chart(std::nullopt);
-    if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
-    if (!e.watch.end) e.watch.request_end(std::nullopt, "the edit was ended");
-    const std::string& key = e.watch.key;
-    const std::string& ref = e.watch.chart_ref;
-    const std::string& reason = e.watch.end->reason;
-    IDispatch* app = e.application.get();
-    bool stored_now = false;
-    auto put_back = [&] {
-        if (!e.shape_text || !app) return;
-        auto shape = element_text_shape(app, ref, key);
-        if (!shape || !write_shape_text(shape->get(), *e.shape_text))
-            write_log("WARN", "text edit: the stored text of " + key + " could not be put back");
-        else if (e.growth)
-            restore_edited_shape(shape->get(), *e.growth);
-    };
-    if (e.watch.end->kind == TextEditEndKind::cancel) {
-        put_back();
-        write_log("INFO", "text edit: " + key + " of " + ref + " cancelled: " + reason);
-        record_text_edit_outcome("cancelled", e);
-    } else {
-        const std::string typed = e.buffer.text();
-        const EditedTextClass cls = classify_edited_text(typed, e.start_text, e.stored_before_close, false);
-        if (cls == EditedTextClass::unchanged && e.style_changes.empty()) {
-            put_back();
-            write_log("INFO", "text edit: " + key + " of " + ref + " unchanged (" + reason + ")");
-            record_text_edit_outcome("unchanged", e);
-        } else {
-            Json document;
-            with_overlay_state([&](OverlayState& s) {
-                if (s.model && s.model->model && s.model->chart_ref == ref) document = s.model->model->document;
-            });
-            if (document.is_null())
-                if (auto chart = find_native_chart(app, ref))
-                    if (auto parsed = parse_native_chart_document(*chart)) document = std::move(*parsed);
-            auto command = text_store_command(document, e, typed);
-            OpResult<NativeDrawReport> stored = OpError{"no_chart", "the chart's text could not be found"};
-            if (command && app) stored = set_native_chart_property(app, ref, *command, false);
-            if (stored) {
-                write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
-                                      std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
-                record_text_edit_outcome("stored", e);
-                stored_now = true;
-                remember_stored_edit(ref, key);
-                take_deferred_redraw(ref);  // just drawn from its stored document
-            } else {
-                write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
-                                      stored.error().code + "); the stored text is put back");
-                // The chart's stored text, in its own undo entry; the text
-                // the shape showed at the start when the store left no
-                // readable chart behind.
-                ComOverlayHost host(app);
-                if (!app || !put_back_stored_text(host, ref, key)) {
-                    put_back();
-                } else if (e.growth) {
-                    if (auto shape = element_text_shape(app, ref, key)) restore_edited_shape(shape->get(), *e.growth);
-                }
-                record_text_edit_outcome("failed", e);
-                show_text_put_back_notice(ref, pw::message_clock_now_ms());
-            }
-        }
-    }
-    // A text box laid out while typing moved the chart's shapes: unless the
-    // store drew the chart already, it is drawn from its document again.
-    if (app && e.text_box.moved_any && !stored_now) {
-        auto drawn = rebuild_native_chart(app, ref);
-        if (drawn)
-            write_log("INFO", "text edit: " + ref + " drawn after the edit (" + std::to_string(drawn->writes) +
-                                  " writes; shapes laid out beside it while typing)");
-        else
-            write_log("WARN", "text edit: " + ref + " could not be drawn after the edit: " + drawn.error().message + " (" +
-                                  drawn.error().code + ")");
-    }
-    // Charts whose redraw waited for this edit (a linked scale moved while
-    // the user typed) are drawn now, before the overlay syncs with them.
-    if (app)
-        for (const NativeDrawReport& drawn : redraw_deferred_charts(app))
-            write_log("INFO", "text edit: " + drawn.chart_ref + " drawn after the edit (" + std::to_string(drawn.writes) +
-                                  " writes; a linked chart changed)");
-    with_overlay_state([&](OverlayState& s) {
-        s.painted_items.reset();
-        if (!s.dragging) request_sync(s, ref, "text_edit");
-    });
-}
-
-void run_text_toolbar_command(std::uint64_t wparam) {
-    const auto command = decode_toolbar_command(wparam);
-    auto& edit = text_edit_cell().edit;
-    if (!command || !edit || edit->watch.end) return;
-    const TextStyleChange change = text_style_edit(*command, edit->look);
-    edit->look = apply_style_change(edit->look, *command);
-    edit->style_changes.push_back(change);
-    write_log("INFO", "text edit: toolbar " + toolbar_command_name(*command) + " (" + change.property + " = " +
-                          change.value.dump() + ")");
-    with_overlay_state([](OverlayState& s) { s.painted_items.reset(); });
-    wake_overlay();
-}
-
-void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
-    auto& edit = text_edit_cell().edit;
-    if (!edit || edit->watch.end || !application) return;
-    const std::string typed = edit->buffer.text();
-    const std::string key = edit->watch.key, ref = edit->watch.chart_ref;
-    auto chart = find_native_chart(application, ref);
-    std::optional<EditCommand> command;
-    if (chart)
-        if (auto document = parse_native_chart_document(*chart)) command = text_store_command(*document, *edit, typed);
-    if (!command) {
-        write_log("WARN", "text edit: " + key + " of " + ref + " could not be read before " + std::string(event_text));
-        return;
-    }
-    // Only the stored document changes: the shapes already show what was
-    // typed, and the host's own edit of them goes on.
-    auto stored = store_text_edit_checkpoint(application, ref, [&](Json& document) {
-        apply_edit_command(document, *command);
-        return true;
-    });
-    if (!stored) {
-        write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " +
-                              std::string(event_text) + ": " + stored.error().message + " (" + stored.error().code + ")");
-        return;
-    }
-    write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + std::string(event_text) +
-                          ", still editing");
-    if (text_edit_cell().edit) text_edit_cell().edit->stored_before_close = typed;
-}
-
-Json text_edit_report() {
-    Json report{{"session", nullptr}, {"notice", nullptr}, {"toolbar", nullptr}, {"placeholder", nullptr},
-                {"journal", edit_journal_snapshot()}};
-    const auto& edit = text_edit_cell().edit;
-    // A notice for the chart of the edit running, else of the last one ended.
-    const Json& last = text_edit_cell().last_commit;
-    const std::string notice_chart = edit                  ? edit->watch.chart_ref
-                                     : last.is_object()    ? last.value("chart_ref", std::string())
-                                                           : std::string();
-    if (auto notice = notice_for(notice_chart, pw::message_clock_now_ms())) report["notice"] = *notice;
-    if (!edit) return report;
-    if (!edit->watch.end)
-        report["session"] = Json{{"chart_ref", edit->watch.chart_ref},
-                                 {"key", edit->watch.key},
-                                 {"editing", edit->watch.start_state == TextEditStart::editing},
-                                 {"text", edit->buffer.text()},
-                                 {"caret", edit->buffer.caret()},
-                                 {"anchor", edit->buffer.anchor()},
-                                 {"style_changes", Json::array()},
-                                 // The shape's box as last seen, and the width past which it wraps.
-                                 {"box_pt", edit->live ? Json::array({edit->live->left, edit->live->top,
-                                                                      edit->live->width, edit->live->height})
-                                                       : Json(nullptr)},
-                                 {"max_width_pt", edit->growth && edit->growth->max_width ? Json(*edit->growth->max_width)
-                                                                                          : Json(nullptr)},
-                                 {"wrapped", edit->growth && edit->growth->wrapped_at_max}};
-    if (!edit->watch.end)
-        for (const TextStyleChange& c : edit->style_changes)
-            report["session"]["style_changes"].push_back(Json{{"property", c.property}, {"value", c.value}});
-    // The format bar's buttons as last painted: command name, kind, value,
-    // screen box and whether it shows as active.
-    report["toolbar"] = Json::array();
-    if (const auto& bar = text_edit_cell().bar; bar && !edit->watch.end) {
-        const FormatBarState state = format_bar_state(edit->look);
-        for (const FormatBarButton& b : bar->buttons) {
-            const bool active = b.kind == kFormatBarBold     ? state.bold
-                                : b.kind == kFormatBarItalic ? state.italic
-                                : b.kind == kFormatBarSwatch ? state.colour_known && state.colour == b.value
-                                : b.kind == kFormatBarAlign  ? state.alignment == b.value
-                                                             : false;
-            report["toolbar"].push_back(Json{{"button", toolbar_command_name(format_bar_command(b.kind, b.value))},
-                                             {"kind", b.kind},
-                                             {"value", b.value},
-                                             {"active", active},
-                                             {"px", Json::array({b.left, b.top, b.right, b.bottom})}});
-        }
-    }
-    if (edit->buffer.length() == 0) report["placeholder"] = text_placeholder_prompt(edit->watch.key);
-    return report;
-}
-
-Json last_text_edit_commit() { return text_edit_cell().last_commit; }
-
-bool press_inside_overlay_text_edit(const OverlayState& state, double x, double y) {
-    const auto& edit = text_edit_cell().edit;
-    if (!edit || !state.model || !state.model->model || state.model->chart_ref != edit->watch.chart_ref) return false;
-    std::optional<RectPt> box = edit->live;
-    if (!box)
-        for (const overlay::OverlayElement& e : state.model->model->elements)
-            if (e.id == edit->watch.key) box = RectPt{e.x, e.y, e.width, e.height};
-    if (!box) return false;
-    constexpr double kSlackPt = 2;
-    return x >= box->left - kSlackPt && x <= box->left + box->width + kSlackPt && y >= box->top - kSlackPt &&
-           y <= box->top + box->height + kSlackPt;
-}
-
-namespace {
-
-// The edited text as the overlay lays it out over the element: the text
-// (or its prompt) in the element's look, wrapped at the box's width and
-// centred in its height.
-struct EditedTextPlacement {
-    tk::TextShape text;
-    const tk::TextLayout* layout = nullptr;
-    tk::Rect area;
-    pw::Rect box;
-    double px_per_pt = 1;
-};
-
-std::optional<EditedTextPlacement> place_edited_text(const OverlayState& state, const OverlayTextEdit& edit) {
-    if (!state.model || !state.model->model || !state.painter) return std::nullopt;
-    const ShownChart& shown = *state.model;
-    if (shown.chart_ref != edit.watch.chart_ref) return std::nullopt;
-    const auto& elements = shown.model->elements;
-    const auto element = std::find_if(elements.begin(), elements.end(),
-                                      [&](const overlay::OverlayElement& e) { return e.id == edit.watch.key; });
-    if (element == elements.end()) return std::nullopt;
-    EditedTextPlacement out;
-    out.box = rect_pt_to_px(shown.mapping,
-                            edit.live.value_or(RectPt{element->x, element->y, element->width, element->height}));
-    out.px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
-    const std::string typed = edit.buffer.text();
-    tk::TextShape& text = out.text;
-    text.text = typed.empty() ? text_placeholder_prompt(edit.watch.key) : typed;
-    text.font.size = std::clamp(edit.look.size, 1.0, 400.0) * out.px_per_pt;
-    text.font.weight = edit.look.bold ? 700 : 400;
-    text.font.italic = edit.look.italic;
-    text.layout.wrap = true;
-    text.layout.align = edit.look.alignment == 2   ? tk::TextAlign::Center
-                        : edit.look.alignment == 3 ? tk::TextAlign::Right
-                                                   : tk::TextAlign::Left;
-    text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit.look.colour.value_or(0x000000));
-    // The slide's shape grows sideways while the user types (its word wrap
-    // is off until the text passes the chart's wrap width), and the styles
-    // pressed on the bar (a bolder face) reach it only when the edit is
-    // stored: the copy wraps where the shape will, not at its present
-    // width, and its sheet widens about the text's anchor.
-    double width = out.box.right - out.box.left;
-    double left = out.box.left;
-    if (edit.growth && !edit.growth->wrapped_at_max) {
-        // No wrap width: it only grows (a layout without a width never wraps).
-        const double limit = edit.growth->max_width ? std::max(width, *edit.growth->max_width * out.px_per_pt) : 0.0;
-        text.layout.max_width = limit;
-        auto wide = state.painter->layout(text);
-        if (!wide || !*wide) return std::nullopt;
-        const double needed = std::ceil((*wide)->size().width);
-        if (needed > width) {
-            left -= edit.look.alignment == 2 ? (needed - width) / 2 : edit.look.alignment == 3 ? needed - width : 0;
-            width = needed;
-        }
-    }
-    text.layout.max_width = std::max(1.0, width);
-    auto laid = state.painter->layout(text);
-    if (!laid || !*laid) return std::nullopt;
-    out.layout = *laid;
-    const double height = std::max<double>(out.box.bottom - out.box.top, out.layout->size().height);
-    out.area = tk::Rect{left, double(out.box.top), width, height};
-    text.origin = {out.area.x, out.area.y + (height - out.layout->size().height) / 2};
-    return out;
-}
-
-// The character position (code points) under a screen point in the edited
-// text as the overlay lays it out: before the first character whose middle
-// lies right of the point on the line under it. None for an empty text.
-std::optional<std::size_t> edited_text_position_at(const OverlayState& state, const OverlayTextEdit& edit, pw::Point p) {
-    if (edit.buffer.length() == 0) return std::nullopt;
-    const auto placed = place_edited_text(state, edit);
-    if (!placed) return std::nullopt;
-    const std::string& text = placed->text.text;
-    const std::size_t byte = std::min(
-        text.size(), placed->layout->index_at(tk::Point{p.x - placed->text.origin.x, p.y - placed->text.origin.y}));
-    return utf8_to_utf32(std::string_view(text).substr(0, byte)).size();
-}
-
-}  // namespace
-
-void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
-    const auto& edit = text_edit_cell().edit;
-    if (!edit || edit->watch.end) return;
-    auto placed = place_edited_text(state, *edit);
-    if (!placed) return;
-    const ShownChart& shown = *state.model;
-    const pw::Rect& box = placed->box;
-    const double px_per_pt = placed->px_per_pt;
-    const std::string typed = edit->buffer.text();
-    tk::TextShape& text = placed->text;
-    const tk::TextLayout& layout = *placed->layout;
-    const tk::Rect& area = placed->area;
-    const double height = area.height;
-    const double left = area.x;
-    const double width = area.width;
-
-    // A white sheet over the element's own shape, so that caret and
-    // selection sit on the overlay's copy of the text.
-    out.list.add(tk::RectShape{.rect = area, .radii = {}, .fill = tk::Color::rgb(0xFFFFFF), .stroke = std::nullopt});
-    const std::size_t caret = typed.empty() ? 0 : utf8_offset(typed, edit->buffer.caret());
-    const std::size_t anchor = typed.empty() ? 0 : utf8_offset(typed, edit->buffer.anchor());
-    const std::size_t from = std::min(caret, anchor), to = std::max(caret, anchor);
-    if (from < to)
-        for (const tk::TextLine& line : layout.lines()) {
-            if (line.end <= from || line.begin >= to) continue;
-            const double x0 = x_on_line(line, std::max(from, line.begin));
-            const double x1 = x_on_line(line, std::min(to, line.end));
-            out.list.add(tk::RectShape{.rect = tk::Rect{text.origin.x + x0, text.origin.y + line.top, x1 - x0, line.height},
-                                       .radii = {},
-                                       .fill = tk::Color::rgb(0xB4D5FE),
-                                       .stroke = std::nullopt});
-        }
-    out.list.add(text);
-    if (from == to) {
-        const tk::Point at = layout.point_of(caret);
-        double line_height = text.font.size * 1.2;
-        for (const tk::TextLine& line : layout.lines())
-            if (line.top == at.y) line_height = line.height;
-        const double x = std::round(text.origin.x + at.x) + 0.5;
-        tk::Stroke stroke;
-        stroke.color = tk::Color::rgb(0x000000);
-        stroke.width = std::max(1.0, px_per_pt);
-        out.list.add(tk::LineShape{.from = {x, text.origin.y + at.y}, .to = {x, text.origin.y + at.y + line_height},
-                                   .stroke = stroke});
-    }
-    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(left)) - 2, box.top - 2,
-                                           std::int32_t(std::ceil(left + width)) + 2,
-                                           box.top + std::int32_t(std::ceil(height)) + 2});
-
-    // The format bar above the text (below it when the pane has no room).
-    const double k = std::max(shown.dpi, 96) / 96.0;
-    const pw::Rect& pane = shown.pane_rect;
-    FormatBarLayout bar = format_bar_layout(
-        overlay::PaintRect{float(area.x), float(area.y), float(area.x + area.width), float(area.y + area.height)},
-        overlay::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)}, k,
-        format_bar_state(edit->look));
-    add_format_bar_shapes(format_bar_paint_items(bar.panel, bar.buttons, bar.state, k), *state.painter, out.list);
-    const auto pad = std::int32_t(std::ceil(k));
-    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(bar.panel.left)) - pad,
-                                           std::int32_t(std::floor(bar.panel.top)) - pad,
-                                           std::int32_t(std::ceil(bar.panel.right)) + pad,
-                                           std::int32_t(std::ceil(bar.panel.bottom)) + pad});
-    text_edit_cell().bar = std::move(bar);
-}
-
-std::optional<std::pair<std::uint32_t, std::uint32_t>> text_format_bar_at(pw::Point p) {
-    const OverlayTextEditCell& c = text_edit_cell();
-    if (!c.edit || c.edit->watch.end || !c.bar) return std::nullopt;
-    return format_bar_hit(c.bar->buttons, p.x + 0.5, p.y + 0.5);
-}
-
-bool text_format_bar_holds(pw::Point p) {
-    const OverlayTextEditCell& c = text_edit_cell();
-    if (!c.edit || c.edit->watch.end || !c.bar) return false;
-    const double x = p.x + 0.5, y = p.y + 0.5;
-    return c.bar->panel.left <= x && x <= c.bar->panel.right && c.bar->panel.top <= y && y <= c.bar->panel.bottom;
-}
-
-bool press_text_format_bar(pw::Point p) {
-    if (!text_format_bar_holds(p)) return false;
-    // A press on the panel between buttons keeps the edit and does nothing.
-    if (const auto hit = text_format_bar_at(p)) {
-        const std::uint64_t code = text_style_command_code(format_bar_command(hit->first, hit->second));
-        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextToolbar, pw::WParam(code), 0);
-    }
-    return true;
-}
-
-namespace {
 
 std::string text_box_rect_text(const chart::Rect& r) {
     char out[128];
@@ -926,7 +411,7 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
     const double now = pw::message_clock_now_ms();
     const bool baseline = !t.signature;
     if (baseline) {
-        write_log("INFO", "text edit: " + e.watch.key + " follows its typing for the layout");
+        write_log("INFO", "text edit: " + e.key + " follows its typing for the layout");
     } else if (signature != *t.signature) {
         t.pending = true;
         t.due_ms = now + 150;
@@ -937,8 +422,8 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
     }
     t.signature = std::move(signature);
     t.pending = false;
-    const std::string& key = e.watch.key;
-    const std::string& ref = e.watch.chart_ref;
+    const std::string& key = e.key;
+    const std::string& ref = e.chart_ref;
     if (document.is_null()) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be read to lay it out");
         return;
@@ -1019,49 +504,717 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
     if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayInput, 0, 0);
 }
 
-}  // namespace
+// Whether an end was asked for the running edit (its watch is the
+// selection follower's record).
+bool text_edit_ending() {
+    const auto record = text_edit_record();
+    return !record || record->end != TextEditRecord::End::none;
+}
 
-void text_edit_tick() {
-    auto& edit = text_edit_cell().edit;
-    if (!edit) {
-        if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
-        return;
-    }
-    if (edit->watch.end || !edit->application) return;
-    // Another program came to the front: the edit ends as it stands.
-    if (const pw::Hwnd front = pw::GetForegroundWindow()) {
-        const auto ids = pw::GetWindowThreadProcessId(front);
-        if (ids && ids->first != 0 && ids->first != pw::GetCurrentProcessId()) {
-            request_overlay_text_edit_end(std::nullopt, "PowerPoint went to the background");
-            return;
+// The look of the shape's text range: none when bold or italic cannot be
+// read (the look kept stays).
+std::optional<TextLook> read_shape_look(IDispatch* range) {
+    auto font = dispatch_get_object(range, "Font");
+    if (!font) return std::nullopt;
+    auto bold = dispatch_get_f64(font->get(), "Bold"), italic = dispatch_get_f64(font->get(), "Italic");
+    if (!bold || !italic) return std::nullopt;
+    TextLook look;
+    look.bold = *bold == -1;
+    look.italic = *italic == -1;
+    look.size = dispatch_get_f64(font->get(), "Size").value_or(12);
+    if (auto colour = dispatch_get_path(font->get(), "Color"))
+        if (auto rgb = dispatch_get_f64(colour->get(), "RGB")) {
+            const auto bgr = std::uint32_t(std::int64_t(*rgb) & 0xFFFFFF);
+            look.colour = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | (bgr >> 16);
         }
+    look.alignment = 1;
+    if (auto paragraph = dispatch_get_object(range, "ParagraphFormat"))
+        look.alignment = std::int32_t(dispatch_get_f64(paragraph->get(), "Alignment").value_or(1));
+    return look;
+}
+
+// The live look at the shape: its box as the slide shows it (a shape
+// turned by a quarter keeps its centre with width and height swapped), the
+// size of a blank text and the text's look. True when the overlay should
+// be presented again.
+bool follow_live_look(OverlayTextEdit& e) {
+    IDispatch* shape = e.shape.get();
+    auto left = dispatch_get_f64(shape, "Left"), top = dispatch_get_f64(shape, "Top");
+    auto width = dispatch_get_f64(shape, "Width"), height = dispatch_get_f64(shape, "Height");
+    auto rotation = dispatch_get_f64(shape, "Rotation");
+    if (!left || !top || !width || !height || !rotation) return false;
+    RectPt live{*left, *top, *width, *height};
+    double turn = std::fmod(*rotation, 180.0);
+    if (turn < 0) turn += 180;
+    if (std::abs(turn - 90) < 1)
+        live = RectPt{*left + *width / 2 - *height / 2, *top + *height / 2 - *width / 2, *height, *width};
+    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
+    std::optional<double> empty = e.empty_size;
+    std::optional<TextLook> look;
+    if (range) {
+        const auto text = dispatch_get_string(range->get(), "Text");
+        if (text && chart::is_whitespace_only(*text)) {
+            auto font = dispatch_get_object(range->get(), "Font");
+            empty = font ? dispatch_get_f64(font->get(), "Size").value_or(12) : 12;
+        } else if (text) {
+            empty.reset();
+        }
+        look = read_shape_look(range->get());
     }
-    const bool ran = with_overlay_state([&](OverlayState& s) {
-        // The shape's box as the slide shows it now; a shape turned by a
-        // quarter keeps its centre with width and height swapped.
-        auto shape = element_text_shape(edit->application.get(), edit->watch.chart_ref, edit->watch.key);
-        if (!shape) return;
-        if (edit->growth) grow_edited_shape(shape->get(), *edit->growth);
-        if (edit->watch.key.starts_with("textBox-"))
-            follow_text_box_typing(*edit, shape->get(),
-                                   s.model && s.model->model && s.model->chart_ref == edit->watch.chart_ref
+    const bool changed = !e.live_seen || !(live == e.live) || empty != e.empty_size ||
+                         (look && (look->colour != e.look.colour || look->alignment != e.look.alignment ||
+                                   look->bold != e.look.bold || look->italic != e.look.italic));
+    e.live = live;
+    e.live_seen = true;
+    e.empty_size = empty;
+    if (look) {
+        e.look = *look;
+        if (!e.start_look) e.start_look = *look;
+    }
+    return changed;
+}
+
+// One step of following the typing (each tick, once at the begin step and
+// after each toolbar command): the shape grows, free text boxes are laid
+// out with the chart, and the live look is read; the overlay is presented
+// again when the box, the blank size or the look changed.
+void follow_text_edit_typing(OverlayTextEdit& e) {
+    if (!e.shape) return;
+    if (e.growth) grow_edited_shape(e.shape.get(), *e.growth);
+    if (e.key.starts_with("textBox-"))
+        with_overlay_state([&](OverlayState& s) {
+            follow_text_box_typing(e, e.shape.get(),
+                                   s.model && s.model->model && s.model->chart_ref == e.chart_ref
                                        ? s.model->model->document
                                        : Json());
-        auto left = dispatch_get_f64(shape->get(), "Left"), top = dispatch_get_f64(shape->get(), "Top");
-        auto width = dispatch_get_f64(shape->get(), "Width"), height = dispatch_get_f64(shape->get(), "Height");
-        auto rotation = dispatch_get_f64(shape->get(), "Rotation");
-        if (!left || !top || !width || !height || !rotation) return;
-        RectPt live{*left, *top, *width, *height};
-        double turn = std::fmod(*rotation, 180.0);
-        if (turn < 0) turn += 180;
-        if (std::abs(turn - 90) < 1)
-            live = RectPt{*left + *width / 2 - *height / 2, *top + *height / 2 - *width / 2, *height, *width};
-        if (edit->live == live) return;
-        edit->live = live;
+        });
+    if (follow_live_look(e))
+        with_overlay_state([](OverlayState& s) {
+            s.painted_items.reset();
+            present_overlay(s);
+        });
+}
+
+// Selects characters [from, from + length) of the shape's text (1-based
+// from, as the host counts): the host's caret or selection there.
+bool select_shape_text(IDispatch* shape, std::int32_t from, std::int32_t length) {
+    auto range = dispatch_get_path(shape, "TextFrame2.TextRange");
+    if (!range) return false;
+    auto part = dispatch_call_object(range->get(), "Characters", {com::make_i4(from), com::make_i4(length)});
+    return part && bool(dispatch_invoke(part->get(), "Select", kCallFlags, {}));
+}
+
+// The shape's text length in the host's characters (UTF-16 units).
+std::optional<std::int32_t> shape_text_length(IDispatch* shape) {
+    auto range = dispatch_get_path(shape, "TextFrame2.TextRange");
+    if (!range) return std::nullopt;
+    auto n = dispatch_get_f64(range->get(), "Length");
+    if (!n) return std::nullopt;
+    return std::int32_t(std::clamp(std::trunc(*n), 0.0, 2147483646.0));
+}
+
+// The host's text selection when it lies in the edited shape: its start
+// (0-based) and length in UTF-16 units.
+std::optional<std::pair<std::int64_t, std::int64_t>> host_text_selection(const OverlayTextEdit& e) {
+    if (!e.application) return std::nullopt;
+    auto selection = dispatch_get_path(e.application.get(), "ActiveWindow.Selection");
+    if (!selection || dispatch_get_f64(selection->get(), "Type").value_or(0) != 3) return std::nullopt;
+    auto range = dispatch_get_object(selection->get(), "TextRange");
+    if (!range) return std::nullopt;
+    auto start = dispatch_get_f64(range->get(), "Start"), length = dispatch_get_f64(range->get(), "Length");
+    if (!start || !length) return std::nullopt;
+    return std::pair{std::int64_t(*start) - 1, std::int64_t(*length)};
+}
+
+// The text's look in the document terms a redraw would give it again: the
+// shape's formatting no longer matches the document when the look read at
+// the end differs from the one the shape showed when the edit began.
+bool text_formatting_changed(const OverlayTextEdit& e, IDispatch* shape) {
+    if (!e.start_look || !shape) return false;
+    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
+    if (!range) return false;
+    const auto now = read_shape_look(range->get());
+    return now && !(*now == *e.start_look);
+}
+
+// The look the shape showed when the edit began, put back after toolbar
+// commands (a cancelled edit keeps the document's style).
+void put_start_look_back(const OverlayTextEdit& e, IDispatch* shape) {
+    if (e.style_changes.empty() || !e.start_look || !shape) return;
+    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
+    if (!range) return;
+    const TextLook& look = *e.start_look;
+    if (auto font = dispatch_get_object(range->get(), "Font")) {
+        (void)dispatch_put(font->get(), "Bold", com::make_i4(look.bold ? -1 : 0));
+        (void)dispatch_put(font->get(), "Italic", com::make_i4(look.italic ? -1 : 0));
+        (void)dispatch_put(font->get(), "Size", com::make_r8(look.size));
+        if (look.colour)
+            if (auto colour = dispatch_get_object(font->get(), "Color")) {
+                const std::uint32_t rgb = *look.colour;
+                (void)dispatch_put(colour->get(), "RGB",
+                                   com::make_i4(std::int32_t(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16))));
+            }
+    }
+    if (auto paragraph = dispatch_get_object(range->get(), "ParagraphFormat"))
+        (void)dispatch_put(paragraph->get(), "Alignment", com::make_i4(look.alignment));
+}
+
+// The text the shape showed before the end, put back (a cancelled edit
+// leaves the document's text in place).
+void put_start_text_back(const OverlayTextEdit& e) {
+    if (!e.start_text || !e.application) return;
+    auto shape = element_text_shape(e.application.get(), e.chart_ref, e.key);
+    if (!shape) return;
+    const auto now = read_shape_text(shape->get());
+    if (now && *now == host_line_breaks(*e.start_text)) return;
+    if (!write_shape_text(shape->get(), *e.start_text))
+        write_log("WARN", "text edit: the stored text of " + e.key + " could not be put back");
+}
+
+}  // namespace
+
+std::optional<std::string> read_element_text(IDispatch* application, std::string_view chart_ref, std::string_view key) {
+    auto shape = element_text_shape(application, chart_ref, key);
+    if (!shape) return std::nullopt;
+    auto text = read_shape_text(shape->get());
+    if (!text) return std::nullopt;
+    // The host's paragraph and line breaks are the document's line breaks.
+    std::replace(text->begin(), text->end(), '\r', '\n');
+    std::replace(text->begin(), text->end(), '\v', '\n');
+    return text;
+}
+
+bool overlay_text_edit_running() { return text_edit_cell().edit.has_value(); }
+
+std::optional<std::string> overlay_text_edit_chart() {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit) return std::nullopt;
+    return edit->chart_ref;
+}
+
+bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::optional<pw::Point> press_px) {
+    if (text_edit_cell().edit || text_edit_active() || !s.model || !s.model->model) return false;
+    const Json& document = s.model->model->document;
+    const std::vector<std::string> texts = shown_chart_text_elements(document);
+    if (std::find(texts.begin(), texts.end(), element) == texts.end()) return false;
+    auto path = text_element_path(document, element);
+    Json copy = document;
+    const Json* object = text_element_object(copy, element);
+    if (!path || !object) return false;
+    OverlayTextEdit e;
+    e.chart_ref = s.model->chart_ref;
+    e.key = element;
+    e.path = *path;
+    e.application = s.application;
+    e.look = element_text_look(*object);
+    e.select_all = !press_px;
+    for (const overlay::OverlayElement& el : s.model->model->elements)
+        if (el.id == element) e.live = RectPt{el.x, el.y, el.width, el.height};
+    if (press_px) e.press_pt = screen_to_slide_point(s.model->pane, *press_px);
+    begin_text_edit_record(TextEditRecord{TextEditRecord::End::none, "", e.chart_ref, element,
+                                          pw::message_clock_now_ms(), 0});
+    set_editing_chart(e.chart_ref);
+    write_log("INFO", "text edit: " + element + " of " + e.chart_ref + (press_px ? " started (double-click)" : " begins"));
+    s.selection = OverlaySelection{s.model->chart_ref, element};
+    s.painted_items.reset();
+    text_edit_cell().edit = std::move(e);
+    pw::PostMessage(s.hwnd, kOverlayTextEditBegin, 0, 0);
+    pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
+    // The double-click reaches the host too, so that its own editing
+    // starts there with the caret under the press.
+    if (press_px && s.model->pane)
+        if (const auto pane = pw::GetWindowRect(s.model->pane))
+            pw::PostMessage(s.model->pane, pw::WM_LBUTTONDBLCLK, 1,
+                            pw::PackPoint(pw::Point{press_px->x - pane->left, press_px->y - pane->top}));
+    return true;
+}
+
+void hand_press_to_host(const OverlayState& s, pw::Point p) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || !s.model || !s.model->pane) return;
+    // In the slack about the box the press only keeps the edit.
+    const pw::Rect box = rect_pt_to_px(s.model->mapping, edit->live);
+    if (p.x < box.left || p.x >= box.right || p.y < box.top || p.y >= box.bottom) return;
+    if (const auto pane = pw::GetWindowRect(s.model->pane))
+        pw::PostMessage(s.model->pane, pw::WM_LBUTTONDOWN, 1, pw::PackPoint(pw::Point{p.x - pane->left, p.y - pane->top}));
+}
+
+void run_text_edit_begin_step() {
+    OverlayTextEdit* running = nullptr;
+    std::optional<double> wrap_width;  // where the shown chart's drawing wraps the text
+    const bool ran = with_overlay_state([&](OverlayState& s) {
+        if (auto& edit = text_edit_cell().edit) {
+            running = &*edit;
+            if (s.model && s.model->model && s.model->chart_ref == edit->chart_ref && !edit->key.starts_with("textBox-"))
+                wrap_width = drawn_wrap_width(s.model->model->document, edit->key);
+        }
+    });
+    if (!ran) {
+        // Busy: the step comes again once the state is free.
+        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditBegin, 0, 0);
+        return;
+    }
+    if (!running || text_edit_ending()) return;
+    OverlayTextEdit& e = *running;
+    IDispatch* app = e.application.get();
+    e.start_text = app ? read_element_text(app, e.chart_ref, e.key) : std::nullopt;
+    if (!e.start_text) {
+        write_log("WARN", "text edit: could not read " + e.key + " of " + e.chart_ref +
+                              " at the start; its text is stored at the end whatever it is");
+        e.store_anyway = true;
+    }
+    std::optional<std::string> markup;
+    if (auto chart = app ? find_native_chart(app, e.chart_ref) : std::nullopt) {
+        if (auto shape = element_text_shape(app, e.chart_ref, e.key)) e.shape = std::move(*shape);
+        if (auto document = parse_native_chart_document(*chart)) markup = chart::editable_text_value(*document, e.key);
+    }
+    // Drawn cut short or wrapped: the full text is edited, the caret where
+    // the press was in the drawn text (its end: the stand-in for the
+    // character under the press) carried over to the full text.
+    if (e.shape && markup && e.start_text && shape_needs_full_text(*e.start_text, *markup)) {
+        const std::size_t drawn = utf16_length(*e.start_text);
+        if (write_shape_text(e.shape.get(), chart::chart_markup_to_edit_text(*markup))) {
+            const std::size_t at = map_caret_to_stored(*e.start_text, *markup, drawn);
+            write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref +
+                                  " was drawn cut short or wrapped; it is edited from its full text, the caret at " +
+                                  std::to_string(at) + " (drawn at " + std::to_string(drawn) + ")");
+            if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditCaret, pw::WParam(at), 0);
+            e.drawn_cut = true;
+        } else {
+            write_log("WARN", "text edit: " + e.key + " of " + e.chart_ref +
+                                  " is drawn cut short or wrapped and its full text could not be shown");
+        }
+        e.start_text = read_element_text(app, e.chart_ref, e.key);
+    }
+    if (!e.shape) {
+        write_log("WARN", "text edit: no shape for " + e.key + "; it will not grow while typing");
+    } else {
+        // Free text boxes keep their width and are laid out with the chart.
+        if (!e.key.starts_with("textBox-"))
+            e.growth = prepare_growth(e.shape.get(), wrap_width);
+        // Begun by a key: the whole text is selected, typing replaces it.
+        if (e.select_all && !select_shape_text(e.shape.get(), 1, shape_text_length(e.shape.get()).value_or(0)))
+            write_log("WARN", "text edit: could not put the caret in " + e.key);
+    }
+    follow_text_edit_typing(e);
+}
+
+void put_text_edit_caret(std::size_t position) {
+    auto& edit = text_edit_cell().edit;
+    if (!edit || text_edit_ending()) return;
+    const std::string& key = edit->key;
+    if (!edit->shape || !select_shape_text(edit->shape.get(), std::int32_t(std::min<std::size_t>(position, 2147483646)) + 1, 0)) {
+        write_log("WARN", "text edit: the caret in " + key + " could not be put at " + std::to_string(position) +
+                              ": the text range did not take it");
+        return;
+    }
+    write_log("INFO", "text edit: the caret in " + key + " is put at " + std::to_string(position) + ", where the press was");
+}
+
+std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods) {
+    if (!text_edit_cell().edit && !text_edit_active()) return std::nullopt;
+    if (text_edit_ending()) return true;  // ending: nothing more reaches the host
+    const bool plain = !mods.ctrl && !mods.alt && !mods.shift;
+    // Enter stores the text and Escape cancels it; every other key (and
+    // Shift+Enter, a line break) is the host's own editing.
+    if (key == vk::enter && plain) {
+        if (pressed) request_overlay_text_edit_end(TextEditRecord::End::commit, "Enter was pressed");
+        return true;
+    }
+    if (key == vk::escape && !mods.ctrl && !mods.alt) {
+        if (pressed) request_overlay_text_edit_end(TextEditRecord::End::cancel, "Escape was pressed");
+        return true;
+    }
+    return false;
+}
+
+void request_overlay_text_edit_end(TextEditRecord::End kind, std::string_view reason) {
+    if (!text_edit_active() || text_edit_ending()) return;
+    set_text_edit_end_request(std::string(reason), kind);
+    post_text_edit_end();
+}
+
+void end_overlay_text_edit() {
+    if (!with_overlay_state([](OverlayState&) {})) {
+        // Busy or absent: the end comes again.
+        if (overlay_state_present()) post_text_edit_end();
+        return;
+    }
+    if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
+    std::optional<OverlayTextEdit> taken = std::exchange(text_edit_cell().edit, std::nullopt);
+    text_edit_cell().bar.reset();
+    // The host's caret leaves the chart's text.
+    if (taken && taken->application)
+        if (auto selection = dispatch_get_path(taken->application.get(), "ActiveWindow.Selection"))
+            if (dispatch_get_f64(selection->get(), "Type").value_or(0) == 3 && host_text_selection(*taken))
+                (void)dispatch_invoke(selection->get(), "Unselect", kCallFlags, {});
+    set_text_edit_end_request("the edit was ended");
+    std::optional<TextEditRecord> record = take_text_edit_record();
+    set_editing_chart(std::nullopt);
+    if (!taken || !record) {
+        with_overlay_state([](OverlayState& s) { s.text_edit_press.reset(); });
+        return;
+    }
+    OverlayTextEdit& e = *taken;
+    const std::string& key = e.key;
+    const std::string& ref = e.chart_ref;
+    const std::string& reason = record->end_reason;
+    IDispatch* app = e.application.get();
+    std::optional<ComPtr<IDispatch>> shape = app ? element_text_shape(app, ref, key) : std::nullopt;
+    if (shape)
+        if (auto frame = dispatch_get_path(shape->get(), "TextFrame"))
+            if (!dispatch_put(frame->get(), "AutoSize", com::make_i4(0)))
+                write_log("WARN", "text edit: " + key + " still sizes itself");
+    bool stored_now = false;
+    std::string outcome;
+    if (record->end == TextEditRecord::End::cancel) {
+        put_start_text_back(e);
+        put_start_look_back(e, shape ? shape->get() : nullptr);
+        write_log("INFO", "text edit: " + key + " of " + ref + " cancelled: " + reason);
+        outcome = "cancelled";
+    } else {
+        const std::optional<std::string> typed = app ? read_element_text(app, ref, key) : std::nullopt;
+        EditedTextClass cls = classify_edited_text(typed, e.start_text, e.stored_before_close, e.store_anyway);
+        if (cls == EditedTextClass::unchanged && !e.style_changes.empty()) cls = EditedTextClass::changed;
+        if (cls == EditedTextClass::unreadable) {
+            if (e.stored_before_close) {
+                write_log("INFO", "text edit: " + key + " of " + ref + " kept as stored before the close (" + reason + ")");
+                outcome = "kept";
+            } else {
+                write_log("WARN", "text edit: " + key + " of " + ref + " failed: its text could not be read back (" +
+                                      reason + ")");
+                outcome = "failed";
+            }
+        } else if (cls == EditedTextClass::unchanged) {
+            write_log("INFO", "text edit: " + key + " of " + ref + " unchanged (" + reason + ")");
+            outcome = "unchanged";
+        } else {
+            Json document;
+            with_overlay_state([&](OverlayState& s) {
+                if (s.model && s.model->model && s.model->chart_ref == ref) document = s.model->model->document;
+            });
+            if (document.is_null())
+                if (auto chart = find_native_chart(app, ref))
+                    if (auto parsed = parse_native_chart_document(*chart)) document = std::move(*parsed);
+            auto command = text_store_command(document, e, *typed);
+            OpResult<NativeDrawReport> stored = OpError{"no_chart", "the chart's text could not be found"};
+            if (command) stored = set_native_chart_property(app, ref, *command, false);
+            if (stored) {
+                write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
+                                      std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
+                outcome = "stored";
+                stored_now = true;
+                remember_stored_edit(ref, key);
+                take_deferred_redraw(ref);  // just drawn from its stored document
+            } else {
+                write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
+                                      stored.error().code + "); the stored text is put back");
+                ComOverlayHost host(app);
+                if (!put_back_stored_text(host, ref, key)) put_start_text_back(e);
+                outcome = "failed";
+                show_text_put_back_notice(ref, pw::message_clock_now_ms());
+            }
+        }
+    }
+    record_text_edit_outcome(outcome, e);
+    // Charts whose redraw waited for this edit (a linked scale moved while
+    // the user typed) are drawn now, before the overlay syncs with them.
+    bool linked_redrawn = false;
+    if (app)
+        for (const NativeDrawReport& drawn : redraw_deferred_charts(app)) {
+            linked_redrawn = linked_redrawn || drawn.chart_ref == ref;
+            write_log("INFO", "text edit: " + drawn.chart_ref + " drawn after the edit (" + std::to_string(drawn.writes) +
+                                  " writes; a linked chart changed)");
+        }
+    if (app && !stored_now && !linked_redrawn) {
+        shape = element_text_shape(app, ref, key);
+        // The shape as it was before the edit, unless it is drawn anew.
+        if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+        std::string why;
+        if (e.drawn_cut) why = "its text is cut again";
+        else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
+        else if (text_formatting_changed(e, shape ? shape->get() : nullptr)) why = "its formatting changed";
+        if (!why.empty()) {
+            auto drawn = rebuild_native_chart(app, ref);
+            if (drawn)
+                write_log("INFO", "text edit: " + ref + " drawn after the edit (" + std::to_string(drawn->writes) +
+                                      " writes; " + why + ")");
+            else
+                write_log("WARN", "text edit: " + ref + " could not be drawn after the edit: " + drawn.error().message +
+                                      " (" + drawn.error().code + ")");
+        }
+    }
+    with_overlay_state([&](OverlayState& s) {
+        s.painted_items.reset();
+        if (!s.dragging) request_sync(s, ref, "text_edit");
+    });
+}
+
+void run_text_toolbar_command(std::uint64_t wparam) {
+    const auto command = decode_toolbar_command(wparam);
+    auto& edit = text_edit_cell().edit;
+    if (!command || !edit || text_edit_ending() || !edit->shape || !edit->live_seen) return;
+    const TextLook& look = edit->look;
+    const TextStyleChange change = text_style_edit(*command, look);
+    // Shown at once on the host's text range; stored with the text at the end.
+    auto range = dispatch_get_path(edit->shape.get(), "TextFrame.TextRange");
+    ComResult<bool> done = range ? ComResult<bool>(true) : ComResult<bool>(range.error());
+    if (range) {
+        auto font = [&](std::string_view member, const com::VARIANT& v) -> ComResult<bool> {
+            auto f = dispatch_get_object(range->get(), "Font");
+            if (!f) return f.error();
+            return dispatch_put(f->get(), member, v);
+        };
+        const TextLook after = apply_style_change(look, *command);
+        switch (command->kind) {
+            case ToolbarCommandKind::bold: done = font("Bold", com::make_i4(look.bold ? 0 : -1)); break;
+            case ToolbarCommandKind::italic: done = font("Italic", com::make_i4(look.italic ? 0 : -1)); break;
+            case ToolbarCommandKind::smaller:
+            case ToolbarCommandKind::larger: done = font("Size", com::make_r8(after.size)); break;
+            case ToolbarCommandKind::colour: {
+                const std::uint32_t rgb = command->value & 0xFFFFFF;
+                const std::uint32_t bgr = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);
+                auto colour = dispatch_get_path(range->get(), "Font.Color");
+                done = colour ? dispatch_put(colour->get(), "RGB", com::make_i4(std::int32_t(bgr)))
+                              : ComResult<bool>(colour.error());
+                break;
+            }
+            case ToolbarCommandKind::align: {
+                auto paragraph = dispatch_get_object(range->get(), "ParagraphFormat");
+                done = paragraph ? dispatch_put(paragraph->get(), "Alignment", com::make_i4(std::int32_t(command->value)))
+                                 : ComResult<bool>(paragraph.error());
+                break;
+            }
+        }
+    }
+    if (!done) {
+        write_log("WARN", "text edit: the toolbar's " + toolbar_command_name(*command) +
+                              " could not be shown: " + done.error().message);
+        return;
+    }
+    write_log("INFO", "text edit: toolbar " + toolbar_command_name(*command) + " (" + change.property + " = " +
+                          change.value.dump() + ")");
+    edit->style_changes.push_back(change);
+    follow_text_edit_typing(*edit);
+    with_overlay_state([](OverlayState& s) {
         s.painted_items.reset();
         present_overlay(s);
     });
-    if (!ran) write_log("INFO", "text edit: tick skipped, the overlay is busy");
+}
+
+void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
+    auto& edit = text_edit_cell().edit;
+    const auto record = text_edit_record();
+    if (!edit || !application || !record || record->end != TextEditRecord::End::none || record->start_state != 2) return;
+    const std::string key = edit->key, ref = edit->chart_ref;
+    const auto typed = read_element_text(application, ref, key);
+    std::optional<EditCommand> command;
+    if (typed)
+        if (auto chart = find_native_chart(application, ref))
+            if (auto document = parse_native_chart_document(*chart))
+                command = text_store_command(*document, *edit, *typed);
+    if (!command) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be read before " + std::string(event_text));
+        return;
+    }
+    // Only the stored document changes: the shapes already show what was
+    // typed, and the host's own edit of them goes on.
+    auto stored = store_text_edit_checkpoint(application, ref, [&](Json& document) {
+        apply_edit_command(document, *command);
+        return true;
+    });
+    if (!stored) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " +
+                              std::string(event_text) + ": " + stored.error().message + " (" + stored.error().code + ")");
+        return;
+    }
+    write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + std::string(event_text) +
+                          ", still editing");
+    if (text_edit_cell().edit) text_edit_cell().edit->stored_before_close = *typed;
+}
+
+Json text_edit_report() {
+    Json report{{"session", nullptr}, {"notice", nullptr}, {"toolbar", nullptr}, {"placeholder", nullptr},
+                {"journal", edit_journal_snapshot()}};
+    const auto& edit = text_edit_cell().edit;
+    // A notice for the chart of the edit running, else of the last one ended.
+    const Json& last = text_edit_cell().last_commit;
+    const std::string notice_chart = edit                  ? edit->chart_ref
+                                     : last.is_object()    ? last.value("chart_ref", std::string())
+                                                           : std::string();
+    if (auto notice = notice_for(notice_chart, pw::message_clock_now_ms())) report["notice"] = *notice;
+    if (!edit) return report;
+    const auto record = text_edit_record();
+    const bool running = record && record->end == TextEditRecord::End::none;
+    if (running) {
+        // What the host's own editing shows now: the shape's text and the
+        // caret (the selection's end) and anchor, in the host's characters.
+        const auto text = edit->application ? read_element_text(edit->application.get(), edit->chart_ref, edit->key)
+                                            : std::nullopt;
+        const auto selection = host_text_selection(*edit);
+        report["session"] = Json{{"chart_ref", edit->chart_ref},
+                                 {"key", edit->key},
+                                 {"editing", record->start_state == 2},
+                                 {"start_state", record->start_state},
+                                 {"text", text ? Json(*text) : Json(nullptr)},
+                                 {"caret", selection ? Json(selection->first + selection->second) : Json(nullptr)},
+                                 {"anchor", selection ? Json(selection->first) : Json(nullptr)},
+                                 {"style_changes", Json::array()},
+                                 // The shape's box as last seen, and the width past which it wraps.
+                                 {"box_pt", edit->live_seen ? Json::array({edit->live.left, edit->live.top,
+                                                                           edit->live.width, edit->live.height})
+                                                            : Json(nullptr)},
+                                 {"max_width_pt", edit->growth && edit->growth->max_width ? Json(*edit->growth->max_width)
+                                                                                          : Json(nullptr)},
+                                 {"wrapped", edit->growth && edit->growth->wrapped_at_max}};
+        for (const TextStyleChange& c : edit->style_changes)
+            report["session"]["style_changes"].push_back(Json{{"property", c.property}, {"value", c.value}});
+    }
+    // The format bar's buttons as last painted: command name, kind, value,
+    // screen box and whether it shows as active.
+    report["toolbar"] = Json::array();
+    if (const auto& bar = text_edit_cell().bar; bar && running) {
+        const FormatBarState state = format_bar_state(edit->look);
+        for (const FormatBarButton& b : bar->buttons) {
+            const bool active = b.kind == kFormatBarBold     ? state.bold
+                                : b.kind == kFormatBarItalic ? state.italic
+                                : b.kind == kFormatBarSwatch ? state.colour_known && state.colour == b.value
+                                : b.kind == kFormatBarAlign  ? state.alignment == b.value
+                                                             : false;
+            report["toolbar"].push_back(Json{{"button", toolbar_command_name(format_bar_command(b.kind, b.value))},
+                                             {"kind", b.kind},
+                                             {"value", b.value},
+                                             {"active", active},
+                                             {"px", Json::array({b.left, b.top, b.right, b.bottom})}});
+        }
+    }
+    if (edit->empty_size) report["placeholder"] = text_placeholder_prompt(edit->key);
+    return report;
+}
+
+Json last_text_edit_commit() { return text_edit_cell().last_commit; }
+
+bool press_inside_overlay_text_edit(const OverlayState& state, double x, double y) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || !state.model || state.model->chart_ref != edit->chart_ref) return false;
+    // Until the first look at the shape this is the element's box.
+    const RectPt& box = edit->live;
+    constexpr double kSlackPt = 2;
+    return x >= box.left - kSlackPt && x <= box.left + box.width + kSlackPt && y >= box.top - kSlackPt &&
+           y <= box.top + box.height + kSlackPt;
+}
+
+void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || text_edit_ending() || !state.model || !state.painter || state.model->chart_ref != edit->chart_ref) return;
+    const ShownChart& shown = *state.model;
+    // The host shows the text, its caret and selection; the overlay marks
+    // the edited box, shows the prompt of a blank text and the format bar.
+    const pw::Rect box = rect_pt_to_px(shown.mapping, edit->live);
+    const double px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
+    const tk::Rect area{double(box.left), double(box.top), double(box.right - box.left), double(box.bottom - box.top)};
+    tk::Stroke frame;
+    frame.color = tk::Color::rgb(0x1A73E8);
+    frame.width = std::max(1.0, px_per_pt * 0.75);
+    out.list.add(tk::RectShape{.rect = tk::Rect{area.x - 2, area.y - 2, area.width + 4, area.height + 4},
+                               .radii = tk::CornerRadii::all(2),
+                               .fill = std::nullopt,
+                               .stroke = frame});
+    if (edit->empty_size) {
+        tk::TextShape prompt;
+        prompt.text = text_placeholder_prompt(edit->key);
+        prompt.font.size = std::clamp(*edit->empty_size, 1.0, 400.0) * px_per_pt;
+        prompt.color = tk::Color::rgb(0x8A8A8A, 0.7f);
+        if (auto laid = state.painter->layout(prompt); laid && *laid) {
+            const auto size = (*laid)->size();
+            prompt.origin = {area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2};
+            out.list.add(std::move(prompt));
+        }
+    }
+    grow_paint_bounds(out.bounds, pw::Rect{box.left - 4, box.top - 4, box.right + 4, box.bottom + 4});
+
+    // The format bar above the text (below it when the pane has no room).
+    const double k = std::max(shown.dpi, 96) / 96.0;
+    const pw::Rect& pane = shown.pane_rect;
+    FormatBarLayout bar = format_bar_layout(
+        overlay::PaintRect{float(area.x), float(area.y), float(area.x + area.width), float(area.y + area.height)},
+        overlay::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)}, k,
+        format_bar_state(edit->look));
+    add_format_bar_shapes(format_bar_paint_items(bar.panel, bar.buttons, bar.state, k), *state.painter, out.list);
+    const auto pad = std::int32_t(std::ceil(k));
+    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(bar.panel.left)) - pad,
+                                           std::int32_t(std::floor(bar.panel.top)) - pad,
+                                           std::int32_t(std::ceil(bar.panel.right)) + pad,
+                                           std::int32_t(std::ceil(bar.panel.bottom)) + pad});
+    text_edit_cell().bar = std::move(bar);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> text_format_bar_at(pw::Point p) {
+    const OverlayTextEditCell& c = text_edit_cell();
+    if (!c.edit || text_edit_ending() || !c.bar) return std::nullopt;
+    return format_bar_hit(c.bar->buttons, p.x + 0.5, p.y + 0.5);
+}
+
+bool text_format_bar_holds(pw::Point p) {
+    const OverlayTextEditCell& c = text_edit_cell();
+    if (!c.edit || text_edit_ending() || !c.bar) return false;
+    const double x = p.x + 0.5, y = p.y + 0.5;
+    return c.bar->panel.left <= x && x <= c.bar->panel.right && c.bar->panel.top <= y && y <= c.bar->panel.bottom;
+}
+
+bool press_text_format_bar(pw::Point p) {
+    if (!text_format_bar_holds(p)) return false;
+    // A press on the panel between buttons keeps the edit and does nothing.
+    if (const auto hit = text_format_bar_at(p)) {
+        const std::uint64_t code = text_style_command_code(format_bar_command(hit->first, hit->second));
+        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextToolbar, pw::WParam(code), 0);
+    }
+    return true;
+}
+
+void text_edit_tick() {
+    if (!text_edit_cell().edit) {
+        if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
+        return;
+    }
+    ComPtr<IDispatch> app;
+    if (!with_overlay_state([&](OverlayState& s) { app = s.application; }) || !app) {
+        write_log("INFO", "text edit: tick skipped, the overlay is busy");
+        return;
+    }
+    // The follower's look at the host's selection: editing began, or the
+    // text (or the chart, before editing began) was left.
+    follow_selection(app.get(), false);
+    if (!text_edit_ending()) {
+        // Another program came to the front: the edit ends as it stands.
+        if (const pw::Hwnd front = pw::GetForegroundWindow()) {
+            const auto ids = pw::GetWindowThreadProcessId(front);
+            if (ids && ids->first != 0 && ids->first != pw::GetCurrentProcessId())
+                set_text_edit_end_request("PowerPoint went to the background");
+        }
+    }
+    auto& edit = text_edit_cell().edit;
+    if (edit && !text_edit_ending()) {
+        follow_text_edit_typing(*edit);
+        const auto record = text_edit_record();
+        const double now = pw::message_clock_now_ms();
+        if (edit && record && record->start_state != 2 && now - record->started_ms > 300) {
+            if (record->start_state == 0) {
+                // The host did not take the press: the caret goes after the
+                // last character, and the host gets another 300 ms.
+                note_text_edit_caret_by_hand(now);
+                write_log("INFO", "text edit: PowerPoint did not take the press on " + edit->key +
+                                      "; the caret is put in by hand");
+                auto shape = element_text_shape(app.get(), edit->chart_ref, edit->key);
+                const auto length = shape ? shape_text_length(shape->get()) : std::nullopt;
+                if (!length || !select_shape_text(shape->get(), *length + 1, 0))
+                    write_log("WARN", "text edit: could not put the caret in " + edit->key);
+            } else {
+                set_text_edit_end_request("PowerPoint did not start editing", TextEditRecord::End::cancel);
+            }
+        }
+    }
+    if (text_edit_active() && text_edit_ending()) end_overlay_text_edit();
 }
 
 void install_overlay_text_edit_watch() {

@@ -1,11 +1,15 @@
 // In-place editing of a chart text on the overlay: a double-click (or F2,
 // or Enter) on a title, subtitle, footnote, axis title or free text box of
-// the shown chart begins it; keys and typed characters go to the edit
-// while it runs (the text is shown live in the element's own shape);
-// Enter stores the text in the chart document as one undoable change and
-// the chart is drawn again; Escape (or leaving the chart) cancels and puts
-// the text back, leaving the document unchanged. The text toolbar's
-// commands change the edited text's style and are stored with the text.
+// the shown chart begins it, and the user types into the element's own
+// shape with the host's own text editing (its caret, selection and keys).
+// The add-in prepares the shape, watches the edit every 100 ms (the shape
+// grows and keeps its anchor, a free text box is laid out with the chart,
+// the overlay follows the shape's box and look) and, when the edit ends,
+// reads the typed text back and stores it in the chart document as one
+// undoable change. Enter stores the text, Escape cancels it (the shape
+// shows the document's text again); leaving the text stores it. The text
+// toolbar's commands change the edited text's style on the shape at once
+// and are stored with the text.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include "base/json.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
 
@@ -39,40 +44,53 @@ std::optional<std::string> read_shape_text(IDispatch* shape);
 // Sets the shape's text (LF line breaks become the host's CR).
 bool write_shape_text(IDispatch* shape, std::string_view text);
 
+// The element's text as the host shows it (its paragraph and line breaks
+// as LF); none when the chart, the shape or the text cannot be read.
+std::optional<std::string> read_element_text(IDispatch* application, std::string_view chart_ref, std::string_view key);
+
 // Begins an edit of `element` of the shown chart; false (nothing begins)
 // when the element carries no editable text or an edit runs already.
-// Begun by a key (no press), the whole text is selected; begun by a
-// double-click at `press_px` (screen pixels), +11 follows, whose begin step
-// finds the character under the press and posts +15 to put the caret there.
+// Begun by a double-click at `press_px` (screen pixels), the double-click
+// reaches the host's slide pane too, so that the host's editing starts
+// with the caret under it; begun by a key, the begin step selects the
+// whole text. +11 follows.
 bool begin_overlay_text_edit(OverlayState& s, const std::string& element,
                              std::optional<platform::window::Point> press_px = std::nullopt);
-// +11: the begin step (re-posted while the overlay state is busy).
+// +11: the begin step (re-posted while the overlay state is busy): the
+// start text, the shape, the full text of a text drawn cut short, growing.
 void run_text_edit_begin_step();
-// +15: the caret at a character position (code points) of the edited text.
+// +15: the host's caret at a character position (UTF-16 units) of the
+// edited text.
 void put_text_edit_caret(std::size_t position);
 bool overlay_text_edit_running();
 // The chart_ref of the running edit; none without one.
 std::optional<std::string> overlay_text_edit_chart();
 
-// A key while an edit runs: whether it is taken (swallowed). None: no edit.
+// A key while an edit runs: none without an edit; true when taken (Enter
+// asks for the store, Escape for a cancel; every key while the edit
+// ends), false when it is the host's (its own editing takes it).
 std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods);
-// A typed character while an edit runs: whether it is taken.
-bool overlay_text_edit_char(char32_t c);
 
 // Whether a press at a slide point lands on the edited text: inside its
 // box (the shape's as the watch last saw it, else the element's) widened
 // by 2 points on every side. False without an edit of the shown chart.
 bool press_inside_overlay_text_edit(const OverlayState& state, double x_pt, double y_pt);
+// A press on the edited text goes on to the host's slide pane (its caret
+// goes there); in the slack about the text's box it only keeps the edit.
+void hand_press_to_host(const OverlayState& s, platform::window::Point p);
 
-// Asks the running edit to end (the first request counts) and posts the
-// end message; nothing without an edit.
-void request_overlay_text_edit_end(std::optional<TextEditEndKind> kind, std::string_view reason);
-// The end message: stores or cancels the edit, records the outcome and
+// Asks the running edit to end (the first request counts; End::none: a
+// commit once the host edits the text, else a cancel) and posts the end
+// message; nothing without an edit.
+void request_overlay_text_edit_end(TextEditRecord::End kind, std::string_view reason);
+// The end message: stores or cancels the edit, records the outcome, draws
+// the chart again where the slide no longer matches its document, and
 // syncs the overlay.
 void end_overlay_text_edit();
 
-// The watch's tick: the edited shape's box read again; the overlay is
-// presented anew when it moved or changed size.
+// The watch's tick: the host's selection followed (editing began, the text
+// was left), the caret put in by hand when the host ignored the press, the
+// typing followed; the end when one was asked for.
 void text_edit_tick();
 
 // The format bar over the running edit: the (kind, value) of its button
@@ -94,8 +112,8 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text);
 Json text_edit_report();
 Json last_text_edit_commit();
 
-// The running edit over the shown chart: the typed text (or its prompt
-// when empty) on a white sheet over the element, its selection and caret.
+// The running edit over the shown chart: a frame about the edited box, the
+// prompt of a blank text and the format bar (the host shows the text).
 struct OverlayPaint;
 void add_text_edit_paint(const OverlayState& state, OverlayPaint& out);
 

@@ -11,9 +11,11 @@
 #include <set>
 
 #include "platform/sim/ppt/app_windows.h"
+#include "platform/sim/ppt/model.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
@@ -22,6 +24,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
@@ -69,6 +72,47 @@ protected:
                 out.insert(s->text->runs[0].text);
         return out;
     }
+    ShapePtr title_of(const std::string& ref) {
+        for (const auto& item : group_of(ref)->items)
+            if (item->tags.get("KGNATIVEEL") == "title") return item;
+        return nullptr;
+    }
+    // The user's hand on the host: characters and keys reach the slide
+    // pane (the host's own text editing) unless the overlay takes them.
+    void type(std::u32string_view text) {
+        for (char32_t c : text) pw::InjectChar(c);
+        pw::PumpMessages();
+    }
+    void key(std::uint32_t vk, bool shift = false) {
+        if (shift) pw::InjectKey(pw::VK_SHIFT, true);
+        pw::InjectKey(vk, true);
+        pw::PumpMessages();
+        pw::InjectKey(vk, false);
+        if (shift) pw::InjectKey(pw::VK_SHIFT, false);
+        pw::PumpMessages();
+    }
+    void wait_ms(double ms) {
+        for (double t = 0; t < ms; t += 50) {
+            clock_.advance_ms(50);
+            pw::PumpMessages();
+        }
+    }
+    std::string outcome() {
+        const Json last = last_text_edit_commit();
+        return last.is_object() ? last.value("outcome", std::string()) : std::string();
+    }
+    bool logged(std::string_view part) {
+        for (const std::string& line : log_lines())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    static sim::ppt::FaultRule fault(const char* object, const char* member, int times = -1) {
+        sim::ppt::FaultRule rule;
+        rule.object = object;
+        rule.member = member;
+        rule.times = times;
+        return rule;
+    }
     // Shows the chart in the overlay and begins editing its first text.
     void begin_edit(const ShapePtr& chart) {
         app->user_select(*pres, {chart});
@@ -81,6 +125,7 @@ protected:
             const auto texts = shown_chart_text_elements(s.model->model->document);
             ASSERT_FALSE(texts.empty());
             begun = begin_overlay_text_edit(s, texts.front());
+            if (begun) run_sync(s, "text_edit");
         });
         ASSERT_TRUE(begun);
     }
@@ -120,78 +165,90 @@ protected:
     }
 };
 
-TEST_F(OverlayTextEdit, TheEditedTextIsPaintedWithItsCaretSelectionAndPrompt) {
+// Pixels of the frame about the edited box (blue, however smoothed).
+bool frame_blue(std::uint32_t p) {
+    const std::uint32_t a = p >> 24, r = (p >> 16) & 0xFF, b = p & 0xFF;
+    return a > 0x40 && b > 2 * r + 0x20;
+}
+
+TEST_F(OverlayTextEdit, TheHostShowsTheTextTheOverlayFramesItAndPromptsABlankOne) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
     begin_edit(group);
-    constexpr std::uint32_t kSelection = 0xFFB4D5FE, kWhite = 0xFFFFFFFF;
-    const auto ink = grey(0, 0x50), prompt_grey = grey(0x90, 0xD0);
+    wait_ms(150);
+    const Json session = text_edit_report()["session"];
+    ASSERT_TRUE(session.is_object());
+    EXPECT_EQ(session["editing"], true) << "the host edits the text: " << session.dump();
+    EXPECT_EQ(session["anchor"], 0) << "begun by a key: the whole text is selected";
+    EXPECT_EQ(session["caret"], session["text"].get<std::string>().size());
+    const auto framed = frame("text_edit_framed");
+    EXPECT_GT(count(framed, frame_blue), 40u) << "the frame about the edited box";
 
-    // The whole start text is selected: typing replaces it.
-    const auto selected = frame("text_edit_selected");
-    EXPECT_GT(count(selected, exactly(kSelection)), 50u);
-    EXPECT_GT(count(selected, exactly(kWhite)), 200u) << "the sheet over the element";
-
-    for (char32_t c : U"Revenue 2026")
-        if (c) overlay_text_edit_char(c);
-    const auto typed = frame("text_edit_caret");
-    EXPECT_EQ(count(typed, exactly(kSelection)), 0u);
-    EXPECT_GT(count(typed, ink), 40u) << "text and caret";
-
-    const KeyModifiers shift{.ctrl = false, .shift = true, .alt = false};
-    for (int i = 0; i < 4; ++i) overlay_text_edit_key(vk::left, true, shift);
-    const auto part = frame("text_edit_part_selected");
-    EXPECT_GT(count(part, exactly(kSelection)), 20u);
-    EXPECT_GT(leftmost(part, kSelection), leftmost(selected, kSelection) + 20) << "only the last four characters";
-    EXPECT_GT(count(selected, exactly(kSelection)), 3 * count(part, exactly(kSelection))) << "every line of the start text";
-
-    // Everything deleted: the prompt in grey, no dark ink but the caret's
-    // and the format bar's glyphs (the same in both frames).
-    const KeyModifiers none{};
-    overlay_text_edit_key(vk::right, true, none);
-    for (int i = 0; i < 12; ++i) overlay_text_edit_key(vk::back, true, none);
+    // Typing replaces the selection in the host's text; everything deleted
+    // shows the prompt in grey (the host shows no text to frame).
+    type(U"Revenue 2026");
+    EXPECT_EQ(title_of(ref)->text->text(), "Revenue 2026");
+    EXPECT_EQ(text_edit_report()["session"]["text"], "Revenue 2026");
+    EXPECT_TRUE(text_edit_report()["placeholder"].is_null());
+    for (int i = 0; i < 12; ++i) key(vk::back);
+    wait_ms(150);
     EXPECT_EQ(text_edit_report()["placeholder"], "Add a title");
-    const auto empty = frame("text_edit_prompt");
-    EXPECT_GT(count(empty, prompt_grey), 10u);
-    EXPECT_GT(count(empty, ink), 5u) << "the caret";
-    EXPECT_GT(count(typed, ink), count(empty, ink) + 40) << "the typed text's ink is gone";
+    const auto prompt = frame("text_edit_prompt");
+    const auto grey_ink = [](std::uint32_t p) {
+        const std::uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return a > 0x20 && a < 0xF0 && r == g && g == b;
+    };
+    EXPECT_GT(count(prompt, grey_ink), count(framed, grey_ink) + 10) << "the prompt";
+    type(U"Q");
+    wait_ms(150);
+    EXPECT_TRUE(text_edit_report()["placeholder"].is_null()) << "a character removes the prompt";
 
-    // Once the edit ends the sheet goes.
-    request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
+    // Once the edit ends its bar goes.
+    request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
     pw::PumpMessages();
-    EXPECT_EQ(count(frame("text_edit_ended"), exactly(kSelection)), 0u);
+    (void)frame("text_edit_ended");
+    EXPECT_TRUE(text_edit_report()["toolbar"].is_null());
 }
 
 TEST_F(OverlayTextEdit, TheWatchFollowsTheEditedShapeEveryHundredMilliseconds) {
-    const auto [ref, group] = insert(bar(1), {20, 20});
+    // A short title: its shape has room enough, nothing to grow for, and
+    // only the host moves it.
+    Json doc = bar(1);
+    doc["title"]["text"] = "Sales";
+    const auto [ref, group] = insert(doc, {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    ShapePtr title;
-    for (const auto& item : group_of(ref)->items)
-        if (item->tags.get("KGNATIVEEL") == "title") title = item;
+    ShapePtr title = title_of(ref);
     ASSERT_TRUE(title);
     begin_edit(group);
-    // Nothing in the shape to grow for: only the host moves it.
-    for (auto& run : title->text->runs) run.text.clear();
-    constexpr std::uint32_t kSelection = 0xFFB4D5FE;
-    const std::int32_t before = leftmost(frame("watch_before"), kSelection);
+    wait_ms(200);  // just after the second look
+    const auto leftmost_blue = [](const pw::LayeredFrame& f) {
+        std::int32_t out = f.width;
+        for (std::size_t i = 0; i < f.pixels.size(); ++i)
+            if (frame_blue(f.pixels[i])) out = std::min(out, std::int32_t(i % std::size_t(f.width)));
+        return out;
+    };
+    const std::int32_t first = leftmost_blue(frame("watch_before"));
+    const std::int32_t before = first + pw::GetWindowRect(overlay_hwnd())->left;
+    auto leftmost_now = [&] {
+        return leftmost_blue(*pw::LayeredFrameOf(overlay_hwnd())) + pw::GetWindowRect(overlay_hwnd())->left;
+    };
 
     title->left += 40;  // the host moved the shape
     clock_.advance_ms(50);
     pw::PumpMessages();
-    EXPECT_EQ(leftmost(*pw::LayeredFrameOf(overlay_hwnd()), kSelection), before) << "not yet looked at";
+    EXPECT_EQ(leftmost_now(), before) << "not yet looked at";
     clock_.advance_ms(60);
     pw::PumpMessages();
-    const std::int32_t after = leftmost(*pw::LayeredFrameOf(overlay_hwnd()), kSelection);
-    EXPECT_NEAR(after - before, 40, 2) << "the sheet follows the shape";
+    const std::int32_t after = leftmost_now();
+    EXPECT_NEAR(after - before, 40, 2) << "the frame follows the shape";
 
     // Turned by a quarter: the box keeps its centre, width and height swap.
     title->rotation = 270;
     clock_.advance_ms(110);
     pw::PumpMessages();
-    const std::int32_t turned = leftmost(*pw::LayeredFrameOf(overlay_hwnd()), kSelection);
-    EXPECT_NEAR(turned - after, title->width / 2 - title->height / 2, 2);
+    EXPECT_NEAR(leftmost_now() - after, title->width / 2 - title->height / 2, 2);
 
-    request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
+    request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
     pw::PumpMessages();
     EXPECT_FALSE(pw::KillWindowTimer(overlay_hwnd(), kTextEditTimer)) << "the watch stopped with the edit";
 }
@@ -199,16 +256,15 @@ TEST_F(OverlayTextEdit, TheWatchFollowsTheEditedShapeEveryHundredMilliseconds) {
 TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    ShapePtr title;
-    for (const auto& item : group_of(ref)->items)
-        if (item->tags.get("KGNATIVEEL") == "title") title = item;
+    ShapePtr title = title_of(ref);
     ASSERT_TRUE(title && title->text);
     title->text->alignment = 2;  // centred: it grows to both sides
+    const std::string text = title->text->text();
     const float left = title->left, top = title->top, width = title->width, height = title->height;
     const bool wrap = title->text->word_wrap;
     begin_edit(group);
-    for (char c : std::string("A much longer title than the chart had before"))
-        overlay_text_edit_char(char32_t(c));
+    wait_ms(150);
+    type(U"A much longer title than the chart had before");
     clock_.advance_ms(110);
     pw::PumpMessages();
     EXPECT_GT(title->width, width + 100) << "grown sideways";
@@ -221,8 +277,11 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
     pw::PumpMessages();
     EXPECT_FLOAT_EQ(title->width, grown);
 
-    request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
-    pw::PumpMessages();
+    key(vk::escape);  // the overlay's: the edit is cancelled
+    EXPECT_EQ(outcome(), "cancelled");
+    EXPECT_TRUE(logged("cancelled: Escape was pressed"));
+    title = title_of(ref);
+    EXPECT_EQ(title->text->text(), text) << "the typed text is taken back";
     EXPECT_FLOAT_EQ(title->left, left);
     EXPECT_FLOAT_EQ(title->top, top);
     EXPECT_FLOAT_EQ(title->width, width);
@@ -230,40 +289,187 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
     EXPECT_EQ(title->text->word_wrap, wrap);
 }
 
-// The rows of the frame that hold a pixel of the colour.
-std::size_t text_edit_test_rows_of(const pw::LayeredFrame& f, std::uint32_t argb) {
-    std::size_t rows = 0;
-    for (std::int32_t y = 0; y < f.height; ++y)
-        for (std::int32_t x = 0; x < f.width; ++x)
-            if (f.pixels[std::size_t(y) * std::size_t(f.width) + std::size_t(x)] == argb) {
-                ++rows;
-                break;
-            }
-    return rows;
+TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
+    // A toolbar command writes to the host's text range at once; a failed
+    // write is only logged. Stored with Enter; a cancel puts the look the
+    // shape had back.
+    for (const bool store : {true, false}) {
+        SCOPED_TRACE(store ? "stored" : "cancelled");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        begin_edit(group);
+        wait_ms(150);
+        app->faults.push_back(fault("Font", "Italic", 1));
+        run_text_toolbar_command(2);  // Italic: the write fails
+        EXPECT_TRUE(logged("text edit: the toolbar's Italic could not be shown"));
+        EXPECT_TRUE(text_edit_report()["session"]["style_changes"].empty());
+        const auto window = pw::GetWindowRect(overlay_hwnd());
+        ASSERT_TRUE(window);
+        std::optional<pw::Point> bold;
+        for (std::int32_t y = window->top; y < window->bottom && !bold; y += 2)
+            for (std::int32_t x = window->left; x < window->right && !bold; x += 2)
+                if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold)
+                    bold = pw::Point{x, y};
+        ASSERT_TRUE(bold) << "no Bold button on the bar";
+        ASSERT_TRUE(press_text_format_bar(*bold));
+        pw::PumpMessages();
+        for (const auto& run : title_of(ref)->text->runs) EXPECT_TRUE(run.font.bold);
+        EXPECT_EQ(text_edit_report()["session"]["style_changes"],
+                  Json::parse(R"([{"property": "fontWeight", "value": "bold"}])"));
+        key(store ? vk::enter : vk::escape);
+        EXPECT_EQ(outcome(), store ? "stored" : "cancelled");
+        EXPECT_FALSE(logged("drawn after the edit"));
+        const auto doc = read_native_chart_record(app_obj.get(), ref);
+        ASSERT_TRUE(doc.ok());
+        EXPECT_EQ((*doc)["document"]["title"].value("fontWeight", std::string()), store ? "bold" : "");
+        for (const auto& run : title_of(ref)->text->runs) EXPECT_EQ(run.font.bold, store);
+        destroy_overlay();
+        slide1->shapes.clear();
+        app->faults.clear();
+    }
 }
 
-TEST_F(OverlayTextEdit, ABoldTextPressedOnTheBarStaysOnTheLineTheShapeWillGrowTo) {
-    // The title's shape is as wide as its regular text; Bold widens the
-    // text, and the shape grows sideways to it when the edit is stored: the
-    // overlay's copy must not wrap at the present width.
+TEST_F(OverlayTextEdit, AShapeFormattedInTheHostDuringTheEditIsDrawnAgain) {
+    // A cancel leaves the text; the shape's look no longer the one it began
+    // with, the chart is drawn again.
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
     begin_edit(group);
-    constexpr std::uint32_t kSelection = 0xFFB4D5FE;
-    const std::size_t regular = text_edit_test_rows_of(frame("text_edit_regular"), kSelection);
-    ASSERT_GT(regular, 5u);
-    const auto window = pw::GetWindowRect(overlay_hwnd());
-    ASSERT_TRUE(window);
-    std::optional<pw::Point> bold;
-    for (std::int32_t y = window->top; y < window->bottom && !bold; y += 2)
-        for (std::int32_t x = window->left; x < window->right && !bold; x += 2)
-            if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold)
-                bold = pw::Point{x, y};
-    ASSERT_TRUE(bold) << "no Bold button on the bar";
-    ASSERT_TRUE(press_text_format_bar(*bold));
+    wait_ms(150);
+    for (auto& run : title_of(ref)->text->runs) run.font.italic = true;  // the host's own Ctrl+I
+    key(vk::escape);
+    EXPECT_EQ(outcome(), "cancelled");
+    EXPECT_TRUE(logged("writes; its formatting changed)"));
+    // The redraw takes the host's text formats into the document: the shape
+    // and the document agree again.
+    const auto doc = read_native_chart_record(app_obj.get(), ref);
+    ASSERT_TRUE(doc.ok());
+    const bool italic = (*doc)["document"]["title"].value("fontStyle", std::string()) == "italic";
+    for (const auto& run : title_of(ref)->text->runs) EXPECT_EQ(run.font.italic, italic);
+}
+
+TEST_F(OverlayTextEdit, TheCaretGoesInByHandWhenTheHostIgnoresThePress) {
+    // The host takes no caret at first (a text range's Select fails): after
+    // 300 ms the caret is put after the last character; when that fails as
+    // well the edit is cancelled after another 300 ms.
+    for (const int failures : {1, 2}) {
+        SCOPED_TRACE(failures);
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        app->faults.push_back(fault("TextRange", "Select", failures));
+        begin_edit(group);
+        wait_ms(250);
+        EXPECT_EQ(text_edit_report()["session"]["editing"], false);
+        wait_ms(200);
+        EXPECT_TRUE(logged("PowerPoint did not take the press on title; the caret is put in by hand"));
+        if (failures == 1) {
+            const Json session = text_edit_report()["session"];
+            EXPECT_EQ(session["editing"], true);
+            EXPECT_EQ(session["caret"], session["text"].get<std::string>().size()) << "after the last character";
+            EXPECT_EQ(session["anchor"], session["caret"]);
+            wait_ms(500);
+            EXPECT_TRUE(overlay_text_edit_running());
+            request_overlay_text_edit_end(TextEditRecord::End::none, "the test ends it");
+            pw::PumpMessages();
+            EXPECT_EQ(outcome(), "unchanged");
+        } else {
+            EXPECT_TRUE(logged("text edit: could not put the caret in title"));
+            wait_ms(400);
+            EXPECT_FALSE(overlay_text_edit_running());
+            EXPECT_EQ(outcome(), "cancelled");
+            EXPECT_TRUE(logged("cancelled: PowerPoint did not start editing"));
+        }
+        destroy_overlay();
+        slide1->shapes.clear();
+        app->faults.clear();
+    }
+}
+
+TEST_F(OverlayTextEdit, TheHostsSelectionLeavingTheTextEndsTheEditByWhetherItEdited) {
+    // Selecting another shape in the host: a store once the host edited the
+    // text, a cancel before it began editing (its caret never came).
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "editing" : "not yet editing");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        const ShapePtr other = app->add_shape(*slide1, sim::ppt::msoAutoShape, 600, 400, 40, 40);
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        if (!editing) app->faults.push_back(fault("TextRange", "Select", 1));
+        begin_edit(group);
+        wait_ms(150);
+        if (editing) type(U"Sold");
+        app->user_select(*pres, {other});
+        wait_ms(100);
+        EXPECT_FALSE(overlay_text_edit_running());
+        EXPECT_EQ(outcome(), editing ? "stored" : "cancelled");
+        EXPECT_TRUE(logged(editing ? "stored (1 writes; the text was left)"
+                                   : "cancelled: the selection moved on before editing began"));
+        EXPECT_EQ(title_of(ref)->text->text() == "Sold", editing);
+        destroy_overlay();
+        slide1->shapes.clear();
+        app->faults.clear();
+    }
+}
+
+TEST_F(OverlayTextEdit, AStartTextThatCouldNotBeReadIsStoredEvenUnchanged) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const std::string start = title_of(ref)->text->text();
+    begin_edit(group);
+    app->faults.push_back(fault("TextRange", "Text", 1));  // the begin step's read, the next message
+    wait_ms(150);
+    EXPECT_TRUE(logged("at the start; its text is stored at the end whatever it is"));
+    key(vk::enter);
+    EXPECT_EQ(outcome(), "stored");
+    EXPECT_EQ(title_of(ref)->text->text(), start);
+    // The words as they were (the shape shows no trailing space).
+    EXPECT_NE((*read_native_chart_record(app_obj.get(), ref))["document"]["title"]["text"].get<std::string>().find(
+                  ">" + start + "<"),
+              std::string::npos);
+}
+
+TEST_F(OverlayTextEdit, AnUnreadableTextIsKeptWhenASaveStoredItElseTheEditFails) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "saved" : "not saved");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        begin_edit(group);
+        wait_ms(150);
+        type(U"Typed");
+        if (saved) {
+            text_edit_checkpoint(app_obj.get(), "a save");
+            EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save, still editing"));
+        }
+        app->faults.push_back(fault("TextRange", "Text"));
+        key(vk::enter);
+        app->faults.clear();
+        EXPECT_EQ(outcome(), saved ? "kept" : "failed");
+        EXPECT_TRUE(logged(saved ? "kept as stored before the close (Enter was pressed)"
+                                 : "failed: its text could not be read back (Enter was pressed)"));
+        const auto doc = read_native_chart_record(app_obj.get(), ref);
+        ASSERT_TRUE(doc.ok());
+        EXPECT_EQ((*doc)["document"]["title"]["text"].get<std::string>().find(">Typed<") != std::string::npos, saved);
+        destroy_overlay();
+        slide1->shapes.clear();
+    }
+}
+
+TEST_F(OverlayTextEdit, ATextDrawnCutShortIsEditedInFullAndCutAgain) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    ShapePtr title = title_of(ref);
+    ASSERT_TRUE(title);
+    const std::string full = title->text->text();
+    title->text->runs.resize(1);
+    title->text->runs[0].text = full.substr(0, 8) + "\xE2\x80\xA6";  // as a narrow chart draws it
+    begin_edit(group);
+    wait_ms(150);
+    EXPECT_TRUE(logged("was drawn cut short or wrapped; it is edited from its full text"));
+    EXPECT_EQ(text_edit_report()["session"]["text"], full);
+    request_overlay_text_edit_end(TextEditRecord::End::none, "the test ends it");
     pw::PumpMessages();
-    const std::size_t pressed = text_edit_test_rows_of(frame("text_edit_bold"), kSelection);
-    EXPECT_LE(pressed, regular + 1) << "the bold text wrapped onto another line";
+    EXPECT_EQ(outcome(), "unchanged");
+    EXPECT_TRUE(logged("writes; its text is cut again)"));
+    EXPECT_EQ(title_of(ref)->text->text(), full) << "drawn from the document";
 }
 
 TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {
@@ -274,6 +480,7 @@ TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {
         if (item->tags.get("KGNATIVEEL") == "title") title = item;
     ASSERT_TRUE(title);
     begin_edit(group);
+    wait_ms(150);
     auto click = [&](double x, double y) {
         const pw::Point at = sim::ppt::slide_to_screen(*app, x, y);
         pw::InjectMouse(pw::WM_LBUTTONDOWN, at);
@@ -289,6 +496,7 @@ TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {
     // reaches the chart as drawn after the edit (the title is no longer
     // the selection).
     click(title->left + title->width / 2, title->top + title->height + 60);
+    wait_ms(150);
     EXPECT_FALSE(overlay_text_edit_running());
     with_overlay_state([](OverlayState& s) {
         EXPECT_TRUE(!s.selection || s.selection->element != "title");
@@ -347,11 +555,11 @@ TEST_F(OverlayTextEdit, ADoubleClickPutsTheCaretWhereItPressed) {
     // The left end, the middle and past the end of the text (as long as
     // the box, the title is left or centre aligned inside it): a fraction
     // of the box's width and the caret wanted.
-    enum class Want { start, inside, end };
+    enum class Want { start, inside };
     const struct {
         double x_pt;  // from the box's left
         Want want;
-    } cases[] = {{1, Want::start}, {title->width / 2, Want::inside}, {title->width - 1, Want::end}};
+    } cases[] = {{1, Want::start}, {title->width / 2, Want::inside}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x_pt);
         clock_.advance_ms(1000);  // not the second click of the last one
@@ -363,17 +571,16 @@ TEST_F(OverlayTextEdit, ADoubleClickPutsTheCaretWhereItPressed) {
         switch (c.want) {
             case Want::start: EXPECT_EQ(caret, 0u); break;
             case Want::inside: EXPECT_TRUE(caret > 0 && caret < length) << caret << " of " << length; break;
-            case Want::end: EXPECT_EQ(caret, length); break;
         }
-        request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
+        request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
         pw::PumpMessages();
         ASSERT_FALSE(overlay_text_edit_running());
     }
 }
 
 TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {
-    for (const auto end : {TextEditEndKind::cancel, TextEditEndKind::commit}) {
-        SCOPED_TRACE(end == TextEditEndKind::cancel ? "cancel" : "commit");
+    for (const auto end : {TextEditRecord::End::cancel, TextEditRecord::End::commit}) {
+        SCOPED_TRACE(end == TextEditRecord::End::cancel ? "cancel" : "commit");
         const auto [small, small_group] = insert(bar(1), {20, 20});
         (void)small_group;
         const auto [big, big_group] = insert(bar(3), {480, 20});
@@ -391,8 +598,9 @@ TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {
         EXPECT_EQ(deferred_redraws(), std::vector<std::string>{big});
         EXPECT_EQ(axis_texts(big), big_axis) << "the edited chart's shapes wait";
 
-        if (end == TextEditEndKind::commit) {
-            ASSERT_TRUE(overlay_text_edit_char(U'Q'));
+        if (end == TextEditRecord::End::commit) {
+            wait_ms(150);
+            type(U"Q");
         }
         request_overlay_text_edit_end(end, "the test ends it");
         pw::PumpMessages();

@@ -102,64 +102,7 @@ TEST(TextToolbar, DecodeNamesAndStyleChanges) {
     EXPECT_FALSE(apply_style_change(look, {ToolbarCommandKind::bold, 0}).bold);
 }
 
-TEST(TextEditBuffer, TypingCaretAndSelection) {
-    TextEditBuffer b("Sales");
-    EXPECT_EQ(b.caret(), 5u);
-    b.type(" 2026");
-    EXPECT_EQ(b.text(), "Sales 2026");
-    using O = TextEditBuffer::KeyOutcome;
-    EXPECT_EQ(b.key(vk::left, {.ctrl = true}), O::handled);  // before "2026"
-    EXPECT_EQ(b.caret(), 6u);
-    EXPECT_EQ(b.key(vk::end, {.shift = true}), O::handled);
-    b.type("2027");
-    EXPECT_EQ(b.text(), "Sales 2027");
-    EXPECT_EQ(b.key(vk::back, {}), O::handled);
-    EXPECT_EQ(b.text(), "Sales 202");
-    b.move_to(0, false);
-    EXPECT_EQ(b.key(vk::del, {}), O::handled);
-    EXPECT_EQ(b.text(), "ales 202");
-    EXPECT_EQ(b.key(vk::home, {}), O::handled);
-    b.type("Ä");  // code points, not bytes
-    EXPECT_EQ(b.caret(), 1u);
-    EXPECT_EQ(b.key(vk::right, {.shift = true}), O::handled);
-    EXPECT_EQ(b.key(vk::back, {}), O::handled);
-    EXPECT_EQ(b.text(), "Äles 202");
-    EXPECT_EQ(b.key(vk::enter, {.shift = true}), O::handled);
-    EXPECT_EQ(b.text(), "Ä\nles 202");
-    b.type("a\r\nb\x01\tc");
-    EXPECT_EQ(b.text(), "Ä\na\nb\tcles 202");
-    EXPECT_EQ(b.key('A', {.ctrl = true}), O::handled);
-    b.type("");
-    EXPECT_EQ(b.text(), "");
-    EXPECT_EQ(b.key(vk::back, {}), O::handled);  // nothing left to remove
-    EXPECT_EQ(b.key(vk::enter, {}), O::commit);
-    EXPECT_EQ(b.key(vk::escape, {}), O::cancel);
-    EXPECT_EQ(b.key(vk::tab, {}), O::not_handled);
-    EXPECT_EQ(b.key('A', {}), O::not_handled);
-}
-
-TEST(TextEditBuffer, LongTypingIsCut) {
-    TextEditBuffer b;
-    b.type(std::string(kMaxEditedTextLength + 10, 'x'));
-    EXPECT_EQ(b.length(), kMaxEditedTextLength);
-    b.type("y");
-    EXPECT_EQ(b.length(), kMaxEditedTextLength);
-}
-
-TEST(TextEditProgress, FirstEndRequestCountsAndKindFollowsStart) {
-    TextEditProgress w;
-    EXPECT_TRUE(w.request_end(std::nullopt, "PowerPoint went to the background"));
-    EXPECT_EQ(w.end->kind, TextEditEndKind::cancel);  // editing never began
-    EXPECT_FALSE(w.request_end(TextEditEndKind::commit, "the text was left"));
-    EXPECT_EQ(w.end->reason, "PowerPoint went to the background");
-
-    TextEditProgress editing;
-    editing.start_state = TextEditStart::editing;
-    EXPECT_TRUE(editing.request_end(std::nullopt, "the edit was ended"));
-    EXPECT_EQ(editing.end->kind, TextEditEndKind::commit);
-}
-
-TEST(TextEditProgress, ClassifyEditedText) {
+TEST(EditedText, ClassifyEditedText) {
     using C = EditedTextClass;
     const std::optional<std::string> none;
     EXPECT_EQ(classify_edited_text(none, "a", none, false), C::unreadable);

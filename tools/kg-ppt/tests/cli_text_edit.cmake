@@ -59,15 +59,16 @@ string(JSON _key GET "${_click}" state korvagraph_selection element_keys 0)
 if(NOT _kind STREQUAL "element" OR NOT _key STREQUAL "title")
   message(FATAL_ERROR "the click selected no title: ${_click}")
 endif()
-# The double-click puts the caret where it pressed, inside the title's
-# text: nothing is selected until Ctrl+A selects it all.
+# The double-click reaches PowerPoint, whose own editing puts the caret
+# where it pressed, inside the title's text: nothing is selected until
+# Ctrl+A selects it all.
 reply_of(5 _begun)
 string(JSON _caret GET "${_begun}" state text_edit session caret)
 string(JSON _anchor GET "${_begun}" state text_edit session anchor)
 string(JSON _start GET "${_begun}" state text_edit session text)
+string(JSON _editing GET "${_begun}" state text_edit session editing)
 string(LENGTH "${_start}" _length)
-if(NOT _caret EQUAL _anchor OR _caret LESS 1 OR NOT _caret LESS _length
-   OR NOT _begun MATCHES "text edit: the caret in title is put at ${_caret}, where the press was")
+if(NOT _caret EQUAL _anchor OR _caret LESS 1 OR NOT _caret LESS _length OR NOT _editing)
   message(FATAL_ERROR "the caret is not where the double-click pressed: ${_begun}")
 endif()
 reply_of(6 _all)

@@ -57,7 +57,7 @@ file(REMOVE deck.pptx)
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --doc stored_break.json --at 100,50,600,337.5 EXIT 0)
 typed_text_box_text(stored_break [=[
-{"action": "key", "key": "Down"}
+{"action": "key", "key": "End", "ctrl": true}
 {"action": "type", "text": " that wraps"}]=] _text)
 if(NOT _text STREQUAL "Kept<br>break in a stored note that wraps")
   message(FATAL_ERROR "the stored break was lost or others gained: ${_text}")

@@ -1,0 +1,49 @@
+// The host's own text editing, as the user does it in the slide pane: a
+// double-click on a shape's text (a member of a group included) or a
+// text range's Select puts the caret or a selection into the shape's text;
+// typed characters replace the selection, Backspace, Delete, Left, Right,
+// Up, Down, Home and End (Ctrl: the text's start and end; Shift extends)
+// and Ctrl+A work on it, Enter ends a
+// paragraph ("\r"), Shift+Enter breaks the line ("\v"), and Escape leaves
+// the text with its shape selected. Positions count UTF-16 units, as the
+// host counts characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/sim/ppt/model.h"
+
+namespace kg::sim::ppt {
+
+// Begins (or moves) the user's edit of `shape`'s text with the selection
+// from `anchor` to `caret` (clamped to the text); the shape's top-level
+// shape becomes the window's selection and the sinks hear
+// WindowSelectionChange.
+void begin_text_editing(SimApp& app, Presentation& p, const ShapePtr& shape, std::size_t anchor, std::size_t caret);
+// Leaves the text: its top-level shape stays selected.
+void end_text_editing(SimApp& app, Presentation& p);
+// The running edit while its shape lives; null otherwise.
+const TextEditing* live_text_editing(const Presentation& p);
+
+// A key pressed (virtual-key code) and a typed character while a text is
+// edited: true when the edit took it.
+bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl, bool shift);
+bool text_editing_char(Presentation& p, char32_t c);
+
+// The topmost shape holding a visible text under a slide point (inside a
+// group, its member) and the caret position there.
+struct TextHit {
+    ShapePtr shape;
+    std::size_t position = 0;
+};
+std::optional<TextHit> text_at(const SimApp& app, double x_pt, double y_pt);
+// The caret position under a slide point in a shape's text, by the
+// stand-in's estimate of text extents (half the font size per character,
+// 1.2 times the size per line, lines placed by the paragraph alignment
+// inside the margins): before the first character of the line under the
+// point whose middle lies right of it.
+std::size_t text_position_at(const Shape& s, double x_pt, double y_pt);
+
+}  // namespace kg::sim::ppt
