@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -236,10 +237,25 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     thread_local std::vector<CandidateEvaluation> evaluations;
     thread_local std::vector<const CandidateEvaluation*> finalists;
     evaluations.clear();
+    // The obstacles the candidates can meet, gathered once for all of them
+    // over the box that holds every finite candidate box.
+    thread_local ObstacleRun run;
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        LabelBox reach{inf, inf, -inf, -inf};
+        for (std::size_t i = 0; i < generated.size(); ++i) {
+            const LabelBox& r = generated[i].rect;
+            if (!first[i] || !(std::isfinite(r.x0) && std::isfinite(r.x1) && std::isfinite(r.y0) && std::isfinite(r.y1)))
+                continue;
+            reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+                     std::max(reach.y1, r.y1)};
+        }
+        gather_obstacle_run(context, label, reach, run);
+    }
     for (std::size_t i = 0; i < generated.size(); ++i) {
         if (!first[i]) continue;
         const LabelCandidate& c = generated[i];
-        const auto [obstacles, area] = free_label_obstacle_measures(context, label, c);
+        const auto [obstacles, area] = free_label_obstacle_measures(context, label, c, run);
         evaluations.push_back({&c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
     // Finalists: the home-like candidates, then the cheapest others, each in

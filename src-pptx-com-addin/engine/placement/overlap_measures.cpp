@@ -188,6 +188,70 @@ ObstacleMeasures listed_obstacle_measures(const PlacementContext& context, const
     return measures;
 }
 
+// Both measures of a finite candidate box `r` inside the run's reach, over
+// the run's obstacles: those of them that overlap the box on the order's
+// axis, found by binary search, then the listed series-line pieces. Those
+// are the boxes the walk over the window range adds, in its order (see
+// `indexed_obstacle_measures`), so the sums are its.
+ObstacleMeasures run_obstacle_measures(const AxisOrder& order, const LabelNeighbourhood& near, const ObstacleRun& run,
+                                       const LabelBox& r, bool with_area) {
+    const std::vector<ReachableObstacle>& reachable = run.obstacles;
+    const bool along_x = order.along_x;
+    const double cross0 = along_x ? r.y0 : r.x0, cross1 = along_x ? r.y1 : r.x1;
+    const double along0 = along_x ? r.x0 : r.y0, along1 = along_x ? r.x1 : r.y1;
+    // The first position where `holds` is false, `holds` being true on a
+    // prefix of the positions.
+    const auto prefix_end = [&](auto holds) {
+        std::size_t a = 0, b = reachable.size();
+        while (a < b) {
+            const std::size_t m = a + (b - a) / 2;
+            if (holds(reachable[m])) a = m + 1;
+            else b = m;
+        }
+        return a;
+    };
+    const auto before = [&](const ReachableObstacle& o) { return o.along1 <= along0; };
+    const auto after = [&](const ReachableObstacle& o) { return o.along0 >= along1; };
+    std::size_t first = 0, end = 0;
+    if (order.ascending) {
+        first = prefix_end(before);
+        end = prefix_end([&](const ReachableObstacle& o) { return !after(o); });
+    } else {
+        first = prefix_end(after);
+        end = prefix_end([&](const ReachableObstacle& o) { return !before(o); });
+    }
+    double raw_area = 0, count = 0, area = 0, weighted_area = 0, counted_count = 0, counted_area = 0;
+    const auto add = [&](double a, double weight, bool counted, bool area_only) {
+        if (!(a > 0)) return;
+        if (with_area) raw_area += a;
+        if (area_only) return;
+        count += 1;
+        area += a;
+        if (weight != 0) weighted_area += a * weight;
+        if (counted) {
+            counted_count += 1;
+            counted_area += a;
+        }
+    };
+    for (std::size_t j = first; j < end; ++j) {
+        const ReachableObstacle& o = reachable[j];
+        const double across = std::min(cross1, o.across1) - std::max(cross0, o.across0);
+        if (!(across > 0)) continue;
+        const double along = std::min(along1, o.along1) - std::max(along0, o.along0);
+        if (!(along > 0)) continue;
+        add(along_x ? along * across : across * along, o.weight, o.counted, o.area_only);
+    }
+    for (const NearbyBox& line : near.nearby_boxes) {
+        const double w = std::min(r.x1, line.rect.x1) - std::max(r.x0, line.rect.x0);
+        const double h = std::min(r.y1, line.rect.y1) - std::max(r.y0, line.rect.y0);
+        if (w > 0 && h > 0) add(w * h, line.weight, line.counted, false);
+    }
+    ObstacleMeasures measures;
+    measures.overlaps = {count, area, counted_count, counted_area, weighted_area};
+    measures.area = raw_area;
+    return measures;
+}
+
 // Both measures of a finite candidate box `r` of a label whose neighbourhood
 // is indexed: the obstacles that overlap the box on the order's axis, found
 // by binary search among all of them, each counted when the label's list
@@ -321,6 +385,65 @@ ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, s
     if (finite_label_box(candidate.rect))
         return indexed_obstacle_measures(context, label, near, candidate.rect, area_weighed);
     return listed_obstacle_measures(context, listed_label_neighbourhood(context, label), area_weighed, candidate);
+}
+
+void gather_obstacle_run(const PlacementContext& context, std::size_t label, const LabelBox& reach, ObstacleRun& run) {
+    run.usable = false;
+    run.obstacles.clear();
+    const LabelNeighbourhood& near = context.neighbourhoods[label];
+    if (!near.indexed || !context.obstacle_order || !finite_label_box(reach) ||
+        context.obstacle_spans.size() != context.obstacles.size() ||
+        context.obstacle_shapes.size() != context.obstacles.size())
+        return;
+    const AxisOrder& order = *context.obstacle_order;
+    const FreeLabelState& state = context.states[label];
+    const PlacementStage& stage = context.stage_of(label);
+    const PlacementProfile::KindPairRow pairs = context.profile->kind_pair_row(state.kind);
+    const std::span<const ObstacleAxisSpans> spans = context.obstacle_spans;
+    const std::span<const ObstacleShape> shapes = context.obstacle_shapes;
+    const double along0 = order.along_x ? reach.x0 : reach.y0, along1 = order.along_x ? reach.x1 : reach.y1;
+    const double across0 = order.along_x ? reach.y0 : reach.x0, across1 = order.along_x ? reach.y1 : reach.x1;
+    const std::size_t own = state.own_obstacle.value_or(std::numeric_limits<std::size_t>::max());
+    // Only obstacles of the label's window range can be nearby ones, and
+    // only the run of them that overlaps the reach on the order's axis can
+    // overlap a box inside it.
+    const std::size_t window_from = std::min(near.window_first, shapes.size());
+    const std::size_t window_to = std::clamp(near.window_end, window_from, shapes.size());
+    std::size_t from = 0, to = 0;
+    ordered_box_range(
+        order, window_to - window_from, [&](std::size_t i) -> const LabelBox& { return shapes[window_from + i].rect; },
+        reach, false, from, to);
+    from += window_from;
+    to += window_from;
+    run.obstacles.reserve(to - from);
+    for (std::size_t j = from; j < to; ++j) {
+        const ObstacleAxisSpans& span = spans[j];
+        // Starting at or beyond the reach's far edge across (or at no
+        // number): every box inside the reach passes it over.
+        if (!(span.across0 < across1)) continue;
+        if (span.kind == kSeriesLineObstacleKind || j == own) continue;
+        // No common length with the reach across: none with a box inside.
+        if (!(std::min(across1, span.across1) - std::max(across0, span.across0) > 0)) continue;
+        if (!(std::min(along1, span.along1) - std::max(along0, span.along0) > 0)) continue;
+        const KindPairWeight pair = pairs[span.kind];
+        if (pair.ignore && !pair.counted) continue;
+        if (!obstacle_in_label_window(shapes[j], state.anchor, near.window_x, near.window_y)) continue;
+        const NearbyBox seen = nearby_box_of({}, pair, stage);
+        run.obstacles.push_back({span.along0, span.along1, span.across0, span.across1, seen.weight, seen.counted,
+                                 span.kind == kAreaOnlyObstacleKind});
+    }
+    run.reach = reach;
+    run.usable = true;
+}
+
+ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
+                                              const LabelCandidate& candidate, const ObstacleRun& run) {
+    const LabelBox& r = candidate.rect;
+    if (!run.usable || !finite_label_box(r) || !(r.x0 >= run.reach.x0 && r.x1 <= run.reach.x1 &&
+                                                   r.y0 >= run.reach.y0 && r.y1 <= run.reach.y1))
+        return free_label_obstacle_measures(context, label, candidate);
+    return run_obstacle_measures(*context.obstacle_order, context.neighbourhoods[label], run, r,
+                                 area_weighed_stage(context.stage_of(label)));
 }
 
 OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,

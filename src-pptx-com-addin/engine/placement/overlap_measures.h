@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/placement/label_occupancy.h"
 #include "src-pptx-com-addin/engine/placement/placement_records.h"
@@ -43,6 +44,21 @@ struct ObstacleMeasures {
 };
 ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
                                               const LabelCandidate& candidate);
+
+// The obstacles that candidate boxes of a label inside `reach` can meet,
+// gathered once for all of them (for a label whose obstacles stand in
+// order; else the run is not usable and the measures walk as always).
+struct ObstacleRun {
+    LabelBox reach;
+    bool usable = false;
+    std::vector<ReachableObstacle> obstacles;  // in the obstacles' order
+};
+void gather_obstacle_run(const PlacementContext& context, std::size_t label, const LabelBox& reach, ObstacleRun& run);
+
+// `free_label_obstacle_measures` through the run: the same sums, reading
+// only the run's obstacles when the candidate's box lies inside its reach.
+ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
+                                              const LabelCandidate& candidate, const ObstacleRun& run);
 
 // Overlaps of the candidate's occupied box with the placed labels.
 OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,

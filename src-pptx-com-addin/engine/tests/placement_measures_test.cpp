@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/placement/overlap_measures.h"
@@ -102,6 +104,55 @@ TEST(PlacementMeasures, LabelOverlapsUseKindPairs) {
     EXPECT_EQ(l.counted_count, 1);
     EXPECT_EQ(l.counted_area, 150);
     EXPECT_EQ(l.weighted_area, 1.25 * 5000 * 150);  // (0, 1) only
+}
+
+// Measured through an obstacle run gathered once over many candidates, a
+// candidate gets the sums the walk over every obstacle gives: bars in order
+// along x of every kind (colliding, area-only, a pair both ignored and
+// uncounted, the label's own bar, one without a top), candidates on a grid
+// around the anchor, and one outside the run's reach (measured as always).
+TEST(PlacementMeasures, ObstacleRunGivesTheSumsOfTheFullWalk) {
+    PlacementProfile profile = base_placement_profile(false);
+    profile.stages[0].obstacle_area_weight_inside = 1.5;
+    profile.kind_pairs[2] = {1, true, false};  // (0, 2): ignored, not counted
+    std::vector<FreeLabelState> states{label_at(200.25, 120.5, 30.5, 12.25)};
+    states[0].own_obstacle = 20;
+    std::vector<LabelObstacle> obstacles;
+    const std::uint8_t kinds[] = {0, 255, 255, 2, 1, 255, 0};
+    for (int i = 0; i < 40; ++i) {
+        const double x = 100 + i * 5.125, top = 90 + (i * 37) % 50 + 0.375;
+        obstacles.push_back(obstacle(x, top, x + 4.5, 200, kinds[i % 7]));
+    }
+    obstacles[11].rect.y0 = std::numeric_limits<double>::quiet_NaN();
+    const PlacementContext context = build_placement_context(states, obstacles, {0, 0, 400, 300}, profile);
+    ASSERT_TRUE(context.neighbourhoods[0].indexed);
+
+    std::vector<LabelCandidate> candidates;
+    for (int dx = -40; dx <= 40; dx += 7)
+        for (int dy = -30; dy <= 30; dy += 6) candidates.push_back(clamp_free_label(context, 0, true, dx * 1.1, dy * 0.9));
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    LabelBox reach{inf, inf, -inf, -inf};
+    for (const LabelCandidate& c : candidates)
+        reach = {std::min(reach.x0, c.rect.x0), std::min(reach.y0, c.rect.y0), std::max(reach.x1, c.rect.x1),
+                 std::max(reach.y1, c.rect.y1)};
+    ObstacleRun run;
+    gather_obstacle_run(context, 0, reach, run);
+    ASSERT_TRUE(run.usable);
+    EXPECT_LT(run.obstacles.size(), obstacles.size());
+    candidates.push_back(clamp_free_label(context, 0, true, 90, -60));  // beyond the reach
+    double met = 0;
+    for (const LabelCandidate& c : candidates) {
+        const ObstacleMeasures plain = free_label_obstacle_measures(context, 0, c);
+        const ObstacleMeasures through = free_label_obstacle_measures(context, 0, c, run);
+        EXPECT_EQ(through.area, plain.area);
+        EXPECT_EQ(through.overlaps.count, plain.overlaps.count);
+        EXPECT_EQ(through.overlaps.area, plain.overlaps.area);
+        EXPECT_EQ(through.overlaps.counted_count, plain.overlaps.counted_count);
+        EXPECT_EQ(through.overlaps.counted_area, plain.overlaps.counted_area);
+        EXPECT_EQ(through.overlaps.weighted_area, plain.overlaps.weighted_area);
+        met += plain.overlaps.count;
+    }
+    EXPECT_GT(met, 0);
 }
 
 }  // namespace
