@@ -304,6 +304,20 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     std::size_t best = 0;
     double best_counted = 0, best_total = 0, best_area = 0;
     bool zero_seen = false;
+    // The placed labels the finalists can meet, gathered once over the box
+    // that holds every finite occupied box of theirs.
+    thread_local PlacedRun placed;
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        LabelBox reach{inf, inf, -inf, -inf};
+        for (const CandidateEvaluation* f : finalists) {
+            const LabelBox r = occupied_box_of(stage, f->candidate->rect);
+            if (!(std::isfinite(r.x0) && std::isfinite(r.x1) && std::isfinite(r.y0) && std::isfinite(r.y1))) continue;
+            reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+                     std::max(reach.y1, r.y1)};
+        }
+        gather_placed_run(context, label, reach, placement, placed);
+    }
     for (std::size_t k = 0; k < finalists.size(); ++k) {
         const CandidateEvaluation& f = *finalists[k];
         if (k > 0 && weights_not_negative) {
@@ -312,7 +326,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
                           : least > best_counted || (least == best_counted && f.cost > best_total))
                 continue;
         }
-        const OverlapSummary labels = label_overlaps_at(context, label, *f.candidate, placement);
+        const OverlapSummary labels = label_overlaps_at(context, label, *f.candidate, placement, placed);
         const double counted = f.obstacles.counted_count + labels.counted_count;
         const double counted_area = f.obstacles.counted_area + labels.counted_area;
         const double total = f.cost + labels.weighted_area;

@@ -470,6 +470,48 @@ OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t la
     return summary;
 }
 
+void gather_placed_run(const PlacementContext& context, std::size_t label, const LabelBox& reach,
+                       const LabelPlacement& placement, PlacedRun& run) {
+    thread_local std::vector<PlacedNeighbour> neighbours;
+    run.usable = false;
+    run.entries.clear();
+    if (!finite_label_box(reach)) return;
+    placed_neighbours(placement, reach, label, neighbours);
+    const PlacementStage& stage = context.stage_of(label);
+    const PlacementProfile::KindPairRow pairs = context.profile->kind_pair_row(context.states[label].kind);
+    run.entries.reserve(neighbours.size());
+    for (const PlacedNeighbour& neighbour : neighbours) {
+        const KindPairWeight pair = pairs[context.states[neighbour.label].kind];
+        run.entries.push_back({neighbour.occupied, (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight, pair.counted});
+    }
+    run.reach = reach;
+    run.usable = true;
+}
+
+OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
+                                 const LabelPlacement& placement, const PlacedRun& run) {
+    const LabelBox query = occupied_box_of(context.stage_of(label), candidate.rect);
+    if (!run.usable || !finite_label_box(query) ||
+        !(query.x0 >= run.reach.x0 && query.x1 <= run.reach.x1 && query.y0 >= run.reach.y0 && query.y1 <= run.reach.y1))
+        return label_overlaps_at(context, label, candidate, placement);
+    // A label overlapping the query with positive area overlaps the reach
+    // holding it, so the run holds every label the grid would report, in
+    // the same ascending order; the sums are those of `label_overlaps_at`.
+    double count = 0, area = 0, counted_count = 0, counted_area = 0, weighted_area = 0;
+    for (const PlacedRunEntry& e : run.entries) {
+        const double a = box_overlap_area(query, e.occupied);
+        if (!(a > 0)) continue;
+        count += 1;
+        area += a;
+        if (e.counted) {
+            counted_count += 1;
+            counted_area += a;
+        }
+        if (e.weight != 0) weighted_area += e.weight * a;
+    }
+    return {count, area, counted_count, counted_area, weighted_area};
+}
+
 ContainerFit container_fit(const LabelBox& box, const LabelBox& container, bool round, double radius, double share) {
     if (round && radius > 0) {
         const LabelPoint m = container.centre();

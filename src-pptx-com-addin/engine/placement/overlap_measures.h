@@ -64,6 +64,28 @@ ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, s
 OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
                                  const LabelPlacement& placement);
 
+// The placed labels whose occupied boxes overlap `reach`, gathered once for
+// several candidates of one label whose occupied boxes lie inside it, each
+// with its kind pair's weight (including the stage's overlap weight) and
+// whether it is counted, in ascending label order.
+struct PlacedRunEntry {
+    LabelBox occupied;
+    double weight = 0;
+    bool counted = true;
+};
+struct PlacedRun {
+    LabelBox reach;
+    bool usable = false;
+    std::vector<PlacedRunEntry> entries;
+};
+void gather_placed_run(const PlacementContext& context, std::size_t label, const LabelBox& reach,
+                       const LabelPlacement& placement, PlacedRun& run);
+
+// `label_overlaps_at` through the run: the same sums, reading only the run's
+// labels when the candidate's occupied box lies inside its reach.
+OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
+                                 const LabelPlacement& placement, const PlacedRun& run);
+
 // How `box` sits in a container box (or, round with a positive radius, the
 // circle around its centre); `share` is the part outside that makes it
 // partly outside.

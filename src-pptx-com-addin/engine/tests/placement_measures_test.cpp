@@ -155,5 +155,47 @@ TEST(PlacementMeasures, ObstacleRunGivesTheSumsOfTheFullWalk) {
     EXPECT_GT(met, 0);
 }
 
+// Measured through the placed labels gathered once over several candidates,
+// a candidate's label overlaps are those the grid gives it: labels of both
+// kinds placed around, candidates on a grid around one label's anchor, and
+// one beyond the gathered box.
+TEST(PlacementMeasures, PlacedRunGivesTheOverlapsOfTheGrid) {
+    PlacementProfile profile = base_placement_profile(false);
+    profile.kind_pairs[0] = {1.25, true, false};  // (0, 1) and (1, 0): ignored, not counted
+    std::vector<FreeLabelState> states = crowded_labels(90);
+    for (std::size_t i = 0; i < states.size(); i += 3) states[i].kind = 1;
+    const PlacementContext context = build_placement_context(states, {}, {0, 0, 900, 300}, profile);
+    LabelPlacement placement = new_label_placement(states.size(), context.bounds);
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (i != 40) commit_label_candidate(context, placement, i, clamp_free_label(context, i, true, 0.25 * (i % 4), 0));
+    const std::size_t label = 40;
+    std::vector<LabelCandidate> candidates;
+    for (int dx = -30; dx <= 30; dx += 6)
+        for (int dy = -20; dy <= 20; dy += 5) candidates.push_back(clamp_free_label(context, label, true, dx * 1.1, dy * 0.7));
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    LabelBox reach{inf, inf, -inf, -inf};
+    for (const LabelCandidate& c : candidates) {
+        const LabelBox q = occupied_box_of(context.stage_of(label), c.rect);
+        reach = {std::min(reach.x0, q.x0), std::min(reach.y0, q.y0), std::max(reach.x1, q.x1), std::max(reach.y1, q.y1)};
+    }
+    PlacedRun run;
+    gather_placed_run(context, label, reach, placement, run);
+    ASSERT_TRUE(run.usable);
+    EXPECT_LT(run.entries.size(), states.size() - 1);
+    candidates.push_back(clamp_free_label(context, label, true, 80, 60));  // beyond the gathered box
+    double met = 0;
+    for (const LabelCandidate& c : candidates) {
+        const OverlapSummary plain = label_overlaps_at(context, label, c, placement);
+        const OverlapSummary through = label_overlaps_at(context, label, c, placement, run);
+        EXPECT_EQ(through.count, plain.count);
+        EXPECT_EQ(through.area, plain.area);
+        EXPECT_EQ(through.counted_count, plain.counted_count);
+        EXPECT_EQ(through.counted_area, plain.counted_area);
+        EXPECT_EQ(through.weighted_area, plain.weighted_area);
+        met += plain.count;
+    }
+    EXPECT_GT(met, 0);
+}
+
 }  // namespace
 }  // namespace kg::chart
