@@ -233,13 +233,29 @@ ObstacleMeasures run_obstacle_measures(const AxisOrder& order, const LabelNeighb
             counted_area += a;
         }
     };
-    for (std::size_t j = first; j < end; ++j) {
-        const ReachableObstacle& o = reachable[j];
-        const double across = std::min(cross1, o.across1) - std::max(cross0, o.across0);
-        if (!(across > 0)) continue;
-        const double along = std::min(along1, o.along1) - std::max(along0, o.along0);
-        if (!(along > 0)) continue;
-        add(along_x ? along * across : across * along, o.weight, o.counted, o.area_only);
+    if (!run.all_area_only) {
+        for (std::size_t j = first; j < end; ++j) {
+            const ReachableObstacle& o = reachable[j];
+            const double across = std::min(cross1, o.across1) - std::max(cross0, o.across0);
+            if (!(across > 0)) continue;
+            const double along = std::min(along1, o.along1) - std::max(along0, o.along0);
+            if (!(along > 0)) continue;
+            add(along_x ? along * across : across * along, o.weight, o.counted, o.area_only);
+        }
+    } else if (with_area) {
+        // Area-only obstacles add only their raw area. A common length
+        // that is not above 0 (or no number) counts as 0, whose product
+        // with the other length (finite: the candidate's box is) adds +0
+        // to a sum that is never -0: nothing, as the skipped overlap. The
+        // areas are still added one by one, in order.
+        for (std::size_t j = first; j < end; ++j) {
+            const ReachableObstacle& o = reachable[j];
+            double across = std::min(cross1, o.across1) - std::max(cross0, o.across0);
+            double along = std::min(along1, o.along1) - std::max(along0, o.along0);
+            across = across > 0 ? across : 0.0;
+            along = along > 0 ? along : 0.0;
+            raw_area += along_x ? along * across : across * along;
+        }
     }
     for (const NearbyBox& line : near.nearby_boxes) {
         const double w = std::min(r.x1, line.rect.x1) - std::max(r.x0, line.rect.x0);
@@ -389,6 +405,7 @@ ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, s
 
 void gather_obstacle_run(const PlacementContext& context, std::size_t label, const LabelBox& reach, ObstacleRun& run) {
     run.usable = false;
+    run.all_area_only = true;
     run.obstacles.clear();
     const LabelNeighbourhood& near = context.neighbourhoods[label];
     if (!near.indexed || !context.obstacle_order || !finite_label_box(reach) ||
@@ -431,6 +448,7 @@ void gather_obstacle_run(const PlacementContext& context, std::size_t label, con
         const NearbyBox seen = nearby_box_of({}, pair, stage);
         run.obstacles.push_back({span.along0, span.along1, span.across0, span.across1, seen.weight, seen.counted,
                                  span.kind == kAreaOnlyObstacleKind});
+        run.all_area_only = run.all_area_only && span.kind == kAreaOnlyObstacleKind;
     }
     run.reach = reach;
     run.usable = true;

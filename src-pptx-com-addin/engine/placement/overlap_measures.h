@@ -52,6 +52,7 @@ struct ObstacleRun {
     LabelBox reach;
     bool usable = false;
     std::vector<ReachableObstacle> obstacles;  // in the obstacles' order
+    bool all_area_only = true;                 // every one of them counts only by area
 };
 void gather_obstacle_run(const PlacementContext& context, std::size_t label, const LabelBox& reach, ObstacleRun& run);
 

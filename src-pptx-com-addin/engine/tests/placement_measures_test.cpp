@@ -111,17 +111,16 @@ TEST(PlacementMeasures, LabelOverlapsUseKindPairs) {
 // along x of every kind (colliding, area-only, a pair both ignored and
 // uncounted, the label's own bar, one without a top), candidates on a grid
 // around the anchor, and one outside the run's reach (measured as always).
-TEST(PlacementMeasures, ObstacleRunGivesTheSumsOfTheFullWalk) {
+void expect_obstacle_run_sums(const std::vector<std::uint8_t>& kinds) {
     PlacementProfile profile = base_placement_profile(false);
     profile.stages[0].obstacle_area_weight_inside = 1.5;
     profile.kind_pairs[2] = {1, true, false};  // (0, 2): ignored, not counted
     std::vector<FreeLabelState> states{label_at(200.25, 120.5, 30.5, 12.25)};
     states[0].own_obstacle = 20;
     std::vector<LabelObstacle> obstacles;
-    const std::uint8_t kinds[] = {0, 255, 255, 2, 1, 255, 0};
     for (int i = 0; i < 40; ++i) {
         const double x = 100 + i * 5.125, top = 90 + (i * 37) % 50 + 0.375;
-        obstacles.push_back(obstacle(x, top, x + 4.5, 200, kinds[i % 7]));
+        obstacles.push_back(obstacle(x, top, x + 4.5, 200, kinds[static_cast<std::size_t>(i) % kinds.size()]));
     }
     obstacles[11].rect.y0 = std::numeric_limits<double>::quiet_NaN();
     const PlacementContext context = build_placement_context(states, obstacles, {0, 0, 400, 300}, profile);
@@ -150,9 +149,15 @@ TEST(PlacementMeasures, ObstacleRunGivesTheSumsOfTheFullWalk) {
         EXPECT_EQ(through.overlaps.counted_count, plain.overlaps.counted_count);
         EXPECT_EQ(through.overlaps.counted_area, plain.overlaps.counted_area);
         EXPECT_EQ(through.overlaps.weighted_area, plain.overlaps.weighted_area);
-        met += plain.overlaps.count;
+        met += plain.area;
     }
     EXPECT_GT(met, 0);
+}
+
+TEST(PlacementMeasures, ObstacleRunGivesTheSumsOfTheFullWalk) {
+    expect_obstacle_run_sums({0, 255, 255, 2, 1, 255, 0});
+    // Only area-only bars: their areas alone, through the run's short walk.
+    expect_obstacle_run_sums({255});
 }
 
 // Measured through the placed labels gathered once over several candidates,
