@@ -41,7 +41,8 @@ struct MeasuredText {
 
 // `oracle_height`: the height recorded with the text's reference width comes
 // first (the bar-chart variants).
-MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, double value, const Json& format,
+MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, double value,
+                           const PreparedNumberFormat& format,
                            bool oracle_height = false) {
     MeasuredText m;
     m.text = format_number(value, format);
@@ -100,7 +101,9 @@ void add_stacked_total_labels(DetailsBuild& build) {
     const ChartModel& model = build.model();
     const StackTotals& totals = build.layout.paddings.stack_totals;
     const TotalsFont font = totals_font(build);
-    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
+    // Read once for every label.
+    const PreparedNumberFormat format =
+        prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
     const bool hundred = build.mode == StackingMode::HundredPercent;
     const bool area = model.is_area;
     const Rect& plot = build.plot;
@@ -186,7 +189,9 @@ void add_clustered_total_labels(DetailsBuild& build) {
     if (!build.scale_usable()) return;
     const ChartModel& model = build.model();
     const TotalsFont font = totals_font(build);
-    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
+    // Read once for every label.
+    const PreparedNumberFormat format =
+        prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
     const BarRectMap bars = layout_bar_rects(build.context, build.layout.value_scale, build.plot);
     for (const auto& [key, bar] : bars) {
         const auto [c, s] = key;
@@ -219,7 +224,9 @@ void add_waterfall_total_labels(DetailsBuild& build) {
     if (!build.scale_usable()) return;
     const TotalsFont font = totals_font(build);
     const double below_ascent = (ascent_ratio(font.family) == 0.969 ? 0.1938 : 0.181) * font.px;
-    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
+    // Read once for every label.
+    const PreparedNumberFormat format =
+        prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
     const Rect& plot = build.plot;
     const double s0 = build.horizontal ? plot.y : plot.x;
     const double length = build.horizontal ? plot.height : plot.width;
