@@ -6,6 +6,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/placement/placement_driver.h"
 
@@ -248,7 +252,32 @@ ObstacleMeasures run_obstacle_measures(const AxisOrder& order, const LabelNeighb
         // with the other length (finite: the candidate's box is) adds +0
         // to a sum that is never -0: nothing, as the skipped overlap. The
         // areas are still added one by one, in order.
-        for (std::size_t j = first; j < end; ++j) {
+        std::size_t j = first;
+#if defined(__SSE2__)
+        // Two obstacles at a time: minpd(x, y) is (x < y ? x : y) and
+        // maxpd(x, y) is (x > y ? x : y), so minpd(o, c) is std::min(c, o)
+        // and maxpd(o, c) std::max(c, o), NaN and signed zeros alike; the
+        // mask of "above 0" keeps a length or makes it +0. The two areas
+        // are then added one by one, in order.
+        const __m128d c0 = _mm_set1_pd(cross0), c1 = _mm_set1_pd(cross1);
+        const __m128d l0 = _mm_set1_pd(along0), l1 = _mm_set1_pd(along1);
+        const __m128d zero = _mm_setzero_pd();
+        for (; j + 1 < end; j += 2) {
+            const ReachableObstacle& p = reachable[j];
+            const ReachableObstacle& q = reachable[j + 1];
+            __m128d across = _mm_sub_pd(_mm_min_pd(_mm_set_pd(q.across1, p.across1), c1),
+                                        _mm_max_pd(_mm_set_pd(q.across0, p.across0), c0));
+            __m128d along = _mm_sub_pd(_mm_min_pd(_mm_set_pd(q.along1, p.along1), l1),
+                                       _mm_max_pd(_mm_set_pd(q.along0, p.along0), l0));
+            across = _mm_and_pd(across, _mm_cmpgt_pd(across, zero));
+            along = _mm_and_pd(along, _mm_cmpgt_pd(along, zero));
+            double areas[2];
+            _mm_storeu_pd(areas, along_x ? _mm_mul_pd(along, across) : _mm_mul_pd(across, along));
+            raw_area += areas[0];
+            raw_area += areas[1];
+        }
+#endif
+        for (; j < end; ++j) {
             const ReachableObstacle& o = reachable[j];
             double across = std::min(cross1, o.across1) - std::max(cross0, o.across0);
             double along = std::min(along1, o.along1) - std::max(along0, o.along0);
