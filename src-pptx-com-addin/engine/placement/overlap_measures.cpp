@@ -546,7 +546,14 @@ OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t la
     // the same ascending order; the sums are those of `label_overlaps_at`.
     double count = 0, area = 0, counted_count = 0, counted_area = 0, weighted_area = 0;
     for (const PlacedRunEntry& e : run.entries) {
-        const double a = box_overlap_area(query, e.occupied);
+        // box_overlap_area's positive areas: both common lengths above 0
+        // (a length at or below 0, or no number, leaves an area that is not
+        // above 0), their product above 0.
+        const double w = std::min(query.x1, e.occupied.x1) - std::max(query.x0, e.occupied.x0);
+        if (!(w > 0)) continue;
+        const double h = std::min(query.y1, e.occupied.y1) - std::max(query.y0, e.occupied.y0);
+        if (!(h > 0)) continue;
+        const double a = w * h;
         if (!(a > 0)) continue;
         count += 1;
         area += a;
