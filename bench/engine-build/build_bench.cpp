@@ -31,7 +31,12 @@
 // per-label records of the nearby obstacles; 337.9 M to 317.3 M once bars
 // standing in order are found by each candidate among all of them (no
 // per-label copies) and the padding passes keep the widest wrapped line of
-// every category from one pass to the next.
+// every category from one pass to the next; 317.3 M to 223.3 M (100 x 20:
+// 268.5 M to 180.3 M) once a label's candidates share the runs of obstacles
+// and placed labels they can meet, an attempt keeps what its choices
+// measured, and total labels read their number format and font once
+// (process CPU medians 53.6 to 49.4, 61.3 to 50.0 and 76.8 to 58.8 ms at
+// load 11 to 21: the goal is not shown met reliably).
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -116,10 +116,13 @@ AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given
         if (min == 0 && max == 0 && no_value_present(model) && !model.scatter_series) max = 10;
     }
 
+    // The segment edges (every value, sorted) matter only to breaks in range.
     std::vector<AxisBreak> breaks;
-    if (auto anchors = segment_edge_values(model)) {
-        breaks = narrow_breaks_to_anchors(axis_breaks_in_range(axis, min, max), *anchors);
-        breaks = sort_and_merge_breaks(std::move(breaks));
+    if (std::vector<AxisBreak> in_range = axis_breaks_in_range(axis, min, max); !in_range.empty()) {
+        if (auto anchors = segment_edge_values(model)) {
+            breaks = narrow_breaks_to_anchors(in_range, *anchors);
+            breaks = sort_and_merge_breaks(std::move(breaks));
+        }
     }
 
     AxisScale scale;

@@ -109,6 +109,19 @@ public:
 
     std::vector<Piece> pieces(std::string_view paragraph) const {
         std::vector<Piece> out;
+        // One word of printable ASCII without a hyphen (most category
+        // names): its only piece is itself, cut into chunks, as the walk
+        // over its characters below would find it.
+        if (!paragraph.empty() && std::all_of(paragraph.begin(), paragraph.end(), [](char c) {
+                return c > ' ' && c < '\x7f' && c != '-';
+            })) {
+            bool first = true;
+            for (std::string& chunk : chunks(std::string(paragraph))) {
+                out.push_back({std::move(chunk), first});
+                first = false;
+            }
+            return out;
+        }
         std::vector<char32_t> word;
         auto flush = [&] {
             if (word.empty()) return;

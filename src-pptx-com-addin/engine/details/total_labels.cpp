@@ -41,7 +41,8 @@ struct MeasuredText {
 
 // `oracle_height`: the height recorded with the text's reference width comes
 // first (the bar-chart variants).
-MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, double value, const Json& format,
+MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, double value,
+                           const PreparedNumberFormat& format,
                            bool oracle_height = false) {
     MeasuredText m;
     m.text = format_number(value, format);
@@ -68,15 +69,26 @@ LabelRequest total_label_request(std::size_t category, const MeasuredText& m) {
     return request;
 }
 
+// The totals' font as read_font_style reads it, read once for every label
+// without a font of its own (text and alignment set per label).
+TextStyle shared_totals_style(const DetailsBuild& build) {
+    return read_font_style({}, totals_text_style(build.model()), {});
+}
+
 DrawElement total_element(const DetailsBuild& build, std::string id, const MeasuredText& m, std::string_view align,
-                          std::size_t category, std::optional<std::size_t> series) {
+                          std::size_t category, std::optional<std::size_t> series, const TextStyle& shared) {
     DrawElement element;
     element.id = std::move(id);
     element.kind = ElementKind::TotalLabel;
     // The totals' style is copied only for a label with a font of its own.
-    element.text = total_label_font_patch(build.context, category, series)
-                       ? read_font_style(m.text, total_label_style(build.context, category, series), align)
-                       : read_font_style(m.text, totals_text_style(build.model()), align);
+    if (total_label_font_patch(build.context, category, series)) {
+        element.text = read_font_style(m.text, total_label_style(build.context, category, series), align);
+    } else {
+        TextStyle style = shared;
+        style.text = m.text;
+        style.align = std::string(align);
+        element.text = std::move(style);
+    }
     element.category = static_cast<std::uint32_t>(category);
     if (series) element.series = static_cast<std::uint32_t>(*series);
     return element;
@@ -100,7 +112,10 @@ void add_stacked_total_labels(DetailsBuild& build) {
     const ChartModel& model = build.model();
     const StackTotals& totals = build.layout.paddings.stack_totals;
     const TotalsFont font = totals_font(build);
-    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
+    // Read once for every label.
+    const PreparedNumberFormat format =
+        prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
+    const TextStyle shared = shared_totals_style(build);
     const bool hundred = build.mode == StackingMode::HundredPercent;
     const bool area = model.is_area;
     const Rect& plot = build.plot;
@@ -172,7 +187,7 @@ void add_stacked_total_labels(DetailsBuild& build) {
             request.side_offset = (up ? 0.5 : -0.5) * w;
         }
 
-        DrawElement element = total_element(build, "totalLabel-" + std::to_string(c), m, align, c, std::nullopt);
+        DrawElement element = total_element(build, "totalLabel-" + std::to_string(c), m, align, c, std::nullopt, shared);
         if (!free) {
             emit_fixed(build, std::move(element), x, y, w, h);
             continue;
@@ -186,7 +201,10 @@ void add_clustered_total_labels(DetailsBuild& build) {
     if (!build.scale_usable()) return;
     const ChartModel& model = build.model();
     const TotalsFont font = totals_font(build);
-    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
+    // Read once for every label.
+    const PreparedNumberFormat format =
+        prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
+    const TextStyle shared = shared_totals_style(build);
     const BarRectMap bars = layout_bar_rects(build.context, build.layout.value_scale, build.plot);
     for (const auto& [key, bar] : bars) {
         const auto [c, s] = key;
@@ -208,7 +226,7 @@ void add_clustered_total_labels(DetailsBuild& build) {
             request.baseline_offset = m.height * 0.5 + (positive ? -font.ascent : 0.0);
         }
         DrawElement element = total_element(build, "totalLabel-" + std::to_string(c) + "-" + std::to_string(s), m,
-                                             align, c, s);
+                                             align, c, s, shared);
         build.free_totals.push_back({request, std::move(element)});
     }
 }
@@ -219,7 +237,10 @@ void add_waterfall_total_labels(DetailsBuild& build) {
     if (!build.scale_usable()) return;
     const TotalsFont font = totals_font(build);
     const double below_ascent = (ascent_ratio(font.family) == 0.969 ? 0.1938 : 0.181) * font.px;
-    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
+    // Read once for every label.
+    const PreparedNumberFormat format =
+        prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
+    const TextStyle shared = shared_totals_style(build);
     const Rect& plot = build.plot;
     const double s0 = build.horizontal ? plot.y : plot.x;
     const double length = build.horizontal ? plot.height : plot.width;
@@ -253,7 +274,7 @@ void add_waterfall_total_labels(DetailsBuild& build) {
             request.anchor = {up ? x : x + w, y + 0.5 * h};
             request.side_offset = (up ? 0.5 : -0.5) * w;
         }
-        DrawElement element = total_element(build, "totalLabel-" + std::to_string(i), m, align, i, std::nullopt);
+        DrawElement element = total_element(build, "totalLabel-" + std::to_string(i), m, align, i, std::nullopt, shared);
         if (!total_has_manual_placement(build.context, i)) {
             emit_fixed(build, std::move(element), x, y, w, h);
             continue;

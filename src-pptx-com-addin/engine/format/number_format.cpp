@@ -20,12 +20,21 @@ constexpr std::uint64_t kTieDigits = 60;
 // `x` in fixed notation with `decimals` decimals, correctly rounded from its
 // exact binary value (ties to even, which only matters for exact ties).
 std::string fixed_exact(double x, std::uint64_t decimals) {
-    // Integer digits of a double: at most 309; plus point and decimals.
-    std::vector<char> buf(static_cast<std::size_t>(decimals) + 330);
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x,
-                                   std::chars_format::fixed, static_cast<int>(decimals));
+    // Integer digits of a double: at most 309; plus point and decimals. The
+    // counts asked for (at most kMaxFormatDecimals + kTieDigits) fit a
+    // buffer on the stack.
+    constexpr std::size_t kStackDigits = kMaxFormatDecimals + kTieDigits + 330;
+    char stack[kStackDigits];
+    std::vector<char> heap;
+    const std::size_t size = static_cast<std::size_t>(decimals) + 330;
+    char* buf = stack;
+    if (size > kStackDigits) {
+        heap.resize(size);
+        buf = heap.data();
+    }
+    auto [end, ec] = std::to_chars(buf, buf + size, x, std::chars_format::fixed, static_cast<int>(decimals));
     if (ec != std::errc{}) return {};
-    return std::string(buf.data(), end);
+    return std::string(buf, end);
 }
 
 const Json& custom_field(const Json& custom, std::string_view key) {
@@ -65,6 +74,8 @@ std::string plain_number_text(double value) {
 
 std::string format_fixed_half_up(double magnitude, std::uint64_t decimals) {
     if (decimals > kMaxFormatDecimals) decimals = kMaxFormatDecimals;
+    // A whole number has only zeros after the point: never half-way.
+    if (std::trunc(magnitude) == magnitude) return fixed_exact(magnitude, decimals);
     const std::string probe = fixed_exact(magnitude, decimals + kTieDigits);
     const std::string_view tail = std::string_view(probe).substr(probe.size() - kTieDigits);
     if (tail.front() == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos)
@@ -72,28 +83,42 @@ std::string format_fixed_half_up(double magnitude, std::uint64_t decimals) {
     return fixed_exact(magnitude, decimals);
 }
 
-std::string format_number(double value, const Json& format) {
-    if (!is_custom_format(format)) return plain_number_text(value);
+PreparedNumberFormat prepare_number_format(const Json& format) {
+    PreparedNumberFormat prepared;
+    if (!is_custom_format(format)) return prepared;
     const Json& custom = json_member(format, "customFormat");
-
+    prepared.custom = true;
     const std::optional<double> scale_down = json_number(custom_field(custom, "scaleDown"));
-    const double scale = scale_down ? std::pow(10.0, *scale_down) : 1.0;
-    const std::uint64_t decimals = decimal_places(custom);
-    const double v = value / scale;
+    prepared.scale = scale_down ? std::pow(10.0, *scale_down) : 1.0;
+    prepared.decimals = decimal_places(custom);
+    prepared.trim_decimals = json_is_false(custom_field(custom, "forceDecimals"));
+    prepared.thousands = text_field(custom, "thousandSeparator", ",");
+    prepared.decimal_point = text_field(custom, "decimalSeparator", ".");
+    prepared.prefix = text_field(custom, "prefix", "");
+    prepared.postfix = text_field(custom, "postfix", "");
+    return prepared;
+}
+
+std::string format_number(double value, const Json& format) {
+    return format_number(value, prepare_number_format(format));
+}
+
+std::string format_number(double value, const PreparedNumberFormat& format) {
+    if (!format.custom) return plain_number_text(value);
+    const double v = value / format.scale;
     // A value that is not finite (or becomes so through the scale) has no
     // digits to group: it is written in the plain form.
     if (!std::isfinite(v)) return plain_number_text(v);
 
-    std::string text = format_fixed_half_up(std::fabs(v), decimals);
-    if (json_is_false(custom_field(custom, "forceDecimals")) &&
-        text.find('.') != std::string::npos) {
+    std::string text = format_fixed_half_up(std::fabs(v), format.decimals);
+    if (format.trim_decimals && text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') text.pop_back();
     }
 
     const std::size_t point = text.find('.');
     const std::string_view integer = std::string_view(text).substr(0, point);
-    const std::string_view thousands = text_field(custom, "thousandSeparator", ",");
+    const std::string_view thousands = format.thousands;
     std::string body;
     body.reserve(text.size() + integer.size() / 3 * thousands.size());
     for (std::size_t i = 0; i < integer.size(); ++i) {
@@ -101,15 +126,15 @@ std::string format_number(double value, const Json& format) {
         body += integer[i];
     }
     if (point != std::string::npos) {
-        body += text_field(custom, "decimalSeparator", ".");
+        body += format.decimal_point;
         body += std::string_view(text).substr(point + 1);
     }
 
     std::string result;
     if (v < 0 && has_nonzero_digit(body)) result = "-";
-    result += text_field(custom, "prefix", "");
+    result += format.prefix;
     result += body;
-    result += text_field(custom, "postfix", "");
+    result += format.postfix;
     return result;
 }
 

@@ -28,6 +28,18 @@ inline constexpr std::uint64_t kMaxFormatDecimals = 100;
 // the plain form).
 std::string format_number(double value, const Json& format);
 
+// A `numberFormat` value read once, for writing many numbers under it: the
+// same texts as format_number with the value it was read from.
+struct PreparedNumberFormat {
+    bool custom = false;  // else the plain form
+    double scale = 1;     // 10^scaleDown
+    std::uint64_t decimals = 0;
+    bool trim_decimals = false;  // `forceDecimals` false: trailing zeros dropped
+    std::string thousands = ",", decimal_point = ".", prefix, postfix;
+};
+PreparedNumberFormat prepare_number_format(const Json& format);
+std::string format_number(double value, const PreparedNumberFormat& format);
+
 // `magnitude` (never negative) with exactly `decimals` decimals, rounded half
 // away from zero on its exact binary value: 2.5 -> "3", 0.125 -> "0.13",
 // but 2.675 -> "2.67" because its binary value lies just below the half.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -209,6 +210,12 @@ std::vector<LabelCandidate> base_candidates(const PlacementContext& context, std
 LabelCandidate choose_label_candidate(const PlacementContext& context, std::size_t label,
                                       const LabelPlacement& placement, std::uint64_t attempt,
                                       const std::optional<LabelCandidate>& hint) {
+    return choose_measured_label_candidate(context, label, placement, attempt, hint).candidate;
+}
+
+ChosenCandidate choose_measured_label_candidate(const PlacementContext& context, std::size_t label,
+                                                const LabelPlacement& placement, std::uint64_t attempt,
+                                                const std::optional<LabelCandidate>& hint) {
     const PlacementStage& stage = context.stage_of(label);
     const LabelPoint anchor = context.states[label].anchor;
     std::vector<LabelCandidate> generated = generate_label_candidates(context, label, attempt, hint);
@@ -236,10 +243,25 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     thread_local std::vector<CandidateEvaluation> evaluations;
     thread_local std::vector<const CandidateEvaluation*> finalists;
     evaluations.clear();
+    // The obstacles the candidates can meet, gathered once for all of them
+    // over the box that holds every finite candidate box.
+    thread_local ObstacleRun run;
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        LabelBox reach{inf, inf, -inf, -inf};
+        for (std::size_t i = 0; i < generated.size(); ++i) {
+            const LabelBox& r = generated[i].rect;
+            if (!first[i] || !(std::isfinite(r.x0) && std::isfinite(r.x1) && std::isfinite(r.y0) && std::isfinite(r.y1)))
+                continue;
+            reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+                     std::max(reach.y1, r.y1)};
+        }
+        gather_obstacle_run(context, label, reach, run);
+    }
     for (std::size_t i = 0; i < generated.size(); ++i) {
         if (!first[i]) continue;
         const LabelCandidate& c = generated[i];
-        const auto [obstacles, area] = free_label_obstacle_measures(context, label, c);
+        const auto [obstacles, area] = free_label_obstacle_measures(context, label, c, run);
         evaluations.push_back({&c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
     // Finalists: the home-like candidates, then the cheapest others, each in
@@ -288,6 +310,20 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     std::size_t best = 0;
     double best_counted = 0, best_total = 0, best_area = 0;
     bool zero_seen = false;
+    // The placed labels the finalists can meet, gathered once over the box
+    // that holds every finite occupied box of theirs.
+    thread_local PlacedRun placed;
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        LabelBox reach{inf, inf, -inf, -inf};
+        for (const CandidateEvaluation* f : finalists) {
+            const LabelBox r = occupied_box_of(stage, f->candidate->rect);
+            if (!(std::isfinite(r.x0) && std::isfinite(r.x1) && std::isfinite(r.y0) && std::isfinite(r.y1))) continue;
+            reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+                     std::max(reach.y1, r.y1)};
+        }
+        gather_placed_run(context, label, reach, placement, placed);
+    }
     for (std::size_t k = 0; k < finalists.size(); ++k) {
         const CandidateEvaluation& f = *finalists[k];
         if (k > 0 && weights_not_negative) {
@@ -296,7 +332,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
                           : least > best_counted || (least == best_counted && f.cost > best_total))
                 continue;
         }
-        const OverlapSummary labels = label_overlaps_at(context, label, *f.candidate, placement);
+        const OverlapSummary labels = label_overlaps_at(context, label, *f.candidate, placement, placed);
         const double counted = f.obstacles.counted_count + labels.counted_count;
         const double counted_area = f.obstacles.counted_area + labels.counted_area;
         const double total = f.cost + labels.weighted_area;
@@ -319,7 +355,9 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         }
     }
     // The anchor candidate guarantees at least one evaluation.
-    return finalists.empty() ? clamp_free_label(context, label, true, 0, 0) : *finalists[best]->candidate;
+    if (finalists.empty()) return {clamp_free_label(context, label, true, 0, 0), {}, 0, false};
+    const CandidateEvaluation& chosen = *finalists[best];
+    return {*chosen.candidate, chosen.obstacles, chosen.cost, true};
 }
 
 }  // namespace kg::chart

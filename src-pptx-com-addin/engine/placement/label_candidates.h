@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/placement/label_occupancy.h"
+#include "src-pptx-com-addin/engine/placement/overlap_measures.h"
 #include "src-pptx-com-addin/engine/placement/placement_records.h"
 
 namespace kg::chart {
@@ -58,5 +59,18 @@ std::vector<LabelCandidate> generate_label_candidates(const PlacementContext& co
 LabelCandidate choose_label_candidate(const PlacementContext& context, std::size_t label,
                                       const LabelPlacement& placement, std::uint64_t attempt,
                                       const std::optional<LabelCandidate>& hint);
+
+// The chosen candidate with its obstacle overlaps and cost, as
+// free_label_obstacle_measures and free_label_candidate_cost give them
+// (`measured` false when no candidate was priced).
+struct ChosenCandidate {
+    LabelCandidate candidate;
+    OverlapSummary obstacles;
+    double cost = 0;
+    bool measured = false;
+};
+ChosenCandidate choose_measured_label_candidate(const PlacementContext& context, std::size_t label,
+                                                const LabelPlacement& placement, std::uint64_t attempt,
+                                                const std::optional<LabelCandidate>& hint);
 
 }  // namespace kg::chart

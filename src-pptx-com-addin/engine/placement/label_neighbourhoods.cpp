@@ -287,13 +287,19 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
         // A label's own crowding and push are held apart while its pairs are
         // added (the same additions in the same order as add_pair's), so the
         // later labels' sums are the only ones written in the loop.
+        // The labels within reach along the axis end where the first one
+        // 150 px away or more stands; as the anchors stand in order (finite),
+        // that end never moves back from one label to the next, so it is
+        // carried on. A pair 150 px apart or more across is 150 px apart or
+        // more in all and passed over by its squared distance.
         const std::vector<double>& along = order->along_x ? xs : ys;
-        const std::vector<double>& across = order->along_x ? ys : xs;
+        std::size_t reach_end = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            const double xi = xs[i], yi = ys[i], ai = along[i], bi = across[i];
+            const double xi = xs[i], yi = ys[i], ai = along[i];
             double ci = crowding[i], pxi = push[i].x, pyi = push[i].y;
-            for (std::size_t j = i + 1; j < count && std::fabs(ai - along[j]) < kAnchorReach; ++j) {
-                if (!(std::fabs(bi - across[j]) < kAnchorReach)) continue;
+            reach_end = std::max(reach_end, i + 1);
+            while (reach_end < count && std::fabs(ai - along[reach_end]) < kAnchorReach) ++reach_end;
+            for (std::size_t j = i + 1; j < reach_end; ++j) {
                 const double vx = xi - xs[j], vy = yi - ys[j];
                 const double d2 = vx * vx + vy * vy;
                 if (d2 >= kPushReach2 || !(d2 > 0)) continue;

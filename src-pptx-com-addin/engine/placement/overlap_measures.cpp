@@ -6,6 +6,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/placement/placement_driver.h"
 
@@ -188,6 +192,111 @@ ObstacleMeasures listed_obstacle_measures(const PlacementContext& context, const
     return measures;
 }
 
+// Both measures of a finite candidate box `r` inside the run's reach, over
+// the run's obstacles: those of them that overlap the box on the order's
+// axis, found by binary search, then the listed series-line pieces. Those
+// are the boxes the walk over the window range adds, in its order (see
+// `indexed_obstacle_measures`), so the sums are its.
+ObstacleMeasures run_obstacle_measures(const AxisOrder& order, const LabelNeighbourhood& near, const ObstacleRun& run,
+                                       const LabelBox& r, bool with_area) {
+    const std::vector<ReachableObstacle>& reachable = run.obstacles;
+    const bool along_x = order.along_x;
+    const double cross0 = along_x ? r.y0 : r.x0, cross1 = along_x ? r.y1 : r.x1;
+    const double along0 = along_x ? r.x0 : r.y0, along1 = along_x ? r.x1 : r.y1;
+    // The first position where `holds` is false, `holds` being true on a
+    // prefix of the positions.
+    const auto prefix_end = [&](auto holds) {
+        std::size_t a = 0, b = reachable.size();
+        while (a < b) {
+            const std::size_t m = a + (b - a) / 2;
+            if (holds(reachable[m])) a = m + 1;
+            else b = m;
+        }
+        return a;
+    };
+    const auto before = [&](const ReachableObstacle& o) { return o.along1 <= along0; };
+    const auto after = [&](const ReachableObstacle& o) { return o.along0 >= along1; };
+    std::size_t first = 0, end = 0;
+    if (order.ascending) {
+        first = prefix_end(before);
+        end = prefix_end([&](const ReachableObstacle& o) { return !after(o); });
+    } else {
+        first = prefix_end(after);
+        end = prefix_end([&](const ReachableObstacle& o) { return !before(o); });
+    }
+    double raw_area = 0, count = 0, area = 0, weighted_area = 0, counted_count = 0, counted_area = 0;
+    const auto add = [&](double a, double weight, bool counted, bool area_only) {
+        if (!(a > 0)) return;
+        if (with_area) raw_area += a;
+        if (area_only) return;
+        count += 1;
+        area += a;
+        if (weight != 0) weighted_area += a * weight;
+        if (counted) {
+            counted_count += 1;
+            counted_area += a;
+        }
+    };
+    if (!run.all_area_only) {
+        for (std::size_t j = first; j < end; ++j) {
+            const ReachableObstacle& o = reachable[j];
+            const double across = std::min(cross1, o.across1) - std::max(cross0, o.across0);
+            if (!(across > 0)) continue;
+            const double along = std::min(along1, o.along1) - std::max(along0, o.along0);
+            if (!(along > 0)) continue;
+            add(along_x ? along * across : across * along, o.weight, o.counted, o.area_only);
+        }
+    } else if (with_area) {
+        // Area-only obstacles add only their raw area. A common length
+        // that is not above 0 (or no number) counts as 0, whose product
+        // with the other length (finite: the candidate's box is) adds +0
+        // to a sum that is never -0: nothing, as the skipped overlap. The
+        // areas are still added one by one, in order.
+        std::size_t j = first;
+#if defined(__SSE2__)
+        // Two obstacles at a time: minpd(x, y) is (x < y ? x : y) and
+        // maxpd(x, y) is (x > y ? x : y), so minpd(o, c) is std::min(c, o)
+        // and maxpd(o, c) std::max(c, o), NaN and signed zeros alike; the
+        // mask of "above 0" keeps a length or makes it +0. The two areas
+        // are then added one by one, in order.
+        const __m128d c0 = _mm_set1_pd(cross0), c1 = _mm_set1_pd(cross1);
+        const __m128d l0 = _mm_set1_pd(along0), l1 = _mm_set1_pd(along1);
+        const __m128d zero = _mm_setzero_pd();
+        for (; j + 1 < end; j += 2) {
+            const ReachableObstacle& p = reachable[j];
+            const ReachableObstacle& q = reachable[j + 1];
+            __m128d across = _mm_sub_pd(_mm_min_pd(_mm_set_pd(q.across1, p.across1), c1),
+                                        _mm_max_pd(_mm_set_pd(q.across0, p.across0), c0));
+            __m128d along = _mm_sub_pd(_mm_min_pd(_mm_set_pd(q.along1, p.along1), l1),
+                                       _mm_max_pd(_mm_set_pd(q.along0, p.along0), l0));
+            across = _mm_and_pd(across, _mm_cmpgt_pd(across, zero));
+            along = _mm_and_pd(along, _mm_cmpgt_pd(along, zero));
+            double areas[2];
+            _mm_storeu_pd(areas, along_x ? _mm_mul_pd(along, across) : _mm_mul_pd(across, along));
+            raw_area += areas[0];
+            raw_area += areas[1];
+        }
+#endif
+        for (; j < end; ++j) {
+            const ReachableObstacle& o = reachable[j];
+            double across = std::min(cross1, o.across1) - std::max(cross0, o.across0);
+            double along = std::min(along1, o.along1) - std::max(along0, o.along0);
+            across = across > 0 ? across : 0.0;
+            along = along > 0 ? along : 0.0;
+            raw_area += along_x ? along * across : across * along;
+        }
+    }
+    for (const NearbyBox& line : near.nearby_boxes) {
+        const double w = std::min(r.x1, line.rect.x1) - std::max(r.x0, line.rect.x0);
+        const double h = std::min(r.y1, line.rect.y1) - std::max(r.y0, line.rect.y0);
+        if (w > 0 && h > 0) add(w * h, line.weight, line.counted, false);
+    }
+    ObstacleMeasures measures;
+    measures.overlaps = {count, area, counted_count, counted_area, weighted_area};
+    measures.area = raw_area;
+    return measures;
+}
+
 // Both measures of a finite candidate box `r` of a label whose neighbourhood
 // is indexed: the obstacles that overlap the box on the order's axis, found
 // by binary search among all of them, each counted when the label's list
@@ -323,6 +432,67 @@ ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, s
     return listed_obstacle_measures(context, listed_label_neighbourhood(context, label), area_weighed, candidate);
 }
 
+void gather_obstacle_run(const PlacementContext& context, std::size_t label, const LabelBox& reach, ObstacleRun& run) {
+    run.usable = false;
+    run.all_area_only = true;
+    run.obstacles.clear();
+    const LabelNeighbourhood& near = context.neighbourhoods[label];
+    if (!near.indexed || !context.obstacle_order || !finite_label_box(reach) ||
+        context.obstacle_spans.size() != context.obstacles.size() ||
+        context.obstacle_shapes.size() != context.obstacles.size())
+        return;
+    const AxisOrder& order = *context.obstacle_order;
+    const FreeLabelState& state = context.states[label];
+    const PlacementStage& stage = context.stage_of(label);
+    const PlacementProfile::KindPairRow pairs = context.profile->kind_pair_row(state.kind);
+    const std::span<const ObstacleAxisSpans> spans = context.obstacle_spans;
+    const std::span<const ObstacleShape> shapes = context.obstacle_shapes;
+    const double along0 = order.along_x ? reach.x0 : reach.y0, along1 = order.along_x ? reach.x1 : reach.y1;
+    const double across0 = order.along_x ? reach.y0 : reach.x0, across1 = order.along_x ? reach.y1 : reach.x1;
+    const std::size_t own = state.own_obstacle.value_or(std::numeric_limits<std::size_t>::max());
+    // Only obstacles of the label's window range can be nearby ones, and
+    // only the run of them that overlaps the reach on the order's axis can
+    // overlap a box inside it.
+    const std::size_t window_from = std::min(near.window_first, shapes.size());
+    const std::size_t window_to = std::clamp(near.window_end, window_from, shapes.size());
+    std::size_t from = 0, to = 0;
+    ordered_box_range(
+        order, window_to - window_from, [&](std::size_t i) -> const LabelBox& { return shapes[window_from + i].rect; },
+        reach, false, from, to);
+    from += window_from;
+    to += window_from;
+    run.obstacles.reserve(to - from);
+    for (std::size_t j = from; j < to; ++j) {
+        const ObstacleAxisSpans& span = spans[j];
+        // Starting at or beyond the reach's far edge across (or at no
+        // number): every box inside the reach passes it over.
+        if (!(span.across0 < across1)) continue;
+        if (span.kind == kSeriesLineObstacleKind || j == own) continue;
+        // No common length with the reach across: none with a box inside.
+        if (!(std::min(across1, span.across1) - std::max(across0, span.across0) > 0)) continue;
+        if (!(std::min(along1, span.along1) - std::max(along0, span.along0) > 0)) continue;
+        const KindPairWeight pair = pairs[span.kind];
+        if (pair.ignore && !pair.counted) continue;
+        if (!obstacle_in_label_window(shapes[j], state.anchor, near.window_x, near.window_y)) continue;
+        const NearbyBox seen = nearby_box_of({}, pair, stage);
+        run.obstacles.push_back({span.along0, span.along1, span.across0, span.across1, seen.weight, seen.counted,
+                                 span.kind == kAreaOnlyObstacleKind});
+        run.all_area_only = run.all_area_only && span.kind == kAreaOnlyObstacleKind;
+    }
+    run.reach = reach;
+    run.usable = true;
+}
+
+ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
+                                              const LabelCandidate& candidate, const ObstacleRun& run) {
+    const LabelBox& r = candidate.rect;
+    if (!run.usable || !finite_label_box(r) || !(r.x0 >= run.reach.x0 && r.x1 <= run.reach.x1 &&
+                                                   r.y0 >= run.reach.y0 && r.y1 <= run.reach.y1))
+        return free_label_obstacle_measures(context, label, candidate);
+    return run_obstacle_measures(*context.obstacle_order, context.neighbourhoods[label], run, r,
+                                 area_weighed_stage(context.stage_of(label)));
+}
+
 OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
                                  const LabelPlacement& placement) {
     // One scratch list per thread, reused between calls.
@@ -345,6 +515,55 @@ OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t la
         if (t != 0) summary.weighted_area += t * a;
     }
     return summary;
+}
+
+void gather_placed_run(const PlacementContext& context, std::size_t label, const LabelBox& reach,
+                       const LabelPlacement& placement, PlacedRun& run) {
+    thread_local std::vector<PlacedNeighbour> neighbours;
+    run.usable = false;
+    run.entries.clear();
+    if (!finite_label_box(reach)) return;
+    placed_neighbours(placement, reach, label, neighbours);
+    const PlacementStage& stage = context.stage_of(label);
+    const PlacementProfile::KindPairRow pairs = context.profile->kind_pair_row(context.states[label].kind);
+    run.entries.reserve(neighbours.size());
+    for (const PlacedNeighbour& neighbour : neighbours) {
+        const KindPairWeight pair = pairs[context.states[neighbour.label].kind];
+        run.entries.push_back({neighbour.occupied, (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight, pair.counted});
+    }
+    run.reach = reach;
+    run.usable = true;
+}
+
+OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
+                                 const LabelPlacement& placement, const PlacedRun& run) {
+    const LabelBox query = occupied_box_of(context.stage_of(label), candidate.rect);
+    if (!run.usable || !finite_label_box(query) ||
+        !(query.x0 >= run.reach.x0 && query.x1 <= run.reach.x1 && query.y0 >= run.reach.y0 && query.y1 <= run.reach.y1))
+        return label_overlaps_at(context, label, candidate, placement);
+    // A label overlapping the query with positive area overlaps the reach
+    // holding it, so the run holds every label the grid would report, in
+    // the same ascending order; the sums are those of `label_overlaps_at`.
+    double count = 0, area = 0, counted_count = 0, counted_area = 0, weighted_area = 0;
+    for (const PlacedRunEntry& e : run.entries) {
+        // box_overlap_area's positive areas: both common lengths above 0
+        // (a length at or below 0, or no number, leaves an area that is not
+        // above 0), their product above 0.
+        const double w = std::min(query.x1, e.occupied.x1) - std::max(query.x0, e.occupied.x0);
+        if (!(w > 0)) continue;
+        const double h = std::min(query.y1, e.occupied.y1) - std::max(query.y0, e.occupied.y0);
+        if (!(h > 0)) continue;
+        const double a = w * h;
+        if (!(a > 0)) continue;
+        count += 1;
+        area += a;
+        if (e.counted) {
+            counted_count += 1;
+            counted_area += a;
+        }
+        if (e.weight != 0) weighted_area += e.weight * a;
+    }
+    return {count, area, counted_count, counted_area, weighted_area};
 }
 
 ContainerFit container_fit(const LabelBox& box, const LabelBox& container, bool round, double radius, double share) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/placement/label_occupancy.h"
 #include "src-pptx-com-addin/engine/placement/placement_records.h"
@@ -44,9 +45,47 @@ struct ObstacleMeasures {
 ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
                                               const LabelCandidate& candidate);
 
+// The obstacles that candidate boxes of a label inside `reach` can meet,
+// gathered once for all of them (for a label whose obstacles stand in
+// order; else the run is not usable and the measures walk as always).
+struct ObstacleRun {
+    LabelBox reach;
+    bool usable = false;
+    std::vector<ReachableObstacle> obstacles;  // in the obstacles' order
+    bool all_area_only = true;                 // every one of them counts only by area
+};
+void gather_obstacle_run(const PlacementContext& context, std::size_t label, const LabelBox& reach, ObstacleRun& run);
+
+// `free_label_obstacle_measures` through the run: the same sums, reading
+// only the run's obstacles when the candidate's box lies inside its reach.
+ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, std::size_t label,
+                                              const LabelCandidate& candidate, const ObstacleRun& run);
+
 // Overlaps of the candidate's occupied box with the placed labels.
 OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
                                  const LabelPlacement& placement);
+
+// The placed labels whose occupied boxes overlap `reach`, gathered once for
+// several candidates of one label whose occupied boxes lie inside it, each
+// with its kind pair's weight (including the stage's overlap weight) and
+// whether it is counted, in ascending label order.
+struct PlacedRunEntry {
+    LabelBox occupied;
+    double weight = 0;
+    bool counted = true;
+};
+struct PlacedRun {
+    LabelBox reach;
+    bool usable = false;
+    std::vector<PlacedRunEntry> entries;
+};
+void gather_placed_run(const PlacementContext& context, std::size_t label, const LabelBox& reach,
+                       const LabelPlacement& placement, PlacedRun& run);
+
+// `label_overlaps_at` through the run: the same sums, reading only the run's
+// labels when the candidate's occupied box lies inside its reach.
+OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
+                                 const LabelPlacement& placement, const PlacedRun& run);
 
 // How `box` sits in a container box (or, round with a positive radius, the
 // circle around its centre); `share` is the part outside that makes it

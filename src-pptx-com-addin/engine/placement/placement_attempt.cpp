@@ -33,6 +33,90 @@ const LabelCandidate& current_or_home(const PlacementContext& context, const Lab
     return home;
 }
 
+// What the attempt knows of each label's current candidate: its obstacle
+// overlaps and cost as its choice priced them (pure functions of the
+// candidate and the shared context), so the badness and the score read them
+// instead of measuring again.
+using KnownCandidates = std::vector<ChosenCandidate>;
+
+const ChosenCandidate* known_for(const KnownCandidates* known, std::size_t label, const LabelCandidate& c) {
+    if (!known || label >= known->size()) return nullptr;
+    const ChosenCandidate& k = (*known)[label];
+    return k.measured && k.candidate == c ? &k : nullptr;
+}
+
+void place_chosen(const PlacementContext& context, LabelPlacement& placement, std::size_t label,
+                  ChosenCandidate chosen, KnownCandidates* known) {
+    commit_label_candidate(context, placement, label, chosen.candidate);
+    if (known && label < known->size()) (*known)[label] = std::move(chosen);
+}
+
+LabelPlacement initial_placement(const PlacementContext& context, std::uint64_t attempt, KnownCandidates* known) {
+    LabelPlacement placement = new_label_placement(context.states.size(), context.bounds);
+    for (std::size_t label : free_label_order(context, attempt))
+        place_chosen(context, placement, label,
+                     choose_measured_label_candidate(context, label, placement, attempt, std::nullopt), known);
+    return placement;
+}
+
+LabelBadness badness_of(const PlacementContext& context, const LabelPlacement& placement, std::size_t label,
+                        const KnownCandidates* known) {
+    LabelCandidate home;
+    const LabelCandidate& c = current_or_home(context, placement, label, home);
+    OverlapSummary o;
+    double cost = 0;
+    if (const ChosenCandidate* k = known_for(known, label, c)) {
+        o = k->obstacles;
+        cost = k->cost;
+    } else {
+        const auto [overlaps, area] = free_label_obstacle_measures(context, label, c);
+        o = overlaps;
+        cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
+    }
+    const OverlapSummary l = label_overlaps_at(context, label, c, placement);
+    return {l.counted_count + o.counted_count, l.counted_area + o.counted_area, l.count + o.count, l.area + o.area,
+            l.weighted_area + cost};
+}
+
+void resolve_overlaps(const PlacementContext& context, LabelPlacement& placement, std::uint64_t attempt,
+                      KnownCandidates* known) {
+    const std::size_t count = context.states.size();
+    std::uint64_t passes = 0;
+    for (std::size_t i = 0; i < count; ++i) passes = std::max(passes, context.stage_of(i).resolve_passes);
+    std::vector<LabelBadness> badness(count);
+    std::vector<std::size_t> order(count);
+    for (std::uint64_t pass = 0; pass < passes; ++pass) {
+        for (std::size_t i = 0; i < count; ++i) badness[i] = badness_of(context, placement, i, known);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return worse(badness[a], badness[b]); });
+        for (std::size_t label : order) {
+            if (context.stage_of(label).fixed) continue;
+            const LabelCandidate current = placement.candidates[label];
+            place_chosen(context, placement, label,
+                         choose_measured_label_candidate(context, label, placement, attempt + 1 + pass, current), known);
+        }
+    }
+}
+
+double score_of(std::span<const std::size_t> order, const LabelPlacement& placement, const PlacementContext& context,
+                const KnownCandidates* known) {
+    double score = 0;
+    for (std::size_t label : order) {
+        const LabelCandidate& c = placement.candidates[label];
+        if (c.slot == CandidateSlot::Empty) continue;
+        double cost = 0;
+        if (const ChosenCandidate* k = known_for(known, label, c)) {
+            cost = k->cost;
+        } else {
+            const auto [o, area] = free_label_obstacle_measures(context, label, c);
+            cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
+        }
+        score += cost + label_overlaps_at(context, label, c, placement).weighted_area;
+    }
+    return score;
+}
+
 }  // namespace
 
 std::vector<std::size_t> free_label_order(const PlacementContext& context, std::uint64_t attempt) {
@@ -67,64 +151,31 @@ std::vector<std::size_t> free_label_order(const PlacementContext& context, std::
 }
 
 LabelPlacement initial_label_placement(const PlacementContext& context, std::uint64_t attempt) {
-    LabelPlacement placement = new_label_placement(context.states.size(), context.bounds);
-    for (std::size_t label : free_label_order(context, attempt))
-        commit_label_candidate(context, placement, label,
-                               choose_label_candidate(context, label, placement, attempt, std::nullopt));
-    return placement;
+    return initial_placement(context, attempt, nullptr);
 }
 
 LabelBadness label_badness(const PlacementContext& context, const LabelPlacement& placement, std::size_t label) {
-    LabelCandidate home;
-    const LabelCandidate& c = current_or_home(context, placement, label, home);
-    const auto [o, area] = free_label_obstacle_measures(context, label, c);
-    const OverlapSummary l = label_overlaps_at(context, label, c, placement);
-    const double cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
-    return {l.counted_count + o.counted_count, l.counted_area + o.counted_area, l.count + o.count, l.area + o.area,
-            l.weighted_area + cost};
+    return badness_of(context, placement, label, nullptr);
 }
 
 void resolve_label_overlaps(const PlacementContext& context, LabelPlacement& placement, std::uint64_t attempt) {
-    const std::size_t count = context.states.size();
-    std::uint64_t passes = 0;
-    for (std::size_t i = 0; i < count; ++i) passes = std::max(passes, context.stage_of(i).resolve_passes);
-    std::vector<LabelBadness> badness(count);
-    std::vector<std::size_t> order(count);
-    for (std::uint64_t pass = 0; pass < passes; ++pass) {
-        for (std::size_t i = 0; i < count; ++i) badness[i] = label_badness(context, placement, i);
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return worse(badness[a], badness[b]); });
-        for (std::size_t label : order) {
-            if (context.stage_of(label).fixed) continue;
-            const LabelCandidate current = placement.candidates[label];
-            commit_label_candidate(context, placement, label,
-                                   choose_label_candidate(context, label, placement, attempt + 1 + pass, current));
-        }
-    }
+    resolve_overlaps(context, placement, attempt, nullptr);
 }
 
 double score_label_placement(std::span<const std::size_t> order, const LabelPlacement& placement,
                              const PlacementContext& context) {
-    double score = 0;
-    for (std::size_t label : order) {
-        const LabelCandidate& c = placement.candidates[label];
-        if (c.slot == CandidateSlot::Empty) continue;
-        const auto [o, area] = free_label_obstacle_measures(context, label, c);
-        score += free_label_candidate_cost(context, label, c, area, o.weighted_area) +
-                 label_overlaps_at(context, label, c, placement).weighted_area;
-    }
-    return score;
+    return score_of(order, placement, context, nullptr);
 }
 
 Result<AttemptResult> placement_attempt(const PlacementContext& context, std::uint64_t attempt) {
     KG_VERIFY(context.profile != nullptr, "a placement attempt without a profile");
     KG_VERIFY(context.neighbourhoods.size() == context.states.size(), "one neighbourhood per free label");
     AttemptResult result;
-    result.placement = initial_label_placement(context, attempt);
-    resolve_label_overlaps(context, result.placement, attempt);
+    KnownCandidates known(context.states.size());
+    result.placement = initial_placement(context, attempt, &known);
+    resolve_overlaps(context, result.placement, attempt, &known);
     const std::vector<std::size_t> order = free_label_order(context, attempt);
-    result.score = score_label_placement(order, result.placement, context);
+    result.score = score_of(order, result.placement, context, &known);
     return result;
 }
 

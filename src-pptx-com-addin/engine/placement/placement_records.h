@@ -241,6 +241,17 @@ inline bool obstacle_in_label_window(const ObstacleShape& o, LabelPoint anchor, 
     return rx >= std::fabs(o.cx - anchor.x) && ry >= std::fabs(o.cy - anchor.y);
 }
 
+// An obstacle a label's candidates can meet, as their walk reads it: its
+// edges along and across the axis along which the obstacles stand in order,
+// its weight and whether it is counted or area-only (as `nearby_box_of`
+// gives them for the label's stage).
+struct ReachableObstacle {
+    double along0 = 0, along1 = 0, across0 = 0, across1 = 0;
+    double weight = 0;
+    bool counted = true;
+    bool area_only = false;
+};
+
 // What a label sees around it, computed once per run.
 struct LabelNeighbourhood {
     bool has_nearby = false;

@@ -105,7 +105,9 @@ void append_bars(ChartDrawing& drawing, const ChartLayout& layout) {
     const ChartModel& model = layout.context.model;
     const bool waterfall = model.stacking_mode == StackingMode::Waterfall;
     const bool never_shown = model.is_area || model.pie_like;
-    for (const auto& [key, box] : layout_bar_rects(layout.context, layout.value_scale, layout.plot_frame())) {
+    const auto bars = layout_bar_rects(layout.context, layout.value_scale, layout.plot_frame());
+    drawing.elements.reserve(drawing.elements.size() + bars.size());
+    for (const auto& [key, box] : bars) {
         const auto [category, series] = key;
         std::optional<std::string> fill;
         if (series == TOTAL_BAR_SERIES) {
@@ -159,6 +161,11 @@ std::vector<DrawElement> seed_direct_label_elements(const ChartLayout& layout, c
 }
 
 void append_seed_elements(ChartDrawing& drawing, std::vector<DrawElement> elements) {
+    // Grown once for the whole list (and by at least half again, for the
+    // lists after it), so its elements are not moved again as it grows.
+    const std::size_t needed = drawing.elements.size() + elements.size();
+    if (needed > drawing.elements.capacity())
+        drawing.elements.reserve(std::max(needed, drawing.elements.capacity() + drawing.elements.capacity() / 2));
     for (DrawElement& e : elements) drawing.elements.push_back(std::move(e));
 }
 

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/engine/style/color.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -106,11 +107,18 @@ std::optional<std::string> parse_color_with_opacity(std::string_view text, doubl
 }
 
 std::optional<PaletteColor> match_palette_color(std::string_view text) {
-    auto color = normalize_color(text);
+    // A colour already in the normal form ("#" and six upper-case hex
+    // digits, as most stored and derived colours are) is its own normal form.
+    const bool normal = text.size() == 7 && text[0] == '#' &&
+                        std::all_of(text.begin() + 1, text.end(), [](char c) {
+                            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+                        });
+    std::optional<std::string> color = normal ? std::optional<std::string>(std::string(text)) : normalize_color(text);
     if (!color) return std::nullopt;
     PaletteColor result{std::move(*color), 0, 0};
     for (std::size_t i = 0; i < kSeriesPalette.size(); ++i) {
-        if (ascii_iequals(result.color, kSeriesPalette[i])) {
+        // Both in upper case: equal without case folding.
+        if (result.color == kSeriesPalette[i]) {
             result.palette = 1;
             result.palette_index = static_cast<std::uint32_t>(i);
             break;

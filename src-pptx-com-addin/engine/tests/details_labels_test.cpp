@@ -97,6 +97,39 @@ TEST(DetailsTotalLabels, ClusteredTotalsSkipMissingValues) {
     EXPECT_EQ(element_by_id(elements, "totalLabel-0-1")->text->text, "-5");
 }
 
+// Every clustered total wears the totals' font, read once, with its own text
+// and alignment; a bar with a font of its own wears that one instead.
+TEST(DetailsTotalLabels, ClusteredTotalsWearTheTotalsFontOrTheirOwn) {
+    Json options = kDetailsTotalsOn;
+    Json& totals = options["annotations"]["totals"];
+    totals["fontFamily"] = "Georgia";
+    totals["fontWeight"] = "bold";
+    totals["fontColor"] = "#1e90ff";
+    totals["overrides"] = {{"1", {{"0", {{"fontColor", "#ff0000"}, {"fontStyle", "italic"}}}}}};
+    const Json doc = details_document("clusteredBar", {"A", "B"},
+                                      {Json::array({"S1", 10, 3}), Json::array({"S2", -5, 4})}, options);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5));
+    const struct {
+        const char* id;
+        const char* text;
+        const char* color;
+        bool italic;
+    } cases[] = {{"totalLabel-0-0", "10", "#1E90FF", false},
+                 {"totalLabel-0-1", "-5", "#1E90FF", false},
+                 {"totalLabel-1-0", "3", "#FF0000", true},
+                 {"totalLabel-1-1", "4", "#1E90FF", false}};
+    for (const auto& c : cases) {
+        const DrawElement* e = element_by_id(elements, c.id);
+        ASSERT_TRUE(e && e->text) << c.id;
+        EXPECT_EQ(e->text->text, c.text) << c.id;
+        EXPECT_EQ(e->text->font_family, "Georgia") << c.id;
+        EXPECT_TRUE(e->text->bold) << c.id;
+        EXPECT_EQ(e->text->font_color, c.color) << c.id;
+        EXPECT_EQ(e->text->italic, c.italic) << c.id;
+        EXPECT_EQ(e->text->align, "center") << c.id;
+    }
+}
+
 TEST(DetailsTotalLabels, WaterfallTotalsShowChangesAndTotalsBeyondTheColumnEnds) {
     Json options = kDetailsTotalsOn;
     options["waterfall"] = {{"columns", {{"2", {{"isTotal", true}}}}}};

@@ -48,6 +48,11 @@ TEST(FormatNumber, CustomFormsFollowTheirFields) {
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(format_number(c.value, c.format), c.expected) << c.value << " " << c.format.dump();
+    // A format read once writes every value as the document's format does.
+    const PreparedNumberFormat prepared = prepare_number_format(cases[3].format);
+    EXPECT_EQ(format_number(1500000, prepared), "1.5M");
+    EXPECT_EQ(format_number(-250000, prepared), "-0.3M");
+    EXPECT_EQ(format_number(1e308, prepared), format_number(1e308, cases[3].format));
 }
 
 TEST(FormatNumber, OtherModesWriteThePlainShortestText) {
@@ -85,6 +90,10 @@ TEST(FormatFixedHalfUp, RoundsHalfAwayFromZeroOnTheExactBinaryValue) {
     EXPECT_EQ(format_fixed_half_up(2.675, 2), "2.67");
     EXPECT_EQ(format_fixed_half_up(0, 3), "0.000");
     EXPECT_EQ(format_fixed_half_up(1e21, 0), "1000000000000000000000");
+    // Whole numbers: never half-way, whatever the decimals.
+    EXPECT_EQ(format_fixed_half_up(7, 2), "7.00");
+    EXPECT_EQ(format_fixed_half_up(4503599627370497, 1), "4503599627370497.0");
+    EXPECT_EQ(format_fixed_half_up(1e300, 0).size(), 301u);
 }
 
 TEST(DecimalsNeeded, CountsTheDigitsAfterThePointUpToSix) {

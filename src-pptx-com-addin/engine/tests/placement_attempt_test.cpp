@@ -77,6 +77,31 @@ TEST(PlacementAttempt, ResolutionPassesAndFixedStages) {
     }
 }
 
+// An attempt reads its labels' overlaps and costs as their choices priced
+// them; measured afresh, step by step, the placement and score are the same:
+// crowded labels over bars (in order, area-only and colliding), two
+// resolution passes, attempts of both parities.
+TEST(PlacementAttempt, KnownMeasuresGiveTheScoreOfMeasuringAfresh) {
+    PlacementProfile profile = base_placement_profile(false);
+    profile.stages[0].resolve_passes = 2;
+    profile.stages[0].obstacle_area_weight_inside = 0.5;
+    std::vector<FreeLabelState> states = crowded_labels(60, 400);
+    for (std::size_t i = 0; i < states.size(); i += 4) states[i].kind = 1;
+    std::vector<LabelObstacle> bars;
+    for (int i = 0; i < 80; ++i)
+        bars.push_back(obstacle(10 + i * 5.0, 40 + (i * 29) % 90, 14 + i * 5.0, 260, i % 3 == 0 ? 0 : 255));
+    const PlacementContext context = build_placement_context(states, bars, {0, 0, 420, 300}, profile);
+    for (const std::uint64_t attempt : {0u, 1u, 2u}) {
+        const Result<AttemptResult> result = placement_attempt(context, attempt);
+        ASSERT_TRUE(result.ok());
+        LabelPlacement placement = initial_label_placement(context, attempt);
+        resolve_label_overlaps(context, placement, attempt);
+        EXPECT_EQ(result->placement.candidates, placement.candidates) << attempt;
+        EXPECT_EQ(result->score, score_label_placement(free_label_order(context, attempt), placement, context))
+            << attempt;
+    }
+}
+
 TEST(PlacementAttempt, ScoreSkipsUnplacedLabels) {
     const PlacementProfile profile = base_placement_profile(false);
     const std::vector<FreeLabelState> states{label_at(200, 150)};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/placement/label_candidates.h"
@@ -117,6 +118,30 @@ TEST(PlacementCandidates, StackedLabelsStayAboveTheirAnchor) {
     const LabelCandidate chosen = choose_label_candidate(context, 0, placement, 0, std::nullopt);
     // The nearest step up whose trimmed box clears the other label.
     EXPECT_EQ(chosen.position, (LabelPoint{200, 140}));
+}
+
+// Stacked candidates step up by each distance unique_distances keeps (a
+// negative, infinite, NaN or repeated one, -0 beside 0 too, makes none),
+// and around a hint by each such hint distance, up and down.
+TEST(PlacementCandidates, StackedStepsUseEachUsableDistanceOnce) {
+    PlacementProfile profile = detail_label_profile();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    profile.stages[1].radial_distances = {0, 6, -1, 6, nan, -0.0, 1.0 / 0.0, 12};
+    profile.stages[1].hint_distances = {2, 2, -3, 5};
+    std::vector<FreeLabelState> states{label_at(200, 150, 40, 16)};
+    states[0].kind = 1;
+    const PlacementContext context = build_placement_context(states, {}, {0, 0, 400, 300}, profile);
+    const auto ys = [](const std::vector<LabelCandidate>& candidates) {
+        std::vector<double> out;
+        for (const LabelCandidate& c : candidates) out.push_back(c.position.y);
+        return out;
+    };
+    // Home, anchor (default and free), then 0, 6 and 12 up.
+    EXPECT_EQ(ys(generate_label_candidates(context, 0, 0, std::nullopt)), (std::vector<double>{150, 150, 150, 150, 144, 138}));
+    const LabelCandidate hint = clamp_free_label(context, 0, true, 0, -10);
+    // Then the hint, and 2 and 5 above its top and below it (not below the anchor).
+    EXPECT_EQ(ys(generate_label_candidates(context, 0, 0, hint)),
+              (std::vector<double>{150, 150, 150, 150, 144, 138, 140, 138, 142, 135, 145}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/placement/overlap_measures.h"
@@ -102,6 +104,102 @@ TEST(PlacementMeasures, LabelOverlapsUseKindPairs) {
     EXPECT_EQ(l.counted_count, 1);
     EXPECT_EQ(l.counted_area, 150);
     EXPECT_EQ(l.weighted_area, 1.25 * 5000 * 150);  // (0, 1) only
+}
+
+// Measured through an obstacle run gathered once over many candidates, a
+// candidate gets the sums the walk over every obstacle gives: bars in order
+// along x of every kind (colliding, area-only, a pair both ignored and
+// uncounted, the label's own bar, one without a top), candidates on a grid
+// around the anchor, and one outside the run's reach (measured as always).
+void expect_obstacle_run_sums(const std::vector<std::uint8_t>& kinds) {
+    PlacementProfile profile = base_placement_profile(false);
+    profile.stages[0].obstacle_area_weight_inside = 1.5;
+    profile.kind_pairs[2] = {1, true, false};  // (0, 2): ignored, not counted
+    std::vector<FreeLabelState> states{label_at(200.25, 120.5, 30.5, 12.25)};
+    states[0].own_obstacle = 20;
+    std::vector<LabelObstacle> obstacles;
+    for (int i = 0; i < 40; ++i) {
+        const double x = 100 + i * 5.125, top = 90 + (i * 37) % 50 + 0.375;
+        obstacles.push_back(obstacle(x, top, x + 4.5, 200, kinds[static_cast<std::size_t>(i) % kinds.size()]));
+    }
+    obstacles[11].rect.y0 = std::numeric_limits<double>::quiet_NaN();
+    const PlacementContext context = build_placement_context(states, obstacles, {0, 0, 400, 300}, profile);
+    ASSERT_TRUE(context.neighbourhoods[0].indexed);
+
+    std::vector<LabelCandidate> candidates;
+    for (int dx = -40; dx <= 40; dx += 7)
+        for (int dy = -30; dy <= 30; dy += 6) candidates.push_back(clamp_free_label(context, 0, true, dx * 1.1, dy * 0.9));
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    LabelBox reach{inf, inf, -inf, -inf};
+    for (const LabelCandidate& c : candidates)
+        reach = {std::min(reach.x0, c.rect.x0), std::min(reach.y0, c.rect.y0), std::max(reach.x1, c.rect.x1),
+                 std::max(reach.y1, c.rect.y1)};
+    ObstacleRun run;
+    gather_obstacle_run(context, 0, reach, run);
+    ASSERT_TRUE(run.usable);
+    EXPECT_LT(run.obstacles.size(), obstacles.size());
+    candidates.push_back(clamp_free_label(context, 0, true, 90, -60));  // beyond the reach
+    double met = 0;
+    for (const LabelCandidate& c : candidates) {
+        const ObstacleMeasures plain = free_label_obstacle_measures(context, 0, c);
+        const ObstacleMeasures through = free_label_obstacle_measures(context, 0, c, run);
+        EXPECT_EQ(through.area, plain.area);
+        EXPECT_EQ(through.overlaps.count, plain.overlaps.count);
+        EXPECT_EQ(through.overlaps.area, plain.overlaps.area);
+        EXPECT_EQ(through.overlaps.counted_count, plain.overlaps.counted_count);
+        EXPECT_EQ(through.overlaps.counted_area, plain.overlaps.counted_area);
+        EXPECT_EQ(through.overlaps.weighted_area, plain.overlaps.weighted_area);
+        met += plain.area;
+    }
+    EXPECT_GT(met, 0);
+}
+
+TEST(PlacementMeasures, ObstacleRunGivesTheSumsOfTheFullWalk) {
+    expect_obstacle_run_sums({0, 255, 255, 2, 1, 255, 0});
+    // Only area-only bars: their areas alone, through the run's short walk.
+    expect_obstacle_run_sums({255});
+}
+
+// Measured through the placed labels gathered once over several candidates,
+// a candidate's label overlaps are those the grid gives it: labels of both
+// kinds placed around, candidates on a grid around one label's anchor, and
+// one beyond the gathered box.
+TEST(PlacementMeasures, PlacedRunGivesTheOverlapsOfTheGrid) {
+    PlacementProfile profile = base_placement_profile(false);
+    profile.kind_pairs[0] = {1.25, true, false};  // (0, 1) and (1, 0): ignored, not counted
+    std::vector<FreeLabelState> states = crowded_labels(90);
+    for (std::size_t i = 0; i < states.size(); i += 3) states[i].kind = 1;
+    const PlacementContext context = build_placement_context(states, {}, {0, 0, 900, 300}, profile);
+    LabelPlacement placement = new_label_placement(states.size(), context.bounds);
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (i != 40) commit_label_candidate(context, placement, i, clamp_free_label(context, i, true, 0.25 * (i % 4), 0));
+    const std::size_t label = 40;
+    std::vector<LabelCandidate> candidates;
+    for (int dx = -30; dx <= 30; dx += 6)
+        for (int dy = -20; dy <= 20; dy += 5) candidates.push_back(clamp_free_label(context, label, true, dx * 1.1, dy * 0.7));
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    LabelBox reach{inf, inf, -inf, -inf};
+    for (const LabelCandidate& c : candidates) {
+        const LabelBox q = occupied_box_of(context.stage_of(label), c.rect);
+        reach = {std::min(reach.x0, q.x0), std::min(reach.y0, q.y0), std::max(reach.x1, q.x1), std::max(reach.y1, q.y1)};
+    }
+    PlacedRun run;
+    gather_placed_run(context, label, reach, placement, run);
+    ASSERT_TRUE(run.usable);
+    EXPECT_LT(run.entries.size(), states.size() - 1);
+    candidates.push_back(clamp_free_label(context, label, true, 80, 60));  // beyond the gathered box
+    double met = 0;
+    for (const LabelCandidate& c : candidates) {
+        const OverlapSummary plain = label_overlaps_at(context, label, c, placement);
+        const OverlapSummary through = label_overlaps_at(context, label, c, placement, run);
+        EXPECT_EQ(through.count, plain.count);
+        EXPECT_EQ(through.area, plain.area);
+        EXPECT_EQ(through.counted_count, plain.counted_count);
+        EXPECT_EQ(through.counted_area, plain.counted_area);
+        EXPECT_EQ(through.weighted_area, plain.weighted_area);
+        met += plain.count;
+    }
+    EXPECT_GT(met, 0);
 }
 
 }  // namespace

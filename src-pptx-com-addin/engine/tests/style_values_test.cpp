@@ -63,6 +63,11 @@ TEST(StyleValues, PaletteMatch) {
     EXPECT_EQ(red->color, "#FF0000");
     EXPECT_EQ(red->palette, 0u);
     EXPECT_EQ(match_palette_color("blue"), std::nullopt);
+    // Already in the normal form, beside near forms that are not.
+    EXPECT_EQ(match_palette_color("#1E90FF"), (PaletteColor{"#1E90FF", 1, 4}));
+    EXPECT_EQ(match_palette_color(" #1E90FF "), (PaletteColor{"#1E90FF", 1, 4}));
+    EXPECT_EQ(match_palette_color("#1E90Ff"), (PaletteColor{"#1E90FF", 1, 4}));
+    EXPECT_EQ(match_palette_color("#1E90FG"), std::nullopt);
 }
 
 TEST(StyleValues, FillColorAndAlpha) {
