@@ -210,6 +210,29 @@ struct EditShifter {
     RefFate fate(const Reference& ref, RefArea& area, std::optional<Reference>& whole) const {
         if (!refers_into_edited(ref, host_is_edited, edited_sheet)) return RefFate::Kept;
         if (inserted != nullptr || deleted != nullptr) {
+            // A single cell, the most common reference, is judged without
+            // copying and comparing the area as a whole.
+            if (const auto* c = std::get_if<CellAddr>(&ref.area)) {
+                const std::uint32_t at = inserted != nullptr ? inserted->at : deleted->at;
+                const std::uint32_t count = inserted != nullptr ? inserted->count : deleted->count;
+                const EditAxis axis = inserted != nullptr ? inserted->axis : deleted->axis;
+                const std::uint32_t v = axis == EditAxis::Rows ? c->row : c->col;
+                if (v < at) return RefFate::Kept;
+                if (count != 0) {
+                    std::uint64_t to = 0;
+                    if (inserted != nullptr) {
+                        to = std::uint64_t{v} + count;
+                        if (to >= axis_limit(axis)) return RefFate::Gone;
+                    } else {
+                        if (std::uint64_t{v} < std::uint64_t{at} + count) return RefFate::Gone;
+                        to = v - count;
+                    }
+                    CellAddr moved = *c;
+                    (axis == EditAxis::Rows ? moved.row : moved.col) = static_cast<std::uint32_t>(to);
+                    area = moved;
+                    return RefFate::Moved;
+                }
+            }
             area = ref.area;
             const bool kept = inserted != nullptr
                                   ? shift_area_lines(area, inserted->at, inserted->count, inserted->axis, true)
