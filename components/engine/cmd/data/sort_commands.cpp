@@ -226,51 +226,64 @@ std::optional<std::vector<std::uint32_t>> composite_radix_order(const std::vecto
                                                                 const std::uint8_t (&vary_kind)[kSortPackedKeys],
                                                                 const std::uint64_t (&common_w)[kSortPackedKeys],
                                                                 const std::uint8_t (&common_kind)[kSortPackedKeys]) {
-    // Per byte of each key (the kind as a ninth byte, most significant): a
-    // table from the byte to its varying bits, gathered, and their shift.
-    struct BytePart {
+    // One part per byte of a key holding varying bits (the kind as a ninth
+    // byte, above the word's eight), most significant first. `gather` maps
+    // the byte to its varying bits placed in the composite word; `deposit`
+    // maps the part's bits back to the byte in its place in the word.
+    constexpr std::size_t kMaxParts = kSortPackedKeys * 9;
+    struct Part {
         std::size_t key;
         std::size_t byte;  // 0..7 of the word, 8 the kind
-        unsigned shift;
-        unsigned width;
-        std::uint16_t bits[256];    // a byte's value to its varying bits, gathered
-        std::uint8_t deposit[256];  // gathered bits back to the byte's varying bits
+        unsigned shift;    // of the part's bits in the composite word
+        std::uint64_t mask;  // the part's bits, at bit 0
     };
-    std::vector<BytePart> parts;
+    Part parts[kMaxParts];
+    std::size_t part_count = 0;
     unsigned total = 0;
+    const auto byte_mask = [&](std::size_t k, std::size_t d) {
+        return d == 8 ? static_cast<unsigned>(vary_kind[k]) : static_cast<unsigned>((vary_w[k] >> (8 * d)) & 0xFF);
+    };
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        for (std::size_t d = 9; d-- > 0;) {
-            const unsigned mask = d == 8 ? vary_kind[k] : static_cast<unsigned>((vary_w[k] >> (8 * d)) & 0xFF);
-            if (mask != 0) total += static_cast<unsigned>(std::popcount(mask));
-        }
+        for (std::size_t d = 0; d < 9; ++d) total += static_cast<unsigned>(std::popcount(byte_mask(k, d)));
     }
     if (total == 0 || total > 64) return std::nullopt;
+    // Key k's bits: [field_lo[k], field_hi[k]) of the composite word, its
+    // kind's bits the top ones of them.
+    unsigned field_lo[kSortPackedKeys] = {};
+    unsigned field_hi[kSortPackedKeys] = {};
+    unsigned kind_lo[kSortPackedKeys] = {};
+    std::vector<std::uint64_t> gather(kMaxParts * 256, 0);
+    std::vector<std::uint64_t> deposit(kMaxParts * 256, 0);
     unsigned left = total;  // bits still to place, below the parts placed so far
     for (std::size_t k = 0; k < keys.size(); ++k) {
+        field_hi[k] = left;
         for (std::size_t d = 9; d-- > 0;) {
-            const unsigned mask = d == 8 ? vary_kind[k] : static_cast<unsigned>((vary_w[k] >> (8 * d)) & 0xFF);
-            if (mask == 0) continue;
+            const unsigned mask = byte_mask(k, d);
+            if (mask == 0) {
+                if (d == 8) kind_lo[k] = left;
+                continue;
+            }
             const unsigned width = static_cast<unsigned>(std::popcount(mask));
             left -= width;
-            BytePart& part = parts.emplace_back();
-            part.key = k;
-            part.byte = d;
-            part.shift = left;
-            part.width = width;
+            if (d == 8) kind_lo[k] = left;
+            const std::size_t p = part_count++;
+            parts[p] = Part{k, d, left, (std::uint64_t{1} << width) - 1};
+            const unsigned place = d == 8 ? 0 : static_cast<unsigned>(8 * d);
             for (unsigned v = 0; v < 256; ++v) {
-                std::uint16_t gathered = 0;
-                unsigned deposited = 0;
+                std::uint64_t gathered = 0;
+                std::uint64_t deposited = 0;
                 unsigned out = 0;
                 for (unsigned bit = 0; bit < 8; ++bit) {
                     if ((mask >> bit & 1u) == 0) continue;
-                    gathered = static_cast<std::uint16_t>(gathered | ((v >> bit & 1u) << out));
-                    deposited |= (v >> out & 1u) << bit;
+                    gathered |= std::uint64_t{v >> bit & 1u} << out;
+                    deposited |= std::uint64_t{v >> out & 1u} << bit;
                     ++out;
                 }
-                part.bits[v] = gathered;
-                part.deposit[v] = static_cast<std::uint8_t>(deposited);
+                gather[p * 256 + v] = gathered << left;
+                deposit[p * 256 + v] = deposited << place;
             }
         }
+        field_lo[k] = left;
     }
     struct Pair {
         std::uint64_t key;
@@ -280,9 +293,10 @@ std::optional<std::vector<std::uint32_t>> composite_radix_order(const std::vecto
     for (std::size_t i = 0; i < n; ++i) {
         const RadixEntry& r = from[i];
         std::uint64_t key = 0;
-        for (const BytePart& part : parts) {
+        for (std::size_t p = 0; p < part_count; ++p) {
+            const Part& part = parts[p];
             const unsigned byte = part.byte == 8 ? r.kind[part.key] : static_cast<unsigned>((r.word[part.key] >> (8 * part.byte)) & 0xFF);
-            key |= std::uint64_t{part.bits[byte]} << part.shift;
+            key |= gather[p * 256 + byte];
         }
         a[i] = Pair{key, r.line};
     }
@@ -292,7 +306,8 @@ std::optional<std::vector<std::uint32_t>> composite_radix_order(const std::vecto
     const std::uint64_t digit_mask = buckets - 1;
     std::vector<std::uint32_t> counts(passes * buckets);
     for (std::size_t i = 0; i < n; ++i) {
-        for (unsigned p = 0; p < passes; ++p) ++counts[p * buckets + ((a[i].key >> (p * width)) & digit_mask)];
+        const std::uint64_t key = a[i].key;
+        for (unsigned p = 0; p < passes; ++p) ++counts[p * buckets + ((key >> (p * width)) & digit_mask)];
     }
     std::unique_ptr<Pair[]> b(new Pair[n]);
     for (unsigned p = 0; p < passes; ++p) {
@@ -307,32 +322,43 @@ std::optional<std::vector<std::uint32_t>> composite_radix_order(const std::vecto
         for (std::size_t i = 0; i < n; ++i) b[c[(a[i].key >> shift) & digit_mask]++] = a[i];
         a.swap(b);
     }
-    // The neighbours' kinds and words are put back together from the
-    // composite keys (the bits they share with every line added), so the
-    // check reads the sorted pairs in order and no entry far away.
-    const auto entry_of = [&](const Pair& pair) {
-        RadixEntry r{};
-        r.line = pair.line;
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            r.word[k] = common_w[k];
-            r.kind[k] = common_kind[k];
+    // Neighbours that differ first in a number key's word must be clearly
+    // apart there. The key is the one whose bits hold the highest differing
+    // bit; its kind and words are put back together from the composite words
+    // (the bits every line shares added), so the check reads the sorted
+    // pairs in order and no entry far away.
+    const auto kind_of = [&](std::uint64_t key, std::size_t k) {
+        std::uint64_t kind = common_kind[k];
+        for (std::size_t p = 0; p < part_count; ++p) {
+            if (parts[p].key == k && parts[p].byte == 8) kind |= deposit[p * 256 + ((key >> parts[p].shift) & parts[p].mask)];
         }
-        for (const BytePart& part : parts) {
-            const unsigned gathered = static_cast<unsigned>((pair.key >> part.shift) & ((1u << part.width) - 1));
-            const std::uint8_t byte = part.deposit[gathered];
-            if (part.byte == 8) r.kind[part.key] = static_cast<std::uint8_t>(r.kind[part.key] | byte);
-            else r.word[part.key] |= std::uint64_t{byte} << (8 * part.byte);
+        return kind;
+    };
+    const auto number_of = [&](std::uint64_t key, std::size_t k) {
+        std::uint64_t w = common_w[k];
+        for (std::size_t p = 0; p < part_count; ++p) {
+            if (parts[p].key == k && parts[p].byte != 8) w |= deposit[p * 256 + ((key >> parts[p].shift) & parts[p].mask)];
         }
-        return r;
+        if (keys[k].descending) w = ~w;
+        w = (w >> 63) != 0 ? w & ~(std::uint64_t{1} << 63) : ~w;
+        return std::bit_cast<double>(w);
     };
     std::vector<std::uint32_t> perm(n);
     perm[0] = a[0].line;
     for (std::size_t i = 1; i < n; ++i) {
         perm[i] = a[i].line;
-        if (a[i].key == a[i - 1].key) continue;
-        const RadixEntry x = entry_of(a[i - 1]);
-        const RadixEntry y = entry_of(a[i]);
-        if (!radix_neighbours_apart(keys, x, y)) return std::nullopt;
+        const std::uint64_t x = a[i - 1].key;
+        const std::uint64_t y = a[i].key;
+        if (x == y) continue;
+        const unsigned top = 63u - static_cast<unsigned>(std::countl_zero(x ^ y));
+        std::size_t k = 0;
+        while (k + 1 < keys.size() && top < field_lo[k]) ++k;
+        if (top >= kind_lo[k] && top < field_hi[k]) continue;  // the kinds differ
+        // A number's kind is 0 ascending and 1 descending.
+        if (kind_of(x, k) != (keys[k].descending ? 1u : 0u)) continue;
+        const double p = number_of(x, k);
+        const double q = number_of(y, k);
+        if (!(std::fabs(p - q) > std::max(std::fabs(p), std::fabs(q)) * 1e-13)) return std::nullopt;
     }
     return perm;
 }
