@@ -130,6 +130,29 @@ bool refers_into_edited(const Reference& ref, bool host_is_edited, std::string_v
            ascii_iequals(std::get<SheetSingle>(ref.sheet).name, edited_sheet);
 }
 
+// Two sheet parts equal; two unprefixed ones (the common case) found so
+// without visiting the variants.
+bool same_sheet(const SheetSpec& a, const SheetSpec& b) {
+    if (a.index() != b.index()) return false;
+    return std::holds_alternative<SheetLocal>(a) || a == b;
+}
+
+// Two areas equal; two single cells compared directly.
+bool same_area(const RefArea& a, const RefArea& b) {
+    const auto* x = std::get_if<CellAddr>(&a);
+    const auto* y = std::get_if<CellAddr>(&b);
+    if (x != nullptr && y != nullptr) return *x == *y;
+    return a == b;
+}
+
+// Two childless nodes equal; numbers (the common leaf) compared directly.
+bool same_leaf(const Expr& a, const Expr& b) {
+    const double* x = a.get_if<double>();
+    const double* y = b.get_if<double>();
+    if (x != nullptr && y != nullptr) return *x == *y;
+    return a == b;
+}
+
 // Walks the children of `e` (array elements, operands, arguments, a call's
 // callee) in order, calling fn(child, pair) on each; `pair` is the matching
 // child of `to`, or null when no second tree is given. With a second tree,
@@ -188,7 +211,7 @@ bool all_children(Node& e, const Expr* to, Fn&& fn) {
             }
             return true;
         }
-        default: return to == nullptr || e == *to;  // no children, no references
+        default: return to == nullptr || same_leaf(e, *to);  // no children, no references
     }
 }
 
@@ -266,7 +289,7 @@ struct EditShifter {
             }
             const auto* other = to.get_if<Reference>();
             if (other == nullptr) return false;
-            return whole ? *other == *whole : other->area == area && other->sheet == ref->sheet;
+            return whole ? *other == *whole : same_area(other->area, area) && same_sheet(other->sheet, ref->sheet);
         }
         if (e.kind() != to.kind()) return false;
         return all_children(e, &to, [&](const Expr& child, const Expr* pair) { return shifts_to(child, *pair); });
@@ -285,7 +308,7 @@ struct EditShifter {
                 if (f == RefFate::Kept) m.onto = e == *to;
                 else if (f == RefFate::Gone) m.onto = *to == Expr::error(CellError::Ref);
                 else if (const auto* other = to->get_if<Reference>()) {
-                    m.onto = whole ? *other == *whole : other->area == area && other->sheet == ref->sheet;
+                    m.onto = whole ? *other == *whole : same_area(other->area, area) && same_sheet(other->sheet, ref->sheet);
                 } else {
                     m.onto = false;
                 }

@@ -219,13 +219,15 @@ bool radix_neighbours_apart(const std::vector<SortKey>& keys, const RadixEntry& 
 // a stable radix sort of 16-byte (key, line) pairs in digits of up to 11
 // bits then takes a few passes where one per varying byte of each key would
 // take several more over the larger entries. None when the varying bits do
-// not fit in 64.
+// not fit in 64, or when neighbours hold numbers the tolerant comparison
+// could call equal (which keys marked in `whole_numbers` cannot hold).
 std::optional<std::vector<std::uint32_t>> composite_radix_order(const std::vector<SortKey>& keys,
                                                                 const RadixEntry* from, std::size_t n,
                                                                 const std::uint64_t (&vary_w)[kSortPackedKeys],
                                                                 const std::uint8_t (&vary_kind)[kSortPackedKeys],
                                                                 const std::uint64_t (&common_w)[kSortPackedKeys],
-                                                                const std::uint8_t (&common_kind)[kSortPackedKeys]) {
+                                                                const std::uint8_t (&common_kind)[kSortPackedKeys],
+                                                                const bool (&whole_numbers)[kSortPackedKeys]) {
     // One part per byte of a key holding varying bits (the kind as a ninth
     // byte, above the word's eight), most significant first. `gather` maps
     // the byte to its varying bits placed in the composite word; `deposit`
@@ -354,6 +356,7 @@ std::optional<std::vector<std::uint32_t>> composite_radix_order(const std::vecto
         std::size_t k = 0;
         while (k + 1 < keys.size() && top < field_lo[k]) ++k;
         if (top >= kind_lo[k] && top < field_hi[k]) continue;  // the kinds differ
+        if (whole_numbers[k]) continue;                           // texts, or whole numbers apart
         // A number's kind is 0 ascending and 1 descending.
         if (kind_of(x, k) != (keys[k].descending ? 1u : 0u)) continue;
         const double p = number_of(x, k);
@@ -376,8 +379,19 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
     const std::size_t n = entries.size();
     const std::size_t key_count = keys.size();
     std::unique_ptr<RadixEntry[]> from(new RadixEntry[n]);
+    // Keys whose numbers are all whole and below 1e12 in size: two different
+    // ones are at least 1 apart, far more than the tolerance, so their
+    // neighbours need no check.
+    bool whole_numbers[kSortPackedKeys] = {};
+    for (std::size_t k = 0; k < key_count; ++k) whole_numbers[k] = true;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!make_radix_entry(keys, entries[i], from[i])) return std::nullopt;
+        const SortPackedLine& e = entries[i];
+        if (!make_radix_entry(keys, e, from[i])) return std::nullopt;
+        for (std::size_t k = 0; k < key_count; ++k) {
+            if (e.rank[k] != 0) continue;
+            const double x = std::bit_cast<double>(e.word[k]);
+            whole_numbers[k] = whole_numbers[k] && std::fabs(x) < 1e12 && x == std::trunc(x);
+        }
     }
     // Least significant digit first: the last key's bytes, its kind, and so
     // on to the first key's kind. A digit's counts do not depend on the
@@ -422,7 +436,7 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
         for (std::size_t i = 0; i < n; ++i) perm[i] = from[i].line;
         return perm;
     }
-    if (auto order = composite_radix_order(keys, from.get(), n, vary_w, vary_kind, common_w, common_kind)) return order;
+    if (auto order = composite_radix_order(keys, from.get(), n, vary_w, vary_kind, common_w, common_kind, whole_numbers)) return order;
     std::vector<std::uint32_t> counts(key_count * kDigits * 256);
     for (std::size_t k = 0; k < key_count; ++k) {
         for (std::size_t d = 0; d < kDigits; ++d) {
