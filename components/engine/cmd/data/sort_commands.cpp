@@ -345,10 +345,11 @@ std::optional<std::vector<std::uint32_t>> composite_radix_order(const std::vecto
         w = (w >> 63) != 0 ? w & ~(std::uint64_t{1} << 63) : ~w;
         return std::bit_cast<double>(w);
     };
-    std::vector<std::uint32_t> perm(n);
-    perm[0] = a[0].line;
+    std::vector<std::uint32_t> perm;
+    perm.reserve(n);
+    perm.push_back(a[0].line);
     for (std::size_t i = 1; i < n; ++i) {
-        perm[i] = a[i].line;
+        perm.push_back(a[i].line);
         const std::uint64_t x = a[i - 1].key;
         const std::uint64_t y = a[i].key;
         if (x == y) continue;
@@ -503,10 +504,12 @@ std::optional<std::vector<std::uint32_t>> direct_radix_line_order(const Sheet& s
     // Each entry written once, blank under every key, not cleared first.
     std::vector<SortPackedLine> entries;
     entries.reserve(n);
+    static_assert(kSortPackedKeys == 2);
+    const std::uint8_t blank0 = 3;
+    const std::uint8_t blank1 = keys.size() > 1 ? 3 : 0;
     for (std::size_t i = 0; i < n; ++i) {
-        SortPackedLine& e = entries.emplace_back();
-        e.line = static_cast<std::uint32_t>(i);
-        for (std::size_t k = 0; k < keys.size(); ++k) e.rank[k] = 3;
+        // Every member given, so that no entry is cleared by a call first.
+        entries.push_back(SortPackedLine{{0, 0}, static_cast<std::uint32_t>(i), {blank0, blank1}, {false, false}});
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::uint32_t at = keys[k].key_line;
