@@ -451,8 +451,16 @@ TEST(CellStore, FormulaWalkAgreesWithTheFullWalk) {
         for (const std::vector<std::uint32_t>* by : ways) {
             CellStore w = *store;
             const auto mark = [&](std::size_t i, Cell& cell) { cell.value = Value::number(-0.5 - static_cast<double>(i)); };
-            if (by != nullptr) w.modify_sorted(full, *by, mark);
-            else w.modify_sorted(full, mark);
+            if (by != nullptr) {
+                std::vector<CellStore::IndexedPlace> placed;
+                for (std::size_t i = 0; i < full.size(); ++i) {
+                    placed.emplace_back(full[i], (*by)[i]);
+                    ASSERT_EQ(placed.back().at(), full[i]);
+                }
+                w.modify_sorted(std::span<const CellStore::IndexedPlace>(placed), mark);
+            } else {
+                w.modify_sorted(full, mark);
+            }
             written.push_back(std::move(w));
         }
         EXPECT_TRUE(CellStore::changed_cells(written[0], written[2]).empty());

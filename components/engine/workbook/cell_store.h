@@ -195,13 +195,35 @@ public:
     // A caller that empties a cell this way must `remove` it.
     template <class Fn>
     void modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
-        modify_sorted(cells, {}, std::forward<Fn>(fn));
+        modify_sorted_at(
+            cells.size(), [&](std::size_t i) { return std::pair{cells[i], UINT32_MAX}; }, std::forward<Fn>(fn));
     }
-    // As above, with each place's index among its row's stored cells as the
-    // formula walk handed it out (empty: none known): looked at first, so a
-    // place is found without a search while the rows are as they were read.
+    // A place with its index among its row's stored cells as the formula
+    // walk handed it out, packed in the size of a CellRef (a column and an
+    // index each fit in 14 bits): a rewrite's list of places is no larger
+    // than without the index, and no second list is kept.
+    class IndexedPlace {
+    public:
+        IndexedPlace(CellRef at, std::uint32_t index)
+            : row_(at.row), packed_(at.col <= kLastCol && index <= kLastCol ? at.col | ((index + 1) << kColBits) : at.col) {}
+        CellRef at() const { return CellRef{row_, (packed_ >> kColBits) == 0 ? packed_ : packed_ & kColMask}; }
+        // UINT32_MAX when none is known.
+        std::uint32_t index() const { return (packed_ >> kColBits) == 0 ? UINT32_MAX : (packed_ >> kColBits) - 1; }
+
+    private:
+        static constexpr unsigned kColBits = 14;
+        static constexpr std::uint32_t kColMask = (1u << kColBits) - 1;
+        static_assert(kLastCol <= kColMask);
+        std::uint32_t row_;
+        std::uint32_t packed_;  // the column, and above it the index + 1 (0: none)
+    };
+    // As above; each place's index is looked at first, so a place is found
+    // without a search while the rows are as they were read.
     template <class Fn>
-    void modify_sorted(std::span<const CellRef> cells, std::span<const std::uint32_t> indexes, Fn&& fn);
+    void modify_sorted(std::span<const IndexedPlace> cells, Fn&& fn) {
+        modify_sorted_at(
+            cells.size(), [&](std::size_t i) { return std::pair{cells[i].at(), cells[i].index()}; }, std::forward<Fn>(fn));
+    }
     // Removes the cells of a normalised range, returned in row, column order.
     std::vector<PlacedCell> take_range(const RangeRef& range);
     // Puts rows first_row .. first_row + perm.size() - 1 in a new order within
@@ -254,6 +276,9 @@ private:
     std::vector<PlacedCell> extract(const RangeRef& range);
     void reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol);
     void put_row(BandRow row);
+    // modify_sorted over places given by place(i) -> (CellRef, index hint).
+    template <class Place, class Fn>
+    void modify_sorted_at(std::size_t count, Place&& place, Fn&& fn);
     // permute_rows with its callback behind a plain function pointer: it is
     // called only for the cells holding formulas.
     void permute_rows_calling(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
@@ -310,15 +335,15 @@ namespace detail {
 RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col);
 }  // namespace detail
 
-template <class Fn>
-void CellStore::modify_sorted(std::span<const CellRef> cells, std::span<const std::uint32_t> indexes, Fn&& fn) {
+template <class Place, class Fn>
+void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
     Band* band = nullptr;
     std::uint32_t band_index = 0;
     BandRow* row = nullptr;       // the row of the last place found, its
     RowEntry* base = nullptr;     // cells (made its own), and
     RowEntry* next = nullptr;     // the entry after that place
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const CellRef at = cells[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [at, hint] = place(i);
         const std::uint32_t index = at.row >> kBandShift;
         if (band == nullptr || index != band_index) {
             band = find_band(index) != nullptr ? &band_for_write(index) : nullptr;
@@ -338,9 +363,9 @@ void CellStore::modify_sorted(std::span<const CellRef> cells, std::span<const st
             next = base;
         }
         RowEntry* const end = base + row->cells.size();
-        if (i < indexes.size() && indexes[i] < row->cells.size() && base[indexes[i]].col == at.col) {
-            next = base + indexes[i] + 1;
-            fn(i, static_cast<Cell&>(base[indexes[i]]));
+        if (hint < row->cells.size() && base[hint].col == at.col) {
+            next = base + hint + 1;
+            fn(i, static_cast<Cell&>(base[hint]));
             continue;
         }
         // A place out of order is looked for from the row's start.

@@ -348,14 +348,12 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         const bool on_edited = is_edited_sheet(host, edited);
         const SheetEditShift shift(host, edited, edit);
         // In the store's order, so that they are written band by band.
-        std::vector<CellRef> places;
-        std::vector<std::uint32_t> indexes;  // each place's index in its row, as walked
+        std::vector<CellStore::IndexedPlace> places;  // with each place's index in its row, as walked
         std::vector<SharedFormula> formulas;
         CellStore::OrderedReader nearby(sheet.cells);
         std::uint32_t index = 0;
         auto place = [&](std::uint32_t row, std::uint32_t col, SharedFormula next) {
-            places.push_back(CellRef{row, col});
-            indexes.push_back(index);
+            places.push_back(CellStore::IndexedPlace{CellRef{row, col}, index});
             formulas.push_back(std::move(next));
         };
         auto replace = [&](std::uint32_t row, std::uint32_t col, Formula next) {
@@ -419,7 +417,8 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         });
         if (places.empty()) continue;
         workbook.sheet_mut(s)->cells.modify_sorted(
-            places, indexes, [&](std::size_t i, Cell& cell) { cell.formula = std::move(formulas[i]); });
+            std::span<const CellStore::IndexedPlace>(places),
+            [&](std::size_t i, Cell& cell) { cell.formula = std::move(formulas[i]); });
     }
 
     for (DefinedName& name : workbook.names) {
