@@ -149,6 +149,10 @@ bool in_sheet(std::int64_t row, std::int64_t col) {
 // ---------------------------------------------------------------- [SECTION] reading
 
 const Band* CellStore::find_band(std::uint32_t band_index) const {
+    // A sheet filled from its top holds band i at position i: looked at
+    // first, so a look-up of a dense sheet's cell needs no search of the
+    // bands (a filter or a lookup walking a million rows makes one each).
+    if (band_index < bands_.size() && bands_[band_index].index == band_index) return bands_[band_index].band.get();
     auto it = std::lower_bound(bands_.begin(), bands_.end(), band_index,
                                [](const Slot& s, std::uint32_t v) { return s.index < v; });
     return it != bands_.end() && it->index == band_index ? it->band.get() : nullptr;
