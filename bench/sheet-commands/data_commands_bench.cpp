@@ -8,7 +8,11 @@
 // 2.11 G with the radix order of short-text and number keys, 2.07 G with no
 // moved-formula call for the cells without one, 1.58 G with rows whose
 // cells all move (and hold no formula) moved by their shared blocks,
-// 1.06 G with the keys packed straight from the cells (no record each).
+// 1.06 G with the keys packed straight from the cells (no record each),
+// 0.94 G with the keys' varying bits radix-sorted as one composite word.
+// The number-condition filter: 5.72 G, then 1.17 G with the condition read
+// once per column, the shown text made only where it matters and a dense
+// sheet's band found without a search; the value list 2.71 G, then 2.12 G.
 #include <benchmark/benchmark.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"

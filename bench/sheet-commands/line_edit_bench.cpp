@@ -70,7 +70,9 @@ BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
 // 258 M with rows sharing their cells (copied once, when written), areas
 // moved in place and each rewritten formula made in its record at once,
 // 200 M with a formula moved onto its filled neighbour's shifted tree
-// sharing that neighbour's record.
+// sharing that neighbour's record, 157 M with each formula judged against
+// that neighbour in one walk and found and written back by the formula
+// walk's cursor.
 constexpr std::uint32_t kFormulaRows = 10'000;
 constexpr std::uint32_t kFormulaCols = 100;
 

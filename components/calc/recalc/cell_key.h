@@ -185,12 +185,17 @@ public:
     // distinct; nothing is reallocated when no key moves.
     template <class MoveKey>
     void rekey(MoveKey&& move_key) {
-        std::vector<CellKey> keys = keys_;
+        // The keys are moved out and changed where they lie; when none
+        // changed they are put back as they were.
+        std::vector<CellKey> keys = std::move(keys_);
         bool moved = false;
         for (CellKey& k : keys) {
             if (k.sheet != kEmpty) moved = move_key(k) || moved;
         }
-        if (!moved) return;
+        if (!moved) {
+            keys_ = std::move(keys);
+            return;
+        }
         std::vector<V> values = std::move(values_);
         keys_.assign(keys.size(), CellKey{kEmpty, 0, 0});
         values_.clear();

@@ -137,8 +137,7 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
     // walk.
     graph = DependencyGraph{};
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
-        workbook.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            if (!cell.formula) return;
+        workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             const std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
             if (!tree) {
                 if (unparsed != nullptr) unparsed->push_back(CellKey{s, row, col});

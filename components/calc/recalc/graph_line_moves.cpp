@@ -68,12 +68,21 @@ bool move_span(std::uint32_t& lo, std::uint32_t& hi, const LineMove& m) {
     return true;
 }
 
-bool move_cell_key(CellKey& k, const LineMove& m) {
+// Called for every key of the graph's maps: the common cases (a
+// key before the moved lines, one that moves by the count) without the
+// optional of line_after_move.
+inline bool move_cell_key(CellKey& k, const LineMove& m) {
     if (k.sheet != m.sheet) return false;
     std::uint32_t& line = m.rows ? k.row : k.col;
-    const std::optional<std::uint32_t> to = line_after_move(line, m);
-    if (!to || *to == line) return false;
-    line = *to;
+    if (line < m.at || m.count == 0) return false;
+    if (m.insert) {
+        const std::uint64_t to = std::uint64_t{line} + m.count;
+        if (to >= move_limit(m)) return false;
+        line = static_cast<std::uint32_t>(to);
+        return true;
+    }
+    if (std::uint64_t{line} < std::uint64_t{m.at} + m.count) return false;
+    line -= m.count;
     return true;
 }
 

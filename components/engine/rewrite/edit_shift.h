@@ -23,6 +23,14 @@ public:
     // column moved by an inserted or deleted line) shares that cell's tree.
     bool shifts_to(const Expr& expr, const Expr& shifted) const;
 
+    // moves() and, when it moves, shifts_to() against `neighbour` (may be
+    // null: onto is then false), answered in one walk of the tree.
+    struct Move {
+        bool moves = false;
+        bool onto = false;  // moves, and its shifted tree is `neighbour`
+    };
+    Move moved(const Expr& expr, const Expr* neighbour) const;
+
 private:
     bool host_is_edited_;
     std::string_view edited_sheet_;

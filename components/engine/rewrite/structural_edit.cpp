@@ -130,35 +130,93 @@ bool refers_into_edited(const Reference& ref, bool host_is_edited, std::string_v
            ascii_iequals(std::get<SheetSingle>(ref.sheet).name, edited_sheet);
 }
 
-// Calls fn on every child node of `e` (array elements, operands, arguments,
-// a call's callee); stops and answers true once fn does.
+// Two sheet parts equal; two unprefixed ones (the common case) found so
+// without visiting the variants.
+bool same_sheet(const SheetSpec& a, const SheetSpec& b) {
+    if (a.index() != b.index()) return false;
+    return std::holds_alternative<SheetLocal>(a) || a == b;
+}
+
+// Two areas equal; two single cells compared directly.
+bool same_area(const RefArea& a, const RefArea& b) {
+    const auto* x = std::get_if<CellAddr>(&a);
+    const auto* y = std::get_if<CellAddr>(&b);
+    if (x != nullptr && y != nullptr) return *x == *y;
+    return a == b;
+}
+
+// Two childless nodes equal; numbers (the common leaf) compared directly.
+bool same_leaf(const Expr& a, const Expr& b) {
+    const double* x = a.get_if<double>();
+    const double* y = b.get_if<double>();
+    if (x != nullptr && y != nullptr) return *x == *y;
+    return a == b;
+}
+
+// Walks the children of `e` (array elements, operands, arguments, a call's
+// callee) in order, calling fn(child, pair) on each; `pair` is the matching
+// child of `to`, or null when no second tree is given. With a second tree,
+// its node must be of e's kind, and a node that differs from e's in its own
+// parts (an operator, a name, a count of children) answers false at once.
+// Stops and answers false once fn does. The one walk shift, moves and
+// shifts_to share, so the three cannot disagree on which children a node has.
 template <class Node, class Fn>
-bool any_child(Node& e, Fn&& fn) {
+bool all_children(Node& e, const Expr* to, Fn&& fn) {
     switch (e.kind()) {
-        case ExprKind::ArrayConst:
-            for (auto& row : e.template as<ExprArray>().rows) {
-                for (auto& x : row) {
-                    if (fn(x)) return true;
+        case ExprKind::ArrayConst: {
+            auto& rows = e.template as<ExprArray>().rows;
+            const auto* other = to != nullptr ? &to->as<ExprArray>().rows : nullptr;
+            if (other != nullptr && other->size() != rows.size()) return false;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                if (other != nullptr && (*other)[r].size() != rows[r].size()) return false;
+                for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                    if (!fn(rows[r][c], other != nullptr ? &(*other)[r][c] : nullptr)) return false;
                 }
             }
-            return false;
-        case ExprKind::Unary: return fn(*e.template as<ExprUnary>().operand);
-        case ExprKind::Paren: return fn(*e.template as<ExprParen>().inner);
-        case ExprKind::Binary: return fn(*e.template as<ExprBinary>().left) || fn(*e.template as<ExprBinary>().right);
-        case ExprKind::Func:
-            for (auto& a : e.template as<ExprFunc>().args) {
-                if (fn(a)) return true;
+            return true;
+        }
+        case ExprKind::Unary: {
+            auto& u = e.template as<ExprUnary>();
+            const ExprUnary* b = to != nullptr ? &to->as<ExprUnary>() : nullptr;
+            if (b != nullptr && b->op != u.op) return false;
+            return fn(*u.operand, b != nullptr ? b->operand.get() : nullptr);
+        }
+        case ExprKind::Paren: {
+            const ExprParen* b = to != nullptr ? &to->as<ExprParen>() : nullptr;
+            return fn(*e.template as<ExprParen>().inner, b != nullptr ? b->inner.get() : nullptr);
+        }
+        case ExprKind::Binary: {
+            auto& a = e.template as<ExprBinary>();
+            const ExprBinary* b = to != nullptr ? &to->as<ExprBinary>() : nullptr;
+            if (b != nullptr && b->op != a.op) return false;
+            return fn(*a.left, b != nullptr ? b->left.get() : nullptr) &&
+                   fn(*a.right, b != nullptr ? b->right.get() : nullptr);
+        }
+        case ExprKind::Func: {
+            auto& a = e.template as<ExprFunc>();
+            const ExprFunc* b = to != nullptr ? &to->as<ExprFunc>() : nullptr;
+            if (b != nullptr && (b->name != a.name || b->args.size() != a.args.size())) return false;
+            for (std::size_t i = 0; i < a.args.size(); ++i) {
+                if (!fn(a.args[i], b != nullptr ? &b->args[i] : nullptr)) return false;
             }
-            return false;
-        case ExprKind::Call:
-            if (fn(*e.template as<ExprCall>().callee)) return true;
-            for (auto& a : e.template as<ExprCall>().args) {
-                if (fn(a)) return true;
+            return true;
+        }
+        case ExprKind::Call: {
+            auto& a = e.template as<ExprCall>();
+            const ExprCall* b = to != nullptr ? &to->as<ExprCall>() : nullptr;
+            if (b != nullptr && b->args.size() != a.args.size()) return false;
+            if (!fn(*a.callee, b != nullptr ? b->callee.get() : nullptr)) return false;
+            for (std::size_t i = 0; i < a.args.size(); ++i) {
+                if (!fn(a.args[i], b != nullptr ? &b->args[i] : nullptr)) return false;
             }
-            return false;
-        default: return false;
+            return true;
+        }
+        default: return to == nullptr || same_leaf(e, *to);  // no children, no references
     }
 }
+
+// What the edit does to one reference.
+enum class RefFate : std::uint8_t { Kept, Moved, Gone };
 
 struct EditShifter {
     bool host_is_edited;
@@ -169,99 +227,124 @@ struct EditShifter {
     const InsertLines* inserted = std::get_if<InsertLines>(&edit);
     const DeleteLines* deleted = std::get_if<DeleteLines>(&edit);
 
-    bool shift_lines_area(RefArea& area) const {
-        return inserted != nullptr ? shift_area_lines(area, inserted->at, inserted->count, inserted->axis, true)
-                                   : shift_area_lines(area, deleted->at, deleted->count, deleted->axis, false);
+    // The one reference rule. For lines inserted or deleted the moved area
+    // is left in `area` (the sheet part stays); for other edits the whole
+    // moved reference in `whole`.
+    RefFate fate(const Reference& ref, RefArea& area, std::optional<Reference>& whole) const {
+        if (!refers_into_edited(ref, host_is_edited, edited_sheet)) return RefFate::Kept;
+        if (inserted != nullptr || deleted != nullptr) {
+            // A single cell, the most common reference, is judged without
+            // copying and comparing the area as a whole.
+            if (const auto* c = std::get_if<CellAddr>(&ref.area)) {
+                const std::uint32_t at = inserted != nullptr ? inserted->at : deleted->at;
+                const std::uint32_t count = inserted != nullptr ? inserted->count : deleted->count;
+                const EditAxis axis = inserted != nullptr ? inserted->axis : deleted->axis;
+                const std::uint32_t v = axis == EditAxis::Rows ? c->row : c->col;
+                if (v < at) return RefFate::Kept;
+                if (count != 0) {
+                    std::uint64_t to = 0;
+                    if (inserted != nullptr) {
+                        to = std::uint64_t{v} + count;
+                        if (to >= axis_limit(axis)) return RefFate::Gone;
+                    } else {
+                        if (std::uint64_t{v} < std::uint64_t{at} + count) return RefFate::Gone;
+                        to = v - count;
+                    }
+                    CellAddr moved = *c;
+                    (axis == EditAxis::Rows ? moved.row : moved.col) = static_cast<std::uint32_t>(to);
+                    area = moved;
+                    return RefFate::Moved;
+                }
+            }
+            area = ref.area;
+            const bool kept = inserted != nullptr
+                                  ? shift_area_lines(area, inserted->at, inserted->count, inserted->axis, true)
+                                  : shift_area_lines(area, deleted->at, deleted->count, deleted->axis, false);
+            if (!kept) return RefFate::Gone;
+            return area == ref.area ? RefFate::Kept : RefFate::Moved;
+        }
+        whole = shift_reference_area(ref, edit);
+        if (!whole) return RefFate::Gone;
+        return *whole == ref ? RefFate::Kept : RefFate::Moved;
     }
 
     // Recursion depth follows the tree depth, which the parser bounds.
     bool moves(const Expr& e) const {
         if (const auto* ref = e.get_if<Reference>()) {
-            if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return false;
-            if (inserted != nullptr || deleted != nullptr) {
-                RefArea area = ref->area;
-                return !shift_lines_area(area) || !(area == ref->area);
-            }
-            const std::optional<Reference> moved = shift_reference_area(*ref, edit);
-            return !moved || !(*moved == *ref);
+            RefArea area;
+            std::optional<Reference> whole;
+            return fate(*ref, area, whole) != RefFate::Kept;
         }
-        return any_child(e, [&](const Expr& child) { return moves(child); });
+        return !all_children(e, nullptr, [&](const Expr& child, const Expr*) { return !moves(child); });
     }
 
     bool shifts_to(const Expr& e, const Expr& to) const {
         if (const auto* ref = e.get_if<Reference>()) {
-            if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return e == to;
-            if (inserted != nullptr || deleted != nullptr) {
-                RefArea area = ref->area;
-                if (!shift_lines_area(area)) return to == Expr::error(CellError::Ref);
-                const auto* other = to.get_if<Reference>();
-                return other != nullptr && other->area == area && other->sheet == ref->sheet;
+            RefArea area;
+            std::optional<Reference> whole;
+            switch (fate(*ref, area, whole)) {
+                case RefFate::Kept: return e == to;
+                case RefFate::Gone: return to == Expr::error(CellError::Ref);
+                case RefFate::Moved: break;
             }
-            const std::optional<Reference> moved = shift_reference_area(*ref, edit);
-            if (!moved) return to == Expr::error(CellError::Ref);
             const auto* other = to.get_if<Reference>();
-            return other != nullptr && *other == *moved;
+            if (other == nullptr) return false;
+            return whole ? *other == *whole : same_area(other->area, area) && same_sheet(other->sheet, ref->sheet);
         }
         if (e.kind() != to.kind()) return false;
-        switch (e.kind()) {
-            case ExprKind::ArrayConst: {
-                const auto& a = e.as<ExprArray>().rows;
-                const auto& b = to.as<ExprArray>().rows;
-                if (a.size() != b.size()) return false;
-                for (std::size_t r = 0; r < a.size(); ++r) {
-                    if (a[r].size() != b[r].size()) return false;
-                    for (std::size_t c = 0; c < a[r].size(); ++c) {
-                        if (!shifts_to(a[r][c], b[r][c])) return false;
-                    }
+        return all_children(e, &to, [&](const Expr& child, const Expr* pair) { return shifts_to(child, *pair); });
+    }
+
+    // moves() and shifts_to() in one walk of `e`, the second tree followed
+    // while it still matches. Answers false once both are settled (the tree
+    // moves and does not shift to `to`).
+    bool judge(const Expr& e, const Expr* to, SheetEditShift::Move& m) const {
+        if (const auto* ref = e.get_if<Reference>()) {
+            RefArea area;
+            std::optional<Reference> whole;
+            const RefFate f = fate(*ref, area, whole);
+            if (f != RefFate::Kept) m.moves = true;
+            if (to != nullptr) {
+                if (f == RefFate::Kept) m.onto = e == *to;
+                else if (f == RefFate::Gone) m.onto = *to == Expr::error(CellError::Ref);
+                else if (const auto* other = to->get_if<Reference>()) {
+                    m.onto = whole ? *other == *whole : same_area(other->area, area) && same_sheet(other->sheet, ref->sheet);
+                } else {
+                    m.onto = false;
                 }
-                return true;
             }
-            case ExprKind::Unary:
-                return e.as<ExprUnary>().op == to.as<ExprUnary>().op &&
-                       shifts_to(*e.as<ExprUnary>().operand, *to.as<ExprUnary>().operand);
-            case ExprKind::Paren: return shifts_to(*e.as<ExprParen>().inner, *to.as<ExprParen>().inner);
-            case ExprKind::Binary: {
-                const ExprBinary& a = e.as<ExprBinary>();
-                const ExprBinary& b = to.as<ExprBinary>();
-                return a.op == b.op && shifts_to(*a.left, *b.left) && shifts_to(*a.right, *b.right);
-            }
-            case ExprKind::Func: {
-                const ExprFunc& a = e.as<ExprFunc>();
-                const ExprFunc& b = to.as<ExprFunc>();
-                if (a.name != b.name || a.args.size() != b.args.size()) return false;
-                for (std::size_t i = 0; i < a.args.size(); ++i) {
-                    if (!shifts_to(a.args[i], b.args[i])) return false;
-                }
-                return true;
-            }
-            case ExprKind::Call: {
-                const ExprCall& a = e.as<ExprCall>();
-                const ExprCall& b = to.as<ExprCall>();
-                if (a.args.size() != b.args.size() || !shifts_to(*a.callee, *b.callee)) return false;
-                for (std::size_t i = 0; i < a.args.size(); ++i) {
-                    if (!shifts_to(a.args[i], b.args[i])) return false;
-                }
-                return true;
-            }
-            default: return e == to;  // no children, no references
+            return !(m.moves && !m.onto);
         }
+        if (to != nullptr && to->kind() != e.kind()) {
+            m.onto = false;
+            to = nullptr;
+        }
+        auto child = [&](const Expr& c, const Expr* pair) { return judge(c, m.onto ? pair : nullptr, m); };
+        if (all_children(e, to, child)) return true;
+        if (m.moves && !m.onto) return false;
+        // The node's own parts differ from the second tree's: the rest is
+        // walked for moves() alone.
+        m.onto = false;
+        return all_children(e, nullptr, child);
     }
 
     void shift(Expr& e) const {
         if (auto* ref = std::get_if<Reference>(&e.node)) {
-            if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return;
-            if (inserted != nullptr || deleted != nullptr) {
-                if (!shift_lines_area(ref->area)) e = Expr::error(CellError::Ref);
-                return;
+            RefArea area;
+            std::optional<Reference> whole;
+            switch (fate(*ref, area, whole)) {
+                case RefFate::Kept: return;
+                case RefFate::Gone: e = Expr::error(CellError::Ref); return;
+                case RefFate::Moved:
+                    if (whole) *ref = std::move(*whole);
+                    else ref->area = area;
+                    return;
             }
-            std::optional<Reference> moved = shift_reference_area(*ref, edit);
-            if (moved) *ref = std::move(*moved);
-            else e = Expr::error(CellError::Ref);
             return;
         }
-        any_child(e, [&](Expr& child) {
+        all_children(e, nullptr, [&](Expr& child, const Expr*) {
             shift(child);
-            return false;
+            return true;
         });
     }
 };
@@ -285,6 +368,13 @@ SheetEditShift::SheetEditShift(std::string_view host_sheet, std::string_view edi
 bool SheetEditShift::moves(const Expr& expr) const { return EditShifter{host_is_edited_, edited_sheet_, edit_}.moves(expr); }
 
 void SheetEditShift::shift(Expr& expr) const { EditShifter{host_is_edited_, edited_sheet_, edit_}.shift(expr); }
+
+SheetEditShift::Move SheetEditShift::moved(const Expr& expr, const Expr* neighbour) const {
+    Move m{false, neighbour != nullptr};
+    EditShifter{host_is_edited_, edited_sheet_, edit_}.judge(expr, neighbour, m);
+    m.onto = m.moves && m.onto;
+    return m;
+}
 
 bool SheetEditShift::shifts_to(const Expr& expr, const Expr& shifted) const {
     return EditShifter{host_is_edited_, edited_sheet_, edit_}.shifts_to(expr, shifted);

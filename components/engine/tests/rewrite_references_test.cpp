@@ -2,6 +2,7 @@
 
 #include "components/engine/formula/parser.h"
 #include "components/engine/formula/printer.h"
+#include "components/engine/rewrite/edit_shift.h"
 #include "components/engine/rewrite/map_expr_refs.h"
 #include "components/engine/rewrite/reference_rewrites.h"
 
@@ -91,6 +92,55 @@ TEST(ShiftRefs, MovingARange) {
     // Whole rows move with their rows only when the source spans every column.
     check_edit(MoveRange{RangeRef{{0, 0}, {1, kLastCol}}, CellRef{10, 0}}, {{"1:2", "11:12"}, {"A1", "A11"}});
     check_edit(MoveRange{a1b2, CellRef{kLastRow, 0}}, {{"A2", "#REF!"}, {"A1", "A1048576"}});
+}
+
+// The one-walk answers of SheetEditShift against the plain rule (shift a
+// copy, then compare trees): moves() is "the shifted copy differs",
+// shifts_to() and moved() are "the shifted copy equals the other tree", for
+// every formula against itself shifted, the next formula shifted, and the
+// next formula as it stands, under every kind of edit.
+TEST(SheetEditShift, OneWalkAnswersAsShiftThenCompare) {
+    const std::vector<std::string> formulas = {
+        "A5", "A4", "$B$7*2", "A3:A6", "A6:A3", "5:8", "B:C", "Sheet1!A5", "sheet1!B9+A1", "Sheet2!A5",
+        "Sheet1:Sheet2!A5", "SUM(A5,A7)", "SUM(A1:A3)*2", "SUM(A5:A7,B2)", "-A7", "+A7%", "(A7)", "@A7:A9",
+        "{1,2;3,4}+A7", "{1,2;3,4}+A8", "IF(A1>0,B9,C2)", "IF(A1>0,B9,C3)", "IF(A1<0,B9,C2)", "MAX(B9,C2)",
+        "LAMBDA(x,x+1)(A7)", "LAMBDA(x,x+1)(A8)", "LAMBDA(x,x*1)(A7)", "\"text\"&D10", "#REF!+A7", "1+2",
+        "XFD1", "A1048576", "A1000:A1048576", "A7:C9", "B2:C3", "A2", "'Other Sheet'!D2", "D4:E5",
+    };
+    const RangeRef b2c3{{1, 1}, {2, 2}};
+    const std::vector<StructuralEdit> edits = {
+        InsertLines{4, 2, EditAxis::Rows}, InsertLines{0, 1, EditAxis::Rows},   DeleteLines{4, 2, EditAxis::Rows},
+        DeleteLines{0, 1, EditAxis::Rows}, InsertLines{1, 1, EditAxis::Cols},   DeleteLines{0, 1, EditAxis::Cols},
+        InsertCells{b2c3, EditAxis::Rows}, InsertCells{b2c3, EditAxis::Cols},   DeleteCells{b2c3, EditAxis::Rows},
+        DeleteCells{b2c3, EditAxis::Cols}, MoveRange{RangeRef{{0, 0}, {1, 1}}, CellRef{3, 3}},
+        MoveRangeToSheet{"Other Sheet", RangeRef{{0, 0}, {1, 1}}, CellRef{0, 2}},
+    };
+    std::vector<Expr> trees;
+    for (const std::string& f : formulas) trees.push_back(parse(f));
+    for (std::size_t e = 0; e < edits.size(); ++e) {
+        for (const char* host : {"Sheet1", "Sheet2"}) {
+            const SheetEditShift shift(host, "Sheet1", edits[e]);
+            std::vector<Expr> shifted = trees;
+            for (Expr& t : shifted) shift.shift(t);
+            for (std::size_t i = 0; i < trees.size(); ++i) {
+                const std::size_t next = (i + 1) % trees.size();
+                const std::string note = formulas[i] + " edit " + std::to_string(e) + " on " + host;
+                const bool moves = !(shifted[i] == trees[i]);
+                EXPECT_EQ(shift.moves(trees[i]), moves) << note;
+                const SheetEditShift::Move none = shift.moved(trees[i], nullptr);
+                EXPECT_EQ(none.moves, moves) << note;
+                EXPECT_FALSE(none.onto) << note;
+                for (const Expr* other : {&shifted[i], &shifted[next], &trees[next], &trees[i]}) {
+                    const bool equal = shifted[i] == *other;
+                    const std::string with = note + " against " + expr_to_formula_text(*other);
+                    EXPECT_EQ(shift.shifts_to(trees[i], *other), equal) << with;
+                    const SheetEditShift::Move m = shift.moved(trees[i], other);
+                    EXPECT_EQ(m.moves, moves) << with;
+                    EXPECT_EQ(m.onto, moves && equal) << with;
+                }
+            }
+        }
+    }
 }
 
 TEST(ShiftInterval, InsertAndDelete) {

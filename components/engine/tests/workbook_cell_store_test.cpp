@@ -397,6 +397,78 @@ TEST(CellStore, ModifySortedAgreesWithAReferenceModel) {
 // The ordered reader answers as get() does, in ascending order, with
 // columns and rows asked again or out of order, and over rows and bands
 // holding nothing; one place a row is a long row (halving past the steps).
+// The formula walk visits exactly the cells the full walk finds holding a
+// formula, in the same order, across bands, sparse rows and a copy edited
+// after sharing its bands; a callback answering false stops it there; the
+// index it hands out finds the cell again.
+TEST(CellStore, FormulaWalkAgreesWithTheFullWalk) {
+    std::mt19937 rng(5);
+    CellStore s;
+    const auto formula = std::make_shared<const Formula>(Formula("A1*2"));
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint32_t row = std::uniform_int_distribution<std::uint32_t>(0, 700)(rng);
+        const std::uint32_t col = std::uniform_int_distribution<std::uint32_t>(0, 60)(rng);
+        Cell c = num_cell(i);
+        if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) c.formula = formula;
+        s.set(row, col, std::move(c));
+    }
+    s.set(kLastRow, kLastCol, Cell{Value::number(1), formula, 0});
+    CellStore copy = s;
+    copy.shift_rows_from(100, 3);
+    copy.set(5, 5, Cell{Value::number(2), formula, 0});
+    for (const CellStore* store : {&s, &copy}) {
+        std::vector<CellRef> full;
+        store->for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            if (cell.formula) full.push_back({r, c});
+        });
+        std::vector<CellRef> walked;
+        store->for_each_formula([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            EXPECT_TRUE(cell.formula);
+            walked.push_back({r, c});
+        });
+        EXPECT_EQ(walked, full);
+        ASSERT_GT(full.size(), 10u);
+        std::vector<CellRef> first_ten;
+        store->for_each_formula([&](std::uint32_t r, std::uint32_t c, const Cell&) {
+            first_ten.push_back({r, c});
+            return first_ten.size() < 10;
+        });
+        EXPECT_EQ(first_ten, std::vector<CellRef>(full.begin(), full.begin() + 10));
+        // The walk's index is the cell's place in its row: the reader finds
+        // the cell by it, and writes placed by it (or by wrong indexes, or
+        // none) reach the same cells.
+        std::vector<std::uint32_t> indexes;
+        CellStore::OrderedReader reader(*store);
+        store->for_each_formula([&](std::uint32_t r, std::uint32_t c, std::uint32_t index, const Cell& cell) {
+            EXPECT_EQ(reader.get(r, c, index), &cell);
+            EXPECT_EQ(reader.get(r, c + 1, index), store->get(r, c + 1));  // the index of another cell
+            indexes.push_back(index);
+        });
+        std::vector<std::uint32_t> wrong = indexes;
+        for (std::size_t i = 0; i < wrong.size(); ++i) wrong[i] = i % 3 == 0 ? wrong[i] + 1 : i % 3 == 1 ? UINT32_MAX : 0;
+        std::vector<CellStore> written;
+        const std::vector<std::uint32_t>* const ways[] = {&indexes, &wrong, nullptr};
+        for (const std::vector<std::uint32_t>* by : ways) {
+            CellStore w = *store;
+            const auto mark = [&](std::size_t i, Cell& cell) { cell.value = Value::number(-0.5 - static_cast<double>(i)); };
+            if (by != nullptr) {
+                std::vector<CellStore::IndexedPlace> placed;
+                for (std::size_t i = 0; i < full.size(); ++i) {
+                    placed.emplace_back(full[i], (*by)[i]);
+                    ASSERT_EQ(placed.back().at(), full[i]);
+                }
+                w.modify_sorted(std::span<const CellStore::IndexedPlace>(placed), mark);
+            } else {
+                w.modify_sorted(full, mark);
+            }
+            written.push_back(std::move(w));
+        }
+        EXPECT_TRUE(CellStore::changed_cells(written[0], written[2]).empty());
+        EXPECT_TRUE(CellStore::changed_cells(written[1], written[2]).empty());
+        EXPECT_EQ(CellStore::changed_cells(*store, written[2]).size(), full.size());
+    }
+}
+
 TEST(CellStore, OrderedReaderAnswersAsGetDoes) {
     std::mt19937 rng(11);
     CellStore s;

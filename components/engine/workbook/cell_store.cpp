@@ -89,11 +89,11 @@ const BandRow* find_row(const Band& band, std::uint32_t row) {
     return it != band.rows.end() && it->row == row ? &*it : nullptr;
 }
 
-const RowEntry* lower_col(const BandRow& row, std::uint32_t col) {
+const RowEntry* lower_col_after_two(const BandRow& row, std::uint32_t col) {
     // Most rows are short or are read from near their start: a few steps
     // forward before halving.
-    const RowEntry* e = row.cells.data();
-    const RowEntry* const end = e + row.cells.size();
+    const RowEntry* e = row.cells.data() + 2;
+    const RowEntry* const end = row.cells.data() + row.cells.size();
     for (int step = 0; step < 4 && e != end; ++step, ++e) {
         if (e->col >= col) return e;
     }
@@ -149,12 +149,16 @@ bool in_sheet(std::int64_t row, std::int64_t col) {
 // ---------------------------------------------------------------- [SECTION] reading
 
 const Band* CellStore::find_band(std::uint32_t band_index) const {
+    // A sheet filled from its top holds band i at position i: looked at
+    // first, so a look-up of a dense sheet's cell needs no search of the
+    // bands (a filter or a lookup walking a million rows makes one each).
+    if (band_index < bands_.size() && bands_[band_index].index == band_index) return bands_[band_index].band.get();
     auto it = std::lower_bound(bands_.begin(), bands_.end(), band_index,
                                [](const Slot& s, std::uint32_t v) { return s.index < v; });
     return it != bands_.end() && it->index == band_index ? it->band.get() : nullptr;
 }
 
-const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col) {
+const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col, std::uint32_t index) {
     if (!has_row_ || row != row_) {
         has_row_ = true;
         row_ = row;
@@ -165,6 +169,10 @@ const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col) 
                 end_ = begin_ + r->cells.size();
             }
         }
+    }
+    if (index < static_cast<std::size_t>(end_ - begin_) && begin_[index].col == col) {
+        at_ = begin_ + index;
+        return at_;
     }
     if (at_ != begin_ && at_[-1].col >= col) at_ = begin_;  // asked out of order: from the start
     for (int step = 0; step < 8 && at_ != end_ && at_->col < col; ++step) ++at_;
@@ -555,42 +563,51 @@ void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t firs
     std::vector<Slot> old(std::make_move_iterator(lo), std::make_move_iterator(hi));
     const auto at = bands_.erase(lo, hi);
     const std::size_t insert_at = static_cast<std::size_t>(at - bands_.begin());
+    // No member initialisers: the million sources are written once each, in
+    // order, rather than cleared first and then written.
     struct Source {
-        BandRow* row = nullptr;
-        bool movable = false;
-        bool whole = false;            // every cell inside the columns, none with a formula
-        const RowEntry* begin = nullptr;
-        const RowEntry* lo = nullptr;  // the row's cells inside the columns: [lo, hi)
-        const RowEntry* hi = nullptr;
-        const RowEntry* end = nullptr;
+        BandRow* row;
+        bool movable;
+        bool whole;            // every cell inside the columns, none with a formula
+        const RowEntry* begin;
+        const RowEntry* lo;    // the row's cells inside the columns: [lo, hi)
+        const RowEntry* hi;
+        const RowEntry* end;
     };
-    std::vector<Source> rows(n);
+    std::unique_ptr<Source[]> rows(new Source[n]);
     std::vector<Source> outside;  // rows of the old bands outside the rows sorted
     std::uint64_t old_count = 0;
+    std::size_t written = 0;  // rows[0 .. written) are set
     for (Slot& s : old) {
         const bool band_movable = s.band.use_count() == 1;
         for (BandRow& r : s.band->rows) {
             old_count += r.cells.size();
             const bool movable = band_movable && !r.cells.shared();
-            if (r.row >= first_row && r.row <= last_row) rows[r.row - first_row] = Source{&r, movable};
-            else outside.push_back(Source{&r, movable});
+            if (r.row < first_row || r.row > last_row) {
+                outside.push_back(Source{&r, movable, false, nullptr, nullptr, nullptr, nullptr});
+                continue;
+            }
+            const std::size_t k = r.row - first_row;
+            for (; written < k; ++written) rows[written] = Source{nullptr, false, false, nullptr, nullptr, nullptr, nullptr};
+            Source& src = rows[k];
+            src.row = &r;
+            src.movable = movable;
+            src.begin = r.cells.data();
+            src.end = src.begin + r.cells.size();
+            src.lo = detail::lower_col(r, first_col);
+            src.hi = src.lo;
+            bool formulas = false;
+            for (; src.hi != src.end && src.hi->col <= last_col; ++src.hi) formulas = formulas || src.hi->formula != nullptr;
+            src.whole = src.lo == src.begin && src.hi == src.end && !formulas;
+            written = k + 1;
         }
     }
+    for (; written < n; ++written) rows[written] = Source{nullptr, false, false, nullptr, nullptr, nullptr, nullptr};
     // Cells of movable rows are moved out; they belong to this store alone.
     const auto take_cell = [](const RowEntry& e, bool movable) -> RowEntry {
         if (movable) return std::move(const_cast<RowEntry&>(e));
         return e;
     };
-    for (Source& src : rows) {
-        if (src.row == nullptr) continue;
-        src.begin = src.row->cells.data();
-        src.end = src.begin + src.row->cells.size();
-        src.lo = std::lower_bound(src.begin, src.end, first_col, [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
-        src.hi = src.lo;
-        bool formulas = false;
-        for (; src.hi != src.end && src.hi->col <= last_col; ++src.hi) formulas = formulas || src.hi->formula != nullptr;
-        src.whole = src.lo == src.begin && src.hi == src.end && !formulas;
-    }
     // Where each source row goes; a row no position asks for is dropped (perm
     // not a permutation), and a row asked for twice goes to the last asker.
     constexpr std::uint32_t kNowhere = UINT32_MAX;

@@ -146,6 +146,15 @@ public:
         for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}}, std::forward<Fn>(fn));
     }
 
+    // Every stored cell holding a formula, in row, then column order:
+    // fn(row, col, const Cell&), or fn(row, col, index, const Cell&) with the
+    // cell's index among its row's stored cells (a cursor for
+    // OrderedReader::get and modify_sorted). One tight walk over the rows'
+    // blocks that reads each cell's formula pointer only, without the column
+    // bounds a range walk checks per cell.
+    template <class Fn>
+    void for_each_formula(Fn&& fn) const;
+
     // Reads cells asked for in ascending order (row, then column) for less
     // than get() each: the row found last is kept and a column is sought
     // from the one found before it. Any order is answered right. The store
@@ -153,7 +162,10 @@ public:
     class OrderedReader {
     public:
         explicit OrderedReader(const CellStore& store) : store_(store) {}
-        const Cell* get(std::uint32_t row, std::uint32_t col);
+        // `index`: where the cell is likely to lie among its row's stored
+        // cells (a filled column's neighbour lies where the cell beside it
+        // does in its own row); looked at first, any value answered right.
+        const Cell* get(std::uint32_t row, std::uint32_t col, std::uint32_t index = UINT32_MAX);
 
     private:
         const CellStore& store_;
@@ -182,7 +194,36 @@ public:
     // band is made writable once. Places without a stored cell are skipped.
     // A caller that empties a cell this way must `remove` it.
     template <class Fn>
-    void modify_sorted(std::span<const CellRef> cells, Fn&& fn);
+    void modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
+        modify_sorted_at(
+            cells.size(), [&](std::size_t i) { return std::pair{cells[i], UINT32_MAX}; }, std::forward<Fn>(fn));
+    }
+    // A place with its index among its row's stored cells as the formula
+    // walk handed it out, packed in the size of a CellRef (a column and an
+    // index each fit in 14 bits): a rewrite's list of places is no larger
+    // than without the index, and no second list is kept.
+    class IndexedPlace {
+    public:
+        IndexedPlace(CellRef at, std::uint32_t index)
+            : row_(at.row), packed_(at.col <= kLastCol && index <= kLastCol ? at.col | ((index + 1) << kColBits) : at.col) {}
+        CellRef at() const { return CellRef{row_, (packed_ >> kColBits) == 0 ? packed_ : packed_ & kColMask}; }
+        // UINT32_MAX when none is known.
+        std::uint32_t index() const { return (packed_ >> kColBits) == 0 ? UINT32_MAX : (packed_ >> kColBits) - 1; }
+
+    private:
+        static constexpr unsigned kColBits = 14;
+        static constexpr std::uint32_t kColMask = (1u << kColBits) - 1;
+        static_assert(kLastCol <= kColMask);
+        std::uint32_t row_;
+        std::uint32_t packed_;  // the column, and above it the index + 1 (0: none)
+    };
+    // As above; each place's index is looked at first, so a place is found
+    // without a search while the rows are as they were read.
+    template <class Fn>
+    void modify_sorted(std::span<const IndexedPlace> cells, Fn&& fn) {
+        modify_sorted_at(
+            cells.size(), [&](std::size_t i) { return std::pair{cells[i].at(), cells[i].index()}; }, std::forward<Fn>(fn));
+    }
     // Removes the cells of a normalised range, returned in row, column order.
     std::vector<PlacedCell> take_range(const RangeRef& range);
     // Puts rows first_row .. first_row + perm.size() - 1 in a new order within
@@ -235,6 +276,9 @@ private:
     std::vector<PlacedCell> extract(const RangeRef& range);
     void reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol);
     void put_row(BandRow row);
+    // modify_sorted over places given by place(i) -> (CellRef, index hint).
+    template <class Place, class Fn>
+    void modify_sorted_at(std::size_t count, Place&& place, Fn&& fn);
     // permute_rows with its callback behind a plain function pointer: it is
     // called only for the cells holding formulas.
     void permute_rows_calling(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
@@ -258,7 +302,18 @@ bool visit_continue(Fn& fn, Args&&... args) {
     }
 }
 const BandRow* find_row(const Band& band, std::uint32_t row);
-const RowEntry* lower_col(const BandRow& row, std::uint32_t col);
+// lower_col past a row's first two cells.
+const RowEntry* lower_col_after_two(const BandRow& row, std::uint32_t col);
+// The first cell of the row whose column is not below `col`. A row or range
+// walk mostly asks for a row's first or second column (a key line of a
+// sort, a list's first columns): those are found inline, without a call.
+inline const RowEntry* lower_col(const BandRow& row, std::uint32_t col) {
+    const RowEntry* const e = row.cells.data();
+    const std::size_t size = row.cells.size();
+    if (size == 0 || e[0].col >= col) return e;
+    if (size == 1 || e[1].col >= col) return e + 1;
+    return lower_col_after_two(row, col);
+}
 }  // namespace detail
 
 template <class Fn>
@@ -280,15 +335,15 @@ namespace detail {
 RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col);
 }  // namespace detail
 
-template <class Fn>
-void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
+template <class Place, class Fn>
+void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
     Band* band = nullptr;
     std::uint32_t band_index = 0;
     BandRow* row = nullptr;       // the row of the last place found, its
     RowEntry* base = nullptr;     // cells (made its own), and
     RowEntry* next = nullptr;     // the entry after that place
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const CellRef at = cells[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [at, hint] = place(i);
         const std::uint32_t index = at.row >> kBandShift;
         if (band == nullptr || index != band_index) {
             band = find_band(index) != nullptr ? &band_for_write(index) : nullptr;
@@ -308,6 +363,11 @@ void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
             next = base;
         }
         RowEntry* const end = base + row->cells.size();
+        if (hint < row->cells.size() && base[hint].col == at.col) {
+            next = base + hint + 1;
+            fn(i, static_cast<Cell&>(base[hint]));
+            continue;
+        }
         // A place out of order is looked for from the row's start.
         if (next != base && (next - 1)->col >= at.col) next = base;
         RowEntry* e = detail::gallop_col(next, end, at.col);
@@ -348,6 +408,26 @@ void CellStore::for_each_in_range(const RangeRef& range, Fn&& fn) const {
             const RowEntry* end = r.cells.data() + r.cells.size();
             for (const RowEntry* e = detail::lower_col(r, range.start.col); e != end && e->col <= range.end.col; ++e) {
                 if (!detail::visit_continue(fn, r.row, e->col, static_cast<const Cell&>(*e))) return;
+            }
+        }
+    }
+}
+
+template <class Fn>
+void CellStore::for_each_formula(Fn&& fn) const {
+    for (const Slot& slot : bands_) {
+        for (const BandRow& r : slot.band->rows) {
+            const RowEntry* const end = r.cells.end();
+            const RowEntry* const begin = r.cells.begin();
+            for (const RowEntry* e = begin; e != end; ++e) {
+                if (e->formula == nullptr) continue;
+                if constexpr (std::is_invocable_v<Fn&, std::uint32_t, std::uint32_t, std::uint32_t, const Cell&>) {
+                    if (!detail::visit_continue(fn, r.row, e->col, static_cast<std::uint32_t>(e - begin),
+                                                static_cast<const Cell&>(*e)))
+                        return;
+                } else {
+                    if (!detail::visit_continue(fn, r.row, e->col, static_cast<const Cell&>(*e))) return;
+                }
             }
         }
     }

@@ -153,6 +153,220 @@ Ordering sort_number_order(double a, double b) {
     return compare_numbers_tolerant(a, b);
 }
 
+// A line's radix entry: each key's word made order-preserving with its
+// direction applied, and its kind. Left uninitialised when made in bulk (the
+// buffers are written before they are read): a million lines' entries are
+// 24 MB each.
+struct RadixEntry {
+    std::uint64_t word[kSortPackedKeys];  // order-preserving, direction applied
+    std::uint32_t line;
+    std::uint8_t kind[kSortPackedKeys];   // 0, 1: numbers and texts in the key's direction; 2: empty
+};
+
+// False when the line holds a key the radix order cannot take (a number not
+// finite, a text longer than its word, another kind of value).
+bool make_radix_entry(const std::vector<SortKey>& keys, const SortPackedLine& e, RadixEntry& r) {
+    r = RadixEntry{};
+    r.line = e.line;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const bool descending = keys[k].descending;
+        if (e.rank[k] == 3) {
+            r.kind[k] = 2;
+            continue;
+        }
+        std::uint64_t w = e.word[k];
+        if (e.rank[k] == 0) {
+            double x = std::bit_cast<double>(w);
+            if (!std::isfinite(x)) return false;
+            if (x == 0) x = 0;  // -0 and 0 are equal
+            w = std::bit_cast<std::uint64_t>(x);
+            w = (w >> 63) != 0 ? ~w : w | (std::uint64_t{1} << 63);
+        } else if (e.rank[k] != 1 || !e.short_text[k]) {
+            return false;
+        }
+        r.kind[k] = static_cast<std::uint8_t>((e.rank[k] == 1) != descending ? 1 : 0);
+        r.word[k] = descending ? ~w : w;
+    }
+    return true;
+}
+
+// Neighbours equal under the keys before one that holds different numbers
+// must be clearly apart there, or the tolerant comparison might not agree
+// with the exact order.
+bool radix_neighbours_apart(const std::vector<SortKey>& keys, const RadixEntry& a, const RadixEntry& b) {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (a.kind[k] != b.kind[k]) return true;
+        if (a.word[k] == b.word[k]) continue;
+        // A number's kind is 0 ascending and 1 descending.
+        if (a.kind[k] != (keys[k].descending ? 1 : 0)) return true;
+        const auto number = [&](std::uint64_t w) {
+            if (keys[k].descending) w = ~w;
+            w = (w >> 63) != 0 ? w & ~(std::uint64_t{1} << 63) : ~w;
+            return std::bit_cast<double>(w);
+        };
+        const double p = number(a.word[k]);
+        const double q = number(b.word[k]);
+        return std::fabs(p - q) > std::fmax(std::fabs(p), std::fabs(q)) * 1e-13;
+    }
+    return true;
+}
+
+// The lines' order by one composite key each: the bits of the keys' kinds
+// and words that differ between some lines (`vary_*`; the others are
+// `common_*` in every line, blanks' words aside), packed most significant first
+// (the first key's kind, its word, the second key's kind, ...). The bits
+// every line shares cannot decide an order, so leaving them out keeps it;
+// a stable radix sort of 16-byte (key, line) pairs in digits of up to 11
+// bits then takes a few passes where one per varying byte of each key would
+// take several more over the larger entries. None when the varying bits do
+// not fit in 64, or when neighbours hold numbers the tolerant comparison
+// could call equal (which keys marked in `whole_numbers` cannot hold).
+std::optional<std::vector<std::uint32_t>> composite_radix_order(const std::vector<SortKey>& keys,
+                                                                const RadixEntry* from, std::size_t n,
+                                                                const std::uint64_t (&vary_w)[kSortPackedKeys],
+                                                                const std::uint8_t (&vary_kind)[kSortPackedKeys],
+                                                                const std::uint64_t (&common_w)[kSortPackedKeys],
+                                                                const std::uint8_t (&common_kind)[kSortPackedKeys],
+                                                                const bool (&whole_numbers)[kSortPackedKeys]) {
+    // One part per byte of a key holding varying bits (the kind as a ninth
+    // byte, above the word's eight), most significant first. `gather` maps
+    // the byte to its varying bits placed in the composite word; `deposit`
+    // maps the part's bits back to the byte in its place in the word.
+    constexpr std::size_t kMaxParts = kSortPackedKeys * 9;
+    struct Part {
+        std::size_t key;
+        std::size_t byte;  // 0..7 of the word, 8 the kind
+        unsigned shift;    // of the part's bits in the composite word
+        std::uint64_t mask;  // the part's bits, at bit 0
+    };
+    Part parts[kMaxParts];
+    std::size_t part_count = 0;
+    unsigned total = 0;
+    const auto byte_mask = [&](std::size_t k, std::size_t d) {
+        return d == 8 ? static_cast<unsigned>(vary_kind[k]) : static_cast<unsigned>((vary_w[k] >> (8 * d)) & 0xFF);
+    };
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        for (std::size_t d = 0; d < 9; ++d) total += static_cast<unsigned>(std::popcount(byte_mask(k, d)));
+    }
+    if (total == 0 || total > 64) return std::nullopt;
+    // Key k's bits: [field_lo[k], field_hi[k]) of the composite word, its
+    // kind's bits the top ones of them.
+    unsigned field_lo[kSortPackedKeys] = {};
+    unsigned field_hi[kSortPackedKeys] = {};
+    unsigned kind_lo[kSortPackedKeys] = {};
+    std::vector<std::uint64_t> gather(kMaxParts * 256, 0);
+    std::vector<std::uint64_t> deposit(kMaxParts * 256, 0);
+    unsigned left = total;  // bits still to place, below the parts placed so far
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        field_hi[k] = left;
+        for (std::size_t d = 9; d-- > 0;) {
+            const unsigned mask = byte_mask(k, d);
+            if (mask == 0) {
+                if (d == 8) kind_lo[k] = left;
+                continue;
+            }
+            const unsigned width = static_cast<unsigned>(std::popcount(mask));
+            left -= width;
+            if (d == 8) kind_lo[k] = left;
+            const std::size_t p = part_count++;
+            parts[p] = Part{k, d, left, (std::uint64_t{1} << width) - 1};
+            const unsigned place = d == 8 ? 0 : static_cast<unsigned>(8 * d);
+            for (unsigned v = 0; v < 256; ++v) {
+                std::uint64_t gathered = 0;
+                std::uint64_t deposited = 0;
+                unsigned out = 0;
+                for (unsigned bit = 0; bit < 8; ++bit) {
+                    if ((mask >> bit & 1u) == 0) continue;
+                    gathered |= std::uint64_t{v >> bit & 1u} << out;
+                    deposited |= std::uint64_t{v >> out & 1u} << bit;
+                    ++out;
+                }
+                gather[p * 256 + v] = gathered << left;
+                deposit[p * 256 + v] = deposited << place;
+            }
+        }
+        field_lo[k] = left;
+    }
+    struct Pair {
+        std::uint64_t key;
+        std::uint32_t line;
+    };
+    std::unique_ptr<Pair[]> a(new Pair[n]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const RadixEntry& r = from[i];
+        std::uint64_t key = 0;
+        for (std::size_t p = 0; p < part_count; ++p) {
+            const Part& part = parts[p];
+            const unsigned byte = part.byte == 8 ? r.kind[part.key] : static_cast<unsigned>((r.word[part.key] >> (8 * part.byte)) & 0xFF);
+            key |= gather[p * 256 + byte];
+        }
+        a[i] = Pair{key, r.line};
+    }
+    const unsigned passes = (total + 10) / 11;
+    const unsigned width = (total + passes - 1) / passes;
+    const std::size_t buckets = std::size_t{1} << width;
+    const std::uint64_t digit_mask = buckets - 1;
+    std::vector<std::uint32_t> counts(passes * buckets);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = a[i].key;
+        for (unsigned p = 0; p < passes; ++p) ++counts[p * buckets + ((key >> (p * width)) & digit_mask)];
+    }
+    std::unique_ptr<Pair[]> b(new Pair[n]);
+    for (unsigned p = 0; p < passes; ++p) {
+        std::uint32_t* const c = counts.data() + p * buckets;
+        std::uint32_t at = 0;
+        for (std::size_t v = 0; v < buckets; ++v) {
+            const std::uint32_t here = c[v];
+            c[v] = at;
+            at += here;
+        }
+        const unsigned shift = p * width;
+        for (std::size_t i = 0; i < n; ++i) b[c[(a[i].key >> shift) & digit_mask]++] = a[i];
+        a.swap(b);
+    }
+    // Neighbours that differ first in a number key's word must be clearly
+    // apart there. The key is the one whose bits hold the highest differing
+    // bit; its kind and words are put back together from the composite words
+    // (the bits every line shares added), so the check reads the sorted
+    // pairs in order and no entry far away.
+    const auto kind_of = [&](std::uint64_t key, std::size_t k) {
+        std::uint64_t kind = common_kind[k];
+        for (std::size_t p = 0; p < part_count; ++p) {
+            if (parts[p].key == k && parts[p].byte == 8) kind |= deposit[p * 256 + ((key >> parts[p].shift) & parts[p].mask)];
+        }
+        return kind;
+    };
+    const auto number_of = [&](std::uint64_t key, std::size_t k) {
+        std::uint64_t w = common_w[k];
+        for (std::size_t p = 0; p < part_count; ++p) {
+            if (parts[p].key == k && parts[p].byte != 8) w |= deposit[p * 256 + ((key >> parts[p].shift) & parts[p].mask)];
+        }
+        if (keys[k].descending) w = ~w;
+        w = (w >> 63) != 0 ? w & ~(std::uint64_t{1} << 63) : ~w;
+        return std::bit_cast<double>(w);
+    };
+    std::vector<std::uint32_t> perm;
+    perm.reserve(n);
+    perm.push_back(a[0].line);
+    for (std::size_t i = 1; i < n; ++i) {
+        perm.push_back(a[i].line);
+        const std::uint64_t x = a[i - 1].key;
+        const std::uint64_t y = a[i].key;
+        if (x == y) continue;
+        const unsigned top = 63u - static_cast<unsigned>(std::countl_zero(x ^ y));
+        std::size_t k = 0;
+        while (k + 1 < keys.size() && top < field_lo[k]) ++k;
+        if (top >= kind_lo[k] && top < field_hi[k]) continue;  // the kinds differ
+        if (whole_numbers[k]) continue;                           // texts, or whole numbers apart
+        // A number's kind is 0 ascending and 1 descending.
+        if (kind_of(x, k) != (keys[k].descending ? 1u : 0u)) continue;
+        const double p = number_of(x, k);
+        const double q = number_of(y, k);
+        if (!(std::fabs(p - q) > std::max(std::fabs(p), std::fabs(q)) * 1e-13)) return std::nullopt;
+    }
+    return perm;
+}
+
 // The order stable_line_order's comparison gives, found by a stable radix
 // sort instead, when every key is a plain value key whose records are
 // numbers (finite), texts whose folded form fits the packed word, or empty:
@@ -165,37 +379,19 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
                                                                 std::vector<SortPackedLine>& entries) {
     const std::size_t n = entries.size();
     const std::size_t key_count = keys.size();
-    // Left uninitialised when made (the buffers are written before they are
-    // read): a million lines' entries are 32 MB each.
-    struct RadixEntry {
-        std::uint64_t word[kSortPackedKeys];  // order-preserving, direction applied
-        std::uint32_t line;
-        std::uint8_t kind[kSortPackedKeys];   // 0, 1: numbers and texts in the key's direction; 2: empty
-    };
     std::unique_ptr<RadixEntry[]> from(new RadixEntry[n]);
+    // Keys whose numbers are all whole and below 1e12 in size: two different
+    // ones are at least 1 apart, far more than the tolerance, so their
+    // neighbours need no check.
+    bool whole_numbers[kSortPackedKeys] = {};
+    for (std::size_t k = 0; k < key_count; ++k) whole_numbers[k] = true;
     for (std::size_t i = 0; i < n; ++i) {
         const SortPackedLine& e = entries[i];
-        RadixEntry& r = from[i];
-        r = RadixEntry{};
-        r.line = e.line;
+        if (!make_radix_entry(keys, e, from[i])) return std::nullopt;
         for (std::size_t k = 0; k < key_count; ++k) {
-            const bool descending = keys[k].descending;
-            if (e.rank[k] == 3) {
-                r.kind[k] = 2;
-                continue;
-            }
-            std::uint64_t w = e.word[k];
-            if (e.rank[k] == 0) {
-                double x = std::bit_cast<double>(w);
-                if (!std::isfinite(x)) return std::nullopt;
-                if (x == 0) x = 0;  // -0 and 0 are equal
-                w = std::bit_cast<std::uint64_t>(x);
-                w = (w >> 63) != 0 ? ~w : w | (std::uint64_t{1} << 63);
-            } else if (e.rank[k] != 1 || !e.short_text[k]) {
-                return std::nullopt;
-            }
-            r.kind[k] = static_cast<std::uint8_t>((e.rank[k] == 1) != descending ? 1 : 0);
-            r.word[k] = descending ? ~w : w;
+            if (e.rank[k] != 0) continue;
+            const double x = std::bit_cast<double>(e.word[k]);
+            whole_numbers[k] = whole_numbers[k] && std::fabs(x) < 1e12 && x == std::trunc(x);
         }
     }
     // Least significant digit first: the last key's bytes, its kind, and so
@@ -209,18 +405,39 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
     // Digits whose bits agree in every entry (the bits set in all and in
     // none) need neither counting nor a pass.
     bool varies[kSortPackedKeys][kDigits] = {};
+    std::uint64_t vary_w[kSortPackedKeys] = {};
+    std::uint8_t vary_kind[kSortPackedKeys] = {};
+    std::uint64_t common_w[kSortPackedKeys] = {};
+    std::uint8_t common_kind[kSortPackedKeys] = {};
     for (std::size_t k = 0; k < key_count; ++k) {
+        // Empty cells (word 0) sort after every value by their kind alone and
+        // tie among themselves: their words are left out, so that a blank
+        // does not make every bit of a text's first bytes vary.
         std::uint64_t all_w = ~std::uint64_t{0}, any_w = 0;
         std::uint8_t all_kind = 0xFF, any_kind = 0;
+        bool valued = false;
         for (std::size_t i = 0; i < n; ++i) {
-            all_w &= from[i].word[k];
-            any_w |= from[i].word[k];
             all_kind &= from[i].kind[k];
             any_kind |= from[i].kind[k];
+            if (from[i].kind[k] == 2) continue;
+            valued = true;
+            all_w &= from[i].word[k];
+            any_w |= from[i].word[k];
         }
+        if (!valued) all_w = 0;
         for (std::size_t d = 0; d < 8; ++d) varies[k][d] = ((all_w ^ any_w) >> (8 * d) & 0xFF) != 0;
         varies[k][8] = all_kind != any_kind;
+        vary_w[k] = all_w ^ any_w;
+        vary_kind[k] = static_cast<std::uint8_t>(all_kind ^ any_kind);
+        common_w[k] = all_w;
+        common_kind[k] = all_kind;
     }
+    if (std::none_of(&varies[0][0], &varies[0][0] + kSortPackedKeys * kDigits, [](bool v) { return v; })) {
+        std::vector<std::uint32_t> perm(n);
+        for (std::size_t i = 0; i < n; ++i) perm[i] = from[i].line;
+        return perm;
+    }
+    if (auto order = composite_radix_order(keys, from.get(), n, vary_w, vary_kind, common_w, common_kind, whole_numbers)) return order;
     std::vector<std::uint32_t> counts(key_count * kDigits * 256);
     for (std::size_t k = 0; k < key_count; ++k) {
         for (std::size_t d = 0; d < kDigits; ++d) {
@@ -245,24 +462,8 @@ std::optional<std::vector<std::uint32_t>> sort_radix_line_order(const std::vecto
             from.swap(to);
         }
     }
-    // Neighbours equal under the keys before one that holds different
-    // numbers must be clearly apart there, or the tolerant comparison might
-    // not agree with the exact order.
     for (std::size_t i = 1; i < n; ++i) {
-        const RadixEntry& a = from[i - 1];
-        const RadixEntry& b = from[i];
-        for (std::size_t k = 0; k < key_count; ++k) {
-            if (a.kind[k] != b.kind[k]) break;
-            if (a.word[k] == b.word[k]) continue;
-            const SortPackedLine& x = entries[a.line];
-            const SortPackedLine& y = entries[b.line];
-            if (x.rank[k] == 0) {
-                const double p = std::bit_cast<double>(x.word[k]);
-                const double q = std::bit_cast<double>(y.word[k]);
-                if (!(std::fabs(p - q) > std::fmax(std::fabs(p), std::fabs(q)) * 1e-13)) return std::nullopt;
-            }
-            break;
-        }
+        if (!radix_neighbours_apart(keys, from[i - 1], from[i])) return std::nullopt;
     }
     std::vector<std::uint32_t> perm(n);
     for (std::size_t i = 0; i < n; ++i) perm[i] = from[i].line;
@@ -300,10 +501,15 @@ std::optional<std::vector<std::uint32_t>> direct_radix_line_order(const Sheet& s
         if (key.by != "values" || key.custom_list) return std::nullopt;
     }
     const std::size_t n = std::size_t{last} - first + 1;
-    std::vector<SortPackedLine> entries(n);
+    // Each entry written once, blank under every key, not cleared first.
+    std::vector<SortPackedLine> entries;
+    entries.reserve(n);
+    static_assert(kSortPackedKeys == 2);
+    const std::uint8_t blank0 = 3;
+    const std::uint8_t blank1 = keys.size() > 1 ? 3 : 0;
     for (std::size_t i = 0; i < n; ++i) {
-        entries[i].line = static_cast<std::uint32_t>(i);
-        for (std::size_t k = 0; k < keys.size(); ++k) entries[i].rank[k] = 3;
+        // Every member given, so that no entry is cleared by a call first.
+        entries.push_back(SortPackedLine{{0, 0}, static_cast<std::uint32_t>(i), {blank0, blank1}, {false, false}});
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::uint32_t at = keys[k].key_line;

@@ -95,5 +95,32 @@ TEST(FilterColumnItems, OrderAndChecks) {
     EXPECT_TRUE(filter_column_items(*cmdtest::engine_with_new_book().active_document()->workbook, 0, 0).empty());
 }
 
+// A condition read once for a column skips making a cell's shown text only
+// where the answer cannot depend on it: for every value, operator and
+// operand below, where filter_condition_reads_shown says no, an empty shown
+// text gives the answer each of the shown texts gives.
+TEST(FilterCondition, ShownTextSkippedOnlyWhereItCannotMatter) {
+    const std::vector<Value> values = {Value::number(5), Value::number(50000), Value::number(-1.5), Value::text("5"),
+                                       Value::text("apple"), Value::text("50000"), Value::boolean(true),
+                                       Value::error(CellError::NA), Value()};
+    const std::vector<std::string> shown_texts = {"5", "50,000", "-1.5", "apple", "TRUE", "#N/A", ""};
+    const char* const ops[] = {"=", "<>", "<", ">", "<=", ">=", "beginsWith", "endsWith", "contains", "notContains", "?"};
+    const char* const operands[] = {"5", "50000", "apple", "5*", "a?ple", "", "TRUE", "1/2/2020", "-1.5"};
+    for (const Value& value : values) {
+        for (const char* op : ops) {
+            for (const char* operand : operands) {
+                const ColumnFilterCondition c = read_filter_condition(op, operand, DateSystem::D1900);
+                for (const std::string& shown : shown_texts) {
+                    const bool plain = eval_filter_condition(value, shown, op, operand, DateSystem::D1900);
+                    EXPECT_EQ(eval_filter_condition(c, value, shown), plain) << op << " " << operand << " " << shown;
+                    if (!filter_condition_reads_shown(c, value)) {
+                        EXPECT_EQ(eval_filter_condition(c, value, ""), plain) << op << " " << operand << " " << shown;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

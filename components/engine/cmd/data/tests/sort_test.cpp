@@ -274,34 +274,59 @@ TEST(DataSort, FoldedPrefixOfATextIsThatOfItsRecord) {
 // Two keys of short texts, numbers and blanks are ordered by a radix sort;
 // it must give the record comparison's order in every direction, also with
 // -0 beside 0, and numbers the tolerant comparison calls equal (0.1 + 0.2
-// and 0.3) send the sort back to the comparison, with the same answer.
+// and 0.3, 1 and the next double, 10^15 and 10^15 + 1) send the sort back
+// to the comparison, with the same answer. Keys whose differing bits fit in
+// one 64-bit word (the narrow sets: a text's last digits, small integers,
+// blanks) are sorted by that composite word, the wide set by a pass per
+// differing byte.
 TEST(DataSort, RadixOrderMatchesRecordOrder) {
-    const std::vector<std::string> values = {R"("key 1")", R"("Key 1")", R"("key 10")", R"("ß")", R"("Äb")", R"("äa")",
-                                             R"("")",      "null",       "-0.0",         "0",      "-5",      "1e300",
-                                             "2.5",        "-1e-300",    R"("zz")",      "3",      "12345678.5",
-                                             R"("\u212Ak")", R"("\u0130x")", R"("abcdefgh\u00e9")", R"("abcdefgH")"};
-    for (const bool near_equal : {false, true}) {
-        std::uint32_t seed = near_equal ? 7u : 3u;
-        const auto next = [&seed] {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % 1000u;
-        };
-        std::string rows = R"([["A","B","N"])";
-        constexpr std::uint32_t kRows = 60;
-        for (std::uint32_t r = 1; r <= kRows; ++r) {
-            std::string b = values[next() % values.size()];
-            if (near_equal && r % 7 == 0) b = r % 2 == 0 ? "0.30000000000000004" : "0.3";
-            rows += ",[" + values[next() % values.size()] + "," + b + "," + std::to_string(r) + "]";
-        }
-        rows += "]";
-        for (int pattern = 0; pattern < 4; ++pattern) {
-            Engine engine = book_with(rows);
-            std::vector<SortKey> keys(2);
-            for (std::uint32_t k = 0; k < 2; ++k) {
-                keys[k].key_line = k;
-                keys[k].descending = ((pattern >> k) & 1) != 0;
+    const std::vector<std::string> wide = {R"("key 1")", R"("Key 1")", R"("key 10")", R"("ß")", R"("Äb")", R"("äa")",
+                                           R"("")",      "null",       "-0.0",         "0",      "-5",      "1e300",
+                                           "2.5",        "-1e-300",    R"("zz")",      "3",      "12345678.5",
+                                           R"("\u212Ak")", R"("\u0130x")", R"("abcdefgh\u00e9")", R"("abcdefgH")"};
+    const std::vector<std::string> narrow_texts = {R"("key 1")", R"("Key 2")", R"("key 10")", R"("key 11")",
+                                                   R"("KEY 7")", "null"};
+    const std::vector<std::string> narrow_numbers = {"null", "0", "-0.0", "1", "2", "3", "17", "40", "5"};
+    // Whole numbers near 10^15, which the tolerant comparison calls equal.
+    const std::vector<std::string> large_whole = {"null", "1000000000000000", "1000000000000002", "1000000000000008",
+                                                  "1000000000000016"};
+    struct Set {
+        const char* name;
+        const std::vector<std::string>& a;
+        const std::vector<std::string>& b;
+        const char* near[2];  // two numbers the tolerant comparison calls equal
+    };
+    const char* const near_wide[2] = {"0.30000000000000004", "0.3"};
+    const char* const near_narrow[2] = {"1.0000000000000002", "1"};  // one bit apart
+    const char* const near_whole[2] = {"1000000000000001", "1000000000000000"};  // whole, yet within the tolerance
+    for (const Set& set : {Set{"wide", wide, wide, {near_wide[0], near_wide[1]}},
+                           Set{"narrow", narrow_texts, narrow_numbers, {near_narrow[0], near_narrow[1]}},
+                           Set{"narrow numbers first", narrow_numbers, narrow_texts, {near_narrow[0], near_narrow[1]}},
+                           Set{"narrow, large whole numbers", narrow_texts, large_whole, {near_whole[0], near_whole[1]}}}) {
+        for (const bool near_equal : {false, true}) {
+            std::uint32_t seed = near_equal ? 7u : 3u;
+            const auto next = [&seed] {
+                seed = seed * 1103515245u + 12345u;
+                return (seed >> 16) % 1000u;
+            };
+            std::string rows = R"([["A","B","N"])";
+            constexpr std::uint32_t kRows = 60;
+            for (std::uint32_t r = 1; r <= kRows; ++r) {
+                std::string b = set.b[next() % set.b.size()];
+                if (near_equal && r % 7 == 0) b = set.near[r % 2];
+                rows += ",[" + set.a[next() % set.a.size()] + "," + b + "," + std::to_string(r) + "]";
             }
-            expect_sort_in_record_order(engine, keys, kRows, 2, near_equal ? " near_equal 1" : " near_equal 0");
+            rows += "]";
+            for (int pattern = 0; pattern < 4; ++pattern) {
+                Engine engine = book_with(rows);
+                std::vector<SortKey> keys(2);
+                for (std::uint32_t k = 0; k < 2; ++k) {
+                    keys[k].key_line = k;
+                    keys[k].descending = ((pattern >> k) & 1) != 0;
+                }
+                const std::string note = std::string(" ") + set.name + (near_equal ? " near_equal 1" : " near_equal 0");
+                expect_sort_in_record_order(engine, keys, kRows, 2, note);
+            }
         }
     }
 }

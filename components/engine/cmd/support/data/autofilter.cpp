@@ -57,8 +57,12 @@ bool values_match(const std::vector<std::string>& values, std::string_view text)
     return std::any_of(values.begin(), values.end(), [&](const std::string& v) { return ascii_iequals(v, text); });
 }
 
+// A custom criterion's conditions, read once per column.
+using CustomConditions = std::pair<ColumnFilterCondition, std::optional<ColumnFilterCondition>>;
+
 bool passes(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sheet, std::uint32_t row,
-            std::uint32_t col, const FilterCriterion& criterion, const ColumnStats* stats) {
+            std::uint32_t col, const FilterCriterion& criterion, const ColumnStats* stats,
+            const CustomConditions* conditions) {
     const Value* stored = cell_or_spill_at(sheet, row, col);
     static const Value kEmpty;
     const Value& value = stored != nullptr ? *stored : kEmpty;
@@ -71,10 +75,15 @@ bool passes(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sh
                 return values_match(c.values, cell_display_text(workbook, sheet_index, row, col)) ||
                        values_match(c.values, value_display_text(value));
             } else if constexpr (std::is_same_v<T, FilterCustom>) {
-                const std::string shown = cell_display_text(workbook, sheet_index, row, col);
-                const bool a = eval_filter_condition(value, shown, c.a.op, c.a.value, workbook.date_system);
+                // The conditions were read once for the column; the shown
+                // text is made only when one of them reads it.
+                const ColumnFilterCondition& ca = conditions->first;
+                const bool reads = filter_condition_reads_shown(ca, value) ||
+                                   (conditions->second && filter_condition_reads_shown(*conditions->second, value));
+                const std::string shown = reads ? cell_display_text(workbook, sheet_index, row, col) : std::string();
+                const bool a = eval_filter_condition(ca, value, shown);
                 if (!c.b) return a;
-                const bool b = eval_filter_condition(value, shown, c.b->op, c.b->value, workbook.date_system);
+                const bool b = eval_filter_condition(*conditions->second, value, shown);
                 return c.and_ ? (a && b) : (a || b);
             } else if constexpr (std::is_same_v<T, FilterTop10>) {
                 if (!value.is_number()) return false;
@@ -116,10 +125,39 @@ ItemKey item_key(const Value& value, std::string text) {
 
 }  // namespace
 
+ColumnFilterCondition read_filter_condition(std::string_view op, std::string_view operand, DateSystem dates) {
+    return ColumnFilterCondition{op, operand, parse_cell_number_text(operand, dates)};
+}
+
+namespace {
+
+bool is_text_filter_op(std::string_view op) {
+    return op == "beginsWith" || op == "endsWith" || op == "contains" || op == "notContains";
+}
+
+bool is_ordering_filter_op(std::string_view op) { return op == "<" || op == ">" || op == "<=" || op == ">="; }
+
+}  // namespace
+
+bool filter_condition_reads_shown(const ColumnFilterCondition& condition, const Value& value) {
+    const std::string_view op = condition.op;
+    if (is_text_filter_op(op)) return true;
+    if ((op == "=" || op == "<>") && condition.operand.find_first_of("*?") != std::string_view::npos) return true;
+    if (value.is_number() && condition.number) return false;
+    if (condition.number && is_ordering_filter_op(op)) return false;
+    return true;
+}
+
 bool eval_filter_condition(const Value& value, std::string_view shown, std::string_view op, std::string_view operand,
                            DateSystem dates) {
-    const std::optional<double> number = parse_cell_number_text(operand, dates);
-    const bool ordering = op == "<" || op == ">" || op == "<=" || op == ">=";
+    return eval_filter_condition(read_filter_condition(op, operand, dates), value, shown);
+}
+
+bool eval_filter_condition(const ColumnFilterCondition& condition, const Value& value, std::string_view shown) {
+    const std::string_view op = condition.op;
+    const std::string_view operand = condition.operand;
+    const std::optional<double>& number = condition.number;
+    const bool ordering = is_ordering_filter_op(op);
     Ordering c = Ordering::Equal;
     if (value.is_number() && number) {
         const double x = value.as_number();
@@ -140,7 +178,7 @@ bool eval_filter_condition(const Value& value, std::string_view shown, std::stri
     if (op == "<") return c == Ordering::Less;
     if (op == ">=") return c != Ordering::Less;
     if (op == "<=") return c != Ordering::Greater;
-    if (op == "beginsWith" || op == "endsWith" || op == "contains" || op == "notContains") {
+    if (is_text_filter_op(op)) {
         const std::string text = lower_case_full(shown);
         const std::string what = lower_case_full(operand);
         if (op == "beginsWith") return text.starts_with(what);
@@ -169,14 +207,24 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
         if (std::holds_alternative<FilterTop10>(criterion) || std::holds_alternative<FilterAboveAverage>(criterion))
             stats.emplace(i, column_stats(sheet, criterion, column_of(offset), first, last));
     }
+    std::map<std::size_t, CustomConditions> custom;
+    for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
+        if (const auto* c = std::get_if<FilterCustom>(&filter.criteria[i].second)) {
+            std::optional<ColumnFilterCondition> b;
+            if (c->b) b = read_filter_condition(c->b->op, c->b->value, workbook.date_system);
+            custom.emplace(i, CustomConditions{read_filter_condition(c->a.op, c->a.value, workbook.date_system), b});
+        }
+    }
     std::vector<bool> fails(std::size_t{last} - first + 1, false);
     for (std::uint64_t r = first; r <= last; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
         for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
             const auto& [offset, criterion] = filter.criteria[i];
             const auto found = stats.find(i);
+            const auto conditions = custom.find(i);
             if (!passes(workbook, sheet_index, sheet, row, column_of(offset), criterion,
-                        found == stats.end() ? nullptr : &found->second)) {
+                        found == stats.end() ? nullptr : &found->second,
+                        conditions == custom.end() ? nullptr : &conditions->second)) {
                 fails[r - first] = true;
                 break;
             }

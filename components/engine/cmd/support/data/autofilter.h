@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,20 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet);
 // any other operator holds. A numeric operand compares with numbers only.
 bool eval_filter_condition(const Value& value, std::string_view shown, std::string_view op, std::string_view operand,
                            DateSystem dates);
+
+// The same condition with its operand read once, for all the cells of a
+// column: the cell's shown text is made only for the cells whose answer
+// depends on it (a number against a numeric operand does not).
+struct ColumnFilterCondition {
+    std::string_view op;
+    std::string_view operand;
+    std::optional<double> number;  // the operand read as a number
+};
+ColumnFilterCondition read_filter_condition(std::string_view op, std::string_view operand, DateSystem dates);
+// False when eval_filter_condition gives this value the same answer
+// whatever its shown text.
+bool filter_condition_reads_shown(const ColumnFilterCondition& condition, const Value& value);
+bool eval_filter_condition(const ColumnFilterCondition& condition, const Value& value, std::string_view shown);
 
 struct FilterItem {
     std::string text;

@@ -348,47 +348,55 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         const bool on_edited = is_edited_sheet(host, edited);
         const SheetEditShift shift(host, edited, edit);
         // In the store's order, so that they are written band by band.
-        std::vector<CellRef> places;
+        std::vector<CellStore::IndexedPlace> places;  // with each place's index in its row, as walked
         std::vector<SharedFormula> formulas;
         CellStore::OrderedReader nearby(sheet.cells);
-        auto replace = [&](std::uint32_t row, std::uint32_t col, Formula next) {
-            places.push_back(CellRef{row, col});
-            formulas.push_back(std::make_shared<const Formula>(std::move(next)));
+        std::uint32_t index = 0;
+        auto place = [&](std::uint32_t row, std::uint32_t col, SharedFormula next) {
+            places.push_back(CellStore::IndexedPlace{CellRef{row, col}, index});
+            formulas.push_back(std::move(next));
         };
-        sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            if (!cell.formula) return;
+        auto replace = [&](std::uint32_t row, std::uint32_t col, Formula next) {
+            place(row, col, std::make_shared<const Formula>(std::move(next)));
+        };
+        sheet.cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, std::uint32_t at, const Cell& cell) {
+            index = at;
             const Formula& old = *cell.formula;
             std::optional<RangeRef> array = old.array;
             if (array && on_edited && maps_arrays) array = map_range_through_edit(*array, edit);
             if (old.ast) {
                 // Most formulas of a large sheet read nothing the edit moves:
-                // they are looked at, not copied.
-                if (!shift.moves(*old.ast)) {
+                // they are looked at, not copied. The neighbour a moved
+                // formula may land on is compared in the same walk.
+                const Cell* near = nullptr;
+                const std::int64_t near_row = std::int64_t{row} + along_rows;
+                const std::int64_t near_col = std::int64_t{col} + along_cols;
+                if (!array && (along_rows != 0 || along_cols != 0) && near_row >= 0 && near_row <= kLastRow &&
+                    near_col >= 0 && near_col <= kLastCol) {
+                    // A filled column's neighbour a line down or up lies at
+                    // the cell's own index in its row.
+                    near = nearby.get(static_cast<std::uint32_t>(near_row), static_cast<std::uint32_t>(near_col),
+                                      along_rows != 0 ? at : UINT32_MAX);
+                    if (near != nullptr && !(near->formula && !near->formula->array && near->formula->ast)) near = nullptr;
+                }
+                const SheetEditShift::Move move = shift.moved(*old.ast, near != nullptr ? near->formula->ast.get() : nullptr);
+                if (!move.moves) {
                     if (array == old.array) return;
                     Formula kept = old;
                     kept.array = array;
                     replace(row, col, std::move(kept));
                     return;
                 }
-                const std::int64_t near_row = std::int64_t{row} + along_rows;
-                const std::int64_t near_col = std::int64_t{col} + along_cols;
-                if (!array && (along_rows != 0 || along_cols != 0) && near_row >= 0 && near_row <= kLastRow &&
-                    near_col >= 0 && near_col <= kLastCol) {
-                    const Cell* near = nearby.get(static_cast<std::uint32_t>(near_row), static_cast<std::uint32_t>(near_col));
-                    if (near != nullptr && near->formula && !near->formula->array && near->formula->ast &&
-                        shift.shifts_to(*old.ast, *near->formula->ast)) {
-                        places.push_back(CellRef{row, col});
-                        formulas.push_back(near->formula);
-                        return;
-                    }
+                if (move.onto) {
+                    place(row, col, near->formula);
+                    return;
                 }
                 // Printed when first read: most of the moved formulas' texts
                 // are never read before the next edit moves them again. The
                 // tree is copied into its own record and shifted there.
                 auto tree = std::make_shared<Expr>(*old.ast);
                 shift.shift(*tree);
-                places.push_back(CellRef{row, col});
-                formulas.push_back(shared_formula_printed_on_demand(std::move(tree), array));
+                place(row, col, shared_formula_printed_on_demand(std::move(tree), array));
                 return;
             }
             std::optional<Expr> tree = old.ast_copy();
@@ -409,7 +417,8 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         });
         if (places.empty()) continue;
         workbook.sheet_mut(s)->cells.modify_sorted(
-            places, [&](std::size_t i, Cell& cell) { cell.formula = std::move(formulas[i]); });
+            std::span<const CellStore::IndexedPlace>(places),
+            [&](std::size_t i, Cell& cell) { cell.formula = std::move(formulas[i]); });
     }
 
     for (DefinedName& name : workbook.names) {
