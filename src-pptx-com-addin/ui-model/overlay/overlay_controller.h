@@ -460,5 +460,8 @@ void run_once(OverlayController& c, const std::function<void()>& action);
 // While one "axisBreak-{digits}" element of this engaged chart is selected:
 // the chart laid out without that break.
 std::shared_ptr<const BreakTrialLayout> selected_axis_break_layout(const OverlayController& c);
+// The selected break's span on that layout: a running drag's values, else
+// the document's own break; none when the document has no such break.
+std::optional<BreakSpan> selected_axis_break_span(const OverlayController& c, const BreakTrialLayout& trial);
 
 }  // namespace kg::addin::overlay

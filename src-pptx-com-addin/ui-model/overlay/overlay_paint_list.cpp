@@ -182,12 +182,8 @@ void paint_list_break_veils(const OverlayController& c, PaintListBuild& b) {
     const std::shared_ptr<const BreakTrialLayout> trial = selected_axis_break_layout(c);
     if (!trial || !trial->layout) return;
     const OverlayModel& m = *c.model;
-    std::optional<BreakSpan> span = c.handle_drag ? c.handle_drag->break_span : std::nullopt;
-    if (!span) {
-        if (trial->key >= trial->breaks.document_breaks.size() || !trial->breaks.document_breaks[trial->key]) return;
-        const chart::AxisBreak& own = *trial->breaks.document_breaks[trial->key];
-        span = BreakSpan{own.start, own.end};
-    }
+    const std::optional<BreakSpan> span = selected_axis_break_span(c, *trial);
+    if (!span) return;
     const std::optional<chart::Rect> chart_box = overlay_chart_rect(m);
     if (!chart_box || !std::isfinite(span->start) || !std::isfinite(span->end)) return;
     const AxisBreakGeometry g = axis_break_geometry(m.document, *trial->layout, {}, m.left_pt, m.top_pt, {});

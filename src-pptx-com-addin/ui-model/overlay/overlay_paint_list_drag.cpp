@@ -293,12 +293,8 @@ void paint_list_break_lines(const OverlayController& c, PaintListBuild& b) {
     const std::shared_ptr<const BreakTrialLayout> trial = selected_axis_break_layout(c);
     if (!trial || !trial->layout || !c.placement.view.engaged) return;
     const OverlayModel& m = *c.model;
-    std::optional<BreakSpan> span = c.handle_drag ? c.handle_drag->break_span : std::nullopt;
-    if (!span) {
-        if (trial->key >= trial->breaks.document_breaks.size() || !trial->breaks.document_breaks[trial->key]) return;
-        const chart::AxisBreak& own = *trial->breaks.document_breaks[trial->key];
-        span = BreakSpan{own.start, own.end};
-    }
+    const std::optional<BreakSpan> span = selected_axis_break_span(c, *trial);
+    if (!span) return;
     const AxisBreakGeometry g = axis_break_geometry(m.document, *trial->layout, {}, m.left_pt, m.top_pt, {});
     // The break's own style, else the slashes.
     std::string style = "slashPair";
