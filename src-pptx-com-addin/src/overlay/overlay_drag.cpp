@@ -335,6 +335,16 @@ void note_drag_handle(ov::LastDragReport& report, const ov::HandleDrag& drag) {
     report.preview = ov::drag_handle_readout(drag).value_or(std::string());
 }
 
+// After the sync that shows the committed chart again: how long that took
+// since the commit ran (none when the commit failed), and the commit's
+// record in the drag's report and as the overlay's last commit.
+void keep_commit_record(OverlayState& s, ov::LastDragReport& report, std::optional<CommitReport>& commit) {
+    if (!commit) return;
+    commit->reshown_ms = commit->error ? std::nan("") : pw::message_clock_now_ms() - commit->at_ms;
+    report.commit = commit_report_json(*commit);
+    s.last_commit = report.commit;
+}
+
 }  // namespace
 
 bool finish_overlay_drag(pw::Point p) {
@@ -358,22 +368,23 @@ bool finish_overlay_drag(pw::Point p) {
         // The region as dragged: one command that adds, moves or deletes it.
         const ov::RegionDragResult result = ov::shaded_region_command_for_ui(*region, pressed_model->document);
         ov::LastDragReport report{"shaded_region", std::nan(""), std::nan(""), false, {}};
+        std::optional<CommitReport> commit;
         if (result.command && application) {
             ComOverlayHost host(application.get());
             std::optional<std::string> reshow;
-            auto commit = run_guarded(GuardArea::overlay, "shaded region drag", [&] {
+            commit = run_guarded(GuardArea::overlay, "shaded region drag", [&] {
                 return commit_shaded_region_drag(host, chart_ref, reshow, *result.command);
             });
             if (commit) {
-                report.commit = commit_report_json(*commit);
                 report.committed = !commit->error;
                 if (commit->error) report.error = *commit->error;
                 else with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
             }
         }
         with_overlay_state([&](OverlayState& s) {
-            s.controller.last_drag = std::move(report);
             run_sync(s, "drag_end");
+            keep_commit_record(s, report, commit);
+            s.controller.last_drag = std::move(report);
         });
         keep_overlay_awake();
         return true;
@@ -388,14 +399,14 @@ bool finish_overlay_drag(pw::Point p) {
     std::vector<DocumentWrite> writes = drag ? ov::drag_handle_writes(*drag) : std::move(spacing_reset);
     // Static names: the commit report keeps a view of it.
     const std::string_view kind = drag ? ov::drag_handle_kind_name(*drag) : std::string_view("docked_spacing_reset");
+    std::optional<CommitReport> commit;
     if (!writes.empty() && application) {
         ComOverlayHost host(application.get());
         std::optional<std::string> reshow;
-        auto commit = run_guarded(GuardArea::overlay, "handle drag", [&] {
+        commit = run_guarded(GuardArea::overlay, "handle drag", [&] {
             return commit_drag_writes(host, chart_ref, reshow, kind, std::move(writes), report.start, report.end);
         });
         if (commit) {
-            report.commit = commit_report_json(*commit);
             if (!commit->error) {
                 report.committed = true;
                 with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
@@ -405,8 +416,9 @@ bool finish_overlay_drag(pw::Point p) {
         }
     }
     with_overlay_state([&](OverlayState& s) {
-        s.controller.last_drag = std::move(report);
         run_sync(s, "drag_end");
+        keep_commit_record(s, report, commit);
+        s.controller.last_drag = std::move(report);
     });
     keep_overlay_awake();
     return true;

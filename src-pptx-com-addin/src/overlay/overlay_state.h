@@ -230,6 +230,10 @@ struct OverlayState {
     // delete and the last Ctrl+D or Ctrl+V (null: none yet).
     std::optional<PendingDelete> pending_delete;
     Json last_delete, last_key;
+    // The record of the last committed overlay edit (a handle or region
+    // drag's commit: kind, values, writes, times, error, what was drawn);
+    // null before the first.
+    Json last_commit;
     ConvertBadge tc_button;
     ConvertTooltip convert_tooltip;
     // The Excel marker as last presented (its label's screen rectangle and

@@ -321,7 +321,7 @@ Json overlay_json(const OverlayState& s) {
            {"watching", s.watching},
            {"last_delete", s.last_delete},
            {"last_key", s.last_key},
-           {"last_commit", last_text_edit_commit()},
+           {"last_commit", s.last_commit},
            {"context_menu", chart_menu_report()},
            {"last_menu_choice", last_chart_menu_choice()},
            {"module_toolbar", module_toolbar_json(s.toolbar)},

@@ -101,6 +101,16 @@ TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEn
     EXPECT_EQ(report->end, max.get<double>());
     EXPECT_EQ(axis_max(), max.get<double>()) << "the overlay shows the redrawn chart";
     EXPECT_FALSE(overlay_drag_running());
+    // The snapshot's last commit is the drag's: its writes, and how long
+    // until the overlay showed the chart again.
+    const Json commit = overlay_state_reply(app_obj.get())["overlay"]["last_commit"];
+    EXPECT_EQ(commit["kind"], "axis_bounds") << commit.dump();
+    EXPECT_EQ(commit["to"], max.get<double>());
+    EXPECT_FALSE(commit["writes"].empty());
+    EXPECT_TRUE(commit["error"].is_null());
+    ASSERT_TRUE(commit["reshown_ms"].is_number());
+    EXPECT_GE(commit["reshown_ms"].get<double>(), commit["write_ms"].get<double>());
+    EXPECT_EQ(commit, report->commit) << "one record, in the drag's report too";
     // The report goes with the overlay: a new one starts without it.
     destroy_overlay();
     EXPECT_FALSE(last_overlay_drag());
@@ -226,6 +236,8 @@ TEST_F(OverlayDrag, EscapeDropsARunningDrag) {
     EXPECT_EQ(last["cancelled"], true) << last.dump();
     EXPECT_EQ(last["side"], "max");
     EXPECT_TRUE(last["column"].is_null());
+    // Nothing was committed.
+    EXPECT_TRUE(overlay_state_reply(app_obj.get())["overlay"]["last_commit"].is_null());
 }
 
 }  // namespace
