@@ -235,13 +235,14 @@ OpResult<Json> inspect_shape(IDispatch* shape, bool with_runs) {
         auto format = dispatch_get_object(shape, "PlaceholderFormat");
         out["placeholder"] = format ? i64_or_null(om_i64(format->get(), "Type")) : Json(nullptr);
     }
-    const auto chart_id = native_chart_id_of_shape(shape);
-    if (chart_id) out["chart_ref"] = "pptcom:" + *chart_id;
+    // Already "pptcom:<id>".
+    const auto chart_ref = native_chart_id_of_shape(shape);
+    if (chart_ref) out["chart_ref"] = *chart_ref;
     if (type == 6) {
         auto items = dispatch_get_object(shape, "GroupItems");
         out["children"] = items ? i64_or_null(om_i64(items->get(), "Count")) : Json(nullptr);
     }
-    if (!chart_id) {
+    if (!chart_ref) {
         if (auto text = inspect_shape_text_runs(shape, with_runs)) out["text"] = std::move(*text);
         if (auto table = read_shape_table(shape)) out["table"] = std::move(*table);
         if (type != 6) {

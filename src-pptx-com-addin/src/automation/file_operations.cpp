@@ -192,7 +192,7 @@ OpResult<Json> get_selection_op(IDispatch* application, const Json&) {
             KG_TRY_ASSIGN(auto shape, om_call(range.get(), "Item", {i}));
             KG_TRY_ASSIGN(const std::int64_t id, om_i64(shape.get(), "Id"));
             Json e{{"shape_id", id}, {"name", dispatch_get_string(shape.get(), "Name").value_or("")}};
-            if (auto chart = native_chart_id_of_shape(shape.get())) e["chart_ref"] = "pptcom:" + *chart;
+            if (auto chart_ref = native_chart_id_of_shape(shape.get())) e["chart_ref"] = *chart_ref;
             shapes.push_back(std::move(e));
         }
         out["shapes"] = std::move(shapes);

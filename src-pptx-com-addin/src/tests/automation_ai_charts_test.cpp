@@ -108,6 +108,17 @@ TEST_F(AiCharts, CreateListAndPlace) {
     EXPECT_EQ(list["charts"][1]["shape_id"], made["shape_id"]);
 
     const std::string ref = made["chart_ref"];
+    // The slide's inspection and the selection name the chart by the same
+    // chart_ref ("pptcom:" once).
+    ASSERT_TRUE(ref.starts_with("pptcom:")) << ref;
+    const Json shapes = call("InspectSlide", Json{{"index", 2}})["shapes"];
+    ASSERT_FALSE(shapes.empty()) << shapes.dump();
+    EXPECT_EQ(shapes.back()["chart_ref"], ref) << shapes.dump();
+    pres->selection = {slide2->shapes.back()};
+    const Json selected = call("GetSelection");
+    ASSERT_EQ(selected["shapes"].size(), 1u) << selected.dump();
+    EXPECT_EQ(selected["shapes"][0]["chart_ref"], ref);
+    pres->selection.clear();
     // Checks in order: a bad box, then the slide, then the move.
     EXPECT_EQ(code_of(call("PlaceChart", Json{{"chart_ref", ref}, {"x", 1}, {"slide_id", 1}})), "invalid_args");
     EXPECT_EQ(error_of(call("PlaceChart", Json{{"chart_ref", ref}})),
