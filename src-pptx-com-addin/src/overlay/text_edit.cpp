@@ -187,6 +187,48 @@ bool write_shape_text(IDispatch* shape, std::string_view text) {
     return bool(dispatch_put(range->get(), "Text", *v));
 }
 
+std::optional<std::size_t> text_position_under(IDispatch* shape, double x_pt, double y_pt) {
+    constexpr std::int32_t kMaxLines = 4096, kMaxLineUnits = 1 << 16;
+    auto rotation = dispatch_get_f64(shape, "Rotation");
+    if (!rotation || *rotation != 0) return std::nullopt;
+    auto range = dispatch_get_path(shape, "TextFrame2.TextRange");
+    if (!range) return std::nullopt;
+    // The pressed line: the first whose bottom lies below the press, else
+    // the last; past the last line the host answers an empty range.
+    ComPtr<IDispatch> pressed;
+    for (std::int32_t i = 1; i <= kMaxLines; ++i) {
+        auto line = dispatch_call_object(range->get(), "Lines", {com::make_i4(i), com::make_i4(1)});
+        if (!line) return std::nullopt;
+        auto length = dispatch_get_f64(line->get(), "Length");
+        if (!length) return std::nullopt;
+        if (*length < 1 && i > 1) break;
+        auto top = dispatch_get_f64(line->get(), "BoundTop"), height = dispatch_get_f64(line->get(), "BoundHeight");
+        if (!top || !height) return std::nullopt;
+        pressed = std::move(*line);
+        if (*top + *height > y_pt) break;
+    }
+    auto start = dispatch_get_f64(pressed.get(), "Start");
+    auto text = dispatch_get_string(pressed.get(), "Text");
+    if (!start || !text) return std::nullopt;
+    // The line's break at its end takes no caret place.
+    std::size_t units = utf16_length(*text);
+    while (!text->empty() && (text->back() == '\r' || text->back() == '\n' || text->back() == '\v')) {
+        text->pop_back();
+        --units;
+    }
+    const auto first = std::size_t(std::clamp(*start, 1.0, double(1 << 30))) - 1;
+    units = std::min<std::size_t>(units, kMaxLineUnits);
+    // Each character asked of the whole text, from the line's start.
+    for (std::size_t i = 1; i <= units; ++i) {
+        auto c = dispatch_call_object(range->get(), "Characters", {com::make_i4(std::int32_t(first + i)), com::make_i4(1)});
+        if (!c) return std::nullopt;
+        auto left = dispatch_get_f64(c->get(), "BoundLeft"), width = dispatch_get_f64(c->get(), "BoundWidth");
+        if (!left || !width) return std::nullopt;
+        if (*left + *width * 0.5 > x_pt) return first + i - 1;
+    }
+    return first + units;
+}
+
 namespace {
 
 bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
@@ -769,10 +811,12 @@ void run_text_edit_begin_step() {
         if (auto document = parse_native_chart_document(*chart)) markup = chart::editable_text_value(*document, e.key);
     }
     // Drawn cut short or wrapped: the full text is edited, the caret where
-    // the press was in the drawn text (its end: the stand-in for the
-    // character under the press) carried over to the full text.
+    // the press was in the drawn text (the character under it, else the
+    // drawn text's end) carried over to the full text.
     if (e.shape && markup && e.start_text && shape_needs_full_text(*e.start_text, *markup)) {
-        const std::size_t drawn = utf16_length(*e.start_text);
+        std::optional<std::size_t> under;
+        if (e.press_pt) under = text_position_under(e.shape.get(), e.press_pt->first, e.press_pt->second);
+        const std::size_t drawn = under.value_or(utf16_length(*e.start_text));
         if (write_shape_text(e.shape.get(), chart::chart_markup_to_edit_text(*markup))) {
             const std::size_t at = map_caret_to_stored(*e.start_text, *markup, drawn);
             write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref +

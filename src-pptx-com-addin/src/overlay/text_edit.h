@@ -41,6 +41,13 @@ std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std:
 // The host's line breaks inside a text range are CR.
 std::string host_line_breaks(std::string_view text);
 std::optional<std::string> read_shape_text(IDispatch* shape);
+// The caret position (UTF-16 units from 0) under a slide point in the
+// shape's text as the host lays it out: the pressed line is the first whose
+// bottom lies below the point (else the last), and within it the caret
+// goes before the first character whose middle lies right of the point,
+// else after its last character (its break not counted). None when the
+// shape is turned at all or a call of the lookup fails.
+std::optional<std::size_t> text_position_under(IDispatch* shape, double x_pt, double y_pt);
 // Sets the shape's text (LF line breaks become the host's CR).
 bool write_shape_text(IDispatch* shape, std::string_view text);
 
