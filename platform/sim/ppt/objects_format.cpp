@@ -394,9 +394,8 @@ public:
                     const std::size_t count = std::size_t(std::max(a.i4(1, std::int32_t(lines.size())), 0));
                     std::size_t from = lines.back().next, to = from;
                     if (first < lines.size()) {
-                        from = lines[first].begin;
-                        to = lines[std::min(lines.size(), first + count) - 1].next;
-                        if (count == 0) to = from;
+                        from = to = lines[first].begin;
+                        if (count > 0) to = lines[std::min(lines.size(), first + count) - 1].next;
                     }
                     auto& t = *o.s_->text;
                     const std::size_t begin = split_runs_at(t, from);

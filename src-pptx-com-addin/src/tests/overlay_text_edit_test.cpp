@@ -524,6 +524,13 @@ TEST_F(OverlayTextEdit, TheCaretUnderAPressIsFoundFromTheLinesAndCharactersTheHo
         SCOPED_TRACE(c.what);
         EXPECT_EQ(text_position_under(shape->get(), c.x, c.y), std::optional<std::size_t>(c.caret));
     }
+    // No lines asked for: an empty range at the line's start.
+    auto range = dispatch_get_path(shape->get(), "TextFrame2.TextRange");
+    ASSERT_TRUE(range);
+    auto none = dispatch_call_object(range->get(), "Lines", {platform::com::make_i4(1), platform::com::make_i4(0)});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(dispatch_get_f64(none->get(), "Length").value_or(-1), 0);
+    EXPECT_EQ(dispatch_get_f64(none->get(), "Start").value_or(-1), 1);
     box->text->alignment = 3;  // right: the first line ends at x 292.8
     EXPECT_EQ(text_position_under(shape->get(), 290, 60), std::optional<std::size_t>(4));
     box->text->alignment = 1;
