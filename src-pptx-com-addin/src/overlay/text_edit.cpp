@@ -354,43 +354,6 @@ std::optional<EditCommand> text_store_command(const Json& document, const Overla
     return make_composite_command(std::move(children));
 }
 
-tk::Color text_edit_tk_colour(const overlay::PaintColour& c) {
-    return tk::Color{c.r, c.g, c.b, c.a};
-}
-
-// The format bar's paint items as the toolkit's shapes: rounded rectangles
-// (a stroke centred on the edge) and one-line texts centred on their x and
-// in their box's height.
-void add_format_bar_shapes(const std::vector<overlay::PaintItem>& items, tk::Renderer& painter, tk::PaintList& out) {
-    for (const overlay::PaintItem& item : items) {
-        if (const auto* r = std::get_if<overlay::RoundRectItem>(&item)) {
-            std::optional<tk::Stroke> stroke;
-            if (r->stroke) {
-                stroke.emplace();
-                stroke->color = text_edit_tk_colour(r->stroke_colour);
-                stroke->width = r->stroke_width;
-            }
-            out.add(tk::RectShape{
-                .rect = tk::Rect{r->rect.left, r->rect.top, double(r->rect.right) - r->rect.left,
-                                 double(r->rect.bottom) - r->rect.top},
-                .radii = tk::CornerRadii::all(r->radius),
-                .fill = r->fill ? std::optional(text_edit_tk_colour(r->fill_colour)) : std::nullopt,
-                .stroke = stroke});
-        } else if (const auto* t = std::get_if<overlay::TextItem>(&item)) {
-            tk::TextShape text;
-            text.text = t->text;
-            text.font.size = t->font_size;
-            text.font.weight = int(t->weight);
-            text.color = text_edit_tk_colour(t->colour);
-            auto laid = painter.layout(text);
-            if (!laid) continue;
-            const auto size = (*laid)->size();
-            text.origin = {t->centre_x ? t->x - size.width / 2 : t->x, t->y + (t->box_height - size.height) / 2};
-            out.add(std::move(text));
-        }
-    }
-}
-
 // The width the chart's drawing wraps the element's text at; none when it
 // does not wrap it (or the drawing cannot be built).
 std::optional<double> drawn_wrap_width(const Json& document, std::string_view element) {
@@ -1148,50 +1111,27 @@ bool press_inside_overlay_text_edit(const OverlayState& state, double x, double 
            y <= box.top + box.height + kSlackPt;
 }
 
-void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
+std::optional<overlay::TextEditPaintSnapshot> text_edit_paint_snapshot(const OverlayState& state) {
     const auto& edit = text_edit_cell().edit;
-    if (!edit || text_edit_ending() || !state.model || !state.painter || state.model->chart_ref != edit->chart_ref) return;
+    if (!edit || text_edit_ending() || !state.model || state.model->chart_ref != edit->chart_ref) return std::nullopt;
     const ShownChart& shown = *state.model;
-    // The host shows the text, its caret and selection; the overlay marks
-    // the edited box, shows the prompt of a blank text and the format bar.
     const pw::Rect box = rect_pt_to_px(shown.mapping, edit->live);
-    const double px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
-    const tk::Rect area{double(box.left), double(box.top), double(box.right - box.left), double(box.bottom - box.top)};
-    tk::Stroke frame;
-    frame.color = tk::Color::rgb(0x1A73E8);
-    frame.width = std::max(1.0, px_per_pt * 0.75);
-    out.list.add(tk::RectShape{.rect = tk::Rect{area.x - 2, area.y - 2, area.width + 4, area.height + 4},
-                               .radii = tk::CornerRadii::all(2),
-                               .fill = std::nullopt,
-                               .stroke = frame});
-    if (edit->empty_size) {
-        tk::TextShape prompt;
-        prompt.text = text_placeholder_prompt(edit->key);
-        prompt.font.size = std::clamp(*edit->empty_size, 1.0, 400.0) * px_per_pt;
-        prompt.color = tk::Color::rgb(0x8A8A8A, 0.7f);
-        if (auto laid = state.painter->layout(prompt); laid && *laid) {
-            const auto size = (*laid)->size();
-            prompt.origin = {area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2};
-            out.list.add(std::move(prompt));
-        }
-    }
-    grow_paint_bounds(out.bounds, pw::Rect{box.left - 4, box.top - 4, box.right + 4, box.bottom + 4});
-
-    // The format bar above the text (below it when the pane has no room).
-    const double k = std::max(shown.dpi, 96) / 96.0;
     const pw::Rect& pane = shown.pane_rect;
-    FormatBarLayout bar = format_bar_layout(
-        overlay::PaintRect{float(area.x), float(area.y), float(area.x + area.width), float(area.y + area.height)},
-        overlay::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)}, k,
-        format_bar_state(edit->look));
-    add_format_bar_shapes(format_bar_paint_items(bar.panel, bar.buttons, bar.state, k), *state.painter, out.list);
-    const auto pad = std::int32_t(std::ceil(k));
-    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(bar.panel.left)) - pad,
-                                           std::int32_t(std::floor(bar.panel.top)) - pad,
-                                           std::int32_t(std::ceil(bar.panel.right)) + pad,
-                                           std::int32_t(std::ceil(bar.panel.bottom)) + pad});
-    text_edit_cell().bar = std::move(bar);
+    overlay::TextEditPaintSnapshot out;
+    out.box = overlay::PaintRect{float(box.left), float(box.top), float(box.right), float(box.bottom)};
+    out.px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
+    if (edit->empty_size) {
+        out.prompt = text_placeholder_prompt(edit->key);
+        out.prompt_size_pt = *edit->empty_size;
+    }
+    out.pane = overlay::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)};
+    out.k = std::max(shown.dpi, 96) / 96.0;
+    out.bar = format_bar_state(edit->look);
+    out.alone = state.hidden_reason == "editing";
+    return out;
 }
+
+void store_text_edit_format_bar(FormatBarLayout bar) { text_edit_cell().bar = std::move(bar); }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> text_format_bar_at(pw::Point p) {
     const OverlayTextEditCell& c = text_edit_cell();

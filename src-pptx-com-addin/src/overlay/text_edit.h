@@ -22,6 +22,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
+#include "src-pptx-com-addin/ui-model/overlay/text_edit_layer.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
 
 namespace kg::addin {
@@ -119,10 +120,11 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text);
 Json text_edit_report();
 Json last_text_edit_commit();
 
-// The running edit over the shown chart: a frame about the edited box, the
-// prompt of a blank text and the format bar (the host shows the text).
-struct OverlayPaint;
-void add_text_edit_paint(const OverlayState& state, OverlayPaint& out);
+// The running edit over the shown chart as the paint list's text-edit
+// layer needs it (none without one), and the format bar as the list laid
+// it out (presses hit it).
+std::optional<overlay::TextEditPaintSnapshot> text_edit_paint_snapshot(const OverlayState& state);
+void store_text_edit_format_bar(FormatBarLayout bar);
 
 // Tells this thread's chart changes about the running edit: a change to the
 // edited chart waits for its end, a linked chart's redraw is put off until
