@@ -210,6 +210,8 @@ void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) {
 OverlayPaint overlay_paint(OverlayState& state) {
     OverlayPaint out;
     if (!state.model) return out;
+    // Hidden for an edit that is not (or no longer) this chart's: nothing shows.
+    if (state.hidden_reason == "editing" && !text_edit_paint_snapshot(state)) return out;
     overlay::OverlayController& c = state.controller;
     std::optional<overlay::OverlayPaintList> list;
     {

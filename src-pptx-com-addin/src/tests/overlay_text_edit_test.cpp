@@ -204,8 +204,15 @@ TEST_F(OverlayTextEdit, TheHostShowsTheTextTheOverlayFramesItAndPromptsABlankOne
     wait_ms(150);
     EXPECT_TRUE(text_edit_report()["placeholder"].is_null()) << "a character removes the prompt";
 
-    // Once the edit ends its bar goes.
+    // Once the edit ends its bar goes; while the end waits the overlay
+    // shows nothing (none of the chart's own layers either).
     request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
+    bool shown = true;
+    with_overlay_state([&](OverlayState& s) {
+        present_overlay(s);
+        shown = s.visible;
+    });
+    EXPECT_FALSE(shown);
     pw::PumpMessages();
     (void)frame("text_edit_ended");
     EXPECT_TRUE(text_edit_report()["toolbar"].is_null());
