@@ -299,8 +299,9 @@ bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 // largest size of the range high; with word wrap on, lines break at the
 // last space before the frame's width inside its margins (a word wider than
 // that stays on a line of its own).
-std::pair<float, float> sim_text_bounds(const Shape& s, const std::vector<TextRun*>& runs) {
+std::pair<float, float> sim_text_bounds(const Shape& s, const std::vector<TextRun*>& runs, bool to_text_end = true) {
     const TextFrameData& t = *s.text;
+    bool ends_in_break = false;
     const float room = t.word_wrap ? std::max(0.0f, float(s.width) - t.margin_left - t.margin_right) : 0.0f;
     float widest = 0, line = 0, word = 0, size = 0;
     int lines = 1;
@@ -316,7 +317,8 @@ std::pair<float, float> sim_text_bounds(const Shape& s, const std::vector<TextRu
     for (const TextRun* run : runs) {
         size = std::max(size, run->font.size);
         for (char32_t c : utf8_to_utf32(run->text)) {
-            if (c == U'\r' || c == U'\n' || c == U'\v') {
+            ends_in_break = c == U'\r' || c == U'\n' || c == U'\v';
+            if (ends_in_break) {
                 end_word();
                 ++lines;
                 line = 0;
@@ -333,6 +335,9 @@ std::pair<float, float> sim_text_bounds(const Shape& s, const std::vector<TextRu
         }
     }
     end_word();
+    // A break that ends a range inside the text ends its last line; only at
+    // the text's end does it open an empty line of its own.
+    if (ends_in_break && !to_text_end) --lines;
     return {widest, float(lines) * size * 1.2f};
 }
 
@@ -348,7 +353,11 @@ void sim_fit_shape_to_text(Shape& s) {
 class TextRangeObj final : public SimObject {
 public:
     TextRangeObj(std::shared_ptr<SimApp> app, ShapePtr s, RunSpan span) : SimObject(std::move(app)), s_(std::move(s)), span_(span) {}
-    std::pair<float, float> bounds() const { return sim_text_bounds(*s_, span_.runs(*s_)); }
+    std::pair<float, float> bounds() const {
+        const auto runs = span_.runs(*s_);
+        const bool to_end = runs.empty() || runs.back() == &s_->text->runs.back();
+        return sim_text_bounds(*s_, runs, to_end);
+    }
     std::string_view type_name() const override { return "TextRange"; }
     bool alive() const override { return shape_alive(*s_) && s_->text; }
     const MemberTable& members() const override {
@@ -372,6 +381,27 @@ public:
                 })
                 .get("BoundWidth", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, o.bounds().first); })
                 .get("BoundHeight", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, o.bounds().second); })
+                // Where the range's first character stands on the slide, as
+                // the stand-in lays the text out (text_lines).
+                .get("BoundLeft", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, float(o.first_place().first)); })
+                .get("BoundTop", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, float(o.first_place().second)); })
+                // Lines(start, length): lines from 1 within the whole text, each
+                // with its break character; past the last line an empty range
+                // at the text's end.
+                .method("Lines", {p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT* r) {
+                    const std::vector<TextLineBox> lines = text_lines(*o.s_);
+                    const std::size_t first = std::size_t(std::max(a.i4(0, 1), 1)) - 1;
+                    const std::size_t count = std::size_t(std::max(a.i4(1, std::int32_t(lines.size())), 0));
+                    std::size_t from = lines.back().next, to = from;
+                    if (first < lines.size()) {
+                        from = to = lines[first].begin;
+                        if (count > 0) to = lines[std::min(lines.size(), first + count) - 1].next;
+                    }
+                    auto& t = *o.s_->text;
+                    const std::size_t begin = split_runs_at(t, from);
+                    const std::size_t end = split_runs_at(t, to);
+                    return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{begin, std::ptrdiff_t(end - begin)}));
+                })
                 .get("Count", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(o.span_.runs(*o.s_).size())); })
                 .get("Font", [](O& o, const Args&, VARIANT* r) { return ret(r, object_variant<FontObj>(o.app_ptr(), o.s_, o.span_)); })
                 .get("ParagraphFormat", [](O& o, const Args&, VARIANT* r) {
@@ -452,6 +482,15 @@ private:
         std::string t;
         for (auto* run : span_.runs(*s_)) t += run->text;
         return t;
+    }
+    // The left and top (slide points) of the range's first character.
+    std::pair<double, double> first_place() const {
+        const std::size_t at = start();
+        const std::vector<TextLineBox> lines = text_lines(*s_);
+        for (const TextLineBox& line : lines)
+            if (at < line.next || &line == &lines.back())
+                return {line.lefts[std::min(at - std::min(at, line.begin), line.lefts.size() - 1)], line.top};
+        return {0, 0};
     }
     // Where this range begins in the whole text, in UTF-16 units from 0.
     std::size_t start() const {

@@ -216,51 +216,65 @@ std::optional<TextHit> text_at(const SimApp& app, double x_pt, double y_pt) {
     return TextHit{shape, text_position_at(*shape, x_pt, y_pt)};
 }
 
-std::size_t text_position_at(const Shape& s, double x_pt, double y_pt) {
-    if (!s.text) return 0;
+std::vector<TextLineBox> text_lines(const Shape& s) {
+    std::vector<TextLineBox> lines(1);
+    if (!s.text) return lines;
     const TextFrameData& t = *s.text;
     // Lines with the size of their largest character, as the estimate of
     // the range's bounds has them.
-    struct Line {
-        std::size_t begin = 0;
-        std::vector<double> widths;  // per UTF-16 unit (the low half of a pair: 0)
-        double size = 0;
-    };
-    std::vector<Line> lines(1);
+    std::vector<double> sizes(1, 0.0);
     std::size_t at = 0;
     for (const TextRun& run : t.runs)
         for (char32_t c : utf8_to_utf32(run.text)) {
             const std::size_t units = c > 0xFFFF ? 2 : 1;
             if (c == U'\r' || c == U'\n' || c == U'\v') {
                 at += units;
-                lines.push_back(Line{at, {}, 0});
+                lines.back().next = at;
+                lines.push_back(TextLineBox{at, at, at, 0, 0, {}, {}});
+                sizes.push_back(0);
                 continue;
             }
             lines.back().widths.push_back(run.font.size * 0.5);
             if (units == 2) lines.back().widths.push_back(0);
-            lines.back().size = std::max<double>(lines.back().size, run.font.size);
+            sizes.back() = std::max<double>(sizes.back(), run.font.size);
             at += units;
+            lines.back().end = lines.back().next = at;
         }
     double line_height = 0;
-    for (const Line& l : lines) line_height = std::max(line_height, l.size * 1.2);
+    for (double size : sizes) line_height = std::max(line_height, size * 1.2);
     if (line_height <= 0) line_height = 18 * 1.2;
     const double text_height = line_height * double(lines.size());
     double top = s.top + t.margin_top;
     if (t.vertical_anchor == 3) top = s.top + (s.height - text_height) / 2;
     if (t.vertical_anchor == 4) top = s.top + s.height - t.margin_bottom - text_height;
-    const auto index = std::size_t(std::clamp(std::floor((y_pt - top) / line_height), 0.0, double(lines.size() - 1)));
-    const Line& line = lines[index];
-    double width = 0;
-    for (double w : line.widths) width += w;
-    double x = s.left + t.margin_left;
     const double room = s.width - t.margin_left - t.margin_right;
-    if (t.alignment == 2) x += (room - width) / 2;
-    if (t.alignment == 3) x += room - width;
-    for (std::size_t i = 0; i < line.widths.size(); ++i) {
-        if (line.widths[i] > 0 && x + line.widths[i] / 2 > x_pt) return line.begin + i;
-        x += line.widths[i];
+    for (TextLineBox& line : lines) {
+        line.top = top;
+        line.height = line_height;
+        top += line_height;
+        double width = 0;
+        for (double w : line.widths) width += w;
+        double x = s.left + t.margin_left;
+        if (t.alignment == 2) x += (room - width) / 2;
+        if (t.alignment == 3) x += room - width;
+        for (double w : line.widths) {
+            line.lefts.push_back(x);
+            x += w;
+        }
+        line.lefts.push_back(x);  // the line's end
     }
-    return line.begin + line.widths.size();
+    return lines;
+}
+
+std::size_t text_position_at(const Shape& s, double x_pt, double y_pt) {
+    if (!s.text) return 0;
+    const std::vector<TextLineBox> lines = text_lines(s);
+    const double top = lines.front().top, height = lines.front().height;
+    const auto index = std::size_t(std::clamp(std::floor((y_pt - top) / height), 0.0, double(lines.size() - 1)));
+    const TextLineBox& line = lines[index];
+    for (std::size_t i = 0; i < line.widths.size(); ++i)
+        if (line.widths[i] > 0 && line.lefts[i] + line.widths[i] / 2 > x_pt) return line.begin + i;
+    return line.end;
 }
 
 }  // namespace kg::sim::ppt

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/sim/ppt/model.h"
 
@@ -39,6 +40,18 @@ struct TextHit {
     std::size_t position = 0;
 };
 std::optional<TextHit> text_at(const SimApp& app, double x_pt, double y_pt);
+// A line of a shape's text as the stand-in lays it out (each break
+// character ends one; no word wrap): its UTF-16 units [begin, end), the
+// position after its break (`next`), its top and height on the slide, and
+// each unit's left edge and width (the low half of a pair: width 0), then
+// the line's right end.
+struct TextLineBox {
+    std::size_t begin = 0, end = 0, next = 0;
+    double top = 0, height = 0;
+    std::vector<double> lefts, widths;
+};
+// Never empty: an empty text has one empty line.
+std::vector<TextLineBox> text_lines(const Shape& s);
 // The caret position under a slide point in a shape's text, by the
 // stand-in's estimate of text extents (half the font size per character,
 // 1.2 times the size per line, lines placed by the paragraph alignment

@@ -137,7 +137,23 @@ struct PaintItemToShapes {
         rect(ov::PaintRect{r.rect.left + h, r.rect.top + h, r.rect.right - h, r.rect.bottom - h}, std::nullopt,
              paint_shapes_stroke(r.stroke_colour, r.stroke_width, false), std::max(r.radius - double(h), 0.0));
     }
-    void operator()(const ov::TextItem& t) { text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, {}); }
+    void operator()(const ov::TextItem& t) {
+        if (!t.centre_x) return text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, {});
+        // Centred on its x and in its box's height, as laid out.
+        tk::TextShape shape{t.text, {}, {}, {0, 0}, paint_shapes_colour(t.colour), 0, std::nullopt};
+        shape.font.size = t.font_size;
+        shape.font.weight = int(std::min<std::uint32_t>(t.weight, 1000));
+        double width = ov::text_width_measured(t.text, t.font_size, ""), height = t.font_size * 1.2;
+        if (painter)
+            if (auto laid = painter->layout(shape); laid && *laid) {
+                width = (*laid)->size().width;
+                height = (*laid)->size().height;
+            }
+        shape.origin = {t.x - width / 2, t.y + (t.box_height - height) / 2};
+        box.add(shape.origin.x, shape.origin.y, 0);
+        box.add(shape.origin.x + width, shape.origin.y + height, 0);
+        out.list.add(std::move(shape));
+    }
     void operator()(const ov::SpacedTextItem& t) { text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, {}); }
     void operator()(const ov::FontTextItem& t) { text(t.text, t.colour, t.x, t.y, t.font_size, t.weight, t.family); }
     void operator()(const ov::RectSetItem& s) {

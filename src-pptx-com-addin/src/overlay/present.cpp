@@ -114,7 +114,7 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
 // window paints them, the message clock and the spacing hint's marker.
 class PresentPaintHost final : public overlay::OverlayPaintHost {
 public:
-    explicit PresentPaintHost(tk::Renderer* painter) : painter_(painter) {}
+    PresentPaintHost(tk::Renderer* painter, const OverlayState& state) : painter_(painter), state_(state) {}
     std::optional<std::pair<double, double>> measure_text(const std::string& text, double scale) override {
         return pill_label_text_size(text, scale, painter_);
     }
@@ -123,9 +123,12 @@ public:
     }
     double now_ms() override { return pw::message_clock_now_ms(); }
     void mark_spacing_hint_seen() override { ::kg::addin::mark_spacing_hint_seen(); }
+    std::optional<overlay::TextEditPaintSnapshot> text_edit_snapshot() override { return text_edit_paint_snapshot(state_); }
+    void store_text_edit_layout(FormatBarLayout bar) override { store_text_edit_format_bar(std::move(bar)); }
 
 private:
     tk::Renderer* painter_;
+    const OverlayState& state_;
 };
 
 // The window's running handle drag as the controller records one, for the
@@ -207,11 +210,13 @@ void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) {
 OverlayPaint overlay_paint(OverlayState& state) {
     OverlayPaint out;
     if (!state.model) return out;
+    // Hidden for an edit that is not (or no longer) this chart's: nothing shows.
+    if (state.hidden_reason == "editing" && !text_edit_paint_snapshot(state)) return out;
     overlay::OverlayController& c = state.controller;
     std::optional<overlay::OverlayPaintList> list;
     {
         const PresentGestureMirror mirror(c, state);
-        PresentPaintHost host(state.painter.get());
+        PresentPaintHost host(state.painter.get(), state);
         list = overlay::build_overlay_paint_list(c, host);
         note_spacing_hint_painted(list ? present_hinted_target(c, *list) : std::nullopt);
     }
@@ -222,7 +227,8 @@ OverlayPaint overlay_paint(OverlayState& state) {
                             state.painter.get());
     };
     add_part(0, size);
-    add_text_edit_paint(state, out);
+    // While a chart text is edited in place only its own layer shows.
+    if (state.hidden_reason == "editing") return out;
     // The window spans the whole chart, its grips, the orientation knob's
     // ring and the axis eye (overlay_window_reach): a press on any of them
     // reaches the overlay also when no pointer move told the controller
@@ -253,9 +259,9 @@ void present_overlay(OverlayState& state) {
         state.hidden_reason = "background";
     }
     place_overlay_controller(state);
-    OverlayPaint paint = may_show ? overlay_paint(state) : OverlayPaint{};
     // While a chart text is edited in place only its own layer shows.
-    if (!may_show && in_front && state.hidden_reason == "editing") add_text_edit_paint(state, paint);
+    const bool editing_alone = !may_show && in_front && state.hidden_reason == "editing";
+    OverlayPaint paint = may_show || editing_alone ? overlay_paint(state) : OverlayPaint{};
     // The Convert suggestion shows with the chart, or alone when no chart of ours is shown.
     if (may_show) add_excel_marker_paint(state, paint);
     else state.excel_marker.reset();

@@ -187,6 +187,48 @@ bool write_shape_text(IDispatch* shape, std::string_view text) {
     return bool(dispatch_put(range->get(), "Text", *v));
 }
 
+std::optional<std::size_t> text_position_under(IDispatch* shape, double x_pt, double y_pt) {
+    constexpr std::int32_t kMaxLines = 4096, kMaxLineUnits = 1 << 16;
+    auto rotation = dispatch_get_f64(shape, "Rotation");
+    if (!rotation || *rotation != 0) return std::nullopt;
+    auto range = dispatch_get_path(shape, "TextFrame2.TextRange");
+    if (!range) return std::nullopt;
+    // The pressed line: the first whose bottom lies below the press, else
+    // the last; past the last line the host answers an empty range.
+    ComPtr<IDispatch> pressed;
+    for (std::int32_t i = 1; i <= kMaxLines; ++i) {
+        auto line = dispatch_call_object(range->get(), "Lines", {com::make_i4(i), com::make_i4(1)});
+        if (!line) return std::nullopt;
+        auto length = dispatch_get_f64(line->get(), "Length");
+        if (!length) return std::nullopt;
+        if (*length < 1 && i > 1) break;
+        auto top = dispatch_get_f64(line->get(), "BoundTop"), height = dispatch_get_f64(line->get(), "BoundHeight");
+        if (!top || !height) return std::nullopt;
+        pressed = std::move(*line);
+        if (*top + *height > y_pt) break;
+    }
+    auto start = dispatch_get_f64(pressed.get(), "Start");
+    auto text = dispatch_get_string(pressed.get(), "Text");
+    if (!start || !text) return std::nullopt;
+    // The line's break at its end takes no caret place.
+    std::size_t units = utf16_length(*text);
+    while (!text->empty() && (text->back() == '\r' || text->back() == '\n' || text->back() == '\v')) {
+        text->pop_back();
+        --units;
+    }
+    const auto first = std::size_t(std::clamp(*start, 1.0, double(1 << 30))) - 1;
+    units = std::min<std::size_t>(units, kMaxLineUnits);
+    // Each character asked of the whole text, from the line's start.
+    for (std::size_t i = 1; i <= units; ++i) {
+        auto c = dispatch_call_object(range->get(), "Characters", {com::make_i4(std::int32_t(first + i)), com::make_i4(1)});
+        if (!c) return std::nullopt;
+        auto left = dispatch_get_f64(c->get(), "BoundLeft"), width = dispatch_get_f64(c->get(), "BoundWidth");
+        if (!left || !width) return std::nullopt;
+        if (*left + *width * 0.5 > x_pt) return first + i - 1;
+    }
+    return first + units;
+}
+
 namespace {
 
 bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
@@ -310,43 +352,6 @@ std::optional<EditCommand> text_store_command(const Json& document, const Overla
         children.front() = make_change_property_command(e.path + ".text",
                                                         strip_inline_colors((*object)["text"].get<std::string>()));
     return make_composite_command(std::move(children));
-}
-
-tk::Color text_edit_tk_colour(const overlay::PaintColour& c) {
-    return tk::Color{c.r, c.g, c.b, c.a};
-}
-
-// The format bar's paint items as the toolkit's shapes: rounded rectangles
-// (a stroke centred on the edge) and one-line texts centred on their x and
-// in their box's height.
-void add_format_bar_shapes(const std::vector<overlay::PaintItem>& items, tk::Renderer& painter, tk::PaintList& out) {
-    for (const overlay::PaintItem& item : items) {
-        if (const auto* r = std::get_if<overlay::RoundRectItem>(&item)) {
-            std::optional<tk::Stroke> stroke;
-            if (r->stroke) {
-                stroke.emplace();
-                stroke->color = text_edit_tk_colour(r->stroke_colour);
-                stroke->width = r->stroke_width;
-            }
-            out.add(tk::RectShape{
-                .rect = tk::Rect{r->rect.left, r->rect.top, double(r->rect.right) - r->rect.left,
-                                 double(r->rect.bottom) - r->rect.top},
-                .radii = tk::CornerRadii::all(r->radius),
-                .fill = r->fill ? std::optional(text_edit_tk_colour(r->fill_colour)) : std::nullopt,
-                .stroke = stroke});
-        } else if (const auto* t = std::get_if<overlay::TextItem>(&item)) {
-            tk::TextShape text;
-            text.text = t->text;
-            text.font.size = t->font_size;
-            text.font.weight = int(t->weight);
-            text.color = text_edit_tk_colour(t->colour);
-            auto laid = painter.layout(text);
-            if (!laid) continue;
-            const auto size = (*laid)->size();
-            text.origin = {t->centre_x ? t->x - size.width / 2 : t->x, t->y + (t->box_height - size.height) / 2};
-            out.add(std::move(text));
-        }
-    }
 }
 
 // The width the chart's drawing wraps the element's text at; none when it
@@ -769,10 +774,12 @@ void run_text_edit_begin_step() {
         if (auto document = parse_native_chart_document(*chart)) markup = chart::editable_text_value(*document, e.key);
     }
     // Drawn cut short or wrapped: the full text is edited, the caret where
-    // the press was in the drawn text (its end: the stand-in for the
-    // character under the press) carried over to the full text.
+    // the press was in the drawn text (the character under it, else the
+    // drawn text's end) carried over to the full text.
     if (e.shape && markup && e.start_text && shape_needs_full_text(*e.start_text, *markup)) {
-        const std::size_t drawn = utf16_length(*e.start_text);
+        std::optional<std::size_t> under;
+        if (e.press_pt) under = text_position_under(e.shape.get(), e.press_pt->first, e.press_pt->second);
+        const std::size_t drawn = under.value_or(utf16_length(*e.start_text));
         if (write_shape_text(e.shape.get(), chart::chart_markup_to_edit_text(*markup))) {
             const std::size_t at = map_caret_to_stored(*e.start_text, *markup, drawn);
             write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref +
@@ -1104,50 +1111,27 @@ bool press_inside_overlay_text_edit(const OverlayState& state, double x, double 
            y <= box.top + box.height + kSlackPt;
 }
 
-void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
+std::optional<overlay::TextEditPaintSnapshot> text_edit_paint_snapshot(const OverlayState& state) {
     const auto& edit = text_edit_cell().edit;
-    if (!edit || text_edit_ending() || !state.model || !state.painter || state.model->chart_ref != edit->chart_ref) return;
+    if (!edit || text_edit_ending() || !state.model || state.model->chart_ref != edit->chart_ref) return std::nullopt;
     const ShownChart& shown = *state.model;
-    // The host shows the text, its caret and selection; the overlay marks
-    // the edited box, shows the prompt of a blank text and the format bar.
     const pw::Rect box = rect_pt_to_px(shown.mapping, edit->live);
-    const double px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
-    const tk::Rect area{double(box.left), double(box.top), double(box.right - box.left), double(box.bottom - box.top)};
-    tk::Stroke frame;
-    frame.color = tk::Color::rgb(0x1A73E8);
-    frame.width = std::max(1.0, px_per_pt * 0.75);
-    out.list.add(tk::RectShape{.rect = tk::Rect{area.x - 2, area.y - 2, area.width + 4, area.height + 4},
-                               .radii = tk::CornerRadii::all(2),
-                               .fill = std::nullopt,
-                               .stroke = frame});
-    if (edit->empty_size) {
-        tk::TextShape prompt;
-        prompt.text = text_placeholder_prompt(edit->key);
-        prompt.font.size = std::clamp(*edit->empty_size, 1.0, 400.0) * px_per_pt;
-        prompt.color = tk::Color::rgb(0x8A8A8A, 0.7f);
-        if (auto laid = state.painter->layout(prompt); laid && *laid) {
-            const auto size = (*laid)->size();
-            prompt.origin = {area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2};
-            out.list.add(std::move(prompt));
-        }
-    }
-    grow_paint_bounds(out.bounds, pw::Rect{box.left - 4, box.top - 4, box.right + 4, box.bottom + 4});
-
-    // The format bar above the text (below it when the pane has no room).
-    const double k = std::max(shown.dpi, 96) / 96.0;
     const pw::Rect& pane = shown.pane_rect;
-    FormatBarLayout bar = format_bar_layout(
-        overlay::PaintRect{float(area.x), float(area.y), float(area.x + area.width), float(area.y + area.height)},
-        overlay::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)}, k,
-        format_bar_state(edit->look));
-    add_format_bar_shapes(format_bar_paint_items(bar.panel, bar.buttons, bar.state, k), *state.painter, out.list);
-    const auto pad = std::int32_t(std::ceil(k));
-    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(bar.panel.left)) - pad,
-                                           std::int32_t(std::floor(bar.panel.top)) - pad,
-                                           std::int32_t(std::ceil(bar.panel.right)) + pad,
-                                           std::int32_t(std::ceil(bar.panel.bottom)) + pad});
-    text_edit_cell().bar = std::move(bar);
+    overlay::TextEditPaintSnapshot out;
+    out.box = overlay::PaintRect{float(box.left), float(box.top), float(box.right), float(box.bottom)};
+    out.px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
+    if (edit->empty_size) {
+        out.prompt = text_placeholder_prompt(edit->key);
+        out.prompt_size_pt = *edit->empty_size;
+    }
+    out.pane = overlay::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)};
+    out.k = std::max(shown.dpi, 96) / 96.0;
+    out.bar = format_bar_state(edit->look);
+    out.alone = state.hidden_reason == "editing";
+    return out;
 }
+
+void store_text_edit_format_bar(FormatBarLayout bar) { text_edit_cell().bar = std::move(bar); }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> text_format_bar_at(pw::Point p) {
     const OverlayTextEditCell& c = text_edit_cell();

@@ -22,6 +22,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
+#include "src-pptx-com-addin/ui-model/overlay/text_edit_layer.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
 
 namespace kg::addin {
@@ -41,6 +42,13 @@ std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std:
 // The host's line breaks inside a text range are CR.
 std::string host_line_breaks(std::string_view text);
 std::optional<std::string> read_shape_text(IDispatch* shape);
+// The caret position (UTF-16 units from 0) under a slide point in the
+// shape's text as the host lays it out: the pressed line is the first whose
+// bottom lies below the point (else the last), and within it the caret
+// goes before the first character whose middle lies right of the point,
+// else after its last character (its break not counted). None when the
+// shape is turned at all or a call of the lookup fails.
+std::optional<std::size_t> text_position_under(IDispatch* shape, double x_pt, double y_pt);
 // Sets the shape's text (LF line breaks become the host's CR).
 bool write_shape_text(IDispatch* shape, std::string_view text);
 
@@ -112,10 +120,11 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text);
 Json text_edit_report();
 Json last_text_edit_commit();
 
-// The running edit over the shown chart: a frame about the edited box, the
-// prompt of a blank text and the format bar (the host shows the text).
-struct OverlayPaint;
-void add_text_edit_paint(const OverlayState& state, OverlayPaint& out);
+// The running edit over the shown chart as the paint list's text-edit
+// layer needs it (none without one), and the format bar as the list laid
+// it out (presses hit it).
+std::optional<overlay::TextEditPaintSnapshot> text_edit_paint_snapshot(const OverlayState& state);
+void store_text_edit_format_bar(FormatBarLayout bar);
 
 // Tells this thread's chart changes about the running edit: a change to the
 // edited chart waits for its end, a linked chart's redraw is put off until

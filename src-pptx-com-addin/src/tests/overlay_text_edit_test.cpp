@@ -12,6 +12,7 @@
 
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/sim/ppt/model.h"
+#include "platform/sim/ppt/text_editing.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
@@ -203,8 +204,15 @@ TEST_F(OverlayTextEdit, TheHostShowsTheTextTheOverlayFramesItAndPromptsABlankOne
     wait_ms(150);
     EXPECT_TRUE(text_edit_report()["placeholder"].is_null()) << "a character removes the prompt";
 
-    // Once the edit ends its bar goes.
+    // Once the edit ends its bar goes; while the end waits the overlay
+    // shows nothing (none of the chart's own layers either).
     request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
+    bool shown = true;
+    with_overlay_state([&](OverlayState& s) {
+        present_overlay(s);
+        shown = s.visible;
+    });
+    EXPECT_FALSE(shown);
     pw::PumpMessages();
     (void)frame("text_edit_ended");
     EXPECT_TRUE(text_edit_report()["toolbar"].is_null());
@@ -454,22 +462,90 @@ TEST_F(OverlayTextEdit, AnUnreadableTextIsKeptWhenASaveStoredItElseTheEditFails)
 }
 
 TEST_F(OverlayTextEdit, ATextDrawnCutShortIsEditedInFullAndCutAgain) {
-    const auto [ref, group] = insert(bar(1), {20, 20});
-    ASSERT_TRUE(install_overlay(app_obj.get()));
-    ShapePtr title = title_of(ref);
-    ASSERT_TRUE(title);
-    const std::string full = title->text->text();
-    title->text->runs.resize(1);
-    title->text->runs[0].text = full.substr(0, 8) + "\xE2\x80\xA6";  // as a narrow chart draws it
-    begin_edit(group);
-    wait_ms(150);
-    EXPECT_TRUE(logged("was drawn cut short or wrapped; it is edited from its full text"));
-    EXPECT_EQ(text_edit_report()["session"]["text"], full);
-    request_overlay_text_edit_end(TextEditRecord::End::none, "the test ends it");
-    pw::PumpMessages();
-    EXPECT_EQ(outcome(), "unchanged");
-    EXPECT_TRUE(logged("writes; its text is cut again)"));
-    EXPECT_EQ(title_of(ref)->text->text(), full) << "drawn from the document";
+    // Begun by a key, the caret is carried over from the drawn text's end;
+    // by a double-click, from the character under the press.
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "double-click" : "key");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        ShapePtr title = title_of(ref);
+        ASSERT_TRUE(title);
+        const std::string full = title->text->text();
+        ASSERT_GT(full.size(), 8u);
+        title->text->runs.resize(1);
+        title->text->runs[0].text = full.substr(0, 8) + "\xE2\x80\xA6";  // as a narrow chart draws it
+        if (pressed) {
+            app->user_select(*pres, {group});
+            pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+            clock_.advance_ms(20);
+            pw::PumpMessages();
+            // Just left of the middle of the drawn text's fourth character.
+            const sim::ppt::TextLineBox line = sim::ppt::text_lines(*title).front();
+            const pw::Point at =
+                sim::ppt::slide_to_screen(*app, line.lefts[3] + line.widths[3] * 0.25, line.top + line.height / 2);
+            with_overlay_state([&](OverlayState& s) { ASSERT_TRUE(begin_overlay_text_edit(s, "title", at)); });
+        } else {
+            begin_edit(group);
+        }
+        wait_ms(150);
+        EXPECT_TRUE(logged(pressed ? "edited from its full text, the caret at 3 (drawn at 3)" : " (drawn at 9)"));
+        EXPECT_EQ(text_edit_report()["session"]["text"], full);
+        if (pressed) {
+            EXPECT_EQ(text_edit_report()["session"]["caret"], 3);
+        }
+        request_overlay_text_edit_end(TextEditRecord::End::none, "the test ends it");
+        pw::PumpMessages();
+        EXPECT_EQ(outcome(), "unchanged");
+        EXPECT_TRUE(logged("writes; its text is cut again)"));
+        EXPECT_EQ(title_of(ref)->text->text(), full) << "drawn from the document";
+        destroy_overlay();
+        slide1->shapes.clear();
+    }
+}
+
+TEST_F(OverlayTextEdit, TheCaretUnderAPressIsFoundFromTheLinesAndCharactersTheHostLaysOut) {
+    // "Sales" over "by region" at 10 points, left-aligned: characters 5
+    // points wide from x 107.2, lines 12 points high from y 53.6.
+    ShapePtr box = app->add_shape(*slide1, 1, 100, 50, 200, 60);
+    box->text.emplace();
+    box->text->runs = {sim::ppt::TextRun{"Sales\rby region", {}}};
+    box->text->runs[0].font.size = 10;
+    auto shapes = dispatch_get_path(app_obj.get(), "ActiveWindow.View.Slide.Shapes");
+    ASSERT_TRUE(shapes);
+    auto shape = dispatch_call_object(shapes->get(), "Item", {platform::com::make_i4(std::int32_t(slide1->shapes.size()))});
+    ASSERT_TRUE(shape);
+    struct Case {
+        const char* what;
+        double x, y;
+        std::size_t caret;
+    };
+    for (const Case& c : {
+             Case{"left of the first character's middle", 108, 60, 0},
+             Case{"right of the first character's middle", 110, 60, 1},
+             Case{"right of the first line's end: before its break", 200, 60, 5},
+             Case{"above the text: the first line", 113, 0, 1},
+             Case{"the second line's start", 108, 70, 6},
+             Case{"within the second line", 121, 70, 9},
+             Case{"below the text: the last line", 200, 200, 15},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(text_position_under(shape->get(), c.x, c.y), std::optional<std::size_t>(c.caret));
+    }
+    // No lines asked for: an empty range at the line's start.
+    auto range = dispatch_get_path(shape->get(), "TextFrame2.TextRange");
+    ASSERT_TRUE(range);
+    auto none = dispatch_call_object(range->get(), "Lines", {platform::com::make_i4(1), platform::com::make_i4(0)});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(dispatch_get_f64(none->get(), "Length").value_or(-1), 0);
+    EXPECT_EQ(dispatch_get_f64(none->get(), "Start").value_or(-1), 1);
+    box->text->alignment = 3;  // right: the first line ends at x 292.8
+    EXPECT_EQ(text_position_under(shape->get(), 290, 60), std::optional<std::size_t>(4));
+    box->text->alignment = 1;
+    // A call that fails, or a turned shape: no place under the press.
+    app->faults.push_back(fault("TextRange", "BoundLeft", 1));
+    EXPECT_EQ(text_position_under(shape->get(), 110, 60), std::nullopt);
+    box->rotation = 0.5f;
+    EXPECT_EQ(text_position_under(shape->get(), 110, 60), std::nullopt);
 }
 
 TEST_F(OverlayTextEdit, APressOnTheEditedTextKeepsTheEditAPressBesideItEndsIt) {

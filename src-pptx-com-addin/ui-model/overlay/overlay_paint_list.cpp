@@ -32,6 +32,8 @@ double OverlayPaintHost::now_ms() {
 }
 std::optional<std::string> OverlayPaintHost::chart_notice(const std::string&) { return std::nullopt; }
 void OverlayPaintHost::mark_spacing_hint_seen() {}
+std::optional<TextEditPaintSnapshot> OverlayPaintHost::text_edit_snapshot() { return std::nullopt; }
+void OverlayPaintHost::store_text_edit_layout(FormatBarLayout) {}
 
 PaintRect PaintListBuild::px(const chart::Rect& r) const {
     const OverlayPoint a = view.to_px({r.x, r.y});
@@ -350,6 +352,23 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
     if (!c.model) return std::nullopt;
     PaintListBuild b{{}, c.placement.view, controller_dpi_scale(c)};
     const OverlayModel& m = *c.model;
+    // The in-place text edit's layer: under the element outlines and the
+    // knobs; while the overlay hides for the edit, alone.
+    const std::optional<TextEditPaintSnapshot> edit =
+        c.mode_text == "editing" ? host.text_edit_snapshot() : std::nullopt;
+    const auto paint_text_edit = [&] {
+        if (!edit) return;
+        TextEditLayer layer = text_edit_layer(*edit);
+        b.grow(edit->box, 6.75 * b.s);
+        b.grow(layer.bar.panel, 1);
+        b.append(std::move(layer.items));
+        host.store_text_edit_layout(std::move(layer.bar));
+    };
+    if (edit && edit->alone) {
+        c.frame_outline_state = 2;  // no outline painted
+        paint_text_edit();
+        return std::move(b.out);
+    }
 
     paint_list_frame(c, b);
     paint_list_notice(c, b, host);
@@ -377,6 +396,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
         b.grow(r, 1);
     }
     paint_list_break_veils(c, b);
+    paint_text_edit();
     const std::vector<HandleTarget> targets = collect_handle_targets(c);
     paint_list_drag_previews(c, b);
     paint_list_outlines(c, b);

@@ -9,13 +9,14 @@
 // blue outline), the chart notice pill, the "Same scale" badge, the
 // companion charts' tints, a resized chart's previews, a moving chart's
 // previews (which end the build), the hovered chart's box, the selected axis
-// break's veils, the outlines of what a handle drag moves, the selection
-// and hover outlines, the running drag's feedback, the handle targets' and
-// hovered text's boxes, the selected axis break's edge marks, the shaded
-// regions' marks, the axis knob with its pill, the handle glyphs, the
-// drag's readout and value tag, the spacing hint, the resize grips of the
-// selected charts and of the plot box, the series-label knob and the
-// orientation knob with their pills.
+// break's veils, the in-place text edit's layer (while the overlay hides
+// for the edit, the only one), the outlines of what a handle drag moves,
+// the selection and hover outlines, the running drag's feedback, the handle
+// targets' and hovered text's boxes, the selected axis break's edge marks,
+// the shaded regions' marks, the axis knob with its pill, the handle
+// glyphs, the drag's readout and value tag, the spacing hint, the resize
+// grips of the selected charts and of the plot box, the series-label knob
+// and the orientation knob with their pills.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,7 @@
 
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
+#include "src-pptx-com-addin/ui-model/overlay/text_edit_layer.h"
 
 namespace kg::addin::overlay {
 
@@ -49,6 +51,10 @@ public:
     virtual std::optional<std::string> chart_notice(const std::string& chart_key);
     // Remembers for good that the spacing hint was seen.
     virtual void mark_spacing_hint_seen();
+    // The running in-place text edit of the shown chart; none without one.
+    virtual std::optional<TextEditPaintSnapshot> text_edit_snapshot();
+    // The format bar as the build laid it out (the window's presses hit it).
+    virtual void store_text_edit_layout(FormatBarLayout bar);
 };
 
 // The notice this module shows for one chart until the deadline (host

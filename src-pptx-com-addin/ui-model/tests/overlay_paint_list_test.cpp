@@ -1,6 +1,7 @@
 // The overlay's paint list built from the controller: the frame's styles
 // and tints, the notice pill, the layers a moving chart leaves out, the
-// once-only spacing hint and the veils of a selected axis break.
+// once-only spacing hint, the veils of a selected axis break and the
+// in-place text edit's layer.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -443,6 +444,80 @@ TEST(OverlayPaintList, SelectedAxisBreakVeilsTheRestOfThePlot) {
     EXPECT_LT(dragged[0].bottom, own[0].bottom);
     EXPECT_GT(dragged[1].top, own[1].top);
     EXPECT_EQ(dragged[1].bottom, own[1].bottom);
+}
+
+// The host's running text edit, and the format bar the build hands back.
+struct EditingHost : CountingHost {
+    std::optional<TextEditPaintSnapshot> edit;
+    std::vector<FormatBarLayout> stored;
+    std::optional<TextEditPaintSnapshot> text_edit_snapshot() override { return edit; }
+    void store_text_edit_layout(FormatBarLayout bar) override { stored.push_back(std::move(bar)); }
+};
+
+TEST(OverlayPaintList, TextEditLayerFromTheHostsSnapshot) {
+    TextEditPaintSnapshot edit;
+    edit.box = PaintRect{100, 300, 180, 330};
+    edit.px_per_pt = 2;
+    edit.pane = PaintRect{0, 0, 1000, 800};
+    edit.bar.bold = true;
+    const FormatBarLayout bar = format_bar_layout(edit.box, edit.pane, 1, edit.bar);
+    const auto frame_outline = [](const OverlayPaintList& list) {
+        std::size_t n = 0;
+        for (const RectItem& r : items_of<RectItem>(list)) n += r.fill ? 0 : 1;
+        return n;
+    };
+    const auto edit_frames = [](const OverlayPaintList& list) {
+        std::vector<PaintRect> out;
+        for (const RoundRectItem& r : items_of<RoundRectItem>(list))
+            if (r.stroke && r.stroke_colour == paint_colour(0x1A73E8)) out.push_back(r.rect);
+        return out;
+    };
+
+    // Editing without a snapshot: no layer, the rest is built.
+    OverlayController c = controller_of(framed_model());
+    c.placement.view.engaged = true;
+    c.mode_text = "editing";
+    EditingHost host;
+    OverlayPaintList list = *build_overlay_paint_list(c, host);
+    EXPECT_EQ(frame_outline(list), 1u);
+    EXPECT_TRUE(edit_frames(list).empty());
+    EXPECT_TRUE(host.stored.empty());
+
+    // With one, the frame about the box (its 1.5 px line centred 2 px out)
+    // over the chart's frame outline; the bar is handed back as laid out.
+    host.edit = edit;
+    list = *build_overlay_paint_list(c, host);
+    EXPECT_EQ(frame_outline(list), 1u);
+    EXPECT_EQ(edit_frames(list), (std::vector<PaintRect>{{97.25f, 297.25f, 182.75f, 332.75f}}));
+    ASSERT_EQ(host.stored.size(), 1u);
+    EXPECT_EQ(host.stored[0], bar);
+    for (const TextItem& t : items_of<TextItem>(list))  // the bar's labels only
+        EXPECT_NE(t.colour, paint_colour(0x8A8A8A, 0.7f)) << "no prompt for a text with characters";
+    // The dirty rectangle holds the box with its margin and the bar.
+    EXPECT_LE(list.dirty_rect.left, 93);
+    EXPECT_GE(list.dirty_rect.bottom, 337);
+    EXPECT_LE(list.dirty_rect.top, std::int32_t(bar.panel.top));
+
+    // Alone while the overlay hides for the edit: nothing of the chart's
+    // layers; a blank text's prompt, centred in the box at its size in px.
+    host.edit->alone = true;
+    host.edit->prompt = "Add a title";
+    host.edit->prompt_size_pt = 10;
+    list = *build_overlay_paint_list(c, host);
+    EXPECT_EQ(frame_outline(list), 0u);
+    EXPECT_EQ(edit_frames(list).size(), 1u);
+    const std::vector<TextItem> texts = items_of<TextItem>(list);
+    ASSERT_FALSE(texts.empty());
+    const TextItem& prompt = texts.front();
+    EXPECT_EQ(prompt.text, "Add a title");
+    EXPECT_EQ(prompt.colour, paint_colour(0x8A8A8A, 0.7f));
+    EXPECT_EQ(prompt.weight, 400u);
+    EXPECT_TRUE(prompt.centre_x);
+    EXPECT_FLOAT_EQ(prompt.x, 140);
+    EXPECT_FLOAT_EQ(prompt.font_size, 20);
+    EXPECT_FLOAT_EQ(prompt.box_height, 24);
+    EXPECT_FLOAT_EQ(prompt.y + prompt.box_height / 2, 315);
+    EXPECT_TRUE(std::holds_alternative<TextItem>(list.items.front())) << "the prompt first";
 }
 
 }  // namespace
