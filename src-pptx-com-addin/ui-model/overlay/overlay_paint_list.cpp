@@ -385,6 +385,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
     paint_list_hovered_text_box(c, b);
     paint_list_break_lines(c, b);
     paint_list_region_marks(c, b, targets);
+    paint_list_axis_labels(c, b, host);
     paint_list_axis_knob(c, b, host);
     paint_list_handle_glyphs(c, b, targets);
     paint_list_readout(c, b, host);

@@ -50,6 +50,8 @@ void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, cons
 // where its drag has it), the running drag's readout pill and an axis
 // drag's value tag, the series-label knob and the orientation knob with
 // their hint pills.
+// The selected value axis' labels over the chart (a drawn axis only).
+void paint_list_axis_labels(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host);
 void paint_list_handle_glyphs(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets);
 void paint_list_readout(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host);
 void paint_list_value_tag(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host);

@@ -3,7 +3,8 @@
 // off the clip's edges, an axis drag's value tag and candidates, a legend
 // drag's veil and dock zones, the outlines of the marks a drag moves, the
 // handle-target and hovered-text boxes, the shaded-region marks, the
-// selected break's edge marks and the series-label knob's arrow.
+// selected break's edge marks, the series-label knob's arrow and the
+// selected value axis' labels.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -453,6 +454,53 @@ TEST(OverlayPaintListHandles, SelectedBreakShowsItsEdgeMarksWhereTheDragHasThem)
         return std::min(p.paths[0].front().y, p.paths[1].front().y);
     };
     EXPECT_LT(top(dragged[0]), top(own[0]));
+}
+
+TEST(OverlayPaintListHandles, SelectedValueAxisShowsItsLabelsOverTheChart) {
+    const PaintColour label_colour = paint_colour(0x404040);
+    struct Case {
+        const char* name;
+        const char* selected;  // none: no selection
+        const char* labels;    // `axes.left.labels` members set
+        bool axis_drawn;
+        bool shown;
+        float font_size;  // 12 pt (or 20) x 4/3 x 0.75 x 2 pixels per point
+    };
+    const Case cases[] = {
+        {"a selected segment", "segment-0-0", "{}", true, true, 24},
+        {"the labels' own size", "segment-0-0", R"({"fontSize": 20})", true, true, 40},
+        {"labels switched off", "segment-0-0", R"({"visible": false})", true, false, 0},
+        {"no selection", nullptr, "{}", true, false, 0},
+        {"the axis switched off", "segment-0-0", "{}", false, false, 0},
+    };
+    for (const Case& k : cases) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["axes"]["left"]["labels"].update(Json::parse(k.labels));
+        if (!k.axis_drawn) doc["axes"]["left"]["visible"] = false;
+        ChartFixture f(doc);
+        if (k.selected) f.c.selection = ControllerSelection{"c1", ElementSelection::element(k.selected)};
+        std::vector<TextItem> labels;
+        const OverlayPaintList list = f.build();
+        for (const TextItem& t : items_of<TextItem>(list.items))
+            if (t.colour == label_colour) labels.push_back(t);
+        if (!k.shown) {
+            EXPECT_TRUE(labels.empty()) << k.name;
+            continue;
+        }
+        ASSERT_TRUE(f.model->primary_axis_handles) << k.name;
+        const std::vector<double>& ticks = f.model->primary_axis_handles->ticks;
+        ASSERT_EQ(labels.size(), ticks.size()) << k.name;
+        EXPECT_EQ(labels.front().text, "0") << k.name;
+        for (const TextItem& t : labels) {
+            EXPECT_NEAR(t.font_size, k.font_size, 0.01) << k.name;
+            // Left of the axis line, inside the repainted area.
+            EXPECT_GE(t.x, list.dirty_rect.left) << k.name;
+            EXPECT_GE(t.y, list.dirty_rect.top) << k.name;
+            EXPECT_LE(t.y, list.dirty_rect.bottom) << k.name;
+        }
+        // Larger values stand higher on the vertical axis.
+        EXPECT_GT(labels.front().y, labels.back().y) << k.name;
+    }
 }
 
 TEST(OverlayPaintListHandles, DraggedRegionShowsItsBodyAndReadout) {
