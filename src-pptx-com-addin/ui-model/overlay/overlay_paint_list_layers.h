@@ -34,6 +34,9 @@ struct PaintListBuild {
 std::pair<double, double> paint_list_text_size(OverlayPaintHost& host, const std::string& text, double s,
                                                std::pair<double, double> fallback);
 
+// A drag of a selected axis break's edge or band runs.
+bool is_axis_break_drag(const OverlayController& c);
+
 // Element outlines and drag feedback, in paint order after the selection
 // outlines: the outlines of the elements a drag moves (before the selection
 // outlines), the running drag's feedback, the handle targets' boxes, the

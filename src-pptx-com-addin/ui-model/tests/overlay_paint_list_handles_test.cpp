@@ -3,16 +3,20 @@
 // off the clip's edges, an axis drag's value tag and candidates, a legend
 // drag's veil and dock zones, the outlines of the marks a drag moves, the
 // handle-target and hovered-text boxes, the shaded-region marks, the
-// selected break's edge marks, the series-label knob's arrow and the
-// selected value axis' labels.
+// selected break's edge marks and a moved break's ghost, the series-label
+// knob's arrow and the selected value axis' labels.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
+#include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/element_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_glyph_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list_layers.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 
@@ -501,6 +505,56 @@ TEST(OverlayPaintListHandles, SelectedValueAxisShowsItsLabelsOverTheChart) {
         // Larger values stand higher on the vertical axis.
         EXPECT_GT(labels.front().y, labels.back().y) << k.name;
     }
+}
+
+TEST(OverlayPaintListHandles, AMovedBreaksGhostGoesWithTheDrag) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
+    ChartFixture f(doc);
+    f.c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-0")};
+    // The chart as the drag lays it out with the break moved up.
+    Json moved = doc;
+    moved["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 20, "domainEnd": 25}])");
+    auto preview = new_overlay_model("c1", moved.dump(), 100, 50);
+    ASSERT_TRUE(preview.ok());
+    const std::optional<chart::Rect> old_box = union_of_boxes(mask_part_boxes(f.model->elements, "axisBreak-0"));
+    const std::optional<chart::Rect> new_box = union_of_boxes(mask_part_boxes(preview->elements, "axisBreak-0"));
+    ASSERT_TRUE(old_box && new_box);
+    ASSERT_NE(old_box->y, new_box->y);
+    // The selected break's own outlines, as the selection paints them.
+    std::vector<PaintItem> outlines;
+    DirtyRect scratch;
+    const OutlinePaintContext context{*f.model, f.c.placement.view, scratch, outlines};
+    for (const OverlayElement* e : current_selection_elements(f.c)) paint_element_outline(context, *e, true);
+    ASSERT_FALSE(outlines.empty());
+    const auto outlined = [&] {
+        std::size_t n = 0;
+        for (const PaintItem& item : f.items()) n += std::count(outlines.begin(), outlines.end(), item);
+        return n;
+    };
+    EXPECT_EQ(outlined(), outlines.size());
+    const auto ghosts = [&](HandleTarget target) {
+        f.c.handle_drag.emplace();
+        f.c.handle_drag->target = target;
+        f.c.handle_drag->preview_elements = preview->elements;
+        f.c.handle_drag->drag = std::make_shared<HandleDrag>(
+            HandleDrag{target, DragKind::AxisBreak, AxisBreakDrag{}, f.model->layout, true, {}});
+        std::vector<PaintRect> out;
+        for (const RoundRectItem& r : items_of<RoundRectItem>(f.items()))
+            if (r.fill && r.fill_colour == paint_colour(0x0063FF, 0.22f)) out.push_back(r.rect);
+        return out;
+    };
+    // The break's band dragged: its outline where the preview has the break now.
+    const std::vector<PaintRect> band = ghosts(AxisBreakMoveTarget{});
+    ASSERT_EQ(band.size(), 1u);
+    const PaintRect want{float(new_box->x * 2), float(new_box->y * 2), float((new_box->x + new_box->width) * 2),
+                         float((new_box->y + new_box->height) * 2)};
+    EXPECT_EQ(band[0], want);
+    // The parts' outlines at the press' place are gone while it is dragged.
+    EXPECT_EQ(outlined(), 0u);
+    // An edge dragged has no ghost of the break, nor the old outlines.
+    EXPECT_TRUE(ghosts(AxisBreakEdgeTarget{}).empty());
+    EXPECT_EQ(outlined(), 0u);
 }
 
 TEST(OverlayPaintListHandles, DraggedRegionShowsItsBodyAndReadout) {
