@@ -4,7 +4,8 @@
 // drag's veil and dock zones, the outlines of the marks a drag moves, the
 // handle-target and hovered-text boxes, the shaded-region marks, the
 // selected break's edge marks and a moved break's ghost, the series-label
-// knob's arrow and the selected value axis' labels.
+// knob's arrow, the orientation knob with its hint and the selected value
+// axis' labels.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -16,9 +17,11 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_glyph_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list_layers.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -555,6 +558,52 @@ TEST(OverlayPaintListHandles, AMovedBreaksGhostGoesWithTheDrag) {
     // An edge dragged has no ghost of the break, nor the old outlines.
     EXPECT_TRUE(ghosts(AxisBreakEdgeTarget{}).empty());
     EXPECT_EQ(outlined(), 0u);
+}
+
+TEST(OverlayPaintListHandles, OrientationKnobAtTheFramesCornerWithItsHint) {
+    // The controller fixture's 400 × 300 frame at one pixel per point: the
+    // knob sits on the top-right grip at (400, 0), unit 1.
+    struct Case {
+        const char* name;
+        const char* type;
+        bool horizontal, hovered, dragging;
+        bool knob;
+        const char* hint;  // none when empty
+    };
+    const Case cases[] = {
+        {"vertical bars", "stackedBar", false, false, false, true, ""},
+        {"vertical bars hovered", "stackedBar", false, true, false, true, "Switch to bars"},
+        {"horizontal bars hovered", "stackedBar", true, true, false, true, "Switch to columns"},
+        {"a line chart", "line", false, false, false, true, ""},
+        {"a pie cannot turn", "pie", false, true, false, false, ""},
+        {"while a handle is dragged", "stackedBar", false, true, true, false, ""},
+    };
+    for (const Case& k : cases) {
+        auto model = controller_fixture::controller_model(k.type);
+        if (k.horizontal) model->document["orientation"] = "horizontal";
+        OverlayController c = controller_fixture::controller_for(model);
+        c.orientation_hover = k.hovered;
+        if (k.dragging) c.handle_drag.emplace();
+        SizedHost host;
+        const std::vector<PaintItem> items = build_overlay_paint_list(c, host)->items;
+        const std::vector<PaintItem> glyph = orientation_arrow_shapes(400, 0, 1, k.horizontal, k.hovered, overlay_accent());
+        ASSERT_FALSE(glyph.empty());
+        const bool drawn = std::search(items.begin(), items.end(), glyph.begin(), glyph.end()) != items.end();
+        EXPECT_EQ(drawn, k.knob) << k.name;
+        std::vector<PillLabelItem> hints;
+        for (const PillLabelItem& p : items_of<PillLabelItem>(items))
+            if (p.text.starts_with("Switch to")) hints.push_back(p);
+        if (!*k.hint) {
+            EXPECT_TRUE(hints.empty()) << k.name;
+            continue;
+        }
+        ASSERT_EQ(hints.size(), 1u) << k.name;
+        EXPECT_EQ(hints[0].text, k.hint) << k.name;
+        // Its left edge 25 u + 4 s right of the knob, centred 25 u above it
+        // (the host measures 20 px high texts).
+        EXPECT_EQ(hints[0].origin, (PaintPoint{400 + 25 + 4, -25 - 10})) << k.name;
+        EXPECT_EQ(hints[0].background, paint_colour(0x111827, 0.92f)) << k.name;
+    }
 }
 
 TEST(OverlayPaintListHandles, DraggedRegionShowsItsBodyAndReadout) {
