@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <tuple>
 
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
@@ -817,9 +816,10 @@ void refresh_axis_bound_limits(HandleDrag& drag, const OverlayModel& preview) {
     const bool secondary = id && id->is_string() && id->get<std::string>() == "secondaryRange" &&
                            layout.secondary_scale.has_value();
     const chart::ValueScale& scale = secondary ? *layout.secondary_scale : layout.value_scale;
-    double lo = scale.min, hi = scale.max;
-    if (!secondary)
-        std::tie(lo, hi) = chart::value_data_range(chart::primary_axis_samples(layout.context.model));
+    // Against the data the axis shows (its scale's range would hold the
+    // custom bound itself, which then always "reaches").
+    const auto [lo, hi] = chart::value_data_range(secondary ? chart::secondary_axis_samples(layout.context.model)
+                                                            : chart::primary_axis_samples(layout.context.model));
     const std::optional<double> custom_min = number_at(preview.document, axis + ".labels.customMin");
     const std::optional<double> custom_max = number_at(preview.document, axis + ".labels.customMax");
     const double p_lo = scale.to_pixel(scale.min), p_hi = scale.to_pixel(scale.max);

@@ -202,7 +202,7 @@ handles::FrameInsets legend_drag_frame(const chart::ChartLayout& layout);
 // `labels.customMin` / `customMax` already reaches the data (the minimum
 // not above the data minimum, the maximum not below the data maximum; the
 // secondary axis, named by `axes.<side>.id` "secondaryRange", against its
-// laid-out range) and the axis' pixel extreme there, stored in the bound
+// own series' data) and the axis' pixel extreme there, stored in the bound
 // state's `limit`. Nothing for other drags or a preview without a layout.
 void refresh_axis_bound_limits(HandleDrag& drag, const OverlayModel& preview);
 void refresh_legend_drag_box(HandleDrag& drag, double px, double py, const handles::FrameInsets& plot);

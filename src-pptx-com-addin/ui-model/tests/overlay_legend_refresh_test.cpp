@@ -122,5 +122,38 @@ TEST(RefreshAxisBoundLimits, TellsWhetherTheCustomBoundReachesTheData) {
     EXPECT_FALSE(std::get<AxisBoundsDrag>(drag->state).bound.limit);
 }
 
+TEST(RefreshAxisBoundLimits, TheSecondaryAxisIsHeldAgainstItsOwnData) {
+    const Json doc = *chart::default_document_for_type("combo");
+    auto model = new_overlay_model("c1", doc.dump(), 0, 0);
+    ASSERT_TRUE(model.ok() && model->layout && model->layout->secondary_scale);
+    const auto [data_lo, data_hi] =
+        chart::value_data_range(chart::secondary_axis_samples(model->layout->context.model));
+    ASSERT_LT(data_lo, data_hi);
+    ASSERT_GT(data_hi, 0);
+    // The maximum's drag, told to write the secondary axis' bound.
+    const auto targets = axis_bound_targets(*model);
+    ASSERT_FALSE(targets.empty());
+    std::optional<HandleDrag> drag = begin_drag(*model, targets[0], 0, 0);
+    ASSERT_TRUE(drag);
+    auto& bounds = std::get<AxisBoundsDrag>(drag->state);
+    ASSERT_TRUE(bounds.bound.input.is_max);
+    bounds.path = "axes.right.labels.customMax";
+    const std::string path = bounds.path;
+    // A custom maximum below the data does not reach it, though the axis
+    // then ends at that maximum.
+    for (const auto& [custom, reaches] : {std::pair{data_hi / 2, false}, std::pair{data_hi * 2, true}}) {
+        Json preview_doc = doc;
+        set_path_value(preview_doc, path, Json(custom));
+        auto preview = new_overlay_model("c1", preview_doc.dump(), 0, 0);
+        ASSERT_TRUE(preview.ok() && preview->layout && preview->layout->secondary_scale);
+        refresh_axis_bound_limits(*drag, *preview);
+        const auto& limit = std::get<AxisBoundsDrag>(drag->state).bound.limit;
+        ASSERT_TRUE(limit);
+        EXPECT_EQ(limit->custom_reaches_data, reaches) << custom;
+        const chart::ValueScale& scale = *preview->layout->secondary_scale;
+        EXPECT_DOUBLE_EQ(limit->pixel_extreme, std::fmax(scale.to_pixel(scale.min), scale.to_pixel(scale.max)));
+    }
+}
+
 }  // namespace
 }  // namespace kg::addin::overlay
