@@ -40,8 +40,19 @@ struct AxisBoundInput {
     bool include_zero = false;
 };
 
+// What the latest layout says of the dragged end: whether the axis labels'
+// own custom bound already reaches the data there, and the axis' pixel
+// extreme at that end (the larger pixel for the maximum, the smaller for
+// the minimum).
+struct AxisBoundLimit {
+    bool custom_reaches_data = false;
+    double pixel_extreme = 0;
+    friend bool operator==(const AxisBoundLimit&, const AxisBoundLimit&) = default;
+};
+
 struct AxisBoundDrag {
     AxisBoundInput input;
+    std::optional<AxisBoundLimit> limit;  // none until a relayout refreshed it
     std::optional<double> working_custom_min, working_custom_max;
     std::optional<double> result;
     std::vector<double> snap_steps;

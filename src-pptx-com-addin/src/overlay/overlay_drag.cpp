@@ -314,9 +314,12 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
         const Json preview = ov::apply_drag_writes_to_document(*d.drag, d.model->document);
         auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
         if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
-        // A legend drag takes the plot box the preview laid out.
-        if (built && d.preview->layout)
+        // A legend drag takes the plot box the preview laid out; an axis-bounds
+        // drag learns where the relaid axis ends.
+        if (built && d.preview->layout) {
             ov::refresh_legend_drag_box(*d.drag, at.x, at.y, ov::legend_drag_frame(*d.preview->layout));
+            ov::refresh_axis_bound_limits(*d.drag, *d.preview);
+        }
     }
     s.controller.drag_sample = ov::DragSample{true, p.x, p.y, ov::drag_handle_current_value(*d.drag), pw::GetMessageTime()};
     apply_pointer_effects(s);

@@ -70,7 +70,9 @@ struct PaintItemToShapes {
     void text(const std::string& s, const ov::PaintColour& c, float x, float y, float size, std::uint32_t weight,
               const std::string& family) {
         tk::FontRequest font;
-        font.family = family;
+        // A family the painter has not loaded is drawn in its first one
+        // rather than not at all.
+        if (!painter || painter->fonts().find_family(family)) font.family = family;
         font.size = size;
         font.weight = int(std::min<std::uint32_t>(weight, 1000));
         box.add(x, y, 0);

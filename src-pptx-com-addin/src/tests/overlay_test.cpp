@@ -26,6 +26,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/paint_regions.h"
 #include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -724,6 +725,32 @@ TEST(PressBetweenParts, PointsInBoxesCountTheirEdges) {
     EXPECT_TRUE(point_in_any_rect(boxes, 25, 0));
     EXPECT_FALSE(point_in_any_rect(boxes, 15, 5));
     EXPECT_FALSE(point_in_any_rect({}, 0, 0));
+}
+
+TEST(OverlayPaintItemShapes, TextInAFamilyThePainterLacksIsDrawnInItsFirst) {
+    std::vector<toolkit::FontFamilySpec> families = toolkit::installed_font_families();
+    ASSERT_FALSE(families.empty());
+    families.resize(1);
+    auto fonts = toolkit::FontSet::create(families);
+    ASSERT_TRUE(fonts.ok());
+    toolkit::Renderer painter(std::move(*fonts));
+    const std::string own = painter.fonts().family_name(0);
+    const overlay::PaintColour black{0, 0, 0, 1};
+    const std::vector<overlay::PaintItem> items = {
+        overlay::FontTextItem{"kept", own, black, 0, 0, 20, 12, 400, false},
+        overlay::FontTextItem{"fallen back", "No Such Family", black, 0, 30, 20, 12, 400, false},
+    };
+    OverlayPaint out;
+    add_paint_items(items, out, &painter);
+    std::vector<std::string> drawn_families;
+    for (const toolkit::Shape& shape : out.list.shapes)
+        if (const auto* text = std::get_if<toolkit::TextShape>(&shape)) drawn_families.push_back(text->font.family);
+    EXPECT_EQ(drawn_families, (std::vector<std::string>{own, ""}));
+    // Without a painter the family is passed on as named.
+    OverlayPaint bare;
+    add_paint_items(items, bare);
+    ASSERT_EQ(bare.list.shapes.size(), 2u);
+    EXPECT_EQ(std::get<toolkit::TextShape>(bare.list.shapes[1]).font.family, "No Such Family");
 }
 
 }  // namespace

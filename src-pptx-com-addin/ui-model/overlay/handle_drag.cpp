@@ -806,6 +806,34 @@ void refresh_legend_drag_box(HandleDrag& drag, double px, double py, const handl
     if (d->dock.moved) place_free_legend(*d, px, py);
 }
 
+void refresh_axis_bound_limits(HandleDrag& drag, const OverlayModel& preview) {
+    auto* d = std::get_if<AxisBoundsDrag>(&drag.state);
+    if (!d || !preview.layout) return;
+    const chart::ChartLayout& layout = *preview.layout;
+    // "axes.<side>.labels.customMax": the side is the path's second key.
+    const std::string axis = d->path.substr(0, d->path.find('.', d->path.find('.') + 1));
+    const Json* id = get_path_value(preview.document, axis + ".id");
+    const bool secondary = id && id->is_string() && id->get<std::string>() == "secondaryRange" &&
+                           layout.secondary_scale.has_value();
+    const chart::ValueScale& scale = secondary ? *layout.secondary_scale : layout.value_scale;
+    // Against the data the axis shows (its scale's range would hold the
+    // custom bound itself, which then always "reaches").
+    const auto [lo, hi] = chart::value_data_range(secondary ? chart::secondary_axis_samples(layout.context.model)
+                                                            : chart::primary_axis_samples(layout.context.model));
+    const std::optional<double> custom_min = number_at(preview.document, axis + ".labels.customMin");
+    const std::optional<double> custom_max = number_at(preview.document, axis + ".labels.customMax");
+    const double p_lo = scale.to_pixel(scale.min), p_hi = scale.to_pixel(scale.max);
+    handles::AxisBoundLimit limit;
+    if (d->bound.input.is_max) {
+        limit.custom_reaches_data = custom_max && !(*custom_max < hi);
+        limit.pixel_extreme = std::fmax(p_lo, p_hi);
+    } else {
+        limit.custom_reaches_data = custom_min && !(*custom_min > lo);
+        limit.pixel_extreme = std::fmin(p_lo, p_hi);
+    }
+    d->bound.limit = limit;
+}
+
 std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     std::vector<DocumentWrite> out;
     const auto add = [&out](const handles::HandleWrites& writes) {

@@ -197,6 +197,14 @@ void hand_alt_to_drag(HandleDrag& drag, bool alt);
 // as the pointer move places it. An empty inner plot area keeps the
 // stored place. Nothing for other drags.
 handles::FrameInsets legend_drag_frame(const chart::ChartLayout& layout);
+// An axis-bounds drag after the preview's relayout (the preview model: its
+// document and layout): for the dragged end, whether the axis' own
+// `labels.customMin` / `customMax` already reaches the data (the minimum
+// not above the data minimum, the maximum not below the data maximum; the
+// secondary axis, named by `axes.<side>.id` "secondaryRange", against its
+// own series' data) and the axis' pixel extreme there, stored in the bound
+// state's `limit`. Nothing for other drags or a preview without a layout.
+void refresh_axis_bound_limits(HandleDrag& drag, const OverlayModel& preview);
 void refresh_legend_drag_box(HandleDrag& drag, double px, double py, const handles::FrameInsets& plot);
 // Arrow-key steps of a docked spacing drag (quarter ems); false for other
 // kinds or when nothing changed.

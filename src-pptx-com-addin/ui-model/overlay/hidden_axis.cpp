@@ -22,6 +22,53 @@ struct HiddenAxisBounds {
     }
 };
 
+// How an axis' labels read: shown unless `labels.visible` is false, their
+// number format and font size (12 pt without one) at the text scale.
+struct AxisLabelLook {
+    bool visible = true;
+    Json format;
+    double font_px = 0;
+};
+
+AxisLabelLook axis_label_look(const Json& document, std::string_view axis_id, double text_scale) {
+    const std::string labels = "axes." + std::string(axis_id) + ".labels";
+    const Json* visible = get_path_value(document, labels + ".visible");
+    const Json* format = get_path_value(document, labels + ".numberFormat");
+    const Json* size = get_path_value(document, labels + ".fontSize");
+    AxisLabelLook look;
+    look.visible = !(visible && visible->is_boolean() && !visible->get<bool>());
+    look.format = format ? *format : Json();
+    look.font_px = (size && size->is_number() ? size->get<double>() * 1.3333 : 15.9996) * text_scale;
+    return look;
+}
+
+// One tick's label beside its anchor (window pixels), outward of the side
+// it belongs to; the bounds take its box in.
+TextItem tick_label(const AxisLabelLook& look, double v, std::uint8_t side, OverlayPoint anchor, PaintColour colour,
+                    const PreviewMeasurer& measure, HiddenAxisBounds& bounds) {
+    const double f = look.font_px;
+    const std::string text = chart::format_number(v, look.format);
+    const auto [w, h] = measure ? measure(text, f) : std::pair<double, double>{0, 0};
+    double x = anchor.x, y = anchor.y;
+    switch (side & 3) {
+        case 0: x -= w, y -= 0.6 * f; break;
+        case 1: y -= 0.6 * f; break;
+        case 2: x -= w / 2, y -= 1.2 * f; break;
+        default: x -= w / 2; break;
+    }
+    TextItem label;
+    label.text = text;
+    label.colour = colour;
+    label.x = float(x);
+    label.y = float(y);
+    label.box_height = float(1.2 * f);
+    label.font_size = float(f);
+    label.weight = 400;
+    bounds.add(x, y);
+    bounds.add(x + w, y + std::fmax(h, 1.2 * f));
+    return label;
+}
+
 }  // namespace
 
 HiddenAxisPreview hidden_axis_preview(const Json& document, const HiddenAxisLayout& axis, OverlayPoint origin,
@@ -49,12 +96,7 @@ HiddenAxisPreview hidden_axis_preview(const Json& document, const HiddenAxisLayo
     line.stroke_width = float(1.25 * u);
     out.items.push_back(std::move(line));
 
-    const std::string labels = "axes." + axis.axis_id + ".labels";
-    const Json* visible = get_path_value(document, labels + ".visible");
-    const bool show_labels = !(visible && visible->is_boolean() && !visible->get<bool>());
-    const Json* format = get_path_value(document, labels + ".numberFormat");
-    const Json* size = get_path_value(document, labels + ".fontSize");
-    const double f = (size && size->is_number() ? size->get<double>() * 1.3333 : 15.9996) * text_scale;
+    const AxisLabelLook look = axis_label_look(document, axis.axis_id, text_scale);
 
     PolylineItem ticks;
     ticks.stroke_colour = kHiddenAxisColour;
@@ -68,31 +110,34 @@ HiddenAxisPreview hidden_axis_preview(const Json& document, const HiddenAxisLayo
         ticks.paths.push_back({{float(s0.x), float(s0.y)}, {float(s1.x), float(s1.y)}});
         bounds.add(s0.x, s0.y);
         bounds.add(s1.x, s1.y);
-        if (!show_labels) continue;
-        const std::string text = chart::format_number(v, format ? *format : Json());
-        const auto [w, h] = measure ? measure(text, f) : std::pair<double, double>{0, 0};
-        const OverlayPoint anchor = screen(c.x + 8 * ox, c.y + 8 * oy);
-        double x = anchor.x, y = anchor.y;
-        switch (side) {
-            case 0: x -= w, y -= 0.6 * f; break;
-            case 1: y -= 0.6 * f; break;
-            case 2: x -= w / 2, y -= 1.2 * f; break;
-            default: x -= w / 2; break;
-        }
-        TextItem label;
-        label.text = text;
-        label.colour = kHiddenAxisColour;
-        label.x = float(x);
-        label.y = float(y);
-        label.box_height = float(1.2 * f);
-        label.font_size = float(f);
-        label.weight = 400;
-        out.items.push_back(std::move(label));
-        bounds.add(x, y);
-        bounds.add(x + w, y + std::fmax(h, 1.2 * f));
+        if (look.visible) out.items.push_back(tick_label(look, v, side, screen(c.x + 8 * ox, c.y + 8 * oy),
+                                                         kHiddenAxisColour, measure, bounds));
     }
     out.items.push_back(std::move(ticks));
     out.bounds = {float(bounds.left), float(bounds.top), float(bounds.right), float(bounds.bottom)};
+    return out;
+}
+
+HiddenAxisPreview paint_axis_labels(const Json& document, const HiddenAxisLayout& axis, OverlayPoint origin,
+                                    const PreviewMapper& map, double text_scale, const PreviewMeasurer& measure) {
+    static constexpr double kOutward[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    static const PaintColour kLabelColour{0x40 / 255.0f, 0x40 / 255.0f, 0x40 / 255.0f, 1};
+    const std::uint8_t side = axis.side & 3;
+    HiddenAxisPreview out;
+    const AxisLabelLook look = axis_label_look(document, axis.axis_id, text_scale);
+    if (!look.visible) return out;
+    HiddenAxisBounds bounds;
+    const double range = axis.maximum - axis.minimum;
+    for (const double v : axis.ticks) {
+        const double t = range == 0 ? 0.5 : (v - axis.minimum) / range;
+        const double a = axis.span_start + t * (axis.span_end - axis.span_start);
+        const double x = side < 2 ? axis.cross_x + 8 * kOutward[side][0] : a + axis.offset;
+        const double y = side < 2 ? a : axis.cross_y + 8 * kOutward[side][1];
+        const OverlayPoint anchor = map({x * kHiddenAxisPtPerPx + origin.x, y * kHiddenAxisPtPerPx + origin.y});
+        out.items.push_back(tick_label(look, v, side, anchor, kLabelColour, measure, bounds));
+    }
+    if (!out.items.empty())
+        out.bounds = {float(bounds.left), float(bounds.top), float(bounds.right), float(bounds.bottom)};
     return out;
 }
 

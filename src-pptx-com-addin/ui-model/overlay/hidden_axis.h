@@ -50,6 +50,12 @@ HiddenAxisPreview hidden_axis_preview(const Json& document, const HiddenAxisLayo
                                       const PreviewMapper& map, double text_scale, double u,
                                       const PreviewMeasurer& measure);
 
+// A drawn axis' tick labels painted over the chart, placed as the preview
+// places them and in dark text; none when its labels are hidden. The
+// bounds hold them all (empty without labels).
+HiddenAxisPreview paint_axis_labels(const Json& document, const HiddenAxisLayout& axis, OverlayPoint origin,
+                                    const PreviewMapper& map, double text_scale, const PreviewMeasurer& measure);
+
 // Sets `axes.<id>.visible` (unless already true) and `axes.<id>.enabled`
 // (when false) to true, as one command; none when nothing changes or the
 // axis is not an object under `axes`.

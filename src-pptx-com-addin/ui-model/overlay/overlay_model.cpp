@@ -182,6 +182,7 @@ std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const Overlay
     record->key = *key;
     record->elements = overlay_elements_of_drawing(drawing.value(), model.left_pt, model.top_pt);
     record->layout = std::move(layout);
+    record->drawing = std::make_shared<const chart::ChartDrawing>(std::move(drawing.value()));
     record->breaks = *model.axis_break;
     cache.layout = record;
     return record;

@@ -47,6 +47,9 @@ struct BreakTrialLayout {
     std::size_t key = 0;  // the position of the removed entry in `breaks`
     std::vector<OverlayElement> elements;  // offset by the chart's position
     std::shared_ptr<const chart::ChartLayout> layout;
+    // The drawing of that layout, which the overlay paints over the chart
+    // while the break is selected.
+    std::shared_ptr<const chart::ChartDrawing> drawing;
     AxisBreakRecord breaks;  // the model's record
 };
 

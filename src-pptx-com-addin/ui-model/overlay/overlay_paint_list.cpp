@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_preview.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/gesture_preview_paint.h"
@@ -179,14 +180,29 @@ void paint_list_notice(const OverlayController& c, PaintListBuild& b, OverlayPai
            box.bottom + half - 6 * b.s - size.second, size);
 }
 
-// The selected axis break: the chart beyond the break's range veiled.
+// The selected axis break: the chart as laid out without the break painted
+// over it (so that the break's range shows on a whole axis), then the chart
+// beyond the break's range veiled.
 void paint_list_break_veils(const OverlayController& c, PaintListBuild& b) {
     const std::shared_ptr<const BreakTrialLayout> trial = selected_axis_break_layout(c);
     if (!trial || !trial->layout) return;
     const OverlayModel& m = *c.model;
+    const std::optional<chart::Rect> chart_box = overlay_chart_rect(m);
+    if (trial->drawing && chart_box) {
+        BlueprintContext place;
+        place.map_x = [&b](double x) { return x * b.view.per_point_x + b.view.origin_x; };
+        place.map_y = [&b](double y) { return y * b.view.per_point_y + b.view.origin_y; };
+        place.chart_left = chart_box->x, place.chart_top = chart_box->y;
+        place.chart_width = chart_box->width, place.chart_height = chart_box->height;
+        place.scale = b.s;
+        std::vector<PaintItem> drawn = build_chart_preview(*trial->drawing, place);
+        if (!drawn.empty()) {
+            b.append(std::move(drawn));
+            b.grow(b.px(*chart_box), 1);
+        }
+    }
     const std::optional<BreakSpan> span = selected_axis_break_span(c, *trial);
     if (!span) return;
-    const std::optional<chart::Rect> chart_box = overlay_chart_rect(m);
     if (!chart_box || !std::isfinite(span->start) || !std::isfinite(span->end)) return;
     const AxisBreakGeometry g = axis_break_geometry(m.document, *trial->layout, {}, m.left_pt, m.top_pt, {});
     const double p0 = break_value_to_pixel(g, span->start), p1 = break_value_to_pixel(g, span->end);
@@ -235,8 +251,13 @@ void paint_list_outlines(const OverlayController& c, PaintListBuild& b) {
     for (const OverlayElement* e : current_selection_elements(c)) selected_ids.insert(e->id);
     std::unordered_set<std::string> done;
     const ElementSelection* selection = c.selection ? &c.selection->spec : nullptr;
+    // A dragged break is outlined by its ghost, its veils and its edge
+    // lines where the drag has it; its parts in the element list stand for
+    // the range it had at the press.
+    const bool break_dragged = is_axis_break_drag(c);
     for (const OverlayElement& e : elements) {
         if (!selected_ids.contains(e.id)) continue;
+        if (break_dragged && axis_break_number_of_id(e.id)) continue;
         // A level arrow's part stands for its whole arrow.
         if (const std::optional<std::string> owner = level_arrow_owner(m, selection, e.id)) {
             for (const OverlayElement* part : related_element_ids(m.linked_ids, elements, e.id))
@@ -405,6 +426,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
     paint_list_hovered_text_box(c, b);
     paint_list_break_lines(c, b);
     paint_list_region_marks(c, b, targets);
+    paint_list_axis_labels(c, b, host);
     paint_list_axis_knob(c, b, host);
     paint_list_handle_glyphs(c, b, targets);
     paint_list_readout(c, b, host);

@@ -46,11 +46,6 @@ const HandleDrag* running_drag(const OverlayController& c) {
     return c.handle_drag && c.handle_drag->drag ? c.handle_drag->drag.get() : nullptr;
 }
 
-bool is_axis_break_drag(const OverlayController& c) {
-    const std::size_t kind = c.handle_drag ? target_kind(c.handle_drag->target) : 0;
-    return c.handle_drag && (kind == 14 || kind == 15);
-}
-
 std::vector<std::string> selected_id_list(const OverlayController& c) {
     std::vector<std::string> out;
     for (const OverlayElement* e : current_selection_elements(c)) out.push_back(e->id);
@@ -117,7 +112,11 @@ void paint_ghosts(const OverlayController& c, PaintListBuild& b, const HandleDra
     const bool arrow = drag.kind == DragKind::Annotation;
     const PaintColour fill = arrow ? PaintColour{0, 0, 0, 0} : paint_colour(kSelectionBlue, 0.22f);
     const float width = float(1.5 * b.s);
-    if (const std::optional<chart::Rect> box = ghost_outlines_elements(drag.target, m.elements, selected)) {
+    // A moved break's outline goes with it: its parts as the preview lays
+    // them out now (the other ghosts stand at the old place).
+    const std::vector<OverlayElement>& ghosted =
+        std::holds_alternative<AxisBreakMoveTarget>(drag.target) ? live_elements(c) : m.elements;
+    if (const std::optional<chart::Rect> box = ghost_outlines_elements(drag.target, ghosted, selected)) {
         RoundRectItem r;
         r.fill = !arrow;
         r.fill_colour = fill;
@@ -161,6 +160,11 @@ void paint_ghosts(const OverlayController& c, PaintListBuild& b, const HandleDra
 bool is_arrow_drag(const HandleDrag& drag) { return drag.kind == DragKind::Annotation; }
 
 }  // namespace
+
+bool is_axis_break_drag(const OverlayController& c) {
+    const std::size_t kind = c.handle_drag ? target_kind(c.handle_drag->target) : 0;
+    return c.handle_drag && (kind == 14 || kind == 15);
+}
 
 void paint_list_drag_previews(const OverlayController& c, PaintListBuild& b) {
     if (!c.handle_drag || is_axis_break_drag(c)) return;

@@ -8,6 +8,8 @@
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
+#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/hidden_axis.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_glyph_paint.h"
@@ -158,6 +160,29 @@ void paint_list_orientation_knob(const OverlayController& c, PaintListBuild& b, 
     const std::string text = knob->horizontal ? "Switch to columns" : "Switch to bars";
     const std::pair<double, double> size = paint_list_text_size(host, text, b.s, {110, 20});
     b.pill(text, hint_pill_colour(), x + 25 * u + 4 * b.s, y - 25 * u - size.second / 2, size);
+}
+
+void paint_list_axis_labels(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host) {
+    if (!c.model) return;
+    const AxisHandleInfo* info = axis_handles_for_selection(c);
+    const OverlayModel& m = *c.model;
+    // Only a drawn axis: a switched-off one (its line only a click target
+    // the model added) is previewed under its eye instead.
+    if (!info || std::find(m.undrawn_axis_lines.begin(), m.undrawn_axis_lines.end(), info->side) !=
+                     m.undrawn_axis_lines.end())
+        return;
+    const PreviewMeasurer measure = [&host](const std::string& text, double font_size) {
+        const double width = host.measure_text_width(text, font_size, 400).value_or(0.6 * font_size * double(text.size()));
+        return std::pair<double, double>{width, 1.2 * font_size};
+    };
+    const OverlayView& view = b.view;
+    HiddenAxisPreview labels = paint_axis_labels(m.document, hidden_axis_layout_of(*info), {m.left_pt, m.top_pt},
+                                                 [&view](OverlayPoint pt) { return view.to_px(pt); },
+                                                 0.75 * view.per_point_y, measure);
+    if (labels.items.empty()) return;
+    grow_dirty_rect(b.out.dirty_rect, labels.bounds.left, labels.bounds.top, labels.bounds.right, labels.bounds.bottom,
+                    2 * b.s);
+    b.append(std::move(labels.items));
 }
 
 }  // namespace kg::addin::overlay

@@ -34,6 +34,9 @@ struct PaintListBuild {
 std::pair<double, double> paint_list_text_size(OverlayPaintHost& host, const std::string& text, double s,
                                                std::pair<double, double> fallback);
 
+// A drag of a selected axis break's edge or band runs.
+bool is_axis_break_drag(const OverlayController& c);
+
 // Element outlines and drag feedback, in paint order after the selection
 // outlines: the outlines of the elements a drag moves (before the selection
 // outlines), the running drag's feedback, the handle targets' boxes, the
@@ -50,6 +53,8 @@ void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, cons
 // where its drag has it), the running drag's readout pill and an axis
 // drag's value tag, the series-label knob and the orientation knob with
 // their hint pills.
+// The selected value axis' labels over the chart (a drawn axis only).
+void paint_list_axis_labels(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host);
 void paint_list_handle_glyphs(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets);
 void paint_list_readout(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host);
 void paint_list_value_tag(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host);

@@ -3,17 +3,25 @@
 // off the clip's edges, an axis drag's value tag and candidates, a legend
 // drag's veil and dock zones, the outlines of the marks a drag moves, the
 // handle-target and hovered-text boxes, the shaded-region marks, the
-// selected break's edge marks and the series-label knob's arrow.
+// selected break's edge marks and a moved break's ghost, the series-label
+// knob's arrow, the orientation knob with its hint and the selected value
+// axis' labels.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_drag_report.h"
+#include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/element_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_glyph_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list_layers.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -453,6 +461,149 @@ TEST(OverlayPaintListHandles, SelectedBreakShowsItsEdgeMarksWhereTheDragHasThem)
         return std::min(p.paths[0].front().y, p.paths[1].front().y);
     };
     EXPECT_LT(top(dragged[0]), top(own[0]));
+}
+
+TEST(OverlayPaintListHandles, SelectedValueAxisShowsItsLabelsOverTheChart) {
+    const PaintColour label_colour = paint_colour(0x404040);
+    struct Case {
+        const char* name;
+        const char* selected;  // none: no selection
+        const char* labels;    // `axes.left.labels` members set
+        bool axis_drawn;
+        bool shown;
+        float font_size;  // 12 pt (or 20) x 4/3 x 0.75 x 2 pixels per point
+    };
+    const Case cases[] = {
+        {"a selected segment", "segment-0-0", "{}", true, true, 24},
+        {"the labels' own size", "segment-0-0", R"({"fontSize": 20})", true, true, 40},
+        {"labels switched off", "segment-0-0", R"({"visible": false})", true, false, 0},
+        {"no selection", nullptr, "{}", true, false, 0},
+        {"the axis switched off", "segment-0-0", "{}", false, false, 0},
+    };
+    for (const Case& k : cases) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["axes"]["left"]["labels"].update(Json::parse(k.labels));
+        if (!k.axis_drawn) doc["axes"]["left"]["visible"] = false;
+        ChartFixture f(doc);
+        if (k.selected) f.c.selection = ControllerSelection{"c1", ElementSelection::element(k.selected)};
+        std::vector<TextItem> labels;
+        const OverlayPaintList list = f.build();
+        for (const TextItem& t : items_of<TextItem>(list.items))
+            if (t.colour == label_colour) labels.push_back(t);
+        if (!k.shown) {
+            EXPECT_TRUE(labels.empty()) << k.name;
+            continue;
+        }
+        ASSERT_TRUE(f.model->primary_axis_handles) << k.name;
+        const std::vector<double>& ticks = f.model->primary_axis_handles->ticks;
+        ASSERT_EQ(labels.size(), ticks.size()) << k.name;
+        EXPECT_EQ(labels.front().text, "0") << k.name;
+        for (const TextItem& t : labels) {
+            EXPECT_NEAR(t.font_size, k.font_size, 0.01) << k.name;
+            // Left of the axis line, inside the repainted area.
+            EXPECT_GE(t.x, list.dirty_rect.left) << k.name;
+            EXPECT_GE(t.y, list.dirty_rect.top) << k.name;
+            EXPECT_LE(t.y, list.dirty_rect.bottom) << k.name;
+        }
+        // Larger values stand higher on the vertical axis.
+        EXPECT_GT(labels.front().y, labels.back().y) << k.name;
+    }
+}
+
+TEST(OverlayPaintListHandles, AMovedBreaksGhostGoesWithTheDrag) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
+    ChartFixture f(doc);
+    f.c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-0")};
+    // The chart as the drag lays it out with the break moved up.
+    Json moved = doc;
+    moved["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 20, "domainEnd": 25}])");
+    auto preview = new_overlay_model("c1", moved.dump(), 100, 50);
+    ASSERT_TRUE(preview.ok());
+    const std::optional<chart::Rect> old_box = union_of_boxes(mask_part_boxes(f.model->elements, "axisBreak-0"));
+    const std::optional<chart::Rect> new_box = union_of_boxes(mask_part_boxes(preview->elements, "axisBreak-0"));
+    ASSERT_TRUE(old_box && new_box);
+    ASSERT_NE(old_box->y, new_box->y);
+    // The selected break's own outlines, as the selection paints them.
+    std::vector<PaintItem> outlines;
+    DirtyRect scratch;
+    const OutlinePaintContext context{*f.model, f.c.placement.view, scratch, outlines};
+    for (const OverlayElement* e : current_selection_elements(f.c)) paint_element_outline(context, *e, true);
+    ASSERT_FALSE(outlines.empty());
+    const auto outlined = [&] {
+        std::size_t n = 0;
+        for (const PaintItem& item : f.items()) n += std::count(outlines.begin(), outlines.end(), item);
+        return n;
+    };
+    EXPECT_EQ(outlined(), outlines.size());
+    const auto ghosts = [&](HandleTarget target) {
+        f.c.handle_drag.emplace();
+        f.c.handle_drag->target = target;
+        f.c.handle_drag->preview_elements = preview->elements;
+        f.c.handle_drag->drag = std::make_shared<HandleDrag>(
+            HandleDrag{target, DragKind::AxisBreak, AxisBreakDrag{}, f.model->layout, true, {}});
+        std::vector<PaintRect> out;
+        for (const RoundRectItem& r : items_of<RoundRectItem>(f.items()))
+            if (r.fill && r.fill_colour == paint_colour(0x0063FF, 0.22f)) out.push_back(r.rect);
+        return out;
+    };
+    // The break's band dragged: its outline where the preview has the break now.
+    const std::vector<PaintRect> band = ghosts(AxisBreakMoveTarget{});
+    ASSERT_EQ(band.size(), 1u);
+    const PaintRect want{float(new_box->x * 2), float(new_box->y * 2), float((new_box->x + new_box->width) * 2),
+                         float((new_box->y + new_box->height) * 2)};
+    EXPECT_EQ(band[0], want);
+    // The parts' outlines at the press' place are gone while it is dragged.
+    EXPECT_EQ(outlined(), 0u);
+    // An edge dragged has no ghost of the break, nor the old outlines.
+    EXPECT_TRUE(ghosts(AxisBreakEdgeTarget{}).empty());
+    EXPECT_EQ(outlined(), 0u);
+}
+
+TEST(OverlayPaintListHandles, OrientationKnobAtTheFramesCornerWithItsHint) {
+    // The controller fixture's 400 × 300 frame at one pixel per point: the
+    // knob sits on the top-right grip at (400, 0), unit 1.
+    struct Case {
+        const char* name;
+        const char* type;
+        bool horizontal, hovered, dragging;
+        bool knob;
+        const char* hint;  // none when empty
+    };
+    const Case cases[] = {
+        {"vertical bars", "stackedBar", false, false, false, true, ""},
+        {"vertical bars hovered", "stackedBar", false, true, false, true, "Switch to bars"},
+        {"horizontal bars hovered", "stackedBar", true, true, false, true, "Switch to columns"},
+        {"a line chart", "line", false, false, false, true, ""},
+        {"a pie cannot turn", "pie", false, true, false, false, ""},
+        {"while a handle is dragged", "stackedBar", false, true, true, false, ""},
+    };
+    for (const Case& k : cases) {
+        auto model = controller_fixture::controller_model(k.type);
+        if (k.horizontal) model->document["orientation"] = "horizontal";
+        OverlayController c = controller_fixture::controller_for(model);
+        c.orientation_hover = k.hovered;
+        if (k.dragging) c.handle_drag.emplace();
+        SizedHost host;
+        const std::vector<PaintItem> items = build_overlay_paint_list(c, host)->items;
+        const std::vector<PaintItem> glyph = orientation_arrow_shapes(400, 0, 1, k.horizontal, k.hovered, overlay_accent());
+        ASSERT_FALSE(glyph.empty());
+        const bool drawn = std::search(items.begin(), items.end(), glyph.begin(), glyph.end()) != items.end();
+        EXPECT_EQ(drawn, k.knob) << k.name;
+        std::vector<PillLabelItem> hints;
+        for (const PillLabelItem& p : items_of<PillLabelItem>(items))
+            if (p.text.starts_with("Switch to")) hints.push_back(p);
+        if (!*k.hint) {
+            EXPECT_TRUE(hints.empty()) << k.name;
+            continue;
+        }
+        ASSERT_EQ(hints.size(), 1u) << k.name;
+        EXPECT_EQ(hints[0].text, k.hint) << k.name;
+        // Its left edge 25 u + 4 s right of the knob, centred 25 u above it
+        // (the host measures 20 px high texts).
+        EXPECT_EQ(hints[0].origin, (PaintPoint{400 + 25 + 4, -25 - 10})) << k.name;
+        EXPECT_EQ(hints[0].background, paint_colour(0x111827, 0.92f)) << k.name;
+    }
 }
 
 TEST(OverlayPaintListHandles, DraggedRegionShowsItsBodyAndReadout) {

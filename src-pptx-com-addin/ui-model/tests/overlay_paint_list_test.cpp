@@ -426,8 +426,27 @@ TEST(OverlayPaintList, SelectedAxisBreakVeilsTheRestOfThePlot) {
     c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-x")};
     EXPECT_TRUE(veils_of(*build_overlay_paint_list(c, host)).empty());  // no digits: no break
     c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-0")};
-    const std::vector<PaintRect> own = veils_of(*build_overlay_paint_list(c, host));
+    const OverlayPaintList selected = *build_overlay_paint_list(c, host);
+    const std::vector<PaintRect> own = veils_of(selected);
     ASSERT_EQ(own.size(), 2u);
+    // Under the veils, the chart laid out without the break: its white
+    // canvas over the whole chart, then its elements.
+    const std::optional<chart::Rect> chart_box = overlay_chart_rect(*c.model);
+    ASSERT_TRUE(chart_box);
+    const PaintRect chart_px{float(chart_box->x * 2), float(chart_box->y * 2),
+                             float((chart_box->x + chart_box->width) * 2),
+                             float((chart_box->y + chart_box->height) * 2)};
+    std::size_t canvas = selected.items.size(), first_veil = selected.items.size();
+    for (std::size_t i = 0; i < selected.items.size(); ++i) {
+        const auto* r = std::get_if<RoundRectItem>(&selected.items[i]);
+        if (!r) continue;
+        if (canvas == selected.items.size() && r->fill_colour == PaintColour{1, 1, 1, 1} && r->rect == chart_px) canvas = i;
+        if (first_veil == selected.items.size() && r->fill_colour == paint_colour(0xFFFFFF, 0.7f)) first_veil = i;
+    }
+    ASSERT_LT(canvas, first_veil);
+    EXPECT_GT(first_veil - canvas, 10u);  // bars, labels and axes between them
+    EXPECT_GE(selected.dirty_rect.right, std::int32_t(chart_px.right));
+    EXPECT_GE(selected.dirty_rect.bottom, std::int32_t(chart_px.bottom));
     // A vertical value axis: one veil from the chart's top down to the
     // break's upper value, one from its lower value to the chart's bottom,
     // both as wide as the plot.
