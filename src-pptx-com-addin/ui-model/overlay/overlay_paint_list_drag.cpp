@@ -112,11 +112,9 @@ void paint_ghosts(const OverlayController& c, PaintListBuild& b, const HandleDra
     const bool arrow = drag.kind == DragKind::Annotation;
     const PaintColour fill = arrow ? PaintColour{0, 0, 0, 0} : paint_colour(kSelectionBlue, 0.22f);
     const float width = float(1.5 * b.s);
-    // A moved break's outline goes with it: its parts as the preview lays
-    // them out now (the other ghosts stand at the old place).
-    const std::vector<OverlayElement>& ghosted =
-        std::holds_alternative<AxisBreakMoveTarget>(drag.target) ? live_elements(c) : m.elements;
-    if (const std::optional<chart::Rect> box = ghost_outlines_elements(drag.target, ghosted, selected)) {
+    // The ghost stands where the dragged marks were at the press, while the
+    // preview shows them at their new place.
+    if (const std::optional<chart::Rect> box = ghost_outlines_elements(drag.target, m.elements, selected)) {
         RoundRectItem r;
         r.fill = !arrow;
         r.fill_colour = fill;

@@ -510,7 +510,7 @@ TEST(OverlayPaintListHandles, SelectedValueAxisShowsItsLabelsOverTheChart) {
     }
 }
 
-TEST(OverlayPaintListHandles, AMovedBreaksGhostGoesWithTheDrag) {
+TEST(OverlayPaintListHandles, AMovedBreaksGhostStaysAtTheOldPlace) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
     ChartFixture f(doc);
@@ -547,11 +547,12 @@ TEST(OverlayPaintListHandles, AMovedBreaksGhostGoesWithTheDrag) {
             if (r.fill && r.fill_colour == paint_colour(0x0063FF, 0.22f)) out.push_back(r.rect);
         return out;
     };
-    // The break's band dragged: its outline where the preview has the break now.
+    // The break's band dragged: its ghost where the break was at the press
+    // (the preview shows it at the new place).
     const std::vector<PaintRect> band = ghosts(AxisBreakMoveTarget{});
     ASSERT_EQ(band.size(), 1u);
-    const PaintRect want{float(new_box->x * 2), float(new_box->y * 2), float((new_box->x + new_box->width) * 2),
-                         float((new_box->y + new_box->height) * 2)};
+    const PaintRect want{float(old_box->x * 2), float(old_box->y * 2), float((old_box->x + old_box->width) * 2),
+                         float((old_box->y + old_box->height) * 2)};
     EXPECT_EQ(band[0], want);
     // The parts' outlines at the press' place are gone while it is dragged.
     EXPECT_EQ(outlined(), 0u);
