@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
+#include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -377,8 +378,9 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // With several charts held, their "Match size" menu; else
                 // the element the menu is for is the controller's context
                 // target (on a selected axis break's own handles, the break).
-                const bool several = selected_chart_keys().size() >= 2 && s.model && s.model->selected;
-                if (several) {
+                // The controller answers a press on a chart held with others
+                // with its "match-size" target.
+                if (s.model && s.model->selected && right_press_asks_match_size(s, p, s.hwnd)) {
                     s.right_press = RightPress{p, std::optional<std::string>("match-size")};
                 } else {
                     place_overlay_controller(s);
@@ -393,20 +395,26 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayRightClick: {
             keep_overlay_awake();
             bool view = false, target = false;
+            std::optional<pw::Point> match_size_at;
             with_overlay_state([&](OverlayState& s) {
                 std::optional<RightPress> press = std::exchange(s.right_press, std::nullopt);
+                if (press && press->element == "match-size") {
+                    match_size_at = press->at;
+                    return;
+                }
                 view = s.model && s.model->selected;
                 target = press.has_value();
                 if (!view || !target) return;
-                if (press->element == "match-size") {
-                    if (!open_match_size_menu(s)) view = false;
-                    return;
-                }
                 // The plot area stands for the chart: the chart's own menu.
                 std::optional<std::string> element = press->element;
                 if (element && *element == "plotArea") element.reset();
                 if (!open_chart_menu(s, element, point_on_shown_chart(s, press->at))) view = false;
             });
+            // The held charts' popup runs its own loop with the state free.
+            if (match_size_at) {
+                run_match_size_popup(*match_size_at);
+                return pw::LResult(0);
+            }
             if (!view || !target)
                 write_log("INFO", std::string("overlay: right-click menu not shown (chart view ") + (view ? "true" : "false") +
                                       ", press point " + (target ? "true" : "false") + ")");
