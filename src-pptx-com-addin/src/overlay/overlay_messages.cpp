@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/native/refit.h"
@@ -486,10 +487,13 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(0);
         case kOverlayEvent:
             keep_overlay_awake();
-            with_overlay_state([](OverlayState& s) {
+            with_overlay_state([&](OverlayState& s) {
                 s.events += 1;
                 IDispatch* app = s.application.get();
-                run_timed_step("event.follow", [&] { follow_selection(app, false); });
+                // The window's selection change (2001) follows as one: an
+                // unchanged read checks that the host did not keep charts the
+                // overlay took over.
+                run_timed_step("event.follow", [&] { follow_selection(app, w == pw::WParam(kEventWindowSelectionChange)); });
                 // Charts the user broke apart or resized in the host are
                 // mended, but not under a running edit, drag or gesture.
                 if (!text_edit_active()) {
@@ -561,7 +565,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             ComPtr<IDispatch> application;
             with_overlay_state([&](OverlayState& s) { application = s.application; });
             if (application) run_gap_press(application.get());
-            with_overlay_state([](OverlayState& s) { run_sync(s, "gap_press"); });
+            with_overlay_state([](OverlayState& s) { run_sync(s, "gap"); });
             return pw::LResult(0);
         }
         case kOverlayTextEditBegin:

@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
@@ -282,6 +283,31 @@ TEST_F(Overlay, MatchSizeGivesEveryHeldChartTheFirstOnesWidthHeightOrBoth) {
     EXPECT_EQ((*again)["changed"], 0);
     EXPECT_FALSE(again->contains("results"));
     EXPECT_EQ(app->undo_entries_started, settled);
+}
+
+TEST_F(Overlay, OnlyTheWindowsSelectionChangeEventFollowsAsASelectionChange) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    ASSERT_EQ(selected_chart_keys().size(), 1u);
+    // The step's own checks of an unchanged read, beside the sync's.
+    auto self_checks = [] {
+        const auto& steps = perf_table().steps;
+        const auto at = steps.find("follow.self_check");
+        return at == steps.end() ? std::uint64_t(0) : at->second.runs;
+    };
+    auto event = [&](pw::WParam id) {
+        const std::uint64_t before = self_checks();
+        pw::PostMessage(overlay_hwnd(), kOverlayEvent, id, 0);
+        pw::PumpMessages();
+        return self_checks() - before;
+    };
+    // The sync after the event checks as well: the event's own follow adds one.
+    (void)event(2018);  // the first settles what the take-over left
+    const std::uint64_t plain = event(2018), change = event(2001);
+    EXPECT_EQ(plain, 1u);
+    EXPECT_EQ(change, 2u);
 }
 
 TEST_F(Overlay, TheChartsFramesAreTheirFrameItemsNotTheirGroups) {
