@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 
@@ -156,6 +157,7 @@ std::size_t adopt_copied_charts(IDispatch* application) {
     auto shapes = dispatch_get_object(slide->get(), "Shapes");
     if (!shapes) return 0;
     std::size_t adopted = 0;
+    std::vector<PastedShape> renewed_charts;
     for (const ChartCopy& copy : copies) {
         auto renewed = renew_copied_chart_id(application, shapes->get(), copy.shape_id, copy.dx, copy.dy);
         if (!renewed) {
@@ -167,8 +169,13 @@ std::size_t adopt_copied_charts(IDispatch* application) {
                               "; it gets its own ref " + *renewed + " (0120)");
         for (ChartMapEntry& e : map_cell().entries)
             if (e.key && e.shape_id == copy.shape_id) e.chart_ref = *renewed;
+        if (auto chart = find_native_chart(application, *renewed)) renewed_charts.push_back(PastedShape{chart->group, *renewed});
         ++adopted;
     }
+    // The copies joined the scale links they brought along, as a pasted
+    // chart does: each link is settled among the slide's charts (a redraw
+    // rebuilds groups, so the map is read again).
+    if (settle_pasted_scale_links(slide->get(), renewed_charts)) invalidate_chart_map();
     return adopted;
 }
 

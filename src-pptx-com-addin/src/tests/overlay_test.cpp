@@ -230,6 +230,49 @@ TEST_F(Overlay, ACopyTheHostMadeGetsItsOwnRefAfterTheTickInTheHostsUndoEntry) {
     EXPECT_TRUE(chart_map().copies.empty());
 }
 
+// A chart left with its link's range after its partner went (deleted in the
+// host, outside the add-in), then copied by the host: the adopted copy joins
+// the link it brought along, and the link is settled between the two, so
+// both take the range of their own data, in the host's undo entry.
+TEST_F(Overlay, AnAdoptedCopyJoinsTheScaleLinkItBroughtAlong) {
+    auto insert = [&](double scale, double left) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        for (auto& row : doc["seriesData"])
+            for (auto& cell : row)
+                if (cell.is_number()) cell = cell.get<double>() * scale;
+        doc["canvas"] = Json{{"width", 300}, {"height", 300}};
+        InsertOptions options;
+        options.document = doc;
+        options.position = std::pair{left, 20.0};
+        auto r = insert_native_chart(app_obj.get(), options);
+        EXPECT_TRUE(r.ok());
+        return r.ok() ? r->chart_ref : std::string();
+    };
+    auto group_of = [&](const std::string& ref) -> sim::ppt::ShapePtr {
+        for (const auto& s : slide1->shapes)
+            if ("pptcom:" + s->tags.get("KGNATIVEID") == ref) return s;
+        return nullptr;
+    };
+    auto link_of = [](const sim::ppt::ShapePtr& group) { return parse_json(group->tags.get("KGNATIVEDOC"))->value("scaleLink", Json()); };
+    const std::string small = insert(1, 20), big = insert(40, 360);
+    ASSERT_TRUE(link_chart_scales(app_obj.get(), {small, big}).ok());
+    const Json stale = link_of(group_of(small));
+    ASSERT_TRUE(stale.is_object());
+    app->user_delete({group_of(big)});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    auto copy = app->duplicate_shape(group_of(small));
+    const auto undo = app->undo_entries_started;
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    pw::PumpMessages();
+    const std::string copy_ref = "pptcom:" + slide1->shapes.back()->tags.get("KGNATIVEID");
+    ASSERT_NE(copy_ref, small) << "the copy has its own ref";
+    const Json source_link = link_of(group_of(small)), copy_link = link_of(group_of(copy_ref));
+    EXPECT_EQ(copy_link["id"], stale["id"]) << "the copy keeps the link";
+    EXPECT_EQ(copy_link["range"], source_link["range"]);
+    EXPECT_NE(source_link["range"], stale["range"]) << "the big chart's range is gone from the link";
+    EXPECT_EQ(app->undo_entries_started, undo);
+}
+
 TEST_F(Overlay, MatchSizeGivesEveryHeldChartTheFirstOnesWidthHeightOrBoth) {
     auto first = insert_chart();
     Json small = *chart::default_document_for_type("stackedBar");
