@@ -126,10 +126,8 @@ void apply_chart_menu_choice() {
                               written.error().message + " (" + written.error().code + ")");
     }
     ms.last_choice = std::move(record);
-    with_overlay_state([](OverlayState& s) {
-        s.painted_items.reset();
-        run_sync(s, "menu_choice");
-    });
+    // The chart the row acted on stays the one shown (its group may be new).
+    with_overlay_state([&](OverlayState& s) { request_sync(s, chosen->chart_ref, "menu_command"); });
 }
 
 Json chart_menu_report() {
