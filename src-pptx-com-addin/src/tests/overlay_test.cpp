@@ -556,7 +556,11 @@ TEST_F(Overlay, TheOrientationArrowTurnsTheShownChartBackAndForth) {
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
     ASSERT_EQ(selected_chart_keys().size(), 1u);
     for (const char* want : {"horizontal", "vertical"}) {
+        with_overlay_state([](OverlayState& s) { s.controller.orientation_hover = true; });
         run_orientation_arrow_command();
+        bool hot = true;
+        with_overlay_state([&](OverlayState& s) { hot = s.controller.orientation_hover; });
+        EXPECT_FALSE(hot) << "the arrow is no longer drawn hot";
         const Json doc = *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC"));
         EXPECT_EQ(doc.value("orientation", ""), want);
         std::string shown;
