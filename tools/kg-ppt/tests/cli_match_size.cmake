@@ -13,14 +13,15 @@ expect_run(ARGS call deck.pptx RunCommands
            "{\"index\": 1, \"commands\": [{\"command\": \"shape.rename\", \"args\": {\"ids\": [${_id}], \"name\": \"Second chart\"}}]}"
            --out deck.pptx EXIT 0)
 
-# Lines 5 to 9 run inside the popup's own loop, which line 4 opened: their
-# replies come before line 4's. Line 12 runs inside the popup line 11 opened.
+# Lines 5 to 10 run inside the popup's own loop, which line 4 opened: their
+# replies come before line 4's. Line 13 runs inside the popup line 12 opened.
 file(WRITE match.jsonl [=[
 {"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart", "Second chart"]}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "right_click", "x": 460, "y": 120}
 {"action": "state"}
+{"action": "snapshot", "file": "match-size.png"}
 {"action": "key", "key": "Down"}
 {"action": "key", "key": "Down"}
 {"action": "key", "key": "Down"}
@@ -84,8 +85,15 @@ if(NOT _title STREQUAL "Match size" OR NOT _labels STREQUAL "[ \"Same width\", \
    OR NOT _lit STREQUAL "NULL" OR NOT _menu STREQUAL "NULL" OR NOT _px GREATER _wl)
   message(FATAL_ERROR "the open popup is not the Match size menu: ${_open}")
 endif()
+# The popup is drawn over the slide where the state says it lies.
+reply_of(6 _shot)
+string(JSON _kl GET "${_shot}" windows_px KorvagraphKitMenu left)
+if(NOT _kl EQUAL _wl)
+  message(FATAL_ERROR "the popup is not drawn where it lies: ${_shot}")
+endif()
+
 # "Same size": the second chart takes the first one's size, its place kept.
-reply_of(10 _matched)
+reply_of(11 _matched)
 string(JSON _match GET "${_matched}" state overlay last_resize match)
 string(JSON _changed GET "${_matched}" state overlay last_resize changed)
 string(JSON _popup TYPE "${_matched}" state overlay popup_menu)
@@ -97,7 +105,7 @@ endif()
 
 # Escape on the popup the other chart's right-click opened: nothing changes,
 # both charts stay held.
-reply_of(13 _dismissed)
+reply_of(14 _dismissed)
 frames_of("${_dismissed}" _kept)
 string(JSON _n LENGTH "${_dismissed}" state overlay selected_charts)
 if(NOT _kept STREQUAL _after OR NOT _n EQUAL 2)
