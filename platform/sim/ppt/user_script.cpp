@@ -195,6 +195,9 @@ Result<Json> run_mouse_up(UserSession& s, const Json& f) { return mouse_with_key
 Result<Json> run_click(UserSession& s, const Json& f) {
     return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP});
 }
+Result<Json> run_right_click(UserSession& s, const Json& f) {
+    return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP});
+}
 Result<Json> run_double_click(UserSession& s, const Json& f) {
     return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP});
 }
@@ -622,6 +625,7 @@ const std::vector<ActionSpec>& actions() {
         {"mouse_up", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_up},
         {"click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_click},
         {"double_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_double_click},
+        {"right_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_right_click},
         {"window_click", {{"window", Field::text}, {"x", Field::coordinate}, {"y", Field::coordinate}}, run_window_click},
         {"zoom", {{"percent", Field::coordinate}}, run_zoom},
         {"grid", {{"spacing", Field::coordinate}}, run_grid},

@@ -20,6 +20,9 @@
 //                                                   reply names the cursor shown there
 //   {"action": "mouse_down" | "mouse_up" | "click" | "double_click", "x": PT, "y": PT}
 //                                                   the left button at a slide point
+//   {"action": "right_click", "x": PT, "y": PT}   the right button pressed and released
+//                                                   there (a popup it opens takes the next
+//                                                   lines as its input)
 //   {"action": "window_click", "window": CLASS, "x": PX, "y": PX}
 //                                                   a click in a shown window of that class
 //                                                   (a popup of the add-in), in its own pixels

@@ -41,7 +41,10 @@ void run_orientation_arrow_command() {
     } else if (outcome) {
         with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
     }
-    with_overlay_state([](OverlayState& s) { run_sync(s, "orientation arrow"); });
+    with_overlay_state([](OverlayState& s) {
+        s.controller.orientation_hover = false;
+        run_sync(s, "orientation arrow");
+    });
     keep_overlay_awake();
 }
 

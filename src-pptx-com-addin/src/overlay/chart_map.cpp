@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 
@@ -69,11 +70,13 @@ std::int32_t px(double v) { return saturating_cast<std::int32_t>(v); }
 // its visible items' boxes kept, merged where they lie within 24 points
 // of each other, so that the empty stretch between the chart and its
 // legend is no part of it. None for a turned group, a chart without that
-// stretch, one box after merging, or any failed call.
+// stretch, one box after merging, or any failed call. The frame item's
+// rectangle, when read, goes into `frame`.
 constexpr double kChartMapOutsidePt = 6, kChartMapMergePt = 24;
 constexpr std::int32_t kChartMapMaxItems = 300;  // bounds the merging's work
 
-std::vector<RectPt> chart_hit_rects(IDispatch* group, const RectPt& box) {
+std::vector<RectPt> chart_hit_rects(IDispatch* group, const RectPt& box, std::optional<RectPt>& frame_out) {
+    frame_out.reset();
     if (dispatch_get_f64(group, "Rotation").value_or(1) != 0) return {};
     auto items = dispatch_get_object(group, "GroupItems");
     if (!items) return {};
@@ -83,6 +86,7 @@ std::vector<RectPt> chart_hit_rects(IDispatch* group, const RectPt& box) {
     if (!frame_item || !frame_item->get()) return {};
     auto frame = read_rect(frame_item->get());
     if (!frame) return {};
+    frame_out = *frame;
     const bool outside = frame->left - box.left > kChartMapOutsidePt || frame->top - box.top > kChartMapOutsidePt ||
                          (box.left + box.width) - (frame->left + frame->width) > kChartMapOutsidePt ||
                          (box.top + box.height) - (frame->top + frame->height) > kChartMapOutsidePt;
@@ -153,6 +157,7 @@ std::size_t adopt_copied_charts(IDispatch* application) {
     auto shapes = dispatch_get_object(slide->get(), "Shapes");
     if (!shapes) return 0;
     std::size_t adopted = 0;
+    std::vector<PastedShape> renewed_charts;
     for (const ChartCopy& copy : copies) {
         auto renewed = renew_copied_chart_id(application, shapes->get(), copy.shape_id, copy.dx, copy.dy);
         if (!renewed) {
@@ -164,8 +169,13 @@ std::size_t adopt_copied_charts(IDispatch* application) {
                               "; it gets its own ref " + *renewed + " (0120)");
         for (ChartMapEntry& e : map_cell().entries)
             if (e.key && e.shape_id == copy.shape_id) e.chart_ref = *renewed;
+        if (auto chart = find_native_chart(application, *renewed)) renewed_charts.push_back(PastedShape{chart->group, *renewed});
         ++adopted;
     }
+    // The copies joined the scale links they brought along, as a pasted
+    // chart does: each link is settled among the slide's charts (a redraw
+    // rebuilds groups, so the map is read again).
+    if (settle_pasted_scale_links(slide->get(), renewed_charts)) invalidate_chart_map();
     return adopted;
 }
 
@@ -240,9 +250,13 @@ bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, IDispatch* s
                     part.left += dx;
                     part.top += dy;
                 }
+                if (e.frame) {
+                    e.frame->left += dx;
+                    e.frame->top += dy;
+                }
             } else {
                 // Resized: the parts are read again from the group's items.
-                e.parts = chart_hit_rects(item->get(), *r);
+                e.parts = chart_hit_rects(item->get(), *r, e.frame);
             }
         }
         e.rect = *r;
@@ -378,7 +392,7 @@ void scan_chart_map(IDispatch* application, ChartMapReads* reads) {
             if (auto chart_id = native_chart_id_of_shape(item->get())) {
                 e.chart_ref = *chart_id;  // already "pptcom:<id>"
                 e.key = ChartKey{*full_name, m.slide_id, e.shape_id};
-                e.parts = chart_hit_rects(item->get(), e.rect);
+                e.parts = chart_hit_rects(item->get(), e.rect, e.frame);
                 if (reads) groups.emplace_back(e.shape_id, *item);
             } else {
                 const double type = dispatch_get_f64(item->get(), "Type").value_or(0);

@@ -28,6 +28,10 @@ struct ChartMapEntry {
     bool hidden = false;
     bool ellipse = false;
     RectPt rect;
+    // A native chart's "frame" item (the chart's own box; the group reaches
+    // beyond it where a legend lies outside); none when it could not be read
+    // (a turned group), and the group's rectangle stands for it.
+    std::optional<RectPt> frame;
     // Not a chart and more than 24 points from every chart: kept as it is
     // by a refresh unless the map is stale.
     bool far = false;

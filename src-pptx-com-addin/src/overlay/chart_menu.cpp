@@ -6,7 +6,6 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
@@ -25,14 +24,12 @@ struct OpenMenu {
     std::optional<std::string> element;
     menu::ContextMenu menu;
     std::optional<std::size_t> highlighted;
-    bool match_size = false;  // the rows are match_size's modes, in order
 };
 
 struct ChosenRow {
     std::string chart_ref;
     std::string label;
     EditCommand command;
-    std::optional<MatchSizeMode> match;
 };
 
 struct MenuThreadState {
@@ -86,20 +83,6 @@ bool open_chart_menu(OverlayState& state, const std::optional<std::string>& elem
     return true;
 }
 
-bool open_match_size_menu(OverlayState& state) {
-    close_chart_menu();
-    if (!state.model || selected_chart_keys().size() < 2) return false;
-    OpenMenu open{state.model->chart_ref, std::nullopt, {}, std::nullopt, true};
-    open.menu.menu_id = "match-size";
-    open.menu.rows.push_back(menu::PortedMenuRow{std::nullopt, Json{{"kind", "header"}, {"label", "Match size"}, {"enabled", false}}});
-    for (const char* label : {"Same width", "Same height", "Same size"})
-        open.menu.rows.push_back(
-            menu::PortedMenuRow{EditCommand{}, Json{{"kind", "item"}, {"label", label}, {"enabled", true}, {"ported", true}}});
-    menu_state().sequence++;
-    menu_state().open = std::move(open);
-    return true;
-}
-
 void close_chart_menu() { menu_state().open.reset(); }
 
 bool chart_menu_open() { return menu_state().open.has_value(); }
@@ -118,9 +101,7 @@ std::optional<bool> chart_menu_key(std::uint32_t key, bool pressed) {
             ms.open.reset();
             if (!open.highlighted || !choosable(open.menu.rows[*open.highlighted])) return true;
             menu::PortedMenuRow& row = open.menu.rows[*open.highlighted];
-            ms.chosen = ChosenRow{open.chart_ref, row.row.value("label", ""), std::move(*row.command), std::nullopt};
-            // The match-size rows follow their header: width, height, size.
-            if (open.match_size && *open.highlighted >= 1) ms.chosen->match = MatchSizeMode(*open.highlighted - 1);
+            ms.chosen = ChosenRow{open.chart_ref, row.row.value("label", ""), std::move(*row.command)};
             pw::PostMessage(overlay_hwnd(), kOverlayMenuChoice, 0, 0);
             return true;
         }
@@ -136,14 +117,6 @@ void apply_chart_menu_choice() {
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
     if (!chosen || !app) return;
-    if (chosen->match) {
-        Json record{{"chart_ref", chosen->chart_ref}, {"label", chosen->label}, {"writes", 0}, {"error", nullptr}};
-        with_overlay_state([&](OverlayState& s) {
-            if (auto matched = match_size(s, *chosen->match)) record["match_size"] = std::move(*matched);
-        });
-        ms.last_choice = std::move(record);
-        return;
-    }
     auto written = set_native_chart_property(app.get(), chosen->chart_ref, chosen->command, false);
     Json record{{"chart_ref", chosen->chart_ref}, {"label", chosen->label}, {"writes", chosen->command.writes.size()},
                 {"error", nullptr}};
@@ -153,10 +126,8 @@ void apply_chart_menu_choice() {
                               written.error().message + " (" + written.error().code + ")");
     }
     ms.last_choice = std::move(record);
-    with_overlay_state([](OverlayState& s) {
-        s.painted_items.reset();
-        run_sync(s, "menu_choice");
-    });
+    // The chart the row acted on stays the one shown (its group may be new).
+    with_overlay_state([&](OverlayState& s) { request_sync(s, chosen->chart_ref, "menu_command"); });
 }
 
 Json chart_menu_report() {
@@ -172,5 +143,16 @@ Json chart_menu_report() {
 Json last_chart_menu_choice() { return menu_state().last_choice; }
 
 void reset_chart_menu() { menu_state() = MenuThreadState{}; }
+
+namespace {
+OverlayMenuPopup& menu_popup_cell() {
+    thread_local OverlayMenuPopup popup;
+    return popup;
+}
+}  // namespace
+
+void set_overlay_menu_popup(OverlayMenuPopup popup) { menu_popup_cell() = std::move(popup); }
+const OverlayMenuPopup& overlay_menu_popup() { return menu_popup_cell(); }
+Json overlay_menu_popup_report() { return menu_popup_cell().report ? menu_popup_cell().report() : Json(nullptr); }
 
 }  // namespace kg::addin

@@ -6,10 +6,13 @@
 // overlay-state snapshot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "platform/window/windows.h"
@@ -24,10 +27,6 @@ inline constexpr std::uint32_t kOverlayMenuChoice = platform::window::WM_APP + 1
 // the shown chart, clicked at a slide point; false when no chart is shown.
 bool open_chart_menu(OverlayState& state, const std::optional<std::string>& element,
                      std::optional<std::pair<double, double>> slide_point);
-// The "Match size" menu of several selected charts: "Same width", "Same
-// height", "Same size"; choosing one runs match_size with that mode when
-// +16 arrives. False with fewer than two charts held or none shown.
-bool open_match_size_menu(OverlayState& state);
 // Closes the open menu without choosing.
 void close_chart_menu();
 bool chart_menu_open();
@@ -47,5 +46,21 @@ Json last_chart_menu_choice();
 // Forgets the open menu, a waiting choice and the last one (the overlay is
 // going away).
 void reset_chart_menu();
+
+// The kit's popup menu, lent by the COM server that owns it: `run` shows a
+// plain menu of `labels` titled `title` beside the 1 x 1 pixel `anchor`,
+// owned by `owner` and drawn at `scale`, in its own modal loop, and gives
+// the row picked (none: dismissed); `report` gives the open popup for the
+// overlay-state snapshot (null while none is open).
+struct OverlayMenuPopup {
+    std::function<std::optional<std::size_t>(const std::string& title, const std::vector<std::string>& labels,
+                                             platform::window::Rect anchor, double scale, platform::window::Hwnd owner)>
+        run;
+    std::function<Json()> report;
+};
+void set_overlay_menu_popup(OverlayMenuPopup popup);
+const OverlayMenuPopup& overlay_menu_popup();
+// The open popup's report, null when none is open or none is lent.
+Json overlay_menu_popup_report();
 
 }  // namespace kg::addin

@@ -333,6 +333,18 @@ bool press_other_chart_with_modifier(OverlayState& state, pw::Point p, pw::Hwnd 
     return true;
 }
 
+bool right_press_asks_match_size(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    if (selected_chart_keys().size() < 2) return false;
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    // Only a held chart's press goes on to the controller: any other right
+    // press would change its selection.
+    const std::optional<ov::ChartTarget> target = link_slide_host().chart_at_point(p.x, p.y, std::uintptr_t(window));
+    if (c.handle_drag || !target || !link_slide_host().is_chart_selected(target->identity)) return false;
+    if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(window), true)) return false;
+    return !c.context_cleared && c.context_target == "match-size";
+}
+
 bool overlay_knob_pressed(const OverlayState& state) {
     const std::optional<ov::ArmedPress>& armed = state.controller.armed_press;
     return armed && (armed->kind == ov::ArmedPress::Kind::OrientationKnob || armed->kind == ov::ArmedPress::Kind::AxisEye);

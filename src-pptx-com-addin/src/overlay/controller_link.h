@@ -54,5 +54,10 @@ overlay::KnobRelease release_overlay_knob(OverlayState& state, platform::window:
 bool press_other_chart_with_modifier(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
 // A knob press waits for its release.
 bool overlay_knob_pressed(const OverlayState& state);
+// A right press at a screen point of `window` (the overlay's or the slide
+// pane's) on a chart held together with other charts: the controller's
+// press answers it with its "match-size" target. False, and nothing of the
+// controller changed, for any other right press.
+bool right_press_asks_match_size(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
 
 }  // namespace kg::addin

@@ -1,12 +1,15 @@
 #include "src-pptx-com-addin/src/overlay/match_size.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 
@@ -66,6 +69,32 @@ std::optional<Json> match_size(OverlayState& state, MatchSizeMode mode) {
     state.controller.last_resize_result = record;
     request_sync(state, charts.front().chart_ref, "match_size");
     return record;
+}
+
+void run_match_size_popup(platform::window::Point at) {
+    namespace pw = platform::window;
+    std::optional<pw::Hwnd> owner;
+    double scale = 1;
+    with_overlay_state([&](OverlayState& s) {
+        if (!s.model) return;
+        owner = s.model->frame_window;
+        scale = std::max(s.model->dpi, 96) / 96.0;
+    });
+    if (!owner) return;
+    const OverlayMenuPopup& popup = overlay_menu_popup();
+    if (!popup.run) {
+        write_log("INFO", "overlay: Match size menu not shown (no popup menu)");
+        return;
+    }
+    std::optional<std::size_t> picked;
+    {
+        // The overlay and the module toolbar leave the keys and the mouse to the popup.
+        const ModalPopupScope modal;
+        picked = popup.run("Match size", {"Same width", "Same height", "Same size"}, pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
+                           scale, *owner);
+    }
+    if (!picked || *picked > 2) return;
+    with_overlay_state([&](OverlayState& s) { (void)match_size(s, MatchSizeMode(*picked)); });
 }
 
 }  // namespace kg::addin

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/json.h"
+#include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 
 namespace kg::addin {
@@ -20,5 +21,12 @@ enum class MatchSizeMode : std::uint8_t { width = 0, height = 1, both = 2 };
 // nothing with fewer than two charts. The overlay is synced with the
 // reason "match_size".
 std::optional<Json> match_size(OverlayState& state, MatchSizeMode mode);
+
+// A right press on a chart held with others: the kit popup "Match size"
+// ("Same width", "Same height", "Same size") at the press point (screen
+// pixels), owned by the host's main window and drawn at the view's scale;
+// the row picked runs match_size. Nothing while no chart is shown. Called
+// with the overlay state free: the popup runs its own loop.
+void run_match_size_popup(platform::window::Point at);
 
 }  // namespace kg::addin

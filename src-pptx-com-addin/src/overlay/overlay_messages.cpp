@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/native/refit.h"
@@ -20,6 +21,7 @@
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
+#include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -377,8 +379,9 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // With several charts held, their "Match size" menu; else
                 // the element the menu is for is the controller's context
                 // target (on a selected axis break's own handles, the break).
-                const bool several = selected_chart_keys().size() >= 2 && s.model && s.model->selected;
-                if (several) {
+                // The controller answers a press on a chart held with others
+                // with its "match-size" target.
+                if (s.model && s.model->selected && right_press_asks_match_size(s, p, s.hwnd)) {
                     s.right_press = RightPress{p, std::optional<std::string>("match-size")};
                 } else {
                     place_overlay_controller(s);
@@ -393,20 +396,26 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayRightClick: {
             keep_overlay_awake();
             bool view = false, target = false;
+            std::optional<pw::Point> match_size_at;
             with_overlay_state([&](OverlayState& s) {
                 std::optional<RightPress> press = std::exchange(s.right_press, std::nullopt);
+                if (press && press->element == "match-size") {
+                    match_size_at = press->at;
+                    return;
+                }
                 view = s.model && s.model->selected;
                 target = press.has_value();
                 if (!view || !target) return;
-                if (press->element == "match-size") {
-                    if (!open_match_size_menu(s)) view = false;
-                    return;
-                }
                 // The plot area stands for the chart: the chart's own menu.
                 std::optional<std::string> element = press->element;
                 if (element && *element == "plotArea") element.reset();
                 if (!open_chart_menu(s, element, point_on_shown_chart(s, press->at))) view = false;
             });
+            // The held charts' popup runs its own loop with the state free.
+            if (match_size_at) {
+                run_match_size_popup(*match_size_at);
+                return pw::LResult(0);
+            }
             if (!view || !target)
                 write_log("INFO", std::string("overlay: right-click menu not shown (chart view ") + (view ? "true" : "false") +
                                       ", press point " + (target ? "true" : "false") + ")");
@@ -478,10 +487,13 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(0);
         case kOverlayEvent:
             keep_overlay_awake();
-            with_overlay_state([](OverlayState& s) {
+            with_overlay_state([&](OverlayState& s) {
                 s.events += 1;
                 IDispatch* app = s.application.get();
-                run_timed_step("event.follow", [&] { follow_selection(app, false); });
+                // The window's selection change (2001) follows as one: an
+                // unchanged read checks that the host did not keep charts the
+                // overlay took over.
+                run_timed_step("event.follow", [&] { follow_selection(app, w == pw::WParam(kEventWindowSelectionChange)); });
                 // Charts the user broke apart or resized in the host are
                 // mended, but not under a running edit, drag or gesture.
                 if (!text_edit_active()) {
@@ -553,7 +565,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             ComPtr<IDispatch> application;
             with_overlay_state([&](OverlayState& s) { application = s.application; });
             if (application) run_gap_press(application.get());
-            with_overlay_state([](OverlayState& s) { run_sync(s, "gap_press"); });
+            with_overlay_state([](OverlayState& s) { run_sync(s, "gap"); });
             return pw::LResult(0);
         }
         case kOverlayTextEditBegin:

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 
+#include <utility>
+
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/src/host/guard.h"
@@ -265,6 +267,28 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
                 swallowed = true;
                 return;
             }
+        }
+        // A right press on another of the held charts: the controller asks for
+        // their "Match size" popup, which +3 opens at the release; the host
+        // sees neither.
+        thread_local bool match_size_pressed = false;
+        if (msg == pw::WM_RBUTTONDOWN) {
+            match_size_pressed = false;
+            with_overlay_state([&](OverlayState& s) {
+                match_size_pressed = s.model && s.model->selected && right_press_asks_match_size(s, info->pt, info->hwnd);
+            });
+            if (match_size_pressed) {
+                swallowed = true;
+                return;
+            }
+        }
+        if (msg == pw::WM_RBUTTONUP && std::exchange(match_size_pressed, false)) {
+            with_overlay_state([&](OverlayState& s) {
+                s.right_press = RightPress{info->pt, std::optional<std::string>("match-size")};
+                pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0);
+            });
+            swallowed = true;
+            return;
         }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK) {
             // A press on the slide beside the overlay: the overlay's selection

@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "platform/com/variant.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -44,24 +45,23 @@ std::variant<std::string, ShownChart> read_shown_chart_frame(IDispatch* applicat
                                                              std::optional<ShownChart> previous) {
     auto group = find_chart_shape(application, key);
     if (!group) return std::string("no_chart");
-    auto left = dispatch_get_f64(group->get(), "Left");
-    auto top = dispatch_get_f64(group->get(), "Top");
-    auto width = dispatch_get_f64(group->get(), "Width");
-    auto height = dispatch_get_f64(group->get(), "Height");
-    if (!left || !top || !width || !height) return std::string("no_chart");
-    return shown_chart_of_group(group->get(), key, RectPt{*left, *top, *width, *height}, std::move(previous));
+    const std::optional<ChartFrame> frame = read_chart_frame(group->get());
+    if (!frame) return std::string("no_chart");
+    return shown_chart_of_group(group->get(), key, RectPt{frame->left, frame->top, frame->width, frame->height},
+                                std::move(previous));
 }
 
-// The chart's group and frame as the chart map built in this tick read
-// them; none when the map does not hold the chart.
+// The chart's group and frame item as the chart map built in this tick
+// read them; none when the map does not hold the chart or has no frame of
+// it.
 std::optional<std::pair<IDispatch*, RectPt>> chart_of_fresh_map(const ChartMapReads& reads, const ChartKey& key) {
     const ChartMap& map = chart_map();
     if (!map.built || map.slide_id != key.slide_id) return std::nullopt;
     const auto entry = std::find_if(map.entries.begin(), map.entries.end(),
                                     [&](const ChartMapEntry& e) { return e.key && *e.key == key; });
-    if (entry == map.entries.end()) return std::nullopt;
+    if (entry == map.entries.end() || !entry->frame) return std::nullopt;
     for (const auto& [shape_id, group] : reads.chart_groups)
-        if (shape_id == key.shape_id && group) return std::pair{group.get(), entry->rect};
+        if (shape_id == key.shape_id && group) return std::pair{group.get(), *entry->frame};
     return std::nullopt;
 }
 

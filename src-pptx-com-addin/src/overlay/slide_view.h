@@ -20,7 +20,7 @@ namespace kg::addin {
 struct ShownChart {
     std::shared_ptr<const overlay::OverlayModel> model;
     std::string chart_ref;
-    RectPt frame;  // the chart group's rectangle in points
+    RectPt frame;  // the chart's "frame" item in points (the group may reach beyond it)
     platform::window::Hwnd pane = 0;
     platform::window::Hwnd frame_window = 0;
     platform::window::Rect frame_rect, pane_rect;

@@ -324,6 +324,7 @@ Json overlay_json(const OverlayState& s) {
            {"last_commit", s.last_commit},
            {"context_menu", chart_menu_report()},
            {"last_menu_choice", last_chart_menu_choice()},
+           {"popup_menu", overlay_menu_popup_report()},
            {"module_toolbar", module_toolbar_json(s.toolbar)},
            {"chart_outline_px", nullptr},
            {"slide_pane_px", nullptr},

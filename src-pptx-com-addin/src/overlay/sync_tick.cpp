@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
@@ -65,41 +66,43 @@ void repair_keys_from_map(OverlayState& state) {
     if (kept != selected_chart_keys()) select_charts(kept);
 }
 
-// The same-scale facts of a selected chart from its stored document, read
-// again only when the document's text changed (a sync runs often).
-toolbar::SameScaleEntry same_scale_of_chart(IDispatch* group, const std::string& chart_id) {
+// A held chart's stored document, parsed again only when its text changed
+// (a sync runs often): the "Same scale" facts from it. None when the text
+// cannot be read or is no chart document.
+std::optional<toolbar::SameScaleEntry> same_scale_of_chart(IDispatch* group, const std::string& chart_id) {
     struct Kept {
         std::string chart_id, text;
         toolbar::SameScaleEntry entry;
     };
     thread_local std::vector<Kept> kept;
     const auto text = read_shape_tag(group, kTagDocument);
-    const std::string stored = text ? *text : std::string();
+    if (!text || text->size() > kMaxDocumentBytes) return std::nullopt;
     for (const Kept& k : kept)
-        if (k.chart_id == chart_id && k.text == stored) return k.entry;
-    // An unreadable document counts as a chart that cannot share a scale.
-    Json document = Json::object();
-    if (stored.size() <= kMaxDocumentBytes)
-        if (auto parsed = parse_json(stored); parsed.ok() && parsed.value().is_object()) document = std::move(parsed.value());
-    toolbar::SameScaleEntry entry = toolbar::same_scale_entry(chart_id, document);
+        if (k.chart_id == chart_id && k.text == *text) return k.entry;
+    auto parsed = parse_json(*text);
+    if (!parsed.ok() || !parsed.value().is_object()) return std::nullopt;
+    toolbar::SameScaleEntry entry = toolbar::same_scale_entry(chart_id, parsed.value());
     if (kept.size() >= 64) kept.erase(kept.begin());
-    kept.push_back(Kept{chart_id, stored, entry});
+    kept.push_back(Kept{chart_id, *text, entry});
     return entry;
 }
 
+// Every held chart, in the follower's order, with its frame item and its
+// stored document; a chart whose group, id, frame or document cannot be
+// read is left out.
 void read_other_charts(OverlayState& state, const std::vector<ChartKey>& keys) {
     state.other_charts.clear();
     for (const ChartKey& key : keys) {
         auto group = find_chart_shape(state.application.get(), key);
         if (!group) continue;
         auto id = native_chart_id_of_shape(group->get());
-        auto left = dispatch_get_f64(group->get(), "Left");
-        auto top = dispatch_get_f64(group->get(), "Top");
-        auto width = dispatch_get_f64(group->get(), "Width");
-        auto height = dispatch_get_f64(group->get(), "Height");
-        if (!id || !left || !top || !width || !height) continue;
-        state.other_charts.push_back(
-            OtherChart{*id, key, RectPt{*left, *top, *width, *height}, same_scale_of_chart(group->get(), *id)});
+        if (!id) continue;
+        const std::optional<ChartFrame> frame = read_chart_frame(group->get());
+        if (!frame) continue;
+        std::optional<toolbar::SameScaleEntry> same_scale = same_scale_of_chart(group->get(), *id);
+        if (!same_scale) continue;
+        state.other_charts.push_back(OtherChart{*id, key, RectPt{frame->left, frame->top, frame->width, frame->height},
+                                                std::move(*same_scale)});
     }
 }
 

@@ -301,4 +301,18 @@ std::optional<KitMenuOpen> open_kit_menu() {
     return out;
 }
 
+Json open_kit_menu_json() {
+    const std::optional<KitMenuOpen> open = open_kit_menu();
+    if (!open) return nullptr;
+    auto rect = [](const pw::Rect& r) { return Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}; };
+    Json labels = Json::array(), rows = Json::array();
+    for (const kit::KitMenuItem& item : kit_menu_thread().open->request.items) labels.push_back(item.label);
+    for (const pw::Rect& r : open->rows) rows.push_back(rect(r));
+    return Json{{"title", open->title},
+                {"labels", std::move(labels)},
+                {"highlighted", open->highlighted ? Json(*open->highlighted) : Json(nullptr)},
+                {"window_px", rect(open->window)},
+                {"rows_px", std::move(rows)}};
+}
+
 }  // namespace kg::addin

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/ui/kit/menu.h"
 
@@ -53,5 +54,9 @@ struct KitMenuOpen {
     std::vector<platform::window::Rect> rows;  // screen pixels of the visible rows (empty rect: scrolled out)
 };
 std::optional<KitMenuOpen> open_kit_menu();
+// The same as JSON: {"title", "labels", "highlighted" (null: none),
+// "window_px", "rows_px"} with rectangles {"left", "top", "right",
+// "bottom"}; null while closed.
+Json open_kit_menu_json();
 
 }  // namespace kg::addin

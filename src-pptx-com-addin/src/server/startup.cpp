@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -122,6 +123,13 @@ void deferred_startup() {
     // The sync tick's ribbon step keeps the think-cell flag and the Convert
     // suggestion's candidate current while the overlay runs.
     install_excel_link_hooks();
+    // The overlay's popup menus (the held charts' "Match size") are the kit's.
+    set_overlay_menu_popup({[](const std::string& title, const std::vector<std::string>& labels, platform::window::Rect anchor,
+                               double scale, platform::window::Hwnd owner) {
+                                return run_kit_menu_for_index({std::nullopt, title, plain_kit_menu_items(labels), anchor,
+                                                               scale, owner, std::nullopt, false});
+                            },
+                            [] { return open_kit_menu_json(); }});
     set_ribbon_snapshot([] { return ribbon_state_json(); });
     install_data_sheet_link(app);
     set_ribbon_sync_step([](bool own_chart_selected, std::optional<std::string_view> chart_ref, com::IDispatch* application) {
@@ -153,6 +161,7 @@ void on_disconnection_body(AddinCell& cell) {
             destroy_overlay();
             stop_data_sheet_link();
             set_ribbon_sync_step({});
+            set_overlay_menu_popup({});
             release_notification_application();
             store_ribbon_ui(nullptr);
             cell.take();

@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
@@ -230,6 +231,49 @@ TEST_F(Overlay, ACopyTheHostMadeGetsItsOwnRefAfterTheTickInTheHostsUndoEntry) {
     EXPECT_TRUE(chart_map().copies.empty());
 }
 
+// A chart left with its link's range after its partner went (deleted in the
+// host, outside the add-in), then copied by the host: the adopted copy joins
+// the link it brought along, and the link is settled between the two, so
+// both take the range of their own data, in the host's undo entry.
+TEST_F(Overlay, AnAdoptedCopyJoinsTheScaleLinkItBroughtAlong) {
+    auto insert = [&](double scale, double left) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        for (auto& row : doc["seriesData"])
+            for (auto& cell : row)
+                if (cell.is_number()) cell = cell.get<double>() * scale;
+        doc["canvas"] = Json{{"width", 300}, {"height", 300}};
+        InsertOptions options;
+        options.document = doc;
+        options.position = std::pair{left, 20.0};
+        auto r = insert_native_chart(app_obj.get(), options);
+        EXPECT_TRUE(r.ok());
+        return r.ok() ? r->chart_ref : std::string();
+    };
+    auto group_of = [&](const std::string& ref) -> sim::ppt::ShapePtr {
+        for (const auto& s : slide1->shapes)
+            if ("pptcom:" + s->tags.get("KGNATIVEID") == ref) return s;
+        return nullptr;
+    };
+    auto link_of = [](const sim::ppt::ShapePtr& group) { return parse_json(group->tags.get("KGNATIVEDOC"))->value("scaleLink", Json()); };
+    const std::string small = insert(1, 20), big = insert(40, 360);
+    ASSERT_TRUE(link_chart_scales(app_obj.get(), {small, big}).ok());
+    const Json stale = link_of(group_of(small));
+    ASSERT_TRUE(stale.is_object());
+    app->user_delete({group_of(big)});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    auto copy = app->duplicate_shape(group_of(small));
+    const auto undo = app->undo_entries_started;
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    pw::PumpMessages();
+    const std::string copy_ref = "pptcom:" + slide1->shapes.back()->tags.get("KGNATIVEID");
+    ASSERT_NE(copy_ref, small) << "the copy has its own ref";
+    const Json source_link = link_of(group_of(small)), copy_link = link_of(group_of(copy_ref));
+    EXPECT_EQ(copy_link["id"], stale["id"]) << "the copy keeps the link";
+    EXPECT_EQ(copy_link["range"], source_link["range"]);
+    EXPECT_NE(source_link["range"], stale["range"]) << "the big chart's range is gone from the link";
+    EXPECT_EQ(app->undo_entries_started, undo);
+}
+
 TEST_F(Overlay, MatchSizeGivesEveryHeldChartTheFirstOnesWidthHeightOrBoth) {
     auto first = insert_chart();
     Json small = *chart::default_document_for_type("stackedBar");
@@ -285,6 +329,75 @@ TEST_F(Overlay, MatchSizeGivesEveryHeldChartTheFirstOnesWidthHeightOrBoth) {
     EXPECT_EQ(app->undo_entries_started, settled);
 }
 
+TEST_F(Overlay, OnlyTheWindowsSelectionChangeEventFollowsAsASelectionChange) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    ASSERT_EQ(selected_chart_keys().size(), 1u);
+    // The step's own checks of an unchanged read, beside the sync's.
+    auto self_checks = [] {
+        const auto& steps = perf_table().steps;
+        const auto at = steps.find("follow.self_check");
+        return at == steps.end() ? std::uint64_t(0) : at->second.runs;
+    };
+    auto event = [&](pw::WParam id) {
+        const std::uint64_t before = self_checks();
+        pw::PostMessage(overlay_hwnd(), kOverlayEvent, id, 0);
+        pw::PumpMessages();
+        return self_checks() - before;
+    };
+    // The sync after the event checks as well: the event's own follow adds one.
+    (void)event(2018);  // the first settles what the take-over left
+    const std::uint64_t plain = event(2018), change = event(2001);
+    EXPECT_EQ(plain, 1u);
+    EXPECT_EQ(change, 2u);
+}
+
+TEST_F(Overlay, TheChartsFramesAreTheirFrameItemsNotTheirGroups) {
+    // A legend placed outside the chart, left of it: the group reaches
+    // beyond the chart's frame.
+    Json outside = *chart::default_document_for_type("stackedBar");
+    outside["legend"]["position"] = "free";
+    outside["legend"]["outsideChart"] = true;
+    outside["legend"]["slideLeft"] = 10;
+    outside["legend"]["slideTop"] = 10;
+    InsertOptions options;
+    options.position = std::pair{200.0, 120.0};
+    options.document = outside;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto wide = slide1->shapes.back();
+    auto plain = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    auto frame_of = [&](const sim::ppt::ShapePtr& group) {
+        const ChartFrame f = *read_chart_frame(app->object_of(group).get());
+        return RectPt{f.left, f.top, f.width, f.height};
+    };
+    const RectPt frame = frame_of(wide);
+    ASSERT_LT(wide->left + 20, frame.left) << "the legend lies outside the frame";
+    const ChartKey keys[] = {*shape_chart_key(app->object_of(wide).get()), *shape_chart_key(app->object_of(plain).get())};
+    // Shown alone, from the tick's fresh map and from a read of its own.
+    for (bool fresh : {true, false}) {
+        select_chart(keys[0]);
+        if (fresh) invalidate_chart_map();
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        with_overlay_state([&](OverlayState& s) {
+            ASSERT_TRUE(s.model) << fresh;
+            EXPECT_EQ(s.model->frame, frame) << fresh;
+            EXPECT_EQ(s.model->model->left_pt, frame.left) << fresh;
+            EXPECT_EQ(s.model->model->top_pt, frame.top) << fresh;
+        });
+    }
+    // Held with another: every held chart's frame is its frame item.
+    select_charts({keys[0], keys[1]});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    with_overlay_state([&](OverlayState& s) {
+        ASSERT_EQ(s.other_charts.size(), 2u);
+        EXPECT_EQ(s.other_charts[0].frame, frame);
+        EXPECT_EQ(s.other_charts[1].frame, frame_of(plain));
+    });
+}
+
 TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
     auto first = insert_chart();
     Json small = *chart::default_document_for_type("stackedBar");
@@ -296,31 +409,69 @@ TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
     auto second = slide1->shapes.back();
     ASSERT_TRUE(install_overlay(app_obj.get()));
     const double width = read_chart_frame(app->object_of(first).get())->width;
-    select_charts({*shape_chart_key(app->object_of(first).get()), *shape_chart_key(app->object_of(second).get())});
+    // The kit's popup as the COM server lends it: what it was asked to show,
+    // and the row the user picks (none: dismissed).
+    struct Asked {
+        std::string title;
+        std::vector<std::string> labels;
+        pw::Rect anchor;
+        double scale = 0;
+        pw::Hwnd owner = 0;
+        bool modal = false;
+    };
+    std::vector<Asked> asked;
+    std::optional<std::size_t> pick;
+    set_overlay_menu_popup({[&](const std::string& title, const std::vector<std::string>& labels, pw::Rect anchor, double scale,
+                                pw::Hwnd owner) {
+                                asked.push_back({title, labels, anchor, scale, owner, modal_popup_flag_tls()});
+                                return pick;
+                            },
+                            {}});
+    auto right_click = [&](const sim::ppt::ShapePtr& chart) {
+        const ChartFrame f = *read_chart_frame(app->object_of(chart).get());
+        const pw::Point at = sim::ppt::slide_to_screen(*app, f.left + 50, f.top + 50);
+        for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP}) {
+            pw::InjectMouse(m, at);
+            pw::PumpMessages();
+        }
+        return at;
+    };
+    const ChartKey keys[] = {*shape_chart_key(app->object_of(first).get()), *shape_chart_key(app->object_of(second).get())};
+    select_charts({keys[0], keys[1]});
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-    // A right-click on the shown chart: the menu of the held charts, its
-    // three rows after the title.
-    std::optional<pw::Point> at;
-    with_overlay_state([&](OverlayState& s) {
-        if (s.model) at = sim::ppt::slide_to_screen(*app, s.model->frame.left + 50, s.model->frame.top + 50);
-    });
-    ASSERT_TRUE(at);
-    const std::optional<pw::Rect> window = pw::GetWindowRect(overlay_hwnd());
-    ASSERT_TRUE(window);
-    pw::SendMessage(overlay_hwnd(), pw::WM_RBUTTONUP, 0, pw::PackPoint({at->x - window->left, at->y - window->top}));
-    pw::PumpMessages();
-    const Json menu = chart_menu_report();
-    ASSERT_TRUE(menu.is_object());
-    EXPECT_EQ(menu["menu_id"], "match-size");
-    std::vector<std::string> labels;
-    for (const Json& row : menu["rows"]) labels.push_back(row.value("label", ""));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Match size", "Same width", "Same height", "Same size"}));
-    // Down to "Same width", Enter: both charts take the first one's width.
-    EXPECT_EQ(chart_menu_key(0x28, true), true);
-    EXPECT_EQ(chart_menu_key(0x0D, true), true);
-    pw::PumpMessages();
-    EXPECT_EQ(last_chart_menu_choice()["match_size"]["match"], "Width");
+    // On the shown chart (the overlay's window) and on the other held chart
+    // (the slide pane, through the mouse hook): the same popup at the press
+    // point, owned by the host's main window; dismissed, nothing changes.
+    const auto undo = app->undo_entries_started;
+    const pw::Point on_shown = right_click(second), on_other = right_click(first);
+    ASSERT_EQ(asked.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const pw::Point at = i == 0 ? on_shown : on_other;
+        EXPECT_EQ(asked[i].title, "Match size");
+        EXPECT_EQ(asked[i].labels, (std::vector<std::string>{"Same width", "Same height", "Same size"}));
+        EXPECT_EQ(asked[i].anchor, (pw::Rect{at.x, at.y, at.x + 1, at.y + 1})) << i;
+        EXPECT_EQ(asked[i].scale, 1);
+        EXPECT_EQ(asked[i].owner, app->main_window);
+        EXPECT_TRUE(asked[i].modal) << "the overlay leaves the popup the keys and the mouse";
+    }
+    EXPECT_EQ(app->undo_entries_started, undo);
+    EXPECT_EQ(selected_chart_keys().size(), 2u);
+    // "Same width" picked: both charts take the first one's width.
+    pick = 0;
+    right_click(second);
+    ASSERT_EQ(asked.size(), 3u);
+    Json resized;
+    with_overlay_state([&](OverlayState& s) { resized = s.controller.last_resize_result; });
+    EXPECT_EQ(resized["match"], "Width");
+    EXPECT_EQ(resized["changed"], 1);
     EXPECT_NEAR(read_chart_frame(app->object_of(slide1->shapes.back()).get())->width, width, 0.01);
+    // One chart held: a right-click opens the chart's own menu, no popup.
+    select_charts({*shape_chart_key(app->object_of(first).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    right_click(first);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(chart_menu_report().is_object());
+    set_overlay_menu_popup({});
 }
 
 TEST_F(Overlay, WorksPerMonitorAwareWhateverTheCallersDpiContext) {
@@ -406,7 +557,11 @@ TEST_F(Overlay, TheOrientationArrowTurnsTheShownChartBackAndForth) {
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
     ASSERT_EQ(selected_chart_keys().size(), 1u);
     for (const char* want : {"horizontal", "vertical"}) {
+        with_overlay_state([](OverlayState& s) { s.controller.orientation_hover = true; });
         run_orientation_arrow_command();
+        bool hot = true;
+        with_overlay_state([&](OverlayState& s) { hot = s.controller.orientation_hover; });
+        EXPECT_FALSE(hot) << "the arrow is no longer drawn hot";
         const Json doc = *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC"));
         EXPECT_EQ(doc.value("orientation", ""), want);
         std::string shown;
