@@ -61,7 +61,7 @@ void shift_pair(std::uint32_t& lo, std::uint32_t& hi, std::int64_t d) {
 }
 
 // Moves lines lo..hi of a carried read; true when they moved.
-bool move_span(std::uint32_t& lo, std::uint32_t& hi, const LineMove& m) {
+inline bool move_span(std::uint32_t& lo, std::uint32_t& hi, const LineMove& m) {
     const std::optional<std::int64_t> d = span_shift(lo, hi, m);
     if (!d || *d == 0) return false;
     shift_pair(lo, hi, *d);
@@ -84,6 +84,17 @@ inline bool move_cell_key(CellKey& k, const LineMove& m) {
     if (std::uint64_t{line} < std::uint64_t{m.at} + m.count) return false;
     line -= m.count;
     return true;
+}
+
+// Whether the cell keeps a place through the move (its line is neither
+// deleted nor pushed off the sheet): cell_after_line_move's answer without
+// the optional, for the walk over every formula.
+inline bool cell_stays(const CellKey& k, const LineMove& m) {
+    if (k.sheet != m.sheet) return true;
+    const std::uint32_t line = m.rows ? k.row : k.col;
+    if (line < m.at) return true;
+    if (m.insert) return std::uint64_t{line} + m.count < move_limit(m);
+    return std::uint64_t{line} >= std::uint64_t{m.at} + m.count;
 }
 
 // Re-keys the entries of a node-based hash map whose keys move; the mapping is
@@ -125,8 +136,7 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
     // A carried formula's read areas move by where they lie, in the same
     // walk; a forgotten one keeps its areas for its removal below.
     for (const auto& [cell, refs] : graph.precedents) {
-        const std::optional<CellKey> to = cell_after_line_move(cell, move);
-        if (to && !refs.reads_position && reads_move_as_one(refs, move)) {
+        if (!refs.reads_position && cell_stays(cell, move) && reads_move_as_one(refs, move)) {
             for (Area& a : refs.areas) {
                 if (a.sheet != move.sheet) continue;
                 if (move.rows) move_span(a.row1, a.row2, move);
@@ -135,7 +145,7 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
             continue;
         }
         forgotten.push_back(cell);
-        if (to) reshaped.push_back(*to);
+        if (const std::optional<CellKey> to = cell_after_line_move(cell, move)) reshaped.push_back(*to);
     }
     for (const CellKey& cell : forgotten) remove_cell_dependencies(graph, cell);
     // Folds the removals in and empties the dirty sets, whose column keys
