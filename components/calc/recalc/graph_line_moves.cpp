@@ -38,21 +38,22 @@ std::optional<std::int64_t> span_shift(std::uint32_t lo, std::uint32_t hi, const
     return std::nullopt;
 }
 
-// True when every area the formula reads on the moved sheet moves whole and
-// all of them by one distance: the formula then reads the very same cells
-// in the same arrangement after the move.
-bool reads_move_as_one(const CellReferences& refs, const LineMove& m) {
+// The one distance every area the formula reads on the moved sheet moves
+// by, whole (0 when it reads none there); none when they do not move as
+// one. The formula then reads the very same cells in the same arrangement
+// after the move.
+std::optional<std::int64_t> reads_move_as_one(const CellReferences& refs, const LineMove& m) {
     std::optional<std::int64_t> shift;
     for (const Area& a : refs.areas) {
         if (a.sheet != m.sheet) continue;
         // A 3-D reference keeps its text through the move while the cells
         // under it change.
-        if (refs.spans_sheets) return false;
+        if (refs.spans_sheets) return std::nullopt;
         const std::optional<std::int64_t> d = m.rows ? span_shift(a.row1, a.row2, m) : span_shift(a.col1, a.col2, m);
-        if (!d || (shift && *shift != *d)) return false;
+        if (!d || (shift && *shift != *d)) return std::nullopt;
         shift = d;
     }
-    return true;
+    return shift.value_or(0);
 }
 
 void shift_pair(std::uint32_t& lo, std::uint32_t& hi, std::int64_t d) {
@@ -128,19 +129,25 @@ std::optional<CellKey> cell_after_line_move(const CellKey& cell, const LineMove&
     return out;
 }
 
-std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMove& move) {
+std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMove& line_move) {
+    // Held by value: the walks keep it in registers rather than reading it
+    // again after every key or area they write.
+    const LineMove move = line_move;
     note_graph_change(graph);
     if (move.count == 0) return {};
     std::vector<CellKey> forgotten;
     std::vector<CellKey> reshaped;
-    // A carried formula's read areas move by where they lie, in the same
-    // walk; a forgotten one keeps its areas for its removal below.
+    // A carried formula's read areas move by their one distance, in the
+    // same walk; a forgotten one keeps its areas for its removal below.
     for (const auto& [cell, refs] : graph.precedents) {
-        if (!refs.reads_position && cell_stays(cell, move) && reads_move_as_one(refs, move)) {
+        const std::optional<std::int64_t> d =
+            refs.reads_position || !cell_stays(cell, move) ? std::nullopt : reads_move_as_one(refs, move);
+        if (d) {
+            if (*d == 0) continue;
             for (Area& a : refs.areas) {
                 if (a.sheet != move.sheet) continue;
-                if (move.rows) move_span(a.row1, a.row2, move);
-                else move_span(a.col1, a.col2, move);
+                if (move.rows) shift_pair(a.row1, a.row2, *d);
+                else shift_pair(a.col1, a.col2, *d);
             }
             continue;
         }
@@ -151,12 +158,11 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
     // Folds the removals in and empties the dirty sets, whose column keys
     // would not follow a column move.
     compact_dirty_indexes(graph);
-    graph.precedents.rekey([&](CellKey& k) { return move_cell_key(k, move); });
+    const auto move_key = [m = move](CellKey& k) { return move_cell_key(k, m); };
+    graph.precedents.rekey(move_key);
 
-    for (const auto& [cell, readers] : graph.cell_dependents) {
-        readers.remap([&](CellKey& k) { return move_cell_key(k, move); });
-    }
-    graph.cell_dependents.rekey([&](CellKey& k) { return move_cell_key(k, move); });
+    for (const auto& [cell, readers] : graph.cell_dependents) readers.remap(move_key);
+    graph.cell_dependents.rekey(move_key);
 
     for (auto& [key, index] : graph.column_index) {
         const bool on_sheet = key.sheet == move.sheet;
