@@ -72,7 +72,10 @@ BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
 // 200 M with a formula moved onto its filled neighbour's shifted tree
 // sharing that neighbour's record, 157 M with each formula judged against
 // that neighbour in one walk and found and written back by the formula
-// walk's cursor.
+// walk's cursor, 128 M with the graph's maps keeping their entries densely
+// and changing their keys where they lie, 113 M with a single cell and a
+// number judged without the general walk and the graph's formulas carried
+// by their one distance, the move held in registers.
 constexpr std::uint32_t kFormulaRows = 10'000;
 constexpr std::uint32_t kFormulaCols = 100;
 

@@ -115,14 +115,18 @@ private:
     std::size_t size_ = 0;
 };
 
-// An open-addressing map from CellKey to V (linear probing, erasing by
-// shifting the entries after a gap back): the keys sit in one array and the
-// values in another, so a look-up reads one or two cache lines where a
-// node-based map chases a pointer per entry, and carrying every key to a
-// new place (rows inserted above them) moves no node and allocates nothing.
-// Iteration follows the table: an order no caller may rely on (every list
-// taken from a walk is sorted before its order matters). Erasing moves other
-// entries, so it invalidates iterators and references.
+// A map from CellKey to V: the entries sit densely in two arrays (keys and
+// values, in the order they were added, an erased entry's place taken by the
+// last one), found through an open-addressing table of slots (linear probing,
+// erasing by shifting the slots after a gap back) that hold an entry's index
+// and its key's hash. A look-up reads a slot and the entry where a
+// node-based map chases a pointer per entry; a walk reads only the entries;
+// carrying keys to new places (rows inserted above them) changes the keys
+// where they lie and refills the slots, moving no value and allocating
+// nothing. Iteration follows the entries: an order no caller may rely on
+// (every list taken from a walk is sorted before its order matters). Adding
+// may reallocate the entries and erasing moves the last one, so both
+// invalidate iterators and references.
 template <class V>
 class CellKeyMap {
     template <bool Const>
@@ -141,76 +145,66 @@ public:
 
     CellKeyMap() = default;
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return keys_.size(); }
+    bool empty() const { return keys_.empty(); }
     void clear() {
         keys_.clear();
         values_.clear();
-        size_ = 0;
+        slots_.clear();
     }
     // Room for n entries without growing.
     void reserve(std::size_t n) {
+        keys_.reserve(n);
+        values_.reserve(n);
         const std::size_t want = std::bit_ceil(std::max<std::size_t>(16, n + n / 3 + 1));
-        if (want > keys_.size()) rehash(want);
+        if (want > slots_.size()) refill(want);
     }
 
-    iterator begin() { return iterator(this, first_used(0)); }
+    iterator begin() { return iterator(this, 0); }
     iterator end() { return iterator(this, keys_.size()); }
-    const_iterator begin() const { return const_iterator(this, first_used(0)); }
+    const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, keys_.size()); }
 
     iterator find(const CellKey& key) {
-        const std::size_t i = slot_of_key(key);
+        const std::size_t i = entry_of_key(key);
         return i == kNone ? end() : iterator(this, i);
     }
     const_iterator find(const CellKey& key) const {
-        const std::size_t i = slot_of_key(key);
+        const std::size_t i = entry_of_key(key);
         return i == kNone ? end() : const_iterator(this, i);
     }
-    bool contains(const CellKey& key) const { return slot_of_key(key) != kNone; }
+    bool contains(const CellKey& key) const { return entry_of_key(key) != kNone; }
     // The value of the key, a default one added when missing.
-    V& operator[](const CellKey& key) { return values_[slot_for_insert(key)]; }
-    void insert_or_assign(const CellKey& key, V value) { values_[slot_for_insert(key)] = std::move(value); }
-    void erase(const_iterator it) { erase_slot(it.index_); }
-    void erase(iterator it) { erase_slot(it.index_); }
+    V& operator[](const CellKey& key) { return values_[entry_for_insert(key)]; }
+    void insert_or_assign(const CellKey& key, V value) { values_[entry_for_insert(key)] = std::move(value); }
+    void erase(const_iterator it) { erase_entry(it.index_); }
+    void erase(iterator it) { erase_entry(it.index_); }
     bool erase(const CellKey& key) {
-        const std::size_t i = slot_of_key(key);
+        const std::size_t i = entry_of_key(key);
         if (i == kNone) return false;
-        erase_slot(i);
+        erase_entry(i);
         return true;
     }
 
-    // Moves every entry whose key move_key(CellKey&) changes to its new key,
-    // in one walk into a new table. The mapping must keep distinct keys
-    // distinct; nothing is reallocated when no key moves.
+    // Moves every entry whose key move_key(CellKey&) changes to its new key:
+    // the keys change where they lie and the slots are filled again. The
+    // mapping must keep distinct keys distinct; the slots stay as they were
+    // when no key moves.
     template <class MoveKey>
     void rekey(MoveKey&& move_key) {
-        // The keys are moved out and changed where they lie; when none
-        // changed they are put back as they were.
-        std::vector<CellKey> keys = std::move(keys_);
         bool moved = false;
-        for (CellKey& k : keys) {
-            if (k.sheet != kEmpty) moved = move_key(k) || moved;
-        }
-        if (!moved) {
-            keys_ = std::move(keys);
-            return;
-        }
-        std::vector<V> values = std::move(values_);
-        keys_.assign(keys.size(), CellKey{kEmpty, 0, 0});
-        values_.clear();
-        values_.resize(keys.size());
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i].sheet == kEmpty) continue;
-            const std::size_t at = probe(keys[i]);
-            keys_[at] = keys[i];
-            values_[at] = std::move(values[i]);
-        }
+        for (CellKey& k : keys_) moved = move_key(k) || moved;
+        if (moved) refill(slots_.size());
     }
 
 private:
-    static constexpr std::uint64_t kEmpty = UINT64_MAX;  // the sheet of a free slot
+    static constexpr std::uint32_t kFree = UINT32_MAX;  // the entry of a free slot
     static constexpr std::size_t kNone = SIZE_MAX;
+
+    struct Slot {
+        std::uint32_t entry = kFree;
+        std::uint32_t hash = 0;  // the low bits of the key's hash: its home slot
+    };
 
     template <bool Const>
     class Iter {
@@ -230,7 +224,7 @@ private:
         EntryRef<Const> operator*() const { return EntryRef<Const>{map_->keys_[index_], map_->values_[index_]}; }
         Arrow operator->() const { return Arrow{**this}; }
         Iter& operator++() {
-            index_ = map_->first_used(index_ + 1);
+            ++index_;
             return *this;
         }
         friend bool operator==(const Iter& a, const Iter& b) { return a.index_ == b.index_; }
@@ -241,65 +235,69 @@ private:
         std::size_t index_ = 0;
     };
 
-    static std::size_t home_of(const CellKey& k) { return CellKeyHash{}(k); }
-    std::size_t first_used(std::size_t i) const {
-        while (i < keys_.size() && keys_[i].sheet == kEmpty) ++i;
-        return i;
-    }
+    static std::uint32_t hash_of(const CellKey& k) { return static_cast<std::uint32_t>(CellKeyHash{}(k)); }
     // The key's slot, or the free slot where it would go.
-    std::size_t probe(const CellKey& key) const {
-        const std::size_t mask = keys_.size() - 1;
-        for (std::size_t i = home_of(key) & mask;; i = (i + 1) & mask) {
-            if (keys_[i].sheet == kEmpty || keys_[i] == key) return i;
+    std::size_t probe(const CellKey& key, std::uint32_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.entry == kFree || (s.hash == hash && keys_[s.entry] == key)) return i;
         }
     }
-    std::size_t slot_of_key(const CellKey& key) const {
-        if (size_ == 0) return kNone;
-        const std::size_t i = probe(key);
-        return keys_[i].sheet == kEmpty ? kNone : i;
+    std::size_t entry_of_key(const CellKey& key) const {
+        if (keys_.empty()) return kNone;
+        const std::uint32_t entry = slots_[probe(key, hash_of(key))].entry;
+        return entry == kFree ? kNone : entry;
     }
-    std::size_t slot_for_insert(const CellKey& key) {
-        if ((size_ + 1) * 4 > keys_.size() * 3) rehash(std::max<std::size_t>(16, keys_.size() * 2));
-        const std::size_t i = probe(key);
-        if (keys_[i].sheet == kEmpty) {
-            keys_[i] = key;
-            ++size_;
+    std::size_t entry_for_insert(const CellKey& key) {
+        if ((keys_.size() + 1) * 4 > slots_.size() * 3) refill(std::max<std::size_t>(16, slots_.size() * 2));
+        const std::uint32_t hash = hash_of(key);
+        Slot& slot = slots_[probe(key, hash)];
+        if (slot.entry == kFree) {
+            slot = Slot{static_cast<std::uint32_t>(keys_.size()), hash};
+            keys_.push_back(key);
+            values_.emplace_back();
         }
-        return i;
+        return slot.entry;
     }
-    void erase_slot(std::size_t gap) {
-        const std::size_t mask = keys_.size() - 1;
-        // Entries after the gap whose home is not between the gap and them
+    void erase_entry(std::size_t entry) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t gap = probe(keys_[entry], hash_of(keys_[entry]));
+        // Slots after the gap whose home is not between the gap and them
         // move back into it, so every probe run stays unbroken.
-        for (std::size_t i = (gap + 1) & mask; keys_[i].sheet != kEmpty; i = (i + 1) & mask) {
-            const std::size_t home = home_of(keys_[i]) & mask;
+        for (std::size_t i = (gap + 1) & mask; slots_[i].entry != kFree; i = (i + 1) & mask) {
+            const std::size_t home = slots_[i].hash & mask;
             if (((i - home) & mask) >= ((i - gap) & mask)) {
-                keys_[gap] = keys_[i];
-                values_[gap] = std::move(values_[i]);
+                slots_[gap] = slots_[i];
                 gap = i;
             }
         }
-        keys_[gap] = CellKey{kEmpty, 0, 0};
-        values_[gap] = V{};
-        --size_;
+        slots_[gap] = Slot{};
+        // The last entry takes the erased one's place.
+        const std::size_t last = keys_.size() - 1;
+        if (entry != last) {
+            slots_[probe(keys_[last], hash_of(keys_[last]))].entry = static_cast<std::uint32_t>(entry);
+            keys_[entry] = keys_[last];
+            values_[entry] = std::move(values_[last]);
+        }
+        keys_.pop_back();
+        values_.pop_back();
     }
-    void rehash(std::size_t capacity) {
-        std::vector<CellKey> keys = std::move(keys_);
-        std::vector<V> values = std::move(values_);
-        keys_.assign(capacity, CellKey{kEmpty, 0, 0});
-        values_.clear();
-        values_.resize(capacity);
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i].sheet == kEmpty) continue;
-            const std::size_t at = probe(keys[i]);
-            keys_[at] = keys[i];
-            values_[at] = std::move(values[i]);
+    // Sizes the slots to capacity (a power of two) and fills them from the entries.
+    void refill(std::size_t capacity) {
+        slots_.assign(capacity, Slot{});
+        const std::size_t mask = capacity - 1;
+        for (std::size_t e = 0; e < keys_.size(); ++e) {
+            const std::uint32_t hash = hash_of(keys_[e]);
+            std::size_t i = hash & mask;
+            while (slots_[i].entry != kFree) i = (i + 1) & mask;
+            slots_[i] = Slot{static_cast<std::uint32_t>(e), hash};
         }
     }
 
     std::vector<CellKey> keys_;
     std::vector<V> values_;
-    std::size_t size_ = 0;
+    std::vector<Slot> slots_;
 };
 
 // The readers of one cell: a short list while there are few (most cells are

@@ -38,21 +38,22 @@ std::optional<std::int64_t> span_shift(std::uint32_t lo, std::uint32_t hi, const
     return std::nullopt;
 }
 
-// True when every area the formula reads on the moved sheet moves whole and
-// all of them by one distance: the formula then reads the very same cells
-// in the same arrangement after the move.
-bool reads_move_as_one(const CellReferences& refs, const LineMove& m) {
+// The one distance every area the formula reads on the moved sheet moves
+// by, whole (0 when it reads none there); none when they do not move as
+// one. The formula then reads the very same cells in the same arrangement
+// after the move.
+std::optional<std::int64_t> reads_move_as_one(const CellReferences& refs, const LineMove& m) {
     std::optional<std::int64_t> shift;
     for (const Area& a : refs.areas) {
         if (a.sheet != m.sheet) continue;
         // A 3-D reference keeps its text through the move while the cells
         // under it change.
-        if (refs.spans_sheets) return false;
+        if (refs.spans_sheets) return std::nullopt;
         const std::optional<std::int64_t> d = m.rows ? span_shift(a.row1, a.row2, m) : span_shift(a.col1, a.col2, m);
-        if (!d || (shift && *shift != *d)) return false;
+        if (!d || (shift && *shift != *d)) return std::nullopt;
         shift = d;
     }
-    return true;
+    return shift.value_or(0);
 }
 
 void shift_pair(std::uint32_t& lo, std::uint32_t& hi, std::int64_t d) {
@@ -61,7 +62,7 @@ void shift_pair(std::uint32_t& lo, std::uint32_t& hi, std::int64_t d) {
 }
 
 // Moves lines lo..hi of a carried read; true when they moved.
-bool move_span(std::uint32_t& lo, std::uint32_t& hi, const LineMove& m) {
+inline bool move_span(std::uint32_t& lo, std::uint32_t& hi, const LineMove& m) {
     const std::optional<std::int64_t> d = span_shift(lo, hi, m);
     if (!d || *d == 0) return false;
     shift_pair(lo, hi, *d);
@@ -84,6 +85,17 @@ inline bool move_cell_key(CellKey& k, const LineMove& m) {
     if (std::uint64_t{line} < std::uint64_t{m.at} + m.count) return false;
     line -= m.count;
     return true;
+}
+
+// Whether the cell keeps a place through the move (its line is neither
+// deleted nor pushed off the sheet): cell_after_line_move's answer without
+// the optional, for the walk over every formula.
+inline bool cell_stays(const CellKey& k, const LineMove& m) {
+    if (k.sheet != m.sheet) return true;
+    const std::uint32_t line = m.rows ? k.row : k.col;
+    if (line < m.at) return true;
+    if (m.insert) return std::uint64_t{line} + m.count < move_limit(m);
+    return std::uint64_t{line} >= std::uint64_t{m.at} + m.count;
 }
 
 // Re-keys the entries of a node-based hash map whose keys move; the mapping is
@@ -117,36 +129,40 @@ std::optional<CellKey> cell_after_line_move(const CellKey& cell, const LineMove&
     return out;
 }
 
-std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMove& move) {
+std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMove& line_move) {
+    // Held by value: the walks keep it in registers rather than reading it
+    // again after every key or area they write.
+    const LineMove move = line_move;
     note_graph_change(graph);
     if (move.count == 0) return {};
     std::vector<CellKey> forgotten;
     std::vector<CellKey> reshaped;
-    // A carried formula's read areas move by where they lie, in the same
-    // walk; a forgotten one keeps its areas for its removal below.
+    // A carried formula's read areas move by their one distance, in the
+    // same walk; a forgotten one keeps its areas for its removal below.
     for (const auto& [cell, refs] : graph.precedents) {
-        const std::optional<CellKey> to = cell_after_line_move(cell, move);
-        if (to && !refs.reads_position && reads_move_as_one(refs, move)) {
+        const std::optional<std::int64_t> d =
+            refs.reads_position || !cell_stays(cell, move) ? std::nullopt : reads_move_as_one(refs, move);
+        if (d) {
+            if (*d == 0) continue;
             for (Area& a : refs.areas) {
                 if (a.sheet != move.sheet) continue;
-                if (move.rows) move_span(a.row1, a.row2, move);
-                else move_span(a.col1, a.col2, move);
+                if (move.rows) shift_pair(a.row1, a.row2, *d);
+                else shift_pair(a.col1, a.col2, *d);
             }
             continue;
         }
         forgotten.push_back(cell);
-        if (to) reshaped.push_back(*to);
+        if (const std::optional<CellKey> to = cell_after_line_move(cell, move)) reshaped.push_back(*to);
     }
     for (const CellKey& cell : forgotten) remove_cell_dependencies(graph, cell);
     // Folds the removals in and empties the dirty sets, whose column keys
     // would not follow a column move.
     compact_dirty_indexes(graph);
-    graph.precedents.rekey([&](CellKey& k) { return move_cell_key(k, move); });
+    const auto move_key = [m = move](CellKey& k) { return move_cell_key(k, m); };
+    graph.precedents.rekey(move_key);
 
-    for (const auto& [cell, readers] : graph.cell_dependents) {
-        readers.remap([&](CellKey& k) { return move_cell_key(k, move); });
-    }
-    graph.cell_dependents.rekey([&](CellKey& k) { return move_cell_key(k, move); });
+    for (const auto& [cell, readers] : graph.cell_dependents) readers.remap(move_key);
+    graph.cell_dependents.rekey(move_key);
 
     for (auto& [key, index] : graph.column_index) {
         const bool on_sheet = key.sheet == move.sheet;

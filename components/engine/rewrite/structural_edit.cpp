@@ -1,6 +1,7 @@
 // References following inserted and deleted lines and cells and moved ranges.
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "components/core/value.h"
 #include "components/engine/rewrite/edit_shift.h"
@@ -230,32 +231,41 @@ struct EditShifter {
     // The one reference rule. For lines inserted or deleted the moved area
     // is left in `area` (the sheet part stays); for other edits the whole
     // moved reference in `whole`.
-    RefFate fate(const Reference& ref, RefArea& area, std::optional<Reference>& whole) const {
+    // The fate of a reference the edit keeps because it reads another
+    // sheet, or of a single cell (the most common reference) under inserted
+    // or deleted lines, worked out without copying and comparing the area
+    // as a whole: the moved cell is left in `moved`. None for the others.
+    std::optional<RefFate> quick_fate(const Reference& ref, CellAddr& moved) const {
         if (!refers_into_edited(ref, host_is_edited, edited_sheet)) return RefFate::Kept;
+        if (inserted == nullptr && deleted == nullptr) return std::nullopt;
+        const auto* c = std::get_if<CellAddr>(&ref.area);
+        if (c == nullptr) return std::nullopt;
+        const std::uint32_t at = inserted != nullptr ? inserted->at : deleted->at;
+        const std::uint32_t count = inserted != nullptr ? inserted->count : deleted->count;
+        const EditAxis axis = inserted != nullptr ? inserted->axis : deleted->axis;
+        const std::uint32_t v = axis == EditAxis::Rows ? c->row : c->col;
+        if (v < at) return RefFate::Kept;
+        if (count == 0) return std::nullopt;
+        std::uint64_t to = 0;
+        if (inserted != nullptr) {
+            to = std::uint64_t{v} + count;
+            if (to >= axis_limit(axis)) return RefFate::Gone;
+        } else {
+            if (std::uint64_t{v} < std::uint64_t{at} + count) return RefFate::Gone;
+            to = v - count;
+        }
+        moved = *c;
+        (axis == EditAxis::Rows ? moved.row : moved.col) = static_cast<std::uint32_t>(to);
+        return RefFate::Moved;
+    }
+
+    RefFate fate(const Reference& ref, RefArea& area, std::optional<Reference>& whole) const {
+        CellAddr moved;
+        if (const std::optional<RefFate> quick = quick_fate(ref, moved)) {
+            if (*quick == RefFate::Moved) area = moved;
+            return *quick;
+        }
         if (inserted != nullptr || deleted != nullptr) {
-            // A single cell, the most common reference, is judged without
-            // copying and comparing the area as a whole.
-            if (const auto* c = std::get_if<CellAddr>(&ref.area)) {
-                const std::uint32_t at = inserted != nullptr ? inserted->at : deleted->at;
-                const std::uint32_t count = inserted != nullptr ? inserted->count : deleted->count;
-                const EditAxis axis = inserted != nullptr ? inserted->axis : deleted->axis;
-                const std::uint32_t v = axis == EditAxis::Rows ? c->row : c->col;
-                if (v < at) return RefFate::Kept;
-                if (count != 0) {
-                    std::uint64_t to = 0;
-                    if (inserted != nullptr) {
-                        to = std::uint64_t{v} + count;
-                        if (to >= axis_limit(axis)) return RefFate::Gone;
-                    } else {
-                        if (std::uint64_t{v} < std::uint64_t{at} + count) return RefFate::Gone;
-                        to = v - count;
-                    }
-                    CellAddr moved = *c;
-                    (axis == EditAxis::Rows ? moved.row : moved.col) = static_cast<std::uint32_t>(to);
-                    area = moved;
-                    return RefFate::Moved;
-                }
-            }
             area = ref.area;
             const bool kept = inserted != nullptr
                                   ? shift_area_lines(area, inserted->at, inserted->count, inserted->axis, true)
@@ -300,6 +310,23 @@ struct EditShifter {
     // moves and does not shift to `to`).
     bool judge(const Expr& e, const Expr* to, SheetEditShift::Move& m) const {
         if (const auto* ref = e.get_if<Reference>()) {
+            // A single cell is judged without a moved area or reference to
+            // fill and compare.
+            CellAddr moved;
+            if (const std::optional<RefFate> quick = quick_fate(*ref, moved)) {
+                if (*quick != RefFate::Kept) m.moves = true;
+                if (to != nullptr) {
+                    if (*quick == RefFate::Kept) m.onto = e == *to;
+                    else if (*quick == RefFate::Gone) m.onto = *to == Expr::error(CellError::Ref);
+                    else if (const auto* other = to->get_if<Reference>()) {
+                        const auto* cell = std::get_if<CellAddr>(&other->area);
+                        m.onto = cell != nullptr && *cell == moved && same_sheet(other->sheet, ref->sheet);
+                    } else {
+                        m.onto = false;
+                    }
+                }
+                return !(m.moves && !m.onto);
+            }
             RefArea area;
             std::optional<Reference> whole;
             const RefFate f = fate(*ref, area, whole);
@@ -314,6 +341,14 @@ struct EditShifter {
                 }
             }
             return !(m.moves && !m.onto);
+        }
+        // A number, the common leaf, is compared without the walk.
+        if (const double* x = e.get_if<double>()) {
+            if (to != nullptr) {
+                const double* y = to->get_if<double>();
+                if (y == nullptr || !(*x == *y)) m.onto = false;
+            }
+            return true;
         }
         if (to != nullptr && to->kind() != e.kind()) {
             m.onto = false;

@@ -105,6 +105,7 @@ TEST(SheetEditShift, OneWalkAnswersAsShiftThenCompare) {
         "Sheet1:Sheet2!A5", "SUM(A5,A7)", "SUM(A1:A3)*2", "SUM(A5:A7,B2)", "-A7", "+A7%", "(A7)", "@A7:A9",
         "{1,2;3,4}+A7", "{1,2;3,4}+A8", "IF(A1>0,B9,C2)", "IF(A1>0,B9,C3)", "IF(A1<0,B9,C2)", "MAX(B9,C2)",
         "LAMBDA(x,x+1)(A7)", "LAMBDA(x,x+1)(A8)", "LAMBDA(x,x*1)(A7)", "\"text\"&D10", "#REF!+A7", "1+2",
+        "A7*2", "A8*3", "A8*2", "$A7*2",
         "XFD1", "A1048576", "A1000:A1048576", "A7:C9", "B2:C3", "A2", "'Other Sheet'!D2", "D4:E5",
     };
     const RangeRef b2c3{{1, 1}, {2, 2}};
