@@ -1,6 +1,8 @@
 // Colour, fill, gradient, dash and font readers.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -68,6 +70,28 @@ TEST(StyleValues, PaletteMatch) {
     EXPECT_EQ(match_palette_color(" #1E90FF "), (PaletteColor{"#1E90FF", 1, 4}));
     EXPECT_EQ(match_palette_color("#1E90Ff"), (PaletteColor{"#1E90FF", 1, 4}));
     EXPECT_EQ(match_palette_color("#1E90FG"), std::nullopt);
+}
+
+// Matches are kept for the last few texts: texts that differ only in case or
+// spaces, more texts than are kept and unusable ones answer as when first met.
+TEST(StyleValues, PaletteMatchRepeated) {
+    struct Case { const char* text; std::optional<PaletteColor> want; };
+    const Case cases[] = {
+        {"#1E90FF", PaletteColor{"#1E90FF", 1, 4}},
+        {" #1E90FF ", PaletteColor{"#1E90FF", 1, 4}},
+        {"#1e90fe", PaletteColor{"#1E90FE", 0, 0}},
+        {"#1E90FG", std::nullopt},
+        {"#f0f", PaletteColor{"#FF00FF", 1, 7}},
+        {"rgb(255, 0, 0)", PaletteColor{"#FF0000", 0, 0}},
+        {"", std::nullopt},
+    };
+    const std::size_t n = std::size(cases);
+    // Forwards, backwards and each text twice in a row.
+    for (std::size_t round = 0; round < 3; ++round)
+        for (std::size_t k = 0; k < 2 * n; ++k) {
+            const std::size_t i = round == 0 ? k % n : round == 1 ? n - 1 - k % n : k / 2;
+            EXPECT_EQ(match_palette_color(cases[i].text), cases[i].want) << cases[i].text << " round " << round;
+        }
 }
 
 TEST(StyleValues, FillColorAndAlpha) {
