@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/unicode_text.h"
@@ -82,29 +84,18 @@ public:
     std::vector<std::string> chunks(const std::string& piece) const {
         if (fits(piece)) return {piece};
         const std::vector<char32_t> chars = decode_utf8(piece);
-        std::vector<std::string> out;
-        std::size_t begin = 0;
-        auto prefix_fits = [&](std::size_t count) {
-            return fits(encode_utf8(chars.data() + begin, chars.data() + begin + count));
-        };
-        while (begin < chars.size()) {
-            const std::size_t left = chars.size() - begin;
-            std::size_t lo = 1;  // always taken
-            std::size_t probe = 2;
-            while (probe <= left && prefix_fits(probe)) {
-                lo = probe;
-                probe *= 2;
-            }
-            std::size_t hi = std::min(probe - 1, left);
-            while (lo < hi) {
-                const std::size_t mid = lo + (hi - lo + 1) / 2;
-                if (prefix_fits(mid)) lo = mid;
-                else hi = mid - 1;
-            }
-            out.push_back(encode_utf8(chars.data() + begin, chars.data() + begin + lo));
-            begin += lo;
-        }
-        return out;
+        return cut_chunks(chars.size(), [&](std::size_t begin, std::size_t count) {
+            return encode_utf8(chars.data() + begin, chars.data() + begin + count);
+        });
+    }
+
+    // chunks() of a piece of ASCII, whose characters are its bytes: the
+    // prefixes are measured where they stand instead of encoded again.
+    std::vector<std::string> ascii_chunks(std::string_view piece) const {
+        if (fits(piece)) return {std::string(piece)};
+        return cut_chunks(piece.size(), [&](std::size_t begin, std::size_t count) {
+            return piece.substr(begin, count);
+        });
     }
 
     std::vector<Piece> pieces(std::string_view paragraph) const {
@@ -116,7 +107,7 @@ public:
                 return c > ' ' && c < '\x7f' && c != '-';
             })) {
             bool first = true;
-            for (std::string& chunk : chunks(std::string(paragraph))) {
+            for (std::string& chunk : ascii_chunks(paragraph)) {
                 out.push_back({std::move(chunk), first});
                 first = false;
             }
@@ -143,6 +134,33 @@ public:
     }
 
 private:
+    // The chunks of a piece of `size` characters, text(begin, count) giving
+    // the count characters from begin.
+    template <class Text>
+    std::vector<std::string> cut_chunks(std::size_t size, const Text& text) const {
+        std::vector<std::string> out;
+        std::size_t begin = 0;
+        auto prefix_fits = [&](std::size_t count) { return fits(text(begin, count)); };
+        while (begin < size) {
+            const std::size_t left = size - begin;
+            std::size_t lo = 1;  // always taken
+            std::size_t probe = 2;
+            while (probe <= left && prefix_fits(probe)) {
+                lo = probe;
+                probe *= 2;
+            }
+            std::size_t hi = std::min(probe - 1, left);
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo + 1) / 2;
+                if (prefix_fits(mid)) lo = mid;
+                else hi = mid - 1;
+            }
+            out.emplace_back(text(begin, lo));
+            begin += lo;
+        }
+        return out;
+    }
+
     const text::TextMetrics& metrics_;
     double width_;
     double px_;
