@@ -78,6 +78,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
     const std::size_t count = std::min(model.category_count(), bands.size());
     const OverriddenFontReader label_font(labels, "center");
+    reserve_more_elements(build.elements, count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t index = i < keys.size() ? keys[i].index : i;
         if (axis.labels.tick_hidden(false, index, "")) continue;
@@ -145,6 +146,7 @@ void add_left_category_labels(DetailsBuild& build) {
     const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
     const std::size_t count = std::min(model.category_count(), bands.size());
     const OverriddenFontReader label_font(labels, "right");
+    reserve_more_elements(build.elements, count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
