@@ -131,6 +131,10 @@ TEST(EllipsizeText, Cases) {
     EXPECT_EQ(ellipsize("  ab", 40), "  a...");        // leading white space stays with a character
     EXPECT_EQ(ellipsize("  ab", 23), "...");           // only white space would be left
     EXPECT_EQ(ellipsize(std::string(100000, 'a') + " b", 43), "aaaa...");
+    // Beyond ASCII the text is cut by characters, not bytes, and white space
+    // such as NBSP before "..." goes too.
+    EXPECT_EQ(ellipsize("abc\xC3\xA9" "fg", 43), "abc\xC3\xA9...");
+    EXPECT_EQ(ellipsize("\xC3\xA9\xC3\xA9\xC2\xA0" "bc", 33), "\xC3\xA9\xC3\xA9...");
 }
 
 }  // namespace
