@@ -205,7 +205,7 @@ void add_clustered_total_labels(DetailsBuild& build) {
     const PreparedNumberFormat format =
         prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
     const TextStyle shared = shared_totals_style(build);
-    const BarRectMap bars = layout_bar_rects(build.context, build.layout.value_scale, build.plot);
+    const BarRectMap& bars = build.bar_rects();
     build.free_totals.reserve(build.free_totals.size() + bars.size());
     for (const auto& [key, bar] : bars) {
         const auto [c, s] = key;
