@@ -36,7 +36,12 @@
 // and placed labels they can meet, an attempt keeps what its choices
 // measured, and total labels read their number format and font once
 // (process CPU medians 53.6 to 49.4, 61.3 to 50.0 and 76.8 to 58.8 ms at
-// load 11 to 21: the goal is not shown met reliably).
+// load 11 to 21: the goal is not shown met reliably); 223.3 M to 201.6 M
+// (100 x 20: 180.3 M to 166.2 M) once palette matches are kept, category
+// names are wrapped without decoding or new lists, the drawing's elements
+// move fewer times and grow once per step and the bars' rectangles are
+// worked out once per details build (process CPU medians 42.4 to 27.9 ms at
+// load 10 to 12, 100 x 20 34.7 to 24.7 ms).
 #include <cstddef>
 #include <string>
 #include <string_view>

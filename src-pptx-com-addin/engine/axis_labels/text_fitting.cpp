@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/unicode_text.h"
@@ -79,32 +81,32 @@ public:
     // last step: it measures texts about as long as the chunk, not as the
     // rest of the piece, and a long piece costs time in proportion to its
     // length.
-    std::vector<std::string> chunks(const std::string& piece) const {
-        if (fits(piece)) return {piece};
-        const std::vector<char32_t> chars = decode_utf8(piece);
-        std::vector<std::string> out;
-        std::size_t begin = 0;
-        auto prefix_fits = [&](std::size_t count) {
-            return fits(encode_utf8(chars.data() + begin, chars.data() + begin + count));
-        };
-        while (begin < chars.size()) {
-            const std::size_t left = chars.size() - begin;
-            std::size_t lo = 1;  // always taken
-            std::size_t probe = 2;
-            while (probe <= left && prefix_fits(probe)) {
-                lo = probe;
-                probe *= 2;
-            }
-            std::size_t hi = std::min(probe - 1, left);
-            while (lo < hi) {
-                const std::size_t mid = lo + (hi - lo + 1) / 2;
-                if (prefix_fits(mid)) lo = mid;
-                else hi = mid - 1;
-            }
-            out.push_back(encode_utf8(chars.data() + begin, chars.data() + begin + lo));
-            begin += lo;
+    // Each chunk is handed to emit(text) in order.
+    template <class Emit>
+    void chunks(const std::string& piece, const Emit& emit) const {
+        if (fits(piece)) {
+            emit(std::string_view(piece));
+            return;
         }
-        return out;
+        const std::vector<char32_t> chars = decode_utf8(piece);
+        cut_chunks(
+            chars.size(),
+            [&](std::size_t begin, std::size_t count) {
+                return encode_utf8(chars.data() + begin, chars.data() + begin + count);
+            },
+            emit);
+    }
+
+    // chunks() of a piece of ASCII, whose characters are its bytes: the
+    // prefixes are measured where they stand instead of encoded again.
+    template <class Emit>
+    void ascii_chunks(std::string_view piece, const Emit& emit) const {
+        if (fits(piece)) {
+            emit(piece);
+            return;
+        }
+        cut_chunks(
+            piece.size(), [&](std::size_t begin, std::size_t count) { return piece.substr(begin, count); }, emit);
     }
 
     std::vector<Piece> pieces(std::string_view paragraph) const {
@@ -115,11 +117,9 @@ public:
         if (!paragraph.empty() && std::all_of(paragraph.begin(), paragraph.end(), [](char c) {
                 return c > ' ' && c < '\x7f' && c != '-';
             })) {
-            bool first = true;
-            for (std::string& chunk : chunks(std::string(paragraph))) {
-                out.push_back({std::move(chunk), first});
-                first = false;
-            }
+            // Room for the chunks of a short name at once.
+            out.reserve(std::min<std::size_t>(paragraph.size(), 16));
+            ascii_chunks(paragraph, [&](std::string_view chunk) { out.push_back({std::string(chunk), out.empty()}); });
             return out;
         }
         std::vector<char32_t> word;
@@ -127,10 +127,10 @@ public:
             if (word.empty()) return;
             bool first = true;
             for (const std::string& piece : hyphen_pieces(word))
-                for (std::string& chunk : chunks(piece)) {
-                    out.push_back({std::move(chunk), first});
+                chunks(piece, [&](std::string_view chunk) {
+                    out.push_back({std::string(chunk), first});
                     first = false;
-                }
+                });
             word.clear();
         };
         for (std::size_t pos = 0; pos < paragraph.size();) {
@@ -143,6 +143,31 @@ public:
     }
 
 private:
+    // The chunks of a piece of `size` characters, text(begin, count) giving
+    // the count characters from begin, each handed to emit(text).
+    template <class Text, class Emit>
+    void cut_chunks(std::size_t size, const Text& text, const Emit& emit) const {
+        std::size_t begin = 0;
+        auto prefix_fits = [&](std::size_t count) { return fits(text(begin, count)); };
+        while (begin < size) {
+            const std::size_t left = size - begin;
+            std::size_t lo = 1;  // always taken
+            std::size_t probe = 2;
+            while (probe <= left && prefix_fits(probe)) {
+                lo = probe;
+                probe *= 2;
+            }
+            std::size_t hi = std::min(probe - 1, left);
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo + 1) / 2;
+                if (prefix_fits(mid)) lo = mid;
+                else hi = mid - 1;
+            }
+            emit(text(begin, lo));
+            begin += lo;
+        }
+    }
+
     const text::TextMetrics& metrics_;
     double width_;
     double px_;
@@ -153,9 +178,17 @@ private:
 std::string ellipsize_in_range(const text::TextMetrics& metrics, std::string_view text, double width, double px,
                                std::string_view family, WidthRange& range) {
     if (text.empty() || range.over(metrics.measure_width(kEllipsis, px, family), width)) return std::string(kEllipsis);
-    const std::vector<char32_t> chars = decode_utf8(text);
+    // A text of ASCII (most labels) is its own characters: it is cut where
+    // it stands instead of decoded and each prefix encoded again.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::vector<char32_t> decoded;
+    if (!ascii) decoded = decode_utf8(text);
+    const std::size_t size = ascii ? text.size() : decoded.size();
+    const auto char_at = [&](std::size_t i) -> char32_t {
+        return ascii ? static_cast<unsigned char>(text[i]) : decoded[i];
+    };
     auto candidate = [&](std::size_t count) {
-        std::string out = encode_utf8(chars.data(), chars.data() + count);
+        std::string out = ascii ? std::string(text.substr(0, count)) : encode_utf8(decoded.data(), decoded.data() + count);
         out += kEllipsis;
         return out;
     };
@@ -165,16 +198,16 @@ std::string ellipsize_in_range(const text::TextMetrics& metrics, std::string_vie
     // its trailing white space. A prefix grows with its length, so the
     // longest one that fits is found by halving: a long label costs a few
     // measurements, not one per dropped character.
-    if (fits(chars.size())) return candidate(chars.size());
+    if (fits(size)) return candidate(size);
     auto trimmed = [&](std::size_t count) {
-        while (count > 0 && is_unicode_white_space(chars[count - 1])) --count;
+        while (count > 0 && is_unicode_white_space(char_at(count - 1))) --count;
         return count;
     };
     std::size_t first = 0;  // prefixes up to the leading white space trim to nothing
-    while (first < chars.size() && is_unicode_white_space(chars[first])) ++first;
-    if (first + 1 >= chars.size()) return std::string(kEllipsis);
+    while (first < size && is_unicode_white_space(char_at(first))) ++first;
+    if (first + 1 >= size) return std::string(kEllipsis);
     std::size_t lo = first;  // none fits yet
-    std::size_t hi = chars.size() - 1;
+    std::size_t hi = size - 1;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo + 1) / 2;
         if (fits(trimmed(mid))) lo = mid;
@@ -213,21 +246,24 @@ std::vector<std::string> wrap_lines(const text::TextMetrics& metrics, std::strin
             continue;
         }
         std::string line;
-        for (const Piece& piece : fitter.pieces(paragraph)) {
+        std::string candidate;  // the line with the next piece, built in one text
+        for (Piece& piece : fitter.pieces(paragraph)) {
             if (line.empty()) {
-                line = piece.text;
+                line = std::move(piece.text);
                 continue;
             }
-            std::string candidate = line + (piece.starts_word ? " " : "") + piece.text;
+            candidate.assign(line);
+            if (piece.starts_word) candidate += ' ';
+            candidate += piece.text;
             if (fitter.over(candidate)) {
                 lines.push_back(std::move(line));
-                line = piece.text;
+                line = std::move(piece.text);
                 if (lines.size() == limit) {
                     stopped = true;
                     break;
                 }
             } else {
-                line = std::move(candidate);
+                line.swap(candidate);
             }
         }
         if (!stopped) lines.push_back(std::move(line));

@@ -66,7 +66,7 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
     append_all(elements, shaded_region_elements(layout, metrics));
     std::vector<DrawElement> annotations = annotation_elements(std::move(*layout.annotations));
     const std::vector<FreeTextBox> text_boxes = shown_free_text_boxes(layout.context, layout.plot_frame());
-    append_all(elements, restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements)));
+    restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements), elements);
 
     SeriesStageParts parts;
     parts.axis_titles = layout.frames->axis_titles;

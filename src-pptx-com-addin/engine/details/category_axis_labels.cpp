@@ -77,6 +77,8 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.x, build.plot.x + build.plot.width);
     const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
     const std::size_t count = std::min(model.category_count(), bands.size());
+    const OverriddenFontReader label_font(labels, "center");
+    reserve_more_elements(build.elements, count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t index = i < keys.size() ? keys[i].index : i;
         if (axis.labels.tick_hidden(false, index, "")) continue;
@@ -108,7 +110,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
         label.id = "axisLabel-bottom-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Bottom;
-        label.text = read_font_style_with_overrides(joined_lines(lines), labels, false, index, "", "center");
+        label.text = label_font.read(joined_lines(lines), false, index, "");
         set_box_px(label, centre - width / 2, y, width, height);
         build.elements.push_back(std::move(label));
     }
@@ -143,6 +145,8 @@ void add_left_category_labels(DetailsBuild& build) {
 
     const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
     const std::size_t count = std::min(model.category_count(), bands.size());
+    const OverriddenFontReader label_font(labels, "right");
+    reserve_more_elements(build.elements, count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
@@ -161,7 +165,7 @@ void add_left_category_labels(DetailsBuild& build) {
         label.id = "axisLabel-left-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Left;
-        label.text = read_font_style_with_overrides(joined_lines(lines), labels, true, i, key, "right");
+        label.text = label_font.read(joined_lines(lines), true, i, key);
         set_box_px(label, right - width, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));
     }

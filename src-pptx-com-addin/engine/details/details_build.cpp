@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "base/unicode_text.h"
 
@@ -16,6 +17,11 @@ DetailsBuild::DetailsBuild(const ChartLayout& layout_in, const text::TextMetrics
       horizontal(layout_in.context.model.horizontal),
       mode(layout_in.context.model.stacking_mode) {
     metrics.context = &layout_in.context;
+}
+
+const BarRectMap& DetailsBuild::bar_rects() {
+    if (!bar_rects_) bar_rects_ = layout_bar_rects(context, layout.value_scale, plot);
+    return *bar_rects_;
 }
 
 double DetailsBuild::value_px(double value) const {

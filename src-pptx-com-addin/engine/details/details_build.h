@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/category/category_boundaries.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/leadlines/label_request.h"
@@ -49,6 +50,12 @@ struct DetailsBuild {
     bool scale_usable() const { return layout.value_scale.max > layout.value_scale.min; }
     // A value's pixel across the plot: y on vertical charts, x on horizontal ones.
     double value_px(double value) const;
+    // The bars' rectangles over the plot (layout_bar_rects), worked out on
+    // first use for every step that reads them.
+    const BarRectMap& bar_rects();
+
+private:
+    std::optional<BarRectMap> bar_rects_;
 };
 
 // Measures shared by the label steps.

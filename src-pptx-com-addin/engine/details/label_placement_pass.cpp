@@ -64,16 +64,20 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
 
 std::vector<DrawElement> elements_of(const std::vector<DetailFreeLabel>& labels) {
     std::vector<DrawElement> elements;
+    elements.reserve(labels.size());
     for (const DetailFreeLabel& label : labels) elements.push_back(label.element);
     return elements;
 }
 
+// `elements` holds the labels' elements (elements_of(labels)), as the
+// caller made them for the labels' offsets.
 void add_leadlines(DetailsBuild& build, bool totals, const LeadlineDefaults& defaults,
-                   const std::vector<DetailFreeLabel>& labels, const PlacedGroup& group) {
+                   const std::vector<DetailFreeLabel>& labels, const std::vector<DrawElement>& elements,
+                   const PlacedGroup& group) {
     std::vector<LabelRequest> requests;
+    requests.reserve(labels.size());
     for (const DetailFreeLabel& label : labels) requests.push_back(label.request);
-    for (DrawElement& line : build_leadlines(build.context, totals, defaults, requests, group.positions,
-                                             elements_of(labels)))
+    for (DrawElement& line : build_leadlines(build.context, totals, defaults, requests, group.positions, elements))
         build.elements.push_back(std::move(line));
 }
 
@@ -111,6 +115,7 @@ FreeLabelState free_label_state(const LabelRequest& request) {
 void emit_placed_labels(DetailsBuild& build, std::vector<DetailFreeLabel>& labels,
                         std::span<const std::optional<LabelBox>> boxes, double inset,
                         std::optional<std::uint8_t> obstacle_kind) {
+    reserve_more_elements(build.elements, labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         DrawElement& element = labels[i].element;
         if (i < boxes.size() && boxes[i]) {
@@ -156,8 +161,9 @@ void run_label_placement_pass(DetailsBuild& build) {
 
     if (!build.free_totals.empty()) {
         std::vector<DetailFreeLabel>& totals = build.free_totals;
+        const std::vector<DrawElement> elements = elements_of(totals);
         const std::vector<LabelOffset> offsets =
-            category_label_offsets(elements_of(totals), model.label_placements.totals, plot.width, plot.height);
+            category_label_offsets(elements, model.label_placements.totals, plot.width, plot.height);
         const LabelBox bounds = build.horizontal && build.mode != StackingMode::Clustered
                                     ? LabelBox{0, plot.y, model.canvas_width, plot.bottom()}
                                     : LabelBox{plot.x, 0, plot.right(), model.canvas_height};
@@ -168,7 +174,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         defaults.route = area ? "horizontal-first" : "auto";
         defaults.attach_to_anchor = !(build.mode == StackingMode::Waterfall || lines || chart_type == "barMekko" ||
                                       chart_type == "mekko");
-        add_leadlines(build, true, defaults, totals, group);
+        add_leadlines(build, true, defaults, totals, elements, group);
         emit_placed_labels(build, totals, group.boxes, 2, std::uint8_t{1});
     }
 
@@ -194,7 +200,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         defaults.min_length = area ? 8 : 18;
         defaults.route = area ? "horizontal-first" : "auto";
         defaults.attach_to_anchor = false;
-        add_leadlines(build, false, defaults, labels, group);
+        add_leadlines(build, false, defaults, labels, elements, group);
         emit_placed_labels(build, labels, group.boxes, 0, std::uint8_t{0});
     }
 

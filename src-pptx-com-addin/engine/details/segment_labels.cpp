@@ -105,7 +105,8 @@ void add_segment_labels(DetailsBuild& build) {
     const double min_height = std::ceil(1.1 * px);
     const bool waterfall = build.mode == StackingMode::Waterfall;
 
-    const BarRectMap bars = layout_bar_rects(build.context, build.layout.value_scale, build.plot);
+    const BarRectMap& bars = build.bar_rects();
+    build.obstacles.reserve(build.obstacles.size() + bars.size());
     for (const auto& [key, bar] : bars) {
         const auto [c, s] = key;
         const std::size_t obstacle = build.obstacles.size();

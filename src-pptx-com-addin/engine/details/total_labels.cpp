@@ -205,7 +205,8 @@ void add_clustered_total_labels(DetailsBuild& build) {
     const PreparedNumberFormat format =
         prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
     const TextStyle shared = shared_totals_style(build);
-    const BarRectMap bars = layout_bar_rects(build.context, build.layout.value_scale, build.plot);
+    const BarRectMap& bars = build.bar_rects();
+    build.free_totals.reserve(build.free_totals.size() + bars.size());
     for (const auto& [key, bar] : bars) {
         const auto [c, s] = key;
         if (s == TOTAL_BAR_SERIES) continue;
@@ -225,9 +226,10 @@ void add_clustered_total_labels(DetailsBuild& build) {
             request.anchor = {bar.x + bar.width * 0.5, positive ? bar.y - 3.5 : bar.bottom() + 3.5};
             request.baseline_offset = m.height * 0.5 + (positive ? -font.ascent : 0.0);
         }
-        DrawElement element = total_element(build, "totalLabel-" + std::to_string(c) + "-" + std::to_string(s), m,
-                                             align, c, s, shared);
-        build.free_totals.push_back({request, std::move(element)});
+        // Made in the label it belongs to: the element moves once, into the list.
+        build.free_totals.push_back(
+            {request, total_element(build, "totalLabel-" + std::to_string(c) + "-" + std::to_string(s), m, align, c,
+                                    s, shared)});
     }
 }
 

@@ -77,6 +77,12 @@ ChartDrawing ChartDrawing::make(std::string id, std::string generator, double wi
     return d;
 }
 
+void reserve_more_elements(std::vector<DrawElement>& elements, std::size_t more) {
+    const std::size_t needed = elements.size() + more;
+    if (needed > elements.capacity())
+        elements.reserve(std::max(needed, elements.capacity() + elements.capacity() / 2));
+}
+
 std::string drawing_id_for_document(const Json& document) {
     return document_chart_id(document);
 }

@@ -12,6 +12,7 @@
 //                                                 or rounded_end
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -144,6 +145,11 @@ struct ChartDrawing {
 
     friend bool operator==(const ChartDrawing&, const ChartDrawing&) = default;
 };
+
+// Makes room in `elements` for `more` elements to be appended: grown at once
+// (and by at least half again, for the lists after them), so the elements
+// already there move once, not at every doubling.
+void reserve_more_elements(std::vector<DrawElement>& elements, std::size_t more);
 
 // The drawing id of a document: its `id` when that is a JSON string (even
 // empty), otherwise "chart".

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/placement/label_candidates.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -143,14 +144,20 @@ double normalise_label_angle(double degrees) {
 
 std::vector<double> unique_label_angles(std::span<const double> angles) {
     std::vector<double> out;
-    std::vector<std::int64_t> keys;
     out.reserve(angles.size());
-    keys.reserve(angles.size());
+    // The keys of the angles kept: on the stack for the short lists every
+    // label asks with (ten angles), in a list of their own beyond.
+    constexpr std::size_t kStackKeys = 16;
+    std::array<std::int64_t, kStackKeys> stack_keys{};
+    std::vector<std::int64_t> heap_keys;
+    if (angles.size() > kStackKeys) heap_keys.resize(angles.size());
+    std::int64_t* const keys = angles.size() > kStackKeys ? heap_keys.data() : stack_keys.data();
+    std::size_t kept = 0;
     for (double a : angles) {
         const double n = normalise_label_angle(a);
         const std::int64_t key = saturating_cast<std::int64_t>(std::floor(n * 10 + 0.5));
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-        keys.push_back(key);
+        if (std::find(keys, keys + kept, key) != keys + kept) continue;
+        keys[kept++] = key;
         out.push_back(n);
     }
     return out;

@@ -161,11 +161,7 @@ std::vector<DrawElement> seed_direct_label_elements(const ChartLayout& layout, c
 }
 
 void append_seed_elements(ChartDrawing& drawing, std::vector<DrawElement> elements) {
-    // Grown once for the whole list (and by at least half again, for the
-    // lists after it), so its elements are not moved again as it grows.
-    const std::size_t needed = drawing.elements.size() + elements.size();
-    if (needed > drawing.elements.capacity())
-        drawing.elements.reserve(std::max(needed, drawing.elements.capacity() + drawing.elements.capacity() / 2));
+    reserve_more_elements(drawing.elements, elements.size());
     for (DrawElement& e : elements) drawing.elements.push_back(std::move(e));
 }
 

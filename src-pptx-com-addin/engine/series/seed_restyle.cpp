@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/engine/series/seed_restyle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -202,16 +203,18 @@ std::optional<std::uint32_t> parse_id_number(std::string_view text) {
     return value;
 }
 
-std::vector<DrawElement> restyle_seed_elements(const ChartContext& context, const text::TextMetrics& metrics,
-                                               const std::vector<FreeTextBox>& text_boxes,
-                                               std::vector<DrawElement> seed) {
+void restyle_seed_elements(const ChartContext& context, const text::TextMetrics& metrics,
+                           const std::vector<FreeTextBox>& text_boxes, std::vector<DrawElement> seed,
+                           std::vector<DrawElement>& out) {
     SeedWalk walk{context, metrics, text_boxes, {}, 0};
-    for (const DrawElement& e : seed)
-        if (e.kind == ElementKind::Segment) walk.segments.push_back(e);
+    // Only data labels look their segments up: without any, the segments
+    // are not copied.
+    if (std::any_of(seed.begin(), seed.end(), [](const DrawElement& e) { return e.kind == ElementKind::DataLabel; }))
+        for (const DrawElement& e : seed)
+            if (e.kind == ElementKind::Segment) walk.segments.push_back(e);
     walk.corner_radius_pt = context.model.bar_strokes.corner_radius.value_or(0) * 0.75;
 
-    std::vector<DrawElement> out;
-    out.reserve(seed.size());
+    out.reserve(out.size() + seed.size());
     for (DrawElement& e : seed) {
         switch (e.kind) {
             case ElementKind::Annotation: continue;
@@ -235,7 +238,6 @@ std::vector<DrawElement> restyle_seed_elements(const ChartContext& context, cons
         }
         out.push_back(std::move(e));
     }
-    return out;
 }
 
 }  // namespace kg::chart

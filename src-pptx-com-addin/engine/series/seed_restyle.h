@@ -38,10 +38,11 @@ namespace kg::chart {
 
 struct ChartContext;
 
-// The restyled elements in seed order, with the inserted boxes and lines.
-std::vector<DrawElement> restyle_seed_elements(const ChartContext& context, const text::TextMetrics& metrics,
-                                               const std::vector<FreeTextBox>& text_boxes,
-                                               std::vector<DrawElement> seed);
+// The restyled elements in seed order, with the inserted boxes and lines,
+// appended to `out` (the drawing's list: each element moves once).
+void restyle_seed_elements(const ChartContext& context, const text::TextMetrics& metrics,
+                           const std::vector<FreeTextBox>& text_boxes, std::vector<DrawElement> seed,
+                           std::vector<DrawElement>& out);
 
 // An index written in an id: an optional "+", then decimal digits only, within
 // 32 bits; none for anything else ("", "+", "-1", "1x", "4294967296").

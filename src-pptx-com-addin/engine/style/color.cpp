@@ -1,7 +1,11 @@
 #include "src-pptx-com-addin/engine/style/color.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/float_text.h"
@@ -106,7 +110,9 @@ std::optional<std::string> parse_color_with_opacity(std::string_view text, doubl
     return color_text_from_channels(out[0], out[1], out[2]);
 }
 
-std::optional<PaletteColor> match_palette_color(std::string_view text) {
+namespace {
+
+std::optional<PaletteColor> match_palette_color_uncached(std::string_view text) {
     // A colour already in the normal form ("#" and six upper-case hex
     // digits, as most stored and derived colours are) is its own normal form.
     const bool normal = text.size() == 7 && text[0] == '#' &&
@@ -125,6 +131,34 @@ std::optional<PaletteColor> match_palette_color(std::string_view text) {
         }
     }
     return result;
+}
+
+// The last few colour texts matched on this thread and their answers: a
+// drawing restyles thousands of elements from a handful of series and stroke
+// colours, and each match would normalise and search the palette again.
+struct PaletteMatchMemo {
+    static constexpr std::size_t kEntries = 4;
+    std::array<std::string, kEntries> texts;
+    std::array<std::optional<PaletteColor>, kEntries> answers;
+    std::size_t filled = 0;
+    std::size_t next = 0;
+};
+
+}  // namespace
+
+std::optional<PaletteColor> match_palette_color(std::string_view text) {
+    // Long texts (rare) are not kept: the memo holds short colour texts.
+    if (text.size() > 32) return match_palette_color_uncached(text);
+    thread_local PaletteMatchMemo memo;
+    for (std::size_t i = 0; i < memo.filled; ++i)
+        if (memo.texts[i] == text) return memo.answers[i];
+    std::optional<PaletteColor> answer = match_palette_color_uncached(text);
+    const std::size_t slot = memo.next;
+    memo.texts[slot].assign(text);
+    memo.answers[slot] = answer;
+    memo.next = (slot + 1) % PaletteMatchMemo::kEntries;
+    if (memo.filled < PaletteMatchMemo::kEntries) ++memo.filled;
+    return answer;
 }
 
 std::optional<FillColor> parse_fill_color(std::string_view text) {

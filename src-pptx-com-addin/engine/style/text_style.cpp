@@ -62,6 +62,31 @@ TextStyle read_font_style_with_overrides(std::string text, const Json& options, 
         align);
 }
 
+namespace {
+
+// Whether a table of patches (overrides.byIndex or byValue) can give an
+// element one: only an object's members are found.
+bool holds_patches(const Json& table) { return table.is_object() && !table.empty(); }
+
+}  // namespace
+
+OverriddenFontReader::OverriddenFontReader(const Json& options, std::string_view align)
+    : options_(options),
+      align_(align),
+      by_index_patches_(holds_patches(json_member(json_member(options, "overrides"), "byIndex"))),
+      by_value_patches_(holds_patches(json_member(json_member(options, "overrides"), "byValue"))),
+      plain_(read_font_style(std::string(), options, align)) {}
+
+TextStyle OverriddenFontReader::read(std::string text, bool by_value, std::uint64_t index,
+                                     std::string_view key) const {
+    if ((by_value ? by_value_patches_ : by_index_patches_) &&
+        !style_overrides_for(options_, by_value, index, key).is_null())
+        return read_font_style_with_overrides(std::move(text), options_, by_value, index, key, align_);
+    TextStyle style = plain_;
+    style.text = std::move(text);
+    return style;
+}
+
 const Json& style_overrides_for(const Json& options, bool by_value, std::uint64_t index,
                                 std::string_view key) {
     const Json& overrides = json_member(options, "overrides");

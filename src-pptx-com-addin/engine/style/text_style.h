@@ -62,4 +62,20 @@ Json text_style_with_overrides(const Json& options, bool by_value, std::uint64_t
 TextStyle read_font_style_with_overrides(std::string text, const Json& options, bool by_value, std::uint64_t index,
                                          std::string_view key, std::string_view align);
 
+// read_font_style_with_overrides for many elements of one option block and
+// alignment (the labels of an axis): the style without a patch is read once,
+// and each element without one takes a copy with its text.
+class OverriddenFontReader {
+public:
+    OverriddenFontReader(const Json& options, std::string_view align);
+    TextStyle read(std::string text, bool by_value, std::uint64_t index, std::string_view key) const;
+
+private:
+    const Json& options_;
+    std::string align_;
+    bool by_index_patches_ = false;  // overrides.byIndex holds a member
+    bool by_value_patches_ = false;  // overrides.byValue holds a member
+    TextStyle plain_;
+};
+
 }  // namespace kg::chart

@@ -49,6 +49,8 @@ TEST(WrapTextLines, Cases) {
         {"well-known", 60, 5, {"well-", "known"}},                // breaks after the hyphen
         {"a--b\xE2\x80\x94" "c", 30, 5, {"a--", "b\xE2\x80\x94" "c"}},  // a run of hyphens, U+2014 too
         {"abcdefgh", 30, 5, {"abc", "def", "gh"}},                // chunks as long as fit
+        {"abcd\xC3\xA9" "fgh", 30, 5, {"abc", "d\xC3\xA9" "f", "gh"}},  // the same by characters, not bytes
+        {"C1234", 10, 3, {"C", "1", "..."}},                      // one character a chunk
         {"abcdefghijklmnopqrstuvwxy", 70, 5, {"abcdefg", "hijklmn", "opqrstu", "vwxy"}},
         {std::string(100000, 'a'), 30, 2, {"aaa", "aa..."}},      // a very long word stops at the limit
         {"x abcdefgh", 30, 5, {"x", "abc", "def", "gh"}},
@@ -129,6 +131,10 @@ TEST(EllipsizeText, Cases) {
     EXPECT_EQ(ellipsize("  ab", 40), "  a...");        // leading white space stays with a character
     EXPECT_EQ(ellipsize("  ab", 23), "...");           // only white space would be left
     EXPECT_EQ(ellipsize(std::string(100000, 'a') + " b", 43), "aaaa...");
+    // Beyond ASCII the text is cut by characters, not bytes, and white space
+    // such as NBSP before "..." goes too.
+    EXPECT_EQ(ellipsize("abc\xC3\xA9" "fg", 43), "abc\xC3\xA9...");
+    EXPECT_EQ(ellipsize("\xC3\xA9\xC3\xA9\xC2\xA0" "bc", 33), "\xC3\xA9\xC3\xA9...");
 }
 
 }  // namespace

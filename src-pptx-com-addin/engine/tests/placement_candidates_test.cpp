@@ -19,6 +19,11 @@ TEST(PlacementCandidates, UniqueAnglesKeepTheFirstOfEachTenthOfADegree) {
     const std::vector<double> expected{359.96, 0, 15.04, 15.06};
     ASSERT_EQ(near.size(), expected.size());
     for (std::size_t i = 0; i < near.size(); ++i) EXPECT_NEAR(near[i], expected[i], 1e-12) << i;
+    // A long list: every angle of 0, 10, ..., 190 met twice.
+    std::vector<double> many, every;
+    for (int k = 0; k < 20; ++k) every.push_back(10.0 * k);
+    for (int round = 0; round < 2; ++round) many.insert(many.end(), every.begin(), every.end());
+    EXPECT_EQ(unique_label_angles(many), every);
     EXPECT_EQ(unique_distances(std::vector<double>{0, 4, -1, 4, 1.0 / 0.0, 8}), (std::vector<double>{0, 4, 8}));
 }
 

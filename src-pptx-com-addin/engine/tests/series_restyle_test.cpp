@@ -39,7 +39,9 @@ std::vector<DrawElement> restyled(const Json& doc, std::vector<DrawElement> seed
                                   const std::vector<FreeTextBox>& boxes = {}) {
     const ChartContext ctx = test::context_of(doc);
     const text::TextMetrics metrics{&ctx, nullptr, nullptr};
-    return restyle_seed_elements(ctx, metrics, boxes, std::move(seed));
+    std::vector<DrawElement> out;
+    restyle_seed_elements(ctx, metrics, boxes, std::move(seed), out);
+    return out;
 }
 
 TEST(SeriesRestyleSegments, RoundedEndsOnTheOutermostSegment) {

@@ -1,6 +1,9 @@
 // Colour, fill, gradient, dash and font readers.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -68,6 +71,28 @@ TEST(StyleValues, PaletteMatch) {
     EXPECT_EQ(match_palette_color(" #1E90FF "), (PaletteColor{"#1E90FF", 1, 4}));
     EXPECT_EQ(match_palette_color("#1E90Ff"), (PaletteColor{"#1E90FF", 1, 4}));
     EXPECT_EQ(match_palette_color("#1E90FG"), std::nullopt);
+}
+
+// Matches are kept for the last few texts: texts that differ only in case or
+// spaces, more texts than are kept and unusable ones answer as when first met.
+TEST(StyleValues, PaletteMatchRepeated) {
+    struct Case { const char* text; std::optional<PaletteColor> want; };
+    const Case cases[] = {
+        {"#1E90FF", PaletteColor{"#1E90FF", 1, 4}},
+        {" #1E90FF ", PaletteColor{"#1E90FF", 1, 4}},
+        {"#1e90fe", PaletteColor{"#1E90FE", 0, 0}},
+        {"#1E90FG", std::nullopt},
+        {"#f0f", PaletteColor{"#FF00FF", 1, 7}},
+        {"rgb(255, 0, 0)", PaletteColor{"#FF0000", 0, 0}},
+        {"", std::nullopt},
+    };
+    const std::size_t n = std::size(cases);
+    // Forwards, backwards and each text twice in a row.
+    for (std::size_t round = 0; round < 3; ++round)
+        for (std::size_t k = 0; k < 2 * n; ++k) {
+            const std::size_t i = round == 0 ? k % n : round == 1 ? n - 1 - k % n : k / 2;
+            EXPECT_EQ(match_palette_color(cases[i].text), cases[i].want) << cases[i].text << " round " << round;
+        }
 }
 
 TEST(StyleValues, FillColorAndAlpha) {
@@ -189,6 +214,32 @@ TEST(StyleValues, TextStyleOverrides) {
     EXPECT_FALSE(by_value.contains("fontWeight"));
     EXPECT_EQ(text_style_with_overrides(options, false, 3, "x"), options);
     EXPECT_EQ(text_style_with_overrides(Json(), false, 0, ""), Json());
+}
+
+// Reading the labels of one option block through one reader gives each label
+// the style the plain rule reads for it (read_font_style over its patched
+// options): with and without patches, patch tables that are empty or not
+// objects, and options that are no object.
+TEST(StyleValues, OverriddenFontReaderAnswersAsThePlainRule) {
+    const Json patched = {
+        {"fontFamily", "Georgia"}, {"fontColor", "#123456"}, {"fontStyle", "italic"},
+        {"overrides",
+         {{"byIndex", {{"1", {{"fontWeight", "bold"}, {"fontColor", "#FF0000"}}}, {"3", {{"fontColor", 7}}}}},
+          {"byValue", {{"C2", {{"textDecoration", "underline"}}}}}}}};
+    const Json empty_tables = {{"fontSize", 9}, {"overrides", {{"byIndex", Json::object()}, {"byValue", Json::object()}}}};
+    const Json odd_tables = {{"fontWeight", "700"}, {"overrides", {{"byIndex", 4}, {"byValue", Json::array({1})}}}};
+    const Json* blocks[] = {&patched, &empty_tables, &odd_tables};
+    const Json not_object = Json::array({1, 2});
+    for (const Json* options : {blocks[0], blocks[1], blocks[2], &not_object})
+        for (const bool by_value : {false, true}) {
+            const OverriddenFontReader reader(*options, "center");
+            for (std::uint64_t i = 0; i < 5; ++i) {
+                const std::string key = "C" + std::to_string(i);
+                const TextStyle want = read_font_style(
+                    "label " + key, text_style_with_overrides(*options, by_value, i, key), "center");
+                EXPECT_EQ(reader.read("label " + key, by_value, i, key), want) << options->dump() << " " << by_value << " " << i;
+            }
+        }
 }
 
 }  // namespace
