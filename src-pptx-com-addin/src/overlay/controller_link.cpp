@@ -333,6 +333,17 @@ bool press_other_chart_with_modifier(OverlayState& state, pw::Point p, pw::Hwnd 
     return true;
 }
 
+void select_element_at_press(OverlayState& state, pw::Point p) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    if (!state.model || !c.model) return;
+    const std::uint32_t keys = ov::hooks_modifiers_at(c.hooks, p.x, p.y);
+    (void)ov::select_element_at_pointer(c, p.x, p.y, keys);
+    c.needs_repaint = false;  // the press's sync paints
+    state.clicked_element = c.clicked_element_id;
+    state.selection = overlay_selection_of_press(c, state.model->chart_ref, (keys & (ov::kCtrl | ov::kShift)) == 0);
+}
+
 bool overlay_knob_pressed(const OverlayState& state) {
     const std::optional<ov::ArmedPress>& armed = state.controller.armed_press;
     return armed && (armed->kind == ov::ArmedPress::Kind::OrientationKnob || armed->kind == ov::ArmedPress::Kind::AxisEye);

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
@@ -279,11 +280,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
         // A dragged element (the legend, a text box) is also an element: a
         // press selects the element under it as any press on the chart does,
         // whether or not a drag follows.
-        const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
-        if (const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y))
-            select_clicked_element(s, e);
-        else
-            s.clicked_element.reset();
+        select_element_at_press(s, p);
         request_sync(s, shown.chart_ref, "press");
     }
     s.press_held = true;

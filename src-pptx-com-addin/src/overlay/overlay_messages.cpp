@@ -70,22 +70,12 @@ bool knob_under(OverlayState& s, pw::Point p) {
     return overlay::axis_eye_hit(s.controller, p.x, p.y) || overlay::orientation_knob_hit(s.controller, p.x, p.y);
 }
 
-const overlay::OverlayElement* element_hit_under(const OverlayState& s, pw::Point p) {
-    auto pt = point_on_shown_chart(s, p);
-    if (!pt || !s.model->model) return nullptr;
-    return overlay::element_at_point(s.model->model->elements, pt->first, pt->second);
-}
-
 std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
-    const overlay::OverlayElement* e = element_hit_under(s, p);
+    auto pt = point_on_shown_chart(s, p);
+    if (!pt || !s.model->model) return std::nullopt;
+    const overlay::OverlayElement* e = overlay::element_at_point(s.model->model->elements, pt->first, pt->second);
     if (!e) return std::nullopt;
     return e->id;
-}
-
-// The chart's bars lie horizontally (categories run along y).
-bool bars_lie_horizontally(const Json& document) {
-    const Json* orientation = chart::get_document_path(document, "orientation");
-    return orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
 }
 
 // A press on the side button of selected direct labels flips them to the
@@ -132,7 +122,7 @@ void press(OverlayState& s, pw::Point p) {
     if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
-        select_clicked_element(s, element_hit_under(s, p));
+        select_element_at_press(s, p);
         pw::SetCapture(s.hwnd);
         request_sync(s, s.model->chart_ref, "press");
         return;
@@ -207,19 +197,6 @@ std::string hex(std::uint32_t v) {
 }
 
 }  // namespace
-
-void select_clicked_element(OverlayState& s, const overlay::OverlayElement* hit) {
-    s.clicked_element = hit ? std::optional<std::string>(hit->id) : std::nullopt;
-    if (!hit || !s.model || !s.model->model) {
-        s.selection.reset();
-        return;
-    }
-    const overlay::ModifierKeys mods = overlay::platform_modifier_keys();
-    const overlay::OverlayModel& m = *s.model->model;
-    s.selection = click_overlay_selection(s.selection, s.model->chart_ref, *hit, m.elements,
-                                          overlay::value_axis_sides(m), {mods.ctrl, mods.shift},
-                                          bars_lie_horizontally(m.document));
-}
 
 bool ctrl_a_in_slide_pane() {
     const pw::Hwnd pane = chart_map().pane_window;
