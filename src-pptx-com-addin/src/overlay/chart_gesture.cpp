@@ -251,11 +251,13 @@ std::optional<ov::ResizeGrip> chart_gesture_grip_at(OverlayState& s, pw::Point p
 }
 
 bool chart_gesture_press(OverlayState& s, pw::Point p, const std::optional<ov::ResizeGrip>& under) {
-    if (!gesture_can_take(s)) return false;
+    if (!s.model || !s.model->selected) return false;
     place_overlay_controller(s);
-    if (under && under->which == ov::ResizeGrip::Box::Frame) return begin_controller_resize(s, *under, p);
+    if (gesture_can_take(s) && under && under->which == ov::ResizeGrip::Box::Frame)
+        return begin_controller_resize(s, *under, p);
     // The chart's body: the controller's chart press, which a travel past
-    // the drag threshold turns into a move.
+    // the drag threshold turns into a move (of every selected chart when
+    // several are).
     const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
     if (frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom) {
         ov::OverlayController& c = s.controller;
