@@ -32,10 +32,6 @@ namespace {
 
 constexpr std::string_view kLinkRefPrefix = "pptcom:";
 
-std::string link_chart_ref_of_id(std::string_view id) {
-    return id.starts_with(kLinkRefPrefix) ? std::string(id) : std::string(kLinkRefPrefix) + std::string(id);
-}
-
 // The model names a chart by its id, the overlay by "pptcom:<id>".
 std::string link_chart_id_of_ref(std::string_view ref) {
     if (ref.starts_with(kLinkRefPrefix)) ref.remove_prefix(kLinkRefPrefix.size());
@@ -187,6 +183,10 @@ LinkSlideHost& link_slide_host() {
 }
 
 }  // namespace
+
+std::string link_chart_ref_of_id(std::string_view id) {
+    return id.starts_with(kLinkRefPrefix) ? std::string(id) : std::string(kLinkRefPrefix) + std::string(id);
+}
 
 void place_overlay_controller(OverlayState& state) {
     ov::OverlayController& c = state.controller;

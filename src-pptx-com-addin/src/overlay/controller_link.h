@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/window/windows.h"
@@ -17,6 +18,10 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
 
 namespace kg::addin {
+
+// The controller names a chart by its id, the overlay by "pptcom:<id>":
+// the reference of an id (a reference stays as it is).
+std::string link_chart_ref_of_id(std::string_view id);
 
 // Brings the controller up to date with the state (cheap: no layout, the
 // model is shared). Without a shown chart the controller has no model.

@@ -182,7 +182,7 @@ bool idle_geometry_check() {
     ComPtr<IDispatch> app;
     bool idle = false;
     with_overlay_state([&](OverlayState& s) {
-        idle = !s.dragging && !s.press_held && !overlay_drag_running();
+        idle = !s.dragging && !s.press_held && !overlay_drag_running(s);
         app = s.application;
     });
     if (!idle || !app || text_edit_active()) return false;
@@ -463,7 +463,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // mended, but not under a running edit, drag or gesture.
                 if (!text_edit_active()) {
                     run_timed_step("event.check_selection", [&] { repair_chart_groups(app); });
-                    if (!s.dragging && !s.press_held && !overlay_drag_running())
+                    if (!s.dragging && !s.press_held && !overlay_drag_running(s))
                         run_timed_step("event.check_geometry", [&] { check_native_chart_geometry(app); });
                 }
                 run_sync(s, "event");
