@@ -2,9 +2,11 @@
 // bar pressed, moved and released leaves its writes for the add-in in
 // `pending_writes` and the drag's report in `last_drag`; a move to the
 // same pixel, a keyboard drag's pointer moves and an unchanged release
-// write nothing; a cancel drops the drag.
+// write nothing; a cancel drops the drag; a legend press released in place
+// is a click on the legend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -131,6 +133,24 @@ TEST_F(ControllerDrag, AKeyboardDragFollowsNoPointerAndItsEndKillsItsTimer) {
     EXPECT_EQ(c.timer_requests[0], (TimerRequest{kKeyboardDragTimerId, 0, 0}));
     EXPECT_FALSE(c.pending_writes);
     EXPECT_FALSE(step_keyboard_handle_drag(c, 1)) << "no keyboard drag runs";
+}
+
+TEST_F(ControllerDrag, ALegendPressedAndReleasedInPlaceSelectsTheLegend) {
+    const auto legend = std::find_if(c.model->elements.begin(), c.model->elements.end(),
+                                     [](const OverlayElement& e) { return e.id == "legend"; });
+    ASSERT_NE(legend, c.model->elements.end());
+    const OverlayPoint at = c.placement.view.to_px({legend->x + legend->width / 2, legend->y + legend->height / 2});
+    const std::int32_t lx = std::int32_t(std::lround(at.x)), ly = std::int32_t(std::lround(at.y));
+    ASSERT_TRUE(press_handle_drag(c, lx, ly, 0));
+    EXPECT_TRUE(c.press_on_handle);
+    end_handle_drag(c);
+    EXPECT_FALSE(c.pending_writes);
+    EXPECT_FALSE(c.handle_drag) << "the replayed press grabs no handle";
+    EXPECT_FALSE(c.ignore_handles);
+    EXPECT_FALSE(c.press_on_handle);
+    EXPECT_EQ(c.pending_event, "drag_end");
+    ASSERT_TRUE(c.selection);
+    EXPECT_EQ(c.selection->spec.text, "legend");
 }
 
 }  // namespace
