@@ -128,7 +128,7 @@ bool finish_controller_resize(pw::Point p) {
         // The relayout timer goes; the capture is let go by the release.
         for (const ov::TimerRequest& t : work.timer_requests)
             if (!t.set && s.hwnd) (void)pw::KillWindowTimer(s.hwnd, std::uintptr_t(t.id));
-        request_sync(s, key.starts_with("pptcom:") ? key : "pptcom:" + key, "corner_resize");
+        request_sync(s, link_chart_ref_of_id(key), "corner_resize");
         run_sync(s, "corner_resize");
     });
     keep_overlay_awake();
@@ -137,9 +137,9 @@ bool finish_controller_resize(pw::Point p) {
 
 // A pointer move (or, `pointer_moved` false, a modifier change) while the
 // controller's chart press is armed or its move runs: the controller's
-// move takes it. A handle under the press is the window's own drag (it
-// took the press before), so a handle drag the controller would begin here
-// is dropped.
+// move takes it. A handle under the press is the window's own drag road's
+// (overlay_drag took the press before), so a handle drag the controller
+// would begin here is dropped.
 bool controller_chart_move(OverlayState& s, pw::Point p, bool pointer_moved) {
     ov::OverlayController& c = s.controller;
     if (c.chart_move == ov::ChartMoveState::None || !s.model) return false;
@@ -150,13 +150,14 @@ bool controller_chart_move(OverlayState& s, pw::Point p, bool pointer_moved) {
     }
     place_overlay_controller(s);
     bool taken = false;
+    const bool drag_before = c.handle_drag.has_value();
     if (pointer_moved) {
         taken = ov::drag_pressed_chart(c, p.x, p.y);
     } else if (c.chart_move == ov::ChartMoveState::Moving) {
         ov::move_chart(c, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y), false);
         taken = true;
     }
-    if (c.handle_drag) {
+    if (c.handle_drag && !drag_before) {
         c.handle_drag.reset();
         c.capture_request = 2;
         taken = false;
@@ -180,9 +181,7 @@ bool controller_chart_move(OverlayState& s, pw::Point p, bool pointer_moved) {
 void select_after_move(IDispatch* application, const ov::OverlayController& work) {
     if (!application) return;
     if (work.pending_select) {
-        std::string ref = work.pending_select->chart_key;
-        if (!ref.starts_with("pptcom:")) ref = "pptcom:" + ref;
-        if (auto chart = find_native_chart(application, ref))
+        if (auto chart = find_native_chart(application, link_chart_ref_of_id(work.pending_select->chart_key)))
             if (auto key = shape_chart_key(chart->group.get())) {
                 const std::vector<ChartKey> selected = selected_chart_keys();
                 if (!(selected.size() == 1 && selected.front() == *key)) select_chart(*key);
@@ -235,7 +234,7 @@ bool finish_controller_move(pw::Point p) {
         } else if (work.pending_event) {
             reason = *work.pending_event;
         }
-        request_sync(s, key.starts_with("pptcom:") ? key : "pptcom:" + key, reason);
+        request_sync(s, link_chart_ref_of_id(key), reason);
         run_sync(s, reason);
     });
     keep_overlay_awake();
@@ -251,11 +250,13 @@ std::optional<ov::ResizeGrip> chart_gesture_grip_at(OverlayState& s, pw::Point p
 }
 
 bool chart_gesture_press(OverlayState& s, pw::Point p, const std::optional<ov::ResizeGrip>& under) {
-    if (!gesture_can_take(s)) return false;
+    if (!s.model || !s.model->selected) return false;
     place_overlay_controller(s);
-    if (under && under->which == ov::ResizeGrip::Box::Frame) return begin_controller_resize(s, *under, p);
+    if (gesture_can_take(s) && under && under->which == ov::ResizeGrip::Box::Frame)
+        return begin_controller_resize(s, *under, p);
     // The chart's body: the controller's chart press, which a travel past
-    // the drag threshold turns into a move.
+    // the drag threshold turns into a move (of every selected chart when
+    // several are).
     const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
     if (frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom) {
         ov::OverlayController& c = s.controller;

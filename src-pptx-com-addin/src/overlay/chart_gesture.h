@@ -21,10 +21,11 @@
 
 namespace kg::addin {
 
-// A left press at the screen point. On a frame grip of the shown, selected
-// chart it starts a resize and takes the press (true); on the chart's body
-// it arms the controller's chart press (false: the press still selects),
-// so that a later travel can become a move.
+// A left press at the screen point. On a frame grip of the shown chart,
+// selected alone, it starts a resize and takes the press (true); on the
+// chart's body it arms the controller's chart press (false: the press
+// still selects), so that a later travel can become a move: of the shown
+// chart, and of every other selected chart with it when several are.
 bool chart_gesture_press(OverlayState& state, platform::window::Point screen,
                          const std::optional<overlay::ResizeGrip>& grip);
 // A left press on a grip of the inner plot box (shown while the plot area

@@ -32,10 +32,6 @@ namespace {
 
 constexpr std::string_view kLinkRefPrefix = "pptcom:";
 
-std::string link_chart_ref_of_id(std::string_view id) {
-    return id.starts_with(kLinkRefPrefix) ? std::string(id) : std::string(kLinkRefPrefix) + std::string(id);
-}
-
 // The model names a chart by its id, the overlay by "pptcom:<id>".
 std::string link_chart_id_of_ref(std::string_view ref) {
     if (ref.starts_with(kLinkRefPrefix)) ref.remove_prefix(kLinkRefPrefix.size());
@@ -187,6 +183,10 @@ LinkSlideHost& link_slide_host() {
 }
 
 }  // namespace
+
+std::string link_chart_ref_of_id(std::string_view id) {
+    return id.starts_with(kLinkRefPrefix) ? std::string(id) : std::string(kLinkRefPrefix) + std::string(id);
+}
 
 void place_overlay_controller(OverlayState& state) {
     ov::OverlayController& c = state.controller;
@@ -343,6 +343,17 @@ bool right_press_asks_match_size(OverlayState& state, pw::Point p, pw::Hwnd wind
     if (c.handle_drag || !target || !link_slide_host().is_chart_selected(target->identity)) return false;
     if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(window), true)) return false;
     return !c.context_cleared && c.context_target == "match-size";
+}
+
+void select_element_at_press(OverlayState& state, pw::Point p) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    if (!state.model || !c.model) return;
+    const std::uint32_t keys = ov::hooks_modifiers_at(c.hooks, p.x, p.y);
+    (void)ov::select_element_at_pointer(c, p.x, p.y, keys);
+    c.needs_repaint = false;  // the press's sync paints
+    state.clicked_element = c.clicked_element_id;
+    state.selection = overlay_selection_of_press(c, state.model->chart_ref, (keys & (ov::kCtrl | ov::kShift)) == 0);
 }
 
 bool overlay_knob_pressed(const OverlayState& state) {

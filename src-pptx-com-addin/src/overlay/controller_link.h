@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/window/windows.h"
@@ -17,6 +18,10 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
 
 namespace kg::addin {
+
+// The controller names a chart by its id, the overlay by "pptcom:<id>":
+// the reference of an id (a reference stays as it is).
+std::string link_chart_ref_of_id(std::string_view id);
 
 // Brings the controller up to date with the state (cheap: no layout, the
 // model is shared). Without a shown chart the controller has no model.
@@ -52,6 +57,12 @@ overlay::KnobRelease release_overlay_knob(OverlayState& state, platform::window:
 // PowerPoint's chart selection or takes it out, and the overlay syncs. True
 // when the press was taken (the hook then swallows it).
 bool press_other_chart_with_modifier(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
+// A left press on the shown chart that no knob, grip or handle took: the
+// controller picks the element under it (`select_element_at_pointer`: the
+// plot area, an element with Ctrl toggling and Shift extending, none
+// beside them) and the state's selection becomes the controller's. The
+// handle drags stay the drag road's (overlay_drag).
+void select_element_at_press(OverlayState& state, platform::window::Point p);
 // A knob press waits for its release.
 bool overlay_knob_pressed(const OverlayState& state);
 // A right press at a screen point of `window` (the overlay's or the slide

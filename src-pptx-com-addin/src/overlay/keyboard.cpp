@@ -250,11 +250,11 @@ bool escape_key() {
     with_overlay_state([&](OverlayState& s) {
         // A chart move or resize is cancelled (a handle drag is the chart
         // keys' to cancel).
-        if (s.dragging && !overlay_drag_running()) {
+        if (s.dragging && !overlay_drag_running(s)) {
             cancel_gesture = true;
             return;
         }
-        if (!s.selection || !s.model || s.selection->chart_ref != s.model->chart_ref || overlay_drag_running()) return;
+        if (!s.selection || !s.model || s.selection->chart_ref != s.model->chart_ref || overlay_drag_running(s)) return;
         // The plot area stands for the chart: dropped, and the key goes on.
         taken = s.selection->element != "plotArea";
         s.selection.reset();

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <memory>
 
+#include "base/numbers.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
@@ -22,7 +24,9 @@
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
@@ -35,26 +39,26 @@ namespace kg::addin {
 namespace pw = platform::window;
 namespace ov = overlay;
 
+// The window's timer for a keyboard drag's end is the controller's.
+static_assert(kKeyboardDragTimer == ov::kKeyboardDragTimerId);
+
 namespace {
 
-// The pressed handle and, once the pointer left the threshold, its drag.
+// The pressed handle until the pointer leaves the threshold; then its drag
+// runs on the overlay controller (`handle_drag`).
 struct DragSession {
     ov::PointerGesture gesture;
     std::optional<ov::HandleTarget> pressed;
-    std::optional<ov::HandleDrag> drag;
     std::shared_ptr<const ov::OverlayModel> model;    // the chart at the press
-    std::shared_ptr<const ov::OverlayModel> preview;  // the chart as the drag leaves it
+    std::shared_ptr<const ov::OverlayModel> preview;  // a region's chart as its drag leaves it
     std::string chart_ref;
+    pw::Point press_px;               // the press (window pixels)
     double press_x = 0, press_y = 0;  // chart pixels
     // A press on the selected shaded region (its id and the part pressed),
     // and its drag once the pointer left the threshold.
     std::optional<std::pair<std::string, ov::RegionPart>> region_pressed;
     std::optional<ov::ShadedRegionDrag> region;
-    ov::OverlayPoint last_px;  // the pointer (screen pixels)
-    std::uint32_t frames = 0;  // pointer moves of the running drag
-    std::vector<ov::DragTrailPoint> samples;  // the effect step's samples of its path
-    // The drag is stepped by the arrow keys (no capture; timer 4 ends it).
-    bool keyboard = false;
+    ov::OverlayPoint last_px;  // the region drag's pointer (screen pixels)
     // A double press on a docked spacing handle: the writes that put the
     // gap back to automatic, committed at the release.
     std::vector<DocumentWrite> spacing_reset;
@@ -272,6 +276,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     d.pressed = std::move(hit);
     d.model = shown.model;
     d.chart_ref = shown.chart_ref;
+    d.press_px = p;
     const ov::OverlayPoint at = chart_px(shown, model, p);
     d.press_x = at.x;
     d.press_y = at.y;
@@ -279,11 +284,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
         // A dragged element (the legend, a text box) is also an element: a
         // press selects the element under it as any press on the chart does,
         // whether or not a drag follows.
-        const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
-        if (const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y))
-            select_clicked_element(s, e);
-        else
-            s.clicked_element.reset();
+        select_element_at_press(s, p);
         request_sync(s, shown.chart_ref, "press");
     }
     s.press_held = true;
@@ -294,34 +295,24 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
 bool overlay_drag_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
     if (d.region_pressed && d.model && s.model) return region_move(s, p);
-    if (!d.pressed || !d.model || !s.model || d.keyboard) return false;  // the keys step a keyboard drag
+    if (!d.pressed || !d.model || !s.model) return false;
+    ov::OverlayController& c = s.controller;
     const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y, ov::platform_gesture_rules());
     if (ev == ov::GestureEvent::DragStart && !d.spacing_double) {
-        d.drag = ov::begin_drag(*d.model, *d.pressed, d.press_x, d.press_y);
-        if (!d.drag) {
+        place_overlay_controller(s);
+        if (c.model != d.model || !ov::begin_handle_drag_from_target(c, *d.pressed, d.press_px.x, d.press_px.y)) {
             clear_session();
             return false;
         }
-        attach_slide_guides(s, *d.drag);
+        attach_slide_guides(s, *c.handle_drag->drag);
         s.dragging = true;
     }
-    if (!d.drag) return true;  // still inside the threshold box
-    d.frames += 1;
-    d.last_px = {double(p.x), double(p.y)};
-    const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
-    ov::hand_alt_to_drag(*d.drag, pw::GetKeyState(pw::VK_MENU));
-    if (ov::drag_handle_move(*d.drag, at.x, at.y)) {
-        const Json preview = ov::apply_drag_writes_to_document(*d.drag, d.model->document);
-        auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
-        if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
-        // A legend drag takes the plot box the preview laid out; an axis-bounds
-        // drag learns where the relaid axis ends.
-        if (built && d.preview->layout) {
-            ov::refresh_legend_drag_box(*d.drag, at.x, at.y, ov::legend_drag_frame(*d.preview->layout));
-            ov::refresh_axis_bound_limits(*d.drag, *d.preview);
-        }
-    }
-    s.controller.drag_sample = ov::DragSample{true, p.x, p.y, ov::drag_handle_current_value(*d.drag), pw::GetMessageTime()};
+    if (!c.handle_drag || c.handle_drag->keyboard) return true;  // still inside the threshold box
+    // A readout stays inside the slide pane.
+    const pw::Rect& pane = s.model->pane_rect;
+    c.handle_drag->clip_px = ov::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)};
+    (void)ov::handle_drag_pointer_move(c, p.x, p.y, pw::GetKeyState(pw::VK_MENU));
+    c.needs_repaint = c.result_pending = false;
     apply_pointer_effects(s);
     // Present, then place the module toolbar: it hides while a drag runs.
     present_overlay(s);
@@ -330,13 +321,6 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
 }
 
 namespace {
-
-// The handle's side and column and the drag's last readout, for the report.
-void note_drag_handle(ov::LastDragReport& report, const ov::HandleDrag& drag) {
-    report.side = ov::handle_side(drag.target);
-    report.column = ov::handle_column(drag.target);
-    report.preview = ov::drag_handle_readout(drag).value_or(std::string());
-}
 
 // After the sync that shows the committed chart again: how long that took
 // since the commit ran (none when the commit failed), and the commit's
@@ -352,25 +336,39 @@ void keep_commit_record(OverlayState& s, ov::LastDragReport& report, std::option
 
 bool finish_overlay_drag(pw::Point p) {
     DragSession& d = session();
-    if ((!d.pressed && !d.region_pressed) || d.keyboard) return false;
+    if (!d.pressed && !d.region_pressed) return false;
     ov::gesture_release(d.gesture, p.x, p.y, pw::message_clock_now_ms());
-    std::optional<ov::HandleDrag> drag = std::move(d.drag);
     std::optional<ov::ShadedRegionDrag> region = std::move(d.region);
     std::vector<DocumentWrite> spacing_reset = std::move(d.spacing_reset);
-    std::vector<ov::DragTrailPoint> samples = std::move(d.samples);
     const std::shared_ptr<const ov::OverlayModel> pressed_model = d.model;
     const std::string chart_ref = d.chart_ref;
     clear_session();
     ComPtr<IDispatch> application;
+    std::optional<ov::PendingWrites> writes;
+    std::optional<ov::LastDragReport> report;
     with_overlay_state([&](OverlayState& s) {
         s.dragging = false;
         s.press_held = false;
         application = s.application;
+        if (region) return;
+        ov::OverlayController& c = s.controller;
+        if (c.handle_drag && !c.handle_drag->keyboard) {
+            ov::end_handle_drag(c);
+            report = c.last_drag;
+        } else if (!spacing_reset.empty()) {
+            c.pending_writes = ov::PendingWrites{std::move(spacing_reset), "docked_spacing_reset", std::nan(""), std::nan("")};
+            report = ov::LastDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
+        }
+        writes = std::exchange(c.pending_writes, std::nullopt);
+        // The release lets the capture go, and its "drag_end" sync follows.
+        c.capture_request = 2;
+        c.pending_event.reset();
+        c.result_pending = false;
     });
     if (region && pressed_model) {
         // The region as dragged: one command that adds, moves or deletes it.
         const ov::RegionDragResult result = ov::shaded_region_command_for_ui(*region, pressed_model->document);
-        ov::LastDragReport report{"shaded_region", std::nan(""), std::nan(""), false, {}};
+        ov::LastDragReport region_report{"shaded_region", std::nan(""), std::nan(""), false, {}};
         std::optional<CommitReport> commit;
         if (result.command && application) {
             ComOverlayHost host(application.get());
@@ -379,48 +377,40 @@ bool finish_overlay_drag(pw::Point p) {
                 return commit_shaded_region_drag(host, chart_ref, reshow, *result.command);
             });
             if (commit) {
-                report.committed = !commit->error;
-                if (commit->error) report.error = *commit->error;
+                region_report.committed = !commit->error;
+                if (commit->error) region_report.error = *commit->error;
                 else with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
             }
         }
         with_overlay_state([&](OverlayState& s) {
             run_sync(s, "drag_end");
-            keep_commit_record(s, report, commit);
-            s.controller.last_drag = std::move(report);
+            keep_commit_record(s, region_report, commit);
+            s.controller.last_drag = std::move(region_report);
         });
         keep_overlay_awake();
         return true;
     }
-    if (!drag && spacing_reset.empty()) return true;  // a click on a handle: nothing to write
-    ov::LastDragReport report = drag ? ov::LastDragReport{std::string(ov::drag_handle_kind_name(*drag)),
-                                                          ov::drag_handle_start_value(*drag),
-                                                          ov::drag_handle_current_value(*drag), false, {}}
-                                     : ov::LastDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
-    report.trail = std::move(samples);
-    if (drag) note_drag_handle(report, *drag);
-    std::vector<DocumentWrite> writes = drag ? ov::drag_handle_writes(*drag) : std::move(spacing_reset);
-    // Static names: the commit report keeps a view of it.
-    const std::string_view kind = drag ? ov::drag_handle_kind_name(*drag) : std::string_view("docked_spacing_reset");
+    if (!report) return true;  // a click on a handle: nothing to write
     std::optional<CommitReport> commit;
-    if (!writes.empty() && application) {
+    if (writes && application) {
         ComOverlayHost host(application.get());
         std::optional<std::string> reshow;
         commit = run_guarded(GuardArea::overlay, "handle drag", [&] {
-            return commit_drag_writes(host, chart_ref, reshow, kind, std::move(writes), report.start, report.end);
+            return commit_drag_writes(host, chart_ref, reshow, writes->kind, std::move(writes->writes), writes->start,
+                                      writes->end);
         });
         if (commit) {
             if (!commit->error) {
-                report.committed = true;
+                report->committed = true;
                 with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
             } else {
-                report.error = *commit->error;
+                report->error = *commit->error;
             }
         }
     }
     with_overlay_state([&](OverlayState& s) {
         run_sync(s, "drag_end");
-        keep_commit_record(s, report, commit);
+        keep_commit_record(s, *report, commit);
         s.controller.last_drag = std::move(report);
     });
     keep_overlay_awake();
@@ -428,23 +418,22 @@ bool finish_overlay_drag(pw::Point p) {
 }
 
 void cancel_overlay_drag() {
-    std::optional<ov::LastDragReport> report;
-    if (session().drag)
-        report = ov::LastDragReport{std::string(ov::drag_handle_kind_name(*session().drag)),
-                                    ov::drag_handle_start_value(*session().drag),
-                                    ov::drag_handle_start_value(*session().drag), false, "cancelled"};
-    if (report) note_drag_handle(*report, *session().drag);
-    if (session().region) report = ov::LastDragReport{"shaded_region", std::nan(""), std::nan(""), false, "cancelled"};
+    const bool region = session().region.has_value();
     with_overlay_state([&](OverlayState& s) {
         s.dragging = false;
         s.press_held = false;
-        if (report) s.controller.last_drag = std::move(report);
+        ov::OverlayController& c = s.controller;
+        ov::cancel_handle_drag(c);
+        // The window's callers run the sync that follows a cancel.
+        c.pending_event.reset();
+        c.result_pending = false;
+        if (region) c.last_drag = ov::LastDragReport{"shaded_region", std::nan(""), std::nan(""), false, "cancelled"};
     });
     clear_session();
 }
 
 std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Point p) {
-    std::optional<ov::HandleTarget> target = session().keyboard ? std::nullopt : session().pressed;
+    std::optional<ov::HandleTarget> target = session().pressed;
     if (!target) {
         if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
         const double scale = ui_scale(*s.model);
@@ -462,12 +451,12 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
 
 std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bool large_step) {
     if (!pressed_spacing) return std::nullopt;
-    DragSession& d = session();
-    const bool keyboard_open = d.keyboard && d.drag.has_value();
+    ov::OverlayController& c = s.controller;
+    const bool keyboard_open = c.handle_drag && c.handle_drag->keyboard;
     // The pressed gap's element must still be selected (Escape drops it).
     const bool still_selected = s.selection && s.model && s.selection->chart_ref == s.model->chart_ref &&
                                 s.selection->element == pressed_spacing->first;
-    if (!s.model || !s.model->model || !s.model->selected || !s.visible || (d.drag && !keyboard_open) ||
+    if (!s.model || !s.model->model || !s.model->selected || !s.visible || (c.handle_drag && !keyboard_open) ||
         !still_selected) {
         pressed_spacing.reset();
         return std::nullopt;
@@ -484,28 +473,18 @@ std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bo
         // Up and down step a top or bottom gap, left and right a side one.
         const bool across = std::get<ov::SpacingTarget>(*target).across;
         if ((key == vk::up || key == vk::down) != across) return true;
-        const ov::OverlayPoint at = ov::slide_pt_to_chart_px(model, ov::target_anchor_point(*target));
-        std::optional<ov::HandleDrag> drag = ov::begin_drag(model, *target, at.x, at.y);
-        if (!drag) return true;
+        place_overlay_controller(s);
+        const ov::OverlayPoint at = c.placement.view.to_px(ov::target_anchor_point(*target));
+        if (!ov::begin_handle_drag(c, *target, saturating_cast<std::int32_t>(std::round(at.x)),
+                                 saturating_cast<std::int32_t>(std::round(at.y)), true)) return true;
         clear_session();
-        d.drag = std::move(drag);
-        d.pressed = std::move(target);
-        d.model = s.model->model;
-        d.chart_ref = s.model->chart_ref;
-        d.keyboard = true;
     }
-    const auto& spacing = std::get<ov::SpacingTarget>(*d.pressed);
-    if ((key == vk::up || key == vk::down) != spacing.across) return true;
+    const auto* spacing = std::get_if<ov::SpacingTarget>(&c.handle_drag->target);
+    const auto* state = std::get_if<ov::DockedSpacingHandleDrag>(&c.handle_drag->drag->state);
+    if (!spacing || !state || (key == vk::up || key == vk::down) != spacing->across) return true;
     const std::int32_t toward = key == vk::up || key == vk::left ? -1 : 1;
-    const auto& state = std::get<ov::DockedSpacingHandleDrag>(d.drag->state);
-    const std::int32_t steps = state.spacing.direction * toward * (large_step ? 4 : 1);
-    if (ov::nudge_handle_drag(*d.drag, steps)) {
-        const Json preview = ov::apply_drag_writes_to_document(*d.drag, d.model->document);
-        auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
-        if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
-    }
-    // Each step puts the drag's end 600 ms after it.
-    s.controller.timer_requests.push_back({kKeyboardDragTimer, 1, kKeyboardDragEndMs});
+    (void)ov::step_keyboard_handle_drag(c, state->spacing.direction * toward * (large_step ? 4 : 1));
+    c.needs_repaint = c.result_pending = false;
     apply_pointer_effects(s);
     present_overlay(s);
     place_module_toolbar(s);
@@ -513,18 +492,21 @@ std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bo
 }
 
 bool end_keyboard_overlay_drag(OverlayState& s) {
-    DragSession& d = session();
-    if (!d.keyboard || !d.drag) return false;
-    const std::vector<DocumentWrite> writes = ov::drag_handle_writes(*d.drag);
-    const std::string element = std::get<ov::SpacingTarget>(*d.pressed).element_id;
-    const std::string chart_ref = d.chart_ref;
-    clear_session();
-    s.controller.timer_requests.push_back({kKeyboardDragTimer, 0, 0});
+    ov::OverlayController& c = s.controller;
+    if (!c.handle_drag || !c.handle_drag->keyboard) return false;
+    const auto* spacing = std::get_if<ov::SpacingTarget>(&c.handle_drag->target);
+    const std::string element = spacing ? spacing->element_id : std::string();
+    ov::end_handle_drag(c);
+    const std::optional<ov::PendingWrites> writes = std::exchange(c.pending_writes, std::nullopt);
+    c.capture_request = 2;  // the keys never took the mouse
+    c.pending_event.reset();
+    c.result_pending = false;
     apply_pointer_effects(s);
-    if (writes.empty()) return true;  // stepped there and back
+    if (!writes || !s.model) return true;  // stepped there and back
+    // Written as a key's edit is: one change when +4 arrives.
     std::vector<EditCommand> children;
-    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
-    s.pending_delete = PendingDelete{chart_ref, make_composite_command(std::move(children)), {element},
+    for (const DocumentWrite& w : writes->writes) children.push_back(make_change_property_command(w.path, w.value));
+    s.pending_delete = PendingDelete{s.model->chart_ref, make_composite_command(std::move(children)), {element},
                                      pw::message_clock_now_ms(), "docked_spacing_nudge"};
     pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
     return true;
@@ -532,12 +514,6 @@ bool end_keyboard_overlay_drag(OverlayState& s) {
 
 // The drags keep the hint's marker; the platform's operation is theirs.
 void ComOverlayPlatform::mark_spacing_hint_seen() { ::kg::addin::mark_spacing_hint_seen(); }
-
-void append_overlay_drag_sample(const ov::DragSample& sample, double painted_ms) {
-    DragSession& d = session();
-    if (!d.drag || d.samples.size() >= kDragSampleLimit) return;
-    d.samples.push_back({sample.x, sample.y, sample.value, sample.time_ms, painted_ms});
-}
 
 Json spacing_hint_json() {
     const std::optional<ov::SpacingHintState>& hint = spacing_hint_cell();
@@ -547,20 +523,18 @@ Json spacing_hint_json() {
     return Json{{"seen", seen}, {"shown_for", !seen && hint_painted ? Json(hint_painted->element_id) : Json(nullptr)}};
 }
 
-Json active_pill_json() {
-    const DragSession& d = session();
-    if (d.drag && d.pressed)
-        if (const auto* spacing = std::get_if<ov::SpacingTarget>(&*d.pressed))
+Json active_pill_json(const OverlayState& s) {
+    const std::optional<ov::HandleDragState>& running = s.controller.handle_drag;
+    if (running && running->drag)
+        if (const auto* spacing = std::get_if<ov::SpacingTarget>(&running->target))
             return Json{{"element", spacing->element_id}, {"side", spacing->side}};
     if (hint_painted && !(spacing_hint_cell() && spacing_hint_cell()->once_done))
         return Json{{"element", hint_painted->element_id}, {"side", hint_painted->side}};
     return nullptr;
 }
 
-bool overlay_drag_running() { return session().drag.has_value() || session().region.has_value(); }
-
-std::optional<ov::HandleTarget> running_overlay_drag_target() {
-    return overlay_drag_running() ? session().pressed : std::nullopt;
+bool overlay_drag_running(const OverlayState& s) {
+    return (s.controller.handle_drag && s.controller.handle_drag->drag) || session().region.has_value();
 }
 
 std::optional<ov::LastDragReport> last_overlay_drag() {
@@ -569,28 +543,30 @@ std::optional<ov::LastDragReport> last_overlay_drag() {
     return out;
 }
 
-RunningHandleDrag running_overlay_handle_drag() {
-    const DragSession& d = session();
-    if (!d.drag) return {};
-    return {&*d.drag, d.model};
+RunningHandleDrag running_overlay_handle_drag(const OverlayState& s) {
+    const std::optional<ov::HandleDragState>& running = s.controller.handle_drag;
+    if (!running || !running->drag) return {};
+    return {running->drag.get(), s.controller.model};
 }
 
-Json running_overlay_drag_json() {
+Json running_overlay_drag_json(const OverlayState& s) {
     const DragSession& d = session();
-    if (!d.drag && d.region)  // a shaded region: the region as dragged and its readout
+    if (d.region)  // a shaded region: the region as dragged and its readout
         return Json{{"kind", "shaded_region"},
                     {"region", d.region->region_id},
                     {"copy_of", d.region->source_id ? Json(*d.region->source_id) : Json(nullptr)},
                     {"readout", d.region->readout}};
-    if (!d.drag) return nullptr;
-    const double value = ov::drag_handle_current_value(*d.drag);
-    const auto readout = ov::drag_handle_readout(*d.drag);
-    return Json{{"kind", std::string(ov::drag_handle_kind_name(*d.drag))},
+    const std::optional<ov::HandleDragState>& running = s.controller.handle_drag;
+    if (!running || !running->drag) return nullptr;
+    const ov::HandleDrag& drag = *running->drag;
+    const double value = ov::drag_handle_current_value(drag);
+    const auto readout = ov::drag_handle_readout(drag);
+    return Json{{"kind", std::string(ov::drag_handle_kind_name(drag))},
                 {"column", nullptr},
-                {"start", ov::snapshot_number(ov::drag_handle_start_value(*d.drag))},
+                {"start", ov::snapshot_number(ov::drag_handle_start_value(drag))},
                 {"value", ov::snapshot_number(value)},
                 {"padding", ov::snapshot_number(value)},
-                {"frames", d.frames},
+                {"frames", running->moves},
                 {"readout", readout ? Json(*readout) : Json(nullptr)}};
 }
 
@@ -606,49 +582,21 @@ std::optional<std::filesystem::path> spacing_hint_marker_path() {
     return *home / "pptx" / "spacing-hint-seen";
 }
 
-std::optional<ov::HandleDragState> running_overlay_drag_state(const OverlayState& s) {
+std::optional<ov::HandleDragState> running_region_drag_state(const OverlayState& s) {
     const DragSession& d = session();
-    if (!overlay_drag_running() || (!d.pressed && !d.region) || !s.model || !s.model->model ||
-        d.chart_ref != s.model->chart_ref)
-        return std::nullopt;
+    if (!d.region || !s.model || !s.model->model || d.chart_ref != s.model->chart_ref) return std::nullopt;
     ov::HandleDragState out;
-    if (d.pressed) {
-        out.target = *d.pressed;
-    } else {
-        static constexpr const char* kParts[] = {"x-from", "x-to", "y-from", "y-to", "body"};
-        ov::ShadedRegionTarget region;
-        region.region_id = d.region->region_id;
-        region.part = kParts[std::min<std::size_t>(std::size_t(d.region->part), 4)];
-        out.target = region;
-    }
+    static constexpr const char* kParts[] = {"x-from", "x-to", "y-from", "y-to", "body"};
+    ov::ShadedRegionTarget region;
+    region.region_id = d.region->region_id;
+    region.part = kParts[std::min<std::size_t>(std::size_t(d.region->part), 4)];
+    out.target = region;
     const std::shared_ptr<const ov::OverlayModel>& shown = d.preview ? d.preview : d.model;
     if (shown) out.preview_elements = shown->elements;
     out.pointer_px = ov::OverlayPoint{double(d.last_px.x), double(d.last_px.y)};
     out.clip_px = ov::PaintRect{float(s.model->pane_rect.left), float(s.model->pane_rect.top),
                                 float(s.model->pane_rect.right), float(s.model->pane_rect.bottom)};
-    out.keyboard = d.keyboard;
-    if (d.region) {
-        out.region = std::make_shared<const ov::ShadedRegionDrag>(*d.region);
-        return out;
-    }
-    if (!d.drag || !d.model) return out;
-    out.drag = std::make_shared<ov::HandleDrag>(*d.drag);
-    // Stepped by the keys (or not moved yet): the readout stands by the handle.
-    if (d.keyboard || d.frames == 0) {
-        const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
-        out.pointer_px = view_of(*s.model).to_px(ov::chart_px_to_slide_pt(*d.model, at.x, at.y));
-    }
-    const std::size_t kind = ov::target_kind(d.drag->target);
-    if (kind == 1 || kind == 2) {
-        const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
-        out.handle_at = ov::chart_px_to_slide_pt(*d.model, at.x, at.y);
-    }
-    if (const auto* dragged = std::get_if<ov::AxisBreakDrag>(&d.drag->state))
-        out.break_span = ov::BreakSpan{dragged->start, dragged->end};
-    // A dragged gap: its band as the chart lays it out now.
-    if (auto* spacing = std::get_if<ov::SpacingTarget>(&out.target); spacing && d.preview)
-        for (const ov::HandleTarget& t : ov::spacing_handles_for_selection(*d.preview, {spacing->element_id}, ui_scale(*s.model)))
-            if (const auto* now = std::get_if<ov::SpacingTarget>(&t); now && now->side == spacing->side) spacing->band = now->band;
+    out.region = std::make_shared<const ov::ShadedRegionDrag>(*d.region);
     return out;
 }
 

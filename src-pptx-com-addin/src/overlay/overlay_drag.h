@@ -28,6 +28,8 @@ namespace kg::addin {
 // of the shown, selected chart (the press is the drag's, the capture taken).
 bool overlay_drag_press(OverlayState& state, platform::window::Point screen);
 // A pointer move with the button held: true when a pressed handle took it.
+// Past the threshold the press starts the controller's handle drag, which
+// takes each move from then on (the window applies its effects).
 bool overlay_drag_move(OverlayState& state, platform::window::Point screen);
 // The release: a running drag's writes go to the chart as one undo entry
 // (outside the state cell: the change sends messages of its own). True when
@@ -35,8 +37,8 @@ bool overlay_drag_move(OverlayState& state, platform::window::Point screen);
 bool finish_overlay_drag(platform::window::Point screen);
 // Drops a pressed or running drag without writing (lost capture, teardown).
 void cancel_overlay_drag();
-// Whether a handle drag runs now.
-bool overlay_drag_running();
+// Whether a handle drag (the controller's) or a shaded region's drag runs now.
+bool overlay_drag_running(const OverlayState& state);
 
 // The cursor over a value handle at the screen point (or of the running
 // drag): the handle's resize cursor; none elsewhere.
@@ -49,32 +51,28 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& state, plat
 // handle is pressed.
 std::optional<bool> nudge_pressed_spacing(OverlayState& state, std::uint32_t key, bool large_step);
 
-// The gap handle's keyboard drag: the arrow keys step the pressed gap as a
-// drag that takes no capture and stays open between keys; each step asks
-// for timer 4 again (600 ms), and the timer ends the drag: its writes go to
-// the chart as one change (the same road as a key's edit, +4). True when a
-// keyboard drag was open. A press or Escape ends it first.
+// The gap handle's keyboard drag: the arrow keys step the pressed gap as
+// the controller's keyboard drag, which takes no capture and stays open
+// between keys; each step asks for timer 4 again (600 ms), and the timer
+// ends the drag: its writes go to the chart as one change (the same road
+// as a key's edit, +4). True when a keyboard drag was open. A press or
+// Escape ends it first.
 bool end_keyboard_overlay_drag(OverlayState& state);
-inline constexpr std::uint32_t kKeyboardDragEndMs = 600;
-
-// The effect step's drag sample: kept with a running handle drag while it
-// holds fewer than `kDragSampleLimit`; later ones are dropped.
-inline constexpr std::size_t kDragSampleLimit = 512;
-void append_overlay_drag_sample(const overlay::DragSample& sample, double painted_ms);
 
 // What the last finished drag did (the controller's `last_drag`), for
 // tests; none without an overlay.
 std::optional<overlay::LastDragReport> last_overlay_drag();
-// The running handle drag and the model it was pressed on; null pointers
-// while none runs.
+// The controller's running handle drag and the model it runs on; null
+// pointers while none runs.
 struct RunningHandleDrag {
     const overlay::HandleDrag* drag = nullptr;
     std::shared_ptr<const overlay::OverlayModel> model;
 };
-RunningHandleDrag running_overlay_handle_drag();
+RunningHandleDrag running_overlay_handle_drag(const OverlayState& state);
 // The running handle drag for the snapshot: {kind, column, start, value,
-// padding, frames (pointer moves so far), readout}; null when none runs.
-Json running_overlay_drag_json();
+// padding, frames (pointer moves so far), readout}, or a shaded region's
+// {kind, region, copy_of, readout}; null when none runs.
+Json running_overlay_drag_json(const OverlayState& state);
 // Forgets the running drag and the last report (the overlay is going away).
 void reset_overlay_drag();
 // The once-only spacing hint for the snapshot: {seen, shown_for} (the gap
@@ -82,7 +80,7 @@ void reset_overlay_drag();
 // once seen); and the pill beside a gap handle ({element, side}: the hint
 // or a running gap drag's readout), null when none.
 Json spacing_hint_json();
-Json active_pill_json();
+Json active_pill_json(const OverlayState& state);
 // The marker file whose presence says the docked-spacing hint has been
 // seen: pptx/spacing-hint-seen in the add-in's home folder; none without one.
 std::optional<std::filesystem::path> spacing_hint_marker_path();
@@ -92,13 +90,10 @@ overlay::SpacingHintState& overlay_spacing_hint();
 void mark_spacing_hint_seen();
 // The gap handle the hint stood under at the last paint (none: not shown).
 void note_spacing_hint_painted(std::optional<overlay::SpacingTarget> target);
-// The pressed handle of a running handle or shaded-region drag.
-std::optional<overlay::HandleTarget> running_overlay_drag_target();
-
-// The running handle or shaded-region drag as the paint list reads it:
-// the pressed target, the chart as the drag leaves it, the drag itself,
-// where its handle and break stand, the pointer and the pane a readout
-// stays in; none while no drag runs.
-std::optional<overlay::HandleDragState> running_overlay_drag_state(const OverlayState& state);
+// A running shaded region's drag as the paint list reads it (the
+// controller's record of a drag, without a handle drag): the region's
+// target, the chart as the drag leaves it, the region as dragged, the
+// pointer and the pane a readout stays in; none while none runs.
+std::optional<overlay::HandleDragState> running_region_drag_state(const OverlayState& state);
 
 }  // namespace kg::addin

@@ -72,22 +72,12 @@ bool knob_under(OverlayState& s, pw::Point p) {
     return overlay::axis_eye_hit(s.controller, p.x, p.y) || overlay::orientation_knob_hit(s.controller, p.x, p.y);
 }
 
-const overlay::OverlayElement* element_hit_under(const OverlayState& s, pw::Point p) {
-    auto pt = point_on_shown_chart(s, p);
-    if (!pt || !s.model->model) return nullptr;
-    return overlay::element_at_point(s.model->model->elements, pt->first, pt->second);
-}
-
 std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
-    const overlay::OverlayElement* e = element_hit_under(s, p);
+    auto pt = point_on_shown_chart(s, p);
+    if (!pt || !s.model->model) return std::nullopt;
+    const overlay::OverlayElement* e = overlay::element_at_point(s.model->model->elements, pt->first, pt->second);
     if (!e) return std::nullopt;
     return e->id;
-}
-
-// The chart's bars lie horizontally (categories run along y).
-bool bars_lie_horizontally(const Json& document) {
-    const Json* orientation = chart::get_document_path(document, "orientation");
-    return orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
 }
 
 // A press on the side button of selected direct labels flips them to the
@@ -134,7 +124,7 @@ void press(OverlayState& s, pw::Point p) {
     if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
-        select_clicked_element(s, element_hit_under(s, p));
+        select_element_at_press(s, p);
         pw::SetCapture(s.hwnd);
         request_sync(s, s.model->chart_ref, "press");
         return;
@@ -194,7 +184,7 @@ bool idle_geometry_check() {
     ComPtr<IDispatch> app;
     bool idle = false;
     with_overlay_state([&](OverlayState& s) {
-        idle = !s.dragging && !s.press_held && !overlay_drag_running();
+        idle = !s.dragging && !s.press_held && !overlay_drag_running(s);
         app = s.application;
     });
     if (!idle || !app || text_edit_active()) return false;
@@ -209,19 +199,6 @@ std::string hex(std::uint32_t v) {
 }
 
 }  // namespace
-
-void select_clicked_element(OverlayState& s, const overlay::OverlayElement* hit) {
-    s.clicked_element = hit ? std::optional<std::string>(hit->id) : std::nullopt;
-    if (!hit || !s.model || !s.model->model) {
-        s.selection.reset();
-        return;
-    }
-    const overlay::ModifierKeys mods = overlay::platform_modifier_keys();
-    const overlay::OverlayModel& m = *s.model->model;
-    s.selection = click_overlay_selection(s.selection, s.model->chart_ref, *hit, m.elements,
-                                          overlay::value_axis_sides(m), {mods.ctrl, mods.shift},
-                                          bars_lie_horizontally(m.document));
-}
 
 bool ctrl_a_in_slide_pane() {
     const pw::Hwnd pane = chart_map().pane_window;
@@ -498,7 +475,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // mended, but not under a running edit, drag or gesture.
                 if (!text_edit_active()) {
                     run_timed_step("event.check_selection", [&] { repair_chart_groups(app); });
-                    if (!s.dragging && !s.press_held && !overlay_drag_running())
+                    if (!s.dragging && !s.press_held && !overlay_drag_running(s))
                         run_timed_step("event.check_geometry", [&] { check_native_chart_geometry(app); });
                 }
                 run_sync(s, "event");

@@ -19,10 +19,6 @@ namespace kg::addin {
 std::optional<platform::window::LResult> handle_overlay_message(platform::window::Hwnd hwnd, std::uint32_t msg,
                                                                 platform::window::WParam w, platform::window::LParam l);
 
-// A press on `hit` of the shown chart (none: beside its elements) with
-// the keys held now: the selection a click makes (`click_overlay_selection`).
-void select_clicked_element(OverlayState& s, const overlay::OverlayElement* hit);
-
 // Ctrl+A that the overlay's own handling left: with the focus in the slide
 // pane and charts held by the overlay the key is swallowed (true); with
 // none the host selects all, and a selection of only native charts that

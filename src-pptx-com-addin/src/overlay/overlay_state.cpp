@@ -104,40 +104,14 @@ overlay::ElementSelection overlay_selection_model_spec(const OverlaySelection& s
     return *overlay::selection_from_list(std::move(entries));  // ids() is never empty
 }
 
-std::optional<OverlaySelection> click_overlay_selection(const std::optional<OverlaySelection>& current,
-                                                        const std::string& chart_ref,
-                                                        const overlay::OverlayElement& clicked,
-                                                        const std::vector<overlay::OverlayElement>& elements,
-                                                        const std::vector<std::string>& whole_axis_keys,
-                                                        SelectionClickKeys keys, bool horizontal) {
-    if (clicked.id == "frame") return std::nullopt;
-    if (clicked.id == "plotArea") return OverlaySelection{chart_ref, "plotArea"};
-    const std::optional<overlay::ElementSelection> now = overlay_selection_spec(current, chart_ref);
-    const overlay::ElementSelection* cur = now ? &*now : nullptr;
-    const overlay::ElementSelection k = overlay::selection_for_clicked_element(clicked, cur, whole_axis_keys, elements);
-    std::optional<overlay::ElementSelection> anchor = now && current->anchor ? current->anchor : now;
-    std::optional<overlay::ElementSelection> next;
-    if (std::optional<overlay::ElementSelection> pick = overlay::add_legend_series_selection(cur, k, keys.shift)) {
-        next = std::move(pick);
-        anchor = k;
-    } else if (keys.ctrl) {
-        overlay::SelectionChange t = overlay::toggle_in_selection(cur, k);
-        next = std::move(t.selection);
-        if (t.took_clicked) anchor = k;
-    } else if (keys.shift) {
-        // A range runs from where the last plain click started it.
-        overlay::SelectionChange r = overlay::extend_selection(anchor ? &*anchor : nullptr, k, elements, horizontal);
-        next = std::move(r.selection);
-        if (r.took_clicked) anchor = k;
-    } else {
-        next = k;
-        anchor = k;
-    }
-    if (!next) return std::nullopt;
+std::optional<OverlaySelection> overlay_selection_of_press(const overlay::OverlayController& c,
+                                                           const std::string& chart_ref, bool plain_click) {
+    if (!c.model || !c.selection || !overlay::selection_is_of_chart(c)) return std::nullopt;
     std::vector<std::string> preferred;
-    if (k.form == OverlayForm::Element) preferred.push_back(k.text);
-    preferred.push_back(clicked.id);
-    return overlay_selection_record(chart_ref, std::move(*next), std::move(anchor), preferred, elements);
+    if (plain_click && c.range_anchor && c.range_anchor->form == OverlayForm::Element)
+        preferred.push_back(c.range_anchor->text);
+    if (c.clicked_element_id) preferred.push_back(*c.clicked_element_id);
+    return overlay_selection_record(chart_ref, c.selection->spec, c.range_anchor, preferred, c.model->elements);
 }
 
 OverlaySelection overlay_selection_of_spec(const OverlaySelection& current, overlay::ElementSelection spec,

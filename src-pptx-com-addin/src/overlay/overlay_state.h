@@ -90,26 +90,13 @@ struct OverlaySelection {
     std::vector<std::string> ids() const { return elements.empty() ? std::vector<std::string>{element} : elements; }
 };
 
-// The keys held at a click on an element of the shown chart.
-struct SelectionClickKeys {
-    bool ctrl = false;   // toggle the clicked element in or out
-    bool shift = false;  // extend from the anchor; add a legend icon's series
-};
-
-// A click on `clicked` of the chart `chart_ref` (its elements `elements`,
-// the axes whose parts select the whole axis `whole_axis_keys`, bars lying
-// horizontally `horizontal`): a plain click selects what the element stands
-// for (the legend, then one group, then one part; a whole axis; a label
-// for its background), Ctrl toggles it in or out of a selection of its
-// family, Shift extends from the anchor, Shift on a legend icon adds its
-// series. Another chart's selection, or the plot area, starts afresh; none
-// when nothing is left selected.
-std::optional<OverlaySelection> click_overlay_selection(const std::optional<OverlaySelection>& current,
-                                                        const std::string& chart_ref,
-                                                        const overlay::OverlayElement& clicked,
-                                                        const std::vector<overlay::OverlayElement>& elements,
-                                                        const std::vector<std::string>& whole_axis_keys,
-                                                        SelectionClickKeys keys, bool horizontal);
+// The controller's element selection after a press on the chart
+// `chart_ref` (`select_element_at_pointer`) as the overlay's record, none
+// when the press left nothing selected: the toolbar follows what the click
+// picked (`range_anchor` after a plain click), else the element clicked
+// (`clicked_element_id`) while selected, else the last selected element.
+std::optional<OverlaySelection> overlay_selection_of_press(const overlay::OverlayController& c,
+                                                           const std::string& chart_ref, bool plain_click);
 // The model's selection of a record: its spec, or one entry per id (one id
 // is that element).
 overlay::ElementSelection overlay_selection_model_spec(const OverlaySelection& selection);

@@ -56,7 +56,9 @@ bool focus_in_pane() {
 // the pane; Escape clears the selection, anything else becomes a chart key.
 bool forward_key_to_overlay(std::uint32_t vk) {
     // Escape during a handle drag drops the drag and nothing else.
-    if (vk == pw::VK_ESCAPE && overlay_drag_running()) {
+    bool dragging = false;
+    if (vk == pw::VK_ESCAPE) with_overlay_state([&](OverlayState& s) { dragging = overlay_drag_running(s); });
+    if (dragging) {
         cancel_overlay_drag();
         if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
         with_overlay_state([](OverlayState& s) { run_sync(s, "drag_cancel"); });
@@ -252,7 +254,7 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             const bool over_pane = pane && (info->hwnd == pane || pw::IsChild(pane, info->hwnd));
             with_overlay_state([&](OverlayState& s) {
                 if (s.tc_button.hover != BadgePart::none) update_convert_hover(s, info->pt);
-                if (over_pane && !s.press_held && !s.dragging && !overlay_drag_running() &&
+                if (over_pane && !s.press_held && !s.dragging && !overlay_drag_running(s) &&
                     !pw::GetKeyState(pw::VK_LBUTTON))
                     overlay_hover_at(s, info->pt, info->hwnd);
             });
@@ -317,7 +319,7 @@ std::optional<std::uint32_t> overlay_cursor_correction(pw::Point p, pw::Hwnd win
         // The selected text element of the shown chart, where the overlay
         // lets the host's pane have the pointer.
         if (s.model && s.model->selected && s.model->model && s.visible && s.hidden_reason.empty() && !s.dragging &&
-            !overlay_drag_running() && s.selection && s.selection->chart_ref == s.model->chart_ref &&
+            !overlay_drag_running(s) && s.selection && s.selection->chart_ref == s.model->chart_ref &&
             chart::parse_text_target_id(s.selection->element)) {
             const ShownChart& shown = *s.model;
             const pw::Rect& pane = shown.pane_rect;

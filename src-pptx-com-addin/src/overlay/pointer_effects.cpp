@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/window/message_loop.h"
-#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 
 namespace kg::addin {
 
@@ -24,7 +24,7 @@ void apply_pointer_effects(OverlayState& s) {
         if (t.set) (void)pw::SetWindowTimer(s.hwnd, std::uintptr_t(t.id), t.interval_ms);
         else (void)pw::KillWindowTimer(s.hwnd, std::uintptr_t(t.id));
     }
-    if (std::exchange(c.drag_sample.pending, false)) append_overlay_drag_sample(c.drag_sample, pw::message_clock_now_ms());
+    if (std::exchange(c.drag_sample.pending, false)) overlay::append_drag_sample(c, c.drag_sample, pw::message_clock_now_ms());
 }
 
 }  // namespace kg::addin

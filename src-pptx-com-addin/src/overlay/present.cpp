@@ -131,24 +131,26 @@ private:
     const OverlayState& state_;
 };
 
-// The window's running handle drag as the controller records one, for the
-// one build of the paint list; the controller's own fields come back after.
+// The window's running shaded-region drag as the controller records a
+// drag, for the one build of the paint list; taken away after.
 struct PresentGestureMirror {
     overlay::OverlayController& c;
-    std::optional<overlay::HandleDragState> handle_drag;
+    bool mirrored = false;
 
-    PresentGestureMirror(overlay::OverlayController& controller, const OverlayState& shown_state)
-        : c(controller), handle_drag(c.handle_drag) {
+    PresentGestureMirror(overlay::OverlayController& controller, const OverlayState& shown_state) : c(controller) {
         const overlay::SpacingHintState& hint = overlay_spacing_hint();
         c.once_done = hint.once_done;
         c.hinted_spacing_id = hint.hinted_id;
-        if (!c.handle_drag) c.handle_drag = running_overlay_drag_state(shown_state);
+        if (!c.handle_drag) {
+            c.handle_drag = running_region_drag_state(shown_state);
+            mirrored = c.handle_drag.has_value();
+        }
     }
     ~PresentGestureMirror() {
         overlay::SpacingHintState& hint = overlay_spacing_hint();
         hint.once_done = c.once_done;
         hint.hinted_id = c.hinted_spacing_id;
-        c.handle_drag = std::move(handle_drag);
+        if (mirrored) c.handle_drag.reset();
     }
 };
 

@@ -230,7 +230,7 @@ Json perf_json() {
 
 // The look of the chart's band: selected or hovered, and what it shows.
 Json band_json(const OverlayState& s) {
-    const bool running = s.dragging || overlay_drag_running();
+    const bool running = s.dragging || overlay_drag_running(s);
     Json look = nullptr;
     if (s.model && s.visible && s.hidden_reason.empty() && !running) {
         if (s.model->selected && !s.selection) look = "selected";
@@ -334,7 +334,7 @@ Json overlay_json(const OverlayState& s) {
            {"shown_chart", nullptr},
            {"direct_label_side_button", nullptr},
            {"spacing_hint", spacing_hint_json()},
-           {"active_pill", active_pill_json()},
+           {"active_pill", active_pill_json(s)},
            {"blueprint", nullptr},
            {"other_charts", Json::array()}};
     Json selected = Json::array();
@@ -532,7 +532,7 @@ Json last_drag_json(const OverlayState& s) {
 // ghost of what moves and whether the chart is veiled.
 Json drag_report_json(const OverlayState& s) {
     static constexpr const char* kSides[] = {"left", "right", "top", "bottom"};
-    Json out = running_overlay_drag_json();
+    Json out = running_overlay_drag_json(s);
     if (!out.is_object()) return out;
     // A shaded region's drag is no handle's: it has no values to report.
     for (const char* key : {"column", "start", "value", "padding", "readout"})
@@ -543,7 +543,7 @@ Json drag_report_json(const OverlayState& s) {
     out["candidates"] = nullptr;
     out["ghost"] = nullptr;
     out["dim"] = false;
-    const RunningHandleDrag running = running_overlay_handle_drag();
+    const RunningHandleDrag running = running_overlay_handle_drag(s);
     if (!running.drag) return out;
     const overlay::HandleDrag& drag = *running.drag;
     const std::optional<std::uint32_t> column = overlay::handle_column(drag.target);
@@ -613,7 +613,7 @@ Json inner_plot_json(const OverlayState& s) {
     static constexpr const char* kNames[] = {"top_left", "top_right", "bottom_left", "bottom_right",
                                              "top",      "bottom",    "left",        "right"};
     if (!s.model || !s.visible || !s.hidden_reason.empty() || !s.other_charts.empty() || s.dragging ||
-        overlay_drag_running())
+        overlay_drag_running(s))
         return nullptr;
     const auto box = snapshot_inner_plot_box(s);
     if (!box) return nullptr;

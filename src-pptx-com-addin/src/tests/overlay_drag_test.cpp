@@ -22,6 +22,7 @@
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 
 namespace kg::addin::testing {
 namespace {
@@ -50,6 +51,11 @@ protected:
             if (s.model && s.model->model) out = overlay::value_handle_targets(*s.model->model);
         });
         return out;
+    }
+    static bool drag_running() {
+        bool running = false;
+        with_overlay_state([&](OverlayState& s) { running = overlay_drag_running(s); });
+        return running;
     }
     double axis_max() {
         double v = NAN;
@@ -100,7 +106,7 @@ TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEn
     EXPECT_TRUE(report->committed);
     EXPECT_EQ(report->end, max.get<double>());
     EXPECT_EQ(axis_max(), max.get<double>()) << "the overlay shows the redrawn chart";
-    EXPECT_FALSE(overlay_drag_running());
+    EXPECT_FALSE(drag_running());
     // The snapshot's last commit is the drag's: its writes, and how long
     // until the overlay showed the chart again.
     const Json commit = overlay_state_reply(app_obj.get())["overlay"]["last_commit"];
@@ -128,23 +134,25 @@ TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
     pw::PumpMessages();
     pw::InjectMouse(pw::WM_MOUSEMOVE, {press.x, press.y - 60});
     pw::PumpMessages();
-    ASSERT_TRUE(overlay_drag_running());
+    ASSERT_TRUE(drag_running());
     // The effect step's samples beyond the first move: the 513th and later
     // are dropped.
-    for (int i = 0; i < 600; ++i) append_overlay_drag_sample({true, press.x, press.y - 61 - i, 1, 5}, 6);
+    with_overlay_state([&](OverlayState& s) {
+        for (int i = 0; i < 600; ++i) overlay::append_drag_sample(s.controller, {true, press.x, press.y - 61 - i, 1, 5}, 6);
+    });
     pw::InjectMouse(pw::WM_LBUTTONUP, {press.x, press.y - 60});
     pw::PumpMessages();
     const auto report = last_overlay_drag();
     ASSERT_TRUE(report);
-    ASSERT_EQ(report->trail.size(), kDragSampleLimit);
+    ASSERT_EQ(report->trail.size(), overlay::kDragTrailLimit);
     EXPECT_EQ(report->trail[0].x, press.x);
     EXPECT_EQ(report->trail[0].y, press.y - 60) << "the first frame is the pointer move's";
     EXPECT_GT(report->trail[0].value, report->start) << "up the axis: a larger maximum";
     EXPECT_EQ(report->trail[1].y, press.y - 61);
-    EXPECT_EQ(report->trail.back().y, press.y - 61 - int(kDragSampleLimit) + 2);
+    EXPECT_EQ(report->trail.back().y, press.y - 61 - int(overlay::kDragTrailLimit) + 2);
     // Without a running drag a sample is dropped.
-    append_overlay_drag_sample({true, 0, 0, 0, 0}, 0);
-    EXPECT_FALSE(overlay_drag_running());
+    with_overlay_state([&](OverlayState& s) { overlay::append_drag_sample(s.controller, {true, 0, 0, 0, 0}, 0); });
+    EXPECT_FALSE(drag_running());
 }
 
 TEST_F(OverlayDrag, ThePlatformMarksTheSpacingHintSeenInTheHomeFolder) {
@@ -201,10 +209,10 @@ TEST_F(OverlayDrag, ALostCaptureCancelsTheDragWithoutWriting) {
     pw::PumpMessages();
     pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
     pw::PumpMessages();
-    EXPECT_TRUE(overlay_drag_running());
+    EXPECT_TRUE(drag_running());
     pw::ReleaseCapture();
     pw::PumpMessages();
-    EXPECT_FALSE(overlay_drag_running());
+    EXPECT_FALSE(drag_running());
     pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
     pw::PumpMessages();
     EXPECT_EQ(document(), before);
@@ -221,11 +229,11 @@ TEST_F(OverlayDrag, EscapeDropsARunningDrag) {
     pw::PumpMessages();
     pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
     pw::PumpMessages();
-    ASSERT_TRUE(overlay_drag_running());
+    ASSERT_TRUE(drag_running());
     pw::InjectKey(pw::VK_ESCAPE, true);
     pw::InjectKey(pw::VK_ESCAPE, false);
     pw::PumpMessages();
-    EXPECT_FALSE(overlay_drag_running());
+    EXPECT_FALSE(drag_running());
     pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
     pw::PumpMessages();
     EXPECT_EQ(document(), before);

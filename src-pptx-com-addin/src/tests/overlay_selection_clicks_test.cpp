@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 
 namespace kg::addin {
 namespace {
@@ -18,8 +19,9 @@ overlay::OverlayElement click_mark(std::string id, std::uint8_t kind, std::optio
 }
 
 // A stacked bar chart of two series over three columns, its legend (frame
-// and parts), a title and the value axis on the left.
-std::vector<overlay::OverlayElement> click_chart() {
+// and parts), a title and the value axis on the left; each element in a
+// box of its own along a row (the frame around them all).
+std::vector<overlay::OverlayElement> click_chart_elements() {
     std::vector<overlay::OverlayElement> out;
     for (std::uint32_t c = 0; c < 3; ++c)
         for (std::uint32_t s = 0; s < 2; ++s)
@@ -38,6 +40,47 @@ std::vector<overlay::OverlayElement> click_chart() {
     return out;
 }
 
+std::vector<overlay::OverlayElement> click_chart() {
+    std::vector<overlay::OverlayElement> out = click_chart_elements();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].x = 20.0 * double(i) + 5;
+        out[i].y = 5;
+        out[i].width = out[i].height = 10;
+    }
+    out.back().x = out.back().y = 0;
+    out.back().width = 20.0 * double(out.size()) + 10;
+    out.back().height = 20;
+    return out;
+}
+
+// The controller's model of `chart` over those elements (a column chart,
+// its value axis on the left), one pixel per point, with `start` (of its own chart or another) selected.
+overlay::OverlayController click_controller(const char* chart, const std::optional<OverlaySelection>& start) {
+    auto model = std::make_shared<overlay::OverlayModel>();
+    model->chart_id = chart;
+    model->elements = click_chart();
+    model->document = Json{{"chartType", "stackedBar"}, {"seriesData", Json::parse(R"([["", "A", "B"], ["S", 1, 2]])")}};
+    overlay::OverlayController c;
+    c.model = model;
+    c.enabled = true;
+    c.placement.box = overlay::PixelHitBox{0, 0, 1000, 1000};
+    c.placement.view.engaged = true;
+    if (start) c.selection = overlay::ControllerSelection{start->chart_ref, overlay_selection_model_spec(*start)};
+    return c;
+}
+
+// A press on the middle of the element `id` through the controller's
+// element selection, as the overlay window's press makes its record.
+std::optional<OverlaySelection> press_on(overlay::OverlayController& c, const std::string& id, bool ctrl, bool shift) {
+    const auto& elements = c.model->elements;
+    const auto e = std::find_if(elements.begin(), elements.end(), [&](const overlay::OverlayElement& x) { return x.id == id; });
+    EXPECT_NE(e, elements.end()) << id;
+    if (e == elements.end()) return std::nullopt;
+    const std::int32_t x = std::int32_t(e->x + e->width / 2), y = std::int32_t(e->y + (e->id == "frame" ? 2 : e->height / 2));
+    (void)overlay::select_element_at_pointer(c, x, y, (ctrl ? overlay::kCtrl : 0u) | (shift ? overlay::kShift : 0u));
+    return overlay_selection_of_press(c, c.model->chart_id, !ctrl && !shift);
+}
+
 struct ClickStep {
     const char* id;
     bool ctrl = false, shift = false;
@@ -49,12 +92,9 @@ struct ClickStep {
 void run_clicks(const char* name, const std::vector<ClickStep>& steps, const char* chart = "c1",
                 std::optional<OverlaySelection> start = std::nullopt) {
     const std::vector<overlay::OverlayElement> elements = click_chart();
-    std::optional<OverlaySelection> sel = std::move(start);
+    overlay::OverlayController c = click_controller(chart, start);
     for (const ClickStep& step : steps) {
-        const auto hit = std::find_if(elements.begin(), elements.end(),
-                                      [&](const overlay::OverlayElement& e) { return e.id == step.id; });
-        ASSERT_NE(hit, elements.end()) << step.id;
-        sel = click_overlay_selection(sel, chart, *hit, elements, {"left"}, {step.ctrl, step.shift}, false);
+        const std::optional<OverlaySelection> sel = press_on(c, step.id, step.ctrl, step.shift);
         const std::string where = std::string(name) + ": " + step.id;
         ASSERT_EQ(sel.has_value(), step.element.has_value()) << where;
         if (!sel) continue;
@@ -129,10 +169,8 @@ TEST(OverlaySelectionClicks, CtrlTogglesAndShiftExtends) {
 
 TEST(OverlaySelectionClicks, ExpandGrowsBySeriesThenEverySeries) {
     const std::vector<overlay::OverlayElement> elements = click_chart();
-    const auto bar = std::find_if(elements.begin(), elements.end(),
-                                  [](const overlay::OverlayElement& e) { return e.id == "segment-1-0"; });
-    std::optional<OverlaySelection> sel =
-        click_overlay_selection(std::nullopt, "c1", *bar, elements, {}, {}, false);
+    overlay::OverlayController c = click_controller("c1", std::nullopt);
+    const std::optional<OverlaySelection> sel = press_on(c, "segment-1-0", false, false);
     ASSERT_TRUE(sel);
     OverlaySelection grown = expand_overlay_selection(*sel, elements);
     EXPECT_EQ(grown.element, "segment-1-0");

@@ -264,7 +264,19 @@ struct CornerResizeState {
 
 struct ShadedRegionDrag;
 
-// What the pointer code reads of a running handle drag.
+inline constexpr std::size_t kDragTrailLimit = 512;
+
+// One point of a handle drag's path: the pointer (pixels), the
+// handle's value there, when the move came and when it was painted (ms).
+struct DragTrailPoint {
+    std::int32_t x = 0, y = 0;
+    double value = 0;
+    double input_ms = 0, painted_ms = 0;
+};
+
+// A running handle drag: the pressed target, the chart's elements as the
+// drag leaves them (outlined in place of the model's), the drag itself and
+// the samples of its path.
 struct HandleDragState {
     HandleTarget target;
     std::vector<OverlayElement> preview_elements;
@@ -273,8 +285,16 @@ struct HandleDragState {
     std::optional<OverlayPoint> handle_at;
     // A running axis-break drag's start and end values.
     std::optional<BreakSpan> break_span;
-    // The drag's own state, when the overlay model's drags run it.
+    // The drag's own state, when the overlay model's drags run it, and the
+    // chart laid out as the drag leaves it (none before a move changed it).
     std::shared_ptr<HandleDrag> drag;
+    std::shared_ptr<const OverlayModel> preview_model;
+    // The path the add-in appended (`drag_sample` after each event, at most
+    // `kDragTrailLimit`), the last pointer pixel given to the drag and the
+    // pointer moves it took.
+    std::vector<DragTrailPoint> trail;
+    std::int32_t last_px[2] = {0, 0};
+    std::uint32_t moves = 0;
     // The last pointer position and the rectangle a readout stays inside
     // (window pixels), when known.
     std::optional<OverlayPoint> pointer_px;
@@ -283,14 +303,6 @@ struct HandleDragState {
     bool keyboard = false;
     // A shaded region's drag (its region as dragged so far and readout).
     std::shared_ptr<const ShadedRegionDrag> region;
-};
-
-// One point of a finished handle drag's path: the pointer (pixels), the
-// handle's value there, when the move came and when it was painted (ms).
-struct DragTrailPoint {
-    std::int32_t x = 0, y = 0;
-    double value = 0;
-    double input_ms = 0, painted_ms = 0;
 };
 
 // What the last finished (or cancelled) handle drag did: its kind name
@@ -310,6 +322,16 @@ struct LastDragReport {
     std::string side = {};
     std::optional<std::uint32_t> column = std::nullopt;
     std::string preview = {};
+};
+
+// The writes a finished handle drag (or a double press on a docked
+// spacing, kind "docked_spacing_reset") leaves for the add-in to apply as
+// one edit, with the drag's kind name and the handle's value at its start
+// and end (NaN where it has none).
+struct PendingWrites {
+    std::vector<DocumentWrite> writes;
+    std::string kind;
+    double start = 0, end = 0;
 };
 
 struct GripHover {
@@ -392,6 +414,9 @@ struct OverlayController {
     DragSample drag_sample;
     // An edit the add-in commits as one undo entry (log reason "drag_commit").
     std::optional<EditCommand> pending_command;
+    // A finished handle drag's writes, applied by the add-in as one edit
+    // (log reason "drag_commit").
+    std::optional<PendingWrites> pending_writes;
     // A chart PowerPoint should select after a gesture (with the reason of
     // the sync that follows), and a sync the add-in runs after this event
     // (its reason).

@@ -223,6 +223,10 @@ std::uint8_t select_at_pointer(OverlayController& c, std::int32_t x, std::int32_
     // A press on a label, a text box, a level line, a break, the legend or
     // a shaded region drags it at once.
     if (c.enabled && press_handle_drag(c, x, y, modifiers)) return 1;
+    return select_element_at_pointer(c, x, y, modifiers);
+}
+
+std::uint8_t select_element_at_pointer(OverlayController& c, std::int32_t x, std::int32_t y, std::uint32_t modifiers) {
     c.pressed_spacing.reset();
     if (!c.model) return 0;
     if (c.mode_text || !c.placement.box.contains(x, y)) {

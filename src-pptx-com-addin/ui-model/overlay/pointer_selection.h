@@ -76,6 +76,10 @@ bool is_plot_area_click(const OverlayController& c, double x_pt, double y_pt);
 void clear_selection(OverlayController& c);
 // Bit 0 set when the press was taken.
 std::uint8_t select_at_pointer(OverlayController& c, std::int32_t x, std::int32_t y, std::uint32_t modifiers);
+// Its steps after the handle drags: the plot area or the element under the
+// point (Ctrl toggling, Shift extending from `range_anchor`), none beside
+// them. For a host whose handle drags run on a road of their own.
+std::uint8_t select_element_at_pointer(OverlayController& c, std::int32_t x, std::int32_t y, std::uint32_t modifiers);
 // True when a press point and target were recorded for the context menu.
 bool select_for_context_menu(OverlayController& c, std::int32_t x, std::int32_t y);
 bool select_all_like_selection(OverlayController& c);

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 
 namespace kg::addin::overlay {
@@ -16,7 +17,8 @@ bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool
     }
 }
 
-bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y) {
+bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y,
+                       bool keyboard) {
     if (c.handle_drag || !c.model) return false;
     const OverlayPoint pt = c.placement.view.to_pt({static_cast<double>(x), static_cast<double>(y)});
     const OverlayPoint px = slide_pt_to_chart_px(*c.model, pt);
@@ -24,17 +26,23 @@ bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& tar
     if (!drag) return false;
     HandleDragState state;
     state.target = target;
-    state.preview_elements = c.model->elements;
-    const std::size_t kind = target_kind(target);
-    if (kind == 1 || kind == 2) {
-        const OverlayPoint at = handle_drag_anchor(*drag);
-        state.handle_at = chart_px_to_slide_pt(*c.model, at.x, at.y);
-    }
+    const std::shared_ptr<const BreakTrialLayout> trial =
+        std::holds_alternative<AxisBreakDrag>(drag->state) ? selected_axis_break_layout(c) : nullptr;
+    state.preview_elements = trial ? trial->elements : c.model->elements;
     state.drag = std::make_shared<HandleDrag>(std::move(*drag));
+    state.last_px[0] = x;
+    state.last_px[1] = y;
+    state.keyboard = keyboard;
+    c.hovered_element_id.reset();
     c.handle_drag = std::move(state);
-    c.capture_request = 1;
+    note_handle_drag_position(c);
+    if (!keyboard) c.capture_request = 1;
     c.needs_repaint = true;
     return true;
+}
+
+bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y) {
+    return begin_handle_drag(c, target, x, y, false);
 }
 
 bool press_handle_drag(OverlayController& c, std::int32_t x, std::int32_t y, std::uint32_t modifiers) {

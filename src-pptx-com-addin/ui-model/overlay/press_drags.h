@@ -17,9 +17,15 @@ namespace kg::addin::overlay {
 bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool ignore_handles);
 
 // Starts the drag of the target pressed at the pixel point: true when one
-// runs now (the mouse is captured, a repaint asked for). Nothing happens
-// while another drag runs, without a model, or for a target whose drag the
-// chart cannot give (no layout, missing document values).
+// runs now (a repaint asked for; a pointer drag also asks for the mouse).
+// Its first preview is the chart as shown, the chart without the break for
+// an axis break's drag. A keyboard drag follows no pointer: the arrow keys
+// step it. Nothing happens while another drag runs, without a model, or for
+// a target whose drag the chart cannot give (no layout, missing document
+// values).
+bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y,
+                       bool keyboard);
+// The same for a press (not a keyboard drag).
 bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y);
 
 // The first steps of a left press on the engaged chart: a handle target

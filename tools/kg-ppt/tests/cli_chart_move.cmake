@@ -8,7 +8,10 @@ expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337
 
 # The chart's centre lies at x 400; 77 points right leaves it 3 short of
 # 480. The moved chart's bottom-right corner is then at 780, 417.5; dragged
-# to 957, 450 its right edge snaps to the slide's edge at 960.
+# to 957, 450 its right edge snaps to the slide's edge at 960. The press on
+# the body selects the plot area; with an element selected the frame's grips
+# come while the pointer rests on the chart's frame area, so the pointer
+# passes over the frame's corner (inside it) on its way to the grip.
 set(gestures [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 300}
@@ -18,6 +21,7 @@ set(gestures [=[
 {"action": "snapshot", "file": "move-mid.png"}
 {"action": "mouse_up", "x": 377, "y": 150}
 {"action": "wait", "ms": 300}
+{"action": "pointer", "x": 775, "y": 413}
 {"action": "mouse_down", "x": 780, "y": 417.5}
 {"action": "pointer", "x": 900, "y": 440}
 {"action": "pointer", "x": 957, "y": 450}

@@ -1,0 +1,157 @@
+// A handle drag run on the overlay controller: a level line of a stacked
+// bar pressed, moved and released leaves its writes for the add-in in
+// `pending_writes` and the drag's report in `last_drag`; a move to the
+// same pixel, a keyboard drag's pointer moves and an unchanged release
+// write nothing; a cancel drops the drag; a legend press released in place
+// is a click on the legend.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
+
+namespace kg::addin::overlay {
+namespace {
+
+// The chart at slide point (100, 50), shown one pixel per point; the press
+// point is the middle of the level line at 20.
+class ControllerDrag : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["annotations"]["levelLines"] = Json{{"goal", Json{{"value", 20}}}};
+        auto built = new_overlay_model("c1", doc.dump(), 100, 50);
+        ASSERT_TRUE(built.ok());
+        c.model = std::make_shared<OverlayModel>(std::move(*built));
+        c.placement.box = {0, 0, 2000, 2000};
+        c.placement.view.engaged = true;
+        c.hooks.now_ms = [this] { return clock; };
+        const auto targets = level_line_targets(*c.model);
+        ASSERT_EQ(targets.size(), 2u);
+        line = targets[1];
+        // The window's origin puts the line's middle on a whole pixel.
+        const chart::Rect& box = std::get<LevelLineTarget>(line).box;
+        const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+        x = std::int32_t(std::lround(cx));
+        y = std::int32_t(std::lround(cy));
+        c.placement.view.origin_x = x - cx;
+        c.placement.view.origin_y = y - cy;
+    }
+    OverlayController c;
+    HandleTarget line;
+    std::int32_t x = 0, y = 0;
+    double clock = 1000;
+};
+
+TEST_F(ControllerDrag, MovesTakeNewPixelsAndTheReleaseLeavesTheWritesForTheAddIn) {
+    ASSERT_TRUE(begin_handle_drag_from_target(c, line, x, y));
+    EXPECT_EQ(c.capture_request, 1);
+    EXPECT_FALSE(begin_handle_drag_from_target(c, line, x, y)) << "one drag at a time";
+    // The press pixel itself is no move.
+    EXPECT_FALSE(handle_drag_pointer_move(c, x, y, false));
+    EXPECT_FALSE(c.drag_sample.pending);
+
+    clock = 1016;
+    ASSERT_TRUE(handle_drag_pointer_move(c, x, y + 40, false));
+    EXPECT_TRUE(c.needs_repaint);
+    ASSERT_TRUE(c.drag_sample.pending);
+    EXPECT_EQ(c.drag_sample.y, y + 40);
+    EXPECT_EQ(c.drag_sample.time_ms, 1016);
+    const double value = c.drag_sample.value;
+    EXPECT_LT(value, 20) << "down the value axis: a smaller value";
+    ASSERT_TRUE(c.handle_drag && c.handle_drag->preview_model);
+    EXPECT_EQ(c.handle_drag->moves, 1u);
+    EXPECT_EQ(c.handle_drag->pointer_px->y, y + 40) << "the readout follows the pointer";
+    EXPECT_FALSE(handle_drag_pointer_move(c, x, y + 40, false)) << "the same pixel again";
+    EXPECT_EQ(c.handle_drag->moves, 1u);
+
+    // The path keeps at most 512 samples.
+    for (int i = 0; i < 600; ++i) append_drag_sample(c, {true, x, y + i, value, 2000}, 2001);
+    EXPECT_EQ(c.handle_drag->trail.size(), kDragTrailLimit);
+
+    end_handle_drag(c);
+    EXPECT_FALSE(c.handle_drag);
+    EXPECT_EQ(c.capture_request, 0);
+    ASSERT_TRUE(c.pending_writes);
+    EXPECT_EQ(c.pending_writes->kind, "level_line");
+    ASSERT_EQ(c.pending_writes->writes.size(), 1u);
+    EXPECT_EQ(c.pending_writes->writes[0].path, "annotations.levelLines.goal.value");
+    EXPECT_EQ(c.pending_writes->start, 20);
+    EXPECT_EQ(c.pending_writes->end, value);
+    EXPECT_FALSE(c.pending_event) << "the add-in syncs after applying the writes";
+    ASSERT_TRUE(c.last_drag);
+    EXPECT_EQ(c.last_drag->kind, "level_line");
+    EXPECT_EQ(c.last_drag->end, value);
+    EXPECT_EQ(c.last_drag->trail.size(), kDragTrailLimit);
+    EXPECT_TRUE(c.last_drag->error.empty());
+    // Without a drag the steps do nothing.
+    EXPECT_FALSE(handle_drag_pointer_move(c, x, y + 60, false));
+    append_drag_sample(c, {true, x, y, value, 0}, 0);
+    EXPECT_FALSE(c.handle_drag);
+}
+
+TEST_F(ControllerDrag, AReleaseAtTheStartValueWritesNothingAndSyncs) {
+    ASSERT_TRUE(begin_handle_drag_from_target(c, line, x, y));
+    ASSERT_TRUE(handle_drag_pointer_move(c, x, y + 30, false));
+    ASSERT_TRUE(handle_drag_pointer_move(c, x, y, false));
+    end_handle_drag(c);
+    EXPECT_FALSE(c.pending_writes);
+    EXPECT_TRUE(c.result_pending);
+    EXPECT_EQ(c.pending_event, "drag_end");
+    ASSERT_TRUE(c.last_drag);
+    EXPECT_EQ(c.last_drag->start, c.last_drag->end);
+}
+
+TEST_F(ControllerDrag, ACancelDropsTheDragWithoutWrites) {
+    cancel_handle_drag(c);
+    EXPECT_FALSE(c.pending_event) << "nothing to cancel";
+    ASSERT_TRUE(begin_handle_drag_from_target(c, line, x, y));
+    ASSERT_TRUE(handle_drag_pointer_move(c, x, y + 40, false));
+    cancel_handle_drag(c);
+    EXPECT_FALSE(c.handle_drag);
+    EXPECT_FALSE(c.pending_writes);
+    EXPECT_EQ(c.pending_event, "drag_cancel");
+    ASSERT_TRUE(c.last_drag);
+    EXPECT_EQ(c.last_drag->error, "cancelled");
+    EXPECT_LT(c.last_drag->end, 20) << "the value it was cancelled at";
+}
+
+TEST_F(ControllerDrag, AKeyboardDragFollowsNoPointerAndItsEndKillsItsTimer) {
+    ASSERT_TRUE(begin_handle_drag(c, line, x, y, true));
+    EXPECT_EQ(c.capture_request, 2) << "the keys take no capture";
+    EXPECT_FALSE(handle_drag_pointer_move(c, x, y + 40, false));
+    EXPECT_TRUE(step_keyboard_handle_drag(c, 1));  // a level line takes no key steps, but the timer runs on
+    ASSERT_EQ(c.timer_requests.size(), 1u);
+    EXPECT_EQ(c.timer_requests[0], (TimerRequest{kKeyboardDragTimerId, 1, kKeyboardDragEndMs}));
+    c.timer_requests.clear();
+    end_handle_drag(c);
+    ASSERT_EQ(c.timer_requests.size(), 1u);
+    EXPECT_EQ(c.timer_requests[0], (TimerRequest{kKeyboardDragTimerId, 0, 0}));
+    EXPECT_FALSE(c.pending_writes);
+    EXPECT_FALSE(step_keyboard_handle_drag(c, 1)) << "no keyboard drag runs";
+}
+
+TEST_F(ControllerDrag, ALegendPressedAndReleasedInPlaceSelectsTheLegend) {
+    const auto legend = std::find_if(c.model->elements.begin(), c.model->elements.end(),
+                                     [](const OverlayElement& e) { return e.id == "legend"; });
+    ASSERT_NE(legend, c.model->elements.end());
+    const OverlayPoint at = c.placement.view.to_px({legend->x + legend->width / 2, legend->y + legend->height / 2});
+    const std::int32_t lx = std::int32_t(std::lround(at.x)), ly = std::int32_t(std::lround(at.y));
+    ASSERT_TRUE(press_handle_drag(c, lx, ly, 0));
+    EXPECT_TRUE(c.press_on_handle);
+    end_handle_drag(c);
+    EXPECT_FALSE(c.pending_writes);
+    EXPECT_FALSE(c.handle_drag) << "the replayed press grabs no handle";
+    EXPECT_FALSE(c.ignore_handles);
+    EXPECT_FALSE(c.press_on_handle);
+    EXPECT_EQ(c.pending_event, "drag_end");
+    ASSERT_TRUE(c.selection);
+    EXPECT_EQ(c.selection->spec.text, "legend");
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay

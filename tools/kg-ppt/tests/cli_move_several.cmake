@@ -1,0 +1,67 @@
+# kg-ppt script moving two selected charts at once: the left chart is
+# clicked, a Ctrl-press on the right one adds it, then a drag of the right
+# chart's body by (40, 30) points moves both (one move of two charts, both
+# previews on the way); the pressed chart is the one left selected.
+expect_run(ARGS new deck.pptx EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 60,60,380,220 EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 520,60,380,220 EXIT 0)
+
+# Slide points: the charts' top strips (420, 70) and (880, 70) hold no element.
+file(WRITE several.jsonl [=[
+{"action": "click", "x": 420, "y": 70}
+{"action": "wait", "ms": 300}
+{"action": "drag", "x": 880, "y": 70, "to_x": 880, "to_y": 70, "steps": 1, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "mouse_down", "x": 880, "y": 70}
+{"action": "pointer", "x": 900, "y": 85}
+{"action": "pointer", "x": 920, "y": 100}
+{"action": "snapshot", "file": "several-mid.png"}
+{"action": "mouse_up", "x": 920, "y": 100}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx several.jsonl --out several.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "move script failed (${rc}):\n${out}\n${err}")
+endif()
+if(NOT EXISTS several-mid.png)
+  message(FATAL_ERROR "several-mid.png was not written")
+endif()
+# Replies: start, click, wait, drag, wait (both held), mouse_down, two
+# pointers, snapshot, mouse_up, wait (the move), save, quit.
+string(REGEX MATCHALL "[^\n]+" replies "${out}")
+list(GET replies 4 both)
+string(JSON held LENGTH "${both}" state overlay selected_charts)
+if(NOT held EQUAL 2)
+  message(FATAL_ERROR "the Ctrl-press did not hold both charts: ${both}")
+endif()
+list(GET replies 10 moved)
+string(JSON charts GET "${moved}" state overlay last_move charts)
+string(JSON offset GET "${moved}" state overlay last_move offset_pt)
+string(JSON left_after LENGTH "${moved}" state overlay selected_charts)
+if(NOT charts EQUAL 2 OR NOT offset MATCHES "^\\[ *40(\\.0)?, *30(\\.0)? *\\]$" OR NOT left_after EQUAL 1)
+  message(FATAL_ERROR "the drag did not move both charts as one: ${charts} charts by ${offset}, ${left_after} left selected")
+endif()
+
+execute_process(COMMAND ${KG_TOOL} charts several.pptx OUTPUT_VARIABLE listed RESULT_VARIABLE rc)
+string(JSON count LENGTH "${listed}" charts)
+set(frames "")
+math(EXPR last_chart "${count} - 1")
+foreach(c RANGE ${last_chart})
+  string(JSON n LENGTH "${listed}" charts ${c} elements)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    string(JSON key GET "${listed}" charts ${c} elements ${i} key)
+    if(key STREQUAL "frame")
+      foreach(f left top)
+        string(JSON v GET "${listed}" charts ${c} elements ${i} ${f})
+        string(APPEND frames "${v},")
+      endforeach()
+      string(APPEND frames ";")
+    endif()
+  endforeach()
+endforeach()
+if(NOT frames STREQUAL "100.0,90.0,;560.0,90.0,;")
+  message(FATAL_ERROR "the charts' frames after the move: ${frames}")
+endif()
