@@ -80,7 +80,7 @@ std::vector<CommandsChart> commands_charts_of(IDispatch* presentation) {
         if (!slide || !*slide) continue;
         auto records = read_slide_chart_records(slide->get());
         if (!records) continue;
-        for (auto& r : *records) out.push_back({"pptcom:" + r.id, std::size_t(i), std::move(r.document)});
+        for (auto& r : *records) out.push_back({chart_ref_of_id(r.id), std::size_t(i), std::move(r.document)});
     }
     return out;
 }

@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/native/property_edits.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
@@ -128,7 +129,7 @@ int cmd_charts(Args args) {
         auto records = addin::read_slide_chart_records(slide_obj.get());
         if (!records) return fail(Error{"powerpoint", records.error().message});
         for (const auto& r : *records) {
-            const std::string ref = "pptcom:" + r.id;
+            const std::string ref = addin::chart_ref_of_id(r.id);
             auto record = addin::read_native_chart_record(app.get(), ref);
             if (!record) {
                 report_failure(ref, Json::object(), record.error());

@@ -58,7 +58,7 @@ OpResult<std::vector<PastedShape>> paste_native_charts(IDispatch* application) {
         PastedShape p{shape, std::nullopt};
         if (native_chart_id_of_shape(shape.get())) {
             KG_TRY_ASSIGN(auto id, renew_chart_id(shape.get()));
-            p.chart_ref = "pptcom:" + id;
+            p.chart_ref = chart_ref_of_id(id);
         }
         pasted.push_back(std::move(p));
     }
@@ -122,7 +122,7 @@ OpResult<std::string> renew_copied_chart_id(IDispatch* application, IDispatch* s
         return op_error_new("newer_version", "a copy of a chart this add-in cannot edit keeps its id");
     KG_TRY_ASSIGN(auto id, renew_chart_id(copy->get()));
     if (auto s = shift_stored_slide_positions(copy->get(), dx, dy); !s) return powerpoint_error(std::move(s).error());
-    return "pptcom:" + id;
+    return chart_ref_of_id(id);
 }
 
 namespace {
@@ -179,7 +179,7 @@ OpResult<Json> duplicate_native_chart(IDispatch* application, const std::vector<
         KG_TRY_ASSIGN(auto new_left, get_number(copy.get(), "Left"));
         KG_TRY_ASSIGN(auto new_top, get_number(copy.get(), "Top"));
         KG_TRY_ASSIGN(auto shape_id, get_number(copy.get(), "Id"));
-        copies.push_back(Json{{"chart_ref", "pptcom:" + id},
+        copies.push_back(Json{{"chart_ref", chart_ref_of_id(id)},
                               {"from", chart_refs[i]},
                               {"left", new_left},
                               {"top", new_top},

@@ -104,7 +104,7 @@ OpResult<NativeDrawReport> commit_chart_text_edit(IDispatch* application, std::s
     forget_cached_shapes(group);
 
     NativeDrawReport report;
-    report.chart_ref = "pptcom:" + chart.tags.id;
+    report.chart_ref = chart_ref_of_id(chart.tags.id);
     report.shapes = specs.size();
     report.doc_bytes = stored.size();
     report.writes = work->first;

@@ -74,7 +74,7 @@ OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view
     KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
     KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
     Json record = Json::object();
-    record["chart_ref"] = "pptcom:" + std::string(chart_ref.substr(7));
+    record["chart_ref"] = chart_ref_of_id(chart_ref.substr(kChartRefPrefix.size()));
     record["format_version"] = chart.tags.marker;
     record["format"] = std::string(format_class_name(classify_format(chart.tags.marker)));
     record["doc_bytes"] = chart.tags.document.size();
@@ -185,7 +185,7 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
         item["stroke"] = std::move(stroke);
         elements.push_back(std::move(item));
     }
-    return Json{{"chart_ref", "pptcom:" + std::string(chart_ref.substr(7))},
+    return Json{{"chart_ref", chart_ref_of_id(chart_ref.substr(kChartRefPrefix.size()))},
                 {"origin", Json::array({*left, *top})},
                 {"elements", std::move(elements)}};
 }

@@ -11,8 +11,8 @@ std::int64_t om_id(double v) { return saturating_cast<std::int64_t>(v); }
 std::int32_t om_count(double v) { return saturating_cast<std::int32_t>(v); }
 
 bool is_valid_chart_ref(std::string_view ref) {
-    if (ref.size() < 8 || ref.substr(0, 7) != "pptcom:") return false;
-    return ref.substr(7).find('/') == std::string_view::npos;
+    if (ref.size() <= kChartRefPrefix.size() || !ref.starts_with(kChartRefPrefix)) return false;
+    return ref.substr(kChartRefPrefix.size()).find('/') == std::string_view::npos;
 }
 
 namespace {

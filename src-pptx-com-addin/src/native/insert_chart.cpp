@@ -98,7 +98,7 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
     if (!gid) return powerpoint_error(std::move(gid).error());
     phases.finish_ms = ms_since(finish_start);
 
-    report.chart_ref = "pptcom:" + *id;
+    report.chart_ref = chart_ref_of_id(*id);
     report.slide_id = om_id(*sid);
     report.slide_index = om_id(*sindex);
     report.shape_id = om_id(*gid);

@@ -51,7 +51,7 @@ std::optional<std::string> native_chart_id_of_shape(IDispatch* shape) {
     if (!marker || classify_format(*marker) == FormatClass::not_native) return std::nullopt;
     auto id = read_shape_tag(shape, kTagId);
     if (!id || id->empty()) return std::nullopt;
-    return "pptcom:" + *id;
+    return chart_ref_of_id(*id);
 }
 
 JsonLimits stored_document_limits() {

@@ -25,6 +25,15 @@ inline constexpr std::string_view kTagElement = "KGNATIVEEL";
 inline constexpr std::size_t kMaxDocumentBytes = 1048576;
 inline constexpr std::uint32_t kKnownFormat = 1;
 
+// A native chart's chart_ref, the name the add-in's operations take:
+// "pptcom:" followed by its KGNATIVEID.
+inline constexpr std::string_view kChartRefPrefix = "pptcom:";
+inline std::string chart_ref_of_id(std::string_view id) {
+    std::string ref(kChartRefPrefix);
+    ref += id;
+    return ref;
+}
+
 // The three tag texts of one chart group, exactly as stored.
 struct NativeTags {
     std::string marker, id, document;

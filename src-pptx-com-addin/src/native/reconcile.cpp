@@ -90,7 +90,7 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
     auto tags = read_native_tags(group);
     if (!tags) return powerpoint_error(std::move(tags).error());
     if (classify_format(tags->marker) != FormatClass::editable || tags->marker != "1") return Out();
-    const std::string chart_ref = "pptcom:" + tags->id;
+    const std::string chart_ref = chart_ref_of_id(tags->id);
     // A chart being typed into is never reconciled: the editor owns its texts.
     if (const auto& open = text_edit_watch_tls().text_edit_open; open && open(chart_ref)) return Out();
     auto parsed = parse_stored_document(tags->document);

@@ -238,7 +238,7 @@ OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::str
         if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
     KG_TRY_ASSIGN(auto outcome, redraw_edited_chart(chart, doc, drawing, chart_id, options.drop_selection));
     (void)apply_scale_link_plan(chart.slide.get(), plan);
-    report.chart_ref = "pptcom:" + chart_id;
+    report.chart_ref = chart_ref_of_id(chart_id);
     report.take_shape_work(outcome.work);
     report.read_ms = outcome.read_ms;
     report.shapes = outcome.shapes;

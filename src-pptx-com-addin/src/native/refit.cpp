@@ -113,7 +113,7 @@ OpResult<Json> refit_native_chart(IDispatch* application, IDispatch* group, cons
     KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(slide->get(), group, doc, drawing, tags->id, origin, std::nullopt));
     follow_regrouped_group(selected, outcome.work.regrouped, outcome.work.group.get());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return Json{{"chart_ref", "pptcom:" + tags->id},
+    return Json{{"chart_ref", chart_ref_of_id(tags->id)},
                 {"reason", "resized"},
                 {"canvas", Json::array({new_w, new_h})},
                 {"from_pt", Json::array({before.width, before.height})},
@@ -169,7 +169,7 @@ std::optional<ComPtr<IDispatch>> native_group_of_shape(IDispatch* shape) {
 namespace {
 
 Json repair_report(const std::string& id, const char* reason, const RedrawOutcome& o) {
-    return Json{{"chart_ref", "pptcom:" + id},
+    return Json{{"chart_ref", chart_ref_of_id(id)},
                 {"reason", reason},
                 {"shapes", o.shapes},
                 {"created", o.work.created},

@@ -76,7 +76,7 @@ std::vector<std::size_t> scale_link_members(const std::vector<SlideChartRecord>&
 OpResult<Json> redraw_linked_chart(IDispatch* slide, SlideChartRecord& entry) {
     reconcile_text_formats(entry.group.get(), entry.document, false);
     const std::string text = document_to_json_text(entry.document);
-    const std::string ref = "pptcom:" + entry.id;
+    const std::string ref = chart_ref_of_id(entry.id);
     const TextEditWatch& watch = text_edit_watch_tls();
     if (watch.text_edit_open && watch.text_edit_open(ref)) {
         // The shapes stay as the user edits them; the document waits in the tag.
@@ -293,7 +293,7 @@ OpResult<std::vector<std::string>> slide_scale_partners(IDispatch* application, 
     KG_TRY_ASSIGN(auto entries, slide_entries(chart.slide.get()));
     for (const auto& e : entries) {
         KG_TRY_ASSIGN(auto id, group_id(e.group.get()));
-        if (id != own_id && chart::scale_link_orientation(e.document) == orientation) out.push_back("pptcom:" + e.id);
+        if (id != own_id && chart::scale_link_orientation(e.document) == orientation) out.push_back(chart_ref_of_id(e.id));
     }
     return out;
 }

@@ -30,11 +30,9 @@ namespace ov = overlay;
 
 namespace {
 
-constexpr std::string_view kLinkRefPrefix = "pptcom:";
-
 // The model names a chart by its id, the overlay by "pptcom:<id>".
 std::string link_chart_id_of_ref(std::string_view ref) {
-    if (ref.starts_with(kLinkRefPrefix)) ref.remove_prefix(kLinkRefPrefix.size());
+    if (ref.starts_with(kChartRefPrefix)) ref.remove_prefix(kChartRefPrefix.size());
     return std::string(ref);
 }
 
@@ -185,7 +183,7 @@ LinkSlideHost& link_slide_host() {
 }  // namespace
 
 std::string link_chart_ref_of_id(std::string_view id) {
-    return id.starts_with(kLinkRefPrefix) ? std::string(id) : std::string(kLinkRefPrefix) + std::string(id);
+    return id.starts_with(kChartRefPrefix) ? std::string(id) : chart_ref_of_id(id);
 }
 
 void place_overlay_controller(OverlayState& state) {

@@ -26,7 +26,7 @@ std::variant<std::string, ShownChart> shown_chart_of_group(IDispatch* group, con
     if (!tags || tags->id.empty()) return std::string("no_chart");
     ShownChart out;
     out.chart = key;
-    out.chart_ref = "pptcom:" + tags->id;
+    out.chart_ref = chart_ref_of_id(tags->id);
     out.frame = frame;
     if (previous && previous->model && previous->chart == key && previous->model->chart_id == tags->id &&
         previous->model->document_text == tags->document && previous->model->left_pt == frame.left &&
