@@ -91,6 +91,7 @@ std::uint8_t EvalFunctionContext::criterion_formula_matches(std::size_t row, std
     inner.depth = context_.depth;
     inner.steps = context_.steps;
     inner.step_budget = context_.step_budget;
+    inner.flat_steps = context_.flat_steps;
     for (std::uint64_t col = 0; col < database.cols; ++col) {
         const Value header = array_get_broadcast(database, 0, col);
         if (!header.is_text()) continue;
@@ -436,6 +437,12 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
     std::vector<EvalArg>& evaluated = lease.list();
     evaluated.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (context.flat_steps && flat_scalar_node(args[i])) {
+            EvalArg arg{eval_formula_value(context, args[i]), false};
+            if (sized_criteria && i == 0) first_size = value_shape(arg.value);
+            evaluated.push_back(std::move(arg));
+            continue;
+        }
         EvalResult r = eval_expr(context, args[i]);
         if (r.is_reference()) {
             AreaList areas = r.take_areas();

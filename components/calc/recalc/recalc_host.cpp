@@ -115,7 +115,7 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
-    Value v = deref_result(context, eval_expr(context, *pf.tree));
+    Value v = eval_formula_value(context, *pf.tree);
     steps_spent_ += context.steps;
     if (pf.formula && pf.formula->array) v = shape_array_formula(*pf.formula, std::move(v));
 
