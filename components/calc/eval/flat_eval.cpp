@@ -8,6 +8,7 @@
 // as it stands. So a value, an error and a spent budget come out as they
 // would there; nothing is kept between evaluations.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -36,14 +37,20 @@ enum class FlatCall : std::uint8_t { None, If, Row, Mod };
 FlatCall flat_call(const ExprFunc& call) {
     const std::string& name = call.name;
     const std::size_t n = call.args.size();
-    if (name.size() == 2) return name == "IF" && n >= 1 && n <= 3 ? FlatCall::If : FlatCall::None;
+    if (name.size() == 2) return name[0] == 'I' && name[1] == 'F' && n >= 1 && n <= 3 ? FlatCall::If : FlatCall::None;
     if (name.size() != 3) return FlatCall::None;
-    if (name == "ROW") return n == 0 ? FlatCall::Row : FlatCall::None;
-    if (name == "MOD") {
+    if (name[0] == 'R' && name[1] == 'O' && name[2] == 'W') return n == 0 ? FlatCall::Row : FlatCall::None;
+    if (name[0] == 'M' && name[1] == 'O' && name[2] == 'D') {
         const FunctionDescriptor* fn = mod_descriptor();
         if (fn != nullptr && n >= fn->min_args && n <= fn->max_args && n == 2) return FlatCall::Mod;
     }
     return FlatCall::None;
+}
+
+// numeric_result, inlined: a number that is not finite is #NUM!, -0 is 0.
+inline Value flat_number(double x) {
+    if (!std::isfinite(x)) return Value::error(CellError::Num);
+    return Value::number(x == 0 ? 0.0 : x);
 }
 
 bool is_value_operator(const Expr& e) {
@@ -62,10 +69,10 @@ Value flat_combine(EvalContext& context, int op, const Value& left, const Value&
     if (op <= 3 && left.is_number() && right.is_number()) {
         const double x = left.as_number(), y = right.as_number();
         switch (op) {
-        case 0: return numeric_result(x + y);
-        case 1: return numeric_result(x - y);
-        case 2: return numeric_result(x * y);
-        default: return y == 0 ? Value::error(CellError::Div0) : numeric_result(x / y);
+        case 0: return flat_number(x + y);
+        case 1: return flat_number(x - y);
+        case 2: return flat_number(x * y);
+        default: return y == 0 ? Value::error(CellError::Div0) : flat_number(x / y);
         }
     }
     return combine_values(context, op, left, right);
@@ -152,7 +159,7 @@ Value flat_expr(EvalContext& context, const Expr& e) {
     } step{++context.depth};
     switch (call) {
     case FlatCall::None:
-        if (e.kind() == ExprKind::Number) return numeric_result(e.as<double>());
+        if (e.kind() == ExprKind::Number) return flat_number(e.as<double>());
         return flat_chain(context, e.as<ExprBinary>());
     case FlatCall::If: return flat_if(context, e.as<ExprFunc>().args);
     case FlatCall::Row: return Value::number(context.row + 1.0);
