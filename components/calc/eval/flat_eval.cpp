@@ -65,14 +65,26 @@ Value flat_value(EvalContext& context, const Expr& e) {
     return flat_expr(context, e);
 }
 
+// Two numbers as combine_values takes them: arithmetic through
+// numeric_result, comparisons by the tolerant number order.
 Value flat_combine(EvalContext& context, int op, const Value& left, const Value& right) {
-    if (op <= 3 && left.is_number() && right.is_number()) {
+    if ((op <= 3 || op >= 6) && left.is_number() && right.is_number()) {
         const double x = left.as_number(), y = right.as_number();
         switch (op) {
         case 0: return flat_number(x + y);
         case 1: return flat_number(x - y);
         case 2: return flat_number(x * y);
-        default: return y == 0 ? Value::error(CellError::Div0) : flat_number(x / y);
+        case 3: return y == 0 ? Value::error(CellError::Div0) : flat_number(x / y);
+        default: break;
+        }
+        const Ordering o = compare_numbers_tolerant(x, y);
+        switch (op) {
+        case 6: return Value::boolean(o == Ordering::Equal);
+        case 7: return Value::boolean(o != Ordering::Equal);
+        case 8: return Value::boolean(o == Ordering::Less);
+        case 9: return Value::boolean(o == Ordering::Greater);
+        case 10: return Value::boolean(o != Ordering::Greater);
+        default: return Value::boolean(o != Ordering::Less);
         }
     }
     return combine_values(context, op, left, right);
@@ -82,6 +94,12 @@ Value flat_combine(EvalContext& context, int op, const Value& left, const Value&
 // then each right operand from the innermost link out; the links themselves
 // cost no step.
 Value flat_chain(EvalContext& context, const ExprBinary& top) {
+    if (!is_value_operator(*top.left)) {
+        // One link (most operators): its result is made in place.
+        const Value left = flat_value(context, *top.left);
+        const Value right = flat_value(context, *top.right);
+        return flat_combine(context, static_cast<int>(top.op), left, right);
+    }
     constexpr std::size_t kShortChain = 8;
     std::array<const ExprBinary*, kShortChain> short_chain{&top};
     std::vector<const ExprBinary*> long_chain;
