@@ -59,6 +59,12 @@ bool is_value_operator(const Expr& e) {
 
 Value flat_expr(EvalContext& context, const Expr& e);
 
+// deref_result of a general result, a value moved out instead of copied.
+Value value_of(EvalContext& context, EvalResult&& result) {
+    if (result.is_value()) return std::move(result.value());
+    return deref_result(context, result);
+}
+
 // eval_to_value: a reference keeps its own one-cell read.
 Value flat_value(EvalContext& context, const Expr& e) {
     if (e.kind() == ExprKind::Ref) return eval_to_value(context, e);
@@ -127,7 +133,7 @@ Value flat_if(EvalContext& context, std::span<const Expr> args) {
     bool yes = false;
     if (condition.is_number()) yes = condition.as_number() != 0.0;  // NaN is true
     else if (condition.is_bool()) yes = condition.as_bool();
-    else return deref_result(context, eval_if_after_condition(context, args, condition));
+    else return value_of(context, eval_if_after_condition(context, args, condition));
     const std::size_t branch = yes ? 1 : 2;
     if (branch >= args.size()) return Value::boolean(yes);
     if (args[branch].is<ExprMissing>()) return Value::number(0);
@@ -162,13 +168,13 @@ Value flat_expr(EvalContext& context, const Expr& e) {
     switch (e.kind()) {
     case ExprKind::Number: break;
     case ExprKind::Binary:
-        if (!is_value_operator(e)) return deref_result(context, eval_expr(context, e));
+        if (!is_value_operator(e)) return value_of(context, eval_expr(context, e));
         break;
     case ExprKind::Func:
         call = flat_call(e.as<ExprFunc>());
-        if (call == FlatCall::None) return deref_result(context, eval_expr(context, e));
+        if (call == FlatCall::None) return value_of(context, eval_expr(context, e));
         break;
-    default: return deref_result(context, eval_expr(context, e));
+    default: return value_of(context, eval_expr(context, e));
     }
     if (context.depth >= kMaxEvalDepth || !charge_steps(context, 1)) return Value::error(CellError::Calc);
     struct EvalDepthStep {
@@ -201,7 +207,7 @@ bool flat_scalar_node(const Expr& e) {
 }
 
 Value eval_formula_value(EvalContext& context, const Expr& expr) {
-    if (!context.flat_steps) return deref_result(context, eval_expr(context, expr));
+    if (!context.flat_steps) return value_of(context, eval_expr(context, expr));
     return flat_expr(context, expr);
 }
 

@@ -132,7 +132,8 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
         return v;
     }
     deep_tainted_ = outer_deep;
-    v = normalise_result(i, std::move(v));
+    // Only an empty or array result changes.
+    if (v.is_empty() || v.is_array()) v = normalise_result(i, std::move(v));
     state_[i] = State::Done;
     ++done_count_;
     results_[i] = v;
