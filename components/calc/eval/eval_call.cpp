@@ -255,9 +255,11 @@ std::optional<ExactLookup> exact_lookup(EvalContext& context, const Value& needl
     if (match->row && !needle.is_error() && args[2].kind() == ExprKind::Number) {
         const double column = std::trunc(args[2].as<double>());
         if (column >= 1 && column <= static_cast<double>(table.cols())) {
-            // The literal arguments still evaluate (and pay their steps).
-            eval_expr(context, args[2]);
-            eval_expr(context, args[3]);
+            // The literal arguments still pay the step each would cost
+            // eval_expr (none at the nesting limit); their values are known.
+            for (int k = 0; k < 2; ++k) {
+                if (context.depth < kMaxEvalDepth) charge_steps(context, 1);
+            }
             const std::uint32_t r = table.row1 + *match->row;
             const auto c = static_cast<std::uint32_t>(table.col1 + static_cast<std::uint64_t>(column) - 1);
             return ExactLookup{lookup_detail::found_cell(context.host.cell_value(table.sheet, r, c)), {}};

@@ -142,7 +142,7 @@ private:
     std::vector<CellKey> circular_cells_;
     std::vector<std::pair<CellKey, SharedArray>> pass_spills_;
     std::unordered_map<std::uint64_t, std::size_t> spills_per_sheet_;
-    std::unordered_map<std::uint64_t, std::optional<RangeRef>> used_extents_;
+    std::vector<std::optional<std::optional<RangeRef>>> used_extents_;  // by sheet, once worked out
     std::uint64_t& random_state_;
     std::uint64_t steps_spent_ = 0;
     double now_;

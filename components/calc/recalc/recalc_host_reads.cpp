@@ -93,11 +93,10 @@ std::vector<Value> RecalcHost::read_area(std::uint64_t sheet, const RangeRef& re
 
 std::optional<RangeRef> RecalcHost::used_extent(std::uint64_t sheet) {
     if (sheet >= workbook_.sheet_count()) return std::nullopt;
-    const auto it = used_extents_.find(sheet);
-    if (it != used_extents_.end()) return it->second;
-    const std::optional<RangeRef> extent = sheet_used_range(workbook_.sheet(sheet));
-    used_extents_.emplace(sheet, extent);
-    return extent;
+    if (used_extents_.size() <= sheet) used_extents_.resize(workbook_.sheet_count());
+    std::optional<std::optional<RangeRef>>& kept = used_extents_[sheet];
+    if (!kept) kept = sheet_used_range(workbook_.sheet(sheet));
+    return *kept;
 }
 
 Value RecalcHost::walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell) {
