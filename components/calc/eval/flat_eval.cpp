@@ -152,7 +152,9 @@ Value flat_mod(EvalContext& context, std::span<const Expr> args) {
     const Value& number = evaluated[0].value;
     const Value& divisor = evaluated[1].value;
     if (number.is_number() && divisor.is_number()) {
-        return finish_result(mod_remainder(number.as_number(), divisor.as_number()));
+        // finish_result of the remainder, as flat_number makes it.
+        const ValueOr<double> r = mod_remainder(number.as_number(), divisor.as_number());
+        return r.ok() ? flat_number(r.value()) : Value::error(r.error());
     }
     EvalFunctionContext fctx(context, std::nullopt);
     Value result = call_worksheet_function(*mod_descriptor(), evaluated, fctx);
