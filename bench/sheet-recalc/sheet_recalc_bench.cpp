@@ -27,7 +27,7 @@
 // one-cell references are read at once, running totals read ahead over final
 // cells, the pass reads its formula cells in order and a call's registry
 // form is found once per name. With numbers, value operators, IF, ROW() and
-// MOD taken in direct steps, 95.1 M (Release); 80.4 M once the pass skips
+// MOD taken in direct steps, 95.1 M (Release); 78.8 M once the pass skips
 // copies, look-ups and walks it did not need.
 #include <benchmark/benchmark.h>
 
