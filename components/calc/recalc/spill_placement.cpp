@@ -82,7 +82,9 @@ void place_spills(const RecalcHost& host, const DependencyGraph& graph, Workbook
     // Without an array of this pass or one already spilled, no cell has
     // anything to place or clear.
     bool any_anchor = false;
-    for (std::size_t s = 0; s < workbook.sheet_count() && !any_anchor; ++s) any_anchor = !workbook.sheet(s).spill_anchors.empty();
+    for (std::size_t s = 0; s < workbook.sheet_count() && !any_anchor; ++s) {
+        any_anchor = !workbook.sheet(s).spill_anchors.empty();
+    }
     if (!any_anchor && host.pass_spills().empty()) return;
     for (const CellKey& a : cells) {
         if (a.sheet >= workbook.sheet_count()) continue;
