@@ -26,7 +26,9 @@
 // cell itself, the closure is kept for the same seeds and graph version,
 // one-cell references are read at once, running totals read ahead over final
 // cells, the pass reads its formula cells in order and a call's registry
-// form is found once per name.
+// form is found once per name. With numbers, value operators, IF, ROW() and
+// MOD taken in direct steps, 95.1 M (Release); 78.8 M once the pass skips
+// copies, look-ups and walks it did not need.
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -20,9 +20,9 @@ Value if_array_branch(EvalContext& context, std::span<const Expr> args, std::siz
     return eval_to_value(context, args[i]);
 }
 
-EvalResult eval_if(EvalContext& context, std::span<const Expr> args) {
-    if (args.empty() || args.size() > 3) return EvalResult::error(CellError::Value);
-    const Value condition = eval_to_value(context, args[0]);
+}  // namespace
+
+EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> args, const Value& condition) {
     if (condition.is_array()) {
         const Value yes = if_array_branch(context, args, 1, true);
         const Value no = if_array_branch(context, args, 2, false);
@@ -53,6 +53,13 @@ EvalResult eval_if(EvalContext& context, std::span<const Expr> args) {
     if (branch >= args.size()) return Value::boolean(b.value());
     if (args[branch].is<ExprMissing>()) return Value::number(0);
     return eval_expr(context, args[branch]);
+}
+
+namespace {
+
+EvalResult eval_if(EvalContext& context, std::span<const Expr> args) {
+    if (args.empty() || args.size() > 3) return EvalResult::error(CellError::Value);
+    return eval_if_after_condition(context, args, eval_to_value(context, args[0]));
 }
 
 EvalResult eval_ifs(EvalContext& context, std::span<const Expr> args) {

@@ -91,6 +91,7 @@ std::uint8_t EvalFunctionContext::criterion_formula_matches(std::size_t row, std
     inner.depth = context_.depth;
     inner.steps = context_.steps;
     inner.step_budget = context_.step_budget;
+    inner.flat_steps = context_.flat_steps;
     for (std::uint64_t col = 0; col < database.cols; ++col) {
         const Value header = array_get_broadcast(database, 0, col);
         if (!header.is_text()) continue;
@@ -254,9 +255,11 @@ std::optional<ExactLookup> exact_lookup(EvalContext& context, const Value& needl
     if (match->row && !needle.is_error() && args[2].kind() == ExprKind::Number) {
         const double column = std::trunc(args[2].as<double>());
         if (column >= 1 && column <= static_cast<double>(table.cols())) {
-            // The literal arguments still evaluate (and pay their steps).
-            eval_expr(context, args[2]);
-            eval_expr(context, args[3]);
+            // The literal arguments still pay the step each would cost
+            // eval_expr (none at the nesting limit); their values are known.
+            for (int k = 0; k < 2; ++k) {
+                if (context.depth < kMaxEvalDepth) charge_steps(context, 1);
+            }
             const std::uint32_t r = table.row1 + *match->row;
             const auto c = static_cast<std::uint32_t>(table.col1 + static_cast<std::uint64_t>(column) - 1);
             return ExactLookup{lookup_detail::found_cell(context.host.cell_value(table.sheet, r, c)), {}};
@@ -436,6 +439,12 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
     std::vector<EvalArg>& evaluated = lease.list();
     evaluated.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (context.flat_steps && flat_scalar_node(args[i])) {
+            EvalArg arg{eval_formula_value(context, args[i]), false};
+            if (sized_criteria && i == 0) first_size = value_shape(arg.value);
+            evaluated.push_back(std::move(arg));
+            continue;
+        }
         EvalResult r = eval_expr(context, args[i]);
         if (r.is_reference()) {
             AreaList areas = r.take_areas();

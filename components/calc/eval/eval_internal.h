@@ -47,6 +47,8 @@ std::optional<EvalResult> eval_lambda_form(EvalContext& context, std::string_vie
                                            std::span<const Expr> args);
 // Calls a lambda value with argument expressions evaluated in the caller's scope.
 EvalResult call_lambda(EvalContext& context, const SharedLambda& lambda, std::span<const Expr> args);
+// IF once its condition is evaluated (1 to 3 arguments).
+EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> args, const Value& condition);
 EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool aggregate);
 EvalResult eval_cell_info(EvalContext& context, std::span<const Expr> args);
 EvalResult eval_text_form(EvalContext& context, std::span<const Expr> args);
@@ -70,6 +72,11 @@ private:
     EvalContext& context_;
     std::optional<Area> criteria_;
 };
+
+// ---- flat scalar steps (flat_eval.cpp)
+// Numbers, value operators, ROW() and MOD(a, b): the nodes eval_formula_value
+// takes in direct steps whose general result is never a reference.
+bool flat_scalar_node(const Expr& e);
 
 // ---- helpers
 // Shape of a value: rows x cols of an array, 1 x 1 otherwise.

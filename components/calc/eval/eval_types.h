@@ -217,6 +217,9 @@ struct EvalContext {
     std::uint64_t depth = 0;      // nesting counter
     std::uint64_t steps = 0;      // steps charged so far
     std::uint64_t step_budget = kMaxEvalSteps;
+    // eval_formula_value's direct steps for common scalar nodes; off, every
+    // node goes through eval_expr (the reference those steps are held to).
+    bool flat_steps = true;
 
     EvalContext(EvalHost& h, std::uint64_t s, std::uint32_t r, std::uint32_t c)
         : host(h), sheet(s), row(r), col(c) {}

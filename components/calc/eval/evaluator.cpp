@@ -37,8 +37,7 @@ Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint3
                        const Expr& expr) {
     WorkbookEvalHost host(workbook, clock_now_serial());
     EvalContext context(host, sheet, row, col);
-    const EvalResult result = eval_expr(context, expr);
-    Value value = deref_result(context, result);
+    Value value = eval_formula_value(context, expr);
     return budget_spent(context) ? Value::error(CellError::Calc) : value;
 }
 

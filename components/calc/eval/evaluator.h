@@ -32,6 +32,9 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
 EvalResult eval_expr(EvalContext& context, const Expr& expr);
 // eval_expr then deref_result.
 Value eval_to_value(EvalContext& context, const Expr& expr);
+// deref_result(eval_expr(...)) with numbers, value operators, IF, ROW() and
+// MOD taken in direct steps: the same value, reads and step charges.
+Value eval_formula_value(EvalContext& context, const Expr& expr);
 // A value stays; a lambda gives #CALC!; a reference with one area its value,
 // with zero or several areas #VALUE!.
 Value deref_result(EvalContext& context, const EvalResult& result);

@@ -218,7 +218,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         RecalcHost host(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
         run_with_eval_stack([&] {
-            for (const PassFormula& f : host.formulas()) host.evaluate_root(f.cell);
+            for (std::size_t i = 0; i < host.formulas().size(); ++i) host.evaluate_root(i);
             if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc, engine.iteration_step_budget);
         });
         profile("  eval " + std::to_string(host.result_count()) + " formulas " + ms(now_unix_millis() - started) + " ms");

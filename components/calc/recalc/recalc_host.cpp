@@ -115,7 +115,7 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
-    Value v = deref_result(context, eval_expr(context, *pf.tree));
+    Value v = eval_formula_value(context, *pf.tree);
     steps_spent_ += context.steps;
     if (pf.formula && pf.formula->array) v = shape_array_formula(*pf.formula, std::move(v));
 
@@ -132,24 +132,26 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
         return v;
     }
     deep_tainted_ = outer_deep;
-    v = normalise_result(i, std::move(v));
+    // Only an empty or array result changes.
+    if (v.is_empty() || v.is_array()) v = normalise_result(i, std::move(v));
     state_[i] = State::Done;
     ++done_count_;
     results_[i] = v;
     return v;
 }
 
-void RecalcHost::evaluate_root(const CellKey& cell) {
-    const std::optional<std::size_t> root = index_of(cell);
-    if (!root) return;
+void RecalcHost::evaluate_root(std::size_t root) {
     // Most roots of a pass were finished as another formula's precedent.
-    if (state_[*root] == State::Done) {
+    if (state_[root] == State::Done) {
         depth_as_cycle_ = false;
         deep_tainted_ = false;
         put_off_.reset();
         return;
     }
-    std::vector<std::size_t> work{*root};
+    // The work list's room is kept between roots (taken out, so that a
+    // nested use could not share it).
+    std::vector<std::size_t> work = std::move(spare_work_);
+    work.assign(1, root);
     // Every cell put on the work list, made when the first cell is put off.
     std::optional<std::unordered_set<std::size_t>> on_work;
     while (!work.empty()) {
@@ -173,7 +175,7 @@ void RecalcHost::evaluate_root(const CellKey& cell) {
             continue;
         }
         const std::optional<std::size_t> next = put_off_ ? index_of(*put_off_) : std::nullopt;
-        if (next && !on_work) on_work.emplace(std::initializer_list<std::size_t>{*root});
+        if (next && !on_work) on_work.emplace(std::initializer_list<std::size_t>{root});
         if (!next || !on_work->insert(*next).second) {
             // The cells put off lead back to one already waiting: a cycle too
             // long to be on the stack at once. Finish with the nesting limit
@@ -184,6 +186,7 @@ void RecalcHost::evaluate_root(const CellKey& cell) {
         state_[top] = State::Suspended;
         work.push_back(*next);
     }
+    spare_work_ = std::move(work);
     depth_as_cycle_ = false;
     deep_tainted_ = false;
     put_off_.reset();

@@ -70,8 +70,9 @@ public:
     Value evaluate_cell(const CellKey& cell);
     // The same for a cell known to be formula i of the pass.
     Value evaluate_formula_cell(std::size_t i);
-    // evaluate_cell from outside any evaluation, working through put-off cells.
-    void evaluate_root(const CellKey& cell);
+    // evaluate_formula_cell of formula i from outside any evaluation,
+    // working through put-off cells.
+    void evaluate_root(std::size_t root);
     // The cycle member's value of the previous round (Empty and #CIRC! as 0).
     Value previous_iteration_value(const CellKey& cell) const;
 
@@ -141,7 +142,7 @@ private:
     std::vector<CellKey> circular_cells_;
     std::vector<std::pair<CellKey, SharedArray>> pass_spills_;
     std::unordered_map<std::uint64_t, std::size_t> spills_per_sheet_;
-    std::unordered_map<std::uint64_t, std::optional<RangeRef>> used_extents_;
+    std::vector<std::optional<std::optional<RangeRef>>> used_extents_;  // by sheet, once worked out
     std::uint64_t& random_state_;
     std::uint64_t steps_spent_ = 0;
     double now_;
@@ -160,6 +161,7 @@ private:
     bool deep_tainted_ = false;
     bool depth_as_cycle_ = false;
     std::optional<CellKey> put_off_;
+    std::vector<std::size_t> spare_work_;  // evaluate_root's list, emptied
     std::uintptr_t stack_floor_ = 0;  // lowest usable stack address, 0 when unknown
     bool stack_probed_ = false;
 

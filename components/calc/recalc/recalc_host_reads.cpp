@@ -93,11 +93,10 @@ std::vector<Value> RecalcHost::read_area(std::uint64_t sheet, const RangeRef& re
 
 std::optional<RangeRef> RecalcHost::used_extent(std::uint64_t sheet) {
     if (sheet >= workbook_.sheet_count()) return std::nullopt;
-    const auto it = used_extents_.find(sheet);
-    if (it != used_extents_.end()) return it->second;
-    const std::optional<RangeRef> extent = sheet_used_range(workbook_.sheet(sheet));
-    used_extents_.emplace(sheet, extent);
-    return extent;
+    if (used_extents_.size() <= sheet) used_extents_.resize(workbook_.sheet_count());
+    std::optional<std::optional<RangeRef>>& kept = used_extents_[sheet];
+    if (!kept) kept = sheet_used_range(workbook_.sheet(sheet));
+    return *kept;
 }
 
 Value RecalcHost::walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell) {
@@ -182,15 +181,23 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
             ahead ? std::min<std::uint64_t>(used->end.row, first + room - 1) : rect.end.row);
         std::optional<std::uint32_t> stop;
         const RangeRef fresh_rows{{static_cast<std::uint32_t>(first), rect.start.col}, {last, rect.start.col}};
+        // walked_value, with the formula's place in the pass found once.
         s.cells.for_each_in_range(fresh_rows, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-            if (r > rect.end.row && cell.formula) {
-                const std::optional<std::size_t> i = index_of(CellKey{sheet, r, c});
-                if (i && state_[*i] != State::Done) {
-                    stop = r;
-                    return false;
-                }
+            if (!cell.formula) {
+                run.append(r, cell.value);
+                return true;
             }
-            run.append(r, walked_value(sheet, r, c, cell));
+            const std::optional<std::size_t> i = index_of(CellKey{sheet, r, c});
+            if (!i) {
+                if (spills_per_sheet_.contains(sheet)) run.append(r, cell_value(sheet, r, c));
+                else run.append(r, cell.value);
+                return true;
+            }
+            if (r > rect.end.row && state_[*i] != State::Done) {
+                stop = r;
+                return false;
+            }
+            run.append(r, evaluate_formula_cell(*i));
             return true;
         });
         run.extend_empty(stop ? *stop - 1 : last);

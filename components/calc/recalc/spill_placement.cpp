@@ -79,6 +79,13 @@ std::optional<RangeRef> clear_spill(Workbook& workbook, const CellKey& anchor) {
 
 void place_spills(const RecalcHost& host, const DependencyGraph& graph, Workbook& workbook,
                   const std::vector<CellKey>& cells, std::vector<CellKey>& next_seeds, std::vector<FreedExtent>& freed) {
+    // Without an array of this pass or one already spilled, no cell has
+    // anything to place or clear.
+    bool any_anchor = false;
+    for (std::size_t s = 0; s < workbook.sheet_count() && !any_anchor; ++s) {
+        any_anchor = !workbook.sheet(s).spill_anchors.empty();
+    }
+    if (!any_anchor && host.pass_spills().empty()) return;
     for (const CellKey& a : cells) {
         if (a.sheet >= workbook.sheet_count()) continue;
         const CellRef anchor{a.row, a.col};

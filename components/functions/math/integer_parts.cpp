@@ -10,17 +10,17 @@ namespace kg::sheet {
 using math_calls::binary;
 using math_calls::unary;
 
-Value fn_mod(FunctionArgs args, FunctionContext&) {
-    return binary(args, [](double number, double divisor) -> ValueOr<double> {
-        if (divisor == 0) return CellError::Div0;
-        const double r = number - std::floor(number / divisor) * divisor;
-        // The floor of a rounded quotient can leave a remainder of the wrong
-        // sign or a whole divisor; both mean the remainder is really 0 or r + d.
-        if (r != 0 && std::signbit(r) != std::signbit(divisor)) return r + divisor;
-        if (std::fabs(r) >= std::fabs(divisor)) return 0.0;
-        return round_significant(r, 15);
-    });
+ValueOr<double> mod_remainder(double number, double divisor) {
+    if (divisor == 0) return CellError::Div0;
+    const double r = number - std::floor(number / divisor) * divisor;
+    // The floor of a rounded quotient can leave a remainder of the wrong
+    // sign or a whole divisor; both mean the remainder is really 0 or r + d.
+    if (r != 0 && std::signbit(r) != std::signbit(divisor)) return r + divisor;
+    if (std::fabs(r) >= std::fabs(divisor)) return 0.0;
+    return round_significant(r, 15);
 }
+
+Value fn_mod(FunctionArgs args, FunctionContext&) { return binary(args, mod_remainder); }
 
 Value fn_quotient(FunctionArgs args, FunctionContext&) {
     return binary(args, [](double numerator, double denominator) -> ValueOr<double> {

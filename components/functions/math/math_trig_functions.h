@@ -24,6 +24,9 @@ Value fn_floor_precise(FunctionArgs args, FunctionContext& context);
 
 // Remainders and signs (integer_parts.cpp).
 Value fn_mod(FunctionArgs args, FunctionContext& context);
+// MOD of two numbers: the remainder with the divisor's sign (#DIV/0! for a
+// zero divisor), before finish_result.
+ValueOr<double> mod_remainder(double number, double divisor);
 Value fn_quotient(FunctionArgs args, FunctionContext& context);
 Value fn_abs(FunctionArgs args, FunctionContext& context);
 Value fn_sign(FunctionArgs args, FunctionContext& context);
