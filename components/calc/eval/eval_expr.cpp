@@ -174,28 +174,10 @@ EvalResult reference_operator(BinaryOp op, const EvalResult& left, const EvalRes
 }
 
 // Value operators 0..11 of a left-nested chain, without recursion on the left.
-// Short chains (nearly all) are listed on the stack, longer ones on the heap.
 Value eval_operator_chain(EvalContext& context, const ExprBinary& top) {
-    constexpr std::size_t kShortChain = 8;
-    std::array<const ExprBinary*, kShortChain> short_chain{&top};
-    std::vector<const ExprBinary*> long_chain;
-    std::size_t length = 1;
-    const Expr* leftmost = top.left.get();
-    while (const ExprBinary* b = leftmost->get_if<ExprBinary>()) {
-        if (static_cast<int>(b->op) > 11) break;
-        if (length == kShortChain) long_chain.assign(short_chain.begin(), short_chain.end());
-        if (length < kShortChain) short_chain[length] = b;
-        else long_chain.push_back(b);
-        ++length;
-        leftmost = b->left.get();
-    }
-    const ExprBinary* const* chain = length <= kShortChain ? short_chain.data() : long_chain.data();
-    Value acc = eval_to_value(context, *leftmost);
-    for (std::size_t k = length; k-- > 0;) {
-        const Value right = eval_to_value(context, *chain[k]->right);
-        acc = combine_values(context, static_cast<int>(chain[k]->op), acc, right);
-    }
-    return acc;
+    return fold_operator_chain(
+        top, [&](const Expr& operand) { return eval_to_value(context, operand); },
+        [&](int op, const Value& left, const Value& right) { return combine_values(context, op, left, right); });
 }
 
 EvalResult eval_array_const(EvalContext& context, const ExprArray& a) {

@@ -1,6 +1,7 @@
 // Steps shared by the files of the evaluator; not for other modules.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -77,6 +78,36 @@ private:
 // Numbers, value operators, ROW() and MOD(a, b): the nodes eval_formula_value
 // takes in direct steps whose general result is never a reference.
 bool flat_scalar_node(const Expr& e);
+
+// ---- value operator chains
+// Value operators 0..11 of a left-nested chain (a+b-c*d...), walked without
+// recursion on the left: the leftmost operand, then each right operand from
+// the innermost link out, combined as they come. Short chains (nearly all)
+// are listed on the stack, longer ones on the heap. `value` evaluates an
+// operand, `combine` applies one operator.
+template <class OperandValue, class Combine>
+Value fold_operator_chain(const ExprBinary& top, OperandValue&& value, Combine&& combine) {
+    constexpr std::size_t kShortChain = 8;
+    std::array<const ExprBinary*, kShortChain> short_chain{&top};
+    std::vector<const ExprBinary*> long_chain;
+    std::size_t length = 1;
+    const Expr* leftmost = top.left.get();
+    while (const ExprBinary* b = leftmost->get_if<ExprBinary>()) {
+        if (static_cast<int>(b->op) > 11) break;
+        if (length == kShortChain) long_chain.assign(short_chain.begin(), short_chain.end());
+        if (length < kShortChain) short_chain[length] = b;
+        else long_chain.push_back(b);
+        ++length;
+        leftmost = b->left.get();
+    }
+    const ExprBinary* const* chain = length <= kShortChain ? short_chain.data() : long_chain.data();
+    Value acc = value(*leftmost);
+    for (std::size_t k = length; k-- > 0;) {
+        const Value right = value(*chain[k]->right);
+        acc = combine(static_cast<int>(chain[k]->op), acc, right);
+    }
+    return acc;
+}
 
 // ---- helpers
 // Shape of a value: rows x cols of an array, 1 x 1 otherwise.

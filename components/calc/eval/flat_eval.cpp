@@ -106,26 +106,9 @@ Value flat_chain(EvalContext& context, const ExprBinary& top) {
         const Value right = flat_value(context, *top.right);
         return flat_combine(context, static_cast<int>(top.op), left, right);
     }
-    constexpr std::size_t kShortChain = 8;
-    std::array<const ExprBinary*, kShortChain> short_chain{&top};
-    std::vector<const ExprBinary*> long_chain;
-    std::size_t length = 1;
-    const Expr* leftmost = top.left.get();
-    while (const ExprBinary* b = leftmost->get_if<ExprBinary>()) {
-        if (static_cast<int>(b->op) > 11) break;
-        if (length == kShortChain) long_chain.assign(short_chain.begin(), short_chain.end());
-        if (length < kShortChain) short_chain[length] = b;
-        else long_chain.push_back(b);
-        ++length;
-        leftmost = b->left.get();
-    }
-    const ExprBinary* const* chain = length <= kShortChain ? short_chain.data() : long_chain.data();
-    Value acc = flat_value(context, *leftmost);
-    for (std::size_t k = length; k-- > 0;) {
-        const Value right = flat_value(context, *chain[k]->right);
-        acc = flat_combine(context, static_cast<int>(chain[k]->op), acc, right);
-    }
-    return acc;
+    return fold_operator_chain(
+        top, [&](const Expr& operand) { return flat_value(context, operand); },
+        [&](int op, const Value& left, const Value& right) { return flat_combine(context, op, left, right); });
 }
 
 Value flat_if(EvalContext& context, std::span<const Expr> args) {
