@@ -95,11 +95,13 @@ const AppWindows& open_app_windows(SimApp& app) {
         const double x = (kPaneRect.left + c.x - m.origin_x) / m.scale_x;
         const double y = (kPaneRect.top + c.y - m.origin_y) / m.scale_y;
         // A double-click on a shape's text (a group's member too) edits it,
-        // the caret under the press; a press inside the edited text moves
-        // the caret there.
+        // the caret under the press; so does a plain press on the text of a
+        // shape that is selected already (a member of a selected group too);
+        // a press inside the edited text moves the caret there.
         const std::optional<TextHit> text = text_at(*a, x, y);
         const TextEditing* editing = live_text_editing(*p);
-        if (text && (msg == pw::WM_LBUTTONDBLCLK || (editing && editing->shape == text->shape))) {
+        if (text && (msg == pw::WM_LBUTTONDBLCLK || (editing && editing->shape == text->shape) ||
+                     text_shape_selected(*p, text->shape))) {
             begin_text_editing(*a, *p, text->shape, text->position, text->position);
             return 0;
         }

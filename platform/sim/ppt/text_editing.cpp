@@ -129,6 +129,12 @@ const TextEditing* live_text_editing(const Presentation& p) {
     return &*p.text_editing;
 }
 
+bool text_shape_selected(const Presentation& p, const ShapePtr& shape) {
+    const ShapePtr top = top_level_of(shape);
+    return std::any_of(p.selection.begin(), p.selection.end(),
+                       [&](const ShapePtr& s) { return s == shape || s == top; });
+}
+
 bool text_editing_char(Presentation& p, char32_t c) {
     if (!live_text_editing(p) || c < 0x20 || c == 0x7F || !is_scalar_value(c)) return false;
     TextEditing& e = *p.text_editing;

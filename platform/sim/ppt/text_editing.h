@@ -1,6 +1,7 @@
 // The host's own text editing, as the user does it in the slide pane: a
-// double-click on a shape's text (a member of a group included) or a
-// text range's Select puts the caret or a selection into the shape's text;
+// double-click on a shape's text (a member of a group included), a press
+// on the text of a shape already selected (or of a member of a selected
+// group) or a text range's Select puts the caret or a selection into the shape's text;
 // typed characters replace the selection, Backspace, Delete, Left, Right,
 // Up, Down, Home and End (Ctrl: the text's start and end; Shift extends)
 // and Ctrl+A work on it, Enter ends a
@@ -27,6 +28,9 @@ void begin_text_editing(SimApp& app, Presentation& p, const ShapePtr& shape, std
 void end_text_editing(SimApp& app, Presentation& p);
 // The running edit while its shape lives; null otherwise.
 const TextEditing* live_text_editing(const Presentation& p);
+// Whether the window's selection holds the shape, or the top-level shape
+// (a group) it belongs to.
+bool text_shape_selected(const Presentation& p, const ShapePtr& shape);
 
 // A key pressed (virtual-key code) and a typed character while a text is
 // edited: true when the edit took it.

@@ -275,9 +275,6 @@ bool escape_key() {
 
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
-    // An in-place edit's keys are the host's own editing's, but for Enter
-    // and Escape.
-    if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
     if (auto taken = chart_menu_key(key, pressed)) return taken;
     if (auto taken = module_toolbar_choice_key(key, pressed)) return taken;
     if (!pressed) return std::nullopt;

@@ -202,6 +202,9 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
     const auto vk = std::uint32_t(vk_param);
     const bool pressed = (std::uint32_t(l) & 0x80000000u) == 0;
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
+        // An in-place text edit's keys are all the host's own editing's
+        // (Enter a new paragraph, Escape leaving the text).
+        if (overlay_text_edit_passes_keys()) return false;
         const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         keep_overlay_awake();
         if (is_modifier(vk)) {

@@ -725,11 +725,11 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     text_edit_cell().edit = std::move(e);
     pw::PostMessage(s.hwnd, kOverlayTextEditBegin, 0, 0);
     pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
-    // The double-click reaches the host too, so that its own editing
-    // starts there with the caret under the press.
+    // The double-click reaches the host as a plain press at the same point,
+    // so that its own editing starts there with the caret under it.
     if (press_px && s.model->pane)
         if (const auto pane = pw::GetWindowRect(s.model->pane))
-            pw::PostMessage(s.model->pane, pw::WM_LBUTTONDBLCLK, 1,
+            pw::PostMessage(s.model->pane, pw::WM_LBUTTONDOWN, 1,
                             pw::PackPoint(pw::Point{press_px->x - pane->left, press_px->y - pane->top}));
     return true;
 }
@@ -818,21 +818,11 @@ void put_text_edit_caret(std::size_t position) {
     write_log("INFO", "text edit: the caret in " + key + " is put at " + std::to_string(position) + ", where the press was");
 }
 
-std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods) {
-    if (!text_edit_cell().edit && !text_edit_active()) return std::nullopt;
-    if (text_edit_ending()) return true;  // ending: nothing more reaches the host
-    const bool plain = !mods.ctrl && !mods.alt && !mods.shift;
-    // Enter stores the text and Escape cancels it; every other key (and
-    // Shift+Enter, a line break) is the host's own editing.
-    if (key == vk::enter && plain) {
-        if (pressed) request_overlay_text_edit_end(TextEditRecord::End::commit, "Enter was pressed");
-        return true;
-    }
-    if (key == vk::escape && !mods.ctrl && !mods.alt) {
-        if (pressed) request_overlay_text_edit_end(TextEditRecord::End::cancel, "Escape was pressed");
-        return true;
-    }
-    return false;
+bool overlay_text_edit_passes_keys() {
+    // While the edit runs with no end asked for, every key (Enter, a new
+    // paragraph; Escape, leaving the text) is the host's own editing's.
+    const auto record = text_edit_record();
+    return record && record->end == TextEditRecord::End::none;
 }
 
 void request_overlay_text_edit_end(TextEditRecord::End kind, std::string_view reason) {

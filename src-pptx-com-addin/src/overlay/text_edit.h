@@ -6,8 +6,9 @@
 // grows and keeps its anchor, a free text box is laid out with the chart,
 // the overlay follows the shape's box and look) and, when the edit ends,
 // reads the typed text back and stores it in the chart document as one
-// undoable change. Enter stores the text, Escape cancels it (the shape
-// shows the document's text again); leaving the text stores it. The text
+// undoable change. Keys are the host's own while the edit runs (Enter
+// makes a new paragraph; Escape leaves the text, its shape selected);
+// leaving the text, by Escape or by a press elsewhere, stores it. The text
 // toolbar's commands change the edited text's style on the shape at once
 // and are stored with the text.
 #pragma once
@@ -58,10 +59,11 @@ std::optional<std::string> read_element_text(IDispatch* application, std::string
 
 // Begins an edit of `element` of the shown chart; false (nothing begins)
 // when the element carries no editable text or an edit runs already.
-// Begun by a double-click at `press_px` (screen pixels), the double-click
-// reaches the host's slide pane too, so that the host's editing starts
-// with the caret under it; begun by a key, the begin step selects the
-// whole text. +11 follows.
+// Begun by a double-click at `press_px` (screen pixels), the host's slide
+// pane gets a plain press there, so that the host's editing starts with
+// the caret under it (when the host has not selected the chart, the press
+// only selects it and the caret goes in by hand); begun by a key, the
+// begin step selects the whole text. +11 follows.
 bool begin_overlay_text_edit(OverlayState& s, const std::string& element,
                              std::optional<platform::window::Point> press_px = std::nullopt);
 // +11: the begin step (re-posted while the overlay state is busy): the
@@ -74,10 +76,10 @@ bool overlay_text_edit_running();
 // The chart_ref of the running edit; none without one.
 std::optional<std::string> overlay_text_edit_chart();
 
-// A key while an edit runs: none without an edit; true when taken (Enter
-// asks for the store, Escape for a cancel; every key while the edit
-// ends), false when it is the host's (its own editing takes it).
-std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods);
+// Whether the keyboard hook passes every key on: an edit runs and no end
+// was asked for it (the host's own editing takes them all, Enter and
+// Escape too).
+bool overlay_text_edit_passes_keys();
 
 // Whether a press at a slide point lands on the edited text: inside its
 // box (the shape's as the watch last saw it, else the element's) widened

@@ -285,9 +285,10 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
     pw::PumpMessages();
     EXPECT_FLOAT_EQ(title->width, grown);
 
-    key(vk::escape);  // the overlay's: the edit is cancelled
+    request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test cancels it");
+    pw::PumpMessages();
     EXPECT_EQ(outcome(), "cancelled");
-    EXPECT_TRUE(logged("cancelled: Escape was pressed"));
+    EXPECT_TRUE(logged("cancelled: the test cancels it"));
     title = title_of(ref);
     EXPECT_EQ(title->text->text(), text) << "the typed text is taken back";
     EXPECT_FLOAT_EQ(title->left, left);
@@ -299,8 +300,8 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
 
 TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
     // A toolbar command writes to the host's text range at once; a failed
-    // write is only logged. Stored with Enter; a cancel puts the look the
-    // shape had back.
+    // write is only logged. Stored when Escape leaves the text; a cancel
+    // puts the look the shape had back.
     for (const bool store : {true, false}) {
         SCOPED_TRACE(store ? "stored" : "cancelled");
         const auto [ref, group] = insert(bar(1), {20, 20});
@@ -324,7 +325,12 @@ TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
         for (const auto& run : title_of(ref)->text->runs) EXPECT_TRUE(run.font.bold);
         EXPECT_EQ(text_edit_report()["session"]["style_changes"],
                   Json::parse(R"([{"property": "fontWeight", "value": "bold"}])"));
-        key(store ? vk::enter : vk::escape);
+        if (store) {
+            key(vk::escape);  // the host's: it leaves the text
+        } else {
+            request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test cancels it");
+            pw::PumpMessages();
+        }
         EXPECT_EQ(outcome(), store ? "stored" : "cancelled");
         EXPECT_FALSE(logged("drawn after the edit"));
         const auto doc = read_native_chart_record(app_obj.get(), ref);
@@ -338,15 +344,15 @@ TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
 }
 
 TEST_F(OverlayTextEdit, AShapeFormattedInTheHostDuringTheEditIsDrawnAgain) {
-    // A cancel leaves the text; the shape's look no longer the one it began
-    // with, the chart is drawn again.
+    // Leaving the text unchanged, the shape's look no longer the one it
+    // began with: the chart is drawn again.
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
     begin_edit(group);
     wait_ms(150);
     for (auto& run : title_of(ref)->text->runs) run.font.italic = true;  // the host's own Ctrl+I
     key(vk::escape);
-    EXPECT_EQ(outcome(), "cancelled");
+    EXPECT_EQ(outcome(), "unchanged");
     EXPECT_TRUE(logged("writes; its formatting changed)"));
     // The redraw takes the host's text formats into the document: the shape
     // and the document agree again.
@@ -426,7 +432,7 @@ TEST_F(OverlayTextEdit, AStartTextThatCouldNotBeReadIsStoredEvenUnchanged) {
     app->faults.push_back(fault("TextRange", "Text", 1));  // the begin step's read, the next message
     wait_ms(150);
     EXPECT_TRUE(logged("at the start; its text is stored at the end whatever it is"));
-    key(vk::enter);
+    key(vk::escape);
     EXPECT_EQ(outcome(), "stored");
     EXPECT_EQ(title_of(ref)->text->text(), start);
     // The words as they were (the shape shows no trailing space).
@@ -448,11 +454,11 @@ TEST_F(OverlayTextEdit, AnUnreadableTextIsKeptWhenASaveStoredItElseTheEditFails)
             EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save, still editing"));
         }
         app->faults.push_back(fault("TextRange", "Text"));
-        key(vk::enter);
+        key(vk::escape);
         app->faults.clear();
         EXPECT_EQ(outcome(), saved ? "kept" : "failed");
-        EXPECT_TRUE(logged(saved ? "kept as stored before the close (Enter was pressed)"
-                                 : "failed: its text could not be read back (Enter was pressed)"));
+        EXPECT_TRUE(logged(saved ? "kept as stored before the close (the text was left)"
+                                 : "failed: its text could not be read back (the text was left)"));
         const auto doc = read_native_chart_record(app_obj.get(), ref);
         ASSERT_TRUE(doc.ok());
         EXPECT_EQ((*doc)["document"]["title"]["text"].get<std::string>().find(">Typed<") != std::string::npos, saved);
@@ -607,7 +613,11 @@ TEST_F(OverlayTextEdit, APressOnAnOverlayGoneIsNotTheFirstClickOfADoubleClick) {
     EXPECT_FALSE(text_edit_report()["session"].is_object());
 }
 
-TEST_F(OverlayTextEdit, ADoubleClickPutsTheCaretWhereItPressed) {
+TEST_F(OverlayTextEdit, APressOnTheEditedTextPutsTheCaretWhereItPressed) {
+    // The double-click hands the host a plain press; the chart's group not
+    // selected in the host, the press only selects it, and the caret goes
+    // in by hand after the title's last character. A press on the edited
+    // text then reaches the host, whose caret goes under it.
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
     app->user_select(*pres, {group});
@@ -618,19 +628,22 @@ TEST_F(OverlayTextEdit, ADoubleClickPutsTheCaretWhereItPressed) {
     for (const auto& item : group_of(ref)->items)
         if (item->tags.get("KGNATIVEEL") == "title") title = item;
     ASSERT_TRUE(title);
-    auto double_click = [&](double x) {
-        const pw::Point at = sim::ppt::slide_to_screen(*app, x, title->top + title->height / 2);
-        for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP}) {
-            pw::InjectMouse(m, at);
-            pw::PumpMessages();
-        }
-        const Json session = text_edit_report()["session"];
-        EXPECT_TRUE(session.is_object());
-        return session;
-    };
-    // The left end, the middle and past the end of the text (as long as
-    // the box, the title is left or centre aligned inside it): a fraction
-    // of the box's width and the caret wanted.
+    auto at = [&](double x) { return sim::ppt::slide_to_screen(*app, x, title->top + title->height / 2); };
+    for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP}) {
+        pw::InjectMouse(m, at(title->left + title->width / 2));
+        pw::PumpMessages();
+    }
+    Json session = text_edit_report()["session"];
+    ASSERT_TRUE(session.is_object());
+    EXPECT_FALSE(session["editing"].get<bool>()) << "the host only selected the chart";
+    wait_ms(400);
+    EXPECT_TRUE(logged("PowerPoint did not take the press on title; the caret is put in by hand"));
+    session = text_edit_report()["session"];
+    const std::size_t length = utf8_to_utf32(session["text"].get<std::string>()).size();
+    EXPECT_TRUE(session["editing"].get<bool>());
+    EXPECT_EQ(session["caret"], length);
+    // The left end and the middle of the text (as long as the box, the
+    // title is left or centre aligned inside it).
     enum class Want { start, inside };
     const struct {
         double x_pt;  // from the box's left
@@ -639,19 +652,22 @@ TEST_F(OverlayTextEdit, ADoubleClickPutsTheCaretWhereItPressed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x_pt);
         clock_.advance_ms(1000);  // not the second click of the last one
-        const Json session = double_click(title->left + c.x_pt);
-        if (!session.is_object()) continue;
-        const std::size_t length = utf8_to_utf32(session["text"].get<std::string>()).size();
+        for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+            pw::InjectMouse(m, at(title->left + c.x_pt));
+            pw::PumpMessages();
+        }
+        session = text_edit_report()["session"];
+        ASSERT_TRUE(session.is_object()) << "the press on the text keeps the edit";
         const std::size_t caret = session["caret"].get<std::size_t>();
         EXPECT_EQ(session["anchor"], session["caret"]) << "nothing selected";
         switch (c.want) {
             case Want::start: EXPECT_EQ(caret, 0u); break;
             case Want::inside: EXPECT_TRUE(caret > 0 && caret < length) << caret << " of " << length; break;
         }
-        request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
-        pw::PumpMessages();
-        ASSERT_FALSE(overlay_text_edit_running());
     }
+    request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_text_edit_running());
 }
 
 TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {

@@ -2,10 +2,10 @@
 # chart of the chart deck (its title made visible) a double-click on the
 # title opens the edit with its bar above the text (the module toolbar
 # steps aside); presses on Bold, the red swatch and centre alignment show
-# as active buttons and are stored with the typed text on Enter, the red
-# replacing the colour the title's markup carried inline. A press on the
-# bar keeps the edit going. Ctrl+A selects the title's text before typing
-# replaces it.
+# as active buttons and are stored with the typed text when Escape leaves
+# the text, the red replacing the colour the title's markup carried
+# inline. A press on the bar keeps the edit going. Ctrl+A selects the
+# title's text before typing replaces it.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
@@ -17,13 +17,14 @@ file(WRITE bar.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111, "state": true}
+{"action": "wait", "ms": 400}
 {"action": "format_bar", "button": "Bold"}
 {"action": "format_bar", "button": "Colour(12582912)"}
 {"action": "format_bar", "button": "Align(2)", "state": true}
 {"action": "snapshot", "file": "format_bar.png"}
 {"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Bold red title"}
-{"action": "key", "key": "Enter", "state": true}
+{"action": "key", "key": "Escape", "state": true}
 {"action": "save"}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script charts.pptx bar.jsonl --out edited.pptx
@@ -41,14 +42,14 @@ if(NOT _n EQUAL 13 OR _shown)
   message(FATAL_ERROR "the edit shows no format bar of its own: ${_begun}")
 endif()
 # Each press reached the overlay's bar and the edit goes on.
-foreach(_line 6 7 8)
+foreach(_line 7 8 9)
   list(GET _replies ${_line} _press)
   string(JSON _window GET "${_press}" window)
   if(NOT _window STREQUAL "KorvagraphOverlay")
     message(FATAL_ERROR "the press went to ${_window}: ${_press}")
   endif()
 endforeach()
-list(GET _replies 8 _pressed)
+list(GET _replies 9 _pressed)
 string(JSON _session TYPE "${_pressed}" state text_edit session)
 string(JSON _changes LENGTH "${_pressed}" state text_edit session style_changes)
 if(NOT _session STREQUAL "OBJECT" OR NOT _changes EQUAL 3)
@@ -67,9 +68,9 @@ endforeach()
 if(NOT _active STREQUAL "Bold;Colour(12582912);Align(2)")
   message(FATAL_ERROR "active buttons: ${_active}")
 endif()
-list(GET _replies 12 _enter)
-if(NOT _enter MATCHES "title of pptcom:[0-9a-f-]+ stored \\(4 writes; Enter was pressed\\)")
-  message(FATAL_ERROR "Enter did not store the text and its styles: ${_enter}")
+list(GET _replies 13 _escape)
+if(NOT _escape MATCHES "title of pptcom:[0-9a-f-]+ stored \\(4 writes; the text was left\\)")
+  message(FATAL_ERROR "leaving the text did not store it and its styles: ${_escape}")
 endif()
 
 execute_process(COMMAND ${KG_TOOL} charts edited.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)

@@ -1,30 +1,35 @@
 # kg-ppt script with keys and in-place text editing: on the first chart of
-# the chart deck (its title made visible), a double-click on the title, a
-# new title typed and Enter store the text in the chart document and its
-# drawing (the double-click puts the caret where it pressed, Ctrl+A
-# selects the whole title first); a second edit ended with Escape leaves both unchanged; Tab walks
-# the slide's shapes; Delete on a selected total label removes it, on the
-# title (which cannot be deleted) it leaves the chart alone. The
-# overlay-state snapshot answers each step.
+# the chart deck (its title made visible), a double-click on the title
+# begins its edit; PowerPoint, handed a plain press on a title it has not
+# selected, only selects the chart, so the caret is put in by hand after
+# 300 ms; a press on the text moves the caret there, Ctrl+A selects the
+# whole title, Enter inside it is PowerPoint's own (a second paragraph),
+# and Escape leaves the text, which stores it: the chart document holds
+# both lines with a break, the drawing shows them. Tab walks the slide's
+# shapes; Delete on a selected total label removes it, on the title (which
+# cannot be deleted) it leaves the chart alone. Selecting another shape
+# before PowerPoint edits the title cancels its edit. The overlay-state
+# snapshot answers each step.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
 
-# The title lies at 180, 100.5 pt (124.7 x 21 pt); a total label of the
-# first column at 247, 139.6 pt (11 x 10.5 pt).
+# The title lies at 180, 100.5 pt (124.7 x 21 pt); with its second line
+# the chart is laid out anew, a total label of the first column then at
+# 247, 153 pt (11 x 10.5 pt).
 file(WRITE edit.jsonl [=[
 {"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111, "state": true}
 {"action": "double_click", "x": 220, "y": 111, "state": true}
+{"action": "wait", "ms": 400, "state": true}
+{"action": "click", "x": 220, "y": 111, "state": true}
 {"action": "key", "key": "A", "ctrl": true, "state": true}
 {"action": "type", "text": "Revenue 2026", "state": true}
 {"action": "key", "key": "Enter", "state": true}
-{"action": "wait", "ms": 100}
-{"action": "double_click", "x": 220, "y": 111}
-{"action": "type", "text": "Never stored"}
+{"action": "type", "text": "by region", "state": true}
 {"action": "key", "key": "Escape", "state": true}
 {"action": "wait", "ms": 50}
 {"action": "key", "key": "Tab", "state": true}
@@ -32,7 +37,7 @@ file(WRITE edit.jsonl [=[
 {"action": "key", "key": "Tab", "shift": true, "state": true}
 {"action": "key", "key": "Tab", "shift": true, "state": true}
 {"action": "wait", "ms": 50}
-{"action": "click", "x": 252, "y": 144, "state": true}
+{"action": "click", "x": 252, "y": 158, "state": true}
 {"action": "key", "key": "Delete", "state": true}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
@@ -62,41 +67,65 @@ endif()
 # The double-click reaches PowerPoint, whose own editing puts the caret
 # where it pressed, inside the title's text: nothing is selected until
 # Ctrl+A selects it all.
+# The double-click begins the edit; PowerPoint has not started editing
+# yet, so no key reaches the text until the caret is put in by hand,
+# after the title's last character.
 reply_of(5 _begun)
-string(JSON _caret GET "${_begun}" state text_edit session caret)
-string(JSON _anchor GET "${_begun}" state text_edit session anchor)
-string(JSON _start GET "${_begun}" state text_edit session text)
+string(JSON _state GET "${_begun}" state text_edit session start_state)
 string(JSON _editing GET "${_begun}" state text_edit session editing)
-string(LENGTH "${_start}" _length)
-if(NOT _caret EQUAL _anchor OR _caret LESS 1 OR NOT _caret LESS _length OR NOT _editing)
-  message(FATAL_ERROR "the caret is not where the double-click pressed: ${_begun}")
+if(NOT _state EQUAL 0 OR _editing)
+  message(FATAL_ERROR "the edit did not wait for PowerPoint: ${_begun}")
 endif()
-reply_of(6 _all)
+reply_of(6 _by_hand)
+string(JSON _caret GET "${_by_hand}" state text_edit session caret)
+string(JSON _start GET "${_by_hand}" state text_edit session text)
+string(JSON _editing GET "${_by_hand}" state text_edit session editing)
+string(LENGTH "${_start}" _length)
+if(NOT _caret EQUAL _length OR NOT _editing
+   OR NOT _by_hand MATCHES "PowerPoint did not take the press on title; the caret is put in by hand")
+  message(FATAL_ERROR "the caret was not put in by hand at the end: ${_by_hand}")
+endif()
+# A press on the edited text reaches PowerPoint, whose caret goes there.
+reply_of(7 _pressed)
+string(JSON _caret GET "${_pressed}" state text_edit session caret)
+string(JSON _anchor GET "${_pressed}" state text_edit session anchor)
+if(NOT _caret EQUAL _anchor OR _caret LESS 1 OR NOT _caret LESS _length)
+  message(FATAL_ERROR "the caret is not where the press was: ${_pressed}")
+endif()
+reply_of(8 _all)
 string(JSON _caret GET "${_all}" state text_edit session caret)
 string(JSON _anchor GET "${_all}" state text_edit session anchor)
 if(NOT _anchor EQUAL 0 OR NOT _caret EQUAL _length)
   message(FATAL_ERROR "Ctrl+A did not select the whole text: ${_all}")
 endif()
-reply_of(7 _typed)
+reply_of(9 _typed)
 string(JSON _text GET "${_typed}" state text_edit session text)
 string(JSON _editing GET "${_typed}" state text_edit session editing)
 if(NOT _text STREQUAL "Revenue 2026" OR NOT _editing)
   message(FATAL_ERROR "typing did not reach the edit: ${_typed}")
 endif()
-reply_of(8 _enter)
-string(JSON _outcome GET "${_enter}" state text_edit last outcome)
-string(JSON _session TYPE "${_enter}" state text_edit session)
-if(NOT _outcome STREQUAL "stored" OR NOT _session STREQUAL "NULL")
-  message(FATAL_ERROR "Enter did not store the text: ${_enter}")
+# Enter is PowerPoint's: a new paragraph, the edit goes on.
+reply_of(10 _enter)
+string(JSON _text GET "${_enter}" state text_edit session text)
+string(JSON _commits GET "${_enter}" state text_edit ended)
+if(NOT _text STREQUAL "Revenue 2026\n" OR NOT _commits EQUAL 0)
+  message(FATAL_ERROR "Enter did not make a new paragraph in the running edit: ${_enter}")
 endif()
-if(NOT _enter MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored \\(1 writes; Enter was pressed\\)")
-  message(FATAL_ERROR "no store in the log: ${_enter}")
+reply_of(11 _second)
+string(JSON _text GET "${_second}" state text_edit session text)
+if(NOT _text STREQUAL "Revenue 2026\nby region")
+  message(FATAL_ERROR "the second paragraph was not typed: ${_second}")
 endif()
-
+# Escape leaves the text (PowerPoint keeps the chart selected): the edit
+# is stored.
 reply_of(12 _escape)
 string(JSON _outcome GET "${_escape}" state text_edit last outcome)
-if(NOT _outcome STREQUAL "cancelled" OR NOT _escape MATCHES "cancelled: Escape was pressed")
-  message(FATAL_ERROR "Escape did not cancel the edit: ${_escape}")
+string(JSON _session TYPE "${_escape}" state text_edit session)
+if(NOT _outcome STREQUAL "stored" OR NOT _session STREQUAL "NULL")
+  message(FATAL_ERROR "Escape did not store the text: ${_escape}")
+endif()
+if(NOT _escape MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored \\(1 writes; the text was left\\)")
+  message(FATAL_ERROR "no store in the log: ${_escape}")
 endif()
 # Tab from the chart goes on to the slide's other shape (the chart leaves
 # the overlay), Tab again wraps to the chart, and Shift+Tab goes back.
@@ -133,7 +162,7 @@ endif()
 
 execute_process(COMMAND ${KG_TOOL} charts edited.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _title GET "${_charts}" charts 0 document title text)
-if(NOT _title STREQUAL "<font face=\"Arial\" color=\"#333333\">Revenue 2026</font>")
+if(NOT _title STREQUAL "<font face=\"Arial\" color=\"#333333\">Revenue 2026<br>by region</font>")
   message(FATAL_ERROR "the document's title is ${_title}")
 endif()
 string(JSON _n LENGTH "${_charts}" charts 0 elements)
@@ -145,9 +174,9 @@ foreach(_i RANGE ${_last})
   endif()
 endforeach()
 # The drawing: the title's shape in the chart group shows the stored
-# text, not the cancelled one.
+# text, its two paragraphs.
 execute_process(COMMAND ${KG_TOOL} dump edited.pptx OUTPUT_VARIABLE _dump RESULT_VARIABLE rc)
-if(NOT _dump MATCHES "\"text\": *\"Revenue 2026\"" OR _dump MATCHES "Never stored")
+if(NOT _dump MATCHES "\"text\": *\"Revenue 2026\\\\nby region\"")
   message(FATAL_ERROR "the title's shape does not show the stored text")
 endif()
 
@@ -161,6 +190,7 @@ file(WRITE wrap.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111}
+{"action": "wait", "ms": 400}
 {"action": "type", "text": "A somewhat longer title"}
 {"action": "wait", "ms": 250, "state": true}
 {"action": "type", "text": " that runs past the width the chart gives its title, on and on, until one line cannot hold it"}
@@ -173,7 +203,7 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "wrap script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-foreach(_at 7 9)
+foreach(_at 8 10)
   list(GET _replies ${_at} _reply)
   string(JSON _max GET "${_reply}" state text_edit session max_width_pt)
   string(JSON _width GET "${_reply}" state text_edit session box_pt 2)
@@ -218,3 +248,33 @@ foreach(_case "220;edit" "230;no_edit")
     message(FATAL_ERROR "two presses at 220 and ${_x}: text edit ${_session}, wanted ${_want}")
   endif()
 endforeach()
+
+# No key cancels an edit; PowerPoint's selection moving on to another
+# shape before it edits the text does, and the document keeps its title.
+file(WRITE cancel.jsonl [=[
+{"action": "slide", "index": 1}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
+{"action": "double_click", "x": 220, "y": 111}
+{"action": "select", "shapes": ["Caption"]}
+{"action": "wait", "ms": 100, "state": true}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _title_before GET "${_charts}" charts 0 document title text)
+execute_process(COMMAND ${KG_TOOL} script charts.pptx cancel.jsonl --out cancelled.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "cancel script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCH "[^\n]*\"state\":[^\n]+" _s "${out}")
+string(JSON _outcome GET "${_s}" state text_edit last outcome)
+if(NOT _outcome STREQUAL "cancelled" OR NOT out MATCHES "cancelled: the selection moved on before editing began")
+  message(FATAL_ERROR "moving the selection on did not cancel the edit: ${_s}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts cancelled.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _title GET "${_charts}" charts 0 document title text)
+if(NOT _title STREQUAL _title_before)
+  message(FATAL_ERROR "the cancelled edit changed the title: ${_title}")
+endif()

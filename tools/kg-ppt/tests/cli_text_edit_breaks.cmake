@@ -14,9 +14,10 @@ function(typed_text_box_text name lines var)
 {\"action\": \"wait\", \"ms\": 50}
 {\"action\": \"click\", \"x\": 450, \"y\": 105}
 {\"action\": \"double_click\", \"x\": 450, \"y\": 105}
+{\"action\": \"wait\", \"ms\": 400}
 ${lines}
 {\"action\": \"wait\", \"ms\": 400}
-{\"action\": \"key\", \"key\": \"Enter\", \"state\": true}
+{\"action\": \"key\", \"key\": \"Escape\", \"state\": true}
 {\"action\": \"wait\", \"ms\": 100}
 {\"action\": \"click\", \"x\": 450, \"y\": 105}
 {\"action\": \"wait\", \"ms\": 100}
@@ -75,10 +76,11 @@ file(WRITE title.jsonl "{\"action\": \"slide\", \"index\": 1}
 {\"action\": \"wait\", \"ms\": 50}
 {\"action\": \"click\", \"x\": 220, \"y\": 111}
 {\"action\": \"double_click\", \"x\": 220, \"y\": 111}
+{\"action\": \"wait\", \"ms\": 400}
 {\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}
 {\"action\": \"type\", \"text\": \"${_long}\"}
 {\"action\": \"wait\", \"ms\": 300, \"state\": true}
-{\"action\": \"key\", \"key\": \"Enter\", \"state\": true}
+{\"action\": \"key\", \"key\": \"Escape\", \"state\": true}
 {\"action\": \"wait\", \"ms\": 100}
 {\"action\": \"click\", \"x\": 220, \"y\": 111}
 {\"action\": \"wait\", \"ms\": 100}
@@ -90,7 +92,7 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "title script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-list(GET _replies 8 _typed)
+list(GET _replies 9 _typed)
 string(JSON _wrapped GET "${_typed}" state text_edit session wrapped)
 if(NOT _wrapped)
   message(FATAL_ERROR "the typed title did not wrap at the chart's width: ${_typed}")

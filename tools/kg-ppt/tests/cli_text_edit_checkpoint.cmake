@@ -1,9 +1,9 @@
 # kg-ppt script: a save while the chart title is edited in place stores the
 # typed text in the chart document before the file is written, and the
 # edit goes on (the host tells the add-in through its application events);
-# the saved file holds the typed title although the edit was later
-# cancelled with Escape. A second script switches to another program
-# while typing: the edit ends and the typed title is stored.
+# the edit then goes on and Escape, leaving the text, stores the whole of
+# it. A second script switches to another program while typing: the edit
+# ends and the typed title is stored.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
@@ -16,6 +16,7 @@ file(WRITE checkpoint.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111}
+{"action": "wait", "ms": 400}
 {"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Saved early"}
 {"action": "save", "state": true}
@@ -29,7 +30,7 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 
-list(GET _replies 8 _save)
+list(GET _replies 9 _save)
 if(NOT _save MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored before a save, still editing")
   message(FATAL_ERROR "the save stored nothing first: ${_save}")
 endif()
@@ -38,20 +39,20 @@ string(JSON _text GET "${_save}" state text_edit session text)
 if(NOT _editing OR NOT _text STREQUAL "Saved early")
   message(FATAL_ERROR "the edit did not go on after the save: ${_save}")
 endif()
-list(GET _replies 9 _more)
+list(GET _replies 10 _more)
 string(JSON _text GET "${_more}" state text_edit session text)
 if(NOT _text STREQUAL "Saved early and more")
   message(FATAL_ERROR "typing after the save did not reach the edit: ${_more}")
 endif()
-list(GET _replies 10 _escape)
+list(GET _replies 11 _escape)
 string(JSON _outcome GET "${_escape}" state text_edit last outcome)
-if(NOT _outcome STREQUAL "cancelled")
-  message(FATAL_ERROR "Escape did not cancel the edit: ${_escape}")
+if(NOT _outcome STREQUAL "stored" OR NOT _escape MATCHES "stored \\(1 writes; the text was left\\)")
+  message(FATAL_ERROR "leaving the text with Escape did not store it: ${_escape}")
 endif()
 
 execute_process(COMMAND ${KG_TOOL} charts saved.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _title GET "${_charts}" charts 0 document title text)
-if(NOT _title MATCHES ">Saved early</font>$")
+if(NOT _title MATCHES ">Saved early and more</font>$")
   message(FATAL_ERROR "the saved document's title is ${_title}")
 endif()
 
@@ -61,6 +62,7 @@ file(WRITE away.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111}
+{"action": "wait", "ms": 400}
 {"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Typed, then away"}
 {"action": "foreground", "program": "other"}
@@ -73,7 +75,7 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "background script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-list(GET _replies 9 _away)
+list(GET _replies 10 _away)
 string(JSON _outcome GET "${_away}" state text_edit last outcome)
 string(JSON _session TYPE "${_away}" state text_edit session)
 if(NOT _outcome STREQUAL "stored" OR NOT _session STREQUAL "NULL"

@@ -1,8 +1,7 @@
 # kg-ppt script with LibreOffice Impress: a user selects the chart title of
 # the first chart, types a new title in place (into the title's own shape,
-# with the host's own text editing) and stores it with Enter; a second edit
-# typed and ended with Escape leaves the document and the shape as they
-# were, and the overlay's snapshot after it shows no edit. The saved deck's
+# with the host's own text editing) and commits it by leaving the text with
+# Escape; the overlay's snapshot after it shows no edit. The saved deck's
 # chart document and drawing hold the new title, and Impress shows it.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 find_program(PDFTOTEXT pdftotext REQUIRED)
@@ -20,13 +19,9 @@ file(WRITE title.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111, "state": true}
+{"action": "wait", "ms": 400}
 {"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Typed Title 2027", "state": true}
-{"action": "key", "key": "Enter", "state": true}
-{"action": "wait", "ms": 100}
-{"action": "double_click", "x": 220, "y": 111}
-{"action": "wait", "ms": 150}
-{"action": "type", "text": "Never stored", "state": true}
 {"action": "key", "key": "Escape", "state": true}
 {"action": "wait", "ms": 100}
 {"action": "snapshot", "file": "escaped.png", "state": true}
@@ -44,43 +39,31 @@ function(reply_of line var)
 endfunction()
 
 # PowerPoint edits the title's shape: the typed text is its text.
-reply_of(7 _typed)
+reply_of(8 _typed)
 string(JSON _text GET "${_typed}" state text_edit session text)
 string(JSON _editing GET "${_typed}" state text_edit session editing)
 if(NOT _text STREQUAL "Typed Title 2027" OR NOT _editing)
   message(FATAL_ERROR "the typing did not reach the title's shape: ${_typed}")
 endif()
-reply_of(8 _enter)
-string(JSON _outcome GET "${_enter}" state text_edit last outcome)
-if(NOT _outcome STREQUAL "stored"
-   OR NOT _enter MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored \\(1 writes; Enter was pressed\\)")
-  message(FATAL_ERROR "Enter did not store the title: ${_enter}")
-endif()
-
-# Escape: the typed text was in the shape, the edit is cancelled and the
-# shape shows the stored title again.
-reply_of(12 _second)
-string(JSON _text GET "${_second}" state text_edit session text)
-if(NOT _text MATCHES "Never stored")
-  message(FATAL_ERROR "the second edit's typing did not reach the shape: ${_second}")
-endif()
-reply_of(13 _escape)
+# Escape leaves the text, PowerPoint keeps the chart selected: the title
+# is stored.
+reply_of(9 _escape)
 string(JSON _outcome GET "${_escape}" state text_edit last outcome)
 string(JSON _session TYPE "${_escape}" state text_edit session)
-if(NOT _outcome STREQUAL "cancelled" OR NOT _session STREQUAL "NULL"
-   OR NOT _escape MATCHES "text edit: title of pptcom:[0-9a-f-]+ cancelled: Escape was pressed")
-  message(FATAL_ERROR "Escape did not cancel the edit: ${_escape}")
+if(NOT _outcome STREQUAL "stored" OR NOT _session STREQUAL "NULL"
+   OR NOT _escape MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored \\(1 writes; the text was left\\)")
+  message(FATAL_ERROR "leaving the text did not store the title: ${_escape}")
 endif()
-reply_of(15 _snapshot)
+reply_of(11 _snapshot)
 string(JSON _session TYPE "${_snapshot}" state text_edit session)
 if(NOT _session STREQUAL "NULL" OR NOT EXISTS escaped.png)
-  message(FATAL_ERROR "the snapshot after Escape shows an edit or wrote no picture: ${_snapshot}")
+  message(FATAL_ERROR "the snapshot after the edit shows an edit or wrote no picture: ${_snapshot}")
 endif()
 
 # The saved deck: the document and the title's shape hold the new title.
 execute_process(COMMAND ${KG_TOOL} charts titled.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _title GET "${_charts}" charts 0 document title text)
-if(NOT _title MATCHES ">Typed Title 2027<|^Typed Title 2027$" OR _title MATCHES "Never")
+if(NOT _title MATCHES ">Typed Title 2027<|^Typed Title 2027$")
   message(FATAL_ERROR "the chart document's title is not the typed one: ${_title}")
 endif()
 execute_process(COMMAND ${KG_TOOL} shapes titled.pptx 1 OUTPUT_VARIABLE _shapes RESULT_VARIABLE rc)
@@ -111,10 +94,10 @@ if(NOT _drawn STREQUAL "Typed Title 2027")
   message(FATAL_ERROR "the chart's drawn title is '${_drawn}', not the typed one")
 endif()
 
-# Impress shows the new title on the first slide (and never the cancelled one).
+# Impress shows the new title on the first slide.
 impress_to_pdf(titled.pptx 14)
 execute_process(COMMAND ${PDFTOTEXT} -f 1 -l 1 titled.pdf - OUTPUT_VARIABLE _page RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT _page MATCHES "Typed Title 2027" OR _page MATCHES "Never stored")
+if(NOT rc EQUAL 0 OR NOT _page MATCHES "Typed Title 2027")
   message(FATAL_ERROR "Impress does not show the typed title (exit ${rc}):\n${_page}")
 endif()
 execute_process(COMMAND ${PDFTOPPM} -f 1 -l 1 -r 48 -png -singlefile titled.pdf titled-slide RESULT_VARIABLE rc)

@@ -38,7 +38,8 @@ std::string text_of(const com::Variant& v) {
 
 // The host's text editing of a group's member: the object model's caret
 // (Characters(..).Select), the selection it answers, the keys and
-// characters of the slide pane, a double-click on the text and Escape.
+// characters of the slide pane, a press on the text of the selected group,
+// a double-click on the text and Escape.
 class SimTextEditing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,7 +125,7 @@ TEST_F(SimTextEditing, TheCaretFromTheObjectModelTakesKeysAndCharacters) {
     EXPECT_EQ(title->text->text(), "B+de title\r23") << "no edit: typing goes nowhere";
 }
 
-TEST_F(SimTextEditing, ADoubleClickOnTheTextPutsTheCaretUnderIt) {
+TEST_F(SimTextEditing, APressOnTheTextOfTheSelectedGroupOrADoubleClickPutsTheCaretUnderIt) {
     // "Old title" at 20 pt: 10 pt a character from 107.2 pt (the margin);
     // a press at 133 pt lies right of the third character's middle.
     const ViewMapping m = view_mapping(*app);
@@ -135,7 +136,10 @@ TEST_F(SimTextEditing, ADoubleClickOnTheTextPutsTheCaretUnderIt) {
     };
     pw::SendMessage(windows.pane, pw::WM_LBUTTONDOWN, 0, client(133, 110));
     EXPECT_EQ(selection_type(), 2) << "a press selects the group";
-    pw::SendMessage(windows.pane, pw::WM_LBUTTONDBLCLK, 0, client(133, 110));
+    type(U"x");
+    EXPECT_EQ(title->text->text(), "Old title") << "no text is edited yet";
+    // The group selected, a plain press on its member's text edits it.
+    pw::SendMessage(windows.pane, pw::WM_LBUTTONDOWN, 0, client(133, 110));
     ASSERT_EQ(selection_type(), 3);
     type(U"|");
     EXPECT_EQ(title->text->text(), "Old| title");
