@@ -75,7 +75,9 @@ bool drag_pressed_chart(OverlayController& c, std::int32_t x, std::int32_t y) {
             c.chart_move = ChartMoveState::None;
             c.armed_press.reset();
             c.drag_began = true;
-            (void)begin_handle_drag_from_target(c, *target, press.x, press.y);
+            // The press itself was a press, not a gap's double press: the
+            // drag begins at once.
+            (void)begin_handle_drag(c, *target, press.x, press.y, false);
             if (c.handle_drag) c.press_on_handle = false;
             return c.handle_drag.has_value();
         }
