@@ -45,11 +45,11 @@ static_assert(kKeyboardDragTimer == ov::kKeyboardDragTimerId);
 namespace {
 
 // A pressed handle is the overlay controller's (`handle_press`, then its
-// `handle_drag`); the window keeps the chart it was pressed on. A shaded
-// region's press and drag are the window's own.
+// `handle_drag`); the window keeps the reference of the chart pressed, which
+// the release commits to. A shaded region's press and drag are the window's
+// own.
 struct DragSession {
     ov::PointerGesture gesture;
-    bool handle_pressed = false;
     std::shared_ptr<const ov::OverlayModel> model;    // the region's chart at the press
     std::shared_ptr<const ov::OverlayModel> preview;  // a region's chart as its drag leaves it
     std::string chart_ref;
@@ -252,9 +252,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     place_overlay_controller(s);
     if (c.model != shown.model || !ov::press_handle_target(c, *hit, p.x, p.y)) return false;
     if (std::exchange(c.spacing_hint_due, false) && ov::spacing_hint_pressed(spacing_hint())) mark_spacing_hint_seen();
-    DragSession& d = session();
-    d.handle_pressed = true;
-    d.chart_ref = shown.chart_ref;
+    session().chart_ref = shown.chart_ref;
     if (ov::is_object_target(*hit)) {
         // A dragged element (the legend, a text box) is also an element: a
         // press selects the element under it as any press on the chart does,
@@ -271,7 +269,7 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
     if (d.region_pressed && d.model && s.model) return region_move(s, p);
     ov::OverlayController& c = s.controller;
-    if (!d.handle_pressed || !c.handle_press || !s.model) return false;
+    if (!c.handle_press || !s.model) return false;
     if (!c.handle_drag) place_overlay_controller(s);  // the drag begins on the chart as shown now
     switch (ov::step_handle_press(c, p.x, p.y)) {
         case ov::HandlePressStep::None:
@@ -313,7 +311,9 @@ void keep_commit_record(OverlayState& s, ov::LastDragReport& report, std::option
 
 bool finish_overlay_drag(pw::Point p) {
     DragSession& d = session();
-    if (!d.handle_pressed && !d.region_pressed) return false;
+    bool handle_pressed = false;
+    if (!d.region_pressed) with_overlay_state([&](OverlayState& s) { handle_pressed = s.controller.handle_press.has_value(); });
+    if (!handle_pressed && !d.region_pressed) return false;
     ov::gesture_release(d.gesture, p.x, p.y, pw::message_clock_now_ms());
     std::optional<ov::ShadedRegionDrag> region = std::move(d.region);
     const std::shared_ptr<const ov::OverlayModel> pressed_model = d.model;
@@ -411,7 +411,7 @@ void cancel_overlay_drag() {
 
 std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Point p) {
     std::optional<ov::HandleTarget> target;
-    if (session().handle_pressed && s.controller.handle_press) target = s.controller.handle_press->target;
+    if (s.controller.handle_press) target = s.controller.handle_press->target;
     if (!target) {
         if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
         const double scale = ui_scale(*s.model);
