@@ -165,34 +165,11 @@ std::vector<ov::HandleTarget> shown_targets(const OverlayState& s) {
 
 ov::PointerModifiers modifiers_now() { return ov::platform_modifier_keys(); }
 
-// The part of the selected shaded region under the pointer: an edge's band,
-// else its body; none when no region is selected or the press misses it.
-std::optional<std::pair<std::string, ov::RegionPart>> region_part_at(const OverlayState& s, ov::OverlayPoint at) {
-    const std::vector<std::string> ids = selected_ids(s);
-    if (ids.empty()) return std::nullopt;
-    auto region_id = chart::shaded_regions::parse_shaded_region_element_id(ids.front());
-    const ov::OverlayModel& model = *s.model->model;
-    if (!region_id || !model.layout) return std::nullopt;
-    const auto context = chart::shaded_regions::shaded_region_context(*model.layout);
-    if (!context) return std::nullopt;
-    for (const auto& [id, region] : chart::shaded_regions::shaded_regions_list(model.document)) {
-        if (id != *region_id) continue;
-        for (const ov::EdgeHandle& h : ov::shaded_region_edge_handles(*context, region))
-            if (at.x >= h.band.left && at.x <= h.band.right && at.y >= h.band.top && at.y <= h.band.bottom)
-                return std::pair{id, static_cast<ov::RegionPart>(h.edge)};
-        const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
-        const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
-        if (e && chart::shaded_regions::parse_shaded_region_element_id(e->id) == id)
-            return std::pair{id, ov::RegionPart::body};
-    }
-    return std::nullopt;
-}
-
 // A press on the selected shaded region arms its drag.
 bool region_press(OverlayState& s, pw::Point p) {
     const ShownChart& shown = *s.model;
     const ov::OverlayPoint at = chart_px(shown, *shown.model, p);
-    auto part = region_part_at(s, at);
+    auto part = ov::selected_region_part_at(*shown.model, selected_ids(s), at);
     if (!part) return false;
     DragSession& d = session();
     ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now(), ov::platform_gesture_rules());

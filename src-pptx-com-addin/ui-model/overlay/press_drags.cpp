@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 
 namespace kg::addin::overlay {
@@ -97,6 +99,27 @@ std::optional<HandlePress> take_handle_press(OverlayController& c) { return std:
 void cancel_handle_press(OverlayController& c) {
     if (const std::optional<HandlePress> press = take_handle_press(c); press && press->spacing_reset)
         c.pending_writes.reset();
+}
+
+std::optional<std::pair<std::string, RegionPart>> selected_region_part_at(const OverlayModel& model,
+                                                                          const std::vector<std::string>& selected_ids,
+                                                                          OverlayPoint at) {
+    namespace regions = chart::shaded_regions;
+    if (selected_ids.empty() || !model.layout) return std::nullopt;
+    const std::optional<std::string> region_id = regions::parse_shaded_region_element_id(selected_ids.front());
+    if (!region_id) return std::nullopt;
+    const auto context = regions::shaded_region_context(*model.layout);
+    if (!context) return std::nullopt;
+    for (const auto& [id, region] : regions::shaded_regions_list(model.document)) {
+        if (id != *region_id) continue;
+        for (const EdgeHandle& h : shaded_region_edge_handles(*context, region))
+            if (at.x >= h.band.left && at.x <= h.band.right && at.y >= h.band.top && at.y <= h.band.bottom)
+                return std::pair{id, static_cast<RegionPart>(h.edge)};
+        const OverlayPoint pt = chart_px_to_slide_pt(model, at.x, at.y);
+        const OverlayElement* e = element_at_point(model.elements, pt.x, pt.y);
+        if (e && regions::parse_shaded_region_element_id(e->id) == id) return std::pair{id, RegionPart::body};
+    }
+    return std::nullopt;
 }
 
 bool press_handle_drag(OverlayController& c, std::int32_t x, std::int32_t y, std::uint32_t modifiers) {

@@ -9,8 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 
 namespace kg::addin::overlay {
 
@@ -62,6 +67,14 @@ HandlePressStep step_handle_press(OverlayController& c, std::int32_t x, std::int
 // press's reset writes.
 std::optional<HandlePress> take_handle_press(OverlayController& c);
 void cancel_handle_press(OverlayController& c);
+
+// The part of the selected shaded region (the first of `selected_ids`)
+// under a point in chart pixels: an edge's band first, else its body, with
+// the region's id; none when that id names no region of the chart or the
+// point misses it.
+std::optional<std::pair<std::string, RegionPart>> selected_region_part_at(const OverlayModel& model,
+                                                                          const std::vector<std::string>& selected_ids,
+                                                                          OverlayPoint at);
 
 // The first steps of a left press on the engaged chart: a handle target
 // under the point that starts its drag at once, else (without Ctrl, Shift,

@@ -4,6 +4,7 @@
 // automatic instead of dragging it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -141,6 +142,36 @@ TEST_F(GapPress, ThePressOfADragFromATargetTakesTheDoublePressFirst) {
     EXPECT_FALSE(c.handle_drag);
     ASSERT_TRUE(c.pending_writes);
     EXPECT_EQ(c.pending_writes->kind, "docked_spacing_reset");
+}
+
+// A stacked bar shaded from 20 to 60 on its value axis: a press picks the
+// region's top edge on its band and its body where no bar lies over it,
+// only while the region is selected.
+TEST(RegionPress, TheSelectedRegionsEdgeBandComesBeforeItsBody) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["shadedRegions"] = Json{{"r", Json{{"y", Json{{"from", 20}, {"to", 60}}}}}};
+    auto built = new_overlay_model("c1", doc.dump(), 30, 20);
+    ASSERT_TRUE(built.ok());
+    const OverlayModel& model = *built;
+    const auto element = std::find_if(model.elements.begin(), model.elements.end(),
+                                      [](const OverlayElement& e) { return e.id == "shaded-region-r-body"; });
+    ASSERT_NE(element, model.elements.end());
+    // Between the first two bars: the bars lie over the region.
+    const auto bar = [&](const char* id) {
+        return *std::find_if(model.elements.begin(), model.elements.end(), [&](const OverlayElement& e) { return e.id == id; });
+    };
+    const OverlayElement first = bar("segment-0-0"), second = bar("segment-1-0");
+    const double between = (first.x + first.width + second.x) / 2;
+    const OverlayPoint middle = slide_pt_to_chart_px(model, {between, element->y + element->height / 2});
+    const OverlayPoint top = slide_pt_to_chart_px(model, {between, element->y});
+    const std::vector<std::string> selected{element->id};
+    using Part = std::optional<std::pair<std::string, RegionPart>>;
+    EXPECT_EQ(selected_region_part_at(model, selected, middle), (Part{{"r", RegionPart::body}}));
+    EXPECT_EQ(selected_region_part_at(model, selected, top), (Part{{"r", RegionPart::value_end}}));
+    EXPECT_EQ(selected_region_part_at(model, {}, middle), std::nullopt) << "nothing selected";
+    EXPECT_EQ(selected_region_part_at(model, {"legend"}, middle), std::nullopt) << "no region selected";
+    EXPECT_EQ(selected_region_part_at(model, {"shaded-region-q"}, middle), std::nullopt) << "no such region";
+    EXPECT_EQ(selected_region_part_at(model, selected, {-500, -500}), std::nullopt) << "beside the region";
 }
 
 }  // namespace
