@@ -196,6 +196,7 @@ void place_overlay_controller(OverlayState& state) {
             const ov::ModifierKeys keys = ov::platform_modifier_keys();
             return (keys.ctrl ? ov::kCtrl : 0u) | (keys.shift ? ov::kShift : 0u) | (keys.alt ? ov::kAlt : 0u);
         };
+    if (!c.hooks.double_click_ms) c.hooks.double_click_ms = [] { return ov::platform_double_click_ms(); };
     if (!c.hooks.move_key_rules) c.hooks.move_key_rules = [] { return ov::platform_pointer_modifiers(); };
     if (!c.hooks.drag_threshold)
         c.hooks.drag_threshold = [](std::int32_t, std::int32_t) {

@@ -44,33 +44,22 @@ static_assert(kKeyboardDragTimer == ov::kKeyboardDragTimerId);
 
 namespace {
 
-// The pressed handle until the pointer leaves the threshold; then its drag
-// runs on the overlay controller (`handle_drag`).
+// A pressed handle is the overlay controller's (`handle_press`, then its
+// `handle_drag`); the window keeps the reference of the chart pressed, which
+// the release commits to. A shaded region's press and drag are the window's
+// own.
 struct DragSession {
     ov::PointerGesture gesture;
-    std::optional<ov::HandleTarget> pressed;
-    std::shared_ptr<const ov::OverlayModel> model;    // the chart at the press
+    std::shared_ptr<const ov::OverlayModel> model;    // the region's chart at the press
     std::shared_ptr<const ov::OverlayModel> preview;  // a region's chart as its drag leaves it
     std::string chart_ref;
-    pw::Point press_px;               // the press (window pixels)
     double press_x = 0, press_y = 0;  // chart pixels
     // A press on the selected shaded region (its id and the part pressed),
     // and its drag once the pointer left the threshold.
     std::optional<std::pair<std::string, ov::RegionPart>> region_pressed;
     std::optional<ov::ShadedRegionDrag> region;
     ov::OverlayPoint last_px;  // the region drag's pointer (screen pixels)
-    // A double press on a docked spacing handle: the writes that put the
-    // gap back to automatic, committed at the release.
-    std::vector<DocumentWrite> spacing_reset;
-    bool spacing_double = false;  // the press was such a double press: it starts no drag
 };
-
-// The docked spacing handle pressed last (element id and gap), for the
-// double press that resets it.
-thread_local std::optional<std::pair<std::string, std::string>> last_spacing_press;
-// The gap handle pressed last, which the arrow keys step; any other press
-// forgets it.
-thread_local std::optional<std::pair<std::string, std::string>> pressed_spacing;
 
 DragSession& session() {
     thread_local DragSession s;
@@ -176,34 +165,11 @@ std::vector<ov::HandleTarget> shown_targets(const OverlayState& s) {
 
 ov::PointerModifiers modifiers_now() { return ov::platform_modifier_keys(); }
 
-// The part of the selected shaded region under the pointer: an edge's band,
-// else its body; none when no region is selected or the press misses it.
-std::optional<std::pair<std::string, ov::RegionPart>> region_part_at(const OverlayState& s, ov::OverlayPoint at) {
-    const std::vector<std::string> ids = selected_ids(s);
-    if (ids.empty()) return std::nullopt;
-    auto region_id = chart::shaded_regions::parse_shaded_region_element_id(ids.front());
-    const ov::OverlayModel& model = *s.model->model;
-    if (!region_id || !model.layout) return std::nullopt;
-    const auto context = chart::shaded_regions::shaded_region_context(*model.layout);
-    if (!context) return std::nullopt;
-    for (const auto& [id, region] : chart::shaded_regions::shaded_regions_list(model.document)) {
-        if (id != *region_id) continue;
-        for (const ov::EdgeHandle& h : ov::shaded_region_edge_handles(*context, region))
-            if (at.x >= h.band.left && at.x <= h.band.right && at.y >= h.band.top && at.y <= h.band.bottom)
-                return std::pair{id, static_cast<ov::RegionPart>(h.edge)};
-        const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
-        const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
-        if (e && chart::shaded_regions::parse_shaded_region_element_id(e->id) == id)
-            return std::pair{id, ov::RegionPart::body};
-    }
-    return std::nullopt;
-}
-
 // A press on the selected shaded region arms its drag.
 bool region_press(OverlayState& s, pw::Point p) {
     const ShownChart& shown = *s.model;
     const ov::OverlayPoint at = chart_px(shown, *shown.model, p);
-    auto part = region_part_at(s, at);
+    auto part = ov::selected_region_part_at(*shown.model, selected_ids(s), at);
     if (!part) return false;
     DragSession& d = session();
     ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now(), ov::platform_gesture_rules());
@@ -249,38 +215,22 @@ bool region_move(OverlayState& s, pw::Point p) {
 bool overlay_drag_press(OverlayState& s, pw::Point p) {
     (void)end_keyboard_overlay_drag(s);  // its steps are written before the press acts
     clear_session();
+    ov::cancel_handle_press(s.controller);
     if (!s.model || !s.model->selected || !s.model->model) return false;
     const ShownChart& shown = *s.model;
-    const ov::OverlayModel& model = *shown.model;
     const double scale = ui_scale(shown);
     auto hit = ov::first_target_hit(shown_targets(s), view_of(shown), scale, 2 * scale, p.x, p.y);
-    pressed_spacing.reset();
+    ov::OverlayController& c = s.controller;
+    c.pressed_spacing.reset();
     if (!hit) return region_press(s, p);
-    DragSession& d = session();
-    const ov::GestureEvent pressed = ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now(),
-                                                         ov::platform_gesture_rules());
-    if (const auto* spacing = std::get_if<ov::SpacingTarget>(&*hit)) {
-        // A second quick press on the same gap puts it back to automatic;
-        // a third starts a drag again.
-        const std::pair<std::string, std::string> key{spacing->element_id, spacing->side};
-        pressed_spacing = key;
-        if (ov::spacing_hint_pressed(spacing_hint())) mark_spacing_hint_seen();
-        if (pressed == ov::GestureEvent::DoublePress && last_spacing_press == key) {
-            d.spacing_reset = ov::docked_spacing_reset_writes(model, *spacing);
-            d.spacing_double = true;
-            last_spacing_press.reset();
-        } else {
-            last_spacing_press = key;
-        }
-    }
-    d.pressed = std::move(hit);
-    d.model = shown.model;
-    d.chart_ref = shown.chart_ref;
-    d.press_px = p;
-    const ov::OverlayPoint at = chart_px(shown, model, p);
-    d.press_x = at.x;
-    d.press_y = at.y;
-    if (ov::is_object_target(*d.pressed)) {
+    // The controller holds the press (a gap's double press puts the gap
+    // back to automatic at the release) until the pointer leaves the drag
+    // threshold.
+    place_overlay_controller(s);
+    if (c.model != shown.model || !ov::press_handle_target(c, *hit, p.x, p.y)) return false;
+    if (std::exchange(c.spacing_hint_due, false) && ov::spacing_hint_pressed(spacing_hint())) mark_spacing_hint_seen();
+    session().chart_ref = shown.chart_ref;
+    if (ov::is_object_target(*hit)) {
         // A dragged element (the legend, a text box) is also an element: a
         // press selects the element under it as any press on the chart does,
         // whether or not a drag follows.
@@ -295,19 +245,21 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
 bool overlay_drag_move(OverlayState& s, pw::Point p) {
     DragSession& d = session();
     if (d.region_pressed && d.model && s.model) return region_move(s, p);
-    if (!d.pressed || !d.model || !s.model) return false;
     ov::OverlayController& c = s.controller;
-    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y, ov::platform_gesture_rules());
-    if (ev == ov::GestureEvent::DragStart && !d.spacing_double) {
-        place_overlay_controller(s);
-        if (c.model != d.model || !ov::begin_handle_drag_from_target(c, *d.pressed, d.press_px.x, d.press_px.y)) {
+    if (!c.handle_press || !s.model) return false;
+    if (!c.handle_drag) place_overlay_controller(s);  // the drag begins on the chart as shown now
+    switch (ov::step_handle_press(c, p.x, p.y)) {
+        case ov::HandlePressStep::None:
             clear_session();
             return false;
-        }
-        attach_slide_guides(s, *c.handle_drag->drag);
-        s.dragging = true;
+        case ov::HandlePressStep::Held: return true;  // still inside the threshold box
+        case ov::HandlePressStep::Began:
+            attach_slide_guides(s, *c.handle_drag->drag);
+            s.dragging = true;
+            break;
+        case ov::HandlePressStep::Running: break;
     }
-    if (!c.handle_drag || c.handle_drag->keyboard) return true;  // still inside the threshold box
+    if (!c.handle_drag || c.handle_drag->keyboard) return true;
     // A readout stays inside the slide pane.
     const pw::Rect& pane = s.model->pane_rect;
     c.handle_drag->clip_px = ov::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)};
@@ -336,10 +288,11 @@ void keep_commit_record(OverlayState& s, ov::LastDragReport& report, std::option
 
 bool finish_overlay_drag(pw::Point p) {
     DragSession& d = session();
-    if (!d.pressed && !d.region_pressed) return false;
+    bool handle_pressed = false;
+    if (!d.region_pressed) with_overlay_state([&](OverlayState& s) { handle_pressed = s.controller.handle_press.has_value(); });
+    if (!handle_pressed && !d.region_pressed) return false;
     ov::gesture_release(d.gesture, p.x, p.y, pw::message_clock_now_ms());
     std::optional<ov::ShadedRegionDrag> region = std::move(d.region);
-    std::vector<DocumentWrite> spacing_reset = std::move(d.spacing_reset);
     const std::shared_ptr<const ov::OverlayModel> pressed_model = d.model;
     const std::string chart_ref = d.chart_ref;
     clear_session();
@@ -352,11 +305,11 @@ bool finish_overlay_drag(pw::Point p) {
         application = s.application;
         if (region) return;
         ov::OverlayController& c = s.controller;
+        const std::optional<ov::HandlePress> press = ov::take_handle_press(c);
         if (c.handle_drag && !c.handle_drag->keyboard) {
             ov::end_handle_drag(c);
             report = c.last_drag;
-        } else if (!spacing_reset.empty()) {
-            c.pending_writes = ov::PendingWrites{std::move(spacing_reset), "docked_spacing_reset", std::nan(""), std::nan("")};
+        } else if (press && press->spacing_reset && c.pending_writes) {
             report = ov::LastDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
         }
         writes = std::exchange(c.pending_writes, std::nullopt);
@@ -423,6 +376,7 @@ void cancel_overlay_drag() {
         s.dragging = false;
         s.press_held = false;
         ov::OverlayController& c = s.controller;
+        ov::cancel_handle_press(c);
         ov::cancel_handle_drag(c);
         // The window's callers run the sync that follows a cancel.
         c.pending_event.reset();
@@ -433,7 +387,8 @@ void cancel_overlay_drag() {
 }
 
 std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Point p) {
-    std::optional<ov::HandleTarget> target = session().pressed;
+    std::optional<ov::HandleTarget> target;
+    if (s.controller.handle_press) target = s.controller.handle_press->target;
     if (!target) {
         if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
         const double scale = ui_scale(*s.model);
@@ -450,8 +405,9 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
 }
 
 std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bool large_step) {
-    if (!pressed_spacing) return std::nullopt;
     ov::OverlayController& c = s.controller;
+    std::optional<std::pair<std::string, std::string>>& pressed_spacing = c.pressed_spacing;
+    if (!pressed_spacing) return std::nullopt;
     const bool keyboard_open = c.handle_drag && c.handle_drag->keyboard;
     // The pressed gap's element must still be selected (Escape drops it).
     const bool still_selected = s.selection && s.model && s.selection->chart_ref == s.model->chart_ref &&
@@ -477,6 +433,7 @@ std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bo
         const ov::OverlayPoint at = c.placement.view.to_px(ov::target_anchor_point(*target));
         if (!ov::begin_handle_drag(c, *target, saturating_cast<std::int32_t>(std::round(at.x)),
                                  saturating_cast<std::int32_t>(std::round(at.y)), true)) return true;
+        (void)ov::take_handle_press(c);
         clear_session();
     }
     const auto* spacing = std::get_if<ov::SpacingTarget>(&c.handle_drag->target);

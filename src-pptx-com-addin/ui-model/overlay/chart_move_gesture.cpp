@@ -6,6 +6,7 @@
 
 #include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
@@ -75,9 +76,13 @@ bool drag_pressed_chart(OverlayController& c, std::int32_t x, std::int32_t y) {
             c.chart_move = ChartMoveState::None;
             c.armed_press.reset();
             c.drag_began = true;
-            (void)begin_handle_drag_from_target(c, *target, press.x, press.y);
-            if (c.handle_drag) c.press_on_handle = false;
-            return c.handle_drag.has_value();
+            // The press itself was a press, not a gap's double press: the
+            // drag begins at once.
+            if (!begin_handle_drag(c, *target, press.x, press.y, false)) return false;
+            // The move that left the threshold is the drag's first.
+            c.press_on_handle = false;
+            (void)handle_drag_pointer_move(c, x, y, (hooks_modifiers_at(c.hooks, x, y) & kAlt) != 0);
+            return true;
         }
 
     const std::optional<chart::Rect> frame = selected_chart_frame(*c.model);

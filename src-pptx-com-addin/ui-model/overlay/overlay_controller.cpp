@@ -41,6 +41,8 @@ std::pair<std::int32_t, std::int32_t> hooks_drag_threshold(const PlatformHooks& 
     return hooks.drag_threshold ? hooks.drag_threshold(x, y) : std::pair<std::int32_t, std::int32_t>{4, 4};
 }
 
+double hooks_double_click_ms(const PlatformHooks& hooks) { return hooks.double_click_ms ? hooks.double_click_ms() : 500; }
+
 void hooks_log(const PlatformHooks& hooks, std::string_view line) {
     if (hooks.log) return hooks.log(line);
     std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());

@@ -138,10 +138,12 @@ public:
 // held at a pixel point (bit 0 Ctrl, bit 8 Shift, bit 16 Alt; without one
 // none), the nine move-key rules of a chart move (without them: Ctrl
 // copies, the defaults of `MoveKeyRules`), the drag threshold in pixels
-// per axis at a point (without one 4 and 4) and a log line (without one
-// standard error).
+// per axis at a point (without one 4 and 4), the double-click time in
+// milliseconds (without one 500) and a log line (without one standard
+// error).
 struct PlatformHooks {
     std::function<double()> now_ms;
+    std::function<double()> double_click_ms;
     std::function<std::uint32_t(std::int32_t, std::int32_t)> modifiers_at;
     std::function<std::array<bool, 9>()> move_key_rules;
     std::function<std::pair<std::int32_t, std::int32_t>(std::int32_t, std::int32_t)> drag_threshold;
@@ -151,6 +153,7 @@ double hooks_now_ms(const PlatformHooks& hooks);
 std::uint32_t hooks_modifiers_at(const PlatformHooks& hooks, std::int32_t x, std::int32_t y);
 std::array<bool, 9> hooks_move_key_rules(const PlatformHooks& hooks);
 std::pair<std::int32_t, std::int32_t> hooks_drag_threshold(const PlatformHooks& hooks, std::int32_t x, std::int32_t y);
+double hooks_double_click_ms(const PlatformHooks& hooks);
 void hooks_log(const PlatformHooks& hooks, std::string_view line);
 
 // The chart's box on the window: a point is inside when left <= x < right
@@ -334,6 +337,24 @@ struct PendingWrites {
     double start = 0, end = 0;
 };
 
+// A press on a handle target held until the pointer leaves the drag
+// threshold (pixels): the chart it was pressed on and whether it was a
+// docked gap's double press, which starts no drag (its reset writes wait
+// in `pending_writes`).
+struct HandlePress {
+    HandleTarget target;
+    std::int32_t x = 0, y = 0;
+    std::shared_ptr<const OverlayModel> model;
+    bool spacing_reset = false;
+};
+
+// The last press on a docked gap's handle (element id, side, when), for
+// the double press that puts the gap back to automatic.
+struct SpacingPress {
+    std::string element_id, side;
+    double at_ms = 0;
+};
+
 struct GripHover {
     std::string chart_key;
     std::uint8_t grip = 0;
@@ -369,6 +390,9 @@ struct OverlayController {
     std::optional<std::string> mode_text;          // e.g. "editing": the pointer belongs elsewhere
     SlideHost* slide_host = nullptr;
     std::optional<std::pair<std::string, std::string>> pressed_spacing;  // element id, side
+    std::optional<SpacingPress> last_spacing_press;
+    // The overlay window's press on a handle, before its drag begins.
+    std::optional<HandlePress> handle_press;
     std::vector<SelectedChart> companions;  // other charts selected together with the overlay's
     PlatformHooks hooks;
     std::vector<TargetSource> target_sources;

@@ -1,6 +1,12 @@
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 
 namespace kg::addin::overlay {
@@ -41,8 +47,79 @@ bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::in
     return true;
 }
 
+bool press_spacing_double(OverlayController& c, const HandleTarget& target) {
+    const auto* spacing = std::get_if<SpacingTarget>(&target);
+    if (!spacing) return false;
+    c.spacing_hint_due = true;
+    c.pressed_spacing = std::pair{spacing->element_id, spacing->side};
+    const double now = hooks_now_ms(c.hooks);
+    const std::optional<SpacingPress> last = std::exchange(c.last_spacing_press, std::nullopt);
+    if (!last || last->element_id != spacing->element_id || last->side != spacing->side ||
+        !(now - last->at_ms <= hooks_double_click_ms(c.hooks))) {
+        c.last_spacing_press = SpacingPress{spacing->element_id, spacing->side, now};
+        return false;
+    }
+    std::vector<DocumentWrite> writes = c.model ? docked_spacing_reset_writes(*c.model, *spacing)
+                                                : std::vector<DocumentWrite>{};
+    if (writes.empty()) c.needs_repaint = true;
+    else c.pending_writes = PendingWrites{std::move(writes), "docked_spacing_reset", std::nan(""), std::nan("")};
+    return true;
+}
+
 bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y) {
+    if (c.handle_drag || press_spacing_double(c, target)) return false;
     return begin_handle_drag(c, target, x, y, false);
+}
+
+bool press_handle_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y) {
+    c.handle_press.reset();
+    if (c.handle_drag || !c.model) return false;
+    const bool reset = press_spacing_double(c, target);
+    c.handle_press = HandlePress{target, x, y, c.model, reset};
+    return true;
+}
+
+HandlePressStep step_handle_press(OverlayController& c, std::int32_t x, std::int32_t y) {
+    if (!c.handle_press) return HandlePressStep::None;
+    if (c.handle_drag) return HandlePressStep::Running;
+    const HandlePress& press = *c.handle_press;
+    if (press.spacing_reset) return HandlePressStep::Held;
+    const auto [tx, ty] = hooks_drag_threshold(c.hooks, x, y);
+    if (std::abs(x - press.x) < tx && std::abs(y - press.y) < ty) return HandlePressStep::Held;
+    // The drag starts where the handle was pressed, on the chart pressed.
+    if (c.model != press.model || !begin_handle_drag(c, press.target, press.x, press.y, false)) {
+        c.handle_press.reset();
+        return HandlePressStep::None;
+    }
+    return HandlePressStep::Began;
+}
+
+std::optional<HandlePress> take_handle_press(OverlayController& c) { return std::exchange(c.handle_press, std::nullopt); }
+
+void cancel_handle_press(OverlayController& c) {
+    if (const std::optional<HandlePress> press = take_handle_press(c); press && press->spacing_reset)
+        c.pending_writes.reset();
+}
+
+std::optional<std::pair<std::string, RegionPart>> selected_region_part_at(const OverlayModel& model,
+                                                                          const std::vector<std::string>& selected_ids,
+                                                                          OverlayPoint at) {
+    namespace regions = chart::shaded_regions;
+    if (selected_ids.empty() || !model.layout) return std::nullopt;
+    const std::optional<std::string> region_id = regions::parse_shaded_region_element_id(selected_ids.front());
+    if (!region_id) return std::nullopt;
+    const auto context = regions::shaded_region_context(*model.layout);
+    if (!context) return std::nullopt;
+    for (const auto& [id, region] : regions::shaded_regions_list(model.document)) {
+        if (id != *region_id) continue;
+        for (const EdgeHandle& h : shaded_region_edge_handles(*context, region))
+            if (at.x >= h.band.left && at.x <= h.band.right && at.y >= h.band.top && at.y <= h.band.bottom)
+                return std::pair{id, static_cast<RegionPart>(h.edge)};
+        const OverlayPoint pt = chart_px_to_slide_pt(model, at.x, at.y);
+        const OverlayElement* e = element_at_point(model.elements, pt.x, pt.y);
+        if (e && regions::parse_shaded_region_element_id(e->id) == id) return std::pair{id, RegionPart::body};
+    }
+    return std::nullopt;
 }
 
 bool press_handle_drag(OverlayController& c, std::int32_t x, std::int32_t y, std::uint32_t modifiers) {

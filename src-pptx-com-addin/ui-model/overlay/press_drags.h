@@ -3,12 +3,19 @@
 // the size key, the legend (unless handles are ignored while a press is
 // handed on) and, without Ctrl or Shift, a shaded region. The drag runs on
 // the overlay model's handle drags; the controller keeps it in
-// `handle_drag` with the chart's elements as its first preview.
+// `handle_drag` with the chart's elements as its first preview. Also the
+// overlay window's press on a handle, held until the pointer leaves the
+// drag threshold, and a docked gap's double press.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 
 namespace kg::addin::overlay {
 
@@ -25,8 +32,49 @@ bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool
 // values).
 bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y,
                        bool keyboard);
-// The same for a press (not a keyboard drag).
+// The same for a press (not a keyboard drag). A press on a docked gap's
+// handle is first held against the last such press
+// (`press_spacing_double`): a double press starts no drag.
 bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y);
+
+// The double-press test of a press on a docked gap's handle: the gap
+// becomes the pressed one (`pressed_spacing`, which the arrow keys step)
+// and the spacing hint is due. A second press on the same element and side
+// within the double-click time of the last one (`last_spacing_press`, by
+// the hooks' clock) is a double press: the writes that put the gap back to
+// automatic become `pending_writes` (kind "docked_spacing_reset", NaN start
+// and end), or a repaint is asked for when it is automatic already, and the
+// earlier press is forgotten (a third quick press drags again). True for a
+// double press; false for any other press or target.
+bool press_spacing_double(OverlayController& c, const HandleTarget& target);
+
+// The overlay window's press on a handle target at the pixel point: the
+// gap double-press test, then the press is held (`handle_press`) until the
+// pointer leaves the drag threshold. False while a drag runs or without a
+// model.
+bool press_handle_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y);
+
+// What a pointer move did to the held handle press: nothing is held (or
+// the drag it meant could not begin on the chart as it is now: the press
+// is dropped), the pointer is still inside the threshold box (or the press
+// was a double press), the drag began at the press point with this move,
+// or it was running already. The caller moves a begun or running drag.
+enum class HandlePressStep : std::uint8_t { None, Held, Began, Running };
+HandlePressStep step_handle_press(OverlayController& c, std::int32_t x, std::int32_t y);
+
+// The release or a cancel of the held press: it is taken off the
+// controller (none when there was none). A cancel also drops a double
+// press's reset writes.
+std::optional<HandlePress> take_handle_press(OverlayController& c);
+void cancel_handle_press(OverlayController& c);
+
+// The part of the selected shaded region (the first of `selected_ids`)
+// under a point in chart pixels: an edge's band first, else its body, with
+// the region's id; none when that id names no region of the chart or the
+// point misses it.
+std::optional<std::pair<std::string, RegionPart>> selected_region_part_at(const OverlayModel& model,
+                                                                          const std::vector<std::string>& selected_ids,
+                                                                          OverlayPoint at);
 
 // The first steps of a left press on the engaged chart: a handle target
 // under the point that starts its drag at once, else (without Ctrl, Shift,

@@ -11,6 +11,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
@@ -133,6 +134,18 @@ TEST_F(ControllerDrag, AKeyboardDragFollowsNoPointerAndItsEndKillsItsTimer) {
     EXPECT_EQ(c.timer_requests[0], (TimerRequest{kKeyboardDragTimerId, 0, 0}));
     EXPECT_FALSE(c.pending_writes);
     EXPECT_FALSE(step_keyboard_handle_drag(c, 1)) << "no keyboard drag runs";
+}
+
+TEST_F(ControllerDrag, APressedChartDraggedFromAHandleDragsTheHandleWithThatMove) {
+    c.chart_move = ChartMoveState::Pressed;
+    c.chart_press = ChartPress{ChartTarget{"c1", c.placement.identity, {}}, x, y, false};
+    EXPECT_FALSE(drag_pressed_chart(c, x, y + 3)) << "inside the threshold";
+    ASSERT_TRUE(drag_pressed_chart(c, x, y + 40));
+    EXPECT_EQ(c.chart_move, ChartMoveState::None);
+    ASSERT_TRUE(c.handle_drag);
+    EXPECT_EQ(c.handle_drag->moves, 1u) << "the move past the threshold is the drag's first";
+    EXPECT_TRUE(c.drag_sample.pending);
+    EXPECT_LT(c.drag_sample.value, 20);
 }
 
 TEST_F(ControllerDrag, ALegendPressedAndReleasedInPlaceSelectsTheLegend) {
