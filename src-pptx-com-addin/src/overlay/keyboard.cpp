@@ -278,7 +278,6 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     // An in-place edit's keys are the host's own editing's, but for Enter
     // and Escape.
     if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
-    if (auto taken = chart_menu_key(key, pressed)) return taken;
     if (auto taken = module_toolbar_choice_key(key, pressed)) return taken;
     if (!pressed) return std::nullopt;
     if (key == vk::del || key == vk::back) {

@@ -421,10 +421,11 @@ TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
     };
     std::vector<Asked> asked;
     std::optional<std::size_t> pick;
-    set_overlay_menu_popup({[&](const std::string& title, const std::vector<std::string>& labels, pw::Rect anchor, double scale,
-                                pw::Hwnd owner) {
-                                asked.push_back({title, labels, anchor, scale, owner, modal_popup_flag_tls()});
-                                return pick;
+    set_overlay_menu_popup({[&](const OverlayPopupMenu& menu) {
+                                std::vector<std::string> labels;
+                                for (const auto& item : menu.items) labels.push_back(item.label);
+                                asked.push_back({menu.title, labels, menu.anchor, menu.scale, menu.owner, modal_popup_flag_tls()});
+                                return menu.title == "Match size" ? pick : std::nullopt;
                             },
                             {}});
     auto right_click = [&](const sim::ppt::ShapePtr& chart) {
@@ -465,12 +466,13 @@ TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
     EXPECT_EQ(resized["match"], "Width");
     EXPECT_EQ(resized["changed"], 1);
     EXPECT_NEAR(read_chart_frame(app->object_of(slide1->shapes.back()).get())->width, width, 0.01);
-    // One chart held: a right-click opens the chart's own menu, no popup.
+    // One chart held: a right-click opens the chart's own menu instead.
     select_charts({*shape_chart_key(app->object_of(first).get())});
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
     right_click(first);
-    EXPECT_EQ(asked.size(), 3u);
-    EXPECT_TRUE(chart_menu_report().is_object());
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[3].title, "Chart menu");
+    EXPECT_TRUE(chart_menu_report().is_null()) << "closed with its popup";
     set_overlay_menu_popup({});
 }
 
@@ -585,18 +587,58 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     pw::PumpMessages();
     EXPECT_TRUE(logged("INFO overlay: right-click menu not shown (chart view true, press point false)"));
     EXPECT_TRUE(chart_menu_report().is_null());
-    // The plot area stands for the chart: the chart's own menu opens.
+    // The plot area stands for the chart: the chart's own menu opens in the
+    // kit's popup, a context menu at the press point owned by the host's main
+    // window, its rows the menu's; a row picked there is written to the
+    // chart in one undo entry.
     const pw::Point at = sim::ppt::slide_to_screen(*app, 300, 200);
+    std::optional<OverlayPopupMenu> shown;
+    Json menu;
+    bool modal = false;
+    std::optional<std::string> wanted;
+    set_overlay_menu_popup({[&](const OverlayPopupMenu& m) -> std::optional<std::size_t> {
+                                shown = m;
+                                menu = chart_menu_report();
+                                modal = modal_popup_flag_tls();
+                                for (std::size_t i = 0; i < m.items.size(); ++i)
+                                    if (wanted && m.items[i].label == *wanted) return i;
+                                return std::nullopt;
+                            },
+                            {}});
     with_overlay_state([&](OverlayState& s) { s.right_press = RightPress{at, "plotArea"}; });
     pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
     pw::PumpMessages();
-    const Json menu = chart_menu_report();
-    ASSERT_TRUE(menu.is_object()) << menu.dump();
+    ASSERT_TRUE(shown && menu.is_object()) << menu.dump();
     EXPECT_TRUE(menu["element"].is_null()) << menu.dump();
+    EXPECT_EQ(shown->title, "Chart menu");
+    EXPECT_EQ(shown->anchor, (pw::Rect{at.x, at.y, at.x + 1, at.y + 1}));
+    EXPECT_EQ(shown->open_point, at);
+    EXPECT_EQ(shown->owner, app->main_window);
+    EXPECT_TRUE(modal) << "the overlay leaves the popup the keys and the mouse";
+    ASSERT_EQ(shown->items.size(), menu["rows"].size());
+    std::optional<std::string> enabled_row;
+    for (std::size_t i = 0; i < shown->items.size(); ++i) {
+        const Json& row = menu["rows"][i];
+        EXPECT_EQ(shown->items[i].label, row.value("label", "")) << i;
+        EXPECT_EQ(shown->items[i].enabled, row.value("enabled", false) && !row.value("header", false)) << i;
+        if (shown->items[i].enabled && !enabled_row) enabled_row = shown->items[i].label;
+    }
     bool consumed = false;
     with_overlay_state([&](OverlayState& s) { consumed = !s.right_press; });
     EXPECT_TRUE(consumed);
-    close_chart_menu();
+    EXPECT_TRUE(chart_menu_report().is_null()) << "dismissed: closed, nothing chosen";
+    EXPECT_TRUE(last_chart_menu_choice().is_null());
+    ASSERT_TRUE(enabled_row);
+    wanted = enabled_row;
+    const auto undo = app->undo_entries_started;
+    with_overlay_state([&](OverlayState& s) { s.right_press = RightPress{at, std::nullopt}; });
+    pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
+    pw::PumpMessages();
+    const Json choice = last_chart_menu_choice();
+    EXPECT_EQ(choice.value("label", ""), *enabled_row) << choice.dump();
+    EXPECT_TRUE(choice["error"].is_null()) << choice.dump();
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    set_overlay_menu_popup({});
 }
 
 // The chart shown in the overlay: its key and chart_ref, or none.
