@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
@@ -63,6 +64,19 @@ std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState
     if (chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
     return std::pair{(p.x - shown.mapping.origin_x) / shown.mapping.scale_x,
                      (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};
+}
+
+// The hover at the cursor again, over the window hovered last: after input,
+// so that what lies under a still pointer is hovered when the chart under
+// it changed. Not while a button is held, a drag, a popup or a text edit
+// runs.
+void hover_step(OverlayState& s) {
+    if (!s.hover_source || s.press_held || s.dragging || overlay_drag_running(s) || modal_popup_flag_tls() ||
+        overlay_text_edit_running() || pw::GetKeyState(pw::VK_LBUTTON))
+        return;
+    const pw::Point at = pw::GetCursorPos();
+    if (s.tc_button.pressed == BadgePart::none) update_convert_hover(s, at);
+    overlay_hover_at(s, at, s.hover_source);
 }
 
 // The axis eye of the selected value axis or the orientation knob lies
@@ -495,7 +509,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(0);
         case kOverlayInput:
             keep_overlay_awake();
-            with_overlay_state([](OverlayState& s) { run_sync(s, "input"); });
+            with_overlay_state([](OverlayState& s) {
+                run_sync(s, "input");
+                hover_step(s);
+            });
             return pw::LResult(0);
         case kOverlayChartKey:
             keep_overlay_awake();

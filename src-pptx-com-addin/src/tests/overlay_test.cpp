@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -639,6 +640,65 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     EXPECT_TRUE(choice["error"].is_null()) << choice.dump();
     EXPECT_EQ(app->undo_entries_started, undo + 1);
     set_overlay_menu_popup({});
+}
+
+TEST_F(Overlay, AReplayedPressEmptiesTheHostsSelectionFirst) {
+    auto chart = insert_chart();
+    auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 700, 400, 50, 50);
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    select_charts({*shape_chart_key(app->object_of(chart).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // The host still holds a shape when the kept press is replayed: it goes
+    // before the press reaches the chart, which stays shown.
+    pres->selection = {box};
+    const pw::Point at = sim::ppt::slide_to_screen(*app, 300, 200);
+    with_overlay_state([&](OverlayState& s) { s.replay_press = at; });
+    pw::PostMessage(overlay_hwnd(), kOverlayReplayPress, 0, 0);
+    pw::PumpMessages();
+    EXPECT_TRUE(pres->selection.empty());
+    bool shown = false, taken = false;
+    with_overlay_state([&](OverlayState& s) {
+        shown = s.model && s.model->selected;
+        taken = !s.replay_press;
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(taken);
+}
+
+TEST_F(Overlay, AStillPointerIsHoveredAgainOnInput) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // Two elements of the shown chart, each hit at its centre.
+    std::vector<std::pair<std::string, pw::Point>> targets;
+    with_overlay_state([&](OverlayState& s) {
+        ASSERT_TRUE(s.model && s.model->model);
+        for (const auto& e : s.model->model->elements) {
+            if (e.width < 8 || e.height < 8) continue;
+            const double cx = e.x + e.width / 2, cy = e.y + e.height / 2;
+            const auto* hit = overlay::element_at_point(s.model->model->elements, cx, cy);
+            if (!hit || hit->id != e.id) continue;
+            if (!targets.empty() && targets.front().first == e.id) continue;
+            targets.push_back({e.id, sim::ppt::slide_to_screen(*app, cx, cy)});
+            if (targets.size() == 2) break;
+        }
+    });
+    ASSERT_EQ(targets.size(), 2u);
+    auto hovered = [] {
+        std::optional<std::string> id;
+        with_overlay_state([&](OverlayState& s) { id = s.controller.hovered_element_id; });
+        return id;
+    };
+    pw::InjectMouse(pw::WM_MOUSEMOVE, targets[0].second);
+    pw::PumpMessages();
+    ASSERT_EQ(hovered(), targets[0].first);
+    // The pointer is somewhere else without a move reaching the overlay: the
+    // input message's hover step finds what lies there.
+    pw::SetCursorPos(targets[1].second);
+    pw::PostMessage(overlay_hwnd(), kOverlayInput, 0, 0);
+    pw::PumpMessages();
+    EXPECT_EQ(hovered(), targets[1].first);
 }
 
 // The chart shown in the overlay: its key and chart_ref, or none.
