@@ -721,6 +721,8 @@ bool ModalInputRunning() { return modal_input_depth() > 0; }
 
 void set_modal_input_source(ModalInputSource source) { modal_input_source() = std::move(source); }
 
+ModalInputSource current_modal_input_source() { return modal_input_source(); }
+
 std::optional<Msg> GetModalMessage() {
     // Bounded: a source that keeps answering without giving input ends too.
     for (int asked = 0; asked < 100000; ++asked) {

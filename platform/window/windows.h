@@ -331,6 +331,8 @@ std::optional<Msg> GetModalMessage();
 using ModalInputSource = std::function<bool()>;  // false: no more input
 // This thread's source (an empty one: none).
 void set_modal_input_source(ModalInputSource source);
+// This thread's source as set (empty while it runs: a loop it opens gets none).
+ModalInputSource current_modal_input_source();
 // The source is giving a modal loop its next input: the input's messages
 // are the loop's to take (a player of the user must not dispatch them).
 bool ModalInputRunning();

@@ -380,41 +380,69 @@ Result<Json> run_call(UserSession& s, const Json& f) {
     return Json{{"reply", std::move(*reply)}};
 }
 
+// The chart menu the overlay reports in a state reply, or none.
+const Json* context_menu_in(const Json& reply) {
+    const Json* at = &reply;
+    for (const char* key : {"state", "overlay", "context_menu"}) {
+        if (!at->is_object() || !at->contains(key)) return nullptr;
+        at = &(*at)[key];
+    }
+    return at->is_object() ? at : nullptr;
+}
+
 // A right-click at a slide point opens the context menu of what lies under
-// it; the answer is the menu the add-in reports in its overlay state. With
-// "choose", the row with that label is then picked the way a keyboard
-// picks it: Down until it is highlighted, then Enter.
+// it in the add-in's popup; the answer is the menu the add-in reports in its
+// overlay state while the popup is open. With "choose", the row with that
+// label is then picked the way a keyboard picks it: Down until it is
+// highlighted, then Enter (a menu without that row is dismissed with
+// Escape). Without it the popup stays open and the script's next actions
+// run inside its loop until one closes it (their replies come first).
 Result<Json> run_menu(UserSession& s, const Json& f) {
     if (f.contains("choose") && !f.at("choose").is_string()) return Error{"bad_line", "menu \"choose\" must be a text"};
-    auto at = mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP});
-    if (!at) return at.error();
-    auto state = run_state(s, Json::object());
-    if (!state) return state.error();
-    const Json* menu = nullptr;
-    if (state->contains("state") && (*state)["state"].is_object() && (*state)["state"].contains("overlay") &&
-        (*state)["state"]["overlay"].is_object() && (*state)["state"]["overlay"].contains("context_menu"))
-        menu = &(*state)["state"]["overlay"]["context_menu"];
-    if (!menu || !menu->is_object()) return Error{"no_menu", "the right-click opened no menu"};
-    Json out{{"menu", *menu}};
-    if (!f.contains("choose")) return out;
-    const std::string wanted = f.at("choose").get<std::string>();
-    // Rows a keyboard can reach: enabled items and check items, in order.
-    std::size_t steps = 0;
+    const std::optional<std::string> wanted =
+        f.contains("choose") ? std::optional<std::string>(f.at("choose").get<std::string>()) : std::nullopt;
+    std::optional<Result<Json>> seen;  // the state read inside the popup's loop
     bool found = false;
-    if (menu->contains("rows") && (*menu)["rows"].is_array())
-        for (const Json& row : (*menu)["rows"]) {
-            if (!row.is_object() || row.value("kind", "") == "separator" || !row.value("enabled", false)) continue;
-            ++steps;
-            if (row.value("label", "") == wanted) {
-                found = true;
-                break;
+    const pw::ModalInputSource outer = pw::current_modal_input_source();
+    // The popup's loop asks for its first input once it shows.
+    pw::set_modal_input_source([&]() -> bool {
+        if (seen) return outer ? outer() : false;
+        seen = run_state(s, Json::object());
+        const Json* menu = *seen ? context_menu_in(**seen) : nullptr;
+        if (!wanted) return outer ? outer() : false;
+        // Rows a keyboard can reach: enabled items and check items, in order.
+        std::size_t steps = 0;
+        if (menu && menu->is_object() && menu->contains("rows") && (*menu)["rows"].is_array())
+            for (const Json& row : (*menu)["rows"]) {
+                if (!row.is_object() || row.value("kind", "") == "separator" || row.value("header", false) ||
+                    !row.value("enabled", false))
+                    continue;
+                ++steps;
+                if (row.value("label", "") == *wanted) {
+                    found = true;
+                    break;
+                }
             }
+        if (!found) {
+            (void)press_key(s, 0x1B, false, false, false);
+            return true;
         }
-    if (!found) return Error{"no_menu_row", "the menu has no row \"" + wanted + "\" that can be chosen"};
-    for (std::size_t i = 0; i < steps; ++i) (void)press_key(s, 0x28, false, false, false);
-    (void)press_key(s, 0x0D, false, false, false);
+        for (std::size_t i = 0; i < steps; ++i) (void)press_key(s, 0x28, false, false, false);
+        (void)press_key(s, 0x0D, false, false, false);
+        return true;
+    });
+    auto at = mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP});
+    pw::set_modal_input_source(outer);
+    if (!at) return at.error();
+    if (!seen) return Error{"no_menu", "the right-click opened no menu"};
+    if (!*seen) return seen->error();
+    const Json* menu = context_menu_in(**seen);
+    if (!menu) return Error{"no_menu", "the right-click opened no chart menu"};
+    Json out{{"menu", *menu}};
+    if (!wanted) return out;
+    if (!found) return Error{"no_menu_row", "the menu has no row \"" + *wanted + "\" that can be chosen"};
     s.host.run_loop();
-    out["chosen"] = wanted;
+    out["chosen"] = *wanted;
     return out;
 }
 

@@ -3,9 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
@@ -17,13 +18,10 @@ namespace pw = platform::window;
 
 namespace {
 
-constexpr std::uint32_t kKeyEnter = 0x0D, kKeyEscape = 0x1B, kKeyUp = 0x26, kKeyDown = 0x28;
-
 struct OpenMenu {
     std::string chart_ref;
     std::optional<std::string> element;
     menu::ContextMenu menu;
-    std::optional<std::size_t> highlighted;
 };
 
 struct ChosenRow {
@@ -34,7 +32,6 @@ struct ChosenRow {
 
 struct MenuThreadState {
     std::optional<OpenMenu> open;
-    std::optional<ChosenRow> chosen;  // waiting for +16
     Json last_choice;                 // null until a row is chosen
     std::uint32_t sequence = 0;       // one more for every menu built
 };
@@ -46,18 +43,6 @@ MenuThreadState& menu_state() {
 
 bool choosable(const menu::PortedMenuRow& r) {
     return r.command && r.row.value("enabled", false) && r.row.value("kind", "") != "separator";
-}
-
-// The next row that can be chosen after `from` going `step` (+1 or -1), wrapping.
-std::optional<std::size_t> next_row(const std::vector<menu::PortedMenuRow>& rows, std::optional<std::size_t> from, int step) {
-    const std::size_t n = rows.size();
-    if (n == 0) return std::nullopt;
-    std::size_t at = from ? *from : (step > 0 ? n - 1 : 0);
-    for (std::size_t tried = 0; tried < n; ++tried) {
-        at = (at + n + std::size_t(step > 0 ? 1 : n - 1)) % n;
-        if (choosable(rows[at])) return at;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -76,7 +61,7 @@ bool open_chart_menu(OverlayState& state, const std::optional<std::string>& elem
     // The layout's pixels: slide points from the chart's corner, at 0.75 points a pixel.
     if (slide_point)
         request.click_point = std::pair{(slide_point->first - model.left_pt) / 0.75, (slide_point->second - model.top_pt) / 0.75};
-    OpenMenu open{state.model->chart_ref, element, menu::context_menu_for_hit(request), std::nullopt};
+    OpenMenu open{state.model->chart_ref, element, menu::context_menu_for_hit(request)};
     if (open.menu.failure)
         write_log("INFO", "chart menu of " + element.value_or("the chart") + ": " + *open.menu.failure);
     ms.open = std::move(open);
@@ -87,47 +72,70 @@ void close_chart_menu() { menu_state().open.reset(); }
 
 bool chart_menu_open() { return menu_state().open.has_value(); }
 
-std::optional<bool> chart_menu_key(std::uint32_t key, bool pressed) {
-    MenuThreadState& ms = menu_state();
-    if (!ms.open) return std::nullopt;
-    if (!pressed) return key == kKeyEnter || key == kKeyEscape || key == kKeyUp || key == kKeyDown;
-    auto& rows = ms.open->menu.rows;
-    switch (key) {
-        case kKeyDown: ms.open->highlighted = next_row(rows, ms.open->highlighted, +1); return true;
-        case kKeyUp: ms.open->highlighted = next_row(rows, ms.open->highlighted, -1); return true;
-        case kKeyEscape: ms.open.reset(); return true;
-        case kKeyEnter: {
-            OpenMenu open = std::move(*ms.open);
-            ms.open.reset();
-            if (!open.highlighted || !choosable(open.menu.rows[*open.highlighted])) return true;
-            menu::PortedMenuRow& row = open.menu.rows[*open.highlighted];
-            ms.chosen = ChosenRow{open.chart_ref, row.row.value("label", ""), std::move(*row.command)};
-            pw::PostMessage(overlay_hwnd(), kOverlayMenuChoice, 0, 0);
-            return true;
-        }
-        default:
-            ms.open.reset();
-            return std::nullopt;
+namespace {
+
+// The kit rows of the menu: headers and separators as such, a row enabled
+// only when it can be chosen.
+std::vector<toolbar::KitMenuItem> popup_items(const std::vector<menu::PortedMenuRow>& rows) {
+    std::vector<toolbar::KitMenuItem> items;
+    items.reserve(rows.size());
+    for (const menu::PortedMenuRow& r : rows) {
+        toolbar::KitMenuItem item;
+        item.label = r.row.value("label", "");
+        if (r.row.value("kind", "") == "separator")
+            item.kind = toolbar::KitMenuItemKind::Separator;
+        else if (r.row.value("header", false))
+            item.kind = toolbar::KitMenuItemKind::Header;
+        item.enabled = item.kind == toolbar::KitMenuItemKind::Item && choosable(r);
+        items.push_back(std::move(item));
     }
+    return items;
 }
 
-void apply_chart_menu_choice() {
+void apply_chart_menu_choice(ChosenRow chosen) {
     MenuThreadState& ms = menu_state();
-    std::optional<ChosenRow> chosen = std::exchange(ms.chosen, std::nullopt);
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
-    if (!chosen || !app) return;
-    auto written = set_native_chart_property(app.get(), chosen->chart_ref, chosen->command, false);
-    Json record{{"chart_ref", chosen->chart_ref}, {"label", chosen->label}, {"writes", chosen->command.writes.size()},
+    if (!app) return;
+    auto written = set_native_chart_property(app.get(), chosen.chart_ref, chosen.command, false);
+    Json record{{"chart_ref", chosen.chart_ref}, {"label", chosen.label}, {"writes", chosen.command.writes.size()},
                 {"error", nullptr}};
     if (!written) {
         record["error"] = written.error().message + " (" + written.error().code + ")";
-        write_log("WARN", "menu choice \"" + chosen->label + "\" on " + chosen->chart_ref + " failed: " +
+        write_log("WARN", "menu choice \"" + chosen.label + "\" on " + chosen.chart_ref + " failed: " +
                               written.error().message + " (" + written.error().code + ")");
     }
     ms.last_choice = std::move(record);
     // The chart the row acted on stays the one shown (its group may be new).
-    with_overlay_state([&](OverlayState& s) { request_sync(s, chosen->chart_ref, "menu_command"); });
+    with_overlay_state([&](OverlayState& s) { request_sync(s, chosen.chart_ref, "menu_command"); });
+}
+
+}  // namespace
+
+void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
+    MenuThreadState& ms = menu_state();
+    if (!ms.open) return;
+    const OverlayMenuPopup& popup = overlay_menu_popup();
+    if (!popup.run || ms.open->menu.rows.empty()) {
+        if (!popup.run) write_log("INFO", "overlay: chart menu not shown (no popup menu)");
+        ms.open.reset();
+        return;
+    }
+    const OverlayPopupMenu request{"Chart menu", popup_items(ms.open->menu.rows), pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
+                                   scale, owner, at};
+    std::optional<std::size_t> picked;
+    {
+        // The overlay and the module toolbar leave the keys and the mouse to the popup.
+        const ModalPopupScope modal;
+        with_overlay_state([](OverlayState& s) { place_module_toolbar(s); });
+        picked = popup.run(request);
+    }
+    std::optional<OpenMenu> open = std::exchange(ms.open, std::nullopt);
+    if (open && picked && *picked < open->menu.rows.size() && choosable(open->menu.rows[*picked])) {
+        menu::PortedMenuRow& row = open->menu.rows[*picked];
+        apply_chart_menu_choice(ChosenRow{open->chart_ref, row.row.value("label", ""), std::move(*row.command)});
+    }
+    with_overlay_state([](OverlayState& s) { place_module_toolbar(s); });
 }
 
 Json chart_menu_report() {
@@ -136,7 +144,11 @@ Json chart_menu_report() {
     Json report = menu::context_menu_json(ms.open->menu);
     report["chart_ref"] = ms.open->chart_ref;
     report["element"] = ms.open->element ? Json(*ms.open->element) : Json(nullptr);
-    report["highlighted"] = ms.open->highlighted ? Json(*ms.open->highlighted) : Json(nullptr);
+    // The popup's highlighted row (its rows are the menu's, one for one).
+    const Json shown = overlay_menu_popup_report();
+    report["highlighted"] = shown.is_object() && shown.value("title", "") == "Chart menu" && shown.contains("highlighted")
+                                ? shown["highlighted"]
+                                : Json(nullptr);
     return report;
 }
 
@@ -150,6 +162,12 @@ OverlayMenuPopup& menu_popup_cell() {
     return popup;
 }
 }  // namespace
+
+std::vector<toolbar::KitMenuItem> plain_popup_items(const std::vector<std::string>& labels) {
+    std::vector<toolbar::KitMenuItem> items(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) items[i].label = labels[i];
+    return items;
+}
 
 void set_overlay_menu_popup(OverlayMenuPopup popup) { menu_popup_cell() = std::move(popup); }
 const OverlayMenuPopup& overlay_menu_popup() { return menu_popup_cell(); }

@@ -1,9 +1,9 @@
 // The context menu of the shown chart: a right-click on it builds the menu
 // of the element under the pointer (every row with the edit its choice
-// makes), keys move through the open menu, Enter chooses a row and the
-// chosen edit is written to the chart as one undo entry when +16 arrives.
-// The menu's rows, the highlighted row and the last choice go into the
-// overlay-state snapshot.
+// makes) and shows its rows in the kit's popup menu; the row picked there
+// is written to the chart as one undo entry. While the popup is open its
+// rows and highlighted row go into the overlay-state snapshot, and so does
+// the last choice.
 #pragma once
 
 #include <cstddef>
@@ -17,45 +17,53 @@
 #include "base/json.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"
 
 namespace kg::addin {
-
-// +16: write the chosen row's edit (posted by the key that chose it).
-inline constexpr std::uint32_t kOverlayMenuChoice = platform::window::WM_APP + 16;
 
 // Builds and opens the menu of `element` (none: the chart background) on
 // the shown chart, clicked at a slide point; false when no chart is shown.
 bool open_chart_menu(OverlayState& state, const std::optional<std::string>& element,
                      std::optional<std::pair<double, double>> slide_point);
+// Shows the menu `open_chart_menu` built in the kit's popup at the screen
+// point `at` (owned by `owner`, drawn at `scale`) with the overlay state
+// free, and writes the row picked there; the menu is closed afterwards. The
+// overlay and the module toolbar leave the mouse and the keys to the popup
+// while it runs.
+void run_chart_menu_popup(platform::window::Point at, platform::window::Hwnd owner, double scale);
 // Closes the open menu without choosing.
 void close_chart_menu();
 bool chart_menu_open();
 
-// Keys while the menu is open: Down and Up move over the rows that can be
-// chosen, Enter chooses the highlighted one, Escape closes; every other key
-// closes the menu and goes on. None: no menu is open.
-std::optional<bool> chart_menu_key(std::uint32_t key, bool pressed);
-
-// Writes the chosen row's edit (the +16 message).
-void apply_chart_menu_choice();
-
 // {"open", "chart_ref", "element", "menu_id", "kind", "failure", "rows",
-// "highlighted"} of the open menu (null when none) and the last choice.
+// "highlighted"} of the open menu (null when none; "highlighted" is the
+// popup's highlighted row) and the last choice.
 Json chart_menu_report();
 Json last_chart_menu_choice();
 // Forgets the open menu, a waiting choice and the last one (the overlay is
 // going away).
 void reset_chart_menu();
 
-// The kit's popup menu, lent by the COM server that owns it: `run` shows a
-// plain menu of `labels` titled `title` beside the 1 x 1 pixel `anchor`,
-// owned by `owner` and drawn at `scale`, in its own modal loop, and gives
-// the row picked (none: dismissed); `report` gives the open popup for the
-// overlay-state snapshot (null while none is open).
+// One popup menu of the overlay: `items` titled `title` beside the 1 x 1
+// pixel `anchor`, owned by `owner` and drawn at `scale`; with `open_point`
+// a context menu at that point, else a list under the anchor.
+struct OverlayPopupMenu {
+    std::string title;
+    std::vector<toolbar::KitMenuItem> items;
+    platform::window::Rect anchor;
+    double scale = 1;
+    platform::window::Hwnd owner = 0;
+    std::optional<platform::window::Point> open_point;
+};
+// Each label an enabled plain row.
+std::vector<toolbar::KitMenuItem> plain_popup_items(const std::vector<std::string>& labels);
+
+// The kit's popup menu, lent by the COM server that owns it: `run` shows
+// the menu in its own modal loop and gives the row picked (none:
+// dismissed); `report` gives the open popup for the overlay-state snapshot
+// (null while none is open).
 struct OverlayMenuPopup {
-    std::function<std::optional<std::size_t>(const std::string& title, const std::vector<std::string>& labels,
-                                             platform::window::Rect anchor, double scale, platform::window::Hwnd owner)>
-        run;
+    std::function<std::optional<std::size_t>(const OverlayPopupMenu& menu)> run;
     std::function<Json()> report;
 };
 void set_overlay_menu_popup(OverlayMenuPopup popup);

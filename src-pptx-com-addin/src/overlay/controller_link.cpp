@@ -248,6 +248,7 @@ void place_overlay_controller(OverlayState& state) {
 }
 
 void overlay_hover_at(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    state.hover_source = window;
     place_overlay_controller(state);
     ov::OverlayController& c = state.controller;
     const std::optional<std::string> before = c.hovered_element_id;

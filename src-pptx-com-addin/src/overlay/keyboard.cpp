@@ -21,7 +21,6 @@
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/keyboard_clipboard.h"
-#include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -275,7 +274,6 @@ bool escape_key() {
 
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
-    if (auto taken = chart_menu_key(key, pressed)) return taken;
     if (auto taken = module_toolbar_choice_key(key, pressed)) return taken;
     if (!pressed) return std::nullopt;
     if (key == vk::del || key == vk::back) {

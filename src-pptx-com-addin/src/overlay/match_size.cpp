@@ -90,8 +90,8 @@ void run_match_size_popup(platform::window::Point at) {
     {
         // The overlay and the module toolbar leave the keys and the mouse to the popup.
         const ModalPopupScope modal;
-        picked = popup.run("Match size", {"Same width", "Same height", "Same size"}, pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
-                           scale, *owner);
+        picked = popup.run({"Match size", plain_popup_items({"Same width", "Same height", "Same size"}),
+                            pw::Rect{at.x, at.y, at.x + 1, at.y + 1}, scale, *owner, std::nullopt});
     }
     if (!picked || *picked > 2) return;
     with_overlay_state([&](OverlayState& s) { (void)match_size(s, MatchSizeMode(*picked)); });

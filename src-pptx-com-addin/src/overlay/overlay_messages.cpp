@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
@@ -62,6 +64,19 @@ std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState
     if (chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
     return std::pair{(p.x - shown.mapping.origin_x) / shown.mapping.scale_x,
                      (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};
+}
+
+// The hover at the cursor again, over the window hovered last: after input,
+// so that what lies under a still pointer is hovered when the chart under
+// it changed. Not while a button is held, a drag, a popup or a text edit
+// runs.
+void hover_step(OverlayState& s) {
+    if (!s.hover_source || s.press_held || s.dragging || overlay_drag_running(s) || modal_popup_flag_tls() ||
+        overlay_text_edit_running() || pw::GetKeyState(pw::VK_LBUTTON))
+        return;
+    const pw::Point at = pw::GetCursorPos();
+    if (s.tc_button.pressed == BadgePart::none) update_convert_hover(s, at);
+    overlay_hover_at(s, at, s.hover_source);
 }
 
 // The axis eye of the selected value axis or the orientation knob lies
@@ -331,7 +346,6 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(0);
         case pw::WM_LBUTTONDOWN:
             keep_overlay_awake();
-            close_chart_menu();
             close_module_toolbar_choice();
             with_overlay_state([&](OverlayState& s) {
                 const pw::Point p = screen_point(s, l);
@@ -373,7 +387,9 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayRightClick: {
             keep_overlay_awake();
             bool view = false, target = false;
-            std::optional<pw::Point> match_size_at;
+            std::optional<pw::Point> match_size_at, menu_at;
+            pw::Hwnd owner = 0;
+            double scale = 1;
             with_overlay_state([&](OverlayState& s) {
                 std::optional<RightPress> press = std::exchange(s.right_press, std::nullopt);
                 if (press && press->element == "match-size") {
@@ -386,11 +402,21 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // The plot area stands for the chart: the chart's own menu.
                 std::optional<std::string> element = press->element;
                 if (element && *element == "plotArea") element.reset();
-                if (!open_chart_menu(s, element, point_on_shown_chart(s, press->at))) view = false;
+                if (!open_chart_menu(s, element, point_on_shown_chart(s, press->at))) {
+                    view = false;
+                    return;
+                }
+                menu_at = press->at;
+                owner = s.model->frame_window;
+                scale = std::max(s.model->dpi, 96) / 96.0;
             });
-            // The held charts' popup runs its own loop with the state free.
+            // The popups run their own loops with the state free.
             if (match_size_at) {
                 run_match_size_popup(*match_size_at);
+                return pw::LResult(0);
+            }
+            if (menu_at) {
+                run_chart_menu_popup(*menu_at, owner, scale);
                 return pw::LResult(0);
             }
             if (!view || !target)
@@ -483,7 +509,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(0);
         case kOverlayInput:
             keep_overlay_awake();
-            with_overlay_state([](OverlayState& s) { run_sync(s, "input"); });
+            with_overlay_state([](OverlayState& s) {
+                run_sync(s, "input");
+                hover_step(s);
+            });
             return pw::LResult(0);
         case kOverlayChartKey:
             keep_overlay_awake();
@@ -519,18 +548,21 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 }
             });
             return pw::LResult(0);
-        case kOverlayReplayPress:
+        case kOverlayReplayPress: {
+            // The host's selection goes first (the press it was kept from
+            // would have emptied it), then the press reaches the chart as
+            // drawn now.
             keep_overlay_awake();
+            ComPtr<IDispatch> application;
+            with_overlay_state([&](OverlayState& s) { application = s.application; });
+            if (application) empty_powerpoint_selection(application.get());
             with_overlay_state([](OverlayState& s) {
                 const std::optional<pw::Point> at = std::exchange(s.replay_press, std::nullopt);
                 run_sync(s, "press");
                 if (at && s.model && s.model->selected) press(s, *at);
             });
             return pw::LResult(0);
-        case kOverlayMenuChoice:
-            keep_overlay_awake();
-            apply_chart_menu_choice();
-            return pw::LResult(0);
+        }
         case kOverlayToolbarPress:
             keep_overlay_awake();
             apply_module_toolbar_press();

@@ -206,6 +206,9 @@ struct OverlayState {
     // element is its `hovered_element_id`, since `hover_since`) and the
     // axis eye's press.
     overlay::OverlayController controller;
+    // The window the pointer hovered over last (the overlay's own or one
+    // under it): +2's hover step hovers it again.
+    platform::window::Hwnd hover_source = 0;
     std::optional<RightPress> right_press;  // consumed by +3
     // A press on the edited chart outside the edited text: kept while the
     // edit ends (the chart may be drawn anew) and replayed by +5 after it.

@@ -123,11 +123,10 @@ void deferred_startup() {
     // The sync tick's ribbon step keeps the think-cell flag and the Convert
     // suggestion's candidate current while the overlay runs.
     install_excel_link_hooks();
-    // The overlay's popup menus (the held charts' "Match size") are the kit's.
-    set_overlay_menu_popup({[](const std::string& title, const std::vector<std::string>& labels, platform::window::Rect anchor,
-                               double scale, platform::window::Hwnd owner) {
-                                return run_kit_menu_for_index({std::nullopt, title, plain_kit_menu_items(labels), anchor,
-                                                               scale, owner, std::nullopt, false});
+    // The overlay's popup menus (the chart menu, the held charts' "Match size") are the kit's.
+    set_overlay_menu_popup({[](const OverlayPopupMenu& menu) {
+                                return run_kit_menu_for_index(
+                                    {std::nullopt, menu.title, menu.items, menu.anchor, menu.scale, menu.owner, menu.open_point, false});
                             },
                             [] { return open_kit_menu_json(); }});
     set_ribbon_snapshot([] { return ribbon_state_json(); });

@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -421,10 +422,11 @@ TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
     };
     std::vector<Asked> asked;
     std::optional<std::size_t> pick;
-    set_overlay_menu_popup({[&](const std::string& title, const std::vector<std::string>& labels, pw::Rect anchor, double scale,
-                                pw::Hwnd owner) {
-                                asked.push_back({title, labels, anchor, scale, owner, modal_popup_flag_tls()});
-                                return pick;
+    set_overlay_menu_popup({[&](const OverlayPopupMenu& menu) {
+                                std::vector<std::string> labels;
+                                for (const auto& item : menu.items) labels.push_back(item.label);
+                                asked.push_back({menu.title, labels, menu.anchor, menu.scale, menu.owner, modal_popup_flag_tls()});
+                                return menu.title == "Match size" ? pick : std::nullopt;
                             },
                             {}});
     auto right_click = [&](const sim::ppt::ShapePtr& chart) {
@@ -465,12 +467,13 @@ TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
     EXPECT_EQ(resized["match"], "Width");
     EXPECT_EQ(resized["changed"], 1);
     EXPECT_NEAR(read_chart_frame(app->object_of(slide1->shapes.back()).get())->width, width, 0.01);
-    // One chart held: a right-click opens the chart's own menu, no popup.
+    // One chart held: a right-click opens the chart's own menu instead.
     select_charts({*shape_chart_key(app->object_of(first).get())});
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
     right_click(first);
-    EXPECT_EQ(asked.size(), 3u);
-    EXPECT_TRUE(chart_menu_report().is_object());
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[3].title, "Chart menu");
+    EXPECT_TRUE(chart_menu_report().is_null()) << "closed with its popup";
     set_overlay_menu_popup({});
 }
 
@@ -585,18 +588,117 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     pw::PumpMessages();
     EXPECT_TRUE(logged("INFO overlay: right-click menu not shown (chart view true, press point false)"));
     EXPECT_TRUE(chart_menu_report().is_null());
-    // The plot area stands for the chart: the chart's own menu opens.
+    // The plot area stands for the chart: the chart's own menu opens in the
+    // kit's popup, a context menu at the press point owned by the host's main
+    // window, its rows the menu's; a row picked there is written to the
+    // chart in one undo entry.
     const pw::Point at = sim::ppt::slide_to_screen(*app, 300, 200);
+    std::optional<OverlayPopupMenu> shown;
+    Json menu;
+    bool modal = false;
+    std::optional<std::string> wanted;
+    set_overlay_menu_popup({[&](const OverlayPopupMenu& m) -> std::optional<std::size_t> {
+                                shown = m;
+                                menu = chart_menu_report();
+                                modal = modal_popup_flag_tls();
+                                for (std::size_t i = 0; i < m.items.size(); ++i)
+                                    if (wanted && m.items[i].label == *wanted) return i;
+                                return std::nullopt;
+                            },
+                            {}});
     with_overlay_state([&](OverlayState& s) { s.right_press = RightPress{at, "plotArea"}; });
     pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
     pw::PumpMessages();
-    const Json menu = chart_menu_report();
-    ASSERT_TRUE(menu.is_object()) << menu.dump();
+    ASSERT_TRUE(shown && menu.is_object()) << menu.dump();
     EXPECT_TRUE(menu["element"].is_null()) << menu.dump();
+    EXPECT_EQ(shown->title, "Chart menu");
+    EXPECT_EQ(shown->anchor, (pw::Rect{at.x, at.y, at.x + 1, at.y + 1}));
+    EXPECT_EQ(shown->open_point, at);
+    EXPECT_EQ(shown->owner, app->main_window);
+    EXPECT_TRUE(modal) << "the overlay leaves the popup the keys and the mouse";
+    ASSERT_EQ(shown->items.size(), menu["rows"].size());
+    std::optional<std::string> enabled_row;
+    for (std::size_t i = 0; i < shown->items.size(); ++i) {
+        const Json& row = menu["rows"][i];
+        EXPECT_EQ(shown->items[i].label, row.value("label", "")) << i;
+        EXPECT_EQ(shown->items[i].enabled, row.value("enabled", false) && !row.value("header", false)) << i;
+        if (shown->items[i].enabled && !enabled_row) enabled_row = shown->items[i].label;
+    }
     bool consumed = false;
     with_overlay_state([&](OverlayState& s) { consumed = !s.right_press; });
     EXPECT_TRUE(consumed);
-    close_chart_menu();
+    EXPECT_TRUE(chart_menu_report().is_null()) << "dismissed: closed, nothing chosen";
+    EXPECT_TRUE(last_chart_menu_choice().is_null());
+    ASSERT_TRUE(enabled_row);
+    wanted = enabled_row;
+    const auto undo = app->undo_entries_started;
+    with_overlay_state([&](OverlayState& s) { s.right_press = RightPress{at, std::nullopt}; });
+    pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
+    pw::PumpMessages();
+    const Json choice = last_chart_menu_choice();
+    EXPECT_EQ(choice.value("label", ""), *enabled_row) << choice.dump();
+    EXPECT_TRUE(choice["error"].is_null()) << choice.dump();
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    set_overlay_menu_popup({});
+}
+
+TEST_F(Overlay, AReplayedPressEmptiesTheHostsSelectionFirst) {
+    auto chart = insert_chart();
+    auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 700, 400, 50, 50);
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    select_charts({*shape_chart_key(app->object_of(chart).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // The host still holds a shape when the kept press is replayed: it goes
+    // before the press reaches the chart, which stays shown.
+    pres->selection = {box};
+    const pw::Point at = sim::ppt::slide_to_screen(*app, 300, 200);
+    with_overlay_state([&](OverlayState& s) { s.replay_press = at; });
+    pw::PostMessage(overlay_hwnd(), kOverlayReplayPress, 0, 0);
+    pw::PumpMessages();
+    EXPECT_TRUE(pres->selection.empty());
+    bool shown = false, taken = false;
+    with_overlay_state([&](OverlayState& s) {
+        shown = s.model && s.model->selected;
+        taken = !s.replay_press;
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(taken);
+}
+
+TEST_F(Overlay, AStillPointerIsHoveredAgainOnInput) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // Two elements of the shown chart, each hit at its centre.
+    std::vector<std::pair<std::string, pw::Point>> targets;
+    with_overlay_state([&](OverlayState& s) {
+        ASSERT_TRUE(s.model && s.model->model);
+        for (const auto& e : s.model->model->elements) {
+            if (e.width < 8 || e.height < 8) continue;
+            const double cx = e.x + e.width / 2, cy = e.y + e.height / 2;
+            const auto* hit = overlay::element_at_point(s.model->model->elements, cx, cy);
+            if (!hit || hit->id != e.id) continue;
+            if (!targets.empty() && targets.front().first == e.id) continue;
+            targets.push_back({e.id, sim::ppt::slide_to_screen(*app, cx, cy)});
+            if (targets.size() == 2) break;
+        }
+    });
+    ASSERT_EQ(targets.size(), 2u);
+    auto hovered = [] {
+        std::optional<std::string> id;
+        with_overlay_state([&](OverlayState& s) { id = s.controller.hovered_element_id; });
+        return id;
+    };
+    pw::InjectMouse(pw::WM_MOUSEMOVE, targets[0].second);
+    pw::PumpMessages();
+    ASSERT_EQ(hovered(), targets[0].first);
+    // The pointer is somewhere else without a move reaching the overlay: the
+    // input message's hover step finds what lies there.
+    pw::SetCursorPos(targets[1].second);
+    pw::PostMessage(overlay_hwnd(), kOverlayInput, 0, 0);
+    pw::PumpMessages();
+    EXPECT_EQ(hovered(), targets[1].first);
 }
 
 // The chart shown in the overlay: its key and chart_ref, or none.

@@ -152,11 +152,22 @@ file(WRITE arrow_menus.jsonl
 run_script(${_deck} arrow_menus.jsonl arrow_menus.pptx _out)
 string(REGEX MATCHALL "[^\n]+" _replies "${_out}")
 
-# Replies: line 0 is the runner's start, then one per script line.
+# Replies by line: the Escape that closes a menu's popup runs inside its
+# loop and answers before the menu's line.
+function(reply_of line var)
+  foreach(_r IN LISTS _replies)
+    string(JSON _l GET "${_r}" line)
+    if(_l EQUAL ${line})
+      set(${var} "${_r}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no reply for line ${line}:\n${_out}")
+endfunction()
 foreach(_case "4;hideCAGRArrow" "6;hideDifferenceArrow" "8;hideLevelArrow")
   list(GET _case 0 _line)
   list(GET _case 1 _command)
-  list(GET _replies ${_line} _r)
+  reply_of(${_line} _r)
   string(JSON _menu_id GET "${_r}" menu menu_id)
   string(JSON _label GET "${_r}" menu rows 0 label)
   string(JSON _icon GET "${_r}" menu rows 0 iconName)
@@ -167,7 +178,7 @@ endforeach()
 # The toolbars: "Arrow" for the arrow, "Text" and "Percentage Format" for
 # its value, "Line" for the line series.
 function(toolbar_titles line out)
-  list(GET _replies ${line} _r)
+  reply_of(${line} _r)
   string(JSON _groups GET "${_r}" state overlay module_toolbar groups)
   string(JSON _n LENGTH "${_groups}")
   set(_titles "")

@@ -4,6 +4,8 @@
 # change. One menu family each: a total label's "Hide label" (stacked bar),
 # a legend text's "Hide from legend" (line), a pie series label's "Hide
 # label". A bar segment's menu opens, and a disabled row cannot be chosen.
+# The menus are the kit's popups: the lines after a menu opened without a
+# choice run inside its loop (their replies come first) until Escape.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 
 # Centres in slide points: slide 12 (stackedBar) total label of column 1 at
@@ -16,7 +18,8 @@ file(WRITE menu.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 519.9, "y": 190.1}
-{"action": "key", "key": "Escape", "state": true}
+{"action": "key", "key": "Escape"}
+{"action": "wait", "ms": 50, "state": true}
 {"action": "menu", "x": 519.9, "y": 190.1, "choose": "Hide label"}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "slide", "index": 6}
@@ -34,6 +37,7 @@ file(WRITE menu.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 348, "y": 382}
+{"action": "key", "key": "Escape"}
 {"action": "menu", "x": 519.9, "y": 160, "choose": "Add text box"}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script charts.pptx menu.jsonl --out menus.pptx
@@ -41,13 +45,19 @@ execute_process(COMMAND ${KG_TOOL} script charts.pptx menu.jsonl --out menus.ppt
 # Only the last line (the disabled row) fails.
 string(REGEX MATCHALL "\"ok\":false" _failed "${out}")
 list(LENGTH _failed _n_failed)
-if(NOT _n_failed EQUAL 1 OR NOT out MATCHES "\"line\":23,[^\n]*\"ok\":false")
+if(NOT _n_failed EQUAL 1 OR NOT out MATCHES "\"line\":25,[^\n]*\"ok\":false")
   message(FATAL_ERROR "menu script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 function(reply_of line var)
-  list(GET _replies ${line} _r)
-  set(${var} "${_r}" PARENT_SCOPE)
+  foreach(_r IN LISTS _replies)
+    string(JSON _l GET "${_r}" line)
+    if(_l EQUAL ${line})
+      set(${var} "${_r}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no reply for line ${line}:\n${out}")
 endfunction()
 
 # The total label's menu: the "Labels" header, its own row (carried out),
@@ -68,13 +78,13 @@ if(NOT _id STREQUAL "total-label" OR NOT _n EQUAL 8 OR NOT _header STREQUAL "Lab
   message(FATAL_ERROR "the total label's menu is not as built: ${_menu}")
 endif()
 # Escape closes it without a choice.
-reply_of(5 _closed)
+reply_of(6 _closed)
 string(JSON _open TYPE "${_closed}" state overlay context_menu)
 string(JSON _choice TYPE "${_closed}" state overlay last_menu_choice)
 if(NOT _open STREQUAL "NULL" OR NOT _choice STREQUAL "NULL")
   message(FATAL_ERROR "Escape did not close the menu: ${_closed}")
 endif()
-reply_of(7 _chosen)
+reply_of(8 _chosen)
 string(JSON _label GET "${_chosen}" state overlay last_menu_choice label)
 string(JSON _error TYPE "${_chosen}" state overlay last_menu_choice error)
 if(NOT _label STREQUAL "Hide label" OR NOT _error STREQUAL "NULL")
@@ -103,13 +113,13 @@ if(NOT _gone EQUAL -1 OR _kept EQUAL -1)
 endif()
 
 # A bar's menu opens; a disabled row cannot be chosen.
-reply_of(22 _bar)
+reply_of(23 _bar)
 string(JSON _id GET "${_bar}" menu menu_id)
 string(JSON _kind GET "${_bar}" menu kind)
 if(NOT _id STREQUAL "bar" OR NOT _kind EQUAL 5)
   message(FATAL_ERROR "the bar's menu: ${_bar}")
 endif()
-reply_of(23 _refused)
+reply_of(25 _refused)
 string(JSON _code GET "${_refused}" error code)
 if(NOT _code STREQUAL "no_menu_row")
   message(FATAL_ERROR "a disabled row was chosen: ${_refused}")

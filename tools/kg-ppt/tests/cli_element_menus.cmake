@@ -1,6 +1,7 @@
 # kg-ppt script with the context menus of a stacked bar chart's own parts
 # (slide 12 of the chart deck): a legend swatch's "Hide from legend"; the
-# menus of a bar, the background and the value axis opened and closed;
+# menus of a bar, the background and the value axis opened and closed
+# (Escape dismisses each popup);
 # then the bar's "Show series labels". The saved deck holds both changes.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 
@@ -29,8 +30,20 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "menu script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+# By line: the Escape that closes a menu's popup runs inside its loop and
+# answers before the menu's line.
+function(reply_of line var)
+  foreach(_r IN LISTS _replies)
+    string(JSON _l GET "${_r}" line)
+    if(_l EQUAL ${line})
+      set(${var} "${_r}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no reply for line ${line}:\n${out}")
+endfunction()
 function(menu_of line id first)
-  list(GET _replies ${line} _r)
+  reply_of(${line} _r)
   string(JSON _id GET "${_r}" menu menu_id)
   string(JSON _first GET "${_r}" menu rows 0 label)
   if(NOT _id STREQUAL "${id}" OR NOT _first STREQUAL "${first}")
@@ -41,7 +54,7 @@ menu_of(6 "bar" "Labels")
 menu_of(8 "general" "Titles & Text")
 menu_of(10 "axes" "Axis")
 # The bar's menu offers the stacked bar's arrows and its total label.
-list(GET _replies 6 _bar)
+reply_of(6 _bar)
 string(FIND "${_bar}" "\"label\":\"Hide total label for this column\"" _total)
 string(FIND "${_bar}" "\"label\":\"Add CAGR\"" _cagr)
 if(_total EQUAL -1 OR _cagr EQUAL -1)

@@ -35,7 +35,9 @@ if(NOT out MATCHES "\"com_objects_left\":0")
 endif()
 
 # Replies: start, click, wait, click, wait (the segment), click, wait (the
-# right chart), menu, key, drag (the Ctrl-press), wait (both), save, quit.
+# right chart), key (the Escape that closes the menu's popup runs inside its
+# loop and answers first), menu, drag (the Ctrl-press), wait (both), save,
+# quit.
 function(selected_ids reply out)
   string(JSON n LENGTH "${reply}" state overlay selected_charts)
   set(ids "")
@@ -62,7 +64,7 @@ if(NOT element STREQUAL "" OR NOT right STREQUAL "${shown}" OR right STREQUAL le
   message(FATAL_ERROR "a click on the right chart did not move the selection there: ${element}, charts ${right}")
 endif()
 
-list(GET replies 7 menu)
+list(GET replies 8 menu)
 string(JSON menu_id GET "${menu}" menu menu_id)
 string(JSON menu_element GET "${menu}" menu element)
 if(NOT menu_id STREQUAL "general" OR NOT menu_element STREQUAL "")
