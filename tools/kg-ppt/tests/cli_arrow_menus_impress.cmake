@@ -154,16 +154,7 @@ string(REGEX MATCHALL "[^\n]+" _replies "${_out}")
 
 # Replies by line: the Escape that closes a menu's popup runs inside its
 # loop and answers before the menu's line.
-function(reply_of line var)
-  foreach(_r IN LISTS _replies)
-    string(JSON _l GET "${_r}" line)
-    if(_l EQUAL ${line})
-      set(${var} "${_r}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no reply for line ${line}:\n${_out}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 foreach(_case "4;hideCAGRArrow" "6;hideDifferenceArrow" "8;hideLevelArrow")
   list(GET _case 0 _line)
   list(GET _case 1 _command)

@@ -49,16 +49,7 @@ if(NOT _n_failed EQUAL 1 OR NOT out MATCHES "\"line\":25,[^\n]*\"ok\":false")
   message(FATAL_ERROR "menu script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-function(reply_of line var)
-  foreach(_r IN LISTS _replies)
-    string(JSON _l GET "${_r}" line)
-    if(_l EQUAL ${line})
-      set(${var} "${_r}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no reply for line ${line}:\n${out}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 
 # The total label's menu: the "Labels" header, its own row (carried out),
 # the all-totals row (overrides cleared, totals hidden) and the arrows.
