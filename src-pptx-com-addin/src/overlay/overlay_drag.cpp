@@ -68,7 +68,8 @@ DragSession& session() {
 
 // A legend drag snaps to the slide around the chart: its edges and centre,
 // the chart and its plot box, the other shapes, and may be dropped on it.
-void attach_slide_guides(const OverlayState& s, ov::HandleDrag& drag) {
+// Its readout stays inside the slide grown by the drag margin.
+void attach_slide_guides(OverlayState& s, ov::HandleDrag& drag) {
     if (!std::holds_alternative<ov::LegendDrag>(drag.state) || !s.model) return;
     const SnapTargets targets = read_snap_targets(s.application.get(), {s.model->chart_ref});
     if (!(targets.slide_width > 0) || !(targets.slide_height > 0)) return;
@@ -82,6 +83,12 @@ void attach_slide_guides(const OverlayState& s, ov::HandleDrag& drag) {
     for (const RectPt& r : targets.shapes) others.push_back({r.left, r.top, r.width, r.height});
     const RectPt& f = s.model->frame;
     ov::attach_drag_legend_guides(drag, {f.left, f.top}, {f.left, f.top, f.width, f.height}, others, settings);
+    // The legend may be dragged off the chart: its readout may go anywhere
+    // on the slide (and the margin around it) the overlay covers.
+    if (s.controller.handle_drag && s.controller.handle_drag->drag.get() == &drag)
+        s.controller.handle_drag->clip_px = ov::handle_drag_clip(
+            s.controller.placement.view, chart::Rect{0, 0, targets.slide_width, targets.slide_height},
+            s.controller.placement.box);
 }
 
 // The spacing hint of this thread's overlay; `once_done` is read from the
@@ -260,9 +267,6 @@ bool overlay_drag_move(OverlayState& s, pw::Point p) {
         case ov::HandlePressStep::Running: break;
     }
     if (!c.handle_drag || c.handle_drag->keyboard) return true;
-    // A readout stays inside the slide pane.
-    const pw::Rect& pane = s.model->pane_rect;
-    c.handle_drag->clip_px = ov::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)};
     (void)ov::handle_drag_pointer_move(c, p.x, p.y, pw::GetKeyState(pw::VK_MENU));
     c.needs_repaint = c.result_pending = false;
     apply_pointer_effects(s);
@@ -551,8 +555,8 @@ std::optional<ov::HandleDragState> running_region_drag_state(const OverlayState&
     const std::shared_ptr<const ov::OverlayModel>& shown = d.preview ? d.preview : d.model;
     if (shown) out.preview_elements = shown->elements;
     out.pointer_px = ov::OverlayPoint{double(d.last_px.x), double(d.last_px.y)};
-    out.clip_px = ov::PaintRect{float(s.model->pane_rect.left), float(s.model->pane_rect.top),
-                                float(s.model->pane_rect.right), float(s.model->pane_rect.bottom)};
+    if (const std::optional<chart::Rect> frame = ov::selected_chart_frame(*d.model))
+        out.clip_px = ov::handle_drag_clip(s.controller.placement.view, *frame, s.controller.placement.box);
     out.region = std::make_shared<const ov::ShadedRegionDrag>(*d.region);
     return out;
 }

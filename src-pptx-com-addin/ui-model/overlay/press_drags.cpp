@@ -1,7 +1,9 @@
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
@@ -23,6 +25,34 @@ bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool
     }
 }
 
+namespace {
+
+// A float pixel as a signed 32-bit pixel: saturated, NaN as 0.
+std::int32_t saturated_px(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+std::optional<PaintRect> handle_drag_clip(const OverlayView& view, const chart::Rect& area_pt, const PixelHitBox& box) {
+    const OverlayPoint a = view.to_px({area_pt.x, area_pt.y});
+    const OverlayPoint b = view.to_px({area_pt.x + area_pt.width, area_pt.y + area_pt.height});
+    std::int64_t left = saturated_px(std::floor(float(a.x))), top = saturated_px(std::floor(float(a.y)));
+    std::int64_t right = saturated_px(std::ceil(float(b.x))), bottom = saturated_px(std::ceil(float(b.y)));
+    if (left >= right || top >= bottom) return std::nullopt;
+    const double scale = view.dpi / 96.0;
+    const std::int64_t m = std::isfinite(scale) && scale > 0 ? std::int64_t(std::ceil(86 * scale)) : 86;
+    left = std::max<std::int64_t>(left - m, box.left);
+    top = std::max<std::int64_t>(top - m, box.top);
+    right = std::min<std::int64_t>(right + m, box.right);
+    bottom = std::min<std::int64_t>(bottom + m, box.bottom);
+    if (left >= right || top >= bottom) return std::nullopt;
+    return PaintRect{float(left), float(top), float(right), float(bottom)};
+}
+
 bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y,
                        bool keyboard) {
     if (c.handle_drag || !c.model) return false;
@@ -39,6 +69,10 @@ bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::in
     state.last_px[0] = x;
     state.last_px[1] = y;
     state.keyboard = keyboard;
+    // The frame grown for the readout; a legend drag's area (the slide) is
+    // set by the add-in once it knows the slide's size.
+    if (const std::optional<chart::Rect> frame = selected_chart_frame(*c.model))
+        state.clip_px = handle_drag_clip(c.placement.view, *frame, c.placement.box);
     c.hovered_element_id.reset();
     c.handle_drag = std::move(state);
     note_handle_drag_position(c);

@@ -30,6 +30,13 @@ bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool
 // step it. Nothing happens while another drag runs, without a model, or for
 // a target whose drag the chart cannot give (no layout, missing document
 // values).
+// The area a drag's readout stays inside (window pixels): the drag's area
+// (slide points) through the view, widened outwards to whole pixels, grown
+// by ceil(86 × DPI scale) on every side so a readout may stand beside the
+// chart, and cut to the overlay's pixel box. None when the area or the cut
+// is empty.
+std::optional<PaintRect> handle_drag_clip(const OverlayView& view, const chart::Rect& area_pt, const PixelHitBox& box);
+
 bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y,
                        bool keyboard);
 // The same for a press (not a keyboard drag). A press on a docked gap's

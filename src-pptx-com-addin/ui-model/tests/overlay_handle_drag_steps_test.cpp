@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list_layers.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
 namespace kg::addin::overlay {
@@ -164,6 +166,68 @@ TEST_F(ControllerDrag, ALegendPressedAndReleasedInPlaceSelectsTheLegend) {
     EXPECT_EQ(c.pending_event, "drag_end");
     ASSERT_TRUE(c.selection);
     EXPECT_EQ(c.selection->spec.text, "legend");
+}
+
+// The readout's area: the drag's area widened to whole pixels, grown by
+// ceil(86 × DPI scale) and cut to the overlay's pixel box.
+TEST(HandleDragClip, GrowsTheAreaByTheScaledMarginAndCutsItToTheBox) {
+    struct Case {
+        const char* name;
+        double dpi;
+        chart::Rect area;
+        PixelHitBox box;
+        std::optional<PaintRect> clip;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"96 dpi", 96, {200.5, 300.2, 100, 50}, {0, 0, 2000, 2000}, PaintRect{114, 214, 387, 437}},
+        {"144 dpi: 129 px", 144, {200.5, 300.2, 100, 50}, {0, 0, 2000, 2000}, PaintRect{71, 171, 430, 480}},
+        {"120 dpi: 107.5 rounds up", 120, {200.5, 300.2, 100, 50}, {0, 0, 2000, 2000}, PaintRect{92, 192, 409, 459}},
+        {"cut to the box", 96, {200.5, 300.2, 100, 50}, {150, 250, 350, 400}, PaintRect{150, 250, 350, 400}},
+        {"an empty area", 96, {200, 300, 0, 50}, {0, 0, 2000, 2000}, std::nullopt},
+        {"a box beside the grown area", 96, {200.5, 300.2, 100, 50}, {0, 0, 100, 100}, std::nullopt},
+        {"a NaN area", 96, {nan, nan, 100, 50}, {0, 0, 2000, 2000}, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        OverlayView view;
+        view.dpi = k.dpi;
+        EXPECT_EQ(handle_drag_clip(view, k.area, k.box), k.clip) << k.name;
+    }
+}
+
+// A drag's readout stays near the chart: it flips to the pointer's other
+// side at the frame grown by 86 px, not at the overlay's far edge.
+TEST_F(ControllerDrag, TheReadoutFlipsAtTheFrameGrownByTheMargin) {
+    const std::optional<chart::Rect> frame = selected_chart_frame(*c.model);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(begin_handle_drag_from_target(c, line, x, y));
+    ASSERT_TRUE(c.handle_drag->clip_px);
+    const PaintRect clip = *c.handle_drag->clip_px;
+    const OverlayPoint far = c.placement.view.to_px({frame->x + frame->width, frame->y + frame->height});
+    EXPECT_EQ(clip.right, float(std::ceil(far.x) + 86));
+    EXPECT_EQ(clip.bottom, float(std::ceil(far.y) + 86));
+    EXPECT_LT(clip.right, float(c.placement.box.right)) << "inside the overlay's box";
+    // A 60 × 20 pill 14 px below right of the pointer flips where its far
+    // corner would come within 4 px of the clip's right or bottom edge.
+    struct Case {
+        const char* name;
+        float dx, dy;  // pointer offset from the clip's bottom-right corner
+        bool flips_x, flips_y;
+    };
+    const Case cases[] = {
+        {"room on both sides", -78, -38, false, false},
+        {"one pixel nearer the right edge", -77, -38, true, false},
+        {"one pixel nearer the bottom edge", -78, -37, false, true},
+        {"at the corner", -10, -10, true, true},
+    };
+    for (const Case& k : cases) {
+        const PaintPoint p{clip.right + k.dx, clip.bottom + k.dy};
+        const PaintPoint at = readout_pill_origin(p, {60, 20}, clip, 1);
+        EXPECT_EQ(at.x, k.flips_x ? p.x - 74 : p.x + 14) << k.name;
+        EXPECT_EQ(at.y, k.flips_y ? p.y - 34 : p.y + 14) << k.name;
+        EXPECT_LE(at.x + 60, clip.right) << k.name;
+        EXPECT_LE(at.y + 20, clip.bottom) << k.name;
+    }
 }
 
 }  // namespace
