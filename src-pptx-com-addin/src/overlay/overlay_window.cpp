@@ -263,6 +263,31 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             });
             return;
         }
+        // While a text edit runs, a press on the edited text is the host's
+        // (its caret goes there); anywhere else on the slide it ends the
+        // edit, and a left press on the edited chart is kept for the chart
+        // as drawn after the edit (its release is the overlay's too).
+        thread_local bool kept_press_up = false;
+        if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK || msg == pw::WM_RBUTTONDOWN) {
+            if (msg != pw::WM_RBUTTONDOWN) kept_press_up = false;
+            const PressAgainstTextEdit against = classify_press_against_text_edit(info->hwnd, info->pt);
+            if (against == PressAgainstTextEdit::inside) {
+                wake_overlay();
+                return;
+            }
+            if (against == PressAgainstTextEdit::outside && end_text_edit_for_host_press(info->hwnd, info->pt) &&
+                msg != pw::WM_RBUTTONDOWN) {
+                kept_press_up = msg == pw::WM_LBUTTONDOWN;
+                wake_overlay();
+                swallowed = true;
+                return;
+            }
+        }
+        if (msg == pw::WM_LBUTTONUP && std::exchange(kept_press_up, false)) {
+            wake_overlay();
+            swallowed = true;
+            return;
+        }
         if (msg == pw::WM_LBUTTONDOWN) {
             // Ctrl or Shift with a press on another chart: the controller's
             // press changes the chart selection, PowerPoint never sees it.

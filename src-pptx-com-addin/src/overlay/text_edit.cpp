@@ -1091,14 +1091,49 @@ Json text_edit_report() {
 
 Json last_text_edit_commit() { return text_edit_cell().last_commit; }
 
-bool press_inside_overlay_text_edit(const OverlayState& state, double x, double y) {
-    const auto& edit = text_edit_cell().edit;
-    if (!edit || !state.model || state.model->chart_ref != edit->chart_ref) return false;
-    // Until the first look at the shape this is the element's box.
-    const RectPt& box = edit->live;
+namespace {
+// Whether a slide point lies on the edited text's box (until the first look
+// at the shape, the element's box) widened by 2 points on every side.
+bool on_edited_text(const OverlayTextEdit& edit, double x, double y) {
+    const RectPt& box = edit.live;
     constexpr double kSlackPt = 2;
     return x >= box.left - kSlackPt && x <= box.left + box.width + kSlackPt && y >= box.top - kSlackPt &&
            y <= box.top + box.height + kSlackPt;
+}
+}  // namespace
+
+bool press_inside_overlay_text_edit(const OverlayState& state, double x, double y) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || !state.model || state.model->chart_ref != edit->chart_ref) return false;
+    return on_edited_text(*edit, x, y);
+}
+
+PressAgainstTextEdit classify_press_against_text_edit(pw::Hwnd window, pw::Point p) {
+    if (!text_edit_active()) return PressAgainstTextEdit::no_edit;
+    const auto at = screen_to_slide_point(window, p);
+    if (!at) return PressAgainstTextEdit::no_edit;
+    const auto& edit = text_edit_cell().edit;
+    if (!edit) return PressAgainstTextEdit::outside;
+    return on_edited_text(*edit, at->first, at->second) ? PressAgainstTextEdit::inside : PressAgainstTextEdit::outside;
+}
+
+bool end_text_edit_for_host_press(pw::Hwnd window, pw::Point p) {
+    const std::optional<std::string> edited = overlay_text_edit_chart();
+    request_overlay_text_edit_end(TextEditRecord::End::none, "a press outside the text");
+    // The overlay comes back for the press; the end step hides or shows it
+    // afresh.
+    bool kept = false;
+    with_overlay_state([&](OverlayState& s) {
+        if (s.hidden_reason == "editing") s.hidden_reason.clear();
+        // On the edited chart the press waits for the edit's end: the stored
+        // text may lay the chart out anew under it.
+        const std::optional<ChartAtPoint> chart = chart_at_screen_point(window, p);
+        if (edited && chart && chart->chart_ref == *edited) {
+            s.text_edit_press = p;
+            kept = true;
+        }
+    });
+    return kept;
 }
 
 std::optional<overlay::TextEditPaintSnapshot> text_edit_paint_snapshot(const OverlayState& state) {

@@ -85,6 +85,16 @@ bool overlay_text_edit_passes_keys();
 // box (the shape's as the watch last saw it, else the element's) widened
 // by 2 points on every side. False without an edit of the shown chart.
 bool press_inside_overlay_text_edit(const OverlayState& state, double x_pt, double y_pt);
+// A press that reaches a host window while an edit may run, against the
+// edited text: no edit (none runs, or the press is off the slide pane),
+// outside the text (no edit state yet, or beyond its box widened by 2
+// points) or inside it.
+enum class PressAgainstTextEdit { outside, inside, no_edit };
+PressAgainstTextEdit classify_press_against_text_edit(platform::window::Hwnd window, platform::window::Point p);
+// A host-window press outside the edited text: the edit is asked to end
+// ("a press outside the text"); true when the press lands on the edited
+// chart and is kept, to reach the chart as drawn once the edit has ended.
+bool end_text_edit_for_host_press(platform::window::Hwnd window, platform::window::Point p);
 // A press on the edited text goes on to the host's slide pane (its caret
 // goes there); in the slack about the text's box it only keeps the edit.
 void hand_press_to_host(const OverlayState& s, platform::window::Point p);

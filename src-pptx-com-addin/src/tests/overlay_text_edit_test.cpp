@@ -424,6 +424,34 @@ TEST_F(OverlayTextEdit, TheHostsSelectionLeavingTheTextEndsTheEditByWhetherItEdi
     }
 }
 
+TEST_F(OverlayTextEdit, APressOnTheSlideBesideTheOverlayEndsTheEditByWhetherItEdited) {
+    // The press reaches the host's pane, not the overlay: it ends the edit
+    // itself, a store once the host edited the text, a cancel before.
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "editing" : "not yet editing");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        if (!editing) app->faults.push_back(fault("TextRange", "Select", 1));
+        begin_edit(group);
+        wait_ms(150);
+        if (editing) type(U"Sold");
+        const pw::Point at = sim::ppt::slide_to_screen(*app, 900, 500);
+        ASSERT_NE(pw::WindowFromPoint(at), overlay_hwnd());
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, at);
+        pw::InjectMouse(pw::WM_LBUTTONUP, at);
+        pw::PumpMessages();
+        wait_ms(100);
+        EXPECT_FALSE(overlay_text_edit_running());
+        EXPECT_EQ(outcome(), editing ? "stored" : "cancelled");
+        EXPECT_TRUE(logged(editing ? "stored (1 writes; a press outside the text)"
+                                   : "cancelled: a press outside the text"));
+        EXPECT_EQ(title_of(ref)->text->text() == "Sold", editing);
+        destroy_overlay();
+        slide1->shapes.clear();
+        app->faults.clear();
+    }
+}
+
 TEST_F(OverlayTextEdit, AStartTextThatCouldNotBeReadIsStoredEvenUnchanged) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));

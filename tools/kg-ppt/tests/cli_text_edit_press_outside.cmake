@@ -1,0 +1,64 @@
+# kg-ppt script: a press on the slide away from the chart, which reaches
+# PowerPoint's pane rather than the overlay, ends an in-place edit of the
+# chart's title: once PowerPoint edits the text (its caret put in by hand
+# after 300 ms) the typed title is stored, before that the edit is
+# cancelled and the title stays.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
+expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _title_before GET "${_charts}" charts 0 document title text)
+
+# The title lies at 180, 100.5 pt; the slide's corner at 940, 520 pt is
+# bare.
+foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}\n{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n"
+              "cancelled;")
+  list(GET _case 0 _want)
+  list(LENGTH _case _n)
+  set(_typing "")
+  if(_n GREATER 1)
+    list(GET _case 1 _typing)
+  endif()
+  string(REPLACE "\\n" "\n" _typing "${_typing}")
+  file(WRITE outside.jsonl
+    "{\"action\": \"slide\", \"index\": 1}\n"
+    "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+    "{\"action\": \"wait\", \"ms\": 50}\n"
+    "{\"action\": \"click\", \"x\": 220, \"y\": 111}\n"
+    "{\"action\": \"double_click\", \"x\": 220, \"y\": 111, \"state\": true}\n"
+    "${_typing}"
+    "{\"action\": \"click\", \"x\": 940, \"y\": 520}\n"
+    "{\"action\": \"wait\", \"ms\": 100, \"state\": true}\n"
+    "{\"action\": \"save\"}\n")
+  execute_process(COMMAND ${KG_TOOL} script charts.pptx outside.jsonl --out outside.pptx
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "press-outside script (${_want}) failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]*\"state\":[^\n]+" _states "${out}")
+  list(GET _states 0 _begun)
+  string(JSON _session TYPE "${_begun}" state text_edit session)
+  list(GET _states -1 _s)
+  string(JSON _outcome GET "${_s}" state text_edit last outcome)
+  if(_want STREQUAL "stored")
+    set(_log "stored (1 writes; a press outside the text)")
+    set(_title_want "Revenue 2026")
+  else()
+    set(_log "cancelled: a press outside the text")
+    set(_title_want "${_title_before}")
+  endif()
+  string(FIND "${out}" "${_log}" _at)
+  if(NOT _session STREQUAL "OBJECT" OR NOT _outcome STREQUAL _want OR _at LESS 0)
+    message(FATAL_ERROR "a press beside the chart, wanted ${_want}: ${_s}\n${out}")
+  endif()
+  execute_process(COMMAND ${KG_TOOL} charts outside.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+  string(JSON _title GET "${_charts}" charts 0 document title text)
+  # A stored title carries the look of the text it replaced.
+  if(_want STREQUAL "stored")
+    string(REGEX REPLACE "<[^>]*>" "" _title "${_title}")
+  endif()
+  if(NOT _title STREQUAL _title_want)
+    message(FATAL_ERROR "after a press beside the chart (${_want}) the title is '${_title}'")
+  endif()
+endforeach()
