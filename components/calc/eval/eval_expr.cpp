@@ -56,15 +56,7 @@ Value combine_scalars(EvalContext& context, int op, const Value& left, const Val
         if (a.value().size() + b.value().size() > kMaxConcatBytes) return Value::error(CellError::Value);
         return Value::text(a.value() + b.value());
     }
-    const Ordering o = compare_values(left, right);
-    switch (op) {
-    case 6: return Value::boolean(o == Ordering::Equal);
-    case 7: return Value::boolean(o != Ordering::Equal);
-    case 8: return Value::boolean(o == Ordering::Less);
-    case 9: return Value::boolean(o == Ordering::Greater);
-    case 10: return Value::boolean(o != Ordering::Greater);
-    default: return Value::boolean(o != Ordering::Less);
-    }
+    return comparison_result(op, compare_values(left, right));
 }
 
 // ---- unary operators -------------------------------------------------------------
@@ -224,11 +216,6 @@ EvalResult eval_node(EvalContext& context, const Expr& expr) {
 }
 
 }  // namespace
-
-Value numeric_result(double x) {
-    if (!std::isfinite(x)) return Value::error(CellError::Num);
-    return Value::number(x == 0 ? 0.0 : x);
-}
 
 std::pair<std::uint64_t, std::uint64_t> value_shape(const Value& v) {
     if (v.is_array()) return {v.as_array().rows, v.as_array().cols};

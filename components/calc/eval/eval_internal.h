@@ -79,6 +79,20 @@ private:
 // takes in direct steps whose general result is never a reference.
 bool flat_scalar_node(const Expr& e);
 
+// ---- comparison operators
+// The answer of comparison operator 6..11 (=, <>, <, >, <=, >=) given how
+// its two operands compare.
+inline Value comparison_result(int op, Ordering o) {
+    switch (op) {
+    case 6: return Value::boolean(o == Ordering::Equal);
+    case 7: return Value::boolean(o != Ordering::Equal);
+    case 8: return Value::boolean(o == Ordering::Less);
+    case 9: return Value::boolean(o == Ordering::Greater);
+    case 10: return Value::boolean(o != Ordering::Greater);
+    default: return Value::boolean(o != Ordering::Less);
+    }
+}
+
 // ---- value operator chains
 // Value operators 0..11 of a left-nested chain (a+b-c*d...), walked without
 // recursion on the left: the leftmost operand, then each right operand from

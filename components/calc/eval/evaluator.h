@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -49,8 +50,12 @@ Area clip_to_used_extent(EvalContext& context, const Area& area);
 // Arithmetic and comparison of two values by binary operator code 0..11,
 // element-wise over arrays.
 Value combine_values(EvalContext& context, int op, const Value& left, const Value& right);
-// A finite number as a Number (-0 as +0), anything else #NUM!.
-Value numeric_result(double x);
+// A finite number as a Number (-0 as +0), anything else #NUM!. Inline:
+// every arithmetic operator's result passes through it.
+inline Value numeric_result(double x) {
+    if (!std::isfinite(x)) return Value::error(CellError::Num);
+    return Value::number(x == 0 ? 0.0 : x);
+}
 // Charges n steps to the evaluation's budget (kMaxEvalSteps); false once the
 // budget is spent. Builders of arrays charge their cells before they build.
 // Inline: every node evaluated charges a step.

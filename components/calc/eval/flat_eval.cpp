@@ -47,12 +47,6 @@ FlatCall flat_call(const ExprFunc& call) {
     return FlatCall::None;
 }
 
-// numeric_result, inlined: a number that is not finite is #NUM!, -0 is 0.
-inline Value flat_number(double x) {
-    if (!std::isfinite(x)) return Value::error(CellError::Num);
-    return Value::number(x == 0 ? 0.0 : x);
-}
-
 bool is_value_operator(const Expr& e) {
     return e.kind() == ExprKind::Binary && static_cast<int>(e.as<ExprBinary>().op) <= 11;
 }
@@ -77,21 +71,13 @@ Value flat_combine(EvalContext& context, int op, const Value& left, const Value&
     if ((op <= 3 || op >= 6) && left.is_number() && right.is_number()) {
         const double x = left.as_number(), y = right.as_number();
         switch (op) {
-        case 0: return flat_number(x + y);
-        case 1: return flat_number(x - y);
-        case 2: return flat_number(x * y);
-        case 3: return y == 0 ? Value::error(CellError::Div0) : flat_number(x / y);
+        case 0: return numeric_result(x + y);
+        case 1: return numeric_result(x - y);
+        case 2: return numeric_result(x * y);
+        case 3: return y == 0 ? Value::error(CellError::Div0) : numeric_result(x / y);
         default: break;
         }
-        const Ordering o = compare_numbers_tolerant(x, y);
-        switch (op) {
-        case 6: return Value::boolean(o == Ordering::Equal);
-        case 7: return Value::boolean(o != Ordering::Equal);
-        case 8: return Value::boolean(o == Ordering::Less);
-        case 9: return Value::boolean(o == Ordering::Greater);
-        case 10: return Value::boolean(o != Ordering::Greater);
-        default: return Value::boolean(o != Ordering::Less);
-        }
+        return comparison_result(op, compare_numbers_tolerant(x, y));
     }
     return combine_values(context, op, left, right);
 }
@@ -135,9 +121,9 @@ Value flat_mod(EvalContext& context, std::span<const Expr> args) {
     const Value& number = evaluated[0].value;
     const Value& divisor = evaluated[1].value;
     if (number.is_number() && divisor.is_number()) {
-        // finish_result of the remainder, as flat_number makes it.
+        // finish_result of the remainder, as numeric_result makes it.
         const ValueOr<double> r = mod_remainder(number.as_number(), divisor.as_number());
-        return r.ok() ? flat_number(r.value()) : Value::error(r.error());
+        return r.ok() ? numeric_result(r.value()) : Value::error(r.error());
     }
     EvalFunctionContext fctx(context, std::nullopt);
     Value result = call_worksheet_function(*mod_descriptor(), evaluated, fctx);
@@ -168,7 +154,7 @@ Value flat_expr(EvalContext& context, const Expr& e) {
     } step{++context.depth};
     switch (call) {
     case FlatCall::None:
-        if (e.kind() == ExprKind::Number) return flat_number(e.as<double>());
+        if (e.kind() == ExprKind::Number) return numeric_result(e.as<double>());
         return flat_chain(context, e.as<ExprBinary>());
     case FlatCall::If: return flat_if(context, e.as<ExprFunc>().args);
     case FlatCall::Row: return Value::number(context.row + 1.0);
