@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/numbers.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
@@ -25,23 +26,13 @@ bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool
     }
 }
 
-namespace {
-
-// A float pixel as a signed 32-bit pixel: saturated, NaN as 0.
-std::int32_t saturated_px(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-
-}  // namespace
-
 std::optional<PaintRect> handle_drag_clip(const OverlayView& view, const chart::Rect& area_pt, const PixelHitBox& box) {
     const OverlayPoint a = view.to_px({area_pt.x, area_pt.y});
     const OverlayPoint b = view.to_px({area_pt.x + area_pt.width, area_pt.y + area_pt.height});
-    std::int64_t left = saturated_px(std::floor(float(a.x))), top = saturated_px(std::floor(float(a.y)));
-    std::int64_t right = saturated_px(std::ceil(float(b.x))), bottom = saturated_px(std::ceil(float(b.y)));
+    // Pixel edges as signed 32-bit pixels (saturated, NaN as 0).
+    const auto px = [](float v) -> std::int64_t { return saturating_cast<std::int32_t>(v); };
+    std::int64_t left = px(std::floor(float(a.x))), top = px(std::floor(float(a.y)));
+    std::int64_t right = px(std::ceil(float(b.x))), bottom = px(std::ceil(float(b.y)));
     if (left >= right || top >= bottom) return std::nullopt;
     const double scale = view.dpi / 96.0;
     const std::int64_t m = std::isfinite(scale) && scale > 0 ? std::int64_t(std::ceil(86 * scale)) : 86;
