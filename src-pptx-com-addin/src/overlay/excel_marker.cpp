@@ -35,7 +35,7 @@ void add_excel_marker_paint(OverlayState& state, OverlayPaint& paint) {
     if (!excel_marker_hooks().lookup) return;
     const auto mark = excel_marker_hooks().lookup(shown.chart_ref);
     if (!mark) return;
-    const double s = std::max(shown.dpi, 96) / 96.0;
+    const double s = shown.ui_scale();
     const pw::Rect frame = rect_pt_to_px(shown.mapping, shown.frame);
     const pw::Rect& pane = shown.pane_rect;
     // The label's size from its characters (the overlay's pill texts measure so).

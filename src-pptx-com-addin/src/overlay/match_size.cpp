@@ -78,7 +78,7 @@ void run_match_size_popup(platform::window::Point at) {
     with_overlay_state([&](OverlayState& s) {
         if (!s.model) return;
         owner = s.model->frame_window;
-        scale = std::max(s.model->dpi, 96) / 96.0;
+        scale = s.model->ui_scale();
     });
     if (!owner) return;
     const OverlayMenuPopup& popup = overlay_menu_popup();

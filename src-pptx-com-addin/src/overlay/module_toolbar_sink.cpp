@@ -22,7 +22,7 @@ void notify_module_toolbar(const OverlayState& state) {
     double scale = 1;
     if (state.model) {
         model = state.model->model;
-        scale = std::max(state.model->dpi, 96) / 96.0;
+        scale = state.model->ui_scale();
     }
     sink(state.toolbar, model, scale);
 }

@@ -131,9 +131,6 @@ void note_spacing_hint_painted(std::optional<ov::SpacingTarget> target) { hint_p
 
 namespace {
 
-
-double ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
-
 ov::OverlayView view_of(const ShownChart& shown) {
     ov::OverlayView v;
     v.origin_x = shown.mapping.origin_x;
@@ -225,7 +222,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     ov::cancel_handle_press(s.controller);
     if (!s.model || !s.model->selected || !s.model->model) return false;
     const ShownChart& shown = *s.model;
-    const double scale = ui_scale(shown);
+    const double scale = shown.ui_scale();
     auto hit = ov::first_target_hit(shown_targets(s), view_of(shown), scale, 2 * scale, p.x, p.y);
     ov::OverlayController& c = s.controller;
     c.pressed_spacing.reset();
@@ -395,7 +392,7 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
     if (s.controller.handle_press) target = s.controller.handle_press->target;
     if (!target) {
         if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
-        const double scale = ui_scale(*s.model);
+        const double scale = s.model->ui_scale();
         target = ov::first_target_hit(shown_targets(s), view_of(*s.model), scale, 2 * scale, p.x, p.y);
     }
     if (!target) return std::nullopt;

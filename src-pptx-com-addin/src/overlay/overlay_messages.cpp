@@ -408,7 +408,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 }
                 menu_at = press->at;
                 owner = s.model->frame_window;
-                scale = std::max(s.model->dpi, 96) / 96.0;
+                scale = s.model->ui_scale();
             });
             // The popups run their own loops with the state free.
             if (match_size_at) {

@@ -75,7 +75,6 @@ const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const o
     return kept.toolbar;
 }
 
-double overlay_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
 
 pw::Rect clip(const pw::Rect& r, const pw::Rect& to) {
     return pw::Rect{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
@@ -270,7 +269,7 @@ void present_overlay(OverlayState& state) {
     if (may_show || state.hidden_reason == "no_chart") add_convert_badge_paint(state, paint);
     if (paint.list.shapes.empty() || !paint.bounds) return hide_overlay(state);
 
-    const double scale = state.model ? overlay_scale(*state.model) : state.tc_button.scale;
+    const double scale = state.model ? state.model->ui_scale() : state.tc_button.scale;
     const pw::Rect& pane = state.model ? state.model->pane_rect : state.tc_button.pane_px;
     const auto m = std::int32_t(std::ceil(2 * scale));
     const pw::Rect grown{paint.bounds->left - m, paint.bounds->top - m, paint.bounds->right + m, paint.bounds->bottom + m};

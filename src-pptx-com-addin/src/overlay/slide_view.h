@@ -3,6 +3,7 @@
 // view, no slide show) and where the chosen chart lies on the screen.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct ShownChart {
     std::optional<double> split_horizontal, split_vertical;
     ChartKey chart;
     std::int32_t dpi = 96;
+    // The overlay's drawing scale: the DPI over 96, never below 1.
+    double ui_scale() const { return std::max(dpi, 96) / 96.0; }
     bool selected = false;
 };
 

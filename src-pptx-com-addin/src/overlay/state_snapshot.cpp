@@ -275,7 +275,7 @@ Json link_mark_json(const OverlayState& s) {
     }
     if (!left) return nullptr;
     const ScreenMapping& m = s.model->mapping;
-    const double k = std::max(s.model->dpi, 96) / 96.0;
+    const double k = s.model->ui_scale();
     double y = m.origin_y + *top * m.scale_y - 24 * k;
     if (frame_top) y = std::max(y, m.origin_y + *frame_top * m.scale_y + 4 * k);
     return Json{{"text", "Same scale"},
@@ -621,7 +621,7 @@ Json inner_plot_json(const OverlayState& s) {
     const handles::PixelBox px{m.origin_x + box->x * m.scale_x, m.origin_y + box->y * m.scale_y,
                                m.origin_x + (box->x + box->width) * m.scale_x,
                                m.origin_y + (box->y + box->height) * m.scale_y};
-    const double k = std::max(s.model->dpi, 96) / 96.0;
+    const double k = s.model->ui_scale();
     static constexpr std::uint8_t kCodes[] = {0, 1, 2, 3, 4, 5, 6, 7};
     const pw::Point at = pw::GetCursorPos();
     const std::uint8_t hover = handles::hit_frame_handle(px, kCodes, at.x, at.y, 13 * k, 16 * k, 3.5 * k);

@@ -1150,7 +1150,7 @@ std::optional<overlay::TextEditPaintSnapshot> text_edit_paint_snapshot(const Ove
         out.prompt_size_pt = *edit->empty_size;
     }
     out.pane = overlay::PaintRect{float(pane.left), float(pane.top), float(pane.right), float(pane.bottom)};
-    out.k = std::max(shown.dpi, 96) / 96.0;
+    out.k = shown.ui_scale();
     out.bar = format_bar_state(edit->look);
     out.alone = state.hidden_reason == "editing";
     return out;
