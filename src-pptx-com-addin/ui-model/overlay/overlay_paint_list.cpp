@@ -251,9 +251,9 @@ void paint_list_outlines(const OverlayController& c, PaintListBuild& b) {
     for (const OverlayElement* e : current_selection_elements(c)) selected_ids.insert(e->id);
     std::unordered_set<std::string> done;
     const ElementSelection* selection = c.selection ? &c.selection->spec : nullptr;
-    // A dragged break is outlined by its ghost, its veils and its edge
-    // lines where the drag has it; its parts in the element list stand for
-    // the range it had at the press.
+    // A dragged break is shown by its ghost (where it was at the press) and
+    // by its veils and edge lines (where the drag has it); its parts in the
+    // element list, the range it had at the press, get no outline of their own.
     const bool break_dragged = is_axis_break_drag(c);
     for (const OverlayElement& e : elements) {
         if (!selected_ids.contains(e.id)) continue;
