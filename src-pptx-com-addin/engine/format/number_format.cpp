@@ -73,6 +73,9 @@ std::string plain_number_text(double value) {
 }
 
 std::string format_fixed_half_up(double magnitude, std::uint64_t decimals) {
+    // Not a number and infinity have no digits to round: their plain form
+    // (the tie probe below would cut a tail off a three-letter text).
+    if (!std::isfinite(magnitude)) return plain_number_text(magnitude);
     if (decimals > kMaxFormatDecimals) decimals = kMaxFormatDecimals;
     // A whole number has only zeros after the point: never half-way.
     if (std::trunc(magnitude) == magnitude) return fixed_exact(magnitude, decimals);

@@ -43,7 +43,8 @@ std::string format_number(double value, const PreparedNumberFormat& format);
 // `magnitude` (never negative) with exactly `decimals` decimals, rounded half
 // away from zero on its exact binary value: 2.5 -> "3", 0.125 -> "0.13",
 // but 2.675 -> "2.67" because its binary value lies just below the half.
-// `decimals` above kMaxFormatDecimals is treated as kMaxFormatDecimals.
+// `decimals` above kMaxFormatDecimals is treated as kMaxFormatDecimals; a
+// magnitude that is not finite gives its plain form ("NaN", "inf").
 std::string format_fixed_half_up(double magnitude, std::uint64_t decimals);
 
 // Shortest round-trip text without exponent: "3", "0.1", "-0", "NaN", "inf",

@@ -89,6 +89,8 @@ TEST(FormatFixedHalfUp, RoundsHalfAwayFromZeroOnTheExactBinaryValue) {
     EXPECT_EQ(format_fixed_half_up(0.125, 2), "0.13");
     EXPECT_EQ(format_fixed_half_up(2.675, 2), "2.67");
     EXPECT_EQ(format_fixed_half_up(0, 3), "0.000");
+    EXPECT_EQ(format_fixed_half_up(std::numeric_limits<double>::quiet_NaN(), 2), "NaN");
+    EXPECT_EQ(format_fixed_half_up(std::numeric_limits<double>::infinity(), 2), "inf");
     EXPECT_EQ(format_fixed_half_up(1e21, 0), "1000000000000000000000");
     // Whole numbers: never half-way, whatever the decimals.
     EXPECT_EQ(format_fixed_half_up(7, 2), "7.00");
