@@ -75,6 +75,18 @@ TEST(OverlayTrial, LinearGapModel) {
     for (OverlayElement& e : current)
         if (e.kind == 1) e.width += 1;
     EXPECT_FALSE(linear_gap_model(current, 0.5, doc, 0, 0));
+    // Within 0.05 of either end the check is made against a layout at
+    // 0.425, so the same wrong boxes pass there; just inside they do not.
+    struct Reference {
+        double padding;
+        bool built;
+    } references[] = {{0.03, true}, {0.82, true}, {0.07, false}, {0.78, false}};
+    for (const Reference& r : references) {
+        auto boxes = *elements_at_bar_padding(doc, 0, 0, r.padding);
+        for (OverlayElement& e : boxes)
+            if (e.kind == 1) e.width += 1;
+        EXPECT_EQ(linear_gap_model(boxes, r.padding, doc, 0, 0).has_value(), r.built) << r.padding;
+    }
 }
 
 // A model's element list also holds line targets for axis sides the chart
