@@ -14,7 +14,7 @@
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
-#include "src-pptx-com-addin/ui-model/menu/override_resets.h"
+#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 
 namespace kg::addin {
 
@@ -88,7 +88,7 @@ OpResult<Json> reset_spacing_op(IDispatch* application, const Json& args) {
     const Json document = record.contains("document") ? record["document"] : Json(nullptr);
     std::vector<PropertyEdit> edits;
     Json paths = Json::array();
-    for (const auto& w : menu::spacing_object_reset_writes(document)) {
+    for (const auto& w : overlay::reset_all_spacing_writes(document)) {
         edits.push_back({w.path, w.value});
         paths.push_back(w.path);
     }

@@ -518,6 +518,7 @@ Json last_drag_json(const OverlayState& s) {
                 {"side", r->side},
                 {"column", r->column ? Json(*r->column) : Json(nullptr)},
                 {"preview", r->preview},
+                {"mode", r->mode.empty() ? Json(nullptr) : Json(r->mode)},
                 {"start", overlay::snapshot_number(r->start)},
                 {"end", overlay::snapshot_number(r->end)},
                 {"start_padding", gap ? overlay::snapshot_number(r->start) : Json(nullptr)},

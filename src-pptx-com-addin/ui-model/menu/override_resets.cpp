@@ -1,7 +1,5 @@
 #include "src-pptx-com-addin/ui-model/menu/override_resets.h"
 
-#include <cmath>
-
 #include "src-pptx-com-addin/engine/document/document_path.h"
 
 namespace kg::addin::menu {
@@ -21,21 +19,6 @@ std::vector<DocumentWrite> numeric_spacing_reset_writes(const Json& document,
         const Json& spacing = (*node)["spacing"];
         if (!spacing.is_object() || !spacing.contains(side) || !spacing[side].is_number()) continue;
         out.push_back({path + ".spacing." + side, nullptr});
-    }
-    return out;
-}
-
-std::vector<DocumentWrite> spacing_object_reset_writes(const Json& document) {
-    std::vector<DocumentWrite> out;
-    auto usable = [](const Json& node, const char* side) {
-        if (!node.is_object() || !node.contains(side) || !node[side].is_number()) return false;
-        const double v = node[side].get<double>();
-        return std::isfinite(v) && v >= 0;
-    };
-    for (const std::string& path : docked_text_paths()) {
-        const Json* node = chart::get_document_path(document, path + ".spacing");
-        if (!node) continue;
-        if (usable(*node, "edge") || usable(*node, "inner")) out.push_back({path + ".spacing", nullptr});
     }
     return out;
 }

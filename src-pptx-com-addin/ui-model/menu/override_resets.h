@@ -1,6 +1,7 @@
 // Writes that clear per-element overrides: the spacing a docked text keeps
-// to its neighbours (one side, or every spacing object that is set) and the
-// per-label visibility of direct series labels.
+// to its neighbours on one side (every spacing object is reset by the
+// overlay's `reset_all_spacing_writes`) and the per-label visibility of
+// direct series labels.
 #pragma once
 
 #include <string>
@@ -21,9 +22,6 @@ const std::vector<std::string>& docked_text_paths();
 // whose value there is a number.
 std::vector<DocumentWrite> numeric_spacing_reset_writes(const Json& document,
                                                         const std::vector<std::pair<std::string, std::string>>& pairs);
-// (P.spacing, null) for each docked text whose spacing holds a finite
-// "edge" or "inner" of 0 or more.
-std::vector<DocumentWrite> spacing_object_reset_writes(const Json& document);
 // The positions in [from, to) whose side text equals `side`.
 std::vector<std::size_t> docked_parts_on_side(const std::vector<std::string>& part_sides, std::string_view side,
                                               std::size_t from, std::size_t to);

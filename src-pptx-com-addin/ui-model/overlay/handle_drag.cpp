@@ -166,15 +166,21 @@ std::uint8_t gap_direction(std::string_view side) {
 }
 
 // The bar gap moves the grabbed edge at the speed the chart shows between
-// no gap and the widest one (two trial layouts at the press).
-std::optional<HandleDrag> begin_bar_gap_drag(const OverlayModel& model, const BarGapTarget& t, double cx, double cy) {
+// no gap and the widest one (the gap model's lists, else two trial layouts
+// at the press).
+std::optional<HandleDrag> begin_bar_gap_drag(const OverlayModel& model, const BarGapTarget& t, double cx, double cy,
+                                             const LinearGapModel* gap_model) {
     handles::BarGapDrag d;
     d.start_padding = d.padding = *number_at(model.document, "bar.padding");
     d.direction = gap_direction(t.side);
     d.reference = d.direction <= 1 ? cx : cy;
-    const auto at_zero = elements_at_bar_padding(model.document, model.left_pt, model.top_pt, 0);
-    const auto at_far = elements_at_bar_padding(model.document, model.left_pt, model.top_pt, kGapModelFar);
-    if (at_zero && at_far) d.scale = bar_gap_drag_speed(t.series, t.side, *at_zero, *at_far);
+    if (gap_model) {
+        d.scale = bar_gap_drag_speed(t.series, t.side, gap_model->at_zero, gap_model->at_far);
+    } else {
+        const auto at_zero = elements_at_bar_padding(model.document, model.left_pt, model.top_pt, 0);
+        const auto at_far = elements_at_bar_padding(model.document, model.left_pt, model.top_pt, kGapModelFar);
+        if (at_zero && at_far) d.scale = bar_gap_drag_speed(t.series, t.side, *at_zero, *at_far);
+    }
     return HandleDrag{t, DragKind::BarGap, d, model.layout, false, {}};
 }
 
@@ -579,7 +585,7 @@ std::optional<HandleDrag> begin_spacing_drag(const OverlayModel& model, const Sp
 }
 
 std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
-                                           double cy) {
+                                           double cy, const LinearGapModel* gap_model) {
     if (const auto* t = std::get_if<SpacingTarget>(&target)) return begin_spacing_drag(model, *t, cx, cy);
     if (std::holds_alternative<AxisBreakEdgeTarget>(target) || std::holds_alternative<AxisBreakMoveTarget>(target))
         return begin_axis_break_drag(model, target, cx, cy);
@@ -626,7 +632,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
     }
     if (const auto* t = std::get_if<BarGapTarget>(&target)) {
         if (!number_at(model.document, "bar.padding")) return std::nullopt;
-        return begin_bar_gap_drag(model, *t, cx, cy);
+        return begin_bar_gap_drag(model, *t, cx, cy, gap_model);
     }
     if (!model.layout) return std::nullopt;
     const chart::ChartLayout& layout = *model.layout;
@@ -692,8 +698,15 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
 
 }  // namespace
 
-std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarget& target, double cx, double cy) {
-    auto drag = begin_drag_state(model, target, cx, cy);
+std::optional<LinearGapModel> bar_gap_model(const OverlayModel& model) {
+    const std::optional<double> padding = number_at(model.document, "bar.padding");
+    if (!padding) return std::nullopt;
+    return linear_gap_model(drawn_overlay_elements(model), *padding, model.document, model.left_pt, model.top_pt);
+}
+
+std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarget& target, double cx, double cy,
+                                     const LinearGapModel* gap_model) {
+    auto drag = begin_drag_state(model, target, cx, cy, gap_model);
     if (drag) drag->pointer = {cx, cy};
     return drag;
 }

@@ -37,6 +37,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/pie_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin::overlay {
 
@@ -183,7 +184,13 @@ void attach_drag_legend_guides(HandleDrag& drag, OverlayPoint chart_origin, cons
 // The drag a press on the target starts at (cx, cy) chart pixels; none for
 // a target this module does not drag, a chart without the layout the kind
 // needs, or a document without the values it reads.
-std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarget& target, double cx, double cy);
+// A bar gap's drag reads its bar edge's speed from `gap_model`'s two
+// lists when one is given, else from two trial layouts of its own.
+std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarget& target, double cx, double cy,
+                                     const LinearGapModel* gap_model = nullptr);
+// The linear gap model of the chart at its stored `bar.padding` (none
+// without one): the drawn elements checked against trial layouts.
+std::optional<LinearGapModel> bar_gap_model(const OverlayModel& model);
 // One pointer position; true when the drag state changed.
 bool drag_handle_move(HandleDrag& drag, double cx, double cy);
 // The Alt key's state before a move: a docked spacing drag stops snapping

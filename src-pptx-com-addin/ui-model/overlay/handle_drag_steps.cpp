@@ -17,11 +17,18 @@ namespace {
 // outlined, a legend drag keeps the plot box it lays out (the pointer at
 // `pointer` chart pixels), an axis-bounds drag its limit, a dragged gap its
 // band. An axis break's preview
-// is the chart laid out without it, kept from the press. A document that
+// is the chart laid out without it, kept from the press; a bar gap with a
+// gap model interpolates its two lists. A document that
 // cannot be laid out keeps the last preview.
 void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoint* pointer) {
     HandleDrag& drag = *d.drag;
     if (std::holds_alternative<AxisBreakDrag>(drag.state)) return;
+    if (d.gap_model) {
+        const LinearGapModel& g = *d.gap_model;
+        const double t = (drag_handle_current_value(drag) - g.padding_zero) / (g.padding_far - g.padding_zero);
+        d.preview_elements = interpolate_elements(g.at_zero, g.at_far, t);
+        return;
+    }
     const OverlayModel& m = *c.model;
     const Json changed = apply_drag_writes_to_document(drag, m.document);
     Result<OverlayModel> built = new_overlay_model(m.chart_id, changed.dump(), m.left_pt, m.top_pt);
@@ -111,6 +118,7 @@ std::optional<HandleDragState> take_handle_drag(OverlayController& c, bool cance
         report.side = handle_side(d->target);
         report.column = handle_column(d->target);
         report.preview = drag_handle_readout(drag).value_or(std::string());
+        report.mode = d->gap_model ? "linear" : "layout";
         c.last_drag = std::move(report);
     }
     return d;

@@ -292,6 +292,9 @@ struct HandleDragState {
     // chart laid out as the drag leaves it (none before a move changed it).
     std::shared_ptr<HandleDrag> drag;
     std::shared_ptr<const OverlayModel> preview_model;
+    // A bar gap's elements at two paddings, when its bars are linear in the
+    // padding: the preview interpolates them instead of laying out again.
+    std::optional<LinearGapModel> gap_model;
     // The path the add-in appended (`drag_sample` after each event, at most
     // `kDragTrailLimit`), the last pointer pixel given to the drag and the
     // pointer moves it took.
@@ -325,6 +328,8 @@ struct LastDragReport {
     std::string side = {};
     std::optional<std::uint32_t> column = std::nullopt;
     std::string preview = {};
+    // "linear" when the preview interpolated a gap model, else "layout".
+    std::string mode = {};
 };
 
 // The writes a finished handle drag (or a double press on a docked

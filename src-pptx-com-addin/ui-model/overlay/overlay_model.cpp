@@ -136,6 +136,18 @@ bool axis_max_responds(const OverlayModel& model, bool secondary) {
     return *answer;
 }
 
+std::vector<OverlayElement> drawn_overlay_elements(const OverlayModel& model) {
+    std::vector<OverlayElement> out;
+    out.reserve(model.elements.size());
+    for (const OverlayElement& e : model.elements) {
+        const bool added = e.kind == 18 && e.id.starts_with("axisLine-") &&
+                           std::find(model.undrawn_axis_lines.begin(), model.undrawn_axis_lines.end(),
+                                     e.id.substr(9)) != model.undrawn_axis_lines.end();
+        if (!added) out.push_back(e);
+    }
+    return out;
+}
+
 std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& document) {
     std::optional<chart::ChartLayout> laid = layout_chart_for_overlay(document);
     if (!laid) return nullptr;

@@ -164,6 +164,11 @@ std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const Overlay
 // asked, then kept with the model. False without that record.
 bool axis_max_responds(const OverlayModel& model, bool secondary);
 
+// The elements the chart's drawing gives, that is the model's elements
+// without the line targets it added for undrawn axis sides: the list a
+// trial layout of the same chart is compared with.
+std::vector<OverlayElement> drawn_overlay_elements(const OverlayModel& model);
+
 // The dense-label notice: more than 200 data labels and not all of them drawn.
 bool dense_label_notice(std::uint64_t label_count, std::uint64_t flagged_count);
 

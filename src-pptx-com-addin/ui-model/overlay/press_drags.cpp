@@ -49,10 +49,13 @@ bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::in
     if (c.handle_drag || !c.model) return false;
     const OverlayPoint pt = c.placement.view.to_pt({static_cast<double>(x), static_cast<double>(y)});
     const OverlayPoint px = slide_pt_to_chart_px(*c.model, pt);
-    std::optional<HandleDrag> drag = begin_drag(*c.model, target, px.x, px.y);
+    std::optional<LinearGapModel> gap_model =
+        std::holds_alternative<BarGapTarget>(target) ? bar_gap_model(*c.model) : std::nullopt;
+    std::optional<HandleDrag> drag = begin_drag(*c.model, target, px.x, px.y, gap_model ? &*gap_model : nullptr);
     if (!drag) return false;
     HandleDragState state;
     state.target = target;
+    state.gap_model = std::move(gap_model);
     const std::shared_ptr<const BreakTrialLayout> trial =
         std::holds_alternative<AxisBreakDrag>(drag->state) ? selected_axis_break_layout(c) : nullptr;
     state.preview_elements = trial ? trial->elements : c.model->elements;

@@ -73,8 +73,6 @@ TEST(MenuOverrideResets, SpacingAndLabelVisibility) {
     EXPECT_EQ(numeric_spacing_reset_writes(doc, {{"title", "edge"}, {"subtitle", "edge"}, {"footnote", "inner"},
                                                  {"axes.left.axisTitle", "inner"}}),
               (std::vector<DocumentWrite>{{"title.spacing.edge", nullptr}, {"axes.left.axisTitle.spacing.inner", nullptr}}));
-    EXPECT_EQ(spacing_object_reset_writes(J(R"({"legend": {"spacing": {"inner": 0}}, "footnote": {"spacing": {"edge": -1}}})")),
-              (std::vector<DocumentWrite>{{"legend.spacing", nullptr}}));
     EXPECT_EQ(docked_parts_on_side({"top", "left", "top", "top"}, "top", 1, 4), (std::vector<std::size_t>{2, 3}));
 
     const Json overrides = J(R"({"2": {"visible": false}, "10": {"visible": true}, "3": {"offset": 1}, "4": {"visible": null}})");

@@ -75,6 +75,10 @@ TEST(DockedSpacing, ResetAndLegendRedock) {
     const Json doc = Json::parse(R"({"title": {"spacing": {"edge": "x"}}, "footnote": {"spacing": {"inner": 0}},
                                      "legend": {"spacing": {"axis": "vertical"}}})");
     EXPECT_EQ(reset_all_spacing_writes(doc), (std::vector<DocumentWrite>{{"footnote.spacing", nullptr}}));
+    // A negative em is no explicit spacing; an inner of 0 is.
+    EXPECT_EQ(reset_all_spacing_writes(Json::parse(
+                  R"({"legend": {"spacing": {"inner": 0}}, "footnote": {"spacing": {"edge": -1}}})")),
+              (std::vector<DocumentWrite>{{"legend.spacing", nullptr}}));
 
     EXPECT_EQ(anchor_side("topLeft"), "top");
     EXPECT_EQ(anchor_side("rightBottom"), "right");

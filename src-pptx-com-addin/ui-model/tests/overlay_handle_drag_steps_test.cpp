@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
@@ -89,6 +90,7 @@ TEST_F(ControllerDrag, MovesTakeNewPixelsAndTheReleaseLeavesTheWritesForTheAddIn
     ASSERT_TRUE(c.last_drag);
     EXPECT_EQ(c.last_drag->kind, "level_line");
     EXPECT_EQ(c.last_drag->end, value);
+    EXPECT_EQ(c.last_drag->mode, "layout");
     EXPECT_EQ(c.last_drag->trail.size(), kDragTrailLimit);
     EXPECT_TRUE(c.last_drag->error.empty());
     // Without a drag the steps do nothing.
@@ -228,6 +230,46 @@ TEST_F(ControllerDrag, TheReadoutFlipsAtTheFrameGrownByTheMargin) {
         EXPECT_LE(at.x + 60, clip.right) << k.name;
         EXPECT_LE(at.y + 20, clip.bottom) << k.name;
     }
+}
+
+// A bar gap whose bars are linear in the padding previews by interpolating
+// the gap model's two lists: no layout per move, the same boxes a layout
+// gives, and the same writes.
+TEST_F(ControllerDrag, ABarGapDragPreviewsFromItsLinearGapModel) {
+    const auto targets = bar_gap_handles(*c.model, {"segment-0-0"});
+    ASSERT_EQ(targets.size(), 2u);
+    const HandleTarget& right = targets[1];
+    const OverlayPoint at = std::get<BarGapTarget>(right).at;
+    const std::int32_t gx = std::int32_t(std::lround(at.x)), gy = std::int32_t(std::lround(at.y));
+    c.placement.view.origin_x = gx - at.x;
+    c.placement.view.origin_y = gy - at.y;
+    ASSERT_TRUE(begin_handle_drag_from_target(c, right, gx, gy));
+    ASSERT_TRUE(c.handle_drag->gap_model);
+    const LinearGapModel gap = *c.handle_drag->gap_model;
+    ASSERT_TRUE(handle_drag_pointer_move(c, gx + 8, gy, false));
+    const double padding = c.drag_sample.value;
+    EXPECT_LT(padding, 0.3);
+    EXPECT_FALSE(c.handle_drag->preview_model) << "interpolated, not laid out";
+    const std::vector<OverlayElement> want = interpolate_elements(gap.at_zero, gap.at_far, padding / 0.85);
+    ASSERT_EQ(c.handle_drag->preview_elements.size(), want.size());
+    const auto laid = elements_at_bar_padding(c.model->document, c.model->left_pt, c.model->top_pt, padding);
+    ASSERT_TRUE(laid);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const OverlayElement& e = c.handle_drag->preview_elements[i];
+        EXPECT_EQ(e.id, want[i].id);
+        EXPECT_EQ(e.x, want[i].x);
+        EXPECT_EQ(e.width, want[i].width);
+        EXPECT_NEAR(e.x, (*laid)[i].x, 0.01) << e.id;
+        EXPECT_NEAR(e.width, (*laid)[i].width, 0.01) << e.id;
+    }
+    end_handle_drag(c);
+    ASSERT_TRUE(c.pending_writes);
+    ASSERT_EQ(c.pending_writes->writes.size(), 1u);
+    EXPECT_EQ(c.pending_writes->writes[0].path, "bar.padding");
+    EXPECT_EQ(c.pending_writes->writes[0].value, Json(padding));
+    ASSERT_TRUE(c.last_drag);
+    EXPECT_EQ(c.last_drag->kind, "bar_gap");
+    EXPECT_EQ(c.last_drag->mode, "linear");
 }
 
 }  // namespace

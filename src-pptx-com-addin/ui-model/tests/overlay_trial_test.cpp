@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin::overlay {
@@ -73,6 +75,58 @@ TEST(OverlayTrial, LinearGapModel) {
     for (OverlayElement& e : current)
         if (e.kind == 1) e.width += 1;
     EXPECT_FALSE(linear_gap_model(current, 0.5, doc, 0, 0));
+    // Within 0.05 of either end the check is made against a layout at
+    // 0.425, so the same wrong boxes pass there; just inside they do not.
+    struct Reference {
+        double padding;
+        bool built;
+    } references[] = {{0.03, true}, {0.82, true}, {0.07, false}, {0.78, false}};
+    for (const Reference& r : references) {
+        auto boxes = *elements_at_bar_padding(doc, 0, 0, r.padding);
+        for (OverlayElement& e : boxes)
+            if (e.kind == 1) e.width += 1;
+        EXPECT_EQ(linear_gap_model(boxes, r.padding, doc, 0, 0).has_value(), r.built) << r.padding;
+    }
+}
+
+// A model's element list also holds line targets for axis sides the chart
+// names but does not draw (a stacked bar's switched-off secondary axis on
+// the right); the trial layouts hold only drawn elements, so the gap model
+// is checked against the drawn ones.
+TEST(OverlayTrial, TheGapModelOfAModelPairsItsDrawnElements) {
+    struct Case {
+        const char* type;
+        double padding;
+        bool line_target;  // the right axis is the (undrawn) secondary one: the model adds "axisLine-right"
+    } cases[] = {{"stackedBar", 0.3, true}, {"stackedBar", 0.02, true}, {"stackedBar100", 0.84, true},
+                 {"clusteredBar", 0.3, true}, {"clusteredBar", 0.3, false}};
+    for (const Case& c : cases) {
+        Json doc = *chart::default_document_for_type(c.type);
+        doc["bar"]["padding"] = c.padding;
+        if (!c.line_target) doc["axes"]["right"]["id"] = "unused";
+        auto built = new_overlay_model("c", doc.dump(), 100, 50);
+        ASSERT_TRUE(built.ok()) << c.type;
+        const OverlayModel& model = *built;
+        const auto is_target = [](const OverlayElement& e) { return e.id == "axisLine-right" && e.kind == 18; };
+        EXPECT_EQ(std::any_of(model.elements.begin(), model.elements.end(), is_target), c.line_target) << c.type;
+        const std::vector<OverlayElement> drawn = drawn_overlay_elements(model);
+        EXPECT_FALSE(std::any_of(drawn.begin(), drawn.end(), is_target)) << c.type;
+        const auto trial = elements_at_bar_padding(doc, 100, 50, c.padding);
+        ASSERT_TRUE(trial);
+        ASSERT_EQ(drawn.size(), trial->size()) << c.type;
+        for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].id, (*trial)[i].id);
+        const std::optional<LinearGapModel> gap = bar_gap_model(model);
+        ASSERT_TRUE(gap) << c.type << " at " << c.padding;
+        EXPECT_EQ(gap->at_zero.size(), drawn.size());
+        // The whole list, targets and all, does not pair with the trial layouts.
+        EXPECT_EQ(linear_gap_model(model.elements, c.padding, doc, 100, 50).has_value(), !c.line_target) << c.type;
+    }
+    // No stored gap, no model.
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["bar"].erase("padding");
+    auto built = new_overlay_model("c", doc.dump(), 100, 50);
+    ASSERT_TRUE(built.ok());
+    EXPECT_FALSE(bar_gap_model(*built));
 }
 
 TEST(OverlayTrial, DrawingReusingBase) {

@@ -26,6 +26,11 @@ run_drag(deck.pptx gap.jsonl gapped.pptx)
 if(NOT drag_out MATCHES "\"kind\":\"bar_gap\"" OR NOT EXISTS gap-mid.png)
   message(FATAL_ERROR "no bar-gap drag was reported or pictured:\n${drag_out}")
 endif()
+# The stacked bar's boxes are linear in the gap: the preview interpolated
+# them instead of laying the chart out at every move.
+if(NOT drag_out MATCHES "\"mode\":\"linear\"")
+  message(FATAL_ERROR "the gap drag did not preview from its gap model:\n${drag_out}")
+endif()
 execute_process(COMMAND ${KG_TOOL} charts gapped.pptx OUTPUT_VARIABLE charts)
 string(JSON padding GET "${charts}" charts 0 document bar padding)
 if(padding LESS 0.155 OR padding GREATER 0.165)
