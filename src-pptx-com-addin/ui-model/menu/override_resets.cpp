@@ -4,25 +4,6 @@
 
 namespace kg::addin::menu {
 
-const std::vector<std::string>& docked_text_paths() {
-    static const std::vector<std::string> paths{"title", "subtitle", "footnote", "legend", "axes.left.axisTitle",
-                                                "axes.right.axisTitle", "axes.bottom.axisTitle", "axes.top.axisTitle"};
-    return paths;
-}
-
-std::vector<DocumentWrite> numeric_spacing_reset_writes(const Json& document,
-                                                        const std::vector<std::pair<std::string, std::string>>& pairs) {
-    std::vector<DocumentWrite> out;
-    for (const auto& [path, side] : pairs) {
-        const Json* node = chart::get_document_path(document, path);
-        if (!node || !node->is_object() || !node->contains("spacing")) continue;
-        const Json& spacing = (*node)["spacing"];
-        if (!spacing.is_object() || !spacing.contains(side) || !spacing[side].is_number()) continue;
-        out.push_back({path + ".spacing." + side, nullptr});
-    }
-    return out;
-}
-
 std::vector<std::size_t> docked_parts_on_side(const std::vector<std::string>& part_sides, std::string_view side,
                                               std::size_t from, std::size_t to) {
     std::vector<std::size_t> out;

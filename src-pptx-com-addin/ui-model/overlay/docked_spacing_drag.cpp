@@ -156,19 +156,22 @@ std::vector<DocumentWrite> spacing_drag_writes(const SpacingDrag& drag) {
     return out;
 }
 
+std::vector<DocumentWrite> numeric_spacing_reset_writes(const Json& document,
+                                                        const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::vector<DocumentWrite> out;
+    for (const auto& [target, side] : pairs) {
+        const std::string path = spacing_drag_path(target, side);
+        if (const Json* v = get_path_value(document, path); v && v->is_number()) out.push_back({path, nullptr});
+    }
+    return out;
+}
+
 std::vector<DocumentWrite> reset_spacing_writes(const DockedSpacingTarget& target, std::string_view key,
                                                 const Json& document) {
     const std::optional<SharedGap>& link = key == "inner" ? target.inner.link : key == "edge" ? target.edge.link
                                                                                               : std::nullopt;
-    std::vector<std::pair<std::string, std::string>> pairs;
-    if (link) pairs = {{link->inner_name, "edge"}, {link->outer_name, "inner"}};
-    else pairs = {{target.name, key == "edge" ? "edge" : "inner"}};
-    std::vector<DocumentWrite> out;
-    for (const auto& [name, side] : pairs) {
-        const std::string path = spacing_drag_path(name, side);
-        if (const Json* v = get_path_value(document, path); v && v->is_number()) out.push_back({path, nullptr});
-    }
-    return out;
+    if (link) return numeric_spacing_reset_writes(document, {{link->inner_name, "edge"}, {link->outer_name, "inner"}});
+    return numeric_spacing_reset_writes(document, {{target.name, key == "edge" ? "edge" : "inner"}});
 }
 
 std::string spacing_drag_readout(const SpacingDrag& drag) {

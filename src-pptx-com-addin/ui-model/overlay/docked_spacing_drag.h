@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -47,8 +48,12 @@ bool spacing_drag_move(SpacingDrag& drag, double x, double y);
 bool docked_spacing_nudge(SpacingDrag& drag, std::int32_t steps);
 // Nothing unless the drag moved and its value changed.
 std::vector<DocumentWrite> spacing_drag_writes(const SpacingDrag& drag);
+// (T.spacing.<side>, null) for each (spacing target T, side "edge" or
+// "inner"), in the given order, whose value in the document is a number.
+std::vector<DocumentWrite> numeric_spacing_reset_writes(const Json& document,
+                                                        const std::vector<std::pair<std::string, std::string>>& pairs);
 // The writes that put the gap back to automatic: null at each of its paths
-// that holds a number.
+// that holds a number (both sides of a gap two texts share).
 std::vector<DocumentWrite> reset_spacing_writes(const DockedSpacingTarget& target, std::string_view key,
                                                 const Json& document);
 // "12.3 px", followed by " · max" at the maximum.

@@ -66,13 +66,7 @@ TEST(MenuSeriesLabels, RunsAndTheSideButton) {
     EXPECT_FALSE(direct_label_side_button_box(J("{}"), {box("line-0", 0, 0, 5, 5)}, Box{0, 0, 400, 300}));
 }
 
-TEST(MenuOverrideResets, SpacingAndLabelVisibility) {
-    const Json doc = J(R"({"title": {"spacing": {"edge": 6}}, "subtitle": {"spacing": {"edge": "6"}},
-                           "legend": {"spacing": {"inner": 0}}, "footnote": {"spacing": {"edge": -1}},
-                           "axes": {"left": {"axisTitle": {"spacing": {"inner": 2}}}}})");
-    EXPECT_EQ(numeric_spacing_reset_writes(doc, {{"title", "edge"}, {"subtitle", "edge"}, {"footnote", "inner"},
-                                                 {"axes.left.axisTitle", "inner"}}),
-              (std::vector<DocumentWrite>{{"title.spacing.edge", nullptr}, {"axes.left.axisTitle.spacing.inner", nullptr}}));
+TEST(MenuOverrideResets, DockedPartsAndLabelVisibility) {
     EXPECT_EQ(docked_parts_on_side({"top", "left", "top", "top"}, "top", 1, 4), (std::vector<std::size_t>{2, 3}));
 
     const Json overrides = J(R"({"2": {"visible": false}, "10": {"visible": true}, "3": {"offset": 1}, "4": {"visible": null}})");

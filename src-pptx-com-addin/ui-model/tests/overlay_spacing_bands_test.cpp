@@ -272,6 +272,15 @@ TEST(SpacingDragTest, SharedGapWrites) {
     both["subtitle"]["spacing"] = {{"edge", 1}};
     EXPECT_EQ(reset_spacing_writes(t, "inner", both).size(), 2u);
     EXPECT_TRUE(reset_spacing_writes(t, "edge", doc).empty());
+
+    // Only numbers are cleared: a text "6", a missing member or a missing
+    // object gives nothing; an axis title's target reads as its document path.
+    const Json mixed = Json::parse(R"({"title": {"spacing": {"edge": 6}}, "subtitle": {"spacing": {"edge": "6"}},
+                             "legend": {"spacing": {"inner": 0}}, "footnote": {"spacing": {"edge": -1}},
+                             "axes": {"left": {"axisTitle": {"spacing": {"inner": 2}}}}})");
+    EXPECT_EQ(numeric_spacing_reset_writes(mixed, {{"title", "edge"}, {"subtitle", "edge"}, {"footnote", "inner"},
+                                                   {"axisTitle:left", "inner"}}),
+              (std::vector<DocumentWrite>{{"title.spacing.edge", nullptr}, {"axes.left.axisTitle.spacing.inner", nullptr}}));
 }
 
 TEST(SpacingDragTest, NudgeAndReadout) {
