@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/model/axis_samples.h"
 #include "src-pptx-com-addin/engine/model/label_placement_options.h"
 #include "src-pptx-com-addin/engine/model/series_rows.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
@@ -630,6 +631,14 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
     }
     if (!model.layout) return std::nullopt;
     const chart::ChartLayout& layout = *model.layout;
+    if (const auto* t = std::get_if<ShadedRegionTarget>(&target)) {
+        const std::optional<RegionPart> part = region_part_of_name(t->part);
+        const auto plot = chart::shaded_regions::shaded_region_context(layout);
+        if (!part || !plot) return std::nullopt;
+        auto d = begin_shaded_region_drag(model.document, t->region_id, *part, *plot, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::ShadedRegion, RegionHandleDrag{std::move(*d)}, model.layout, false, {}};
+    }
     if (const auto* t = std::get_if<LegendTarget>(&target)) {
         if (t->element_id != "legend" && t->element_id != "sizeKey") return std::nullopt;
         auto d = t->element_id == "sizeKey" ? begin_size_key_drag(model, cx, cy) : begin_legend_drag(model, *t, cx, cy);
@@ -721,6 +730,8 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     else if (auto* d = std::get_if<PieLabelDrag>(&drag.state)) changed = update_pie_label_drag(*d, cx, cy);
     else if (auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) changed = spacing_drag_move(d->spacing, cx, cy);
     else if (auto* d = std::get_if<AnnotationDrag>(&drag.state)) changed = annotation_drag_move(*d, cx, cy);
+    else if (auto* d = std::get_if<RegionHandleDrag>(&drag.state))
+        changed = shaded_region_drag_move(d->region, cx, cy, d->copy);
     else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
@@ -728,6 +739,15 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
 
 void hand_alt_to_drag(HandleDrag& drag, bool alt) {
     if (auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) d->spacing.snapping_off = alt;
+}
+
+void hand_copy_to_drag(HandleDrag& drag, bool copy) {
+    if (auto* d = std::get_if<RegionHandleDrag>(&drag.state)) d->copy = copy;
+}
+
+const ShadedRegionDrag* region_drag_of(const HandleDrag& drag) {
+    const auto* d = std::get_if<RegionHandleDrag>(&drag.state);
+    return d ? &d->region : nullptr;
 }
 
 void attach_drag_legend_guides(HandleDrag& drag, OverlayPoint chart_origin, const chart::Rect& chart_box,
@@ -875,6 +895,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
         if (auto w = scatter_diameter_drag_write(d->start_diameter, d->diameter)) out.push_back(std::move(*w));
         return out;
     }
+    if (std::holds_alternative<RegionHandleDrag>(drag.state)) return out;  // its command is made at the release
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         for (const handles::HandleWrite& w : handles::legend_dock_writes(d->dock)) out.push_back(to_document_write(w));
         if (!out.empty() && d->dock.path == "legend")
@@ -901,6 +922,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
 }
 
 Json apply_drag_writes_to_document(const HandleDrag& drag, const Json& document) {
+    if (const ShadedRegionDrag* region = region_drag_of(drag)) return shaded_region_preview_document(*region, document);
     Json out = document;
     for (const DocumentWrite& w : drag_handle_writes(drag)) write_with_guards(out, w.path, w.value);  // a refused write is skipped
     return out;
@@ -944,6 +966,7 @@ struct StartValue {
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
     double operator()(const DockedSpacingHandleDrag& d) const { return d.spacing.start_gap; }
     double operator()(const AnnotationDrag& d) const { return annotation_drag_start_value(d); }
+    double operator()(const RegionHandleDrag&) const { return kNoDragValue; }
 };
 
 struct CurrentValue {
@@ -962,6 +985,7 @@ struct CurrentValue {
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
     double operator()(const DockedSpacingHandleDrag& d) const { return d.spacing.current_gap; }
     double operator()(const AnnotationDrag& d) const { return annotation_drag_current_value(d); }
+    double operator()(const RegionHandleDrag&) const { return kNoDragValue; }
 };
 
 }  // namespace
@@ -980,7 +1004,8 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     // side places them from the pointer itself.
     if (std::holds_alternative<handles::CornerRadiusDrag>(drag.state) ||
         std::holds_alternative<ScatterResizeDrag>(drag.state) || std::holds_alternative<handles::BarGapDrag>(drag.state) ||
-        std::holds_alternative<TextBoxMoveDrag>(drag.state) || std::holds_alternative<TextBoxWidthDrag>(drag.state))
+        std::holds_alternative<TextBoxMoveDrag>(drag.state) || std::holds_alternative<TextBoxWidthDrag>(drag.state) ||
+        std::holds_alternative<RegionHandleDrag>(drag.state))
         return drag.pointer;
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         const handles::LegendOrigin o = handles::legend_dock_position(d->dock, d->insets);
@@ -1029,6 +1054,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_readout(*d);
     if (const auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) return spacing_drag_readout(d->spacing);
     if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) return annotation_drag_readout(*d);
+    if (const ShadedRegionDrag* d = region_drag_of(drag); d && !d->readout.empty()) return d->readout;
     return std::nullopt;
 }
 

@@ -36,6 +36,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/pie_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
 
 namespace kg::addin::overlay {
@@ -163,12 +164,21 @@ struct DockedSpacingHandleDrag {
     OverlayPoint handle;
 };
 
+// A shaded region's edge or body dragged; `copy`: the copy modifier is
+// held at this move (a body's drag becomes a copy at its first real move).
+// It writes no paths: the release gives one command that adds, updates or
+// deletes the region (`end_shaded_region_drag`).
+struct RegionHandleDrag {
+    ShadedRegionDrag region;
+    bool copy = false;
+};
+
 struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
                  ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag,
-                 PieDrag, PieLabelDrag, DockedSpacingHandleDrag, AnnotationDrag>
+                 PieDrag, PieLabelDrag, DockedSpacingHandleDrag, AnnotationDrag, RegionHandleDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;
@@ -189,6 +199,10 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy);
 // The Alt key's state before a move: a docked spacing drag stops snapping
 // while it is held.
 void hand_alt_to_drag(HandleDrag& drag, bool alt);
+// The copy modifier's state before a move, for a shaded region's drag.
+void hand_copy_to_drag(HandleDrag& drag, bool copy);
+// A shaded region's drag state; null for other drags.
+const ShadedRegionDrag* region_drag_of(const HandleDrag& drag);
 // A legend drag after the preview's layout: the frame around its new plot
 // box (`legend_drag_frame` of that layout) is kept, and a free legend is
 // placed again in it from the pointer (cx, cy chart pixels): with the
@@ -218,7 +232,9 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag);
 // A copy of the document with the drag's writes applied in order: each a
 // plain write first, then the guarded writer its path belongs to (the
 // dock, bound, annotation, scatter-diameter and label-placement families);
-// a write none can make is skipped. The document handed in is not changed.
+// a write none can make is skipped. A shaded region's drag gives the
+// document with the region as dragged. The document handed in is not
+// changed.
 Json apply_drag_writes_to_document(const HandleDrag& drag, const Json& document);
 
 std::string_view drag_handle_kind_name(const HandleDrag& drag);
@@ -232,8 +248,10 @@ std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag);
 OverlayPoint handle_drag_anchor(const HandleDrag& drag);
 
 // The short text beside the dragged handle: "Gap 35%" (bar gap), "4 px"
-// (corner radius, scatter diameter), "x +12 px, y -3 px" (a label); none for the kinds that show their
-// value otherwise (axis ends, level lines, the legend).
+// (corner radius, scatter diameter), "x +12 px, y -3 px" (a label), a
+// shaded region's range ("Copy: 12 – 22"); none for the kinds that show
+// their value otherwise (axis ends, level lines, the legend) and for a
+// region not moved yet.
 std::optional<std::string> drag_handle_readout(const HandleDrag& drag);
 // A legend drag's dock name now ("leftCenter", "free"); none for other drags.
 std::optional<std::string> legend_drag_dock_name(const HandleDrag& drag);
