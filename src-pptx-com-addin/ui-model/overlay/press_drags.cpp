@@ -51,6 +51,13 @@ bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::in
     const OverlayPoint px = slide_pt_to_chart_px(*c.model, pt);
     std::optional<HandleDrag> drag = begin_drag(*c.model, target, px.x, px.y);
     if (!drag) return false;
+    // The drag needs the chart's frame, and room for its readout around it
+    // on the overlay; a legend drag's area (the slide) is set by the add-in
+    // once it knows the slide's size.
+    const std::optional<chart::Rect> frame = selected_chart_frame(*c.model);
+    if (!frame) return false;
+    const std::optional<PaintRect> clip = handle_drag_clip(c.placement.view, *frame, c.placement.box);
+    if (!clip) return false;
     HandleDragState state;
     state.target = target;
     const std::shared_ptr<const BreakTrialLayout> trial =
@@ -60,10 +67,7 @@ bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::in
     state.last_px[0] = x;
     state.last_px[1] = y;
     state.keyboard = keyboard;
-    // The frame grown for the readout; a legend drag's area (the slide) is
-    // set by the add-in once it knows the slide's size.
-    if (const std::optional<chart::Rect> frame = selected_chart_frame(*c.model))
-        state.clip_px = handle_drag_clip(c.placement.view, *frame, c.placement.box);
+    state.clip_px = clip;
     c.hovered_element_id.reset();
     c.handle_drag = std::move(state);
     note_handle_drag_position(c);

@@ -170,6 +170,36 @@ TEST_F(ControllerDrag, ALegendPressedAndReleasedInPlaceSelectsTheLegend) {
     EXPECT_EQ(c.selection->spec.text, "legend");
 }
 
+// A drag needs the chart's frame and room for its readout on the overlay:
+// without a frame element, or with the frame grown by the margin lying
+// wholly outside the overlay's box, the press starts nothing.
+TEST_F(ControllerDrag, NoDragStartsWithoutAFrameOrWithoutRoomForItsReadout) {
+    auto without_frame = std::make_shared<OverlayModel>(*c.model);
+    std::erase_if(without_frame->elements, [](const OverlayElement& e) { return e.id == "frame"; });
+    struct Case {
+        const char* name;
+        std::shared_ptr<const OverlayModel> model;
+        PixelHitBox box;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"the chart as shown", c.model, c.placement.box, true},
+        {"no frame element", without_frame, c.placement.box, false},
+        {"a box beside the grown frame", c.model, {5000, 5000, 6000, 6000}, false},
+        {"an empty box", c.model, {0, 0, 0, 0}, false},
+    };
+    for (const Case& k : cases) {
+        OverlayController d;
+        d.model = k.model;
+        d.placement = c.placement;
+        d.placement.box = k.box;
+        EXPECT_EQ(begin_handle_drag_from_target(d, line, x, y), k.starts) << k.name;
+        EXPECT_EQ(d.handle_drag.has_value(), k.starts) << k.name;
+        EXPECT_EQ(d.capture_request, k.starts ? 1 : 2) << k.name;
+        EXPECT_EQ(begin_handle_drag(d, line, x, y, true), false) << k.name << ": a keyboard drag neither";
+    }
+}
+
 // The readout's area: the drag's area widened to whole pixels, grown by
 // ceil(86 × DPI scale) and cut to the overlay's pixel box.
 TEST(HandleDragClip, GrowsTheAreaByTheScaledMarginAndCutsItToTheBox) {
