@@ -680,6 +680,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         const auto custom = t->is_max ? in.start_custom_max : in.start_custom_min;
         d.start_value = custom ? *custom : (t->is_max ? in.scale.hi : in.scale.lo);
         d.max_responds = t->is_max && axis_max_responds(model, false);
+        d.current = in.scale;
         d.bound = handles::new_axis_bound_drag(std::move(in));
         return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
     }
@@ -852,6 +853,10 @@ void refresh_axis_bound_limits(HandleDrag& drag, const OverlayModel& preview) {
         limit.pixel_extreme = std::fmin(p_lo, p_hi);
     }
     d->bound.limit = limit;
+}
+
+void refresh_axis_geometry(HandleDrag& drag, const chart::ChartLayout& layout) {
+    if (auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) d->current = axis_geometry(layout, d->bound.input.scale.side);
 }
 
 std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
@@ -1034,7 +1039,9 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
-        const handles::AxisGeometry& g = d->bound.input.scale;
+        // On the axis line as laid out now, at the value's place on the
+        // press' scale.
+        const handles::AxisGeometry& g = d->current;
         const double v = d->bound.result.value_or(d->start_value);
         const double along = scale.to_pixel(v);
         return handles::axis_side_is_vertical(g.side) ? OverlayPoint{g.axis_x, along} : OverlayPoint{along, g.axis_y};

@@ -85,6 +85,11 @@ struct AxisBoundsDrag {
     // A maximum drag: raising the maximum changes the drawn chart (the
     // model's max-responds probe, asked when the drag starts).
     bool max_responds = false;
+    // The axis as the latest preview lays it out (the press' at first,
+    // `refresh_axis_geometry`): the handle stands on this axis line. The
+    // pointer is still read on the press' scale (`bound.input.scale`), so a
+    // pixel gives the same value all through the drag.
+    handles::AxisGeometry current;
 };
 
 // The value axis' tick interval, picked among its candidates; the writes go
@@ -219,6 +224,12 @@ handles::FrameInsets legend_drag_frame(const chart::ChartLayout& layout);
 // own series' data) and the axis' pixel extreme there, stored in the bound
 // state's `limit`. Nothing for other drags or a preview without a layout.
 void refresh_axis_bound_limits(HandleDrag& drag, const OverlayModel& preview);
+// An axis-bounds drag after the preview's relayout: the dragged axis'
+// geometry as that layout places it (its line moves when the new bound's
+// labels take more or less room) becomes the drag's `current` one; the
+// press' scale, which turns the pointer into a value, stays. Nothing for
+// other drags.
+void refresh_axis_geometry(HandleDrag& drag, const chart::ChartLayout& layout);
 void refresh_legend_drag_box(HandleDrag& drag, double px, double py, const handles::FrameInsets& plot);
 // Arrow-key steps of a docked spacing drag (quarter ems); false for other
 // kinds or when nothing changed.

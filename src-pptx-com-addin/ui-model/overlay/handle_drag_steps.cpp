@@ -31,8 +31,11 @@ void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoin
     d.preview_elements = d.preview_model->elements;
     if (pointer && d.preview_model->layout)
         refresh_legend_drag_box(drag, pointer->x, pointer->y, legend_drag_frame(*d.preview_model->layout));
-    // An axis-bounds drag learns where the relaid axis ends.
+    // An axis-bounds drag learns where the relaid axis ends and where its
+    // line now stands.
     refresh_axis_bound_limits(drag, *d.preview_model);
+    if (std::holds_alternative<AxisBoundTarget>(d.target) && d.preview_model->layout)
+        refresh_axis_geometry(drag, *d.preview_model->layout);
     if (auto* spacing = std::get_if<SpacingTarget>(&d.target))
         for (const HandleTarget& t :
              spacing_handles_for_selection(*d.preview_model, {spacing->element_id}, controller_dpi_scale(c)))

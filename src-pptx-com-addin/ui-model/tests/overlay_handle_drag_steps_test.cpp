@@ -170,6 +170,60 @@ TEST_F(ControllerDrag, ALegendPressedAndReleasedInPlaceSelectsTheLegend) {
     EXPECT_EQ(c.selection->spec.text, "legend");
 }
 
+// The value axis' maximum dragged up: after each preview the handle stands
+// on the axis line as that preview lays it out (labels of thousands push
+// the line right), while a pixel still gives the value it gave before.
+TEST(ControllerAxisBoundDrag, TheHandleFollowsTheRelaidAxisLineAndPixelsKeepTheirValues) {
+    auto built = new_overlay_model("c1", chart::default_document_for_type("stackedBar")->dump(), 100, 50);
+    ASSERT_TRUE(built.ok() && built->layout);
+    const auto targets = axis_bound_targets(*built);
+    const auto max = std::find_if(targets.begin(), targets.end(), [](const HandleTarget& t) {
+        const auto* bound = std::get_if<AxisBoundTarget>(&t);
+        return bound && bound->is_max;
+    });
+    ASSERT_NE(max, targets.end());
+    struct Case {
+        const char* name;
+        double to_value;
+        bool line_moves;
+    };
+    const Case cases[] = {
+        {"a small raise", 45, false},
+        {"a raise to thousands", 1000, true},
+    };
+    for (const Case& k : cases) {
+        OverlayController c;
+        c.model = std::make_shared<OverlayModel>(*built);
+        c.placement.box = {0, 0, 4000, 4000};
+        c.placement.view.engaged = true;
+        const chart::ChartLayout& press = *c.model->layout;
+        // Overlay pixels of a value on the press' scale, on the axis line.
+        const auto pixel_of = [&](double value) {
+            const OverlayPoint pt = chart_px_to_slide_pt(*c.model, press.plot_frame().x, press.value_scale.to_pixel(value));
+            return std::pair{std::int32_t(std::lround(pt.x)), std::int32_t(std::lround(pt.y))};
+        };
+        const auto [x0, y0] = pixel_of(press.value_scale.max);
+        ASSERT_TRUE(begin_handle_drag(c, *max, x0, y0, false)) << k.name;
+        const auto [x1, y1] = pixel_of(k.to_value);
+        ASSERT_TRUE(handle_drag_pointer_move(c, x1, y1, false)) << k.name;
+        const double value = c.drag_sample.value;
+        ASSERT_TRUE(std::isfinite(value)) << k.name << ": the bound was taken";
+        ASSERT_TRUE(c.handle_drag->preview_model && c.handle_drag->preview_model->layout) << k.name;
+        const chart::ChartLayout& now = *c.handle_drag->preview_model->layout;
+        const OverlayPoint anchor = handle_drag_anchor(*c.handle_drag->drag);
+        EXPECT_EQ(anchor.x, now.plot_frame().x) << k.name << ": on the axis line as laid out now";
+        EXPECT_EQ(anchor.y, press.value_scale.to_pixel(value)) << k.name << ": at the value on the press' scale";
+        EXPECT_EQ(now.plot_frame().x != press.plot_frame().x, k.line_moves) << k.name;
+        // Away and back: the pixel gives the same value on the press' scale.
+        ASSERT_TRUE(handle_drag_pointer_move(c, x1, y0, false)) << k.name;
+        ASSERT_TRUE(handle_drag_pointer_move(c, x1, y1, false)) << k.name;
+        EXPECT_EQ(c.drag_sample.value, value) << k.name;
+        end_handle_drag(c);
+        ASSERT_TRUE(c.pending_writes) << k.name;
+        EXPECT_EQ(c.pending_writes->end, value) << k.name;
+    }
+}
+
 // A drag needs the chart's frame and room for its readout on the overlay:
 // without a frame element, or with the frame grown by the margin lying
 // wholly outside the overlay's box, the press starts nothing.
