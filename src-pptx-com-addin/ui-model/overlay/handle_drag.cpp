@@ -631,14 +631,6 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
     }
     if (!model.layout) return std::nullopt;
     const chart::ChartLayout& layout = *model.layout;
-    if (const auto* t = std::get_if<ShadedRegionTarget>(&target)) {
-        const std::optional<RegionPart> part = region_part_of_name(t->part);
-        const auto plot = chart::shaded_regions::shaded_region_context(layout);
-        if (!part || !plot) return std::nullopt;
-        auto d = begin_shaded_region_drag(model.document, t->region_id, *part, *plot, cx, cy);
-        if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::ShadedRegion, RegionHandleDrag{std::move(*d)}, model.layout, false, {}};
-    }
     if (const auto* t = std::get_if<LegendTarget>(&target)) {
         if (t->element_id != "legend" && t->element_id != "sizeKey") return std::nullopt;
         auto d = t->element_id == "sizeKey" ? begin_size_key_drag(model, cx, cy) : begin_legend_drag(model, *t, cx, cy);
@@ -706,6 +698,17 @@ std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarg
     auto drag = begin_drag_state(model, target, cx, cy);
     if (drag) drag->pointer = {cx, cy};
     return drag;
+}
+
+std::optional<HandleDrag> shaded_region_drag_handle(const OverlayModel& model, const ShadedRegionTarget& target,
+                                                    double cx, double cy) {
+    const std::optional<RegionPart> part = region_part_of_name(target.part);
+    if (!part || !model.layout) return std::nullopt;
+    const auto plot = chart::shaded_regions::shaded_region_context(*model.layout);
+    if (!plot) return std::nullopt;
+    auto d = begin_shaded_region_drag(model.document, target.region_id, *part, *plot, cx, cy);
+    if (!d) return std::nullopt;
+    return HandleDrag{target, DragKind::ShadedRegion, RegionHandleDrag{std::move(*d)}, model.layout, false, {cx, cy}};
 }
 
 bool drag_handle_move(HandleDrag& drag, double cx, double cy) {

@@ -199,6 +199,12 @@ void attach_drag_legend_guides(HandleDrag& drag, OverlayPoint chart_origin, cons
 // a target this module does not drag, a chart without the layout the kind
 // needs, or a document without the values it reads.
 std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarget& target, double cx, double cy);
+// The drag a press on a shaded region's edge or body starts at (cx, cy)
+// chart pixels; none without a layout, for an unknown part or a region the
+// document does not hold. (The controller starts these itself: `begin_drag`
+// gives none for them.)
+std::optional<HandleDrag> shaded_region_drag_handle(const OverlayModel& model, const ShadedRegionTarget& target,
+                                                    double cx, double cy);
 // One pointer position; true when the drag state changed.
 bool drag_handle_move(HandleDrag& drag, double cx, double cy);
 // The Alt key's state before a move: a docked spacing drag stops snapping

@@ -49,7 +49,9 @@ bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::in
     if (c.handle_drag || !c.model) return false;
     const OverlayPoint pt = c.placement.view.to_pt({static_cast<double>(x), static_cast<double>(y)});
     const OverlayPoint px = slide_pt_to_chart_px(*c.model, pt);
-    std::optional<HandleDrag> drag = begin_drag(*c.model, target, px.x, px.y);
+    const auto* region = std::get_if<ShadedRegionTarget>(&target);
+    std::optional<HandleDrag> drag =
+        region ? shaded_region_drag_handle(*c.model, *region, px.x, px.y) : begin_drag(*c.model, target, px.x, px.y);
     if (!drag) return false;
     // The drag needs the chart's frame, and room for its readout around it
     // on the overlay; a legend drag's area (the slide) is set by the add-in
