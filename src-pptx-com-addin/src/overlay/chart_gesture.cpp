@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint_stats.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/corner_resize_gesture.h"
@@ -293,11 +294,13 @@ void run_delayed_model_step(OverlayState& s) {
 Json chart_gesture_relayouts_json(const OverlayState& s) {
     const ov::OverlayController& c = s.controller;
     if (!c.corner_resize) return nullptr;
-    const ov::BlueprintStats stats = c.blueprint ? *c.blueprint : ov::BlueprintStats{};
-    return Json{{"layouts", stats.layouts},
-                {"last_layout_ms", ov::snapshot_number(stats.last_layout_ms)},
-                {"max_layout_ms", ov::snapshot_number(stats.max_layout_ms)},
-                {"pending", stats.pending}};
+    // The preview record's own figures: from the start (the first layout of
+    // every preview) on, each relayout counted.
+    const Json stats = ov::blueprint_stats_json(c.blueprint ? *c.blueprint : ov::BlueprintStats{});
+    Json out = Json::object();
+    for (const char* key : {"layouts", "last_layout_ms", "max_layout_ms", "mean_layout_ms", "pending"})
+        out[key] = stats.at(key);
+    return out;
 }
 
 bool finish_chart_gesture(pw::Point p) {

@@ -52,8 +52,10 @@ void cancel_chart_gesture();
 // Timer 5: a resize preview's relayout the budget postponed runs now (the
 // timer is killed first); a late call without a resize does nothing.
 void run_delayed_model_step(OverlayState& state);
-// The running resize's preview relayouts ({layouts, last_layout_ms,
-// max_layout_ms, pending}); null when no resize runs.
+// The running resize's preview layouts as its record counts them
+// ({layouts, last_layout_ms, max_layout_ms, mean_layout_ms, pending}: the
+// start's first layout of every preview, then each relayout); null when
+// no resize runs.
 Json chart_gesture_relayouts_json(const OverlayState& state);
 // The resize cursor over a frame or plot grip of the selected chart.
 std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& state, platform::window::Point screen);

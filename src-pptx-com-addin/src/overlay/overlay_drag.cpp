@@ -27,12 +27,10 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 #include "src-pptx-com-addin/ui-model/overlay/spacing_hint.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
-#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::addin {
 
@@ -44,21 +42,11 @@ static_assert(kKeyboardDragTimer == ov::kKeyboardDragTimerId);
 
 namespace {
 
-// A pressed handle is the overlay controller's (`handle_press`, then its
-// `handle_drag`); the window keeps the reference of the chart pressed, which
-// the release commits to. A shaded region's press and drag are the window's
-// own.
+// A pressed handle (a shaded region's edge or body among them) is the
+// overlay controller's (`handle_press`, then its `handle_drag`); the window
+// keeps the reference of the chart pressed, which the release commits to.
 struct DragSession {
-    ov::PointerGesture gesture;
-    std::shared_ptr<const ov::OverlayModel> model;    // the region's chart at the press
-    std::shared_ptr<const ov::OverlayModel> preview;  // a region's chart as its drag leaves it
     std::string chart_ref;
-    double press_x = 0, press_y = 0;  // chart pixels
-    // A press on the selected shaded region (its id and the part pressed),
-    // and its drag once the pointer left the threshold.
-    std::optional<std::pair<std::string, ov::RegionPart>> region_pressed;
-    std::optional<ov::ShadedRegionDrag> region;
-    ov::OverlayPoint last_px;  // the region drag's pointer (screen pixels)
 };
 
 DragSession& session() {
@@ -148,13 +136,7 @@ ov::OverlayPoint chart_px(const ShownChart& shown, const ov::OverlayModel& model
     return ov::slide_pt_to_chart_px(model, pt);
 }
 
-void clear_session() {
-    DragSession& d = session();
-    const auto gesture = d.gesture;  // the last click stays for double presses
-    d = DragSession{};
-    d.gesture = gesture;
-    ov::gesture_cancel(d.gesture);
-}
+void clear_session() { session() = DragSession{}; }
 
 // The ids the overlay's selection names on the shown chart.
 std::vector<std::string> selected_ids(const OverlayState& s) {
@@ -167,50 +149,22 @@ std::vector<ov::HandleTarget> shown_targets(const OverlayState& s) {
     return ov::drag_handle_targets(*s.model->model, selected_ids(s));
 }
 
-ov::PointerModifiers modifiers_now() { return ov::platform_modifier_keys(); }
-
-// A press on the selected shaded region arms its drag.
+// A press on the selected shaded region (an edge's band, else its body):
+// the controller holds it as a press on the region's handle.
 bool region_press(OverlayState& s, pw::Point p) {
     const ShownChart& shown = *s.model;
-    const ov::OverlayPoint at = chart_px(shown, *shown.model, p);
-    auto part = ov::selected_region_part_at(*shown.model, selected_ids(s), at);
+    const std::optional<std::pair<std::string, ov::RegionPart>> part =
+        ov::selected_region_part_at(*shown.model, selected_ids(s), chart_px(shown, *shown.model, p));
     if (!part) return false;
-    DragSession& d = session();
-    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), modifiers_now(), ov::platform_gesture_rules());
-    d.region_pressed = std::move(part);
-    d.model = shown.model;
-    d.chart_ref = shown.chart_ref;
-    d.press_x = at.x;
-    d.press_y = at.y;
+    place_overlay_controller(s);
+    ov::ShadedRegionTarget target;
+    target.region_id = part->first;
+    target.part = std::string(ov::region_part_name(part->second));
+    ov::OverlayController& c = s.controller;
+    if (c.model != shown.model || !ov::press_handle_target(c, target, p.x, p.y)) return false;
+    session().chart_ref = shown.chart_ref;
     s.press_held = true;
     pw::SetCapture(s.hwnd);
-    return true;
-}
-
-bool region_move(OverlayState& s, pw::Point p) {
-    DragSession& d = session();
-    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y, ov::platform_gesture_rules());
-    if (ev == ov::GestureEvent::DragStart) {
-        const auto context = d.model->layout ? chart::shaded_regions::shaded_region_context(*d.model->layout) : std::nullopt;
-        if (context)
-            d.region = ov::begin_shaded_region_drag(d.model->document, d.region_pressed->first, d.region_pressed->second,
-                                                    *context, d.press_x, d.press_y);
-        if (!d.region) {
-            clear_session();
-            return false;
-        }
-        s.dragging = true;
-    }
-    if (!d.region) return true;  // still inside the threshold box
-    d.last_px = {double(p.x), double(p.y)};
-    const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
-    if (ov::shaded_region_drag_move(*d.region, at.x, at.y, pw::GetKeyState(pw::VK_CONTROL))) {
-        const Json preview = ov::shaded_region_preview_document(*d.region, d.model->document);
-        auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
-        if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
-    }
-    present_overlay(s);
-    place_module_toolbar(s);
     return true;
 }
 
@@ -247,8 +201,6 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
 }
 
 bool overlay_drag_move(OverlayState& s, pw::Point p) {
-    DragSession& d = session();
-    if (d.region_pressed && d.model && s.model) return region_move(s, p);
     ov::OverlayController& c = s.controller;
     if (!c.handle_press || !s.model) return false;
     if (!c.handle_drag) place_overlay_controller(s);  // the drag begins on the chart as shown now
@@ -287,25 +239,23 @@ void keep_commit_record(OverlayState& s, ov::LastDragReport& report, std::option
 
 }  // namespace
 
-bool finish_overlay_drag(pw::Point p) {
-    DragSession& d = session();
+bool finish_overlay_drag(pw::Point) {
     bool handle_pressed = false;
-    if (!d.region_pressed) with_overlay_state([&](OverlayState& s) { handle_pressed = s.controller.handle_press.has_value(); });
-    if (!handle_pressed && !d.region_pressed) return false;
-    ov::gesture_release(d.gesture, p.x, p.y, pw::message_clock_now_ms());
-    std::optional<ov::ShadedRegionDrag> region = std::move(d.region);
-    const std::shared_ptr<const ov::OverlayModel> pressed_model = d.model;
-    const std::string chart_ref = d.chart_ref;
+    with_overlay_state([&](OverlayState& s) { handle_pressed = s.controller.handle_press.has_value(); });
+    if (!handle_pressed) return false;
+    const std::string chart_ref = session().chart_ref;
     clear_session();
     ComPtr<IDispatch> application;
     std::optional<ov::PendingWrites> writes;
+    std::optional<EditCommand> region_command;
+    bool region = false;
     std::optional<ov::LastDragReport> report;
     with_overlay_state([&](OverlayState& s) {
         s.dragging = false;
         s.press_held = false;
         application = s.application;
-        if (region) return;
         ov::OverlayController& c = s.controller;
+        region = c.handle_drag && c.handle_drag->drag && ov::region_drag_of(*c.handle_drag->drag);
         const std::optional<ov::HandlePress> press = ov::take_handle_press(c);
         if (c.handle_drag && !c.handle_drag->keyboard) {
             ov::end_handle_drag(c);
@@ -314,52 +264,37 @@ bool finish_overlay_drag(pw::Point p) {
             report = ov::LastDragReport{"docked_spacing_reset", std::nan(""), std::nan(""), false, {}};
         }
         writes = std::exchange(c.pending_writes, std::nullopt);
+        region_command = std::exchange(c.pending_command, std::nullopt);
+        // A region's drag selects the region as it left it (a copy: the
+        // copy; none once deleted).
+        if (region && s.model) s.selection = overlay_selection_of_press(c, s.model->chart_ref, true);
         // The release lets the capture go, and its "drag_end" sync follows.
         c.capture_request = 2;
         c.pending_event.reset();
         c.result_pending = false;
     });
-    if (region && pressed_model) {
-        // The region as dragged: one command that adds, moves or deletes it.
-        const ov::RegionDragResult result = ov::shaded_region_command_for_ui(*region, pressed_model->document);
-        ov::LastDragReport region_report{"shaded_region", std::nan(""), std::nan(""), false, {}};
-        std::optional<CommitReport> commit;
-        if (result.command && application) {
-            ComOverlayHost host(application.get());
-            std::optional<std::string> reshow;
-            commit = run_guarded(GuardArea::overlay, "shaded region drag", [&] {
-                return commit_shaded_region_drag(host, chart_ref, reshow, *result.command);
-            });
-            if (commit) {
-                region_report.committed = !commit->error;
-                if (commit->error) region_report.error = *commit->error;
-                else with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
-            }
-        }
-        with_overlay_state([&](OverlayState& s) {
-            run_sync(s, "drag_end");
-            keep_commit_record(s, region_report, commit);
-            s.controller.last_drag = std::move(region_report);
-        });
-        keep_overlay_awake();
-        return true;
-    }
     if (!report) return true;  // a click on a handle: nothing to write
     std::optional<CommitReport> commit;
-    if (writes && application) {
+    if (region_command && application) {
+        // The region as dragged: one command that adds, moves or deletes it.
+        ComOverlayHost host(application.get());
+        std::optional<std::string> reshow;
+        commit = run_guarded(GuardArea::overlay, "shaded region drag",
+                             [&] { return commit_shaded_region_drag(host, chart_ref, reshow, *region_command); });
+    } else if (writes && application) {
         ComOverlayHost host(application.get());
         std::optional<std::string> reshow;
         commit = run_guarded(GuardArea::overlay, "handle drag", [&] {
             return commit_drag_writes(host, chart_ref, reshow, writes->kind, std::move(writes->writes), writes->start,
                                       writes->end);
         });
-        if (commit) {
-            if (!commit->error) {
-                report->committed = true;
-                with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
-            } else {
-                report->error = *commit->error;
-            }
+    }
+    if (commit) {
+        if (!commit->error) {
+            report->committed = true;
+            with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
+        } else {
+            report->error = *commit->error;
         }
     }
     with_overlay_state([&](OverlayState& s) {
@@ -372,7 +307,6 @@ bool finish_overlay_drag(pw::Point p) {
 }
 
 void cancel_overlay_drag() {
-    const bool region = session().region.has_value();
     with_overlay_state([&](OverlayState& s) {
         s.dragging = false;
         s.press_held = false;
@@ -382,7 +316,6 @@ void cancel_overlay_drag() {
         // The window's callers run the sync that follows a cancel.
         c.pending_event.reset();
         c.result_pending = false;
-        if (region) c.last_drag = ov::LastDragReport{"shaded_region", std::nan(""), std::nan(""), false, "cancelled"};
     });
     clear_session();
 }
@@ -492,7 +425,7 @@ Json active_pill_json(const OverlayState& s) {
 }
 
 bool overlay_drag_running(const OverlayState& s) {
-    return (s.controller.handle_drag && s.controller.handle_drag->drag) || session().region.has_value();
+    return s.controller.handle_drag && s.controller.handle_drag->drag;
 }
 
 std::optional<ov::LastDragReport> last_overlay_drag() {
@@ -508,15 +441,14 @@ RunningHandleDrag running_overlay_handle_drag(const OverlayState& s) {
 }
 
 Json running_overlay_drag_json(const OverlayState& s) {
-    const DragSession& d = session();
-    if (d.region)  // a shaded region: the region as dragged and its readout
-        return Json{{"kind", "shaded_region"},
-                    {"region", d.region->region_id},
-                    {"copy_of", d.region->source_id ? Json(*d.region->source_id) : Json(nullptr)},
-                    {"readout", d.region->readout}};
     const std::optional<ov::HandleDragState>& running = s.controller.handle_drag;
     if (!running || !running->drag) return nullptr;
     const ov::HandleDrag& drag = *running->drag;
+    if (const ov::ShadedRegionDrag* region = ov::region_drag_of(drag))  // the region as dragged and its readout
+        return Json{{"kind", "shaded_region"},
+                    {"region", region->region_id},
+                    {"copy_of", region->source_id ? Json(*region->source_id) : Json(nullptr)},
+                    {"readout", region->readout}};
     const double value = ov::drag_handle_current_value(drag);
     const auto readout = ov::drag_handle_readout(drag);
     return Json{{"kind", std::string(ov::drag_handle_kind_name(drag))},
@@ -538,24 +470,6 @@ std::optional<std::filesystem::path> spacing_hint_marker_path() {
     const auto home = home_folder();
     if (!home) return std::nullopt;
     return *home / "pptx" / "spacing-hint-seen";
-}
-
-std::optional<ov::HandleDragState> running_region_drag_state(const OverlayState& s) {
-    const DragSession& d = session();
-    if (!d.region || !s.model || !s.model->model || d.chart_ref != s.model->chart_ref) return std::nullopt;
-    ov::HandleDragState out;
-    static constexpr const char* kParts[] = {"x-from", "x-to", "y-from", "y-to", "body"};
-    ov::ShadedRegionTarget region;
-    region.region_id = d.region->region_id;
-    region.part = kParts[std::min<std::size_t>(std::size_t(d.region->part), 4)];
-    out.target = region;
-    const std::shared_ptr<const ov::OverlayModel>& shown = d.preview ? d.preview : d.model;
-    if (shown) out.preview_elements = shown->elements;
-    out.pointer_px = ov::OverlayPoint{double(d.last_px.x), double(d.last_px.y)};
-    if (const std::optional<chart::Rect> frame = ov::selected_chart_frame(*d.model))
-        out.clip_px = ov::handle_drag_clip(s.controller.placement.view, *frame, s.controller.placement.box);
-    out.region = std::make_shared<const ov::ShadedRegionDrag>(*d.region);
-    return out;
 }
 
 }  // namespace kg::addin

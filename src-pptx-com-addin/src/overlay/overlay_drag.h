@@ -37,7 +37,7 @@ bool overlay_drag_move(OverlayState& state, platform::window::Point screen);
 bool finish_overlay_drag(platform::window::Point screen);
 // Drops a pressed or running drag without writing (lost capture, teardown).
 void cancel_overlay_drag();
-// Whether a handle drag (the controller's) or a shaded region's drag runs now.
+// Whether the controller's handle drag (a shaded region's among them) runs now.
 bool overlay_drag_running(const OverlayState& state);
 
 // The cursor over a value handle at the screen point (or of the running
@@ -90,10 +90,4 @@ overlay::SpacingHintState& overlay_spacing_hint();
 void mark_spacing_hint_seen();
 // The gap handle the hint stood under at the last paint (none: not shown).
 void note_spacing_hint_painted(std::optional<overlay::SpacingTarget> target);
-// A running shaded region's drag as the paint list reads it (the
-// controller's record of a drag, without a handle drag): the region's
-// target, the chart as the drag leaves it, the region as dragged, the
-// pointer and the pane a readout stays in; none while none runs.
-std::optional<overlay::HandleDragState> running_region_drag_state(const OverlayState& state);
-
 }  // namespace kg::addin

@@ -130,26 +130,20 @@ private:
     const OverlayState& state_;
 };
 
-// The window's running shaded-region drag as the controller records a
-// drag, for the one build of the paint list; taken away after.
+// The spacing hint's state on the controller for the one build of the
+// paint list, and back after it.
 struct PresentGestureMirror {
     overlay::OverlayController& c;
-    bool mirrored = false;
 
-    PresentGestureMirror(overlay::OverlayController& controller, const OverlayState& shown_state) : c(controller) {
+    PresentGestureMirror(overlay::OverlayController& controller, const OverlayState&) : c(controller) {
         const overlay::SpacingHintState& hint = overlay_spacing_hint();
         c.once_done = hint.once_done;
         c.hinted_spacing_id = hint.hinted_id;
-        if (!c.handle_drag) {
-            c.handle_drag = running_region_drag_state(shown_state);
-            mirrored = c.handle_drag.has_value();
-        }
     }
     ~PresentGestureMirror() {
         overlay::SpacingHintState& hint = overlay_spacing_hint();
         hint.once_done = c.once_done;
         hint.hinted_id = c.hinted_spacing_id;
-        if (mirrored) c.handle_drag.reset();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/model/axis_samples.h"
 #include "src-pptx-com-addin/engine/model/label_placement_options.h"
 #include "src-pptx-com-addin/engine/model/series_rows.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
@@ -677,6 +678,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         const auto custom = t->is_max ? in.start_custom_max : in.start_custom_min;
         d.start_value = custom ? *custom : (t->is_max ? in.scale.hi : in.scale.lo);
         d.max_responds = t->is_max && axis_max_responds(model, false);
+        d.current = in.scale;
         d.bound = handles::new_axis_bound_drag(std::move(in));
         return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
     }
@@ -711,6 +713,17 @@ std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarg
     return drag;
 }
 
+std::optional<HandleDrag> shaded_region_drag_handle(const OverlayModel& model, const ShadedRegionTarget& target,
+                                                    double cx, double cy) {
+    const std::optional<RegionPart> part = region_part_of_name(target.part);
+    if (!part || !model.layout) return std::nullopt;
+    const auto plot = chart::shaded_regions::shaded_region_context(*model.layout);
+    if (!plot) return std::nullopt;
+    auto d = begin_shaded_region_drag(model.document, target.region_id, *part, *plot, cx, cy);
+    if (!d) return std::nullopt;
+    return HandleDrag{target, DragKind::ShadedRegion, RegionHandleDrag{std::move(*d)}, model.layout, false, {cx, cy}};
+}
+
 bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     drag.pointer = {cx, cy};
     bool changed = false;
@@ -734,6 +747,8 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
     else if (auto* d = std::get_if<PieLabelDrag>(&drag.state)) changed = update_pie_label_drag(*d, cx, cy);
     else if (auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) changed = spacing_drag_move(d->spacing, cx, cy);
     else if (auto* d = std::get_if<AnnotationDrag>(&drag.state)) changed = annotation_drag_move(*d, cx, cy);
+    else if (auto* d = std::get_if<RegionHandleDrag>(&drag.state))
+        changed = shaded_region_drag_move(d->region, cx, cy, d->copy);
     else return move_value_drag(drag, cx, cy);
     drag.moved = drag.moved || changed;
     return changed;
@@ -741,6 +756,15 @@ bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
 
 void hand_alt_to_drag(HandleDrag& drag, bool alt) {
     if (auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) d->spacing.snapping_off = alt;
+}
+
+void hand_copy_to_drag(HandleDrag& drag, bool copy) {
+    if (auto* d = std::get_if<RegionHandleDrag>(&drag.state)) d->copy = copy;
+}
+
+const ShadedRegionDrag* region_drag_of(const HandleDrag& drag) {
+    const auto* d = std::get_if<RegionHandleDrag>(&drag.state);
+    return d ? &d->region : nullptr;
 }
 
 void attach_drag_legend_guides(HandleDrag& drag, OverlayPoint chart_origin, const chart::Rect& chart_box,
@@ -847,6 +871,10 @@ void refresh_axis_bound_limits(HandleDrag& drag, const OverlayModel& preview) {
     d->bound.limit = limit;
 }
 
+void refresh_axis_geometry(HandleDrag& drag, const chart::ChartLayout& layout) {
+    if (auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) d->current = axis_geometry(layout, d->bound.input.scale.side);
+}
+
 std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
     std::vector<DocumentWrite> out;
     const auto add = [&out](const handles::HandleWrites& writes) {
@@ -888,6 +916,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
         if (auto w = scatter_diameter_drag_write(d->start_diameter, d->diameter)) out.push_back(std::move(*w));
         return out;
     }
+    if (std::holds_alternative<RegionHandleDrag>(drag.state)) return out;  // its command is made at the release
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         for (const handles::HandleWrite& w : handles::legend_dock_writes(d->dock)) out.push_back(to_document_write(w));
         if (!out.empty() && d->dock.path == "legend")
@@ -914,6 +943,7 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
 }
 
 Json apply_drag_writes_to_document(const HandleDrag& drag, const Json& document) {
+    if (const ShadedRegionDrag* region = region_drag_of(drag)) return shaded_region_preview_document(*region, document);
     Json out = document;
     for (const DocumentWrite& w : drag_handle_writes(drag)) write_with_guards(out, w.path, w.value);  // a refused write is skipped
     return out;
@@ -957,6 +987,7 @@ struct StartValue {
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
     double operator()(const DockedSpacingHandleDrag& d) const { return d.spacing.start_gap; }
     double operator()(const AnnotationDrag& d) const { return annotation_drag_start_value(d); }
+    double operator()(const RegionHandleDrag&) const { return kNoDragValue; }
 };
 
 struct CurrentValue {
@@ -975,6 +1006,7 @@ struct CurrentValue {
     double operator()(const PieLabelDrag&) const { return kNoDragValue; }
     double operator()(const DockedSpacingHandleDrag& d) const { return d.spacing.current_gap; }
     double operator()(const AnnotationDrag& d) const { return annotation_drag_current_value(d); }
+    double operator()(const RegionHandleDrag&) const { return kNoDragValue; }
 };
 
 }  // namespace
@@ -993,7 +1025,8 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     // side places them from the pointer itself.
     if (std::holds_alternative<handles::CornerRadiusDrag>(drag.state) ||
         std::holds_alternative<ScatterResizeDrag>(drag.state) || std::holds_alternative<handles::BarGapDrag>(drag.state) ||
-        std::holds_alternative<TextBoxMoveDrag>(drag.state) || std::holds_alternative<TextBoxWidthDrag>(drag.state))
+        std::holds_alternative<TextBoxMoveDrag>(drag.state) || std::holds_alternative<TextBoxWidthDrag>(drag.state) ||
+        std::holds_alternative<RegionHandleDrag>(drag.state))
         return drag.pointer;
     if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
         const handles::LegendOrigin o = handles::legend_dock_position(d->dock, d->insets);
@@ -1022,7 +1055,9 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
-        const handles::AxisGeometry& g = d->bound.input.scale;
+        // On the axis line as laid out now, at the value's place on the
+        // press' scale.
+        const handles::AxisGeometry& g = d->current;
         const double v = d->bound.result.value_or(d->start_value);
         const double along = scale.to_pixel(v);
         return handles::axis_side_is_vertical(g.side) ? OverlayPoint{g.axis_x, along} : OverlayPoint{along, g.axis_y};
@@ -1042,6 +1077,7 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag) {
     if (const auto* d = std::get_if<PieDrag>(&drag.state)) return pie_drag_readout(*d);
     if (const auto* d = std::get_if<DockedSpacingHandleDrag>(&drag.state)) return spacing_drag_readout(d->spacing);
     if (const auto* d = std::get_if<AnnotationDrag>(&drag.state)) return annotation_drag_readout(*d);
+    if (const ShadedRegionDrag* d = region_drag_of(drag); d && !d->readout.empty()) return d->readout;
     return std::nullopt;
 }
 

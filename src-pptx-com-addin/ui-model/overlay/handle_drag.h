@@ -36,6 +36,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/pie_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
@@ -85,6 +86,11 @@ struct AxisBoundsDrag {
     // A maximum drag: raising the maximum changes the drawn chart (the
     // model's max-responds probe, asked when the drag starts).
     bool max_responds = false;
+    // The axis as the latest preview lays it out (the press' at first,
+    // `refresh_axis_geometry`): the handle stands on this axis line. The
+    // pointer is still read on the press' scale (`bound.input.scale`), so a
+    // pixel gives the same value all through the drag.
+    handles::AxisGeometry current;
 };
 
 // The value axis' tick interval, picked among its candidates; the writes go
@@ -164,12 +170,21 @@ struct DockedSpacingHandleDrag {
     OverlayPoint handle;
 };
 
+// A shaded region's edge or body dragged; `copy`: the copy modifier is
+// held at this move (a body's drag becomes a copy at its first real move).
+// It writes no paths: the release gives one command that adds, updates or
+// deletes the region (`end_shaded_region_drag`).
+struct RegionHandleDrag {
+    ShadedRegionDrag region;
+    bool copy = false;
+};
+
 struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
     std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag, handles::BarGapDrag, handles::CornerRadiusDrag,
                  ScatterResizeDrag, TextBoxMoveDrag, TextBoxWidthDrag, TickIntervalAxisDrag, LabelDrag, AxisBreakDrag,
-                 PieDrag, PieLabelDrag, DockedSpacingHandleDrag, AnnotationDrag>
+                 PieDrag, PieLabelDrag, DockedSpacingHandleDrag, AnnotationDrag, RegionHandleDrag>
         state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;
@@ -191,11 +206,21 @@ std::optional<HandleDrag> begin_drag(const OverlayModel& model, const HandleTarg
 // The linear gap model of the chart at its stored `bar.padding` (none
 // without one): the drawn elements checked against trial layouts.
 std::optional<LinearGapModel> bar_gap_model(const OverlayModel& model);
+// The drag a press on a shaded region's edge or body starts at (cx, cy)
+// chart pixels; none without a layout, for an unknown part or a region the
+// document does not hold. (The controller starts these itself: `begin_drag`
+// gives none for them.)
+std::optional<HandleDrag> shaded_region_drag_handle(const OverlayModel& model, const ShadedRegionTarget& target,
+                                                    double cx, double cy);
 // One pointer position; true when the drag state changed.
 bool drag_handle_move(HandleDrag& drag, double cx, double cy);
 // The Alt key's state before a move: a docked spacing drag stops snapping
 // while it is held.
 void hand_alt_to_drag(HandleDrag& drag, bool alt);
+// The copy modifier's state before a move, for a shaded region's drag.
+void hand_copy_to_drag(HandleDrag& drag, bool copy);
+// A shaded region's drag state; null for other drags.
+const ShadedRegionDrag* region_drag_of(const HandleDrag& drag);
 // A legend drag after the preview's layout: the frame around its new plot
 // box (`legend_drag_frame` of that layout) is kept, and a free legend is
 // placed again in it from the pointer (cx, cy chart pixels): with the
@@ -212,6 +237,12 @@ handles::FrameInsets legend_drag_frame(const chart::ChartLayout& layout);
 // own series' data) and the axis' pixel extreme there, stored in the bound
 // state's `limit`. Nothing for other drags or a preview without a layout.
 void refresh_axis_bound_limits(HandleDrag& drag, const OverlayModel& preview);
+// An axis-bounds drag after the preview's relayout: the dragged axis'
+// geometry as that layout places it (its line moves when the new bound's
+// labels take more or less room) becomes the drag's `current` one; the
+// press' scale, which turns the pointer into a value, stays. Nothing for
+// other drags.
+void refresh_axis_geometry(HandleDrag& drag, const chart::ChartLayout& layout);
 void refresh_legend_drag_box(HandleDrag& drag, double px, double py, const handles::FrameInsets& plot);
 // Arrow-key steps of a docked spacing drag (quarter ems); false for other
 // kinds or when nothing changed.
@@ -225,7 +256,9 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag);
 // A copy of the document with the drag's writes applied in order: each a
 // plain write first, then the guarded writer its path belongs to (the
 // dock, bound, annotation, scatter-diameter and label-placement families);
-// a write none can make is skipped. The document handed in is not changed.
+// a write none can make is skipped. A shaded region's drag gives the
+// document with the region as dragged. The document handed in is not
+// changed.
 Json apply_drag_writes_to_document(const HandleDrag& drag, const Json& document);
 
 std::string_view drag_handle_kind_name(const HandleDrag& drag);
@@ -239,8 +272,10 @@ std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag);
 OverlayPoint handle_drag_anchor(const HandleDrag& drag);
 
 // The short text beside the dragged handle: "Gap 35%" (bar gap), "4 px"
-// (corner radius, scatter diameter), "x +12 px, y -3 px" (a label); none for the kinds that show their
-// value otherwise (axis ends, level lines, the legend).
+// (corner radius, scatter diameter), "x +12 px, y -3 px" (a label), a
+// shaded region's range ("Copy: 12 – 22"); none for the kinds that show
+// their value otherwise (axis ends, level lines, the legend) and for a
+// region not moved yet.
 std::optional<std::string> drag_handle_readout(const HandleDrag& drag);
 // A legend drag's dock name now ("leftCenter", "free"); none for other drags.
 std::optional<std::string> legend_drag_dock_name(const HandleDrag& drag);

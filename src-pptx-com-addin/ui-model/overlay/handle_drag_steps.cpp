@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
@@ -37,8 +38,11 @@ void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoin
     d.preview_elements = d.preview_model->elements;
     if (pointer && d.preview_model->layout)
         refresh_legend_drag_box(drag, pointer->x, pointer->y, legend_drag_frame(*d.preview_model->layout));
-    // An axis-bounds drag learns where the relaid axis ends.
+    // An axis-bounds drag learns where the relaid axis ends and where its
+    // line now stands.
     refresh_axis_bound_limits(drag, *d.preview_model);
+    if (std::holds_alternative<AxisBoundTarget>(d.target) && d.preview_model->layout)
+        refresh_axis_geometry(drag, *d.preview_model->layout);
     if (auto* spacing = std::get_if<SpacingTarget>(&d.target))
         for (const HandleTarget& t :
              spacing_handles_for_selection(*d.preview_model, {spacing->element_id}, controller_dpi_scale(c)))
@@ -72,6 +76,8 @@ HandleDragMove move_handle_drag(OverlayController& c, std::int32_t x, std::int32
     d.moves += 1;
     HandleDrag& drag = *d.drag;
     hand_alt_to_drag(drag, alt);
+    if (region_drag_of(drag))
+        hand_copy_to_drag(drag, press_copy_flag(hooks_move_key_rules(c.hooks), hooks_modifiers_at(c.hooks, x, y)));
     const OverlayPoint at = slide_pt_to_chart_px(*c.model, c.placement.view.to_pt({double(x), double(y)}));
     if (drag_handle_move(drag, at.x, at.y)) refresh_preview(c, d, &at);
     note_handle_drag_position(c);
@@ -129,6 +135,10 @@ void end_handle_drag(OverlayController& c) {
     if (!d) return;
     c.capture_request = 0;
     if (d->keyboard) c.timer_requests.push_back({kKeyboardDragTimerId, 0, 0});
+    if (const ShadedRegionDrag* region = d->drag ? region_drag_of(*d->drag) : nullptr) {
+        end_shaded_region_drag(c, *region);
+        return;
+    }
     const bool replay = std::exchange(c.press_on_handle, false);
     const auto press_at = std::exchange(c.press_on_handle_at, std::nullopt);
     std::vector<DocumentWrite> writes = d->drag ? drag_handle_writes(*d->drag) : std::vector<DocumentWrite>{};
@@ -146,6 +156,21 @@ void end_handle_drag(OverlayController& c) {
         (void)select_at_pointer(c, x, y, hooks_modifiers_at(c.hooks, x, y));
         c.ignore_handles = false;
     }
+    c.pending_event = "drag_end";
+}
+
+void end_shaded_region_drag(OverlayController& c, const ShadedRegionDrag& region) {
+    if (!c.model) return;
+    RegionDragResult result = shaded_region_command_for_ui(region, c.model->document);
+    if (result.element_id)
+        c.selection = ControllerSelection{c.model->chart_id, ElementSelection::element(*result.element_id)};
+    else if (result.command)
+        c.selection.reset();
+    if (result.command) {
+        c.pending_command = std::move(result.command);
+        return;
+    }
+    c.result_pending = true;
     c.pending_event = "drag_end";
 }
 

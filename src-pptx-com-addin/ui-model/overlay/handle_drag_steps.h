@@ -29,8 +29,9 @@ struct HandleDragMove {
     double value = 0;
 };
 
-// The pointer at (x, y) overlay pixels with Alt held or not: the handle
-// follows (a position it refuses leaves it where it was) and, when it
+// The pointer at (x, y) overlay pixels with Alt held or not (a shaded
+// region's drag reads the copy modifier at the point, as a chart move's
+// press does): the handle follows (a position it refuses leaves it where it was) and, when it
 // changed, the preview is the chart with the drag's writes. Nothing
 // without a model or a running drag, for a keyboard drag, or at the last
 // position given.
@@ -59,6 +60,12 @@ std::optional<HandleDragState> take_handle_drag(OverlayController& c, bool cance
 // sync; a legend press that never moved is replayed as a click on the
 // press point with the handles ignored.
 void end_handle_drag(OverlayController& c);
+// The end of a shaded region's drag: the command that adds, moves or
+// deletes the region (against the model's document) becomes
+// `pending_command`, and the region's element (none after a delete) the
+// selection; a drag that changed nothing asks for the toolbar again and a
+// "drag_end" sync. Nothing without a model.
+void end_shaded_region_drag(OverlayController& c, const ShadedRegionDrag& region);
 // Drops the running drag without writing: a "drag_cancel" sync follows.
 void cancel_handle_drag(OverlayController& c);
 

@@ -265,8 +265,6 @@ struct CornerResizeState {
     std::array<bool, 3> modifiers{};  // Ctrl, Shift, Alt at the last move
 };
 
-struct ShadedRegionDrag;
-
 inline constexpr std::size_t kDragTrailLimit = 512;
 
 // One point of a handle drag's path: the pointer (pixels), the
@@ -307,8 +305,6 @@ struct HandleDragState {
     std::optional<PaintRect> clip_px;
     // Stepped by the arrow keys: no drag feedback is drawn.
     bool keyboard = false;
-    // A shaded region's drag (its region as dragged so far and readout).
-    std::shared_ptr<const ShadedRegionDrag> region;
 };
 
 // What the last finished (or cancelled) handle drag did: its kind name

@@ -334,8 +334,8 @@ void paint_list_break_lines(const OverlayController& c, PaintListBuild& b) {
 
 void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets) {
     const OverlayModel& m = *c.model;
-    if (c.handle_drag && c.handle_drag->region) {
-        const ShadedRegionDrag& region = *c.handle_drag->region;
+    if (const ShadedRegionDrag* dragged = c.handle_drag && c.handle_drag->drag ? region_drag_of(*c.handle_drag->drag) : nullptr) {
+        const ShadedRegionDrag& region = *dragged;
         const std::optional<sr::RegionRect> r = sr::shaded_region_rect(region.plot, region.working);
         if (!r) return;
         PaintColour fill = paint_colour(0x7F7F7F, 0.15f);

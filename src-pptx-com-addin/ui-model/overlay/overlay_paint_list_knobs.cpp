@@ -88,7 +88,6 @@ void paint_list_readout(const OverlayController& c, PaintListBuild& b, OverlayPa
     if (!c.handle_drag || !c.handle_drag->pointer_px) return;
     std::optional<std::string> text;
     if (c.handle_drag->drag) text = drag_handle_readout(*c.handle_drag->drag);
-    else if (c.handle_drag->region && !c.handle_drag->region->readout.empty()) text = c.handle_drag->region->readout;
     if (!text || text->empty()) return;
     const std::pair<double, double> size = paint_list_text_size(host, *text, b.s, {60, 20});
     const PaintRect clip = c.handle_drag->clip_px.value_or(

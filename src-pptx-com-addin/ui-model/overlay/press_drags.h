@@ -27,9 +27,10 @@ bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool
 // runs now (a repaint asked for; a pointer drag also asks for the mouse).
 // Its first preview is the chart as shown, the chart without the break for
 // an axis break's drag. A keyboard drag follows no pointer: the arrow keys
-// step it. Nothing happens while another drag runs, without a model, or for
+// step it. Nothing happens while another drag runs, without a model, for
 // a target whose drag the chart cannot give (no layout, missing document
-// values).
+// values), for a chart without a frame element, or when the frame grown
+// for the readout (`handle_drag_clip`) leaves nothing of the overlay's box.
 // The area a drag's readout stays inside (window pixels): the drag's area
 // (slide points) through the view, widened outwards to whole pixels, grown
 // by ceil(86 × DPI scale) on every side so a readout may stand beside the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/shaded_regions.h"
 
 namespace kg::addin::overlay {
@@ -205,8 +206,19 @@ std::string shaded_region_drag_readout(const ShadedRegionDrag& drag, const sr::R
     return names.front() + std::string(kDash) + names.back();
 }
 
+std::string_view region_part_name(RegionPart part) {
+    static constexpr std::string_view kNames[] = {"x-from", "x-to", "y-from", "y-to", "body"};
+    return kNames[std::min<std::size_t>(std::size_t(part), 4)];
+}
+
+std::optional<RegionPart> region_part_of_name(std::string_view name) {
+    for (std::uint8_t i = 0; i <= 4; ++i)
+        if (region_part_name(RegionPart(i)) == name) return RegionPart(i);
+    return std::nullopt;
+}
+
 RegionDragResult shaded_region_command_for_ui(const ShadedRegionDrag& drag, const Json& document) {
-    RegionDragResult out{drag.region_id, std::nullopt};
+    RegionDragResult out{drag.region_id, std::nullopt, chart::shaded_regions::format_str_arg(drag.region_id)};
     if (drag.source_id) {
         out.command = add_shaded_region_command(document, drag.region_id, sr::shaded_region_to_json(drag.working));
         return out;
@@ -214,6 +226,7 @@ RegionDragResult shaded_region_command_for_ui(const ShadedRegionDrag& drag, cons
     if (!drag.changed) return out;
     if (!sr::shaded_region_rect(drag.plot, drag.working)) {
         out.command = delete_shaded_region_command(document, drag.region_id);
+        out.element_id.reset();
         return out;
     }
     if (drag.working == drag.start) return out;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
@@ -23,6 +24,10 @@ namespace kg::addin::overlay {
 // The part a drag holds: 0 and 1 the category bounds, 2 and 3 the value
 // bounds, 4 the body.
 enum class RegionPart : std::uint8_t { category_start = 0, category_end = 1, value_start = 2, value_end = 3, body = 4 };
+// The part's name on a shaded-region handle target: "x-from", "x-to",
+// "y-from", "y-to" or "body"; and back (none for another text).
+std::string_view region_part_name(RegionPart part);
+std::optional<RegionPart> region_part_of_name(std::string_view name);
 
 struct ShadedRegionDrag {
     std::string region_id;
@@ -55,6 +60,8 @@ std::string shaded_region_drag_readout(const ShadedRegionDrag& drag, const sr::R
 struct RegionDragResult {
     std::string region_id;
     std::optional<EditCommand> command;
+    // The region's element id ("shaded-region-<id>"); none after a delete.
+    std::optional<std::string> element_id;
 };
 // The command of the finished drag against the document of the press: the
 // copy added, the region deleted when its edges met, else updated; none

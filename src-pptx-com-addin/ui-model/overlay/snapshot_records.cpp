@@ -215,6 +215,7 @@ std::string handle_side(const HandleTarget& t) {
     if (const auto* sp = std::get_if<SpacingTarget>(&t)) return sp->side;
     if (const auto* w = std::get_if<TextBoxWidthTarget>(&t)) return w->left ? "left" : "right";
     if (const auto* e = std::get_if<AxisBreakEdgeTarget>(&t)) return e->end ? "end" : "start";
+    if (const auto* r = std::get_if<ShadedRegionTarget>(&t)) return r->part;
     return {};
 }
 

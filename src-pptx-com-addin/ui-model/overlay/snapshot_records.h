@@ -75,7 +75,7 @@ Json box_outline_record(const std::vector<OverlayElement>& elements, std::string
 std::string_view handle_kind_name(const HandleTarget& t);
 // The side a handle stands for ("left" … "bottom" of a bar gap, "min" or
 // "max", a spacing gap's side, a width edge's, a break's "start" or
-// "end"; empty for the others) and the column (series) it addresses.
+// "end", a shaded region's part; empty for the others) and the column (series) it addresses.
 std::string handle_side(const HandleTarget& t);
 std::optional<std::uint32_t> handle_column(const HandleTarget& t);
 // A drag handle's record: `kind`, its anchor `center_px` (rounded), the hit

@@ -17,6 +17,7 @@ HandleDrag axis_report_bound_drag(const OverlayModel& model, std::optional<doubl
     d.bound.fallback_step = step;
     d.bound.input.scale.side = 0;
     d.bound.input.scale.axis_x = 60;
+    d.current = d.bound.input.scale;  // the axis as laid out now: where the press found it
     return HandleDrag{AxisBoundTarget{}, DragKind::AxisBounds, d, model.layout, true, {}};
 }
 

@@ -3,6 +3,7 @@
 // through the slide host with its report, and the cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct ResizeHost : FakeSlideHost {
     std::vector<std::vector<RefitRequest>> refits;
     std::vector<std::vector<std::string>> snap_asks;
     std::optional<Error> fail;
+    // The charts the host reads for a preview; each read takes 7 ms of
+    // `clock` when one is given.
+    std::vector<std::string> previewable;
+    double* clock = nullptr;
+    std::optional<ChartPreview> load_chart_preview(const std::string& key) override {
+        if (std::find(previewable.begin(), previewable.end(), key) == previewable.end()) return std::nullopt;
+        if (clock) *clock += 7;
+        return ChartPreview{key, Json::object(), {}, nullptr, 400, 300};
+    }
     Json answer = Json{{"charts", Json::array({Json{{"chart_ref", "pptcom:c1"}}})}};
     GestureSnapTargets snap_targets(const std::vector<std::string>& leave_out) override {
         snap_asks.push_back(leave_out);
@@ -78,6 +88,48 @@ TEST(OverlayCornerResize, StartRecordsTheFrameAndAnImmediateReleaseIsUnchanged) 
     EXPECT_FALSE(f.c.last_resize_result.contains("write_ms"));
     EXPECT_FALSE(f.c.pending_select);
     EXPECT_EQ(f.c.timer_requests.back(), (TimerRequest{kResizeRelayoutTimerId, 0, 0}));
+}
+
+// The start's preview record: every chart the host reads (the pressed one
+// first, then the others resized along), the time reading them took as its
+// first layout time, and that record in the release's report.
+TEST(OverlayCornerResize, StartRecordsThePreviewsAndTheTimeTheirFirstLayoutTook) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> previewable;
+        std::uint32_t layouts;
+        double layout_ms;
+    };
+    const Case cases[] = {
+        {"both charts read", {"c1", "c2"}, 2, 14},
+        {"only the other chart read", {"c2"}, 1, 7},
+    };
+    for (const Case& k : cases) {
+        ResizeFixture f;
+        double clock = 1000;
+        f.c.hooks.now_ms = [&clock] { return clock; };
+        f.host.clock = &clock;
+        f.host.previewable = k.previewable;
+        f.c.companions = {{"c2", {500, 0, 200, 100}}};
+        ASSERT_TRUE(f.press(3, ResizeGrip::Box::Frame, 400, 300)) << k.name;
+        ASSERT_TRUE(f.c.blueprint) << k.name;
+        const BlueprintStats& b = *f.c.blueprint;
+        ASSERT_EQ(b.previews.size(), k.previewable.size()) << k.name;
+        EXPECT_EQ(b.previews.front().chart_key, k.previewable.front()) << k.name;
+        EXPECT_EQ(b.layouts, k.layouts) << k.name;
+        EXPECT_EQ(b.last_layout_ms, k.layout_ms) << k.name;
+        EXPECT_EQ(b.max_layout_ms, k.layout_ms) << k.name;
+        EXPECT_EQ(b.total_layout_ms, k.layout_ms) << k.name;
+        EXPECT_EQ(b.layout_at_ms, 1000 + k.layout_ms) << k.name << ": when the record was made";
+        EXPECT_EQ(b.builds + b.paints, 0u);
+        EXPECT_FALSE(b.pending);
+        finish_corner_resize(f.c);
+        const Json& report = f.c.last_resize_result["blueprint"];
+        EXPECT_EQ(report["charts"], k.previewable.size()) << k.name;
+        EXPECT_EQ(report["layouts"], k.layouts) << k.name;
+        EXPECT_EQ(report["last_layout_ms"], k.layout_ms) << k.name;
+        EXPECT_EQ(report["mean_layout_ms"], k.layout_ms / k.layouts) << k.name;
+    }
 }
 
 TEST(OverlayCornerResize, ReleaseRefitsThroughTheHostWithItsReport) {

@@ -3,7 +3,8 @@
 // `pending_writes` and the drag's report in `last_drag`; a move to the
 // same pixel, a keyboard drag's pointer moves and an unchanged release
 // write nothing; a cancel drops the drag; a legend press released in place
-// is a click on the legend.
+// is a click on the legend; a shaded region's drag ends in one command
+// that moves, copies or deletes the region and selects what it left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
@@ -170,6 +172,90 @@ TEST_F(ControllerDrag, ALegendPressedAndReleasedInPlaceSelectsTheLegend) {
     EXPECT_EQ(c.selection->spec.text, "legend");
 }
 
+// The value axis' maximum dragged up: after each preview the handle stands
+// on the axis line as that preview lays it out (labels of thousands push
+// the line right), while a pixel still gives the value it gave before.
+TEST(ControllerAxisBoundDrag, TheHandleFollowsTheRelaidAxisLineAndPixelsKeepTheirValues) {
+    auto built = new_overlay_model("c1", chart::default_document_for_type("stackedBar")->dump(), 100, 50);
+    ASSERT_TRUE(built.ok() && built->layout);
+    const auto targets = axis_bound_targets(*built);
+    const auto max = std::find_if(targets.begin(), targets.end(), [](const HandleTarget& t) {
+        const auto* bound = std::get_if<AxisBoundTarget>(&t);
+        return bound && bound->is_max;
+    });
+    ASSERT_NE(max, targets.end());
+    struct Case {
+        const char* name;
+        double to_value;
+        bool line_moves;
+    };
+    const Case cases[] = {
+        {"a small raise", 45, false},
+        {"a raise to thousands", 1000, true},
+    };
+    for (const Case& k : cases) {
+        OverlayController c;
+        c.model = std::make_shared<OverlayModel>(*built);
+        c.placement.box = {0, 0, 4000, 4000};
+        c.placement.view.engaged = true;
+        const chart::ChartLayout& press = *c.model->layout;
+        // Overlay pixels of a value on the press' scale, on the axis line.
+        const auto pixel_of = [&](double value) {
+            const OverlayPoint pt = chart_px_to_slide_pt(*c.model, press.plot_frame().x, press.value_scale.to_pixel(value));
+            return std::pair{std::int32_t(std::lround(pt.x)), std::int32_t(std::lround(pt.y))};
+        };
+        const auto [x0, y0] = pixel_of(press.value_scale.max);
+        ASSERT_TRUE(begin_handle_drag(c, *max, x0, y0, false)) << k.name;
+        const auto [x1, y1] = pixel_of(k.to_value);
+        ASSERT_TRUE(handle_drag_pointer_move(c, x1, y1, false)) << k.name;
+        const double value = c.drag_sample.value;
+        ASSERT_TRUE(std::isfinite(value)) << k.name << ": the bound was taken";
+        ASSERT_TRUE(c.handle_drag->preview_model && c.handle_drag->preview_model->layout) << k.name;
+        const chart::ChartLayout& now = *c.handle_drag->preview_model->layout;
+        const OverlayPoint anchor = handle_drag_anchor(*c.handle_drag->drag);
+        EXPECT_EQ(anchor.x, now.plot_frame().x) << k.name << ": on the axis line as laid out now";
+        EXPECT_EQ(anchor.y, press.value_scale.to_pixel(value)) << k.name << ": at the value on the press' scale";
+        EXPECT_EQ(now.plot_frame().x != press.plot_frame().x, k.line_moves) << k.name;
+        // Away and back: the pixel gives the same value on the press' scale.
+        ASSERT_TRUE(handle_drag_pointer_move(c, x1, y0, false)) << k.name;
+        ASSERT_TRUE(handle_drag_pointer_move(c, x1, y1, false)) << k.name;
+        EXPECT_EQ(c.drag_sample.value, value) << k.name;
+        end_handle_drag(c);
+        ASSERT_TRUE(c.pending_writes) << k.name;
+        EXPECT_EQ(c.pending_writes->end, value) << k.name;
+    }
+}
+
+// A drag needs the chart's frame and room for its readout on the overlay:
+// without a frame element, or with the frame grown by the margin lying
+// wholly outside the overlay's box, the press starts nothing.
+TEST_F(ControllerDrag, NoDragStartsWithoutAFrameOrWithoutRoomForItsReadout) {
+    auto without_frame = std::make_shared<OverlayModel>(*c.model);
+    std::erase_if(without_frame->elements, [](const OverlayElement& e) { return e.id == "frame"; });
+    struct Case {
+        const char* name;
+        std::shared_ptr<const OverlayModel> model;
+        PixelHitBox box;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"the chart as shown", c.model, c.placement.box, true},
+        {"no frame element", without_frame, c.placement.box, false},
+        {"a box beside the grown frame", c.model, {5000, 5000, 6000, 6000}, false},
+        {"an empty box", c.model, {0, 0, 0, 0}, false},
+    };
+    for (const Case& k : cases) {
+        OverlayController d;
+        d.model = k.model;
+        d.placement = c.placement;
+        d.placement.box = k.box;
+        EXPECT_EQ(begin_handle_drag_from_target(d, line, x, y), k.starts) << k.name;
+        EXPECT_EQ(d.handle_drag.has_value(), k.starts) << k.name;
+        EXPECT_EQ(d.capture_request, k.starts ? 1 : 2) << k.name;
+        EXPECT_EQ(begin_handle_drag(d, line, x, y, true), false) << k.name << ": a keyboard drag neither";
+    }
+}
+
 // The readout's area: the drag's area widened to whole pixels, grown by
 // ceil(86 × DPI scale) and cut to the overlay's pixel box.
 TEST(HandleDragClip, GrowsTheAreaByTheScaledMarginAndCutsItToTheBox) {
@@ -270,6 +356,97 @@ TEST_F(ControllerDrag, ABarGapDragPreviewsFromItsLinearGapModel) {
     ASSERT_TRUE(c.last_drag);
     EXPECT_EQ(c.last_drag->kind, "bar_gap");
     EXPECT_EQ(c.last_drag->mode, "linear");
+}
+
+// A region from 10 to 20 on the value axis of a stacked bar, pressed on
+// the overlay window (held until the pointer leaves the threshold) and
+// dragged: the release leaves one command and no writes, and selects the
+// region as the drag left it.
+TEST(ControllerRegionDrag, TheReleaseLeavesOneCommandAndSelectsTheRegion) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["shadedRegions"] = Json{{"r1", Json{{"y", Json{{"from", 10}, {"to", 20}}}}}};
+    auto built = new_overlay_model("c1", doc.dump(), 100, 50);
+    ASSERT_TRUE(built.ok() && built->layout);
+    const chart::ChartLayout& layout = *built->layout;
+    const chart::Rect plot = layout.plot_frame();
+    struct Case {
+        const char* name;
+        const char* part;
+        double press_value, release_value;
+        bool ctrl;
+        std::optional<std::string> selected_prefix;  // none: the selection is dropped
+        bool command;
+    };
+    const Case cases[] = {
+        {"the body moved up", "body", 15, 19, false, "shaded-region-r1", true},
+        {"the body copied with Ctrl", "body", 15, 19, true, "shaded-region-r1-copy-", true},
+        {"the lower edge onto the upper one", "y-from", 10, 20, false, std::nullopt, true},
+        {"moved away and back", "body", 15, 15, false, "shaded-region-r1", false},
+    };
+    for (const Case& k : cases) {
+        OverlayController c;
+        c.model = std::make_shared<OverlayModel>(*built);
+        c.placement.box = {0, 0, 2000, 2000};
+        c.placement.view.engaged = true;
+        std::uint32_t keys = k.ctrl ? kCtrl : 0;
+        c.hooks.modifiers_at = [&keys](std::int32_t, std::int32_t) { return keys; };
+        const auto pixel = [&](double value) {
+            const OverlayPoint pt = chart_px_to_slide_pt(*c.model, plot.x + plot.width / 2, layout.value_scale.to_pixel(value));
+            const OverlayPoint px = c.placement.view.to_px(pt);
+            return std::pair{std::int32_t(std::lround(px.x)), std::int32_t(std::lround(px.y))};
+        };
+        const auto [x, y] = pixel(k.press_value);
+        const auto [x1, y1] = pixel(k.release_value);
+        ASSERT_TRUE(press_handle_target(c, ShadedRegionTarget{{}, "r1", k.part}, x, y)) << k.name;
+        // The window's road: the threshold's crossing move is the drag's first.
+        if (step_handle_press(c, x1, y - 5) == HandlePressStep::Began) {
+            ASSERT_TRUE(c.handle_drag && c.handle_drag->drag) << k.name;
+            EXPECT_EQ(drag_handle_kind_name(*c.handle_drag->drag), "shaded_region");
+            (void)handle_drag_pointer_move(c, x1, y - 5, false);
+        }
+        ASSERT_TRUE(c.handle_drag) << k.name;
+        (void)handle_drag_pointer_move(c, x1, y1, false);
+        if (k.command) {
+            ASSERT_TRUE(c.handle_drag->preview_model) << k.name << ": the chart as the drag leaves it";
+            EXPECT_NE(c.handle_drag->preview_model->document["annotations"], doc["annotations"]) << k.name;
+            const std::optional<std::string> readout = drag_handle_readout(*c.handle_drag->drag);
+            ASSERT_TRUE(readout) << k.name;
+            EXPECT_EQ(readout->starts_with("Copy: "), k.ctrl) << k.name;
+        }
+        end_handle_drag(c);
+        EXPECT_FALSE(c.handle_drag);
+        EXPECT_FALSE(c.pending_writes) << k.name;
+        EXPECT_EQ(c.capture_request, 0);
+        ASSERT_TRUE(c.last_drag);
+        EXPECT_EQ(c.last_drag->kind, "shaded_region");
+        EXPECT_EQ(c.last_drag->side, k.part);
+        EXPECT_TRUE(std::isnan(c.last_drag->start) && std::isnan(c.last_drag->end));
+        EXPECT_EQ(c.selection.has_value(), k.selected_prefix.has_value()) << k.name;
+        if (c.selection && k.selected_prefix) {
+            EXPECT_TRUE(c.selection->spec.text.starts_with(*k.selected_prefix)) << k.name;
+        }
+        ASSERT_EQ(c.pending_command.has_value(), k.command) << k.name;
+        if (!k.command) {
+            EXPECT_TRUE(c.result_pending);
+            EXPECT_EQ(c.pending_event, "drag_end");
+            continue;
+        }
+        EXPECT_FALSE(c.pending_event) << k.name << ": the add-in syncs after committing";
+        Json after = doc;
+        apply_edit_command(after, *c.pending_command);
+        const Json& regions = after["annotations"]["shadedRegions"];
+        if (!k.selected_prefix) {
+            EXPECT_TRUE(regions.empty()) << k.name;
+            continue;
+        }
+        ASSERT_EQ(regions.size(), k.ctrl ? 2u : 1u) << k.name;
+        const Json& moved = k.ctrl ? std::next(regions.begin()).value() : regions["r1"];
+        EXPECT_GT(moved["y"]["from"].get<double>(), 10) << k.name;
+        EXPECT_NEAR(moved["y"]["to"].get<double>() - moved["y"]["from"].get<double>(), 10, 1e-9) << k.name;
+        if (k.ctrl) {
+            EXPECT_EQ(regions["r1"], doc["annotations"]["shadedRegions"]["r1"]) << "the original stays";
+        }
+    }
 }
 
 }  // namespace

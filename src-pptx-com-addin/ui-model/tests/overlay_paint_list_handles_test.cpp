@@ -622,16 +622,19 @@ TEST(OverlayPaintListHandles, DraggedRegionShowsItsBodyAndReadout) {
         {"no fill: the default grey", R"({"y": {"from": 5, "to": 15}})", paint_colour(0x7F7F7F, 0.15f)},
     };
     for (const Case& k : cases) {
-        auto region = std::make_shared<ShadedRegionDrag>();
-        region->region_id = "r1";
-        region->readout = "5 - 15";
-        region->plot = *context;
-        region->working = *sr::shaded_region_style(Json::parse(k.region));
-        const std::optional<sr::RegionRect> r = sr::shaded_region_rect(region->plot, region->working);
+        RegionHandleDrag dragged;
+        ShadedRegionDrag& region = dragged.region;
+        region.region_id = "r1";
+        region.readout = "5 - 15";
+        region.plot = *context;
+        region.working = *sr::shaded_region_style(Json::parse(k.region));
+        const std::optional<sr::RegionRect> r = sr::shaded_region_rect(region.plot, region.working);
         ASSERT_TRUE(r) << k.name;
+        const HandleTarget target = ShadedRegionTarget{{}, "r1", "body", {}, false, false};
         f.c.handle_drag.emplace();
-        f.c.handle_drag->target = ShadedRegionTarget{{}, "r1", "body", {}, false, false};
-        f.c.handle_drag->region = region;
+        f.c.handle_drag->target = target;
+        f.c.handle_drag->drag = std::make_shared<HandleDrag>(
+            HandleDrag{target, DragKind::ShadedRegion, std::move(dragged), f.model->layout, false, {}});
         f.c.handle_drag->pointer_px = OverlayPoint{300, 200};
         f.c.handle_drag->clip_px = PaintRect{0, 0, 4000, 4000};
         const std::vector<PaintItem> items = f.items();

@@ -40,8 +40,14 @@ string(JSON to GET "${region}" to)
 if(NOT from EQUAL 6 OR NOT to EQUAL 22 OR NOT EXISTS region-mid.png)
   message(FATAL_ERROR "the dragged region spans ${from} to ${to}, not 6 to 22")
 endif()
-if(NOT drag_out MATCHES "\"last_drag\":{[^}]*\"kind\":\"shaded_region\"")
-  message(FATAL_ERROR "no shaded-region drag was reported:\n${drag_out}")
+# The state's reply, the last before the quit: the drag's report (its
+# path of pointer samples among it).
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies -2 _state_reply)
+string(JSON _kind ERROR_VARIABLE _no_kind GET "${_state_reply}" state overlay last_drag kind)
+string(JSON _part ERROR_VARIABLE _no_part GET "${_state_reply}" state overlay last_drag side)
+if(NOT _kind STREQUAL "shaded_region" OR NOT _part STREQUAL "body")
+  message(FATAL_ERROR "no shaded-region drag of the body was reported:\n${drag_out}")
 endif()
 
 # The lower edge dragged onto the upper one: the region is deleted.
