@@ -234,10 +234,11 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     if (c.model != shown.model || !ov::press_handle_target(c, *hit, p.x, p.y)) return false;
     if (std::exchange(c.spacing_hint_due, false) && ov::spacing_hint_pressed(spacing_hint())) mark_spacing_hint_seen();
     session().chart_ref = shown.chart_ref;
-    if (ov::is_object_target(*hit)) {
+    if (ov::press_selects_element(c, *hit)) {
         // A dragged element (the legend, a text box) is also an element: a
         // press selects the element under it as any press on the chart does,
-        // whether or not a drag follows.
+        // whether or not a drag follows (the selected break's band keeps
+        // the break).
         select_element_at_press(s, p);
         request_sync(s, shown.chart_ref, "press");
     }

@@ -26,6 +26,15 @@ bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool
     }
 }
 
+bool on_selected_axis_break(const OverlayController& c, const HandleTarget& target) {
+    const std::size_t kind = target_kind(target);
+    return (kind == 14 || kind == 15) && selected_axis_break_layout(c) != nullptr;
+}
+
+bool press_selects_element(const OverlayController& c, const HandleTarget& target) {
+    return is_object_target(target) && !on_selected_axis_break(c, target);
+}
+
 std::optional<PaintRect> handle_drag_clip(const OverlayView& view, const chart::Rect& area_pt, const PixelHitBox& box) {
     const OverlayPoint a = view.to_px({area_pt.x, area_pt.y});
     const OverlayPoint b = view.to_px({area_pt.x + area_pt.width, area_pt.y + area_pt.height});

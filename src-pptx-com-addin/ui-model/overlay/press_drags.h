@@ -23,6 +23,19 @@ namespace kg::addin::overlay {
 // Shift of `modifiers`).
 bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool ignore_handles);
 
+// Whether the target is one of the selected axis break's own: its band or
+// an edge, shown while the break is selected (`selected_axis_break_layout`).
+// A press there keeps the break selected: the chart's elements under it are
+// those of the chart laid out without the break, where no break lies.
+bool on_selected_axis_break(const OverlayController& c, const HandleTarget& target);
+
+// Whether the overlay window's press on the target also selects the element
+// under the point, as any press on the chart does: an element dragged whole
+// (an object target) is also an element, so a click on it selects it,
+// except on the selected break's band, which keeps the break. A value
+// handle's press never selects.
+bool press_selects_element(const OverlayController& c, const HandleTarget& target);
+
 // Starts the drag of the target pressed at the pixel point: true when one
 // runs now (a repaint asked for; a pointer drag also asks for the mouse).
 // Its first preview is the chart as shown, the chart without the break for
