@@ -105,6 +105,13 @@ bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& tar
     return begin_handle_drag(c, target, x, y, false);
 }
 
+std::optional<HandleTarget> pressed_handle_target(const OverlayController& c, std::int32_t x, std::int32_t y,
+                                                  std::uint32_t modifiers) {
+    if (std::optional<HandleTarget> hit = handle_target_at(c, x, y)) return hit;
+    if ((modifiers & (kCtrl | kShift)) || c.ignore_handles || c.mode_text) return std::nullopt;
+    return legend_drag_target_at(c, x, y);
+}
+
 bool press_handle_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y) {
     c.handle_press.reset();
     if (c.handle_drag || !c.model) return false;

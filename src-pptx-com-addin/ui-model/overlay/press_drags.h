@@ -68,6 +68,15 @@ bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& tar
 // double press; false for any other press or target.
 bool press_spacing_double(OverlayController& c, const HandleTarget& target);
 
+// The target the overlay window's press at the pixel point takes: the
+// handle target under it (`handle_target_at`, the shown targets in their
+// hit order), else, without Ctrl or Shift (bit 0 and bit 8 of `modifiers`),
+// ignored handles or a mode, the legend under it
+// (`legend_drag_target_at`): an unselected legend is dragged from any of
+// its parts.
+std::optional<HandleTarget> pressed_handle_target(const OverlayController& c, std::int32_t x, std::int32_t y,
+                                                  std::uint32_t modifiers);
+
 // The overlay window's press on a handle target at the pixel point: the
 // gap double-press test, then the press is held (`handle_press`) until the
 // pointer leaves the drag threshold. False while a drag runs or without a

@@ -231,5 +231,43 @@ TEST(BreakPress, APressOnTheSelectedBreaksOwnTargetsKeepsTheBreak) {
     EXPECT_TRUE(press_selects_element(c, *band));
 }
 
+// The window's press takes the controller's targets in their hit order:
+// with the title selected its gaps come first; without a selection the
+// legend is no shown target, but a plain press on any of its parts takes
+// it (Ctrl or Shift select instead); beside every target nothing.
+TEST(WindowPress, TakesTheControllersTargetElseTheLegendUnderAPlainPress) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["title"]["visible"] = true;
+    auto built = new_overlay_model("c1", doc.dump(), 0, 0);
+    ASSERT_TRUE(built.ok());
+    OverlayController c;
+    c.model = std::make_shared<OverlayModel>(std::move(*built));
+    c.placement.box = {0, 0, 2000, 2000};
+    c.placement.view.engaged = true;
+    c.enabled = true;
+    c.selection = ControllerSelection{"c1", ElementSelection::element("title")};
+    const std::vector<HandleTarget> shown = collect_handle_targets(c);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_TRUE(std::holds_alternative<SpacingTarget>(shown.front()));
+    const OverlayPoint gap = target_anchor_point(shown.front());
+    const std::optional<HandleTarget> on_gap =
+        pressed_handle_target(c, std::int32_t(std::lround(gap.x)), std::int32_t(std::lround(gap.y)), 0);
+    ASSERT_TRUE(on_gap);
+    EXPECT_TRUE(handle_targets_equal(*on_gap, shown.front()));
+    c.selection.reset();
+    const auto text = std::find_if(c.model->elements.begin(), c.model->elements.end(),
+                                   [](const OverlayElement& e) { return e.id.starts_with("legendText-"); });
+    ASSERT_NE(text, c.model->elements.end());
+    const auto x = std::int32_t(std::lround(text->x + text->width / 2));
+    const auto y = std::int32_t(std::lround(text->y + text->height / 2));
+    for (const HandleTarget& t : collect_handle_targets(c)) EXPECT_FALSE(std::holds_alternative<LegendTarget>(t));
+    const std::optional<HandleTarget> legend = pressed_handle_target(c, x, y, 0);
+    ASSERT_TRUE(legend && std::holds_alternative<LegendTarget>(*legend));
+    EXPECT_EQ(std::get<LegendTarget>(*legend).element_id, "legend");
+    EXPECT_FALSE(pressed_handle_target(c, x, y, kCtrl));
+    EXPECT_FALSE(pressed_handle_target(c, x, y, kShift));
+    EXPECT_FALSE(pressed_handle_target(c, 1999, 1999, 0)) << "beside the chart";
+}
+
 }  // namespace
 }  // namespace kg::addin::overlay
