@@ -175,6 +175,19 @@ TEST(RegionPress, TheSelectedRegionsEdgeBandComesBeforeItsBody) {
     EXPECT_EQ(selected_region_part_at(model, selected, {-500, -500}), std::nullopt) << "beside the region";
 }
 
+// The chart of the document at the slide's origin, one pixel per point,
+// clicked into on an interactive overlay (no model when it does not build).
+OverlayController clicked_into(const Json& doc) {
+    OverlayController c;
+    auto built = new_overlay_model("c1", doc.dump(), 0, 0);
+    if (!built.ok()) return c;
+    c.model = std::make_shared<OverlayModel>(std::move(*built));
+    c.placement.box = {0, 0, 2000, 2000};
+    c.placement.view.engaged = true;
+    c.enabled = true;
+    return c;
+}
+
 // A stacked bar broken from 5 to 10 on its value axis, the break selected:
 // a press on the break's band or an edge keeps the break selected (the
 // elements under the press are those of the chart laid out without the
@@ -183,13 +196,8 @@ TEST(RegionPress, TheSelectedRegionsEdgeBandComesBeforeItsBody) {
 TEST(BreakPress, APressOnTheSelectedBreaksOwnTargetsKeepsTheBreak) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
-    auto built = new_overlay_model("c1", doc.dump(), 0, 0);
-    ASSERT_TRUE(built.ok());
-    OverlayController c;
-    c.model = std::make_shared<OverlayModel>(std::move(*built));
-    c.placement.box = {0, 0, 2000, 2000};
-    c.placement.view.engaged = true;
-    c.enabled = true;
+    OverlayController c = clicked_into(doc);
+    ASSERT_TRUE(c.model);
     c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-0")};
     const auto break_selected = [&] {
         return c.selection && c.selection->spec.form == ElementSelection::Form::Element &&
@@ -238,13 +246,8 @@ TEST(BreakPress, APressOnTheSelectedBreaksOwnTargetsKeepsTheBreak) {
 TEST(WindowPress, TakesTheControllersTargetElseTheLegendUnderAPlainPress) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["title"]["visible"] = true;
-    auto built = new_overlay_model("c1", doc.dump(), 0, 0);
-    ASSERT_TRUE(built.ok());
-    OverlayController c;
-    c.model = std::make_shared<OverlayModel>(std::move(*built));
-    c.placement.box = {0, 0, 2000, 2000};
-    c.placement.view.engaged = true;
-    c.enabled = true;
+    OverlayController c = clicked_into(doc);
+    ASSERT_TRUE(c.model);
     c.selection = ControllerSelection{"c1", ElementSelection::element("title")};
     const std::vector<HandleTarget> shown = collect_handle_targets(c);
     ASSERT_FALSE(shown.empty());
