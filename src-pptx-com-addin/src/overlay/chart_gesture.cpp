@@ -202,7 +202,15 @@ bool finish_controller_move(pw::Point p) {
     bool moving = false;
     with_overlay_state([&](OverlayState& s) {
         ov::OverlayController& c = s.controller;
+        const std::optional<ov::ChartTarget> select = std::exchange(c.shape_select_request, std::nullopt);
         if (c.chart_move != ov::ChartMoveState::Moving) {
+            // A press of several charts that never travelled is a click:
+            // the chart pressed is then the one selected, unless Ctrl or
+            // Shift was held (the held charts stay).
+            const std::optional<ov::ArmedPress> armed = std::exchange(c.armed_press, std::nullopt);
+            if (armed && armed->kind == ov::ArmedPress::Kind::MultiChart && !armed->with_modifier && select &&
+                c.chart_move == ov::ChartMoveState::Pressed && c.slide_host)
+                c.slide_host->select_chart(*select);
             c.chart_move = ov::ChartMoveState::None;
             c.chart_press.reset();
             return;
@@ -256,16 +264,35 @@ bool chart_gesture_press(OverlayState& s, pw::Point p, const std::optional<ov::R
     if (gesture_can_take(s) && under && under->which == ov::ResizeGrip::Box::Frame)
         return begin_controller_resize(s, *under, p);
     // The chart's body: the controller's chart press, which a travel past
-    // the drag threshold turns into a move (of every selected chart when
-    // several are).
+    // the drag threshold turns into a move (a chart held with others is
+    // pressed through chart_gesture_press_several).
     const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
-    if (frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom) {
+    if (s.controller.companions.empty() && frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom) {
         ov::OverlayController& c = s.controller;
         const ov::ChartTarget chart{c.model->chart_id, c.placement.identity, chart_rect_of(s.model->frame)};
         ov::arm_chart_press(c, chart, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y));
         c.post_sync = false;  // the press syncs on its own
     }
     return false;
+}
+
+bool chart_gesture_press_several(OverlayState& s, pw::Point p) {
+    if (!s.model || !s.model->selected || selected_chart_keys().size() < 2) return false;
+    place_overlay_controller(s);
+    ov::OverlayController& c = s.controller;
+    if (!c.model || !c.slide_host || c.handle_drag || c.corner_resize) return false;
+    // Only the shown chart's press: the move runs from the chart shown.
+    const std::optional<ov::ChartTarget> target = c.slide_host->chart_at_point(p.x, p.y, std::uintptr_t(s.hwnd));
+    if (!target || target->identity != c.placement.identity || !c.slide_host->is_chart_selected(target->identity))
+        return false;
+    if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(s.hwnd), false)) return false;
+    c.post_sync = false;  // the press syncs on its own
+    c.needs_repaint = false;
+    apply_pointer_effects(s);
+    s.press_held = true;
+    pw::SetCapture(s.hwnd);
+    request_sync(s, s.model->chart_ref, "press");
+    return true;
 }
 
 bool chart_gesture_plot_press(OverlayState& s, pw::Point p, const std::optional<ov::ResizeGrip>& found) {

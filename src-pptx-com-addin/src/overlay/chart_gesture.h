@@ -24,10 +24,15 @@ namespace kg::addin {
 // A left press at the screen point. On a frame grip of the shown chart,
 // selected alone, it starts a resize and takes the press (true); on the
 // chart's body it arms the controller's chart press (false: the press
-// still selects), so that a later travel can become a move: of the shown
-// chart, and of every other selected chart with it when several are.
+// still selects), so that a later travel can become a move.
 bool chart_gesture_press(OverlayState& state, platform::window::Point screen,
                          const std::optional<overlay::ResizeGrip>& grip);
+// A left press on the shown chart while PowerPoint holds it together with
+// other charts: the controller's press takes it as a press of several
+// charts (`overlay_pointer_press`), which a travel past the drag threshold
+// turns into one move of them all; no element is selected and no handle
+// taken. True when the press was taken (the pointer is then captured).
+bool chart_gesture_press_several(OverlayState& state, platform::window::Point screen);
 // A left press on a grip of the inner plot box (shown while the plot area
 // is selected or under the pointer): starts a resize of the plot box, the
 // frame following it, and takes the press. Asked before the handles.

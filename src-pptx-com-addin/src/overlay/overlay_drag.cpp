@@ -25,7 +25,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
-#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
@@ -145,10 +144,6 @@ std::vector<std::string> selected_ids(const OverlayState& s) {
     return s.selection->ids();
 }
 
-std::vector<ov::HandleTarget> shown_targets(const OverlayState& s) {
-    return ov::drag_handle_targets(*s.model->model, selected_ids(s));
-}
-
 // A press on the selected shaded region (an edge's band, else its body):
 // the controller holds it as a press on the region's handle.
 bool region_press(OverlayState& s, pw::Point p) {
@@ -176,22 +171,26 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     ov::cancel_handle_press(s.controller);
     if (!s.model || !s.model->selected || !s.model->model) return false;
     const ShownChart& shown = *s.model;
-    const double scale = shown.ui_scale();
-    auto hit = ov::first_target_hit(shown_targets(s), view_of(shown), scale, 2 * scale, p.x, p.y);
+    place_overlay_controller(s);
     ov::OverlayController& c = s.controller;
+    if (c.model != shown.model) return false;
+    // The handle under the press is the controller's, in its hit order; a
+    // shaded region's press and drag are this window's own.
+    const std::optional<ov::HandleTarget> hit =
+        ov::pressed_handle_target(c, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y));
     c.pressed_spacing.reset();
-    if (!hit) return region_press(s, p);
+    if (!hit || std::holds_alternative<ov::ShadedRegionTarget>(*hit)) return region_press(s, p);
     // The controller holds the press (a gap's double press puts the gap
     // back to automatic at the release) until the pointer leaves the drag
     // threshold.
-    place_overlay_controller(s);
-    if (c.model != shown.model || !ov::press_handle_target(c, *hit, p.x, p.y)) return false;
+    if (!ov::press_handle_target(c, *hit, p.x, p.y)) return false;
     if (std::exchange(c.spacing_hint_due, false) && ov::spacing_hint_pressed(spacing_hint())) mark_spacing_hint_seen();
     session().chart_ref = shown.chart_ref;
-    if (ov::is_object_target(*hit)) {
+    if (ov::press_selects_element(c, *hit)) {
         // A dragged element (the legend, a text box) is also an element: a
         // press selects the element under it as any press on the chart does,
-        // whether or not a drag follows.
+        // whether or not a drag follows (the selected break's band keeps
+        // the break).
         select_element_at_press(s, p);
         request_sync(s, shown.chart_ref, "press");
     }
@@ -321,13 +320,13 @@ void cancel_overlay_drag() {
 }
 
 std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Point p) {
+    const ov::OverlayController& c = s.controller;
     std::optional<ov::HandleTarget> target;
-    if (s.controller.handle_press) target = s.controller.handle_press->target;
-    if (!target) {
-        if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
-        const double scale = s.model->ui_scale();
-        target = ov::first_target_hit(shown_targets(s), view_of(*s.model), scale, 2 * scale, p.x, p.y);
-    }
+    if (c.handle_press) target = c.handle_press->target;
+    // The controller as the last pointer event placed it, on the chart shown.
+    else if (s.model && s.model->selected && s.model->model && c.model == s.model->model)
+        target = ov::pressed_handle_target(c, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y));
+    if (target && std::holds_alternative<ov::ShadedRegionTarget>(*target)) target.reset();
     if (!target) return std::nullopt;
     const std::string_view name = ov::cursor_for_target(*target);
     if (name == "ns") return pw::IDC_SIZENS;

@@ -145,12 +145,4 @@ std::vector<HandleTarget> text_box_handles(const OverlayModel& model, const std:
     return edges;
 }
 
-std::vector<HandleTarget> selection_drag_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
-    std::vector<HandleTarget> out = bar_corner_radius_handles(model, selected_ids);
-    for (HandleTarget& t : bar_gap_handles(model, selected_ids)) out.push_back(std::move(t));
-    for (HandleTarget& t : scatter_point_handles(model, selected_ids)) out.push_back(std::move(t));
-    for (HandleTarget& t : text_box_handles(model, selected_ids)) out.push_back(std::move(t));
-    return out;
-}
-
 }  // namespace kg::addin::overlay

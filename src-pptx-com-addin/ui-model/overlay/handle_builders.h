@@ -39,7 +39,5 @@ std::vector<HandleTarget> scatter_point_handles(const OverlayModel& model, const
 // one also offers its two width edges (first, left then right).
 std::vector<HandleTarget> text_box_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 
-// The families above, in that order: corner radii, bar gaps, scatter, text boxes.
-std::vector<HandleTarget> selection_drag_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids);
 
 }  // namespace kg::addin::overlay

@@ -352,18 +352,6 @@ std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::ve
     return out;
 }
 
-std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
-                                                      const std::vector<std::string>& selected_ids) {
-    std::vector<HandleTarget> out;
-    for (const std::string& id : selected_ids) {
-        if (!id.starts_with("axisBreak-")) continue;
-        if (const auto trial = trial_layout_without_break(model, id))
-            for (HandleTarget& t : axis_break_targets(model, *trial, id, std::nullopt)) out.push_back(std::move(t));
-        break;
-    }
-    return out;
-}
-
 std::vector<DockedSpacingTarget> model_spacing_targets(const OverlayModel& model) {
     if (!model.layout) return {};
     const std::optional<SpacingDockLayout> spacing = spacing_layout_measured(*model.layout);
@@ -409,23 +397,6 @@ std::vector<DocumentWrite> docked_spacing_reset_writes(const OverlayModel& model
     const DockedSpacingTarget* t = find_spacing_target(targets, *name);
     if (!t) return {};
     return reset_spacing_writes(*t, target.side, model.document);
-}
-
-std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
-    // The gaps of a selected docked element come first; a selected label
-    // lies over its bar: the label wins the press.
-    std::vector<HandleTarget> out = spacing_handles_for_selection(model, selected_ids);
-    for (HandleTarget& t : label_targets(model, selected_ids)) out.push_back(std::move(t));
-    for (HandleTarget& t : selection_drag_handles(model, selected_ids)) out.push_back(std::move(t));
-    for (HandleTarget& t : tick_interval_targets(model, selected_ids)) out.push_back(std::move(t));
-    if (model.pie_measure)
-        for (HandleTarget& t : pie_slice_targets(model, *model.pie_measure, selected_ids)) out.push_back(std::move(t));
-    for (HandleTarget& t : series_label_targets(model, selected_ids)) out.push_back(std::move(t));
-    for (HandleTarget& t : selected_axis_break_targets(model, selected_ids)) out.push_back(std::move(t));
-    for (HandleTarget& t : value_handle_targets(model)) out.push_back(std::move(t));
-    for (HandleTarget& t : annotation_targets(model, selected_ids)) out.push_back(std::move(t));
-    for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
-    return out;
 }
 
 double scatter_start_diameter(const Json& document) {

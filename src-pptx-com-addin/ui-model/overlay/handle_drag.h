@@ -65,19 +65,6 @@ std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
 // The legend, moved whole (the union of its drawn parts), and the bubble
 // size key over its laid-out box; none without them.
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model);
-// The edges and the band of a selected axis break, placed on the chart laid
-// out without it; none for other selections.
-std::vector<HandleTarget> selected_axis_break_targets(const OverlayModel& model,
-                                                      const std::vector<std::string>& selected_ids);
-// Every target a press can drag, in hit order: a selected data label, the
-// handles the selected elements offer (corner radii, bar gaps, a scatter
-// point's size, a selected pie slice's edges and explode offset, a selected
-// pie label, a selected axis break's edges and band), the
-// value handles, the handles of a selected arrow annotation, then the
-// legend (its box is large and may hold a level line's end).
-std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model,
-                                              const std::vector<std::string>& selected_ids = {});
-
 struct AxisBoundsDrag {
     handles::AxisBoundDrag bound;
     std::string path;     // "axes.<side>.labels.customMax" or "customMin"

@@ -312,8 +312,7 @@ bool select_for_context_menu(OverlayController& c, std::int32_t x, std::int32_t 
     if (!in_frame && (trial || !hit)) return false;
     if (trial) {
         // A right press on a break's own handles keeps the break selected.
-        if (const std::optional<HandleTarget> t = handle_target_at(c, x, y);
-            t && (target_kind(*t) == 14 || target_kind(*t) == 15)) {
+        if (const std::optional<HandleTarget> t = handle_target_at(c, x, y); t && on_selected_axis_break(c, *t)) {
             const std::vector<const OverlayElement*> current = current_selection_elements(c);
             if (!current.empty()) c.context_target = current.front()->id;
             c.hovered_element_id.reset();

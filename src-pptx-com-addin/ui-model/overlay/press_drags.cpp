@@ -26,6 +26,15 @@ bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool
     }
 }
 
+bool on_selected_axis_break(const OverlayController& c, const HandleTarget& target) {
+    const std::size_t kind = target_kind(target);
+    return (kind == 14 || kind == 15) && selected_axis_break_layout(c) != nullptr;
+}
+
+bool press_selects_element(const OverlayController& c, const HandleTarget& target) {
+    return is_object_target(target) && !on_selected_axis_break(c, target);
+}
+
 std::optional<PaintRect> handle_drag_clip(const OverlayView& view, const chart::Rect& area_pt, const PixelHitBox& box) {
     const OverlayPoint a = view.to_px({area_pt.x, area_pt.y});
     const OverlayPoint b = view.to_px({area_pt.x + area_pt.width, area_pt.y + area_pt.height});
@@ -103,6 +112,13 @@ bool press_spacing_double(OverlayController& c, const HandleTarget& target) {
 bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y) {
     if (c.handle_drag || press_spacing_double(c, target)) return false;
     return begin_handle_drag(c, target, x, y, false);
+}
+
+std::optional<HandleTarget> pressed_handle_target(const OverlayController& c, std::int32_t x, std::int32_t y,
+                                                  std::uint32_t modifiers) {
+    if (std::optional<HandleTarget> hit = handle_target_at(c, x, y)) return hit;
+    if ((modifiers & (kCtrl | kShift)) || c.ignore_handles || c.mode_text) return std::nullopt;
+    return legend_drag_target_at(c, x, y);
 }
 
 bool press_handle_target(OverlayController& c, const HandleTarget& target, std::int32_t x, std::int32_t y) {

@@ -23,6 +23,19 @@ namespace kg::addin::overlay {
 // Shift of `modifiers`).
 bool press_starts_drag(const HandleTarget& target, std::uint32_t modifiers, bool ignore_handles);
 
+// Whether the target is one of the selected axis break's own: its band or
+// an edge, shown while the break is selected (`selected_axis_break_layout`).
+// A press there keeps the break selected: the chart's elements under it are
+// those of the chart laid out without the break, where no break lies.
+bool on_selected_axis_break(const OverlayController& c, const HandleTarget& target);
+
+// Whether the overlay window's press on the target also selects the element
+// under the point, as any press on the chart does: an element dragged whole
+// (an object target) is also an element, so a click on it selects it,
+// except on the selected break's band, which keeps the break. A value
+// handle's press never selects.
+bool press_selects_element(const OverlayController& c, const HandleTarget& target);
+
 // Starts the drag of the target pressed at the pixel point: true when one
 // runs now (a repaint asked for; a pointer drag also asks for the mouse).
 // Its first preview is the chart as shown, the chart without the break for
@@ -55,6 +68,15 @@ bool begin_handle_drag_from_target(OverlayController& c, const HandleTarget& tar
 // earlier press is forgotten (a third quick press drags again). True for a
 // double press; false for any other press or target.
 bool press_spacing_double(OverlayController& c, const HandleTarget& target);
+
+// The target the overlay window's press at the pixel point takes: the
+// handle target under it (`handle_target_at`, the shown targets in their
+// hit order), else, without Ctrl or Shift (bit 0 and bit 8 of `modifiers`),
+// ignored handles or a mode, the legend under it
+// (`legend_drag_target_at`): an unselected legend is dragged from any of
+// its parts.
+std::optional<HandleTarget> pressed_handle_target(const OverlayController& c, std::int32_t x, std::int32_t y,
+                                                  std::uint32_t modifiers);
 
 // The overlay window's press on a handle target at the pixel point: the
 // gap double-press test, then the press is held (`handle_press`) until the

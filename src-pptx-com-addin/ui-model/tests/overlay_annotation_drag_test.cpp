@@ -8,6 +8,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -27,7 +28,7 @@ protected:
         std::vector<AnnotationTarget> out;
         for (const OverlayElement& e : model->elements)
             if (e.id.starts_with("annotation-" + std::string(key) + "-")) {
-                for (const HandleTarget& t : drag_handle_targets(*model, {e.id}))
+                for (const HandleTarget& t : shown_handle_targets(*model, e.id))
                     if (const auto* a = std::get_if<AnnotationTarget>(&t)) out.push_back(*a);
                 break;
             }
@@ -59,7 +60,7 @@ TEST_F(AnnotationDrags, ASelectedArrowOffersItsHandlesAndNothingElseDoes) {
     ASSERT_EQ(difference.size(), 4u);
     EXPECT_NE(find_handle(difference, 3), nullptr);
     EXPECT_NE(find_handle(difference, 4), nullptr);
-    for (const HandleTarget& t : drag_handle_targets(*model, {"segment-0-0"}))
+    for (const HandleTarget& t : shown_handle_targets(*model, "segment-0-0"))
         EXPECT_FALSE(std::holds_alternative<AnnotationTarget>(t)) << "no annotation selected";
 }
 

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+#include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -185,12 +186,16 @@ TEST(OverlayBreakDrag, ASelectedBreakIsDraggedThroughTheHandleDrags) {
     doc["axes"]["left"]["breaks"] = J(R"([{"domainStart": 32, "domainEnd": 38}])");
     Result<OverlayModel> model = new_overlay_model("c1", dump_compact(doc), 30, 20);
     ASSERT_TRUE(model.ok());
-    EXPECT_TRUE(selected_axis_break_targets(*model, {"segment-0-0"}).empty());
-    const std::vector<HandleTarget> targets = selected_axis_break_targets(*model, {"axisBreak-0-mask"});
+    const auto break_targets = [&](const char* selected) {
+        std::vector<HandleTarget> out;
+        for (const HandleTarget& t : shown_handle_targets(*model, selected))
+            if (target_kind(t) == 14 || target_kind(t) == 15) out.push_back(t);
+        return out;
+    };
+    EXPECT_TRUE(break_targets("segment-0-0").empty());
+    const std::vector<HandleTarget> targets = break_targets("axisBreak-0");
     ASSERT_EQ(targets.size(), 3u);  // the start and end edges, the band
     ASSERT_TRUE(std::holds_alternative<AxisBreakMoveTarget>(targets[2]));
-    const std::vector<HandleTarget> all = drag_handle_targets(*model, {"axisBreak-0-mask"});
-    EXPECT_TRUE(std::find(all.begin(), all.end(), targets[2]) != all.end());
 
     // The band pressed at its middle and taken down to 12: the break fills
     // (10, 15) less 5 % at each end.

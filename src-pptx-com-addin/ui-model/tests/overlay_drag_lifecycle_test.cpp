@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -102,7 +103,13 @@ protected:
 };
 
 TEST_F(BarHandles, ASelectedBarOffersACornerHandleAndTwoGapHandles) {
-    const auto targets = selection_drag_handles(*model, {"segment-0-0"});
+    const auto bar_handles = [&](std::optional<std::string> selected) {
+        std::vector<HandleTarget> out;
+        for (const HandleTarget& t : shown_handle_targets(*model, std::move(selected)))
+            if (target_kind(t) == 6 || target_kind(t) == 0) out.push_back(t);
+        return out;
+    };
+    const auto targets = bar_handles("segment-0-0");
     ASSERT_EQ(targets.size(), 3u);
     const auto& corner = std::get<CornerRadiusTarget>(targets[0]);
     EXPECT_EQ(corner.index, 0u);
@@ -112,11 +119,11 @@ TEST_F(BarHandles, ASelectedBarOffersACornerHandleAndTwoGapHandles) {
     const auto& gap = std::get<BarGapTarget>(targets[1]);
     EXPECT_EQ(gap.side, "left");
     EXPECT_EQ(std::get<BarGapTarget>(targets[2]).side, "right");
-    EXPECT_EQ(drag_handle_targets(*model, {"segment-0-0"}).size(), drag_handle_targets(*model).size() + 3);
+    EXPECT_EQ(shown_handle_targets(*model, "segment-0-0").size(), shown_handle_targets(*model).size() + 3);
     // Totals, the legend and nothing offer none of them.
-    EXPECT_TRUE(selection_drag_handles(*model, {"segment-0-total"}).empty());
-    EXPECT_TRUE(selection_drag_handles(*model, {"legend"}).empty());
-    EXPECT_TRUE(selection_drag_handles(*model, {}).empty());
+    EXPECT_TRUE(bar_handles("segment-0-total").empty());
+    EXPECT_TRUE(bar_handles("legend").empty());
+    EXPECT_TRUE(bar_handles(std::nullopt).empty());
 }
 
 TEST(BarCornerHandles, TheInsetIsTheRadiusWithinSixPixelsAndHalfTheBar) {

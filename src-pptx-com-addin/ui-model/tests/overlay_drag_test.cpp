@@ -265,12 +265,12 @@ TEST(ValueHandlesHorizontal, ATurnedChartDragsItsValueAxisAlongX) {
 }
 
 TEST_F(ValueHandles, TheLegendDocksWhereItIsDropped) {
-    const auto targets = drag_handle_targets(*model);
+    const auto targets = legend_dock_targets(*model);
     ASSERT_FALSE(targets.empty());
-    const auto* legend = std::get_if<LegendTarget>(&targets.back());
-    ASSERT_TRUE(legend) << "the legend comes after the value handles";
+    const auto* legend = std::get_if<LegendTarget>(&targets.front());
+    ASSERT_TRUE(legend);
     const OverlayPoint at = slide_pt_to_chart_px(*model, {legend->box.x + legend->box.width / 2, legend->box.y + 2});
-    auto drag = begin_drag(*model, targets.back(), at.x, at.y);
+    auto drag = begin_drag(*model, targets.front(), at.x, at.y);
     ASSERT_TRUE(drag);
     EXPECT_EQ(drag_handle_kind_name(*drag), "legend_dock");
     EXPECT_EQ(legend_drag_dock_name(*drag), "leftBottom");
@@ -302,12 +302,12 @@ TEST(LegendRedock, SpacingOfTheOldDockAxisIsCleared) {
     doc["legend"]["spacing"] = Json{{"edge", 1}};
     auto model = new_overlay_model("c1", doc.dump(), 100, 50);
     ASSERT_TRUE(model.ok());
-    const auto targets = drag_handle_targets(*model);
+    const auto targets = legend_dock_targets(*model);
     ASSERT_FALSE(targets.empty());
-    const auto* legend = std::get_if<LegendTarget>(&targets.back());
+    const auto* legend = std::get_if<LegendTarget>(&targets.front());
     ASSERT_TRUE(legend);
     const OverlayPoint at = slide_pt_to_chart_px(*model, {legend->box.x + legend->box.width / 2, legend->box.y + 2});
-    auto drag = begin_drag(*model, targets.back(), at.x, at.y);
+    auto drag = begin_drag(*model, targets.front(), at.x, at.y);
     ASSERT_TRUE(drag);
     for (int i = 0; i < 5; ++i) drag_handle_move(*drag, 700, 10);
     ASSERT_EQ(legend_drag_dock_name(*drag), "topRight");  // from "leftBottom"

@@ -9,6 +9,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
 
 namespace kg::addin::overlay {
@@ -172,6 +173,103 @@ TEST(RegionPress, TheSelectedRegionsEdgeBandComesBeforeItsBody) {
     EXPECT_EQ(selected_region_part_at(model, {"legend"}, middle), std::nullopt) << "no region selected";
     EXPECT_EQ(selected_region_part_at(model, {"shaded-region-q"}, middle), std::nullopt) << "no such region";
     EXPECT_EQ(selected_region_part_at(model, selected, {-500, -500}), std::nullopt) << "beside the region";
+}
+
+// The chart of the document at the slide's origin, one pixel per point,
+// clicked into on an interactive overlay (no model when it does not build).
+OverlayController clicked_into(const Json& doc) {
+    OverlayController c;
+    auto built = new_overlay_model("c1", doc.dump(), 0, 0);
+    if (!built.ok()) return c;
+    c.model = std::make_shared<OverlayModel>(std::move(*built));
+    c.placement.box = {0, 0, 2000, 2000};
+    c.placement.view.engaged = true;
+    c.enabled = true;
+    return c;
+}
+
+// A stacked bar broken from 5 to 10 on its value axis, the break selected:
+// a press on the break's band or an edge keeps the break selected (the
+// elements under the press are those of the chart laid out without the
+// break, so an element lookup there would drop it), while a press on
+// another element dragged whole selects what lies under it.
+TEST(BreakPress, APressOnTheSelectedBreaksOwnTargetsKeepsTheBreak) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
+    OverlayController c = clicked_into(doc);
+    ASSERT_TRUE(c.model);
+    c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-0")};
+    const auto break_selected = [&] {
+        return c.selection && c.selection->spec.form == ElementSelection::Form::Element &&
+               c.selection->spec.text == "axisBreak-0";
+    };
+    std::optional<HandleTarget> band, edge;
+    for (const HandleTarget& t : collect_handle_targets(c)) {
+        if (std::holds_alternative<AxisBreakMoveTarget>(t)) band = t;
+        if (std::holds_alternative<AxisBreakEdgeTarget>(t) && !edge) edge = t;
+    }
+    ASSERT_TRUE(band && edge);
+    const OverlayPoint mid = target_anchor_point(*band);
+    const auto x = std::int32_t(std::lround(mid.x)), y = std::int32_t(std::lround(mid.y));
+    const std::optional<HandleTarget> hit = handle_target_at(c, x, y);
+    ASSERT_TRUE(hit && std::holds_alternative<AxisBreakMoveTarget>(*hit));
+    EXPECT_TRUE(on_selected_axis_break(c, *hit));
+    EXPECT_FALSE(press_selects_element(c, *hit)) << "the band keeps the break";
+    EXPECT_FALSE(press_selects_element(c, *edge)) << "an edge is a value handle";
+    // The controller's own press road: the band's drag starts at once and
+    // the break stays selected.
+    EXPECT_EQ(select_at_pointer(c, x, y, 0), 1);
+    ASSERT_TRUE(c.handle_drag);
+    EXPECT_TRUE(std::holds_alternative<AxisBreakMoveTarget>(c.handle_drag->target));
+    EXPECT_TRUE(break_selected());
+    cancel_handle_drag(c);
+    // The element lookup under the band finds no break and drops it.
+    (void)select_element_at_pointer(c, x, y, 0);
+    EXPECT_FALSE(break_selected());
+    // With the legend selected, a press on the legend's own target selects
+    // (the legend's box is an element), and a band target shown for a break
+    // no longer selected is no break's own.
+    c.selection = ControllerSelection{"c1", ElementSelection::element("legend")};
+    std::optional<HandleTarget> legend;
+    for (const HandleTarget& t : collect_handle_targets(c))
+        if (std::holds_alternative<LegendTarget>(t)) legend = t;
+    ASSERT_TRUE(legend);
+    EXPECT_TRUE(press_selects_element(c, *legend));
+    EXPECT_FALSE(on_selected_axis_break(c, *band));
+    EXPECT_TRUE(press_selects_element(c, *band));
+}
+
+// The window's press takes the controller's targets in their hit order:
+// with the title selected its gaps come first; without a selection the
+// legend is no shown target, but a plain press on any of its parts takes
+// it (Ctrl or Shift select instead); beside every target nothing.
+TEST(WindowPress, TakesTheControllersTargetElseTheLegendUnderAPlainPress) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["title"]["visible"] = true;
+    OverlayController c = clicked_into(doc);
+    ASSERT_TRUE(c.model);
+    c.selection = ControllerSelection{"c1", ElementSelection::element("title")};
+    const std::vector<HandleTarget> shown = collect_handle_targets(c);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_TRUE(std::holds_alternative<SpacingTarget>(shown.front()));
+    const OverlayPoint gap = target_anchor_point(shown.front());
+    const std::optional<HandleTarget> on_gap =
+        pressed_handle_target(c, std::int32_t(std::lround(gap.x)), std::int32_t(std::lround(gap.y)), 0);
+    ASSERT_TRUE(on_gap);
+    EXPECT_TRUE(handle_targets_equal(*on_gap, shown.front()));
+    c.selection.reset();
+    const auto text = std::find_if(c.model->elements.begin(), c.model->elements.end(),
+                                   [](const OverlayElement& e) { return e.id.starts_with("legendText-"); });
+    ASSERT_NE(text, c.model->elements.end());
+    const auto x = std::int32_t(std::lround(text->x + text->width / 2));
+    const auto y = std::int32_t(std::lround(text->y + text->height / 2));
+    for (const HandleTarget& t : collect_handle_targets(c)) EXPECT_FALSE(std::holds_alternative<LegendTarget>(t));
+    const std::optional<HandleTarget> legend = pressed_handle_target(c, x, y, 0);
+    ASSERT_TRUE(legend && std::holds_alternative<LegendTarget>(*legend));
+    EXPECT_EQ(std::get<LegendTarget>(*legend).element_id, "legend");
+    EXPECT_FALSE(pressed_handle_target(c, x, y, kCtrl));
+    EXPECT_FALSE(pressed_handle_target(c, x, y, kShift));
+    EXPECT_FALSE(pressed_handle_target(c, 1999, 1999, 0)) << "beside the chart";
 }
 
 }  // namespace

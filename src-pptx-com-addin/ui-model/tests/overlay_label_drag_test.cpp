@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -63,8 +64,8 @@ TEST_F(LabelDrags, OnlyASelectedMovableLabelOffersATarget) {
     const OverlayElement& e = *element(model->elements, "dataLabel-0-1");
     EXPECT_EQ(t.box, (chart::Rect{e.x, e.y, e.width, e.height}));
     EXPECT_EQ(t.element_id, "dataLabel-0-1");
-    // The label comes first: it lies over the bar whose handles follow.
-    const auto all = drag_handle_targets(*model, {"dataLabel-0-1"});
+    // The label is the first target the selection shows.
+    const auto all = shown_handle_targets(*model, "dataLabel-0-1");
     ASSERT_FALSE(all.empty());
     EXPECT_TRUE(std::holds_alternative<LabelTarget>(all[0]));
     struct Case {

@@ -287,12 +287,12 @@ TEST(OverlayPaintListHandles, TickIntervalDragShowsItsCandidatesAndValueTag) {
 
 TEST(OverlayPaintListHandles, LegendDragVeilsTheChartUnderItsDockZones) {
     ChartFixture f;
-    const std::vector<HandleTarget> targets = drag_handle_targets(*f.model);
+    const std::vector<HandleTarget> targets = legend_dock_targets(*f.model);
     ASSERT_FALSE(targets.empty());
-    const auto* legend = std::get_if<LegendTarget>(&targets.back());
+    const auto* legend = std::get_if<LegendTarget>(&targets.front());
     ASSERT_TRUE(legend);
     const OverlayPoint at = slide_pt_to_chart_px(*f.model, {legend->box.x + legend->box.width / 2, legend->box.y + 2});
-    std::optional<HandleDrag> drag = begin_drag(*f.model, targets.back(), at.x, at.y);
+    std::optional<HandleDrag> drag = begin_drag(*f.model, targets.front(), at.x, at.y);
     ASSERT_TRUE(drag);
     const std::vector<DockZoneMark> marks = legend_dock_marks(*drag);
     ASSERT_FALSE(marks.empty());

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/pie_drags.h"
+#include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -175,7 +176,7 @@ TEST(PieDrags, ExplodeDragOnADefaultPie) {
     ASSERT_TRUE(built.ok());
     const OverlayModel& model = *built;
     std::vector<PieTarget> knobs;
-    for (const HandleTarget& t : drag_handle_targets(model, {"slice-1"}))
+    for (const HandleTarget& t : shown_handle_targets(model, "slice-1"))
         if (const auto* p = std::get_if<PieTarget>(&t)) knobs.push_back(*p);
     ASSERT_EQ(knobs.size(), 3u);
     EXPECT_EQ(knobs[2].shape, 2);

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing_drag.h"
+#include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -334,7 +335,7 @@ TEST(SpacingOnModel, TitleGapDrag) {
     // On the band's lower line, 0.75 pt a pixel below the chart's top.
     EXPECT_DOUBLE_EQ(inner.at.y, 20 + (title->inner.position + title->inner.size) * 0.75);
     // The handles come first among the drag targets of the selection.
-    EXPECT_EQ(drag_handle_targets(*model, {"title"}).front(), handles.front());
+    EXPECT_EQ(shown_handle_targets(*model, "title").front(), handles.front());
 
     const OverlayPoint press = slide_pt_to_chart_px(*model, inner.at);
     std::optional<HandleDrag> drag = begin_drag(*model, inner, press.x, press.y);

@@ -65,3 +65,27 @@ endforeach()
 if(NOT frames STREQUAL "100.0,90.0,;560.0,90.0,;")
   message(FATAL_ERROR "the charts' frames after the move: ${frames}")
 endif()
+
+# A press on one of the held charts that never travels is a click: that
+# chart is then the one selected, and nothing moves.
+file(WRITE click.jsonl [=[
+{"action": "click", "x": 420, "y": 70}
+{"action": "wait", "ms": 300}
+{"action": "drag", "x": 880, "y": 70, "to_x": 880, "to_y": 70, "steps": 1, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 300}
+{"action": "click", "x": 880, "y": 70}
+{"action": "wait", "ms": 300, "state": true}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx click.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "click script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" replies "${out}")
+list(GET replies 6 clicked)
+string(JSON held LENGTH "${clicked}" state overlay selected_charts)
+string(JSON shown GET "${clicked}" state overlay shown_chart shape_id)
+string(JSON kept GET "${clicked}" state overlay selected_charts 0 shape_id)
+string(JSON last_move GET "${clicked}" state overlay last_move)
+if(NOT held EQUAL 1 OR NOT kept EQUAL shown OR NOT last_move STREQUAL "")
+  message(FATAL_ERROR "the click on a held chart did not leave it selected alone: ${clicked}")
+endif()
