@@ -180,6 +180,20 @@ LinkSlideHost& link_slide_host() {
     return host;
 }
 
+// The pointer's hover over the overlay's own chart, dropped (the hovered
+// chart of a slide with none selected stays: the sync shows it).
+void forget_chart_hover(ov::OverlayController& c) {
+    c.hovered_element_id.reset();
+    c.hover_since.reset();
+    c.hover_shown.reset();
+    c.hover_grip.reset();
+    c.hover_inner_grip = ov::kNoGrip;
+    c.hovered_target.reset();
+    c.hover_outline.reset();
+    c.pointer_over_chart = c.over_frame_area = c.outside_frame_hover = false;
+    c.orientation_hover = c.axis_eye_hover = c.series_label_knob_hover = false;
+}
+
 }  // namespace
 
 std::string link_chart_ref_of_id(std::string_view id) {
@@ -204,6 +218,15 @@ void place_overlay_controller(OverlayState& state) {
                              std::int32_t(pw::GetSystemMetrics(pw::SM_CYDRAG))};
         };
     if (!c.hooks.log) c.hooks.log = [](std::string_view line) { write_log("WARN", line); };
+    // What the pointer rested on belongs to the chart it was hovered on:
+    // another chart shown (a slide change, a group the host replaced)
+    // starts with nothing hovered, so no press on it takes a grip or an
+    // element that only the old chart's hover offered.
+    const bool same_chart = c.model && state.model && state.model->model &&
+                            c.placement.identity == link_identity_of(state.model->chart) &&
+                            c.model->chart_id == state.model->model->chart_id;
+    if (!same_chart)
+        forget_chart_hover(c);
     if (!state.model || !state.model->model) {
         c.model.reset();
         c.placement = ov::OverlayPlacement{};

@@ -298,7 +298,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_TIMER:
             if (w == kFrameTimer) {
                 (void)idle_geometry_check();
-                with_overlay_state([](OverlayState& s) { run_sync(s, "settle"); });
+                with_overlay_state([](OverlayState& s) {
+                    run_sync(s, "settle");
+                    hover_step(s);
+                });
                 if (pw::message_clock_now_ms() > overlay_wake().deadline_ms) {
                     pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
                     overlay_wake().frame_timer_running = false;

@@ -23,6 +23,9 @@
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
@@ -59,6 +62,24 @@ protected:
         auto r = insert_native_chart(app_obj.get(), options);
         EXPECT_TRUE(r.ok());
         return slide1->shapes.back();
+    }
+    // Elements of the shown chart, each hit at its centre: id and screen
+    // point, at most `n` of them.
+    std::vector<std::pair<std::string, pw::Point>> element_centres(std::size_t n) {
+        std::vector<std::pair<std::string, pw::Point>> targets;
+        with_overlay_state([&](OverlayState& s) {
+            if (!s.model || !s.model->model) return;
+            for (const auto& e : s.model->model->elements) {
+                if (e.width < 8 || e.height < 8) continue;
+                const double cx = e.x + e.width / 2, cy = e.y + e.height / 2;
+                const auto* hit = overlay::element_at_point(s.model->model->elements, cx, cy);
+                if (!hit || hit->id != e.id) continue;
+                if (std::any_of(targets.begin(), targets.end(), [&](const auto& t) { return t.first == e.id; })) continue;
+                targets.push_back({e.id, sim::ppt::slide_to_screen(*app, cx, cy)});
+                if (targets.size() == n) break;
+            }
+        });
+        return targets;
     }
     bool logged(std::string_view part) {
         auto lines = log_lines();
@@ -670,35 +691,82 @@ TEST_F(Overlay, AStillPointerIsHoveredAgainOnInput) {
     ASSERT_TRUE(install_overlay(app_obj.get()));
     app->user_select(*pres, {chart});
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-    // Two elements of the shown chart, each hit at its centre.
-    std::vector<std::pair<std::string, pw::Point>> targets;
-    with_overlay_state([&](OverlayState& s) {
-        ASSERT_TRUE(s.model && s.model->model);
-        for (const auto& e : s.model->model->elements) {
-            if (e.width < 8 || e.height < 8) continue;
-            const double cx = e.x + e.width / 2, cy = e.y + e.height / 2;
-            const auto* hit = overlay::element_at_point(s.model->model->elements, cx, cy);
-            if (!hit || hit->id != e.id) continue;
-            if (!targets.empty() && targets.front().first == e.id) continue;
-            targets.push_back({e.id, sim::ppt::slide_to_screen(*app, cx, cy)});
-            if (targets.size() == 2) break;
-        }
-    });
+    const auto targets = element_centres(2);
     ASSERT_EQ(targets.size(), 2u);
     auto hovered = [] {
         std::optional<std::string> id;
         with_overlay_state([&](OverlayState& s) { id = s.controller.hovered_element_id; });
         return id;
     };
-    pw::InjectMouse(pw::WM_MOUSEMOVE, targets[0].second);
+    // The pointer is somewhere else without a move reaching the overlay:
+    // the input message's hover step, and the frame tick's, find what lies
+    // there.
+    for (const bool tick : {false, true}) {
+        pw::InjectMouse(pw::WM_MOUSEMOVE, targets[0].second);
+        pw::PumpMessages();
+        ASSERT_EQ(hovered(), targets[0].first);
+        pw::SetCursorPos(targets[1].second);
+        if (tick) {
+            keep_overlay_awake();
+            clock_.advance_ms(20);
+        } else {
+            pw::PostMessage(overlay_hwnd(), kOverlayInput, 0, 0);
+        }
+        pw::PumpMessages();
+        EXPECT_EQ(hovered(), targets[1].first) << (tick ? "frame tick" : "input");
+    }
+}
+
+TEST_F(Overlay, AnotherChartShownStartsWithNothingHovered) {
+    // The same chart on both slides, at the same place.
+    auto first = insert_chart();
+    InsertOptions options;
+    options.position = std::pair{100.0, 50.0};
+    options.slide_index = 2;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto second = slide2->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    select_charts({*shape_chart_key(app->object_of(first).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // The pointer on the first chart's empty plot area hovers it, and the
+    // plot box's grips are pressable: its top-left corner takes a press.
+    std::optional<pw::Point> empty, corner;
+    with_overlay_state([&](OverlayState& s) {
+        place_overlay_controller(s);
+        const auto plot = overlay::inner_plot_box(s.controller);
+        ASSERT_TRUE(plot);
+        for (double f = 0.05; f < 1 && !empty; f += 0.05)
+            if (overlay::is_plot_area_click(s.controller, plot->x + f * plot->width, plot->y + f * plot->height))
+                empty = sim::ppt::slide_to_screen(*app, plot->x + f * plot->width, plot->y + f * plot->height);
+        corner = sim::ppt::slide_to_screen(*app, plot->x, plot->y);
+    });
+    ASSERT_TRUE(empty && corner);
+    pw::InjectMouse(pw::WM_MOUSEMOVE, *empty);
     pw::PumpMessages();
-    ASSERT_EQ(hovered(), targets[0].first);
-    // The pointer is somewhere else without a move reaching the overlay: the
-    // input message's hover step finds what lies there.
-    pw::SetCursorPos(targets[1].second);
-    pw::PostMessage(overlay_hwnd(), kOverlayInput, 0, 0);
-    pw::PumpMessages();
-    EXPECT_EQ(hovered(), targets[1].first);
+    auto inner_grip_at_corner = [&] {
+        bool inner = false;
+        with_overlay_state([&](OverlayState& s) {
+            place_overlay_controller(s);
+            const auto grip = overlay::resize_grip_at(s.controller, corner->x, corner->y);
+            inner = grip && grip->which == overlay::ResizeGrip::Box::InnerPlot;
+        });
+        return inner;
+    };
+    with_overlay_state([](OverlayState& s) { EXPECT_EQ(s.controller.hovered_element_id, "plotArea"); });
+    ASSERT_TRUE(inner_grip_at_corner());
+    // The slide changes under the still pointer and the other chart is
+    // shown: before any hover of its own, a press at the same corner finds
+    // no plot grip the first chart's hover offered.
+    pres->view_slide = 2;
+    select_charts({*shape_chart_key(app->object_of(second).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    with_overlay_state([](OverlayState& s) {
+        ASSERT_TRUE(s.model && s.model->selected);
+        place_overlay_controller(s);
+        EXPECT_FALSE(s.controller.hovered_element_id);
+        EXPECT_FALSE(s.controller.pointer_over_chart);
+    });
+    EXPECT_FALSE(inner_grip_at_corner());
 }
 
 // The chart shown in the overlay: its key and chart_ref, or none.
