@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/guard.h"
@@ -377,6 +378,20 @@ void select_element_at_press(OverlayState& state, pw::Point p) {
     c.needs_repaint = false;  // the press's sync paints
     state.clicked_element = c.clicked_element_id;
     state.selection = overlay_selection_of_press(c, state.model->chart_ref, (keys & (ov::kCtrl | ov::kShift)) == 0);
+}
+
+StoredPress stored_press_at(OverlayState& state, pw::Point p) {
+    ov::OverlayController& c = state.controller;
+    if (!c.hooks.modifiers_at) place_overlay_controller(state);
+    return StoredPress{p, ov::hooks_modifiers_at(c.hooks, p.x, p.y)};
+}
+
+void with_press_modifiers(OverlayState& state, std::uint32_t modifiers, const std::function<void()>& press) {
+    ov::OverlayController& c = state.controller;
+    if (!c.hooks.modifiers_at) place_overlay_controller(state);
+    auto live = std::exchange(c.hooks.modifiers_at, [modifiers](std::int32_t, std::int32_t) { return modifiers; });
+    press();
+    c.hooks.modifiers_at = std::move(live);
 }
 
 bool overlay_knob_pressed(const OverlayState& state) {

@@ -136,6 +136,14 @@ struct RightPress {
     std::optional<std::string> element;
 };
 
+// A press kept to be replayed later: its screen point and the modifier
+// keys held at it (the controller's word: Ctrl, Shift, Alt), which the
+// replay presses with whatever is held by then.
+struct StoredPress {
+    platform::window::Point at;
+    std::uint32_t modifiers = 0;
+};
+
 // The element edit a key prepared (the Delete key's delete, an arrow key's
 // move of shaded regions); written when +4 arrives.
 struct PendingDelete {
@@ -212,7 +220,7 @@ struct OverlayState {
     std::optional<RightPress> right_press;  // consumed by +3
     // A press on the edited chart outside the edited text: kept while the
     // edit ends (the chart may be drawn anew) and replayed by +5 after it.
-    std::optional<platform::window::Point> text_edit_press, replay_press;
+    std::optional<StoredPress> text_edit_press, replay_press;
     // Presentation.
     std::optional<std::pair<toolkit::PaintList, platform::window::Rect>> painted_items;
     ModuleToolbarRequest toolbar;

@@ -32,6 +32,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
+#include "src-pptx-com-addin/src/overlay/pointer_effects.h"
 #include "src-pptx-com-addin/src/overlay/paint_regions.h"
 #include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -673,7 +674,7 @@ TEST_F(Overlay, AReplayedPressEmptiesTheHostsSelectionFirst) {
     // before the press reaches the chart, which stays shown.
     pres->selection = {box};
     const pw::Point at = sim::ppt::slide_to_screen(*app, 300, 200);
-    with_overlay_state([&](OverlayState& s) { s.replay_press = at; });
+    with_overlay_state([&](OverlayState& s) { s.replay_press = StoredPress{at}; });
     pw::PostMessage(overlay_hwnd(), kOverlayReplayPress, 0, 0);
     pw::PumpMessages();
     EXPECT_TRUE(pres->selection.empty());
@@ -684,6 +685,63 @@ TEST_F(Overlay, AReplayedPressEmptiesTheHostsSelectionFirst) {
     });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(taken);
+}
+
+TEST_F(Overlay, AReplayedPressTakesTheKeysHeldAtIt) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    const auto targets = element_centres(2);
+    ASSERT_EQ(targets.size(), 2u);
+    // One element clicked, then a press on the other kept and replayed when
+    // no key is held any more: with Ctrl held at the press it adds to the
+    // selection, without it replaces it.
+    struct Case {
+        std::uint32_t keys;
+        std::vector<std::string> selected;
+    } cases[] = {
+        {0, {targets[1].first}},
+        {overlay::kCtrl, {targets[0].first, targets[1].first}},
+    };
+    for (const Case& c : cases) {
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, targets[0].second);
+        pw::InjectMouse(pw::WM_LBUTTONUP, targets[0].second);
+        pw::PumpMessages();
+        clock_.advance_ms(1000);  // no double-click
+        with_overlay_state([&](OverlayState& s) { s.replay_press = StoredPress{targets[1].second, c.keys}; });
+        pw::PostMessage(overlay_hwnd(), kOverlayReplayPress, 0, 0);
+        pw::PumpMessages();
+        pw::InjectMouse(pw::WM_LBUTTONUP, targets[1].second);
+        pw::PumpMessages();
+        std::vector<std::string> ids;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.selection) ids = s.selection->ids();
+        });
+        std::sort(ids.begin(), ids.end());
+        std::vector<std::string> expected = c.selected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ids, expected) << "keys " << c.keys;
+        clock_.advance_ms(1000);
+    }
+}
+
+TEST_F(Overlay, APressAskingForTheHostsSelectionSyncsWithIt) {
+    auto chart = insert_chart();
+    auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 700, 400, 50, 50);
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    select_charts({*shape_chart_key(app->object_of(chart).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // The controller's press asked for the sync: the effect step posts it,
+    // and it empties the host's selection.
+    pres->selection = {box};
+    with_overlay_state([](OverlayState& s) {
+        s.controller.post_sync = true;
+        apply_pointer_effects(s);
+        EXPECT_FALSE(s.controller.post_sync);
+    });
+    pw::PumpMessages();
+    EXPECT_TRUE(pres->selection.empty());
 }
 
 TEST_F(Overlay, AStillPointerIsHoveredAgainOnInput) {
