@@ -55,11 +55,16 @@ std::vector<std::string> link_refs_of_ids(const std::vector<std::string>& ids) {
     return refs;
 }
 
+// A chart's box for the controller: its frame item, as the shown chart's
+// is (the group reaches beyond it where a legend lies outside); the group's
+// rectangle where the frame could not be read.
+chart::Rect link_chart_box(const ChartMapEntry& e) { return link_rect_of(e.frame.value_or(e.rect)); }
+
 ov::ChartTarget link_target_of(const ChartKey& key) {
     for (const ChartMapEntry& e : chart_map().entries)
         if (e.key && *e.key == key)
             return {e.chart_ref ? link_chart_id_of_ref(*e.chart_ref) : std::string(), link_identity_of(key),
-                    link_rect_of(e.rect)};
+                    link_chart_box(e)};
     return {{}, link_identity_of(key), {}};
 }
 
@@ -84,7 +89,9 @@ public:
         if (!hwnd) return std::nullopt;
         const std::optional<ChartAtPoint> hit = chart_at_screen_point(hwnd, pw::Point{x, y});
         if (!hit) return std::nullopt;
-        return ov::ChartTarget{link_chart_id_of_ref(hit->chart_ref), link_identity_of(hit->key), link_rect_of(hit->rect)};
+        ov::ChartTarget target = link_target_of(hit->key);
+        target.key = link_chart_id_of_ref(hit->chart_ref);
+        return target;
     }
     bool chart_covered_at(std::int32_t x, std::int32_t y, const ov::ChartIdentity& chart) override {
         const std::optional<ChartKey> key = link_key_of_identity(chart);

@@ -744,6 +744,44 @@ TEST_F(Overlay, APressAskingForTheHostsSelectionSyncsWithIt) {
     EXPECT_TRUE(pres->selection.empty());
 }
 
+TEST_F(Overlay, TheControllersChartTargetsStandAtTheChartsFrame) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const ChartKey key = *shape_chart_key(app->object_of(chart).get());
+    select_charts({key});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    const ChartMap read = chart_map();
+    auto entry = std::find_if(read.entries.begin(), read.entries.end(), [&](const ChartMapEntry& e) { return e.key == key; });
+    ASSERT_NE(entry, read.entries.end());
+    const RectPt group = entry->rect;
+    // With a legend outside on the right the group reaches 120 pt beyond
+    // the frame; without a readable frame the group stands for it.
+    const RectPt inside{group.left, group.top, group.width - 120, group.height};
+    struct Case {
+        std::optional<RectPt> frame;
+        RectPt box;
+    } cases[] = {{inside, inside}, {std::nullopt, group}};
+    for (const Case& c : cases) {
+        ChartMap map = read;
+        for (ChartMapEntry& e : map.entries)
+            if (e.key == key) e.frame = c.frame;
+        set_chart_map(map);
+        const pw::Point centre = sim::ppt::slide_to_screen(*app, c.box.left + c.box.width / 2, c.box.top + c.box.height / 2);
+        with_overlay_state([&](OverlayState& s) {
+            place_overlay_controller(s);
+            overlay::SlideHost& host = *s.controller.slide_host;
+            const chart::Rect want{c.box.left, c.box.top, c.box.width, c.box.height};
+            const auto held = host.selected_charts();
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_EQ(held[0].box, want) << (c.frame ? "frame" : "group");
+            const auto under = host.chart_at_point(centre.x, centre.y, 0);
+            ASSERT_TRUE(under);
+            EXPECT_EQ(under->box, want) << (c.frame ? "frame" : "group");
+            EXPECT_EQ(under->identity, held[0].identity);
+        });
+    }
+}
+
 TEST_F(Overlay, AStillPointerIsHoveredAgainOnInput) {
     auto chart = insert_chart();
     ASSERT_TRUE(install_overlay(app_obj.get()));
