@@ -40,6 +40,13 @@ bool chart_menu_open();
 // popup's highlighted row) and the last choice.
 Json chart_menu_report();
 Json last_chart_menu_choice();
+// How the last menu handling ended (null before one): `at_ms`, `chart_ref`,
+// `key` (the element, null for the chart) and `shown` always; `why` when
+// nothing was shown (the drawing failed: its error; no rows: the builder's
+// reason or null); once shown, `closed_ms`, `menu_id` and `chosen` (the
+// row's description, null when dismissed); for a chosen edit also `route`
+// (the menu's kind), `write_started_ms`, `write_ms` and `error`.
+Json last_chart_menu_outcome();
 // Forgets the open menu, a waiting choice and the last one (the overlay is
 // going away).
 void reset_chart_menu();

@@ -651,6 +651,22 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     EXPECT_TRUE(consumed);
     EXPECT_TRUE(chart_menu_report().is_null()) << "dismissed: closed, nothing chosen";
     EXPECT_TRUE(last_chart_menu_choice().is_null());
+    // How each handling ended: the keys every ending has, those of a shown
+    // menu, and those of a written edit.
+    auto keys_of = [](const Json& o) {
+        std::vector<std::string> keys;
+        if (o.is_object())
+            for (auto it = o.begin(); it != o.end(); ++it) keys.push_back(it.key());
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    const Json dismissed = last_chart_menu_outcome();
+    EXPECT_EQ(keys_of(dismissed),
+              (std::vector<std::string>{"at_ms", "chart_ref", "chosen", "closed_ms", "key", "menu_id", "shown"}))
+        << dismissed.dump();
+    EXPECT_EQ(dismissed.value("shown", false), true);
+    EXPECT_TRUE(dismissed["chosen"].is_null() && dismissed["key"].is_null()) << dismissed.dump();
+    EXPECT_EQ(dismissed.value("chart_ref", ""), menu.value("chart_ref", "-"));
     ASSERT_TRUE(enabled_row);
     wanted = enabled_row;
     const auto undo = app->undo_entries_started;
@@ -661,6 +677,14 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     EXPECT_EQ(choice.value("label", ""), *enabled_row) << choice.dump();
     EXPECT_TRUE(choice["error"].is_null()) << choice.dump();
     EXPECT_EQ(app->undo_entries_started, undo + 1);
+    const Json edited = last_chart_menu_outcome();
+    EXPECT_EQ(keys_of(edited), (std::vector<std::string>{"at_ms", "chart_ref", "chosen", "closed_ms", "error", "key",
+                                                         "menu_id", "route", "shown", "write_ms", "write_started_ms"}))
+        << edited.dump();
+    EXPECT_EQ(edited["chosen"].value("label", ""), *enabled_row) << edited.dump();
+    EXPECT_TRUE(edited["error"].is_null() && edited["route"].is_string()) << edited.dump();
+    EXPECT_GE(edited.value("write_started_ms", 0.0), edited.value("closed_ms", 1.0));
+    EXPECT_GE(edited.value("closed_ms", 0.0), edited.value("at_ms", 1.0));
     set_overlay_menu_popup({});
 }
 
