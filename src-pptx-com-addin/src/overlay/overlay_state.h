@@ -9,7 +9,8 @@
 //   +7 Tab                 +8 data-sheet change     +9 open the data sheet
 //   +10 modifiers changed  +11/+12 text edit begin/end
 //   +13 gap press (press_between_parts) +14 Excel watch          +15 text caret
-//   +16 context-menu choice +17 module-toolbar press
+//   +17 module-toolbar press (its prepared edit written outside the press)
+//   +18 adopt the chart copies a sync found (written outside the sync)
 //   +40 text toolbar command
 // Timers of the window: 1 frame (16 ms), 2 watch (200 ms), 3 reveal (360 ms),
 // 4 keyboard drag end (600 ms after its last step), 5 a postponed resize
