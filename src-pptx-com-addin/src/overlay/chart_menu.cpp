@@ -151,28 +151,23 @@ void apply_chart_menu_choice(ChosenRow chosen, Json& outcome) {
 void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
     MenuThreadState& ms = menu_state();
     if (!ms.open) return;
-    const OverlayMenuPopup& popup = overlay_menu_popup();
-    if (!popup.run || ms.open->menu.rows.empty()) {
-        if (!popup.run) {
-            write_log("INFO", "overlay: chart menu not shown (no popup menu)");
-        } else {
-            // The menu builder gave no rows: nothing is shown.
-            Json outcome = menu_outcome(ms.open->at_ms, ms.open->chart_ref, ms.open->element, false);
-            outcome["why"] = ms.open->menu.failure ? Json(*ms.open->menu.failure) : Json(nullptr);
-            ms.last_outcome = std::move(outcome);
-        }
+    if (ms.open->menu.rows.empty()) {
+        // The menu builder gave no rows: nothing is shown.
+        Json outcome = menu_outcome(ms.open->at_ms, ms.open->chart_ref, ms.open->element, false);
+        outcome["why"] = ms.open->menu.failure ? Json(*ms.open->menu.failure) : Json(nullptr);
+        ms.last_outcome = std::move(outcome);
         ms.open.reset();
         return;
     }
     const OverlayPopupMenu request{"Chart menu", popup_items(ms.open->menu.rows), pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
                                    scale, owner, at};
-    std::optional<std::size_t> picked;
-    {
-        // The overlay and the module toolbar leave the keys and the mouse to the popup.
-        const ModalPopupScope modal;
-        with_overlay_state([](OverlayState& s) { place_module_toolbar(s); });
-        picked = popup.run(request);
+    const OverlayPopupRun run =
+        run_overlay_popup(request, "chart menu", [] { with_overlay_state([](OverlayState& s) { place_module_toolbar(s); }); });
+    if (!run.shown) {
+        ms.open.reset();
+        return;
     }
+    const std::optional<std::size_t> picked = run.picked;
     const double closed_ms = pw::message_clock_now_ms();
     std::optional<OpenMenu> open = std::exchange(ms.open, std::nullopt);
     if (!open) return;
@@ -222,6 +217,18 @@ std::vector<toolbar::KitMenuItem> plain_popup_items(const std::vector<std::strin
     std::vector<toolbar::KitMenuItem> items(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) items[i].label = labels[i];
     return items;
+}
+
+OverlayPopupRun run_overlay_popup(const OverlayPopupMenu& request, std::string_view what,
+                                  const std::function<void()>& inside) {
+    const OverlayMenuPopup& popup = overlay_menu_popup();
+    if (!popup.run) {
+        write_log("INFO", "overlay: " + std::string(what) + " not shown (no popup menu)");
+        return {};
+    }
+    const ModalPopupScope modal;
+    if (inside) inside();
+    return {true, popup.run(request)};
 }
 
 void set_overlay_menu_popup(OverlayMenuPopup popup) { menu_popup_cell() = std::move(popup); }

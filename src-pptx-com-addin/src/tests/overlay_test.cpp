@@ -82,6 +82,15 @@ protected:
         });
         return targets;
     }
+    // A default chart selected by the user and shown, and two of its
+    // elements (none without an overlay).
+    std::vector<std::pair<std::string, pw::Point>> shown_chart_element_centres() {
+        auto chart = insert_chart();
+        if (!install_overlay(app_obj.get())) return {};
+        app->user_select(*pres, {chart});
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        return element_centres(2);
+    }
     bool logged(std::string_view part) {
         auto lines = log_lines();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -709,14 +718,20 @@ TEST_F(Overlay, AReplayedPressEmptiesTheHostsSelectionFirst) {
     });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(taken);
+    // A controller press that asks for the sync with the host's selection:
+    // the effect step posts the same message.
+    pres->selection = {box};
+    with_overlay_state([](OverlayState& s) {
+        s.controller.post_sync = true;
+        apply_pointer_effects(s);
+        EXPECT_FALSE(s.controller.post_sync);
+    });
+    pw::PumpMessages();
+    EXPECT_TRUE(pres->selection.empty());
 }
 
 TEST_F(Overlay, AReplayedPressTakesTheKeysHeldAtIt) {
-    auto chart = insert_chart();
-    ASSERT_TRUE(install_overlay(app_obj.get()));
-    app->user_select(*pres, {chart});
-    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-    const auto targets = element_centres(2);
+    const auto targets = shown_chart_element_centres();
     ASSERT_EQ(targets.size(), 2u);
     // One element clicked, then a press on the other kept and replayed when
     // no key is held any more: with Ctrl held at the press it adds to the
@@ -748,24 +763,6 @@ TEST_F(Overlay, AReplayedPressTakesTheKeysHeldAtIt) {
         EXPECT_EQ(ids, expected) << "keys " << c.keys;
         clock_.advance_ms(1000);
     }
-}
-
-TEST_F(Overlay, APressAskingForTheHostsSelectionSyncsWithIt) {
-    auto chart = insert_chart();
-    auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 700, 400, 50, 50);
-    ASSERT_TRUE(install_overlay(app_obj.get()));
-    select_charts({*shape_chart_key(app->object_of(chart).get())});
-    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-    // The controller's press asked for the sync: the effect step posts it,
-    // and it empties the host's selection.
-    pres->selection = {box};
-    with_overlay_state([](OverlayState& s) {
-        s.controller.post_sync = true;
-        apply_pointer_effects(s);
-        EXPECT_FALSE(s.controller.post_sync);
-    });
-    pw::PumpMessages();
-    EXPECT_TRUE(pres->selection.empty());
 }
 
 TEST_F(Overlay, TheControllersChartTargetsStandAtTheChartsFrame) {
@@ -807,11 +804,7 @@ TEST_F(Overlay, TheControllersChartTargetsStandAtTheChartsFrame) {
 }
 
 TEST_F(Overlay, AStillPointerIsHoveredAgainOnInput) {
-    auto chart = insert_chart();
-    ASSERT_TRUE(install_overlay(app_obj.get()));
-    app->user_select(*pres, {chart});
-    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-    const auto targets = element_centres(2);
+    const auto targets = shown_chart_element_centres();
     ASSERT_EQ(targets.size(), 2u);
     auto hovered = [] {
         std::optional<std::string> id;
