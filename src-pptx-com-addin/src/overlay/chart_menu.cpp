@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/modal_popup.h"
@@ -10,6 +11,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_entries.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin {
@@ -22,6 +24,7 @@ struct OpenMenu {
     std::string chart_ref;
     std::optional<std::string> element;
     menu::ContextMenu menu;
+    double at_ms = 0;  // when the right-click's menu handling began
 };
 
 struct ChosenRow {
@@ -33,6 +36,7 @@ struct ChosenRow {
 struct MenuThreadState {
     std::optional<OpenMenu> open;
     Json last_choice;                 // null until a row is chosen
+    Json last_outcome;                // null until a menu handling ended
     std::uint32_t sequence = 0;       // one more for every menu built
 };
 
@@ -45,15 +49,41 @@ bool choosable(const menu::PortedMenuRow& r) {
     return r.command && r.row.value("enabled", false) && r.row.value("kind", "") != "separator";
 }
 
+// The record of how a menu handling ended, with what every ending has: the
+// chart, the element the menu was opened on (null: the chart) and whether
+// a menu was shown.
+Json menu_outcome(double at_ms, const std::string& chart_ref, const std::optional<std::string>& element, bool shown) {
+    return Json{{"at_ms", at_ms},
+                {"chart_ref", chart_ref},
+                {"key", element ? Json(*element) : Json(nullptr)},
+                {"shown", shown}};
+}
+
+// A shown menu's outcome: closed at `closed_ms`, with the menu's id and the
+// row chosen (null: dismissed).
+Json shown_menu_outcome(const OpenMenu& open, double closed_ms, Json chosen) {
+    Json out = menu_outcome(open.at_ms, open.chart_ref, open.element, true);
+    out["closed_ms"] = closed_ms;
+    out["menu_id"] = open.menu.menu_id ? Json(*open.menu.menu_id) : Json(nullptr);
+    out["chosen"] = std::move(chosen);
+    return out;
+}
+
 }  // namespace
 
 bool open_chart_menu(OverlayState& state, const std::optional<std::string>& element,
                      std::optional<std::pair<double, double>> slide_point) {
     close_chart_menu();
     if (!state.model || !state.model->model) return false;
+    const double at_ms = pw::message_clock_now_ms();
     const overlay::OverlayModel& model = *state.model->model;
     auto drawing = overlay::drawing_from_document_value(model.document);
-    if (!drawing.ok()) return false;
+    if (!drawing.ok()) {
+        Json outcome = menu_outcome(at_ms, state.model->chart_ref, element, false);
+        outcome["why"] = drawing.error().message + " (" + drawing.error().code + ")";
+        menu_state().last_outcome = std::move(outcome);
+        return false;
+    }
     std::vector<std::string> selected;
     if (state.selection && state.selection->chart_ref == state.model->chart_ref) selected = state.selection->ids();
     MenuThreadState& ms = menu_state();
@@ -61,7 +91,7 @@ bool open_chart_menu(OverlayState& state, const std::optional<std::string>& elem
     // The layout's pixels: slide points from the chart's corner, at 0.75 points a pixel.
     if (slide_point)
         request.click_point = std::pair{(slide_point->first - model.left_pt) / 0.75, (slide_point->second - model.top_pt) / 0.75};
-    OpenMenu open{state.model->chart_ref, element, menu::context_menu_for_hit(request)};
+    OpenMenu open{state.model->chart_ref, element, menu::context_menu_for_hit(request), at_ms};
     if (open.menu.failure)
         write_log("INFO", "chart menu of " + element.value_or("the chart") + ": " + *open.menu.failure);
     ms.open = std::move(open);
@@ -92,16 +122,22 @@ std::vector<toolbar::KitMenuItem> popup_items(const std::vector<menu::PortedMenu
     return items;
 }
 
-void apply_chart_menu_choice(ChosenRow chosen) {
+// Writes the chosen row; `outcome` (the shown menu's) gets the write's
+// times and error.
+void apply_chart_menu_choice(ChosenRow chosen, Json& outcome) {
     MenuThreadState& ms = menu_state();
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
     if (!app) return;
+    const double started = pw::message_clock_now_ms();
     auto written = set_native_chart_property(app.get(), chosen.chart_ref, chosen.command, false);
+    outcome["write_started_ms"] = started;
+    outcome["write_ms"] = pw::message_clock_now_ms() - started;
+    outcome["error"] = nullptr;
     Json record{{"chart_ref", chosen.chart_ref}, {"label", chosen.label}, {"writes", chosen.command.writes.size()},
                 {"error", nullptr}};
     if (!written) {
-        record["error"] = written.error().message + " (" + written.error().code + ")";
+        record["error"] = outcome["error"] = written.error().message + " (" + written.error().code + ")";
         write_log("WARN", "menu choice \"" + chosen.label + "\" on " + chosen.chart_ref + " failed: " +
                               written.error().message + " (" + written.error().code + ")");
     }
@@ -115,25 +151,38 @@ void apply_chart_menu_choice(ChosenRow chosen) {
 void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
     MenuThreadState& ms = menu_state();
     if (!ms.open) return;
-    const OverlayMenuPopup& popup = overlay_menu_popup();
-    if (!popup.run || ms.open->menu.rows.empty()) {
-        if (!popup.run) write_log("INFO", "overlay: chart menu not shown (no popup menu)");
+    if (ms.open->menu.rows.empty()) {
+        // The menu builder gave no rows: nothing is shown.
+        Json outcome = menu_outcome(ms.open->at_ms, ms.open->chart_ref, ms.open->element, false);
+        outcome["why"] = ms.open->menu.failure ? Json(*ms.open->menu.failure) : Json(nullptr);
+        ms.last_outcome = std::move(outcome);
         ms.open.reset();
         return;
     }
     const OverlayPopupMenu request{"Chart menu", popup_items(ms.open->menu.rows), pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
                                    scale, owner, at};
-    std::optional<std::size_t> picked;
-    {
-        // The overlay and the module toolbar leave the keys and the mouse to the popup.
-        const ModalPopupScope modal;
-        with_overlay_state([](OverlayState& s) { place_module_toolbar(s); });
-        picked = popup.run(request);
+    const OverlayPopupRun run =
+        run_overlay_popup(request, "chart menu", [] { with_overlay_state([](OverlayState& s) { place_module_toolbar(s); }); });
+    if (!run.shown) {
+        ms.open.reset();
+        return;
     }
+    const std::optional<std::size_t> picked = run.picked;
+    const double closed_ms = pw::message_clock_now_ms();
     std::optional<OpenMenu> open = std::exchange(ms.open, std::nullopt);
-    if (open && picked && *picked < open->menu.rows.size() && choosable(open->menu.rows[*picked])) {
+    if (!open) return;
+    if (picked && *picked < open->menu.rows.size() && choosable(open->menu.rows[*picked])) {
+        // A row with an edit: the edit is written, and its times and error
+        // go into the outcome.
         menu::PortedMenuRow& row = open->menu.rows[*picked];
-        apply_chart_menu_choice(ChosenRow{open->chart_ref, row.row.value("label", ""), std::move(*row.command)});
+        Json outcome = shown_menu_outcome(*open, closed_ms, row.row);
+        outcome["route"] = open->menu.kind == menu::kNoMenuKind
+                               ? Json(nullptr)
+                               : Json(std::string(menu::context_menu_kind_name(menu::ContextMenuKind(open->menu.kind))));
+        apply_chart_menu_choice(ChosenRow{open->chart_ref, row.row.value("label", ""), std::move(*row.command)}, outcome);
+        ms.last_outcome = std::move(outcome);
+    } else {
+        ms.last_outcome = shown_menu_outcome(*open, closed_ms, nullptr);  // dismissed
     }
     with_overlay_state([](OverlayState& s) { place_module_toolbar(s); });
 }
@@ -153,6 +202,7 @@ Json chart_menu_report() {
 }
 
 Json last_chart_menu_choice() { return menu_state().last_choice; }
+Json last_chart_menu_outcome() { return menu_state().last_outcome; }
 
 void reset_chart_menu() { menu_state() = MenuThreadState{}; }
 
@@ -167,6 +217,18 @@ std::vector<toolbar::KitMenuItem> plain_popup_items(const std::vector<std::strin
     std::vector<toolbar::KitMenuItem> items(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) items[i].label = labels[i];
     return items;
+}
+
+OverlayPopupRun run_overlay_popup(const OverlayPopupMenu& request, std::string_view what,
+                                  const std::function<void()>& inside) {
+    const OverlayMenuPopup& popup = overlay_menu_popup();
+    if (!popup.run) {
+        write_log("INFO", "overlay: " + std::string(what) + " not shown (no popup menu)");
+        return {};
+    }
+    const ModalPopupScope modal;
+    if (inside) inside();
+    return {true, popup.run(request)};
 }
 
 void set_overlay_menu_popup(OverlayMenuPopup popup) { menu_popup_cell() = std::move(popup); }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,13 @@ bool chart_menu_open();
 // popup's highlighted row) and the last choice.
 Json chart_menu_report();
 Json last_chart_menu_choice();
+// How the last menu handling ended (null before one): `at_ms`, `chart_ref`,
+// `key` (the element, null for the chart) and `shown` always; `why` when
+// nothing was shown (the drawing failed: its error; no rows: the builder's
+// reason or null); once shown, `closed_ms`, `menu_id` and `chosen` (the
+// row's description, null when dismissed); for a chosen edit also `route`
+// (the menu's kind), `write_started_ms`, `write_ms` and `error`.
+Json last_chart_menu_outcome();
 // Forgets the open menu, a waiting choice and the last one (the overlay is
 // going away).
 void reset_chart_menu();
@@ -70,5 +78,18 @@ void set_overlay_menu_popup(OverlayMenuPopup popup);
 const OverlayMenuPopup& overlay_menu_popup();
 // The open popup's report, null when none is open or none is lent.
 Json overlay_menu_popup_report();
+
+// One run of the lent popup: whether it was shown, and the row picked
+// (none: dismissed).
+struct OverlayPopupRun {
+    bool shown = false;
+    std::optional<std::size_t> picked;
+};
+// Shows `request` in the lent popup, the overlay and the module toolbar
+// leaving the keys and the mouse to it while it runs (`inside` runs first
+// within that scope). Without a lent popup nothing is shown, and INFO
+// "overlay: <what> not shown (no popup menu)" is logged.
+OverlayPopupRun run_overlay_popup(const OverlayPopupMenu& request, std::string_view what,
+                                  const std::function<void()>& inside = {});
 
 }  // namespace kg::addin

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/guard.h"
@@ -54,11 +55,16 @@ std::vector<std::string> link_refs_of_ids(const std::vector<std::string>& ids) {
     return refs;
 }
 
+// A chart's box for the controller: its frame item, as the shown chart's
+// is (the group reaches beyond it where a legend lies outside); the group's
+// rectangle where the frame could not be read.
+chart::Rect link_chart_box(const ChartMapEntry& e) { return link_rect_of(e.frame.value_or(e.rect)); }
+
 ov::ChartTarget link_target_of(const ChartKey& key) {
     for (const ChartMapEntry& e : chart_map().entries)
         if (e.key && *e.key == key)
             return {e.chart_ref ? link_chart_id_of_ref(*e.chart_ref) : std::string(), link_identity_of(key),
-                    link_rect_of(e.rect)};
+                    link_chart_box(e)};
     return {{}, link_identity_of(key), {}};
 }
 
@@ -83,7 +89,9 @@ public:
         if (!hwnd) return std::nullopt;
         const std::optional<ChartAtPoint> hit = chart_at_screen_point(hwnd, pw::Point{x, y});
         if (!hit) return std::nullopt;
-        return ov::ChartTarget{link_chart_id_of_ref(hit->chart_ref), link_identity_of(hit->key), link_rect_of(hit->rect)};
+        ov::ChartTarget target = link_target_of(hit->key);
+        target.key = link_chart_id_of_ref(hit->chart_ref);
+        return target;
     }
     bool chart_covered_at(std::int32_t x, std::int32_t y, const ov::ChartIdentity& chart) override {
         const std::optional<ChartKey> key = link_key_of_identity(chart);
@@ -180,6 +188,20 @@ LinkSlideHost& link_slide_host() {
     return host;
 }
 
+// The pointer's hover over the overlay's own chart, dropped (the hovered
+// chart of a slide with none selected stays: the sync shows it).
+void forget_chart_hover(ov::OverlayController& c) {
+    c.hovered_element_id.reset();
+    c.hover_since.reset();
+    c.hover_shown.reset();
+    c.hover_grip.reset();
+    c.hover_inner_grip = ov::kNoGrip;
+    c.hovered_target.reset();
+    c.hover_outline.reset();
+    c.pointer_over_chart = c.over_frame_area = c.outside_frame_hover = false;
+    c.orientation_hover = c.axis_eye_hover = c.series_label_knob_hover = false;
+}
+
 }  // namespace
 
 std::string link_chart_ref_of_id(std::string_view id) {
@@ -204,6 +226,15 @@ void place_overlay_controller(OverlayState& state) {
                              std::int32_t(pw::GetSystemMetrics(pw::SM_CYDRAG))};
         };
     if (!c.hooks.log) c.hooks.log = [](std::string_view line) { write_log("WARN", line); };
+    // What the pointer rested on belongs to the chart it was hovered on:
+    // another chart shown (a slide change, a group the host replaced)
+    // starts with nothing hovered, so no press on it takes a grip or an
+    // element that only the old chart's hover offered.
+    const bool same_chart = c.model && state.model && state.model->model &&
+                            c.placement.identity == link_identity_of(state.model->chart) &&
+                            c.model->chart_id == state.model->model->chart_id;
+    if (!same_chart)
+        forget_chart_hover(c);
     if (!state.model || !state.model->model) {
         c.model.reset();
         c.placement = ov::OverlayPlacement{};
@@ -354,6 +385,20 @@ void select_element_at_press(OverlayState& state, pw::Point p) {
     c.needs_repaint = false;  // the press's sync paints
     state.clicked_element = c.clicked_element_id;
     state.selection = overlay_selection_of_press(c, state.model->chart_ref, (keys & (ov::kCtrl | ov::kShift)) == 0);
+}
+
+StoredPress stored_press_at(OverlayState& state, pw::Point p) {
+    ov::OverlayController& c = state.controller;
+    if (!c.hooks.modifiers_at) place_overlay_controller(state);
+    return StoredPress{p, ov::hooks_modifiers_at(c.hooks, p.x, p.y)};
+}
+
+void with_press_modifiers(OverlayState& state, std::uint32_t modifiers, const std::function<void()>& press) {
+    ov::OverlayController& c = state.controller;
+    if (!c.hooks.modifiers_at) place_overlay_controller(state);
+    auto live = std::exchange(c.hooks.modifiers_at, [modifiers](std::int32_t, std::int32_t) { return modifiers; });
+    press();
+    c.hooks.modifiers_at = std::move(live);
 }
 
 bool overlay_knob_pressed(const OverlayState& state) {

@@ -7,6 +7,7 @@
 // and the model's select-all all read the controller through here.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,12 @@ bool press_other_chart_with_modifier(OverlayState& state, platform::window::Poin
 // beside them) and the state's selection becomes the controller's. The
 // handle drags stay the drag road's (overlay_drag).
 void select_element_at_press(OverlayState& state, platform::window::Point p);
+// A press at a screen point as it is kept for a later replay, with the
+// modifier keys held now.
+StoredPress stored_press_at(OverlayState& state, platform::window::Point p);
+// Runs `press` with the controller reading `modifiers` as the keys held
+// (a replayed press), the live keys again afterwards.
+void with_press_modifiers(OverlayState& state, std::uint32_t modifiers, const std::function<void()>& press);
 // A knob press waits for its release.
 bool overlay_knob_pressed(const OverlayState& state);
 // A right press at a screen point of `window` (the overlay's or the slide

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/refit.h"
@@ -81,18 +80,11 @@ void run_match_size_popup(platform::window::Point at) {
         scale = s.model->ui_scale();
     });
     if (!owner) return;
-    const OverlayMenuPopup& popup = overlay_menu_popup();
-    if (!popup.run) {
-        write_log("INFO", "overlay: Match size menu not shown (no popup menu)");
-        return;
-    }
-    std::optional<std::size_t> picked;
-    {
-        // The overlay and the module toolbar leave the keys and the mouse to the popup.
-        const ModalPopupScope modal;
-        picked = popup.run({"Match size", plain_popup_items({"Same width", "Same height", "Same size"}),
-                            pw::Rect{at.x, at.y, at.x + 1, at.y + 1}, scale, *owner, std::nullopt});
-    }
+    const std::optional<std::size_t> picked =
+        run_overlay_popup({"Match size", plain_popup_items({"Same width", "Same height", "Same size"}),
+                           pw::Rect{at.x, at.y, at.x + 1, at.y + 1}, scale, *owner, std::nullopt},
+                          "Match size menu")
+            .picked;
     if (!picked || *picked > 2) return;
     with_overlay_state([&](OverlayState& s) { (void)match_size(s, MatchSizeMode(*picked)); });
 }

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 
+#include <functional>
+
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
@@ -90,6 +92,18 @@ std::optional<PressTarget> press_target() {
     return out;
 }
 
+// Runs `body` with the press target and its toolbar built afresh (the view
+// points into the target's document and the drawing, both alive while
+// `body` runs); false without a target or a drawing, else `body`'s answer.
+bool with_pressed_toolbar(const std::function<bool(const PressTarget&, const toolbar::ToolbarView&)>& body) {
+    const std::optional<PressTarget> target = press_target();
+    if (!target) return false;
+    auto drawing = overlay::drawing_from_document_value(target->document);
+    if (!drawing.ok()) return false;
+    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
+    return body(*target, built);
+}
+
 // The edit of the press, prepared for +17.
 void prepare_press(const std::string& chart_ref, const std::string& control, std::optional<std::size_t> option,
                    const Json& document, const std::string& element, const std::vector<std::string>& selected,
@@ -126,105 +140,97 @@ std::optional<ModuleToolbarSlider> slider_of(const toolbar::ToolbarItem* item) {
 }  // namespace
 
 std::optional<ModuleToolbarSlider> module_toolbar_slider(const std::string& id) {
-    const auto target = press_target();
-    if (!target) return std::nullopt;
-    auto drawing = overlay::drawing_from_document_value(target->document);
-    if (!drawing.ok()) return std::nullopt;
-    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
-    return slider_of(toolbar::element_toolbar_item(built, id));
+    std::optional<ModuleToolbarSlider> out;
+    (void)with_pressed_toolbar([&](const PressTarget&, const toolbar::ToolbarView& built) {
+        out = slider_of(toolbar::element_toolbar_item(built, id));
+        return true;
+    });
+    return out;
 }
 
 bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) {
     close_module_toolbar_choice();
-    const auto target = press_target();
-    if (!target) return false;
-    auto drawing = overlay::drawing_from_document_value(target->document);
-    if (!drawing.ok()) return false;
-    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
-    const std::optional<ModuleToolbarSlider> slider = slider_of(toolbar::element_toolbar_item(built, id));
-    if (!slider) return false;
-    value = std::min(value, slider->max);
-    if (value == slider->value) return false;
-    ToolbarPressState& ps = press_state();
-    auto command = toolbar::element_toolbar_press(built, id, value);
-    if (!command) {
-        ps.last_press = Json{{"control", id}, {"option", value}, {"writes", 0}, {"error", "nothing to change"},
-                             {"slider", true}, {"joined", false}};
-        return false;
-    }
-    ComPtr<IDispatch> app;
-    with_overlay_state([&](OverlayState& s) { app = s.application; });
-    if (!app) return false;
-    const bool joined = ps.live && ps.live->chart_ref == target->chart_ref && ps.live->control == id &&
-                        ps.live->undo_entries == undo_entry_count_tls();
-    auto written = set_native_chart_property(app.get(), target->chart_ref, *command, joined);
-    Json record{{"control", id},
-                {"option", value},
-                {"writes", command->writes.size() + command->ops.size()},
-                {"error", nullptr},
-                {"slider", true},
-                {"joined", joined}};
-    if (!written) {
-        record["error"] = written.error().message + " (" + written.error().code + ")";
-        write_log("WARN", "toolbar control \"" + id + "\" on " + target->chart_ref + " failed: " +
-                              written.error().message + " (" + written.error().code + ")");
-        ps.live.reset();
-    } else {
-        ps.live = LiveValue{(*written).chart_ref, id, undo_entry_count_tls()};
-    }
-    ps.last_press = std::move(record);
-    if (!written) return false;
-    with_overlay_state([&](OverlayState& s) { request_sync(s, (*written).chart_ref, "toolbar_command"); });
-    return true;
+    return with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
+        const std::optional<ModuleToolbarSlider> slider = slider_of(toolbar::element_toolbar_item(built, id));
+        if (!slider) return false;
+        value = std::min(value, slider->max);
+        if (value == slider->value) return false;
+        ToolbarPressState& ps = press_state();
+        auto command = toolbar::element_toolbar_press(built, id, value);
+        if (!command) {
+            ps.last_press = Json{{"control", id}, {"option", value}, {"writes", 0}, {"error", "nothing to change"},
+                                 {"slider", true}, {"joined", false}};
+            return false;
+        }
+        ComPtr<IDispatch> app;
+        with_overlay_state([&](OverlayState& s) { app = s.application; });
+        if (!app) return false;
+        const bool joined = ps.live && ps.live->chart_ref == target.chart_ref && ps.live->control == id &&
+                            ps.live->undo_entries == undo_entry_count_tls();
+        auto written = set_native_chart_property(app.get(), target.chart_ref, *command, joined);
+        Json record{{"control", id},
+                    {"option", value},
+                    {"writes", command->writes.size() + command->ops.size()},
+                    {"error", nullptr},
+                    {"slider", true},
+                    {"joined", joined}};
+        if (!written) {
+            record["error"] = written.error().message + " (" + written.error().code + ")";
+            write_log("WARN", "toolbar control \"" + id + "\" on " + target.chart_ref + " failed: " +
+                                  written.error().message + " (" + written.error().code + ")");
+            ps.live.reset();
+        } else {
+            ps.live = LiveValue{(*written).chart_ref, id, undo_entry_count_tls()};
+        }
+        ps.last_press = std::move(record);
+        if (!written) return false;
+        with_overlay_state([&](OverlayState& s) { request_sync(s, (*written).chart_ref, "toolbar_command"); });
+        return true;
+    });
 }
 
 void clear_module_toolbar_live_value() { press_state().live.reset(); }
 
 void press_module_toolbar_control(const std::string& id) {
     close_module_toolbar_choice();
-    const auto target = press_target();
-    if (!target) return;
-    auto drawing = overlay::drawing_from_document_value(target->document);
-    if (!drawing.ok()) return;
-    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
-    const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
-    if (item == nullptr) return;
-    // The "Data" button opens the chart's data instead of writing it.
-    if (item->action.form == toolbar::ItemActionForm::OpenDataSheet) {
-        ComPtr<IDispatch> app;
-        with_overlay_state([&](OverlayState& s) { app = s.application; });
-        if (app) open_chart_data(app.get(), target->chart_ref, "module toolbar: data sheet");
-        press_state().last_press = Json{{"control", id}, {"option", nullptr}, {"writes", 0}, {"error", nullptr}};
-        return;
-    }
-    if (const auto* list = std::get_if<toolbar::ListValue>(&item->value)) {
-        OpenChoice open{target->chart_ref, target->element, id, target->document, {}, list->current, target->selected};
-        for (const toolbar::ToolbarOption& option : list->options) open.options.push_back(option.label);
-        if (!open.options.empty()) press_state().open = std::move(open);
-        return;
-    }
-    if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
-        press_state().typing =
-            OpenTextField{target->chart_ref, target->element, id, target->document, edit->text, target->selected};
-        return;
-    }
-    prepare_press(target->chart_ref, id, std::nullopt, target->document, target->element, target->selected);
+    (void)with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
+        const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
+        if (item == nullptr) return true;
+        // The "Data" button opens the chart's data instead of writing it.
+        if (item->action.form == toolbar::ItemActionForm::OpenDataSheet) {
+            ComPtr<IDispatch> app;
+            with_overlay_state([&](OverlayState& s) { app = s.application; });
+            if (app) open_chart_data(app.get(), target.chart_ref, "module toolbar: data sheet");
+            press_state().last_press = Json{{"control", id}, {"option", nullptr}, {"writes", 0}, {"error", nullptr}};
+            return true;
+        }
+        if (const auto* list = std::get_if<toolbar::ListValue>(&item->value)) {
+            OpenChoice open{target.chart_ref, target.element, id, target.document, {}, list->current, target.selected};
+            for (const toolbar::ToolbarOption& option : list->options) open.options.push_back(option.label);
+            if (!open.options.empty()) press_state().open = std::move(open);
+            return true;
+        }
+        if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
+            press_state().typing =
+                OpenTextField{target.chart_ref, target.element, id, target.document, edit->text, target.selected};
+            return true;
+        }
+        prepare_press(target.chart_ref, id, std::nullopt, target.document, target.element, target.selected);
+        return true;
+    });
 }
 
 bool open_module_toolbar_text_field(const std::string& id) {
     close_module_toolbar_choice();
-    const auto target = press_target();
-    if (!target) return false;
-    auto drawing = overlay::drawing_from_document_value(target->document);
-    if (!drawing.ok()) return false;
-    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
-    const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
-    if (item == nullptr || !toolbar::toolbar_item_takes_text(*item)) return false;
-    const auto* edit = std::get_if<toolbar::TextValue>(&item->value);
-    press_state().typing =
-        OpenTextField{target->chart_ref, target->element, id, target->document, edit ? edit->text : std::string(),
-                      target->selected};
-    return true;
+    return with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
+        const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
+        if (item == nullptr || !toolbar::toolbar_item_takes_text(*item)) return false;
+        const auto* edit = std::get_if<toolbar::TextValue>(&item->value);
+        press_state().typing =
+            OpenTextField{target.chart_ref, target.element, id, target.document, edit ? edit->text : std::string(),
+                          target.selected};
+        return true;
+    });
 }
 
 bool module_toolbar_text_char(char32_t c) {

@@ -129,7 +129,7 @@ void press(OverlayState& s, pw::Point p) {
         // On the edited chart the press waits for the edit's end: the
         // stored text may lay the chart out anew under it.
         if (at && overlay_text_edit_chart() == s.model->chart_ref) {
-            s.text_edit_press = p;
+            s.text_edit_press = stored_press_at(s, p);
             return;
         }
     }
@@ -299,7 +299,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_TIMER:
             if (w == kFrameTimer) {
                 (void)idle_geometry_check();
-                with_overlay_state([](OverlayState& s) { run_sync(s, "settle"); });
+                with_overlay_state([](OverlayState& s) {
+                    run_sync(s, "settle");
+                    hover_step(s);
+                });
                 if (pw::message_clock_now_ms() > overlay_wake().deadline_ms) {
                     pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
                     overlay_wake().frame_timer_running = false;
@@ -558,9 +561,11 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) { application = s.application; });
             if (application) empty_powerpoint_selection(application.get());
             with_overlay_state([](OverlayState& s) {
-                const std::optional<pw::Point> at = std::exchange(s.replay_press, std::nullopt);
                 run_sync(s, "press");
-                if (at && s.model && s.model->selected) press(s, *at);
+                // The keys held at the press count, not those held now.
+                const std::optional<StoredPress> kept = std::exchange(s.replay_press, std::nullopt);
+                if (kept && s.model && s.model->selected)
+                    with_press_modifiers(s, kept->modifiers, [&] { press(s, kept->at); });
             });
             return pw::LResult(0);
         }

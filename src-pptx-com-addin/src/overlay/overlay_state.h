@@ -9,7 +9,8 @@
 //   +7 Tab                 +8 data-sheet change     +9 open the data sheet
 //   +10 modifiers changed  +11/+12 text edit begin/end
 //   +13 gap press (press_between_parts) +14 Excel watch          +15 text caret
-//   +16 context-menu choice +17 module-toolbar press
+//   +17 module-toolbar press (its prepared edit written outside the press)
+//   +18 adopt the chart copies a sync found (written outside the sync)
 //   +40 text toolbar command
 // Timers of the window: 1 frame (16 ms), 2 watch (200 ms), 3 reveal (360 ms),
 // 4 keyboard drag end (600 ms after its last step), 5 a postponed resize
@@ -136,6 +137,14 @@ struct RightPress {
     std::optional<std::string> element;
 };
 
+// A press kept to be replayed later: its screen point and the modifier
+// keys held at it (the controller's word: Ctrl, Shift, Alt), which the
+// replay presses with whatever is held by then.
+struct StoredPress {
+    platform::window::Point at;
+    std::uint32_t modifiers = 0;
+};
+
 // The element edit a key prepared (the Delete key's delete, an arrow key's
 // move of shaded regions); written when +4 arrives.
 struct PendingDelete {
@@ -212,7 +221,7 @@ struct OverlayState {
     std::optional<RightPress> right_press;  // consumed by +3
     // A press on the edited chart outside the edited text: kept while the
     // edit ends (the chart may be drawn anew) and replayed by +5 after it.
-    std::optional<platform::window::Point> text_edit_press, replay_press;
+    std::optional<StoredPress> text_edit_press, replay_press;
     // Presentation.
     std::optional<std::pair<toolkit::PaintList, platform::window::Rect>> painted_items;
     ModuleToolbarRequest toolbar;

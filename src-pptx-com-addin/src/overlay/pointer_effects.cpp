@@ -24,6 +24,9 @@ void apply_pointer_effects(OverlayState& s) {
         if (t.set) (void)pw::SetWindowTimer(s.hwnd, std::uintptr_t(t.id), t.interval_ms);
         else (void)pw::KillWindowTimer(s.hwnd, std::uintptr_t(t.id));
     }
+    // A press that changed the charts the host should hold asks for the
+    // sync with the host's selection (+5, which also replays a kept press).
+    if (std::exchange(c.post_sync, false) && s.hwnd) pw::PostMessage(s.hwnd, kOverlayReplayPress, 0, 0);
     if (std::exchange(c.drag_sample.pending, false)) overlay::append_drag_sample(c, c.drag_sample, pw::message_clock_now_ms());
 }
 

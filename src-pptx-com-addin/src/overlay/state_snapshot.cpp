@@ -734,7 +734,7 @@ Json overlay_state_reply(IDispatch* application) {
         reply["overlay"] = Json{{"installed", overlay_hwnd() != 0}, {"off", guard_area_off(GuardArea::overlay)}};
     }
     // The context menu, the ribbon and the module toolbar, overlay or not.
-    reply["menu"] = Json{{"open", chart_menu_open()}, {"shown", chart_menu_report()}, {"last", last_chart_menu_choice()}};
+    reply["menu"] = Json{{"open", chart_menu_open()}, {"show", chart_menu_report()}, {"last", last_chart_menu_outcome()}};
     reply["ribbon"] = ribbon_snapshot_cell() ? ribbon_snapshot_cell()() : Json(nullptr);
     ModuleToolbarRequest toolbar;
     with_overlay_state([&](OverlayState& s) { toolbar = s.toolbar; });

@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/native/text_styles.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -1129,7 +1130,7 @@ bool end_text_edit_for_host_press(pw::Hwnd window, pw::Point p) {
         // text may lay the chart out anew under it.
         const std::optional<ChartAtPoint> chart = chart_at_screen_point(window, p);
         if (edited && chart && chart->chart_ref == *edited) {
-            s.text_edit_press = p;
+            s.text_edit_press = stored_press_at(s, p);
             kept = true;
         }
     });

@@ -23,12 +23,16 @@
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/controller_link.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
+#include "src-pptx-com-addin/src/overlay/pointer_effects.h"
 #include "src-pptx-com-addin/src/overlay/paint_regions.h"
 #include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -59,6 +63,33 @@ protected:
         auto r = insert_native_chart(app_obj.get(), options);
         EXPECT_TRUE(r.ok());
         return slide1->shapes.back();
+    }
+    // Elements of the shown chart, each hit at its centre: id and screen
+    // point, at most `n` of them.
+    std::vector<std::pair<std::string, pw::Point>> element_centres(std::size_t n) {
+        std::vector<std::pair<std::string, pw::Point>> targets;
+        with_overlay_state([&](OverlayState& s) {
+            if (!s.model || !s.model->model) return;
+            for (const auto& e : s.model->model->elements) {
+                if (e.width < 8 || e.height < 8) continue;
+                const double cx = e.x + e.width / 2, cy = e.y + e.height / 2;
+                const auto* hit = overlay::element_at_point(s.model->model->elements, cx, cy);
+                if (!hit || hit->id != e.id) continue;
+                if (std::any_of(targets.begin(), targets.end(), [&](const auto& t) { return t.first == e.id; })) continue;
+                targets.push_back({e.id, sim::ppt::slide_to_screen(*app, cx, cy)});
+                if (targets.size() == n) break;
+            }
+        });
+        return targets;
+    }
+    // A default chart selected by the user and shown, and two of its
+    // elements (none without an overlay).
+    std::vector<std::pair<std::string, pw::Point>> shown_chart_element_centres() {
+        auto chart = insert_chart();
+        if (!install_overlay(app_obj.get())) return {};
+        app->user_select(*pres, {chart});
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        return element_centres(2);
     }
     bool logged(std::string_view part) {
         auto lines = log_lines();
@@ -629,6 +660,22 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     EXPECT_TRUE(consumed);
     EXPECT_TRUE(chart_menu_report().is_null()) << "dismissed: closed, nothing chosen";
     EXPECT_TRUE(last_chart_menu_choice().is_null());
+    // How each handling ended: the keys every ending has, those of a shown
+    // menu, and those of a written edit.
+    auto keys_of = [](const Json& o) {
+        std::vector<std::string> keys;
+        if (o.is_object())
+            for (auto it = o.begin(); it != o.end(); ++it) keys.push_back(it.key());
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    const Json dismissed = last_chart_menu_outcome();
+    EXPECT_EQ(keys_of(dismissed),
+              (std::vector<std::string>{"at_ms", "chart_ref", "chosen", "closed_ms", "key", "menu_id", "shown"}))
+        << dismissed.dump();
+    EXPECT_EQ(dismissed.value("shown", false), true);
+    EXPECT_TRUE(dismissed["chosen"].is_null() && dismissed["key"].is_null()) << dismissed.dump();
+    EXPECT_EQ(dismissed.value("chart_ref", ""), menu.value("chart_ref", "-"));
     ASSERT_TRUE(enabled_row);
     wanted = enabled_row;
     const auto undo = app->undo_entries_started;
@@ -639,6 +686,14 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     EXPECT_EQ(choice.value("label", ""), *enabled_row) << choice.dump();
     EXPECT_TRUE(choice["error"].is_null()) << choice.dump();
     EXPECT_EQ(app->undo_entries_started, undo + 1);
+    const Json edited = last_chart_menu_outcome();
+    EXPECT_EQ(keys_of(edited), (std::vector<std::string>{"at_ms", "chart_ref", "chosen", "closed_ms", "error", "key",
+                                                         "menu_id", "route", "shown", "write_ms", "write_started_ms"}))
+        << edited.dump();
+    EXPECT_EQ(edited["chosen"].value("label", ""), *enabled_row) << edited.dump();
+    EXPECT_TRUE(edited["error"].is_null() && edited["route"].is_string()) << edited.dump();
+    EXPECT_GE(edited.value("write_started_ms", 0.0), edited.value("closed_ms", 1.0));
+    EXPECT_GE(edited.value("closed_ms", 0.0), edited.value("at_ms", 1.0));
     set_overlay_menu_popup({});
 }
 
@@ -652,7 +707,7 @@ TEST_F(Overlay, AReplayedPressEmptiesTheHostsSelectionFirst) {
     // before the press reaches the chart, which stays shown.
     pres->selection = {box};
     const pw::Point at = sim::ppt::slide_to_screen(*app, 300, 200);
-    with_overlay_state([&](OverlayState& s) { s.replay_press = at; });
+    with_overlay_state([&](OverlayState& s) { s.replay_press = StoredPress{at}; });
     pw::PostMessage(overlay_hwnd(), kOverlayReplayPress, 0, 0);
     pw::PumpMessages();
     EXPECT_TRUE(pres->selection.empty());
@@ -663,42 +718,168 @@ TEST_F(Overlay, AReplayedPressEmptiesTheHostsSelectionFirst) {
     });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(taken);
+    // A controller press that asks for the sync with the host's selection:
+    // the effect step posts the same message.
+    pres->selection = {box};
+    with_overlay_state([](OverlayState& s) {
+        s.controller.post_sync = true;
+        apply_pointer_effects(s);
+        EXPECT_FALSE(s.controller.post_sync);
+    });
+    pw::PumpMessages();
+    EXPECT_TRUE(pres->selection.empty());
+}
+
+TEST_F(Overlay, AReplayedPressTakesTheKeysHeldAtIt) {
+    const auto targets = shown_chart_element_centres();
+    ASSERT_EQ(targets.size(), 2u);
+    // One element clicked, then a press on the other kept and replayed when
+    // no key is held any more: with Ctrl held at the press it adds to the
+    // selection, without it replaces it.
+    struct Case {
+        std::uint32_t keys;
+        std::vector<std::string> selected;
+    } cases[] = {
+        {0, {targets[1].first}},
+        {overlay::kCtrl, {targets[0].first, targets[1].first}},
+    };
+    for (const Case& c : cases) {
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, targets[0].second);
+        pw::InjectMouse(pw::WM_LBUTTONUP, targets[0].second);
+        pw::PumpMessages();
+        clock_.advance_ms(1000);  // no double-click
+        with_overlay_state([&](OverlayState& s) { s.replay_press = StoredPress{targets[1].second, c.keys}; });
+        pw::PostMessage(overlay_hwnd(), kOverlayReplayPress, 0, 0);
+        pw::PumpMessages();
+        pw::InjectMouse(pw::WM_LBUTTONUP, targets[1].second);
+        pw::PumpMessages();
+        std::vector<std::string> ids;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.selection) ids = s.selection->ids();
+        });
+        std::sort(ids.begin(), ids.end());
+        std::vector<std::string> expected = c.selected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ids, expected) << "keys " << c.keys;
+        clock_.advance_ms(1000);
+    }
+}
+
+TEST_F(Overlay, TheControllersChartTargetsStandAtTheChartsFrame) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const ChartKey key = *shape_chart_key(app->object_of(chart).get());
+    select_charts({key});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    const ChartMap read = chart_map();
+    auto entry = std::find_if(read.entries.begin(), read.entries.end(), [&](const ChartMapEntry& e) { return e.key == key; });
+    ASSERT_NE(entry, read.entries.end());
+    const RectPt group = entry->rect;
+    // With a legend outside on the right the group reaches 120 pt beyond
+    // the frame; without a readable frame the group stands for it.
+    const RectPt inside{group.left, group.top, group.width - 120, group.height};
+    struct Case {
+        std::optional<RectPt> frame;
+        RectPt box;
+    } cases[] = {{inside, inside}, {std::nullopt, group}};
+    for (const Case& c : cases) {
+        ChartMap map = read;
+        for (ChartMapEntry& e : map.entries)
+            if (e.key == key) e.frame = c.frame;
+        set_chart_map(map);
+        const pw::Point centre = sim::ppt::slide_to_screen(*app, c.box.left + c.box.width / 2, c.box.top + c.box.height / 2);
+        with_overlay_state([&](OverlayState& s) {
+            place_overlay_controller(s);
+            overlay::SlideHost& host = *s.controller.slide_host;
+            const chart::Rect want{c.box.left, c.box.top, c.box.width, c.box.height};
+            const auto held = host.selected_charts();
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_EQ(held[0].box, want) << (c.frame ? "frame" : "group");
+            const auto under = host.chart_at_point(centre.x, centre.y, 0);
+            ASSERT_TRUE(under);
+            EXPECT_EQ(under->box, want) << (c.frame ? "frame" : "group");
+            EXPECT_EQ(under->identity, held[0].identity);
+        });
+    }
 }
 
 TEST_F(Overlay, AStillPointerIsHoveredAgainOnInput) {
-    auto chart = insert_chart();
-    ASSERT_TRUE(install_overlay(app_obj.get()));
-    app->user_select(*pres, {chart});
-    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-    // Two elements of the shown chart, each hit at its centre.
-    std::vector<std::pair<std::string, pw::Point>> targets;
-    with_overlay_state([&](OverlayState& s) {
-        ASSERT_TRUE(s.model && s.model->model);
-        for (const auto& e : s.model->model->elements) {
-            if (e.width < 8 || e.height < 8) continue;
-            const double cx = e.x + e.width / 2, cy = e.y + e.height / 2;
-            const auto* hit = overlay::element_at_point(s.model->model->elements, cx, cy);
-            if (!hit || hit->id != e.id) continue;
-            if (!targets.empty() && targets.front().first == e.id) continue;
-            targets.push_back({e.id, sim::ppt::slide_to_screen(*app, cx, cy)});
-            if (targets.size() == 2) break;
-        }
-    });
+    const auto targets = shown_chart_element_centres();
     ASSERT_EQ(targets.size(), 2u);
     auto hovered = [] {
         std::optional<std::string> id;
         with_overlay_state([&](OverlayState& s) { id = s.controller.hovered_element_id; });
         return id;
     };
-    pw::InjectMouse(pw::WM_MOUSEMOVE, targets[0].second);
+    // The pointer is somewhere else without a move reaching the overlay:
+    // the input message's hover step, and the frame tick's, find what lies
+    // there.
+    for (const bool tick : {false, true}) {
+        pw::InjectMouse(pw::WM_MOUSEMOVE, targets[0].second);
+        pw::PumpMessages();
+        ASSERT_EQ(hovered(), targets[0].first);
+        pw::SetCursorPos(targets[1].second);
+        if (tick) {
+            keep_overlay_awake();
+            clock_.advance_ms(20);
+        } else {
+            pw::PostMessage(overlay_hwnd(), kOverlayInput, 0, 0);
+        }
+        pw::PumpMessages();
+        EXPECT_EQ(hovered(), targets[1].first) << (tick ? "frame tick" : "input");
+    }
+}
+
+TEST_F(Overlay, AnotherChartShownStartsWithNothingHovered) {
+    // The same chart on both slides, at the same place.
+    auto first = insert_chart();
+    InsertOptions options;
+    options.position = std::pair{100.0, 50.0};
+    options.slide_index = 2;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto second = slide2->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    select_charts({*shape_chart_key(app->object_of(first).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    // The pointer on the first chart's empty plot area hovers it, and the
+    // plot box's grips are pressable: its top-left corner takes a press.
+    std::optional<pw::Point> empty, corner;
+    with_overlay_state([&](OverlayState& s) {
+        place_overlay_controller(s);
+        const auto plot = overlay::inner_plot_box(s.controller);
+        ASSERT_TRUE(plot);
+        for (double f = 0.05; f < 1 && !empty; f += 0.05)
+            if (overlay::is_plot_area_click(s.controller, plot->x + f * plot->width, plot->y + f * plot->height))
+                empty = sim::ppt::slide_to_screen(*app, plot->x + f * plot->width, plot->y + f * plot->height);
+        corner = sim::ppt::slide_to_screen(*app, plot->x, plot->y);
+    });
+    ASSERT_TRUE(empty && corner);
+    pw::InjectMouse(pw::WM_MOUSEMOVE, *empty);
     pw::PumpMessages();
-    ASSERT_EQ(hovered(), targets[0].first);
-    // The pointer is somewhere else without a move reaching the overlay: the
-    // input message's hover step finds what lies there.
-    pw::SetCursorPos(targets[1].second);
-    pw::PostMessage(overlay_hwnd(), kOverlayInput, 0, 0);
-    pw::PumpMessages();
-    EXPECT_EQ(hovered(), targets[1].first);
+    auto inner_grip_at_corner = [&] {
+        bool inner = false;
+        with_overlay_state([&](OverlayState& s) {
+            place_overlay_controller(s);
+            const auto grip = overlay::resize_grip_at(s.controller, corner->x, corner->y);
+            inner = grip && grip->which == overlay::ResizeGrip::Box::InnerPlot;
+        });
+        return inner;
+    };
+    with_overlay_state([](OverlayState& s) { EXPECT_EQ(s.controller.hovered_element_id, "plotArea"); });
+    ASSERT_TRUE(inner_grip_at_corner());
+    // The slide changes under the still pointer and the other chart is
+    // shown: before any hover of its own, a press at the same corner finds
+    // no plot grip the first chart's hover offered.
+    pres->view_slide = 2;
+    select_charts({*shape_chart_key(app->object_of(second).get())});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    with_overlay_state([](OverlayState& s) {
+        ASSERT_TRUE(s.model && s.model->selected);
+        place_overlay_controller(s);
+        EXPECT_FALSE(s.controller.hovered_element_id);
+        EXPECT_FALSE(s.controller.pointer_over_chart);
+    });
+    EXPECT_FALSE(inner_grip_at_corner());
 }
 
 // The chart shown in the overlay: its key and chart_ref, or none.

@@ -17,7 +17,9 @@ expect_run(ARGS chart-deck charts.pptx EXIT 0)
 # selects ("-" none), the side buttons expected ("-" none, "chart" for the
 # chart-level toolbar, "slice" and "label" for a pie slice's and a pie series
 # label's toolbars). A slide's second row comes after another slide's, so
-# that the chart is selected afresh.
+# that the chart is selected afresh. The pointer leaves the slide's charts
+# before each slide change: resting on the next chart's empty plot area it
+# would hover it, and a click on the plot's corner would then take its grip.
 set(_cases
   "1 539.4 420.0 axisLine-bottom -"  # barMekko
   "2 544.0 420.0 axisLine-bottom bottom,top"  # bubble
@@ -43,6 +45,7 @@ foreach(_case IN LISTS _cases)
   list(GET _f 1 _x)
   list(GET _f 2 _y)
   string(APPEND _script
+    "{\"action\": \"pointer\", \"x\": 20, \"y\": 20}\n"
     "{\"action\": \"slide\", \"index\": ${_slide}}\n"
     "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
     "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n"
@@ -58,7 +61,7 @@ if(NOT rc EQUAL 0)
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 
-set(_line 5)
+set(_line 6)
 foreach(_case IN LISTS _cases)
   string(REPLACE " " ";" _f "${_case}")
   list(GET _f 3 _element)
@@ -66,7 +69,7 @@ foreach(_case IN LISTS _cases)
   list(GET _replies ${_line} _reply)
   math(EXPR _chart_line "${_line} - 2")
   list(GET _replies ${_chart_line} _chart_reply)
-  math(EXPR _line "${_line} + 5")
+  math(EXPR _line "${_line} + 6")
   # The selected chart: its own chart-level toolbar, built from the chart.
   string(JSON _chart_bar GET "${_chart_reply}" state overlay module_toolbar)
   string(JSON _chart_level GET "${_chart_bar}" level)
