@@ -82,6 +82,10 @@ struct OverlayTextEdit {
     // The double-click that began the edit, in slide points; none off the
     // slide pane or for an edit begun by a key.
     std::optional<std::pair<double, double>> press_pt;
+    // That double-click in screen pixels and the slide pane it is handed
+    // to as a plain press once the begin step selected the element's shape.
+    std::optional<pw::Point> press_px;
+    pw::Hwnd pane = 0;
     bool select_all = false;  // begun by a key: the whole text is selected
     RectPt live;              // the element's box, then the shape's as last seen
     bool live_seen = false;
@@ -723,14 +727,14 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
     text_edit_cell().edit = std::move(e);
+    // The double-click reaches the host as a plain press at the same point
+    // once the begin step has selected the element's shape there.
+    if (press_px && s.model->pane) {
+        text_edit_cell().edit->press_px = press_px;
+        text_edit_cell().edit->pane = s.model->pane;
+    }
     pw::PostMessage(s.hwnd, kOverlayTextEditBegin, 0, 0);
     pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
-    // The double-click reaches the host as a plain press at the same point,
-    // so that its own editing starts there with the caret under it.
-    if (press_px && s.model->pane)
-        if (const auto pane = pw::GetWindowRect(s.model->pane))
-            pw::PostMessage(s.model->pane, pw::WM_LBUTTONDOWN, 1,
-                            pw::PackPoint(pw::Point{press_px->x - pane->left, press_px->y - pane->top}));
     return true;
 }
 
@@ -772,6 +776,21 @@ void run_text_edit_begin_step() {
     if (auto chart = app ? find_native_chart(app, e.chart_ref) : std::nullopt) {
         if (auto shape = element_text_shape(app, e.chart_ref, e.key)) e.shape = std::move(*shape);
         if (auto document = parse_native_chart_document(*chart)) markup = chart::editable_text_value(*document, e.key);
+    }
+    // Begun by a double-click: the element's shape is selected in the host
+    // (the follower emptied its selection when it took the chart over), so
+    // that the plain press at the double-click reaches a selected text and
+    // the host's own editing puts its caret under it. Posted before the
+    // caret of a text shown in full, which comes last.
+    if (e.press_px && e.pane) {
+        if (e.shape) {
+            if (auto selected = dispatch_invoke(e.shape.get(), "Select", kCallFlags, {com::make_bool(true)}); !selected)
+                write_log("WARN", "text edit: " + e.key + " could not be selected for the press: " +
+                                      selected.error().message);
+        }
+        if (const auto pane = pw::GetWindowRect(e.pane))
+            pw::PostMessage(e.pane, pw::WM_LBUTTONDOWN, 1,
+                            pw::PackPoint(pw::Point{e.press_px->x - pane->left, e.press_px->y - pane->top}));
     }
     // Drawn cut short or wrapped: the full text is edited, the caret where
     // the press was in the drawn text (the character under it, else the

@@ -641,11 +641,10 @@ TEST_F(OverlayTextEdit, APressOnAnOverlayGoneIsNotTheFirstClickOfADoubleClick) {
     EXPECT_FALSE(text_edit_report()["session"].is_object());
 }
 
-TEST_F(OverlayTextEdit, APressOnTheEditedTextPutsTheCaretWhereItPressed) {
-    // The double-click hands the host a plain press; the chart's group not
-    // selected in the host, the press only selects it, and the caret goes
-    // in by hand after the title's last character. A press on the edited
-    // text then reaches the host, whose caret goes under it.
+TEST_F(OverlayTextEdit, TheCaretGoesWhereTheDoubleClickAndLaterPressesWere) {
+    // The double-click selects the title's shape in the host and hands it a
+    // plain press there: the host's own editing puts its caret under it at
+    // once. A press on the edited text then moves it.
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
     app->user_select(*pres, {group});
@@ -656,20 +655,26 @@ TEST_F(OverlayTextEdit, APressOnTheEditedTextPutsTheCaretWhereItPressed) {
     for (const auto& item : group_of(ref)->items)
         if (item->tags.get("KGNATIVEEL") == "title") title = item;
     ASSERT_TRUE(title);
+    EXPECT_TRUE(pres->selection.empty()) << "the follower took the chart over";
     auto at = [&](double x) { return sim::ppt::slide_to_screen(*app, x, title->top + title->height / 2); };
+    // Just left of the middle of the third character of the title's line.
+    const sim::ppt::TextLineBox line = sim::ppt::text_lines(*title).front();
+    const double third = line.lefts[2] + line.widths[2] * 0.25;
     for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP}) {
-        pw::InjectMouse(m, at(title->left + title->width / 2));
+        pw::InjectMouse(m, at(third));
         pw::PumpMessages();
     }
+    clock_.advance_ms(110);
+    pw::PumpMessages();
     Json session = text_edit_report()["session"];
     ASSERT_TRUE(session.is_object());
-    EXPECT_FALSE(session["editing"].get<bool>()) << "the host only selected the chart";
+    EXPECT_TRUE(session["editing"].get<bool>()) << "the host took the press: " << session.dump();
+    EXPECT_EQ(session["caret"], 2) << "before the pressed character";
+    EXPECT_EQ(session["anchor"], 2);
     wait_ms(400);
-    EXPECT_TRUE(logged("PowerPoint did not take the press on title; the caret is put in by hand"));
-    session = text_edit_report()["session"];
+    EXPECT_FALSE(logged("the caret is put in by hand"));
+    EXPECT_EQ(text_edit_report()["session"]["caret"], 2);
     const std::size_t length = utf8_to_utf32(session["text"].get<std::string>()).size();
-    EXPECT_TRUE(session["editing"].get<bool>());
-    EXPECT_EQ(session["caret"], length);
     // The left end and the middle of the text (as long as the box, the
     // title is left or centre aligned inside it).
     enum class Want { start, inside };
