@@ -1190,13 +1190,18 @@ bool text_format_bar_holds(pw::Point p) {
     return c.bar->panel.left <= x && x <= c.bar->panel.right && c.bar->panel.top <= y && y <= c.bar->panel.bottom;
 }
 
+bool press_text_format_bar_button(pw::Point p) {
+    const auto hit = text_format_bar_at(p);
+    if (!hit) return false;
+    const std::uint64_t code = text_style_command_code(format_bar_command(hit->first, hit->second));
+    if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextToolbar, pw::WParam(code), 0);
+    return true;
+}
+
 bool press_text_format_bar(pw::Point p) {
     if (!text_format_bar_holds(p)) return false;
     // A press on the panel between buttons keeps the edit and does nothing.
-    if (const auto hit = text_format_bar_at(p)) {
-        const std::uint64_t code = text_style_command_code(format_bar_command(hit->first, hit->second));
-        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextToolbar, pw::WParam(code), 0);
-    }
+    (void)press_text_format_bar_button(p);
     return true;
 }
 

@@ -119,6 +119,9 @@ void text_edit_tick();
 std::optional<std::pair<std::uint32_t, std::uint32_t>> text_format_bar_at(platform::window::Point p);
 bool text_format_bar_holds(platform::window::Point p);
 bool press_text_format_bar(platform::window::Point p);
+// A press on one of the bar's buttons (the mouse hook's, off the overlay
+// window): its command is posted; false elsewhere.
+bool press_text_format_bar_button(platform::window::Point p);
 
 // The text toolbar message: one style command on the edited text.
 void run_text_toolbar_command(std::uint64_t wparam);

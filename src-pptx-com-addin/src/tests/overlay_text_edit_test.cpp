@@ -703,6 +703,146 @@ TEST_F(OverlayTextEdit, TheCaretGoesWhereTheDoubleClickAndLaterPressesWere) {
     EXPECT_FALSE(overlay_text_edit_running());
 }
 
+TEST_F(OverlayTextEdit, TwoPressesTheFirstOfThemTheHostsEditTheTitleOfAChartNotShownYet) {
+    // The first press lands on the host's pane (no chart shown: the overlay
+    // lets it through), which selects the chart; the second, within the
+    // double-click time and rectangle, lands on the overlay now showing it:
+    // a double-click, whose caret goes under it.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const ShapePtr title = title_of(ref);
+    ASSERT_TRUE(title);
+    const sim::ppt::TextLineBox line = sim::ppt::text_lines(*title).front();
+    const pw::Point at = sim::ppt::slide_to_screen(*app, line.lefts[2] + line.widths[2] * 0.25, line.top + line.height / 2);
+    EXPECT_NE(pw::InjectMouse(pw::WM_LBUTTONDOWN, at), overlay_hwnd()) << "the host's press";
+    pw::InjectMouse(pw::WM_LBUTTONUP, at);
+    pw::PumpMessages();
+    clock_.advance_ms(50);
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_text_edit_running());
+    bool shown = false;
+    with_overlay_state([&](OverlayState& s) { shown = s.model && s.model->selected && s.model->chart_ref == ref; });
+    ASSERT_TRUE(shown) << "the host's press selected the chart";
+    EXPECT_EQ(pw::InjectMouse(pw::WM_LBUTTONDOWN, at), overlay_hwnd());
+    pw::InjectMouse(pw::WM_LBUTTONUP, at);
+    pw::PumpMessages();
+    ASSERT_TRUE(overlay_text_edit_running());
+    clock_.advance_ms(110);
+    pw::PumpMessages();
+    const Json session = text_edit_report()["session"];
+    EXPECT_EQ(session["editing"], true) << session.dump();
+    EXPECT_EQ(session["caret"], 2);
+}
+
+TEST_F(OverlayTextEdit, TheMouseHookBeginsEditsTakesTheFormatBarAndPassesTheAddInsOwnPress) {
+    // Presses the hook sees on the host's pane (where the overlay does not
+    // lie over the slide): a double-click message on the title begins its
+    // edit and is swallowed; a press within 500 ms after it is the add-in's
+    // own and passes untouched; a press on a button of the format bar runs
+    // its command, its release swallowed too.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {group});
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    const ShapePtr title = title_of(ref);
+    ASSERT_TRUE(title);
+    auto hook = [&](std::uint32_t msg, pw::Point at) {
+        pw::MouseHookInfo info{at, app->slide_pane};
+        return overlay_mouse_hook(pw::HC_ACTION, msg, reinterpret_cast<pw::LParam>(&info));
+    };
+    const pw::Point on_title = sim::ppt::slide_to_screen(*app, title->left + 10, title->top + title->height / 2);
+    const pw::Point beside = sim::ppt::slide_to_screen(*app, 900, 500);
+    EXPECT_EQ(hook(pw::WM_LBUTTONDBLCLK, on_title), 1);
+    EXPECT_TRUE(overlay_text_edit_running());
+    clock_.advance_ms(100);
+    EXPECT_EQ(hook(pw::WM_LBUTTONDOWN, beside), 0);
+    EXPECT_TRUE(overlay_text_edit_running()) << "the add-in's own press ends nothing";
+    pw::PumpMessages();
+    clock_.advance_ms(110);
+    pw::PumpMessages();
+    EXPECT_EQ(text_edit_report()["session"]["editing"], true);
+
+    // The format bar's Bold, off the overlay window.
+    const auto window = pw::GetWindowRect(overlay_hwnd());
+    ASSERT_TRUE(window);
+    std::optional<pw::Point> bold;
+    for (std::int32_t y = window->top; y < window->bottom && !bold; y += 2)
+        for (std::int32_t x = window->left; x < window->right && !bold; x += 2)
+            if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold) bold = pw::Point{x, y};
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(hook(pw::WM_LBUTTONDOWN, *bold), 1);
+    EXPECT_EQ(hook(pw::WM_LBUTTONUP, *bold), 1);
+    pw::PumpMessages();
+    EXPECT_EQ(text_edit_report()["session"]["style_changes"],
+              Json::parse(R"([{"property": "fontWeight", "value": "bold"}])"));
+    EXPECT_TRUE(overlay_text_edit_running());
+
+    // A press beside the chart now ends the edit.
+    clock_.advance_ms(1000);
+    (void)hook(pw::WM_LBUTTONDOWN, beside);
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_text_edit_running());
+    EXPECT_EQ(outcome(), "stored");
+}
+
+TEST_F(OverlayTextEdit, NoEditBeginsOnAPresentationThatCannotBeEdited) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {group});
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    const ShapePtr title = title_of(ref);
+    pres->final = true;
+    const pw::Point at = sim::ppt::slide_to_screen(*app, title->left + 10, title->top + title->height / 2);
+    for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        pw::InjectMouse(m, at);
+        pw::PumpMessages();
+    }
+    EXPECT_FALSE(overlay_text_edit_running());
+    EXPECT_TRUE(logged("text edit refused: the presentation is marked as final"));
+}
+
+TEST_F(OverlayTextEdit, APressOnTheOverlayBesideTheEditedTextBringsTheOverlayBack) {
+    // While the edit runs the overlay is hidden for it ("editing"); a press
+    // on the chart beside the text asks for the end and clears that reason
+    // at once.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    begin_edit(group);
+    wait_ms(150);
+    const ShapePtr title = title_of(ref);
+    // A point of the overlay's window (the edited text's frame and bar)
+    // beyond the text's box widened by 2 points, off the bar.
+    const auto window = pw::GetWindowRect(overlay_hwnd());
+    ASSERT_TRUE(window);
+    std::optional<pw::Point> found;
+    for (std::int32_t y = window->top; y < window->bottom && !found; ++y)
+        for (std::int32_t x = window->left; x < window->right && !found; ++x) {
+            const pw::Point p{x, y};
+            const sim::ppt::ViewMapping m = sim::ppt::view_mapping(*app);
+            const double px = (x - m.origin_x) / m.scale_x, py = (y - m.origin_y) / m.scale_y;
+            const bool near_text = px >= title->left - 3 && px <= title->left + title->width + 3 &&
+                                   py >= title->top - 3 && py <= title->top + title->height + 3;
+            if (!near_text && !text_format_bar_holds(p) && pw::WindowFromPoint(p) == overlay_hwnd()) found = p;
+        }
+    ASSERT_TRUE(found) << "no point of the overlay beside the text";
+    const pw::Point at = *found;
+    std::string before;
+    with_overlay_state([&](OverlayState& s) { before = s.hidden_reason; });
+    ASSERT_EQ(before, "editing");
+    pw::SendMessage(overlay_hwnd(), pw::WM_LBUTTONDOWN, 1, pw::PackPoint(pw::Point{at.x - window->left, at.y - window->top}));
+    std::string after = "?";
+    with_overlay_state([&](OverlayState& s) { after = s.hidden_reason; });
+    EXPECT_EQ(after, "");
+    EXPECT_TRUE(overlay_text_edit_running()) << "the end message waits";
+    pw::SendMessage(overlay_hwnd(), pw::WM_LBUTTONUP, 1, pw::PackPoint(pw::Point{at.x - window->left, at.y - window->top}));
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_text_edit_running());
+}
+
 TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {
     for (const auto end : {TextEditRecord::End::cancel, TextEditRecord::End::commit}) {
         SCOPED_TRACE(end == TextEditRecord::End::cancel ? "cancel" : "commit");
