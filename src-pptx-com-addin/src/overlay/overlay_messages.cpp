@@ -294,7 +294,11 @@ std::optional<bool> hooked_press_is_double_click(std::uint32_t msg, pw::Point p)
     return second_press_of_double_click(p);
 }
 
-bool begin_text_edit_on_host_press(pw::Point p, bool double_click_message) {
+bool begin_text_edit_on_host_press(pw::Hwnd window, pw::Point p, bool double_click_message) {
+    // Only on the slide pane (or a window of it): not on the add-in's
+    // toolbars lying over a chart.
+    const pw::Hwnd pane = chart_map().pane_window;
+    if (!pane || (window != pane && !pw::IsChild(pane, window))) return false;
     bool begun = false;
     with_overlay_state([&](OverlayState& s) { begun = !overlay_text_edit_running() && begin_text_edit_at(s, p); });
     // The host's own press at the double-click, which the begin step posts,

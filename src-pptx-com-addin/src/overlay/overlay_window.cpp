@@ -299,7 +299,7 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             }
             // A double-click on a text of the shown chart edits it in place.
             if (against == PressAgainstTextEdit::no_edit && double_click &&
-                begin_text_edit_on_host_press(info->pt, msg == pw::WM_LBUTTONDBLCLK)) {
+                begin_text_edit_on_host_press(info->hwnd, info->pt, msg == pw::WM_LBUTTONDBLCLK)) {
                 kept_press_up = msg == pw::WM_LBUTTONDOWN;
                 wake_overlay();
                 swallowed = true;

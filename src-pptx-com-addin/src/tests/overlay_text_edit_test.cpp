@@ -748,12 +748,20 @@ TEST_F(OverlayTextEdit, TheMouseHookBeginsEditsTakesTheFormatBarAndPassesTheAddI
     pw::PumpMessages();
     const ShapePtr title = title_of(ref);
     ASSERT_TRUE(title);
-    auto hook = [&](std::uint32_t msg, pw::Point at) {
-        pw::MouseHookInfo info{at, app->slide_pane};
+    auto hook = [&](std::uint32_t msg, pw::Point at, pw::Hwnd window = 0) {
+        pw::MouseHookInfo info{at, window ? window : app->slide_pane};
         return overlay_mouse_hook(pw::HC_ACTION, msg, reinterpret_cast<pw::LParam>(&info));
     };
     const pw::Point on_title = sim::ppt::slide_to_screen(*app, title->left + 10, title->top + title->height / 2);
     const pw::Point beside = sim::ppt::slide_to_screen(*app, 900, 500);
+    // On a window beside the slide pane (a toolbar lying over the chart):
+    // not the hook's.
+    EXPECT_EQ(hook(pw::WM_LBUTTONDBLCLK, on_title, app->thumbnail_pane), 0);
+    EXPECT_FALSE(overlay_text_edit_running());
+    app->user_select(*pres, {group});  // that press left the chart
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(1000);
+    pw::PumpMessages();
     EXPECT_EQ(hook(pw::WM_LBUTTONDBLCLK, on_title), 1);
     EXPECT_TRUE(overlay_text_edit_running());
     clock_.advance_ms(100);
