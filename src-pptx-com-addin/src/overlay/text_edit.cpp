@@ -184,12 +184,16 @@ std::optional<std::string> read_shape_text(IDispatch* shape) {
     return *text;
 }
 
-bool write_shape_text(IDispatch* shape, std::string_view text) {
+namespace {
+ComResult<bool> put_shape_text(IDispatch* shape, std::string_view text) {
     auto range = dispatch_get_path(shape, "TextFrame.TextRange");
-    if (!range) return false;
+    if (!range) return range.error();
     com::Variant v(com::make_bstr(host_line_breaks(text)));
-    return bool(dispatch_put(range->get(), "Text", *v));
+    return dispatch_put(range->get(), "Text", *v);
 }
+}  // namespace
+
+bool write_shape_text(IDispatch* shape, std::string_view text) { return bool(put_shape_text(shape, text)); }
 
 std::optional<std::size_t> text_position_under(IDispatch* shape, double x_pt, double y_pt) {
     constexpr std::int32_t kMaxLines = 4096, kMaxLineUnits = 1 << 16;
@@ -241,11 +245,20 @@ bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
 
 // At the start: the shape's box, word wrap and alignment are kept, and word
 // wrap is switched off so that the shape grows sideways as the user types.
-std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::optional<double> wrap_width) {
+std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::string_view key, std::optional<double> wrap_width) {
     auto l = dispatch_get_f64(shape, "Left"), t = dispatch_get_f64(shape, "Top");
     auto w = dispatch_get_f64(shape, "Width"), h = dispatch_get_f64(shape, "Height");
     auto wrap = dispatch_get_path(shape, "TextFrame");
-    if (!l || !t || !w || !h || !wrap) return std::nullopt;
+    const auto failed = [&]() -> std::optional<ComError> {
+        for (const ComError* e : {l ? nullptr : &l.error(), t ? nullptr : &t.error(), w ? nullptr : &w.error(),
+                                  h ? nullptr : &h.error(), wrap ? nullptr : &wrap.error()})
+            if (e) return *e;
+        return std::nullopt;
+    }();
+    if (failed) {
+        write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " + com_error_text(*failed));
+        return std::nullopt;
+    }
     TextEditGrowth g;
     g.start = RectPt{*l, *t, *w, *h};
     g.word_wrap_before = dispatch_get_f64(wrap->get(), "WordWrap").value_or(0) != 0;
@@ -258,10 +271,12 @@ std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::optional<dou
     if (wrap_width)
         g.max_width = *wrap_width + dispatch_get_f64(wrap->get(), "MarginLeft").value_or(0) +
                       dispatch_get_f64(wrap->get(), "MarginRight").value_or(0);
-    if (g.word_wrap_before && !dispatch_put(wrap->get(), "WordWrap", com::make_i4(0))) {
-        write_log("WARN", "text edit: the shape will not grow while typing: its word wrap stays on");
-        g.word_wrap_before = false;  // nothing to put back
-    }
+    if (g.word_wrap_before)
+        if (auto off = dispatch_put(wrap->get(), "WordWrap", com::make_i4(0)); !off) {
+            write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " +
+                                  com_error_text(off.error()));
+            g.word_wrap_before = false;  // nothing to put back
+        }
     return g;
 }
 
@@ -799,7 +814,7 @@ void run_text_edit_begin_step() {
         std::optional<std::size_t> under;
         if (e.press_pt) under = text_position_under(e.shape.get(), e.press_pt->first, e.press_pt->second);
         const std::size_t drawn = under.value_or(utf16_length(*e.start_text));
-        if (write_shape_text(e.shape.get(), chart::chart_markup_to_edit_text(*markup))) {
+        if (auto shown = put_shape_text(e.shape.get(), chart::chart_markup_to_edit_text(*markup))) {
             const std::size_t at = map_caret_to_stored(*e.start_text, *markup, drawn);
             write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref +
                                   " was drawn cut short or wrapped; it is edited from its full text, the caret at " +
@@ -808,7 +823,8 @@ void run_text_edit_begin_step() {
             e.drawn_cut = true;
         } else {
             write_log("WARN", "text edit: " + e.key + " of " + e.chart_ref +
-                                  " is drawn cut short or wrapped and its full text could not be shown");
+                                  " is drawn cut short or wrapped and its full text could not be shown: " +
+                                  com_error_text(shown.error()));
         }
         e.start_text = read_element_text(app, e.chart_ref, e.key);
     }
@@ -817,7 +833,7 @@ void run_text_edit_begin_step() {
     } else {
         // Free text boxes keep their width and are laid out with the chart.
         if (!e.key.starts_with("textBox-"))
-            e.growth = prepare_growth(e.shape.get(), wrap_width);
+            e.growth = prepare_growth(e.shape.get(), e.key, wrap_width);
         // Begun by a key: the whole text is selected, typing replaces it.
         if (e.select_all && !select_shape_text(e.shape.get(), 1, shape_text_length(e.shape.get()).value_or(0)))
             write_log("WARN", "text edit: could not put the caret in " + e.key);
@@ -877,10 +893,12 @@ void end_overlay_text_edit() {
     const std::string& reason = record->end_reason;
     IDispatch* app = e.application.get();
     std::optional<ComPtr<IDispatch>> shape = app ? element_text_shape(app, ref, key) : std::nullopt;
-    if (shape)
-        if (auto frame = dispatch_get_path(shape->get(), "TextFrame"))
-            if (!dispatch_put(frame->get(), "AutoSize", com::make_i4(0)))
-                write_log("WARN", "text edit: " + key + " still sizes itself");
+    if (shape) {
+        auto frame = dispatch_get_path(shape->get(), "TextFrame");
+        const ComResult<bool> fixed = frame ? dispatch_put(frame->get(), "AutoSize", com::make_i4(0))
+                                            : ComResult<bool>(frame.error());
+        if (!fixed) write_log("WARN", "text edit: " + key + " still sizes itself: " + com_error_text(fixed.error()));
+    }
     bool stored_now = false;
     std::string outcome;
     if (record->end == TextEditRecord::End::cancel) {

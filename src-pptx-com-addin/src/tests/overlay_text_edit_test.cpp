@@ -452,6 +452,29 @@ TEST_F(OverlayTextEdit, APressOnTheSlideBesideTheOverlayEndsTheEditByWhetherItEd
     }
 }
 
+TEST_F(OverlayTextEdit, FailedCallsOfTheStartAndTheEndAreLoggedWithTheirErrors) {
+    // Word wrap that cannot be switched off: the shape will not grow; the
+    // shape's sizing that cannot be switched off at the end: it still sizes
+    // itself. Each line names the host's error; the edit goes on and ends.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    title_of(ref)->text->word_wrap = true;
+    begin_edit(group);  // its begin step comes with the next messages
+    sim::ppt::FaultRule wrap = fault("TextFrame", "WordWrap", 1);
+    wrap.skip = 1;  // its read passes, its put fails
+    wrap.description = "The wrap is locked.";
+    app->faults.push_back(wrap);
+    sim::ppt::FaultRule size = fault("TextFrame", "AutoSize", 1);
+    size.description = "The size is locked.";
+    app->faults.push_back(size);
+    wait_ms(150);
+    EXPECT_TRUE(logged("text edit: title will not grow while typing: WordWrap: TextFrame.WordWrap : The wrap is locked."));
+    request_overlay_text_edit_end(TextEditRecord::End::none, "the test ends it");
+    pw::PumpMessages();
+    EXPECT_TRUE(logged("text edit: title still sizes itself: AutoSize: TextFrame.AutoSize : The size is locked."));
+    EXPECT_EQ(outcome(), "unchanged");
+}
+
 TEST_F(OverlayTextEdit, AStartTextThatCouldNotBeReadIsStoredEvenUnchanged) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
