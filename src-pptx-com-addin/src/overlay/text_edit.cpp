@@ -244,7 +244,8 @@ bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
 }
 
 // At the start: the shape's box, word wrap and alignment are kept, and word
-// wrap is switched off so that the shape grows sideways as the user types.
+// wrap is switched off (unless the host wraps the text already) so that the
+// shape grows sideways as the user types.
 std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::string_view key, std::optional<double> wrap_width) {
     auto l = dispatch_get_f64(shape, "Left"), t = dispatch_get_f64(shape, "Top");
     auto w = dispatch_get_f64(shape, "Width"), h = dispatch_get_f64(shape, "Height");
@@ -271,7 +272,15 @@ std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::string_view 
     if (wrap_width)
         g.max_width = *wrap_width + dispatch_get_f64(wrap->get(), "MarginLeft").value_or(0) +
                       dispatch_get_f64(wrap->get(), "MarginRight").value_or(0);
-    if (g.word_wrap_before)
+    // Word wrap goes off only while the host has wrapped nothing yet (no
+    // more lines than paragraphs; a count that cannot be read counts 0): a
+    // text it wraps already keeps its width and grows downwards.
+    const auto count_of = [&](std::string_view unit) -> std::int64_t {
+        auto range = dispatch_get_path(shape, "TextFrame2.TextRange");
+        auto part = range ? dispatch_call_object(range->get(), unit, {}) : ComResult<ComPtr<IDispatch>>(range.error());
+        return part ? std::int64_t(dispatch_get_f64(part->get(), "Count").value_or(0)) : 0;
+    };
+    if (g.word_wrap_before && count_of("Lines") <= count_of("Paragraphs"))
         if (auto off = dispatch_put(wrap->get(), "WordWrap", com::make_i4(0)); !off) {
             write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " +
                                   com_error_text(off.error()));

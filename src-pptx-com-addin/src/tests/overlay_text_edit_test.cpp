@@ -298,6 +298,38 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
     EXPECT_EQ(title->text->word_wrap, wrap);
 }
 
+TEST_F(OverlayTextEdit, AWrappedTextKeepsItsWordWrapAndGrowsDownwards) {
+    // The host's lines against its paragraphs: one line a paragraph, word
+    // wrap goes off (the shape grows sideways); more lines than paragraphs
+    // (the host wraps it), word wrap stays on.
+    for (const bool wrapped : {false, true}) {
+        SCOPED_TRACE(wrapped ? "wrapped" : "not wrapped");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        ShapePtr title = title_of(ref);
+        title->text->word_wrap = true;
+        begin_edit(group);  // its begin step comes with the next messages
+        if (wrapped) {
+            sim::ppt::FaultRule lines = fault("TextRange", "Count", 1);
+            lines.action = sim::ppt::FaultAction::wrong_result;
+            lines.result = platform::com::Variant(platform::com::make_i4(3));
+            app->faults.push_back(lines);
+        }
+        wait_ms(150);
+        EXPECT_EQ(title->text->word_wrap, wrapped);
+        const float width = title->width;
+        type(U" and a much longer tail than the title had");
+        wait_ms(150);
+        EXPECT_EQ(title->width > width + 50, !wrapped) << "sideways only while unwrapped";
+        request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
+        pw::PumpMessages();
+        EXPECT_TRUE(title_of(ref)->text->word_wrap) << "put back";
+        destroy_overlay();
+        slide1->shapes.clear();
+        app->faults.clear();
+    }
+}
+
 TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
     // A toolbar command writes to the host's text range at once; a failed
     // write is only logged. Stored when Escape leaves the text; a cancel
@@ -595,6 +627,12 @@ TEST_F(OverlayTextEdit, TheCaretUnderAPressIsFoundFromTheLinesAndCharactersTheHo
     ASSERT_TRUE(none);
     EXPECT_EQ(dispatch_get_f64(none->get(), "Length").value_or(-1), 0);
     EXPECT_EQ(dispatch_get_f64(none->get(), "Start").value_or(-1), 1);
+    // The counts of lines and paragraphs the host answers.
+    for (const char* unit : {"Lines", "Paragraphs"}) {
+        auto all = dispatch_call_object(range->get(), unit, {});
+        ASSERT_TRUE(all) << unit;
+        EXPECT_EQ(dispatch_get_f64(all->get(), "Count").value_or(-1), 2) << unit;
+    }
     box->text->alignment = 3;  // right: the first line ends at x 292.8
     EXPECT_EQ(text_position_under(shape->get(), 290, 60), std::optional<std::size_t>(4));
     box->text->alignment = 1;
