@@ -749,6 +749,8 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     set_editing_chart(e.chart_ref);
     write_log("INFO", "text edit: " + element + " of " + e.chart_ref + (press_px ? " started (double-click)" : " begins"));
     s.selection = OverlaySelection{s.model->chart_ref, element};
+    s.controller.hovered_element_id.reset();  // the pointer is the host's text's now
+    s.controller.hover_since.reset();
     s.painted_items.reset();
     text_edit_cell().edit = std::move(e);
     // The double-click reaches the host as a plain press at the same point

@@ -722,6 +722,9 @@ TEST_F(OverlayTextEdit, TheCaretGoesWhereTheDoubleClickAndLaterPressesWere) {
     const sim::ppt::TextLineBox line = sim::ppt::text_lines(*title).front();
     const double third = line.lefts[2] + line.widths[2] * 0.25;
     for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP}) {
+        // The pointer hovers the plot area when the second press comes.
+        if (m == pw::WM_LBUTTONDBLCLK)
+            with_overlay_state([](OverlayState& s) { s.controller.hovered_element_id = "plotArea"; });
         pw::InjectMouse(m, at(third));
         pw::PumpMessages();
     }
@@ -729,6 +732,7 @@ TEST_F(OverlayTextEdit, TheCaretGoesWhereTheDoubleClickAndLaterPressesWere) {
     pw::PumpMessages();
     Json session = text_edit_report()["session"];
     ASSERT_TRUE(session.is_object());
+    with_overlay_state([](OverlayState& s) { EXPECT_FALSE(s.controller.hovered_element_id) << "the hover went"; });
     EXPECT_TRUE(session["editing"].get<bool>()) << "the host took the press: " << session.dump();
     EXPECT_EQ(session["caret"], 2) << "before the pressed character";
     EXPECT_EQ(session["anchor"], 2);
