@@ -114,12 +114,26 @@ protected:
         rule.times = times;
         return rule;
     }
-    // Shows the chart in the overlay and begins editing its first text.
-    void begin_edit(const ShapePtr& chart) {
+    // The user selects the chart in the host: the overlay shows it.
+    void show(const ShapePtr& chart) {
         app->user_select(*pres, {chart});
         pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
         clock_.advance_ms(20);
         pw::PumpMessages();
+    }
+    // A screen point on the format bar's Bold button; none without one.
+    static std::optional<pw::Point> bold_button() {
+        const auto window = pw::GetWindowRect(overlay_hwnd());
+        if (!window) return std::nullopt;
+        for (std::int32_t y = window->top; y < window->bottom; y += 2)
+            for (std::int32_t x = window->left; x < window->right; x += 2)
+                if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold)
+                    return pw::Point{x, y};
+        return std::nullopt;
+    }
+    // Shows the chart in the overlay and begins editing its first text.
+    void begin_edit(const ShapePtr& chart) {
+        show(chart);
         bool begun = false;
         with_overlay_state([&](OverlayState& s) {
             ASSERT_TRUE(s.model && s.model->model);
@@ -344,13 +358,7 @@ TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
         run_text_toolbar_command(2);  // Italic: the write fails
         EXPECT_TRUE(logged("text edit: the toolbar's Italic could not be shown"));
         EXPECT_TRUE(text_edit_report()["session"]["style_changes"].empty());
-        const auto window = pw::GetWindowRect(overlay_hwnd());
-        ASSERT_TRUE(window);
-        std::optional<pw::Point> bold;
-        for (std::int32_t y = window->top; y < window->bottom && !bold; y += 2)
-            for (std::int32_t x = window->left; x < window->right && !bold; x += 2)
-                if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold)
-                    bold = pw::Point{x, y};
+        const std::optional<pw::Point> bold = bold_button();
         ASSERT_TRUE(bold) << "no Bold button on the bar";
         ASSERT_TRUE(press_text_format_bar(*bold));
         pw::PumpMessages();
@@ -708,10 +716,7 @@ TEST_F(OverlayTextEdit, TheCaretGoesWhereTheDoubleClickAndLaterPressesWere) {
     // once. A press on the edited text then moves it.
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    app->user_select(*pres, {group});
-    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
-    clock_.advance_ms(20);
-    pw::PumpMessages();
+    show(group);
     ShapePtr title;
     for (const auto& item : group_of(ref)->items)
         if (item->tags.get("KGNATIVEEL") == "title") title = item;
@@ -807,10 +812,7 @@ TEST_F(OverlayTextEdit, TheMouseHookBeginsEditsTakesTheFormatBarAndPassesTheAddI
     // its command, its release swallowed too.
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    app->user_select(*pres, {group});
-    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
-    clock_.advance_ms(20);
-    pw::PumpMessages();
+    show(group);
     const ShapePtr title = title_of(ref);
     ASSERT_TRUE(title);
     auto hook = [&](std::uint32_t msg, pw::Point at, pw::Hwnd window = 0) {
@@ -838,12 +840,7 @@ TEST_F(OverlayTextEdit, TheMouseHookBeginsEditsTakesTheFormatBarAndPassesTheAddI
     EXPECT_EQ(text_edit_report()["session"]["editing"], true);
 
     // The format bar's Bold, off the overlay window.
-    const auto window = pw::GetWindowRect(overlay_hwnd());
-    ASSERT_TRUE(window);
-    std::optional<pw::Point> bold;
-    for (std::int32_t y = window->top; y < window->bottom && !bold; y += 2)
-        for (std::int32_t x = window->left; x < window->right && !bold; x += 2)
-            if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold) bold = pw::Point{x, y};
+    const std::optional<pw::Point> bold = bold_button();
     ASSERT_TRUE(bold);
     EXPECT_EQ(hook(pw::WM_LBUTTONDOWN, *bold), 1);
     EXPECT_EQ(hook(pw::WM_LBUTTONUP, *bold), 1);
@@ -863,10 +860,7 @@ TEST_F(OverlayTextEdit, TheMouseHookBeginsEditsTakesTheFormatBarAndPassesTheAddI
 TEST_F(OverlayTextEdit, NoEditBeginsOnAPresentationThatCannotBeEdited) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    app->user_select(*pres, {group});
-    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
-    clock_.advance_ms(20);
-    pw::PumpMessages();
+    show(group);
     const ShapePtr title = title_of(ref);
     pres->final = true;
     const pw::Point at = sim::ppt::slide_to_screen(*app, title->left + 10, title->top + title->height / 2);
