@@ -353,6 +353,9 @@ void sim_fit_shape_to_text(Shape& s) {
 class TextRangeObj final : public SimObject {
 public:
     TextRangeObj(std::shared_ptr<SimApp> app, ShapePtr s, RunSpan span) : SimObject(std::move(app)), s_(std::move(s)), span_(span) {}
+    // A range of lines or paragraphs: its Count is how many it holds.
+    TextRangeObj(std::shared_ptr<SimApp> app, ShapePtr s, RunSpan span, std::int32_t units)
+        : SimObject(std::move(app)), s_(std::move(s)), span_(span), units_(units) {}
     std::pair<float, float> bounds() const {
         const auto runs = span_.runs(*s_);
         const bool to_end = runs.empty() || runs.back() == &s_->text->runs.back();
@@ -397,12 +400,22 @@ public:
                         from = to = lines[first].begin;
                         if (count > 0) to = lines[std::min(lines.size(), first + count) - 1].next;
                     }
+                    const auto held = std::int32_t(first < lines.size() ? std::min(lines.size(), first + count) - first : 0);
                     auto& t = *o.s_->text;
                     const std::size_t begin = split_runs_at(t, from);
                     const std::size_t end = split_runs_at(t, to);
-                    return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{begin, std::ptrdiff_t(end - begin)}));
+                    return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{begin, std::ptrdiff_t(end - begin)}, held));
                 })
-                .get("Count", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(o.span_.runs(*o.s_).size())); })
+                // Paragraphs(): the whole text, its Count the paragraphs (ended
+                // by CR or LF; a vertical tab breaks a line inside one).
+                .method("Paragraphs", {}, [](O& o, const Args&, VARIANT* r) {
+                    std::int32_t n = 1;
+                    for (char32_t c : utf8_to_utf32(o.s_->text->text())) n += c == U'\r' || c == U'\n' ? 1 : 0;
+                    return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{0, std::ptrdiff_t(o.s_->text->runs.size())}, n));
+                })
+                .get("Count", [](O& o, const Args&, VARIANT* r) {
+                    return ret_i4(r, o.units_.value_or(std::int32_t(o.span_.runs(*o.s_).size())));
+                })
                 .get("Font", [](O& o, const Args&, VARIANT* r) { return ret(r, object_variant<FontObj>(o.app_ptr(), o.s_, o.span_)); })
                 .get("ParagraphFormat", [](O& o, const Args&, VARIANT* r) {
                     return ret(r, object_variant<ParagraphFormatObj>(o.app_ptr(), o.s_));
@@ -500,6 +513,7 @@ private:
     }
     ShapePtr s_;
     RunSpan span_;
+    std::optional<std::int32_t> units_;
 };
 
 class TextFrameObj final : public SimObject {

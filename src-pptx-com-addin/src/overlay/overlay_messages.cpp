@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
@@ -33,6 +35,9 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/engine/markup/text_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
@@ -126,6 +131,9 @@ void press(OverlayState& s, pw::Point p) {
         const auto at = point_on_shown_chart(s, p);
         if (at && press_inside_overlay_text_edit(s, at->first, at->second)) return hand_press_to_host(s, p);
         request_overlay_text_edit_end(TextEditRecord::End::none, "a press outside the text");
+        // The overlay comes back for the press; the end's sync hides or
+        // shows it afresh.
+        if (s.hidden_reason == "editing") s.hidden_reason.clear();
         // On the edited chart the press waits for the edit's end: the
         // stored text may lay the chart out anew under it.
         if (at && overlay_text_edit_chart() == s.model->chart_ref) {
@@ -149,10 +157,11 @@ void press(OverlayState& s, pw::Point p) {
     run_sync(s, "press");
 }
 
-// The last left press on the overlay, for double-click detection: a press
-// within the system's double-click time of the last one, and within half
-// its double-click rectangle either way, is the second press of a
-// double-click.
+// The last left press on the overlay or on a host window (the hook's), for
+// double-click detection: a press within the system's double-click time of
+// the last one, and within half its double-click rectangle either way, is
+// the second press of a double-click (the first press of a double-click on
+// a chart the overlay does not show yet is the host's, which selects it).
 struct OverlayPressMark {
     double at_ms = 0;
     pw::Point at;
@@ -160,6 +169,12 @@ struct OverlayPressMark {
 std::optional<OverlayPressMark>& overlay_last_press() {
     thread_local std::optional<OverlayPressMark> mark;
     return mark;
+}
+// Host presses up to this time are the add-in's own, re-posted: the hook
+// passes them on untouched.
+double& hooked_presses_pass_until() {
+    thread_local double until = -std::numeric_limits<double>::infinity();
+    return until;
 }
 
 bool second_press_of_double_click(pw::Point p) {
@@ -173,10 +188,48 @@ bool second_press_of_double_click(pw::Point p) {
            std::abs(p.y - last->at.y) <= pw::GetSystemMetrics(pw::SM_CYDOUBLECLK) / 2;
 }
 
+// The selected element is an axis break the shown chart's model knows
+// ("axisBreak-" and digits only, a break of the document behind it).
+bool axis_break_selected(const OverlayState& s) {
+    if (!s.selection || !s.model || !s.model->model) return false;
+    const std::string& id = s.selection->element;
+    constexpr std::string_view prefix = "axisBreak-";
+    if (!id.starts_with(prefix) || !overlay::axis_break_number_of_id(id.substr(prefix.size()))) return false;
+    return overlay::trial_layout_without_break(*s.model->model, id) != nullptr;
+}
+
+// The text a double-click at a screen point edits in place: none unless the
+// selected chart is shown alone and visible (not hidden for any reason), no
+// drag runs, the selection is no axis break, the point lies on the shown
+// chart (in the pane, no shape above it) on an element naming a text with
+// no handle, grip or control of the overlay there, and the presentation
+// can be edited (else "text edit refused: ..." is logged).
+std::optional<std::string> text_edit_target_at(OverlayState& s, pw::Point p) {
+    if (!s.model || !s.model->selected || !s.model->model || !s.visible || !s.hidden_reason.empty() ||
+        !s.other_charts.empty() || s.dragging || overlay_drag_running(s) || axis_break_selected(s))
+        return std::nullopt;
+    auto element = element_under(s, p);
+    if (!element || !chart::parse_text_target_id(*element)) return std::nullopt;
+    // A handle or grip there (the four-way arrow of an element dragged by
+    // its body, as a free text box is, is no handle).
+    const auto handle = [](std::optional<std::uint32_t> cursor) { return cursor && *cursor != pw::IDC_SIZEALL; };
+    if (handle(overlay_drag_cursor(s, p)) || handle(chart_gesture_cursor(s, p)) || knob_under(s, p)) return std::nullopt;
+    auto presentation = dispatch_get_object(s.application.get(), "ActivePresentation");
+    if (!presentation) {
+        write_log("INFO", "text edit refused: " + presentation.error().message);
+        return std::nullopt;
+    }
+    if (auto editable = check_presentation_editable(s.application.get(), presentation->get()); !editable) {
+        write_log("INFO", "text edit refused: " + editable.error().message);
+        return std::nullopt;
+    }
+    return element;
+}
+
 // A double-click on a text of the shown chart edits it in place; false
 // when the point holds no text to edit.
 bool begin_text_edit_at(OverlayState& s, pw::Point p) {
-    auto element = element_under(s, p);
+    auto element = text_edit_target_at(s, p);
     if (!element || !begin_overlay_text_edit(s, *element, p)) return false;
     run_sync(s, "text_edit");
     return true;
@@ -226,7 +279,34 @@ bool ctrl_a_in_slide_pane() {
     return false;
 }
 
-void reset_overlay_press_mark() { overlay_last_press().reset(); }
+void reset_overlay_press_mark() {
+    overlay_last_press().reset();
+    hooked_presses_pass_until() = -std::numeric_limits<double>::infinity();
+}
+
+std::optional<bool> hooked_press_is_double_click(std::uint32_t msg, pw::Point p) {
+    if (msg == pw::WM_LBUTTONDBLCLK) {
+        overlay_last_press() = OverlayPressMark{pw::message_clock_now_ms(), p};
+        return true;
+    }
+    const bool reposted = pw::message_clock_now_ms() <= hooked_presses_pass_until();
+    hooked_presses_pass_until() = -std::numeric_limits<double>::infinity();
+    if (reposted) return std::nullopt;
+    return second_press_of_double_click(p);
+}
+
+bool begin_text_edit_on_host_press(pw::Hwnd window, pw::Point p, bool double_click_message) {
+    // Only on the slide pane (or a window of it): not on the add-in's
+    // toolbars lying over a chart.
+    const pw::Hwnd pane = chart_map().pane_window;
+    if (!pane || (window != pane && !pw::IsChild(pane, window))) return false;
+    bool begun = false;
+    with_overlay_state([&](OverlayState& s) { begun = !overlay_text_edit_running() && begin_text_edit_at(s, p); });
+    // The host's own press at the double-click, which the begin step posts,
+    // passes the hook untouched.
+    if (begun && double_click_message) hooked_presses_pass_until() = pw::message_clock_now_ms() + 500;
+    return begun;
+}
 
 bool overlay_message_sender_allowed(std::uint32_t msg, pw::Sender sender) {
     if (sender.process_id != pw::GetCurrentProcessId()) return false;

@@ -31,6 +31,17 @@ bool ctrl_a_in_slide_pane();
 // press on a later overlay is never the second of a double-click.
 void reset_overlay_press_mark();
 
+// A left press that the mouse hook sees on a host window, for the
+// double-click detection it shares with the overlay's own presses: a
+// double-click message always is one, a press the second of a double-click
+// by the system's time and rectangle; none for a press the add-in re-posted
+// itself (it passes on untouched).
+std::optional<bool> hooked_press_is_double_click(std::uint32_t msg, platform::window::Point p);
+// A double-click that the hook sees on the slide pane (or a window of it)
+// begins the edit of the shown chart's text under it (as a double-click on
+// the overlay does); false when no edit begins there.
+bool begin_text_edit_on_host_press(platform::window::Hwnd window, platform::window::Point p, bool double_click_message);
+
 // Whether a private message from that sender is taken.
 bool overlay_message_sender_allowed(std::uint32_t msg, platform::window::Sender sender);
 

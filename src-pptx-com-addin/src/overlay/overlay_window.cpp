@@ -268,8 +268,23 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
         // edit, and a left press on the edited chart is kept for the chart
         // as drawn after the edit (its release is the overlay's too).
         thread_local bool kept_press_up = false;
-        if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK || msg == pw::WM_RBUTTONDOWN) {
-            if (msg != pw::WM_RBUTTONDOWN) kept_press_up = false;
+        const bool left_press = msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK;
+        bool double_click = false;
+        if (left_press) {
+            kept_press_up = false;
+            // A button of the edited text's format bar (the overlay's own
+            // window has it where the overlay lies over it): its command.
+            if (press_text_format_bar_button(info->pt)) {
+                kept_press_up = msg == pw::WM_LBUTTONDOWN;
+                wake_overlay();
+                swallowed = true;
+                return;
+            }
+            const std::optional<bool> second = hooked_press_is_double_click(msg, info->pt);
+            if (!second) return;  // the add-in's own press, re-posted
+            double_click = *second;
+        }
+        if (left_press || msg == pw::WM_RBUTTONDOWN) {
             const PressAgainstTextEdit against = classify_press_against_text_edit(info->hwnd, info->pt);
             if (against == PressAgainstTextEdit::inside) {
                 wake_overlay();
@@ -277,6 +292,14 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             }
             if (against == PressAgainstTextEdit::outside && end_text_edit_for_host_press(info->hwnd, info->pt) &&
                 msg != pw::WM_RBUTTONDOWN) {
+                kept_press_up = msg == pw::WM_LBUTTONDOWN;
+                wake_overlay();
+                swallowed = true;
+                return;
+            }
+            // A double-click on a text of the shown chart edits it in place.
+            if (against == PressAgainstTextEdit::no_edit && double_click &&
+                begin_text_edit_on_host_press(info->hwnd, info->pt, msg == pw::WM_LBUTTONDBLCLK)) {
                 kept_press_up = msg == pw::WM_LBUTTONDOWN;
                 wake_overlay();
                 swallowed = true;

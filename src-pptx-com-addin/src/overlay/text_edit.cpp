@@ -83,6 +83,10 @@ struct OverlayTextEdit {
     // The double-click that began the edit, in slide points; none off the
     // slide pane or for an edit begun by a key.
     std::optional<std::pair<double, double>> press_pt;
+    // That double-click in screen pixels and the slide pane it is handed
+    // to as a plain press once the begin step selected the element's shape.
+    std::optional<pw::Point> press_px;
+    pw::Hwnd pane = 0;
     bool select_all = false;  // begun by a key: the whole text is selected
     RectPt live;              // the element's box, then the shape's as last seen
     bool live_seen = false;
@@ -181,12 +185,16 @@ std::optional<std::string> read_shape_text(IDispatch* shape) {
     return *text;
 }
 
-bool write_shape_text(IDispatch* shape, std::string_view text) {
+namespace {
+ComResult<bool> put_shape_text(IDispatch* shape, std::string_view text) {
     auto range = dispatch_get_path(shape, "TextFrame.TextRange");
-    if (!range) return false;
+    if (!range) return range.error();
     com::Variant v(com::make_bstr(host_line_breaks(text)));
-    return bool(dispatch_put(range->get(), "Text", *v));
+    return dispatch_put(range->get(), "Text", *v);
 }
+}  // namespace
+
+bool write_shape_text(IDispatch* shape, std::string_view text) { return bool(put_shape_text(shape, text)); }
 
 std::optional<std::size_t> text_position_under(IDispatch* shape, double x_pt, double y_pt) {
     constexpr std::int32_t kMaxLines = 4096, kMaxLineUnits = 1 << 16;
@@ -237,12 +245,22 @@ bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
 }
 
 // At the start: the shape's box, word wrap and alignment are kept, and word
-// wrap is switched off so that the shape grows sideways as the user types.
-std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::optional<double> wrap_width) {
+// wrap is switched off (unless the host wraps the text already) so that the
+// shape grows sideways as the user types.
+std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::string_view key, std::optional<double> wrap_width) {
     auto l = dispatch_get_f64(shape, "Left"), t = dispatch_get_f64(shape, "Top");
     auto w = dispatch_get_f64(shape, "Width"), h = dispatch_get_f64(shape, "Height");
     auto wrap = dispatch_get_path(shape, "TextFrame");
-    if (!l || !t || !w || !h || !wrap) return std::nullopt;
+    const auto failed = [&]() -> std::optional<ComError> {
+        for (const ComError* e : {l ? nullptr : &l.error(), t ? nullptr : &t.error(), w ? nullptr : &w.error(),
+                                  h ? nullptr : &h.error(), wrap ? nullptr : &wrap.error()})
+            if (e) return *e;
+        return std::nullopt;
+    }();
+    if (failed) {
+        write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " + com_error_text(*failed));
+        return std::nullopt;
+    }
     TextEditGrowth g;
     g.start = RectPt{*l, *t, *w, *h};
     g.word_wrap_before = dispatch_get_f64(wrap->get(), "WordWrap").value_or(0) != 0;
@@ -255,10 +273,20 @@ std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::optional<dou
     if (wrap_width)
         g.max_width = *wrap_width + dispatch_get_f64(wrap->get(), "MarginLeft").value_or(0) +
                       dispatch_get_f64(wrap->get(), "MarginRight").value_or(0);
-    if (g.word_wrap_before && !dispatch_put(wrap->get(), "WordWrap", com::make_i4(0))) {
-        write_log("WARN", "text edit: the shape will not grow while typing: its word wrap stays on");
-        g.word_wrap_before = false;  // nothing to put back
-    }
+    // Word wrap goes off only while the host has wrapped nothing yet (no
+    // more lines than paragraphs; a count that cannot be read counts 0): a
+    // text it wraps already keeps its width and grows downwards.
+    const auto count_of = [&](std::string_view unit) -> std::int64_t {
+        auto range = dispatch_get_path(shape, "TextFrame2.TextRange");
+        auto part = range ? dispatch_call_object(range->get(), unit, {}) : ComResult<ComPtr<IDispatch>>(range.error());
+        return part ? std::int64_t(dispatch_get_f64(part->get(), "Count").value_or(0)) : 0;
+    };
+    if (g.word_wrap_before && count_of("Lines") <= count_of("Paragraphs"))
+        if (auto off = dispatch_put(wrap->get(), "WordWrap", com::make_i4(0)); !off) {
+            write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " +
+                                  com_error_text(off.error()));
+            g.word_wrap_before = false;  // nothing to put back
+        }
     return g;
 }
 
@@ -722,16 +750,18 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     set_editing_chart(e.chart_ref);
     write_log("INFO", "text edit: " + element + " of " + e.chart_ref + (press_px ? " started (double-click)" : " begins"));
     s.selection = OverlaySelection{s.model->chart_ref, element};
+    s.controller.hovered_element_id.reset();  // the pointer is the host's text's now
+    s.controller.hover_since.reset();
     s.painted_items.reset();
     text_edit_cell().edit = std::move(e);
+    // The double-click reaches the host as a plain press at the same point
+    // once the begin step has selected the element's shape there.
+    if (press_px && s.model->pane) {
+        text_edit_cell().edit->press_px = press_px;
+        text_edit_cell().edit->pane = s.model->pane;
+    }
     pw::PostMessage(s.hwnd, kOverlayTextEditBegin, 0, 0);
     pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
-    // The double-click reaches the host as a plain press at the same point,
-    // so that its own editing starts there with the caret under it.
-    if (press_px && s.model->pane)
-        if (const auto pane = pw::GetWindowRect(s.model->pane))
-            pw::PostMessage(s.model->pane, pw::WM_LBUTTONDOWN, 1,
-                            pw::PackPoint(pw::Point{press_px->x - pane->left, press_px->y - pane->top}));
     return true;
 }
 
@@ -774,6 +804,21 @@ void run_text_edit_begin_step() {
         if (auto shape = element_text_shape(app, e.chart_ref, e.key)) e.shape = std::move(*shape);
         if (auto document = parse_native_chart_document(*chart)) markup = chart::editable_text_value(*document, e.key);
     }
+    // Begun by a double-click: the element's shape is selected in the host
+    // (the follower emptied its selection when it took the chart over), so
+    // that the plain press at the double-click reaches a selected text and
+    // the host's own editing puts its caret under it. Posted before the
+    // caret of a text shown in full, which comes last.
+    if (e.press_px && e.pane) {
+        if (e.shape) {
+            if (auto selected = dispatch_invoke(e.shape.get(), "Select", kCallFlags, {com::make_bool(true)}); !selected)
+                write_log("WARN", "text edit: " + e.key + " could not be selected for the press: " +
+                                      selected.error().message);
+        }
+        if (const auto pane = pw::GetWindowRect(e.pane))
+            pw::PostMessage(e.pane, pw::WM_LBUTTONDOWN, 1,
+                            pw::PackPoint(pw::Point{e.press_px->x - pane->left, e.press_px->y - pane->top}));
+    }
     // Drawn cut short or wrapped: the full text is edited, the caret where
     // the press was in the drawn text (the character under it, else the
     // drawn text's end) carried over to the full text.
@@ -781,7 +826,7 @@ void run_text_edit_begin_step() {
         std::optional<std::size_t> under;
         if (e.press_pt) under = text_position_under(e.shape.get(), e.press_pt->first, e.press_pt->second);
         const std::size_t drawn = under.value_or(utf16_length(*e.start_text));
-        if (write_shape_text(e.shape.get(), chart::chart_markup_to_edit_text(*markup))) {
+        if (auto shown = put_shape_text(e.shape.get(), chart::chart_markup_to_edit_text(*markup))) {
             const std::size_t at = map_caret_to_stored(*e.start_text, *markup, drawn);
             write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref +
                                   " was drawn cut short or wrapped; it is edited from its full text, the caret at " +
@@ -790,7 +835,8 @@ void run_text_edit_begin_step() {
             e.drawn_cut = true;
         } else {
             write_log("WARN", "text edit: " + e.key + " of " + e.chart_ref +
-                                  " is drawn cut short or wrapped and its full text could not be shown");
+                                  " is drawn cut short or wrapped and its full text could not be shown: " +
+                                  com_error_text(shown.error()));
         }
         e.start_text = read_element_text(app, e.chart_ref, e.key);
     }
@@ -799,7 +845,7 @@ void run_text_edit_begin_step() {
     } else {
         // Free text boxes keep their width and are laid out with the chart.
         if (!e.key.starts_with("textBox-"))
-            e.growth = prepare_growth(e.shape.get(), wrap_width);
+            e.growth = prepare_growth(e.shape.get(), e.key, wrap_width);
         // Begun by a key: the whole text is selected, typing replaces it.
         if (e.select_all && !select_shape_text(e.shape.get(), 1, shape_text_length(e.shape.get()).value_or(0)))
             write_log("WARN", "text edit: could not put the caret in " + e.key);
@@ -859,10 +905,12 @@ void end_overlay_text_edit() {
     const std::string& reason = record->end_reason;
     IDispatch* app = e.application.get();
     std::optional<ComPtr<IDispatch>> shape = app ? element_text_shape(app, ref, key) : std::nullopt;
-    if (shape)
-        if (auto frame = dispatch_get_path(shape->get(), "TextFrame"))
-            if (!dispatch_put(frame->get(), "AutoSize", com::make_i4(0)))
-                write_log("WARN", "text edit: " + key + " still sizes itself");
+    if (shape) {
+        auto frame = dispatch_get_path(shape->get(), "TextFrame");
+        const ComResult<bool> fixed = frame ? dispatch_put(frame->get(), "AutoSize", com::make_i4(0))
+                                            : ComResult<bool>(frame.error());
+        if (!fixed) write_log("WARN", "text edit: " + key + " still sizes itself: " + com_error_text(fixed.error()));
+    }
     bool stored_now = false;
     std::string outcome;
     if (record->end == TextEditRecord::End::cancel) {
@@ -1172,13 +1220,18 @@ bool text_format_bar_holds(pw::Point p) {
     return c.bar->panel.left <= x && x <= c.bar->panel.right && c.bar->panel.top <= y && y <= c.bar->panel.bottom;
 }
 
+bool press_text_format_bar_button(pw::Point p) {
+    const auto hit = text_format_bar_at(p);
+    if (!hit) return false;
+    const std::uint64_t code = text_style_command_code(format_bar_command(hit->first, hit->second));
+    if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextToolbar, pw::WParam(code), 0);
+    return true;
+}
+
 bool press_text_format_bar(pw::Point p) {
     if (!text_format_bar_holds(p)) return false;
     // A press on the panel between buttons keeps the edit and does nothing.
-    if (const auto hit = text_format_bar_at(p)) {
-        const std::uint64_t code = text_style_command_code(format_bar_command(hit->first, hit->second));
-        if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextToolbar, pw::WParam(code), 0);
-    }
+    (void)press_text_format_bar_button(p);
     return true;
 }
 

@@ -59,11 +59,11 @@ std::optional<std::string> read_element_text(IDispatch* application, std::string
 
 // Begins an edit of `element` of the shown chart; false (nothing begins)
 // when the element carries no editable text or an edit runs already.
-// Begun by a double-click at `press_px` (screen pixels), the host's slide
-// pane gets a plain press there, so that the host's editing starts with
-// the caret under it (when the host has not selected the chart, the press
-// only selects it and the caret goes in by hand); begun by a key, the
-// begin step selects the whole text. +11 follows.
+// Begun by a double-click at `press_px` (screen pixels), the begin step
+// selects the element's shape in the host and hands the slide pane a plain
+// press there, so that the host's editing starts with the caret under it
+// (when the host does not take it, the caret goes in by hand); begun by a
+// key, the begin step selects the whole text. +11 follows.
 bool begin_overlay_text_edit(OverlayState& s, const std::string& element,
                              std::optional<platform::window::Point> press_px = std::nullopt);
 // +11: the begin step (re-posted while the overlay state is busy): the
@@ -119,6 +119,9 @@ void text_edit_tick();
 std::optional<std::pair<std::uint32_t, std::uint32_t>> text_format_bar_at(platform::window::Point p);
 bool text_format_bar_holds(platform::window::Point p);
 bool press_text_format_bar(platform::window::Point p);
+// A press on one of the bar's buttons (the mouse hook's, off the overlay
+// window): its command is posted; false elsewhere.
+bool press_text_format_bar_button(platform::window::Point p);
 
 // The text toolbar message: one style command on the edited text.
 void run_text_toolbar_command(std::uint64_t wparam);

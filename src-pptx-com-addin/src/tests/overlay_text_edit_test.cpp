@@ -114,12 +114,26 @@ protected:
         rule.times = times;
         return rule;
     }
-    // Shows the chart in the overlay and begins editing its first text.
-    void begin_edit(const ShapePtr& chart) {
+    // The user selects the chart in the host: the overlay shows it.
+    void show(const ShapePtr& chart) {
         app->user_select(*pres, {chart});
         pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
         clock_.advance_ms(20);
         pw::PumpMessages();
+    }
+    // A screen point on the format bar's Bold button; none without one.
+    static std::optional<pw::Point> bold_button() {
+        const auto window = pw::GetWindowRect(overlay_hwnd());
+        if (!window) return std::nullopt;
+        for (std::int32_t y = window->top; y < window->bottom; y += 2)
+            for (std::int32_t x = window->left; x < window->right; x += 2)
+                if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold)
+                    return pw::Point{x, y};
+        return std::nullopt;
+    }
+    // Shows the chart in the overlay and begins editing its first text.
+    void begin_edit(const ShapePtr& chart) {
+        show(chart);
         bool begun = false;
         with_overlay_state([&](OverlayState& s) {
             ASSERT_TRUE(s.model && s.model->model);
@@ -298,6 +312,38 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
     EXPECT_EQ(title->text->word_wrap, wrap);
 }
 
+TEST_F(OverlayTextEdit, AWrappedTextKeepsItsWordWrapAndGrowsDownwards) {
+    // The host's lines against its paragraphs: one line a paragraph, word
+    // wrap goes off (the shape grows sideways); more lines than paragraphs
+    // (the host wraps it), word wrap stays on.
+    for (const bool wrapped : {false, true}) {
+        SCOPED_TRACE(wrapped ? "wrapped" : "not wrapped");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        ShapePtr title = title_of(ref);
+        title->text->word_wrap = true;
+        begin_edit(group);  // its begin step comes with the next messages
+        if (wrapped) {
+            sim::ppt::FaultRule lines = fault("TextRange", "Count", 1);
+            lines.action = sim::ppt::FaultAction::wrong_result;
+            lines.result = platform::com::Variant(platform::com::make_i4(3));
+            app->faults.push_back(lines);
+        }
+        wait_ms(150);
+        EXPECT_EQ(title->text->word_wrap, wrapped);
+        const float width = title->width;
+        type(U" and a much longer tail than the title had");
+        wait_ms(150);
+        EXPECT_EQ(title->width > width + 50, !wrapped) << "sideways only while unwrapped";
+        request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
+        pw::PumpMessages();
+        EXPECT_TRUE(title_of(ref)->text->word_wrap) << "put back";
+        destroy_overlay();
+        slide1->shapes.clear();
+        app->faults.clear();
+    }
+}
+
 TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
     // A toolbar command writes to the host's text range at once; a failed
     // write is only logged. Stored when Escape leaves the text; a cancel
@@ -312,13 +358,7 @@ TEST_F(OverlayTextEdit, TheBarsBoldIsShownOnTheShapeAndStoredWithTheText) {
         run_text_toolbar_command(2);  // Italic: the write fails
         EXPECT_TRUE(logged("text edit: the toolbar's Italic could not be shown"));
         EXPECT_TRUE(text_edit_report()["session"]["style_changes"].empty());
-        const auto window = pw::GetWindowRect(overlay_hwnd());
-        ASSERT_TRUE(window);
-        std::optional<pw::Point> bold;
-        for (std::int32_t y = window->top; y < window->bottom && !bold; y += 2)
-            for (std::int32_t x = window->left; x < window->right && !bold; x += 2)
-                if (const auto hit = text_format_bar_at(pw::Point{x, y}); hit && hit->first == kFormatBarBold)
-                    bold = pw::Point{x, y};
+        const std::optional<pw::Point> bold = bold_button();
         ASSERT_TRUE(bold) << "no Bold button on the bar";
         ASSERT_TRUE(press_text_format_bar(*bold));
         pw::PumpMessages();
@@ -452,6 +492,29 @@ TEST_F(OverlayTextEdit, APressOnTheSlideBesideTheOverlayEndsTheEditByWhetherItEd
     }
 }
 
+TEST_F(OverlayTextEdit, FailedCallsOfTheStartAndTheEndAreLoggedWithTheirErrors) {
+    // Word wrap that cannot be switched off: the shape will not grow; the
+    // shape's sizing that cannot be switched off at the end: it still sizes
+    // itself. Each line names the host's error; the edit goes on and ends.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    title_of(ref)->text->word_wrap = true;
+    begin_edit(group);  // its begin step comes with the next messages
+    sim::ppt::FaultRule wrap = fault("TextFrame", "WordWrap", 1);
+    wrap.skip = 1;  // its read passes, its put fails
+    wrap.description = "The wrap is locked.";
+    app->faults.push_back(wrap);
+    sim::ppt::FaultRule size = fault("TextFrame", "AutoSize", 1);
+    size.description = "The size is locked.";
+    app->faults.push_back(size);
+    wait_ms(150);
+    EXPECT_TRUE(logged("text edit: title will not grow while typing: WordWrap: TextFrame.WordWrap : The wrap is locked."));
+    request_overlay_text_edit_end(TextEditRecord::End::none, "the test ends it");
+    pw::PumpMessages();
+    EXPECT_TRUE(logged("text edit: title still sizes itself: AutoSize: TextFrame.AutoSize : The size is locked."));
+    EXPECT_EQ(outcome(), "unchanged");
+}
+
 TEST_F(OverlayTextEdit, AStartTextThatCouldNotBeReadIsStoredEvenUnchanged) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
@@ -572,6 +635,12 @@ TEST_F(OverlayTextEdit, TheCaretUnderAPressIsFoundFromTheLinesAndCharactersTheHo
     ASSERT_TRUE(none);
     EXPECT_EQ(dispatch_get_f64(none->get(), "Length").value_or(-1), 0);
     EXPECT_EQ(dispatch_get_f64(none->get(), "Start").value_or(-1), 1);
+    // The counts of lines and paragraphs the host answers.
+    for (const char* unit : {"Lines", "Paragraphs"}) {
+        auto all = dispatch_call_object(range->get(), unit, {});
+        ASSERT_TRUE(all) << unit;
+        EXPECT_EQ(dispatch_get_f64(all->get(), "Count").value_or(-1), 2) << unit;
+    }
     box->text->alignment = 3;  // right: the first line ends at x 292.8
     EXPECT_EQ(text_position_under(shape->get(), 290, 60), std::optional<std::size_t>(4));
     box->text->alignment = 1;
@@ -641,35 +710,41 @@ TEST_F(OverlayTextEdit, APressOnAnOverlayGoneIsNotTheFirstClickOfADoubleClick) {
     EXPECT_FALSE(text_edit_report()["session"].is_object());
 }
 
-TEST_F(OverlayTextEdit, APressOnTheEditedTextPutsTheCaretWhereItPressed) {
-    // The double-click hands the host a plain press; the chart's group not
-    // selected in the host, the press only selects it, and the caret goes
-    // in by hand after the title's last character. A press on the edited
-    // text then reaches the host, whose caret goes under it.
+TEST_F(OverlayTextEdit, TheCaretGoesWhereTheDoubleClickAndLaterPressesWere) {
+    // The double-click selects the title's shape in the host and hands it a
+    // plain press there: the host's own editing puts its caret under it at
+    // once. A press on the edited text then moves it.
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    app->user_select(*pres, {group});
-    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
-    clock_.advance_ms(20);
-    pw::PumpMessages();
+    show(group);
     ShapePtr title;
     for (const auto& item : group_of(ref)->items)
         if (item->tags.get("KGNATIVEEL") == "title") title = item;
     ASSERT_TRUE(title);
+    EXPECT_TRUE(pres->selection.empty()) << "the follower took the chart over";
     auto at = [&](double x) { return sim::ppt::slide_to_screen(*app, x, title->top + title->height / 2); };
+    // Just left of the middle of the third character of the title's line.
+    const sim::ppt::TextLineBox line = sim::ppt::text_lines(*title).front();
+    const double third = line.lefts[2] + line.widths[2] * 0.25;
     for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP}) {
-        pw::InjectMouse(m, at(title->left + title->width / 2));
+        // The pointer hovers the plot area when the second press comes.
+        if (m == pw::WM_LBUTTONDBLCLK)
+            with_overlay_state([](OverlayState& s) { s.controller.hovered_element_id = "plotArea"; });
+        pw::InjectMouse(m, at(third));
         pw::PumpMessages();
     }
+    clock_.advance_ms(110);
+    pw::PumpMessages();
     Json session = text_edit_report()["session"];
     ASSERT_TRUE(session.is_object());
-    EXPECT_FALSE(session["editing"].get<bool>()) << "the host only selected the chart";
+    with_overlay_state([](OverlayState& s) { EXPECT_FALSE(s.controller.hovered_element_id) << "the hover went"; });
+    EXPECT_TRUE(session["editing"].get<bool>()) << "the host took the press: " << session.dump();
+    EXPECT_EQ(session["caret"], 2) << "before the pressed character";
+    EXPECT_EQ(session["anchor"], 2);
     wait_ms(400);
-    EXPECT_TRUE(logged("PowerPoint did not take the press on title; the caret is put in by hand"));
-    session = text_edit_report()["session"];
+    EXPECT_FALSE(logged("the caret is put in by hand"));
+    EXPECT_EQ(text_edit_report()["session"]["caret"], 2);
     const std::size_t length = utf8_to_utf32(session["text"].get<std::string>()).size();
-    EXPECT_TRUE(session["editing"].get<bool>());
-    EXPECT_EQ(session["caret"], length);
     // The left end and the middle of the text (as long as the box, the
     // title is left or centre aligned inside it).
     enum class Want { start, inside };
@@ -694,6 +769,143 @@ TEST_F(OverlayTextEdit, APressOnTheEditedTextPutsTheCaretWhereItPressed) {
         }
     }
     request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_text_edit_running());
+}
+
+TEST_F(OverlayTextEdit, TwoPressesTheFirstOfThemTheHostsEditTheTitleOfAChartNotShownYet) {
+    // The first press lands on the host's pane (no chart shown: the overlay
+    // lets it through), which selects the chart; the second, within the
+    // double-click time and rectangle, lands on the overlay now showing it:
+    // a double-click, whose caret goes under it.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const ShapePtr title = title_of(ref);
+    ASSERT_TRUE(title);
+    const sim::ppt::TextLineBox line = sim::ppt::text_lines(*title).front();
+    const pw::Point at = sim::ppt::slide_to_screen(*app, line.lefts[2] + line.widths[2] * 0.25, line.top + line.height / 2);
+    EXPECT_NE(pw::InjectMouse(pw::WM_LBUTTONDOWN, at), overlay_hwnd()) << "the host's press";
+    pw::InjectMouse(pw::WM_LBUTTONUP, at);
+    pw::PumpMessages();
+    clock_.advance_ms(50);
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_text_edit_running());
+    bool shown = false;
+    with_overlay_state([&](OverlayState& s) { shown = s.model && s.model->selected && s.model->chart_ref == ref; });
+    ASSERT_TRUE(shown) << "the host's press selected the chart";
+    EXPECT_EQ(pw::InjectMouse(pw::WM_LBUTTONDOWN, at), overlay_hwnd());
+    pw::InjectMouse(pw::WM_LBUTTONUP, at);
+    pw::PumpMessages();
+    ASSERT_TRUE(overlay_text_edit_running());
+    clock_.advance_ms(110);
+    pw::PumpMessages();
+    const Json session = text_edit_report()["session"];
+    EXPECT_EQ(session["editing"], true) << session.dump();
+    EXPECT_EQ(session["caret"], 2);
+}
+
+TEST_F(OverlayTextEdit, TheMouseHookBeginsEditsTakesTheFormatBarAndPassesTheAddInsOwnPress) {
+    // Presses the hook sees on the host's pane (where the overlay does not
+    // lie over the slide): a double-click message on the title begins its
+    // edit and is swallowed; a press within 500 ms after it is the add-in's
+    // own and passes untouched; a press on a button of the format bar runs
+    // its command, its release swallowed too.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    show(group);
+    const ShapePtr title = title_of(ref);
+    ASSERT_TRUE(title);
+    auto hook = [&](std::uint32_t msg, pw::Point at, pw::Hwnd window = 0) {
+        pw::MouseHookInfo info{at, window ? window : app->slide_pane};
+        return overlay_mouse_hook(pw::HC_ACTION, msg, reinterpret_cast<pw::LParam>(&info));
+    };
+    const pw::Point on_title = sim::ppt::slide_to_screen(*app, title->left + 10, title->top + title->height / 2);
+    const pw::Point beside = sim::ppt::slide_to_screen(*app, 900, 500);
+    // On a window beside the slide pane (a toolbar lying over the chart):
+    // not the hook's.
+    EXPECT_EQ(hook(pw::WM_LBUTTONDBLCLK, on_title, app->thumbnail_pane), 0);
+    EXPECT_FALSE(overlay_text_edit_running());
+    app->user_select(*pres, {group});  // that press left the chart
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(1000);
+    pw::PumpMessages();
+    EXPECT_EQ(hook(pw::WM_LBUTTONDBLCLK, on_title), 1);
+    EXPECT_TRUE(overlay_text_edit_running());
+    clock_.advance_ms(100);
+    EXPECT_EQ(hook(pw::WM_LBUTTONDOWN, beside), 0);
+    EXPECT_TRUE(overlay_text_edit_running()) << "the add-in's own press ends nothing";
+    pw::PumpMessages();
+    clock_.advance_ms(110);
+    pw::PumpMessages();
+    EXPECT_EQ(text_edit_report()["session"]["editing"], true);
+
+    // The format bar's Bold, off the overlay window.
+    const std::optional<pw::Point> bold = bold_button();
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(hook(pw::WM_LBUTTONDOWN, *bold), 1);
+    EXPECT_EQ(hook(pw::WM_LBUTTONUP, *bold), 1);
+    pw::PumpMessages();
+    EXPECT_EQ(text_edit_report()["session"]["style_changes"],
+              Json::parse(R"([{"property": "fontWeight", "value": "bold"}])"));
+    EXPECT_TRUE(overlay_text_edit_running());
+
+    // A press beside the chart now ends the edit.
+    clock_.advance_ms(1000);
+    (void)hook(pw::WM_LBUTTONDOWN, beside);
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_text_edit_running());
+    EXPECT_EQ(outcome(), "stored");
+}
+
+TEST_F(OverlayTextEdit, NoEditBeginsOnAPresentationThatCannotBeEdited) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    show(group);
+    const ShapePtr title = title_of(ref);
+    pres->final = true;
+    const pw::Point at = sim::ppt::slide_to_screen(*app, title->left + 10, title->top + title->height / 2);
+    for (std::uint32_t m : {pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        pw::InjectMouse(m, at);
+        pw::PumpMessages();
+    }
+    EXPECT_FALSE(overlay_text_edit_running());
+    EXPECT_TRUE(logged("text edit refused: the presentation is marked as final"));
+}
+
+TEST_F(OverlayTextEdit, APressOnTheOverlayBesideTheEditedTextBringsTheOverlayBack) {
+    // While the edit runs the overlay is hidden for it ("editing"); a press
+    // on the chart beside the text asks for the end and clears that reason
+    // at once.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    begin_edit(group);
+    wait_ms(150);
+    const ShapePtr title = title_of(ref);
+    // A point of the overlay's window (the edited text's frame and bar)
+    // beyond the text's box widened by 2 points, off the bar.
+    const auto window = pw::GetWindowRect(overlay_hwnd());
+    ASSERT_TRUE(window);
+    std::optional<pw::Point> found;
+    for (std::int32_t y = window->top; y < window->bottom && !found; ++y)
+        for (std::int32_t x = window->left; x < window->right && !found; ++x) {
+            const pw::Point p{x, y};
+            const sim::ppt::ViewMapping m = sim::ppt::view_mapping(*app);
+            const double px = (x - m.origin_x) / m.scale_x, py = (y - m.origin_y) / m.scale_y;
+            const bool near_text = px >= title->left - 3 && px <= title->left + title->width + 3 &&
+                                   py >= title->top - 3 && py <= title->top + title->height + 3;
+            if (!near_text && !text_format_bar_holds(p) && pw::WindowFromPoint(p) == overlay_hwnd()) found = p;
+        }
+    ASSERT_TRUE(found) << "no point of the overlay beside the text";
+    const pw::Point at = *found;
+    std::string before;
+    with_overlay_state([&](OverlayState& s) { before = s.hidden_reason; });
+    ASSERT_EQ(before, "editing");
+    pw::SendMessage(overlay_hwnd(), pw::WM_LBUTTONDOWN, 1, pw::PackPoint(pw::Point{at.x - window->left, at.y - window->top}));
+    std::string after = "?";
+    with_overlay_state([&](OverlayState& s) { after = s.hidden_reason; });
+    EXPECT_EQ(after, "");
+    EXPECT_TRUE(overlay_text_edit_running()) << "the end message waits";
+    pw::SendMessage(overlay_hwnd(), pw::WM_LBUTTONUP, 1, pw::PackPoint(pw::Point{at.x - window->left, at.y - window->top}));
     pw::PumpMessages();
     EXPECT_FALSE(overlay_text_edit_running());
 }

@@ -1,14 +1,14 @@
 # kg-ppt script with keys and in-place text editing: on the first chart of
 # the chart deck (its title made visible), a double-click on the title
-# begins its edit; PowerPoint, handed a plain press on a title it has not
-# selected, only selects the chart, so the caret is put in by hand after
-# 300 ms; a press on the text moves the caret there, Ctrl+A selects the
+# begins its edit: the title's shape is selected in PowerPoint and handed
+# a plain press there, so PowerPoint's caret goes under the double-click;
+# a press further left on the text moves the caret there, Ctrl+A selects the
 # whole title, Enter inside it is PowerPoint's own (a second paragraph),
 # and Escape leaves the text, which stores it: the chart document holds
 # both lines with a break, the drawing shows them. Tab walks the slide's
 # shapes; Delete on a selected total label removes it, on the title (which
 # cannot be deleted) it leaves the chart alone. Selecting another shape
-# before PowerPoint edits the title cancels its edit. The overlay-state
+# with nothing typed ends the edit unchanged. The overlay-state
 # snapshot answers each step.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
@@ -25,7 +25,7 @@ file(WRITE edit.jsonl [=[
 {"action": "click", "x": 220, "y": 111, "state": true}
 {"action": "double_click", "x": 220, "y": 111, "state": true}
 {"action": "wait", "ms": 400, "state": true}
-{"action": "click", "x": 220, "y": 111, "state": true}
+{"action": "click", "x": 200, "y": 111, "state": true}
 {"action": "key", "key": "A", "ctrl": true, "state": true}
 {"action": "type", "text": "Revenue 2026", "state": true}
 {"action": "key", "key": "Enter", "state": true}
@@ -65,31 +65,29 @@ if(NOT _kind STREQUAL "element" OR NOT _key STREQUAL "title")
   message(FATAL_ERROR "the click selected no title: ${_click}")
 endif()
 # The double-click reaches PowerPoint, whose own editing puts the caret
-# where it pressed, inside the title's text: nothing is selected until
-# Ctrl+A selects it all.
-# The double-click begins the edit; PowerPoint has not started editing
-# yet, so no key reaches the text until the caret is put in by hand,
-# after the title's last character.
+# where it pressed, inside the title's text (40 pt into it), nothing
+# selected; it stays there, put in by hand never.
 reply_of(5 _begun)
-string(JSON _state GET "${_begun}" state text_edit session start_state)
+string(JSON _caret GET "${_begun}" state text_edit session caret)
+string(JSON _anchor GET "${_begun}" state text_edit session anchor)
+string(JSON _start GET "${_begun}" state text_edit session text)
 string(JSON _editing GET "${_begun}" state text_edit session editing)
-if(NOT _state EQUAL 0 OR _editing)
-  message(FATAL_ERROR "the edit did not wait for PowerPoint: ${_begun}")
-endif()
-reply_of(6 _by_hand)
-string(JSON _caret GET "${_by_hand}" state text_edit session caret)
-string(JSON _start GET "${_by_hand}" state text_edit session text)
-string(JSON _editing GET "${_by_hand}" state text_edit session editing)
 string(LENGTH "${_start}" _length)
-if(NOT _caret EQUAL _length OR NOT _editing
-   OR NOT _by_hand MATCHES "PowerPoint did not take the press on title; the caret is put in by hand")
-  message(FATAL_ERROR "the caret was not put in by hand at the end: ${_by_hand}")
+if(NOT _editing OR NOT _caret EQUAL _anchor OR _caret LESS 4 OR NOT _caret LESS _length)
+  message(FATAL_ERROR "the caret is not under the double-click: ${_begun}")
 endif()
-# A press on the edited text reaches PowerPoint, whose caret goes there.
+set(_double_click_caret ${_caret})
+reply_of(6 _waited)
+string(JSON _caret GET "${_waited}" state text_edit session caret)
+if(NOT _caret EQUAL _double_click_caret OR _waited MATCHES "the caret is put in by hand")
+  message(FATAL_ERROR "the caret moved while the edit waited: ${_waited}")
+endif()
+# A press further left on the edited text reaches PowerPoint, whose caret
+# goes there.
 reply_of(7 _pressed)
 string(JSON _caret GET "${_pressed}" state text_edit session caret)
 string(JSON _anchor GET "${_pressed}" state text_edit session anchor)
-if(NOT _caret EQUAL _anchor OR _caret LESS 1 OR NOT _caret LESS _length)
+if(NOT _caret EQUAL _anchor OR _caret LESS 1 OR NOT _caret LESS _double_click_caret)
   message(FATAL_ERROR "the caret is not where the press was: ${_pressed}")
 endif()
 reply_of(8 _all)
@@ -249,8 +247,9 @@ foreach(_case "220;edit" "230;no_edit")
   endif()
 endforeach()
 
-# No key cancels an edit; PowerPoint's selection moving on to another
-# shape before it edits the text does, and the document keeps its title.
+# PowerPoint's selection moving on to another shape after the double-click
+# (its caret already in the title, nothing typed) ends the edit unchanged,
+# and the document keeps its title.
 file(WRITE cancel.jsonl [=[
 {"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
@@ -270,11 +269,11 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
 endif()
 string(REGEX MATCH "[^\n]*\"state\":[^\n]+" _s "${out}")
 string(JSON _outcome GET "${_s}" state text_edit last outcome)
-if(NOT _outcome STREQUAL "cancelled" OR NOT out MATCHES "cancelled: the selection moved on before editing began")
-  message(FATAL_ERROR "moving the selection on did not cancel the edit: ${_s}")
+if(NOT _outcome STREQUAL "unchanged" OR NOT out MATCHES "unchanged \\(the text was left\\)")
+  message(FATAL_ERROR "moving the selection on did not end the edit unchanged: ${_s}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts cancelled.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _title GET "${_charts}" charts 0 document title text)
 if(NOT _title STREQUAL _title_before)
-  message(FATAL_ERROR "the cancelled edit changed the title: ${_title}")
+  message(FATAL_ERROR "the edit left unchanged changed the title: ${_title}")
 endif()

@@ -1,8 +1,8 @@
 # kg-ppt script: a press on the slide away from the chart, which reaches
 # PowerPoint's pane rather than the overlay, ends an in-place edit of the
-# chart's title: once PowerPoint edits the text (its caret put in by hand
-# after 300 ms) the typed title is stored, before that the edit is
-# cancelled and the title stays.
+# chart's title: PowerPoint edits the text from the double-click on (its
+# caret under it), so the typed title is stored, and with nothing typed
+# the edit ends unchanged and the title stays.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
@@ -13,7 +13,7 @@ string(JSON _title_before GET "${_charts}" charts 0 document title text)
 # The title lies at 180, 100.5 pt; the slide's corner at 940, 520 pt is
 # bare.
 foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}\n{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n"
-              "cancelled;")
+              "unchanged;")
   list(GET _case 0 _want)
   list(LENGTH _case _n)
   set(_typing "")
@@ -45,7 +45,7 @@ foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\",
     set(_log "stored (1 writes; a press outside the text)")
     set(_title_want "Revenue 2026")
   else()
-    set(_log "cancelled: a press outside the text")
+    set(_log "unchanged (a press outside the text)")
     set(_title_want "${_title_before}")
   endif()
   string(FIND "${out}" "${_log}" _at)
