@@ -139,13 +139,25 @@ TEST(ArrowKeys, APieLabelHandleMovesByOneOrTenPixels) {
     bool has_label = false;
     for (const HandleTarget& t : collect_handle_targets(probe)) has_label |= std::holds_alternative<PieLabelTarget>(t);
     ASSERT_TRUE(has_label);
-    for (const bool large : {false, true}) {
+    // The label's offset after one key (as a share of the pie's area width).
+    const auto offset_after = [&](std::uint32_t key, bool large) {
         OverlayController c = controller_of(doc, ElementSelection::element("seriesLabel-0"));
-        EXPECT_EQ(arrow_key_edit(c, kKeyRight, large), ArrowKeyEdit::handle_target) << large;
+        EXPECT_EQ(arrow_key_edit(c, key, large), ArrowKeyEdit::handle_target) << key;
         EXPECT_FALSE(c.handle_drag) << "begun and ended at once";
-        ASSERT_TRUE(c.last_drag);
-        EXPECT_EQ(c.last_drag->kind, "pie_label_placement");
-    }
+        EXPECT_TRUE(c.last_drag && c.last_drag->kind == "pie_label_placement");
+        EXPECT_TRUE(c.pending_writes);
+        if (!c.pending_writes) return std::pair{0.0, 0.0};
+        const Json& v = c.pending_writes->writes.at(0).value;
+        return std::pair{v["dxRatio"].get<double>(), v["dyRatio"].get<double>()};
+    };
+    const auto right = offset_after(kKeyRight, false), right10 = offset_after(kKeyRight, true);
+    const auto left = offset_after(kKeyLeft, false), down = offset_after(kKeyDown, false);
+    EXPECT_GT(right.first - left.first, 0);
+    // Right and left lie 2 pixels apart, Right and Shift+Right 9.
+    EXPECT_NEAR((right10.first - right.first) / (right.first - left.first), 4.5, 1e-6);
+    EXPECT_DOUBLE_EQ(right.second, right10.second);
+    EXPECT_DOUBLE_EQ(left.first + (right.first - left.first) / 2, down.first) << "down moves no x";
+    EXPECT_GT(down.second, right.second);
     // Without a pie label the key goes on.
     OverlayController none = controller_of(doc, ElementSelection::element("legend"));
     EXPECT_EQ(arrow_key_edit(none, kKeyRight, false), ArrowKeyEdit::not_consumed);
