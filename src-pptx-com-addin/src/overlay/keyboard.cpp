@@ -34,10 +34,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
-#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
-#include "src-pptx-com-addin/ui-model/overlay/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
-#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::addin {
 
@@ -102,50 +99,6 @@ ElementDelete delete_selected_elements() {
         outcome = ElementDelete::prepared;
     });
     return outcome;
-}
-
-// An arrow key on a selected shaded region moves it (Shift: by a whole
-// step); the command is written when +4 arrives. None: no region selected.
-std::optional<bool> nudge_selected_regions(std::uint32_t key, bool large_step) {
-    std::optional<bool> taken;
-    with_overlay_state([&](OverlayState& s) {
-        if (!s.model || !s.model->model || !s.selection || !s.visible || s.dragging) return;
-        if (s.selection->chart_ref != s.model->chart_ref) return;
-        const auto region = chart::shaded_regions::parse_shaded_region_element_id(s.selection->element);
-        const overlay::OverlayModel& m = *s.model->model;
-        if (!region || !m.layout) return;
-        const auto nudge = overlay::nudge_shaded_regions_command(m.document, *m.layout, {*region}, key, large_step);
-        if (std::holds_alternative<overlay::NotHandled>(nudge)) return;
-        taken = true;  // a region at the axis end keeps the key too
-        if (const auto* command = std::get_if<EditCommand>(&nudge)) {
-            s.pending_delete = PendingDelete{s.model->chart_ref, *command, {*region}, pw::message_clock_now_ms(),
-                                             "shaded_region_nudge"};
-            pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
-        }
-    });
-    return taken;
-}
-
-// An arrow key on a selected direct series label moves it from where it
-// stands (Shift: 10 units); written when +4 arrives. None: no such label.
-std::optional<bool> nudge_selected_direct_labels(std::uint32_t key, bool large_step) {
-    std::optional<bool> taken;
-    with_overlay_state([&](OverlayState& s) {
-        if (!s.model || !s.model->model || !s.selection || !s.visible || s.dragging) return;
-        if (s.selection->chart_ref != s.model->chart_ref) return;
-        const auto series = menu::parse_direct_label_id(s.selection->element);
-        const overlay::OverlayModel& m = *s.model->model;
-        if (!series || !m.layout) return;
-        auto drawing = overlay::drawing_from_document_value(m.document);
-        if (!drawing.ok()) return;
-        taken = true;
-        if (auto command = menu::nudge_direct_labels_command(*m.layout, drawing.value(), {*series}, key, large_step)) {
-            s.pending_delete = PendingDelete{s.model->chart_ref, std::move(*command), {s.selection->element},
-                                             pw::message_clock_now_ms(), "direct_label_nudge"};
-            pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
-        }
-    });
-    return taken;
 }
 
 // The selected charts' frames and references, from the chart map.
@@ -288,11 +241,9 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     // Ctrl+A with chart elements selected: all elements like them.
     if (key == 'A' && mods.ctrl && !mods.alt && !mods.shift && select_all_key()) return true;
     if (is_arrow_key(key) && !mods.ctrl && !mods.alt) {
-        std::optional<bool> spacing;
-        with_overlay_state([&](OverlayState& s) { spacing = nudge_pressed_spacing(s, key, mods.shift); });
-        if (spacing) return spacing;
-        if (auto taken = nudge_selected_regions(key, mods.shift)) return taken;
-        if (auto taken = nudge_selected_direct_labels(key, mods.shift)) return taken;
+        std::optional<bool> taken;
+        with_overlay_state([&](OverlayState& s) { taken = overlay_arrow_key_edit(s, key, mods.shift); });
+        if (taken) return taken;
     }
     return std::nullopt;
 }

@@ -22,7 +22,9 @@
 #include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
+#include "src-pptx-com-addin/ui-model/overlay/arrow_key_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
@@ -337,43 +339,64 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
     return std::nullopt;
 }
 
-std::optional<bool> nudge_pressed_spacing(OverlayState& s, std::uint32_t key, bool large_step) {
+namespace {
+
+// Writes a key's edit leaves are applied as one change when +4 arrives,
+// outside the hook; `keys` name what the key edited.
+void post_key_edit(OverlayState& s, EditCommand command, std::vector<std::string> keys, std::string action) {
+    s.pending_delete =
+        PendingDelete{s.model->chart_ref, std::move(command), std::move(keys), pw::message_clock_now_ms(), std::move(action)};
+    pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
+}
+
+EditCommand writes_command(const std::vector<DocumentWrite>& writes) {
+    std::vector<EditCommand> children;
+    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
+    return make_composite_command(std::move(children));
+}
+
+}  // namespace
+
+std::optional<bool> overlay_arrow_key_edit(OverlayState& s, std::uint32_t key, bool large_step) {
     ov::OverlayController& c = s.controller;
-    std::optional<std::pair<std::string, std::string>>& pressed_spacing = c.pressed_spacing;
-    if (!pressed_spacing) return std::nullopt;
     const bool keyboard_open = c.handle_drag && c.handle_drag->keyboard;
-    // The pressed gap's element must still be selected (Escape drops it).
-    const bool still_selected = s.selection && s.model && s.selection->chart_ref == s.model->chart_ref &&
-                                s.selection->element == pressed_spacing->first;
-    if (!s.model || !s.model->model || !s.model->selected || !s.visible || (c.handle_drag && !keyboard_open) ||
-        !still_selected) {
-        pressed_spacing.reset();
+    if (!s.model || !s.model->model || !s.model->selected || !s.visible) {
+        c.pressed_spacing.reset();
         return std::nullopt;
     }
-    if (!keyboard_open) {
-        const ov::OverlayModel& model = *s.model->model;
-        std::optional<ov::HandleTarget> target;
-        for (ov::HandleTarget& t : ov::spacing_handles_for_selection(model, {pressed_spacing->first}))
-            if (std::get<ov::SpacingTarget>(t).side == pressed_spacing->second) target = std::move(t);
-        if (!target) {
-            pressed_spacing.reset();
-            return std::nullopt;
-        }
-        // Up and down step a top or bottom gap, left and right a side one.
-        const bool across = std::get<ov::SpacingTarget>(*target).across;
-        if ((key == vk::up || key == vk::down) != across) return true;
-        place_overlay_controller(s);
-        const ov::OverlayPoint at = c.placement.view.to_px(ov::target_anchor_point(*target));
-        if (!ov::begin_handle_drag(c, *target, saturating_cast<std::int32_t>(std::round(at.x)),
-                                 saturating_cast<std::int32_t>(std::round(at.y)), true)) return true;
+    // The pressed gap's element must still be selected (Escape drops it).
+    if (c.pressed_spacing && !keyboard_open &&
+        !(s.selection && s.selection->chart_ref == s.model->chart_ref &&
+          s.selection->element == c.pressed_spacing->first))
+        c.pressed_spacing.reset();
+    // A shaded region's drag runs in the window, not on the controller.
+    if (!c.pressed_spacing && s.dragging) return std::nullopt;
+    place_overlay_controller(s);
+    const std::vector<std::string> selected = s.selection ? s.selection->ids() : std::vector<std::string>{};
+    const ov::ArrowKeyEdit edit = ov::arrow_key_edit(c, key, large_step);
+    if (edit == ov::ArrowKeyEdit::not_consumed) return std::nullopt;
+    if (!keyboard_open && c.handle_drag && c.handle_drag->keyboard) {
         (void)ov::take_handle_press(c);
         clear_session();
     }
-    const auto* spacing = std::get_if<ov::SpacingTarget>(&c.handle_drag->target);
-    const auto* state = std::get_if<ov::DockedSpacingHandleDrag>(&c.handle_drag->drag->state);
-    if (!spacing || !state || (key == vk::up || key == vk::down) != spacing->across) return true;
-    const std::int32_t toward = key == vk::up || key == vk::left ? -1 : 1;
-    (void)ov::step_keyboard_handle_drag(c, state->spacing.direction * toward * (large_step ? 4 : 1));
+    if (std::optional<EditCommand> command = std::exchange(c.pending_command, std::nullopt)) {
+        if (edit == ov::ArrowKeyEdit::shaded_regions) {
+            std::vector<std::string> regions;
+            for (std::string& r : ov::collect_shaded_region_ids(selected))
+                if (regions.empty() || regions.back() != r) regions.push_back(std::move(r));
+            post_key_edit(s, std::move(*command), std::move(regions), "shaded_region_nudge");
+        } else {
+            post_key_edit(s, std::move(*command), selected, "direct_label_nudge");
+        }
+    }
+    if (edit == ov::ArrowKeyEdit::handle_target) {
+        // The label's handle was moved and let go at once; the keys never
+        // took the mouse.
+        c.capture_request = 2;
+        if (std::optional<ov::PendingWrites> writes = std::exchange(c.pending_writes, std::nullopt))
+            post_key_edit(s, writes_command(writes->writes), selected, "pie_label_nudge");
+        c.pending_event.reset();
+    }
     c.needs_repaint = c.result_pending = false;
     apply_pointer_effects(s);
     present_overlay(s);
@@ -393,12 +416,7 @@ bool end_keyboard_overlay_drag(OverlayState& s) {
     c.result_pending = false;
     apply_pointer_effects(s);
     if (!writes || !s.model) return true;  // stepped there and back
-    // Written as a key's edit is: one change when +4 arrives.
-    std::vector<EditCommand> children;
-    for (const DocumentWrite& w : writes->writes) children.push_back(make_change_property_command(w.path, w.value));
-    s.pending_delete = PendingDelete{s.model->chart_ref, make_composite_command(std::move(children)), {element},
-                                     pw::message_clock_now_ms(), "docked_spacing_nudge"};
-    pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
+    post_key_edit(s, writes_command(writes->writes), {element}, "docked_spacing_nudge");
     return true;
 }
 

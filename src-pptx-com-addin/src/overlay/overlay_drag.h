@@ -44,12 +44,13 @@ bool overlay_drag_running(const OverlayState& state);
 // drag): the handle's resize cursor; none elsewhere.
 std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& state, platform::window::Point screen);
 
-// An arrow key while a docked element's gap handle is the last one pressed
-// (and no drag runs): the gap steps by a quarter em (Shift: a whole em)
-// toward or away from the plot, written as one change when +4 arrives. A
-// key across the gap's direction is taken and does nothing. None: no gap
-// handle is pressed.
-std::optional<bool> nudge_pressed_spacing(OverlayState& state, std::uint32_t key, bool large_step);
+// An arrow key (Shift: the larger step) on the shown chart, through the
+// controller: the last pressed gap handle steps by a quarter em (Shift: a
+// whole em) as a keyboard drag, a key across the gap is taken and does
+// nothing; else selected shaded regions, a pie label or selected direct
+// labels move. Their edits are written as one change when +4 arrives.
+// None: the key goes on to PowerPoint.
+std::optional<bool> overlay_arrow_key_edit(OverlayState& state, std::uint32_t key, bool large_step);
 
 // The gap handle's keyboard drag: the arrow keys step the pressed gap as
 // the controller's keyboard drag, which takes no capture and stays open

@@ -27,7 +27,6 @@ bool is_series_like(const std::string& id) { return id.size() >= 8 && id.starts_
 
 bool is_total(const std::string& id) { return is_series_like(id) && id.ends_with("-total"); }
 
-bool horizontal_bars(const OverlayModel& model) { return text_at(model.document, "orientation") == "horizontal"; }
 
 chart::Rect chart_px_box(const OverlayModel& model, const OverlayElement& e) {
     const double x = (e.x - model.left_pt) / kHandlePtPerPx, y = (e.y - model.top_pt) / kHandlePtPerPx;
@@ -53,6 +52,12 @@ bool selected(const std::vector<std::string>& ids, const std::string& id) {
 
 }  // namespace
 
+ChartKindFlags chart_kind_flags_for_handles(const Json& document) {
+    const std::string type = text_at(document, "chartType");
+    return {text_at(document, "orientation") == "horizontal", type == "waterfall", type == "mekko" || type == "barMekko",
+            type == "mekko" || type == "stackedBar100" || type == "stackedArea100"};
+}
+
 const OverlayElement* extreme_signed_segment(const std::vector<const OverlayElement*>& candidates, int sign,
                                              const OverlayModel& model) {
     const OverlayElement* out = nullptr;
@@ -64,11 +69,11 @@ const OverlayElement* extreme_signed_segment(const std::vector<const OverlayElem
 std::vector<HandleTarget> bar_corner_radius_handles(const OverlayModel& model,
                                                     const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out;
-    const std::string type = text_at(model.document, "chartType");
-    if (type == "waterfall" || type == "mekko" || type == "barMekko" || selected_ids.empty()) return out;
+    const ChartKindFlags kind = chart_kind_flags_for_handles(model.document);
+    if (kind.waterfall || kind.mekko || selected_ids.empty()) return out;
     for (const std::string& id : selected_ids)
         if (!is_series_like(id) || is_total(id)) return out;
-    const bool horizontal = horizontal_bars(model);
+    const bool horizontal = kind.horizontal;
     const Json* radius = get_path_value(model.document, "bar.cornerRadius");
     const double r = radius && radius->is_number() ? radius->get<double>() : 0;
 
@@ -101,12 +106,12 @@ std::vector<HandleTarget> bar_corner_radius_handles(const OverlayModel& model,
 
 std::vector<HandleTarget> bar_gap_handles(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out;
-    const std::string type = text_at(model.document, "chartType");
-    if (type == "mekko" || type == "barMekko" || selected_ids.empty()) return out;
+    const ChartKindFlags kind = chart_kind_flags_for_handles(model.document);
+    if (kind.mekko || selected_ids.empty()) return out;
     for (const std::string& id : selected_ids)
-        if (!is_series_like(id) || (type != "waterfall" && is_total(id))) return out;
-    const bool horizontal = horizontal_bars(model);
-    std::vector<GapAnchor> anchors = type == "waterfall"
+        if (!is_series_like(id) || (!kind.waterfall && is_total(id))) return out;
+    const bool horizontal = kind.horizontal;
+    std::vector<GapAnchor> anchors = kind.waterfall
                                                ? element_gap_anchors(model.elements, selected_ids, horizontal)
                                                : column_gap_anchors(model.elements, selected_ids, horizontal);
     return bar_gap_targets(std::move(anchors), model.elements);

@@ -12,6 +12,16 @@
 
 namespace kg::addin::overlay {
 
+// What the handle placement needs to know of the chart type: bars laid
+// sideways (`orientation` "horizontal"), a waterfall, a Mekko ("mekko" or
+// "barMekko") and a chart whose stacks fill 100 % ("mekko",
+// "stackedBar100", "stackedArea100"). A missing or non-text value sets none.
+struct ChartKindFlags {
+    bool horizontal = false, waterfall = false, mekko = false, hundred_percent = false;
+    friend bool operator==(const ChartKindFlags&, const ChartKindFlags&) = default;
+};
+ChartKindFlags chart_kind_flags_for_handles(const Json& document);
+
 // Among a series' bars, the last (in element order) whose value has the
 // wanted sign (+1 or -1); a bar of no height has none. The sign is read
 // against the value axis' zero pixel of the layout (chart pixels), the

@@ -87,7 +87,8 @@ std::optional<std::string> level_line_value_path(const Json& document, const std
 
 DocumentWrite to_document_write(const handles::HandleWrite& w) {
     struct Visit {
-        Json operator()(double d) const { return d; }
+        // A number that is not finite would be stored as no number at all.
+        Json operator()(double d) const { return std::isfinite(d) ? Json(d) : Json(nullptr); }
         Json operator()(const std::string& s) const { return s; }
         Json operator()(handles::NullValue) const { return nullptr; }
         Json operator()(const handles::OffsetValue& o) const { return Json{{"dx", o.dx}, {"dy", o.dy}}; }

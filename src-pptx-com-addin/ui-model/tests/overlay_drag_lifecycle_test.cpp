@@ -126,6 +126,22 @@ TEST_F(BarHandles, ASelectedBarOffersACornerHandleAndTwoGapHandles) {
     EXPECT_TRUE(bar_handles(std::nullopt).empty());
 }
 
+TEST(BarKinds, ChartKindFlagsComeFromTheTypeAndOrientationTexts) {
+    struct Case {
+        Json document;
+        ChartKindFlags flags;
+    } cases[] = {
+        {Json{{"chartType", "mekko"}}, {false, false, true, true}},
+        {Json{{"chartType", "barMekko"}}, {false, false, true, false}},
+        {Json{{"chartType", "waterfall"}, {"orientation", "horizontal"}}, {true, true, false, false}},
+        {Json{{"chartType", "stackedBar100"}}, {false, false, false, true}},
+        {Json{{"chartType", "stackedArea100"}, {"orientation", "vertical"}}, {false, false, false, true}},
+        {Json{{"chartType", 5}, {"orientation", true}}, {}},
+        {Json::object(), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chart_kind_flags_for_handles(c.document), c.flags) << c.document.dump();
+}
+
 TEST(BarCornerHandles, TheInsetIsTheRadiusWithinSixPixelsAndHalfTheBar) {
     Json doc = *chart::default_document_for_type("stackedBar");
     auto built = new_overlay_model("c1", doc.dump(), 0, 0);
