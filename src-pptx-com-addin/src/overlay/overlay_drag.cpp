@@ -369,7 +369,8 @@ std::optional<bool> overlay_arrow_key_edit(OverlayState& s, std::uint32_t key, b
         !(s.selection && s.selection->chart_ref == s.model->chart_ref &&
           s.selection->element == c.pressed_spacing->first))
         c.pressed_spacing.reset();
-    // A shaded region's drag runs in the window, not on the controller.
+    // While a pointer drag runs the arrow keys edit nothing (the pressed gap's
+    // keyboard drag aside).
     if (!c.pressed_spacing && s.dragging) return std::nullopt;
     place_overlay_controller(s);
     const std::vector<std::string> selected = s.selection ? s.selection->ids() : std::vector<std::string>{};
