@@ -393,7 +393,8 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
 
     paint_list_frame(c, b);
     paint_list_notice(c, b, host);
-    if (c.placement.view.engaged)
+    // The badge belongs to the frame's layers: none without a frame.
+    if (c.placement.view.engaged && selected_chart_frame(m))
         if (const std::optional<OverlayPoint> at = scale_link_badge_at(m, b.view)) {
             const std::string text = "Same scale";
             const std::pair<double, double> size = paint_list_text_size(host, text, b.s, {70, 20});

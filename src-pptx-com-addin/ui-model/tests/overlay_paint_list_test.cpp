@@ -182,6 +182,30 @@ TEST(OverlayPaintList, NoticePillPrefersTheDenseLabelCount) {
     EXPECT_TRUE(items_of<PillLabelItem>(*build_overlay_paint_list(c, host)).empty());
 }
 
+// The "Same scale" badge of a chart in a scale link is one of the frame's
+// layers: a chart without a frame element shows none.
+TEST(OverlayPaintList, SameScaleBadgeNeedsTheFrame) {
+    auto m = framed_model();
+    m->document = *chart::default_document_for_type("stackedBar");
+    m->document["scaleLink"] = Json{{"id", "L1"}};
+    OverlayElement label;
+    label.id = "axisLabel-left-0";
+    label.x = 12, label.y = 40, label.width = 8, label.height = 6;
+    m->elements.push_back(label);
+    OverlayController c = controller_of(m);
+    c.placement.view.engaged = true;
+    CountingHost host;
+    const auto badges = [&] {
+        std::vector<PillLabelItem> out;
+        for (const PillLabelItem& p : items_of<PillLabelItem>(*build_overlay_paint_list(c, host)))
+            if (p.text == "Same scale") out.push_back(p);
+        return out;
+    };
+    EXPECT_EQ(badges().size(), 1u);
+    m->elements.erase(m->elements.begin());  // the frame
+    EXPECT_TRUE(badges().empty());
+}
+
 TEST(OverlayPaintList, ModuleNoticeLastsUntilItsDeadline) {
     set_overlay_chart_notice("c1", 100, "Copied");
     EXPECT_FALSE(overlay_chart_notice("c2", 50));
