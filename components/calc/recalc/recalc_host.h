@@ -117,6 +117,8 @@ private:
     enum class State : std::uint8_t { Pending, InProgress, Suspended, Done };
 
     std::optional<std::size_t> index_of(const CellKey& cell) const;
+    // Sets up the row index when the pass suits it (see row_starts_).
+    bool index_by_rows();
     Value shape_array_formula(const Formula& formula, Value v) const;
     // Registers or drops the spill of a finished cell; the value it stores.
     Value normalise_result(std::size_t i, Value v);
@@ -135,7 +137,16 @@ private:
 
     const Workbook& workbook_;
     std::vector<PassFormula> formulas_;
+    // Where each cell sits in formulas_. A pass over one sheet whose rows are
+    // not much sparser than its formulas (a filled block, the usual case)
+    // finds a cell from its row's first entry in `row_starts_` (entry r is
+    // the first formula at or below row `first_row_ + r`, one more entry
+    // closing the last row); any other pass through the hash map.
     CellIndexMap index_;
+    bool by_rows_ = false;
+    std::uint64_t rows_sheet_ = 0;
+    std::uint32_t first_row_ = 0;
+    std::vector<std::uint32_t> row_starts_;
     std::vector<State> state_;
     std::vector<Value> results_;
     std::size_t done_count_ = 0;
