@@ -51,7 +51,15 @@ bool is_value_operator(const Expr& e) {
     return e.kind() == ExprKind::Binary && static_cast<int>(e.as<ExprBinary>().op) <= 11;
 }
 
-Value flat_expr(EvalContext& context, const Expr& e);
+Value flat_node(EvalContext& context, const Expr& e);
+
+// A number, the commonest operand, is answered here without the frame of
+// flat_node; every other node goes there.
+inline Value flat_expr(EvalContext& context, const Expr& e) {
+    if (e.kind() != ExprKind::Number) return flat_node(context, e);
+    if (context.depth >= kMaxEvalDepth || !charge_steps(context, 1)) return Value::error(CellError::Calc);
+    return numeric_result(e.as<double>());
+}
 
 // deref_result of a general result, a value moved out instead of copied.
 Value value_of(EvalContext& context, EvalResult&& result) {
@@ -134,7 +142,7 @@ Value flat_mod(EvalContext& context, std::span<const Expr> args) {
     return result;
 }
 
-Value flat_expr(EvalContext& context, const Expr& e) {
+Value flat_node(EvalContext& context, const Expr& e) {
     FlatCall call = FlatCall::None;
     switch (e.kind()) {
     case ExprKind::Number: break;
