@@ -359,7 +359,7 @@ const SharedArray* RecalcHost::pass_spill_of(const CellKey& cell) const {
 
 const Value* RecalcHost::pass_spill_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
                                           bool& tainted_anchor) const {
-    if (!spills_per_sheet_.contains(sheet)) return nullptr;
+    if (!has_pass_spills(sheet)) return nullptr;
     for (const auto& [anchor, a] : pass_spills_) {
         if (anchor.sheet != sheet || row < anchor.row || col < anchor.col) continue;
         const std::uint64_t dr = row - anchor.row, dc = col - anchor.col;

@@ -84,7 +84,10 @@ public:
     void note_volatile(EvalContext&, std::string_view) override {}
     std::optional<Area> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
     std::vector<Value> read_area(std::uint64_t sheet, const RangeRef& rect) override;
-    std::optional<RangeRef> used_extent(std::uint64_t sheet) override;
+    std::optional<RangeRef> used_extent(std::uint64_t sheet) override {
+        if (sheet < used_extents_.size() && used_extents_[sheet]) return *used_extents_[sheet];
+        return work_out_used_extent(sheet);
+    }
     bool visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) override;
     std::optional<AreaTotals> column_totals(std::uint64_t sheet, const RangeRef& rect, bool stop_on_error) override;
     std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& column, const Value& needle) override;
@@ -117,8 +120,15 @@ private:
     enum class State : std::uint8_t { Pending, InProgress, Suspended, Done };
 
     std::optional<std::size_t> index_of(const CellKey& cell) const;
+    // True when an array of this pass spills on the sheet (a pass without
+    // arrays answers without the map).
+    bool has_pass_spills(std::uint64_t sheet) const {
+        return !spills_per_sheet_.empty() && spills_per_sheet_.contains(sheet);
+    }
     // Sets up the row index when the pass suits it (see row_starts_).
     bool index_by_rows();
+    // used_extent the first time a sheet's is asked for.
+    std::optional<RangeRef> work_out_used_extent(std::uint64_t sheet);
     Value shape_array_formula(const Formula& formula, Value v) const;
     // Registers or drops the spill of a finished cell; the value it stores.
     Value normalise_result(std::size_t i, Value v);
