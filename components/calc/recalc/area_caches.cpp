@@ -128,7 +128,8 @@ std::optional<std::uint32_t> LookupIndex::find(const Value& needle) const {
         for (int seen = 0; it != numbers_.end() && it->first <= x + w; ++it, ++seen) {
             if (seen == 256) return scan(needle);  // a long run of near-equal numbers
             if (best && it->second >= *best) continue;
-            if (lookup_values_equal(needle, Value::number(it->first), false)) best = it->second;
+            // The same number is always tolerantly equal.
+            if (it->first == x || lookup_values_equal(needle, Value::number(it->first), false)) best = it->second;
         }
         return best;
     }
