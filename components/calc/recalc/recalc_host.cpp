@@ -72,38 +72,18 @@ bool RecalcHost::index_by_rows() {
     return true;
 }
 
-std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) const {
-    if (by_rows_) {
-        const std::uint64_t r = std::uint64_t{cell.row} - first_row_;
-        if (cell.sheet != rows_sheet_ || cell.row < first_row_ || r + 1 >= row_starts_.size()) return std::nullopt;
-        const std::uint32_t end = row_starts_[r + 1];
-        std::uint32_t at = row_starts_[r];
-        if (end - at > 8) {
-            // A wide row: its columns by binary search.
-            const auto found = std::lower_bound(formulas_.begin() + at, formulas_.begin() + end, cell.col,
-                                                [](const PassFormula& f, std::uint32_t col) { return f.cell.col < col; });
-            at = static_cast<std::uint32_t>(found - formulas_.begin());
-            if (at < end && formulas_[at].cell.col == cell.col) return at;
-            return std::nullopt;
-        }
-        for (; at < end; ++at) {
-            if (formulas_[at].cell.col == cell.col) return at;
-        }
-        return std::nullopt;
-    }
-    if (index_.empty()) return std::nullopt;
-    const std::uint32_t* i = index_.find(cell);
-    if (i == nullptr) return std::nullopt;
-    return *i;
+
+std::optional<std::size_t> RecalcHost::index_in_wide_row(std::uint32_t at, std::uint32_t end, std::uint32_t col) const {
+    // Its columns by binary search.
+    const auto found = std::lower_bound(formulas_.begin() + at, formulas_.begin() + end, col,
+                                        [](const PassFormula& f, std::uint32_t c) { return f.cell.col < c; });
+    const auto i = static_cast<std::uint32_t>(found - formulas_.begin());
+    if (i < end && formulas_[i].cell.col == col) return i;
+    return std::nullopt;
 }
 
 double RecalcHost::next_random() { return next_xorshift_random(random_state_); }
 
-bool RecalcHost::stack_nearly_full() const {
-    if (stack_floor_ == 0) return false;
-    const char here = 0;
-    return reinterpret_cast<std::uintptr_t>(&here) < stack_floor_;
-}
 
 // ---- evaluating cells -----------------------------------------------------------------------
 

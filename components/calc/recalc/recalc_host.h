@@ -119,7 +119,10 @@ private:
     // below it; reaching it again is a cycle, as for a cell in progress.
     enum class State : std::uint8_t { Pending, InProgress, Suspended, Done };
 
+    // Inline below: every read of a cell asks.
     std::optional<std::size_t> index_of(const CellKey& cell) const;
+    // The row index's answer for a wide row (more than 8 formulas).
+    std::optional<std::size_t> index_in_wide_row(std::uint32_t at, std::uint32_t end, std::uint32_t col) const;
     // True when an array of this pass spills on the sheet (a pass without
     // arrays answers without the map).
     bool has_pass_spills(std::uint64_t sheet) const {
@@ -203,5 +206,29 @@ private:
         RunningColumn* run = nullptr;
     } last_running_;
 };
+
+inline std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) const {
+    if (by_rows_) {
+        const std::uint64_t r = std::uint64_t{cell.row} - first_row_;
+        if (cell.sheet != rows_sheet_ || cell.row < first_row_ || r + 1 >= row_starts_.size()) return std::nullopt;
+        const std::uint32_t end = row_starts_[r + 1];
+        std::uint32_t at = row_starts_[r];
+        if (end - at > 8) return index_in_wide_row(at, end, cell.col);
+        for (; at < end; ++at) {
+            if (formulas_[at].cell.col == cell.col) return at;
+        }
+        return std::nullopt;
+    }
+    if (index_.empty()) return std::nullopt;
+    const std::uint32_t* i = index_.find(cell);
+    if (i == nullptr) return std::nullopt;
+    return *i;
+}
+
+inline bool RecalcHost::stack_nearly_full() const {
+    if (stack_floor_ == 0) return false;
+    const char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here) < stack_floor_;
+}
 
 }  // namespace kg::sheet
