@@ -29,9 +29,9 @@
 // form is found once per name. With numbers, value operators, IF, ROW() and
 // MOD taken in direct steps, 95.1 M (Release); 78.8 M once the pass skips
 // copies, look-ups and walks it did not need; 72.9 M once a number, truth
-// value or error is copied and dropped without a variant's visit, 66.6 M once
-// a pass over a filled block finds its cells by row and a few more calls of
-// every formula are taken inline.
+// value or error is copied and dropped without a variant's visit, 65.6 M once
+// a pass over a filled block finds its cells by row, a few more calls of
+// every formula are taken inline and the ordered reader steps to the next row.
 #include <benchmark/benchmark.h>
 
 #include <map>
