@@ -28,7 +28,10 @@
 // cells, the pass reads its formula cells in order and a call's registry
 // form is found once per name. With numbers, value operators, IF, ROW() and
 // MOD taken in direct steps, 95.1 M (Release); 78.8 M once the pass skips
-// copies, look-ups and walks it did not need.
+// copies, look-ups and walks it did not need; 72.9 M once a number, truth
+// value or error is copied and dropped without a variant's visit, 65.6 M once
+// a pass over a filled block finds its cells by row, a few more calls of
+// every formula are taken inline and the ordered reader steps to the next row.
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -56,31 +56,50 @@ std::span<const CellError> all_cell_errors() { return kAllErrors; }
 
 // ---- Value ----------------------------------------------------------------------
 
-Value Value::text(std::string s) {
-    return Value(Payload(std::in_place_index<2>, std::make_shared<const std::string>(std::move(s))));
-}
+Value Value::text(std::string s) { return text(std::make_shared<const std::string>(std::move(s))); }
 
 Value Value::text(SharedText s) {
-    if (!s) s = empty_text();
-    return Value(Payload(std::in_place_index<2>, std::move(s)));
+    Value v(ValueKind::Text);
+    new (&v.pointer_.text) SharedText(s ? std::move(s) : empty_text());
+    return v;
 }
 
-Value Value::array(Array a) {
-    return Value(Payload(std::in_place_index<5>, std::make_shared<const Array>(std::move(a))));
-}
+Value Value::array(Array a) { return array(std::make_shared<const Array>(std::move(a))); }
 
 Value Value::array(SharedArray a) {
-    if (!a) a = std::make_shared<const Array>();
-    return Value(Payload(std::in_place_index<5>, std::move(a)));
+    Value v(ValueKind::Array);
+    new (&v.pointer_.array) SharedArray(a ? std::move(a) : std::make_shared<const Array>());
+    return v;
 }
 
-double Value::as_number() const { assert(is_number()); return std::get<1>(v_); }
-const std::string& Value::as_text() const { assert(is_text()); return *std::get<2>(v_); }
-bool Value::as_bool() const { assert(is_bool()); return std::get<3>(v_); }
-CellError Value::as_error() const { assert(is_error()); return std::get<4>(v_); }
-const Array& Value::as_array() const { assert(is_array()); return *std::get<5>(v_); }
-const SharedText& Value::shared_text() const { assert(is_text()); return std::get<2>(v_); }
-const SharedArray& Value::shared_array() const { assert(is_array()); return std::get<5>(v_); }
+void Value::copy_pointer(const Value& other) noexcept {
+    if (other.kind_ == ValueKind::Text) new (&pointer_.text) SharedText(other.pointer_.text);
+    else new (&pointer_.array) SharedArray(other.pointer_.array);
+}
+
+void Value::move_pointer(Value& other) noexcept {
+    if (other.kind_ == ValueKind::Text) new (&pointer_.text) SharedText(std::move(other.pointer_.text));
+    else new (&pointer_.array) SharedArray(std::move(other.pointer_.array));
+}
+
+void Value::release_pointer() noexcept {
+    if (kind_ == ValueKind::Text) pointer_.text.~SharedText();
+    else pointer_.array.~SharedArray();
+}
+
+Value& Value::assign_slow(const Value& other) noexcept {
+    Value copy(other);
+    return assign_slow(std::move(copy));
+}
+
+Value& Value::assign_slow(Value&& other) noexcept {
+    Value taken(std::move(other));
+    if (holds_pointer()) release_pointer();
+    kind_ = taken.kind_;
+    if (taken.holds_pointer()) move_pointer(taken);
+    else scalar_ = taken.scalar_;
+    return *this;
+}
 
 // ---- Coercions ------------------------------------------------------------------
 

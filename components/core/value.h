@@ -6,12 +6,15 @@
 // shared through atomically counted pointers.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <new>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,17 +61,56 @@ using SharedArray = std::shared_ptr<const Array>;
 
 class Value {
 public:
-    Value() = default;  // Empty
+    Value() noexcept { scalar_.number = 0; }  // Empty
 
-    static Value number(double x) { return Value(Payload(std::in_place_index<1>, x)); }
+    static Value number(double x) {
+        Value v(ValueKind::Number);
+        v.scalar_.number = x;
+        return v;
+    }
     static Value text(std::string s);
     static Value text(SharedText s);  // shares s; a null pointer gives ""
-    static Value boolean(bool b) { return Value(Payload(std::in_place_index<3>, b)); }
-    static Value error(CellError e) { return Value(Payload(std::in_place_index<4>, e)); }
+    static Value boolean(bool b) {
+        Value v(ValueKind::Bool);
+        v.scalar_.boolean = b;
+        return v;
+    }
+    static Value error(CellError e) {
+        Value v(ValueKind::Error);
+        v.scalar_.error = e;
+        return v;
+    }
     static Value array(Array a);
     static Value array(SharedArray a);  // shares a; a null pointer gives a 0 x 0 array
 
-    ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
+    // Copies and moves of the scalar kinds copy their bytes; only a text or
+    // an array touches its shared pointer. A moved-from text or array keeps
+    // its kind with a null pointer, as it would in a variant.
+    Value(const Value& other) noexcept : kind_(other.kind_) {
+        if (other.holds_pointer()) copy_pointer(other);
+        else scalar_ = other.scalar_;
+    }
+    Value(Value&& other) noexcept : kind_(other.kind_) {
+        if (other.holds_pointer()) move_pointer(other);
+        else scalar_ = other.scalar_;
+    }
+    Value& operator=(const Value& other) noexcept {
+        if (holds_pointer() || other.holds_pointer()) return assign_slow(other);
+        kind_ = other.kind_;
+        scalar_ = other.scalar_;
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        if (holds_pointer() || other.holds_pointer()) return assign_slow(std::move(other));
+        kind_ = other.kind_;
+        scalar_ = other.scalar_;
+        return *this;
+    }
+    ~Value() {
+        if (holds_pointer()) release_pointer();
+    }
+
+    ValueKind kind() const { return kind_; }
     bool is_empty() const { return kind() == ValueKind::Empty; }
     bool is_number() const { return kind() == ValueKind::Number; }
     bool is_text() const { return kind() == ValueKind::Text; }
@@ -77,18 +119,66 @@ public:
     bool is_array() const { return kind() == ValueKind::Array; }
 
     // Accessors; each asserts the kind.
-    double as_number() const;
-    const std::string& as_text() const;
-    bool as_bool() const;
-    CellError as_error() const;
-    const Array& as_array() const;
-    const SharedText& shared_text() const;
-    const SharedArray& shared_array() const;
+    double as_number() const {
+        assert(is_number());
+        return scalar_.number;
+    }
+    const std::string& as_text() const {
+        assert(is_text());
+        return *pointer_.text;
+    }
+    bool as_bool() const {
+        assert(is_bool());
+        return scalar_.boolean;
+    }
+    CellError as_error() const {
+        assert(is_error());
+        return scalar_.error;
+    }
+    const Array& as_array() const {
+        assert(is_array());
+        return *pointer_.array;
+    }
+    const SharedText& shared_text() const {
+        assert(is_text());
+        return pointer_.text;
+    }
+    const SharedArray& shared_array() const {
+        assert(is_array());
+        return pointer_.array;
+    }
 
 private:
-    using Payload = std::variant<std::monostate, double, SharedText, bool, CellError, SharedArray>;
-    explicit Value(Payload p) : v_(std::move(p)) {}
-    Payload v_;
+    explicit Value(ValueKind kind) noexcept : kind_(kind) { scalar_.number = 0; }
+    bool holds_pointer() const { return kind_ == ValueKind::Text || kind_ == ValueKind::Array; }
+    // The pointer of a text or array `other`, into this value's storage
+    // (holding no pointer); moved leaves `other`'s null.
+    void copy_pointer(const Value& other) noexcept;
+    void move_pointer(Value& other) noexcept;
+    // Drops the pointer of a text or array.
+    void release_pointer() noexcept;
+    // Assignment where either side holds a pointer, through a copy: `other`
+    // may live inside the array this value holds.
+    Value& assign_slow(const Value& other) noexcept;
+    Value& assign_slow(Value&& other) noexcept;
+
+    // Empty, Number, Bool and Error: the scalar; Text and Array: the pointer.
+    union Scalar {
+        double number;
+        bool boolean;
+        CellError error;
+    };
+    union Pointer {
+        Pointer() {}
+        ~Pointer() {}
+        SharedText text;
+        SharedArray array;
+    };
+    union {
+        Scalar scalar_;
+        Pointer pointer_;
+    };
+    ValueKind kind_ = ValueKind::Empty;
 };
 
 // A rectangle of values, row-major: element (r, c) is data[r * cols + c].

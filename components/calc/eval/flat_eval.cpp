@@ -51,7 +51,15 @@ bool is_value_operator(const Expr& e) {
     return e.kind() == ExprKind::Binary && static_cast<int>(e.as<ExprBinary>().op) <= 11;
 }
 
-Value flat_expr(EvalContext& context, const Expr& e);
+Value flat_node(EvalContext& context, const Expr& e);
+
+// A number, the commonest operand, is answered here without the frame of
+// flat_node; every other node goes there.
+inline Value flat_expr(EvalContext& context, const Expr& e) {
+    if (e.kind() != ExprKind::Number) return flat_node(context, e);
+    if (context.depth >= kMaxEvalDepth || !charge_steps(context, 1)) return Value::error(CellError::Calc);
+    return numeric_result(e.as<double>());
+}
 
 // deref_result of a general result, a value moved out instead of copied.
 Value value_of(EvalContext& context, EvalResult&& result) {
@@ -82,6 +90,14 @@ Value flat_combine(EvalContext& context, int op, const Value& left, const Value&
     return combine_values(context, op, left, right);
 }
 
+// A chain of two links or more (rare), apart so that its lists do not
+// weigh on the frame of every node.
+[[gnu::noinline]] Value flat_long_chain(EvalContext& context, const ExprBinary& top) {
+    return fold_operator_chain(
+        top, [&](const Expr& operand) { return flat_value(context, operand); },
+        [&](int op, const Value& left, const Value& right) { return flat_combine(context, op, left, right); });
+}
+
 // The operator chain as eval_expr unwinds it: the leftmost operand first,
 // then each right operand from the innermost link out; the links themselves
 // cost no step.
@@ -92,12 +108,10 @@ Value flat_chain(EvalContext& context, const ExprBinary& top) {
         const Value right = flat_value(context, *top.right);
         return flat_combine(context, static_cast<int>(top.op), left, right);
     }
-    return fold_operator_chain(
-        top, [&](const Expr& operand) { return flat_value(context, operand); },
-        [&](int op, const Value& left, const Value& right) { return flat_combine(context, op, left, right); });
+    return flat_long_chain(context, top);
 }
 
-Value flat_if(EvalContext& context, std::span<const Expr> args) {
+[[gnu::noinline]] Value flat_if(EvalContext& context, std::span<const Expr> args) {
     Value condition = flat_value(context, args[0]);
     bool yes = false;
     if (condition.is_number()) yes = condition.as_number() != 0.0;  // NaN is true
@@ -116,7 +130,7 @@ EvalArg flat_arg(EvalContext& context, const Expr& e) {
     return to_eval_arg(context, eval_expr(context, e));
 }
 
-Value flat_mod(EvalContext& context, std::span<const Expr> args) {
+[[gnu::noinline]] Value flat_mod(EvalContext& context, std::span<const Expr> args) {
     std::array<EvalArg, 2> evaluated{flat_arg(context, args[0]), flat_arg(context, args[1])};
     const Value& number = evaluated[0].value;
     const Value& divisor = evaluated[1].value;
@@ -134,7 +148,7 @@ Value flat_mod(EvalContext& context, std::span<const Expr> args) {
     return result;
 }
 
-Value flat_expr(EvalContext& context, const Expr& e) {
+Value flat_node(EvalContext& context, const Expr& e) {
     FlatCall call = FlatCall::None;
     switch (e.kind()) {
     case ExprKind::Number: break;

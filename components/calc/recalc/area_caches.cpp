@@ -101,6 +101,8 @@ LookupIndex::LookupIndex(std::vector<Value> column) : values_(std::move(column))
         }
     }
     area_caches_sort_nearly_sorted(numbers_);
+    number_keys_.reserve(numbers_.size());
+    for (const auto& [number, position] : numbers_) number_keys_.push_back(number);
 }
 
 std::optional<std::uint32_t> LookupIndex::scan(const Value& needle) const { return scan_values(values_, needle); }
@@ -119,12 +121,15 @@ std::optional<std::uint32_t> LookupIndex::find(const Value& needle) const {
         const double x = needle.as_number();
         if (std::isnan(x)) return scan(needle);
         const double w = std::fabs(x) * 2e-13;
-        auto it = std::lower_bound(numbers_.begin(), numbers_.end(), std::make_pair(x - w, std::uint32_t{0}));
+        // The first pair at or above (x - w, 0), found among the bare numbers.
+        const auto key = std::lower_bound(number_keys_.begin(), number_keys_.end(), x - w);
+        auto it = numbers_.begin() + (key - number_keys_.begin());
         std::optional<std::uint32_t> best;
         for (int seen = 0; it != numbers_.end() && it->first <= x + w; ++it, ++seen) {
             if (seen == 256) return scan(needle);  // a long run of near-equal numbers
             if (best && it->second >= *best) continue;
-            if (lookup_values_equal(needle, Value::number(it->first), false)) best = it->second;
+            // The same number is always tolerantly equal.
+            if (it->first == x || lookup_values_equal(needle, Value::number(it->first), false)) best = it->second;
         }
         return best;
     }

@@ -56,6 +56,7 @@ private:
 
     std::vector<Value> values_;
     std::vector<std::pair<double, std::uint32_t>> numbers_;  // sorted by value, then position
+    std::vector<double> number_keys_;  // the values of numbers_, in its order
     std::unordered_map<std::u32string, std::uint32_t> texts_;  // lower-case mapping -> first position
     std::optional<std::uint32_t> bools_[2];
     std::unordered_map<int, std::uint32_t> errors_;

@@ -162,6 +162,8 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
     const std::vector<PassFormula>& formulas = host.formulas();
     std::vector<CellRef> places;
     std::vector<const Value*> values;
+    places.reserve(formulas.size());
+    values.reserve(formulas.size());
     const auto flush = [&](std::uint64_t sheet) {
         if (places.empty()) return;
         workbook.sheet_mut(sheet)->cells.modify_sorted(places, [&](std::size_t i, Cell& cell) { cell.value = *values[i]; });

@@ -39,26 +39,51 @@ bool is_groupby_call(const Expr& tree) {
 RecalcHost::RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state,
                        double now)
     : workbook_(workbook), formulas_(std::move(formulas)), random_state_(random_state), now_(now) {
-    index_ = CellIndexMap(formulas_.size());
-    for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(formulas_[i].cell, i);
+    by_rows_ = index_by_rows();
+    if (!by_rows_) {
+        index_ = CellIndexMap(formulas_.size());
+        for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(formulas_[i].cell, i);
+    }
     state_.assign(formulas_.size(), State::Pending);
     results_.resize(formulas_.size());
 }
 
-std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) const {
-    if (index_.empty()) return std::nullopt;
-    const std::uint32_t* i = index_.find(cell);
-    if (i == nullptr) return std::nullopt;
-    return *i;
+bool RecalcHost::index_by_rows() {
+    if (formulas_.empty() || formulas_.size() >= UINT32_MAX) return false;
+    const CellKey& first = formulas_.front().cell;
+    const CellKey& last = formulas_.back().cell;
+    if (first.sheet != last.sheet || last.row < first.row) return false;
+    const std::uint64_t rows = std::uint64_t{last.row} - first.row + 1;
+    if (rows > 2 * formulas_.size() + 1024) return false;
+    // One sheet, in row then column order without repeats, or not at all.
+    for (std::size_t i = 1; i < formulas_.size(); ++i) {
+        const CellKey& a = formulas_[i - 1].cell;
+        const CellKey& b = formulas_[i].cell;
+        if (b.sheet != first.sheet || b.row < a.row || (b.row == a.row && b.col <= a.col)) return false;
+    }
+    rows_sheet_ = first.sheet;
+    first_row_ = first.row;
+    row_starts_.assign(rows + 1, 0);
+    std::uint32_t i = 0;
+    for (std::uint64_t r = 0; r <= rows; ++r) {
+        while (i < formulas_.size() && formulas_[i].cell.row - first_row_ < r) ++i;
+        row_starts_[r] = i;
+    }
+    return true;
+}
+
+
+std::optional<std::size_t> RecalcHost::index_in_wide_row(std::uint32_t at, std::uint32_t end, std::uint32_t col) const {
+    // Its columns by binary search.
+    const auto found = std::lower_bound(formulas_.begin() + at, formulas_.begin() + end, col,
+                                        [](const PassFormula& f, std::uint32_t c) { return f.cell.col < c; });
+    const auto i = static_cast<std::uint32_t>(found - formulas_.begin());
+    if (i < end && formulas_[i].cell.col == col) return i;
+    return std::nullopt;
 }
 
 double RecalcHost::next_random() { return next_xorshift_random(random_state_); }
 
-bool RecalcHost::stack_nearly_full() const {
-    if (stack_floor_ == 0) return false;
-    const char here = 0;
-    return reinterpret_cast<std::uintptr_t>(&here) < stack_floor_;
-}
 
 // ---- evaluating cells -----------------------------------------------------------------------
 
@@ -148,23 +173,39 @@ void RecalcHost::evaluate_root(std::size_t root) {
         put_off_.reset();
         return;
     }
+    // The first step of the work list below, taken before the list is made:
+    // most roots finish in it.
+    put_off_.reset();
+    deep_tainted_ = false;
+    state_[root] = State::Pending;
+    evaluate_formula_cell(root);
+    if (state_[root] == State::Done) {
+        depth_as_cycle_ = false;
+        deep_tainted_ = false;
+        put_off_.reset();
+        return;
+    }
     // The work list's room is kept between roots (taken out, so that a
     // nested use could not share it).
     std::vector<std::size_t> work = std::move(spare_work_);
     work.assign(1, root);
     // Every cell put on the work list, made when the first cell is put off.
     std::optional<std::unordered_set<std::size_t>> on_work;
+    bool evaluated = true;  // the root's first step is taken
     while (!work.empty()) {
         const std::size_t top = work.back();
         if (state_[top] == State::Done) {
             work.pop_back();
             continue;
         }
-        put_off_.reset();
-        deep_tainted_ = false;
-        state_[top] = State::Pending;
-        evaluate_formula_cell(top);
-        if (state_[top] == State::Done) continue;
+        if (!evaluated) {
+            put_off_.reset();
+            deep_tainted_ = false;
+            state_[top] = State::Pending;
+            evaluate_formula_cell(top);
+            if (state_[top] == State::Done) continue;
+        }
+        evaluated = false;
         if (depth_as_cycle_) {
             // Even with the limit as a cycle the cell could not finish (no
             // stack left at all): it is a circular reference.
@@ -298,7 +339,7 @@ const SharedArray* RecalcHost::pass_spill_of(const CellKey& cell) const {
 
 const Value* RecalcHost::pass_spill_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
                                           bool& tainted_anchor) const {
-    if (!spills_per_sheet_.contains(sheet)) return nullptr;
+    if (!has_pass_spills(sheet)) return nullptr;
     for (const auto& [anchor, a] : pass_spills_) {
         if (anchor.sheet != sheet || row < anchor.row || col < anchor.col) continue;
         const std::uint64_t dr = row - anchor.row, dc = col - anchor.col;

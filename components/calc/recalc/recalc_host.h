@@ -84,7 +84,10 @@ public:
     void note_volatile(EvalContext&, std::string_view) override {}
     std::optional<Area> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
     std::vector<Value> read_area(std::uint64_t sheet, const RangeRef& rect) override;
-    std::optional<RangeRef> used_extent(std::uint64_t sheet) override;
+    std::optional<RangeRef> used_extent(std::uint64_t sheet) override {
+        if (sheet < used_extents_.size() && used_extents_[sheet]) return *used_extents_[sheet];
+        return work_out_used_extent(sheet);
+    }
     bool visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) override;
     std::optional<AreaTotals> column_totals(std::uint64_t sheet, const RangeRef& rect, bool stop_on_error) override;
     std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& column, const Value& needle) override;
@@ -116,7 +119,19 @@ private:
     // below it; reaching it again is a cycle, as for a cell in progress.
     enum class State : std::uint8_t { Pending, InProgress, Suspended, Done };
 
+    // Inline below: every read of a cell asks.
     std::optional<std::size_t> index_of(const CellKey& cell) const;
+    // The row index's answer for a wide row (more than 8 formulas).
+    std::optional<std::size_t> index_in_wide_row(std::uint32_t at, std::uint32_t end, std::uint32_t col) const;
+    // True when an array of this pass spills on the sheet (a pass without
+    // arrays answers without the map).
+    bool has_pass_spills(std::uint64_t sheet) const {
+        return !spills_per_sheet_.empty() && spills_per_sheet_.contains(sheet);
+    }
+    // Sets up the row index when the pass suits it (see row_starts_).
+    bool index_by_rows();
+    // used_extent the first time a sheet's is asked for.
+    std::optional<RangeRef> work_out_used_extent(std::uint64_t sheet);
     Value shape_array_formula(const Formula& formula, Value v) const;
     // Registers or drops the spill of a finished cell; the value it stores.
     Value normalise_result(std::size_t i, Value v);
@@ -135,7 +150,16 @@ private:
 
     const Workbook& workbook_;
     std::vector<PassFormula> formulas_;
+    // Where each cell sits in formulas_. A pass over one sheet whose rows are
+    // not much sparser than its formulas (a filled block, the usual case)
+    // finds a cell from its row's first entry in `row_starts_` (entry r is
+    // the first formula at or below row `first_row_ + r`, one more entry
+    // closing the last row); any other pass through the hash map.
     CellIndexMap index_;
+    bool by_rows_ = false;
+    std::uint64_t rows_sheet_ = 0;
+    std::uint32_t first_row_ = 0;
+    std::vector<std::uint32_t> row_starts_;
     std::vector<State> state_;
     std::vector<Value> results_;
     std::size_t done_count_ = 0;
@@ -182,5 +206,29 @@ private:
         RunningColumn* run = nullptr;
     } last_running_;
 };
+
+inline std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) const {
+    if (by_rows_) {
+        const std::uint64_t r = std::uint64_t{cell.row} - first_row_;
+        if (cell.sheet != rows_sheet_ || cell.row < first_row_ || r + 1 >= row_starts_.size()) return std::nullopt;
+        const std::uint32_t end = row_starts_[r + 1];
+        std::uint32_t at = row_starts_[r];
+        if (end - at > 8) return index_in_wide_row(at, end, cell.col);
+        for (; at < end; ++at) {
+            if (formulas_[at].cell.col == cell.col) return at;
+        }
+        return std::nullopt;
+    }
+    if (index_.empty()) return std::nullopt;
+    const std::uint32_t* i = index_.find(cell);
+    if (i == nullptr) return std::nullopt;
+    return *i;
+}
+
+inline bool RecalcHost::stack_nearly_full() const {
+    if (stack_floor_ == 0) return false;
+    const char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here) < stack_floor_;
+}
 
 }  // namespace kg::sheet

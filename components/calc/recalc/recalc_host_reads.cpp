@@ -68,7 +68,7 @@ std::vector<Value> RecalcHost::read_area(std::uint64_t sheet, const RangeRef& re
     s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
         if (cell.formula || !cell.value.is_empty()) slot(r, c) = walked_value(sheet, r, c, cell);
     });
-    if (spills_per_sheet_.contains(sheet)) {
+    if (has_pass_spills(sheet)) {
         for (const auto& [anchor, a] : pass_spills_) {
             if (anchor.sheet != sheet) continue;
             const auto [last_row, last_col] = spill_extent_end(anchor.row, anchor.col, a->rows, a->cols);
@@ -91,7 +91,7 @@ std::vector<Value> RecalcHost::read_area(std::uint64_t sheet, const RangeRef& re
     return out;
 }
 
-std::optional<RangeRef> RecalcHost::used_extent(std::uint64_t sheet) {
+std::optional<RangeRef> RecalcHost::work_out_used_extent(std::uint64_t sheet) {
     if (sheet >= workbook_.sheet_count()) return std::nullopt;
     if (used_extents_.size() <= sheet) used_extents_.resize(workbook_.sheet_count());
     std::optional<std::optional<RangeRef>>& kept = used_extents_[sheet];
@@ -105,7 +105,7 @@ Value RecalcHost::walked_value(std::uint64_t sheet, std::uint32_t row, std::uint
     // value, which is the cell in hand, unless a spill of this pass covers
     // it: then it is read as any cell is.
     if (const std::optional<std::size_t> i = index_of(CellKey{sheet, row, col})) return evaluate_formula_cell(*i);
-    if (!spills_per_sheet_.contains(sheet)) return cell.value;
+    if (!has_pass_spills(sheet)) return cell.value;
     return cell_value(sheet, row, col);
 }
 
@@ -116,7 +116,7 @@ void RecalcHost::settle_formula_cell(std::uint64_t sheet, std::uint32_t row, std
         evaluate_formula_cell(*i);
         return;
     }
-    if (spills_per_sheet_.contains(sheet)) cell_value(sheet, row, col);
+    if (has_pass_spills(sheet)) cell_value(sheet, row, col);
 }
 
 bool RecalcHost::visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) {
@@ -125,7 +125,7 @@ bool RecalcHost::visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisit
     s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
         if (cell.formula) settle_formula_cell(sheet, r, c);
     });
-    if (spills_per_sheet_.contains(sheet)) return false;
+    if (has_pass_spills(sheet)) return false;
     for (auto it = s.spilled.lower_bound(rect.start); it != s.spilled.end() && it->first.row <= rect.end.row; ++it) {
         if (rect.contains(it->first)) return false;
     }
@@ -145,7 +145,7 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
     // no more than the used one.
     const std::optional<RangeRef> used = used_extent(sheet);
     if (!used || used->end.row < range.start.row) {
-        if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+        if (has_pass_spills(sheet)) return std::nullopt;
         return AreaTotals{};
     }
     const RangeRef rect{range.start, {std::min(range.end.row, used->end.row), range.end.col}};
@@ -175,7 +175,7 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
         // so the rows asked for next need no walk of their own. It stops at
         // the first formula still to evaluate: that one is evaluated only
         // when a total reaches it, in the order the plain walk would.
-        const bool ahead = !spills_per_sheet_.contains(sheet);
+        const bool ahead = !has_pass_spills(sheet);
         const std::uint64_t room = AreaCaches::kMaxCachedCells - caches_.cached_cells;
         const auto last = static_cast<std::uint32_t>(
             ahead ? std::min<std::uint64_t>(used->end.row, first + room - 1) : rect.end.row);
@@ -189,7 +189,7 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
             }
             const std::optional<std::size_t> i = index_of(CellKey{sheet, r, c});
             if (!i) {
-                if (spills_per_sheet_.contains(sheet)) run.append(r, cell_value(sheet, r, c));
+                if (has_pass_spills(sheet)) run.append(r, cell_value(sheet, r, c));
                 else run.append(r, cell.value);
                 return true;
             }
@@ -204,7 +204,7 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
         caches_.cached_cells += run.next_row() - first;
         if (unsettled_events_ != before) run.poisoned = true;
     }
-    if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+    if (has_pass_spills(sheet)) return std::nullopt;
     const std::size_t k = rect.end.row - run.start_row;
     AreaTotals totals{run.sums[k], run.counts[k], std::nullopt};
     if (run.first_error && run.first_error->first <= k) {
@@ -232,11 +232,11 @@ std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const
     const Sheet& s = workbook_.sheet(sheet);
     if (!s.spilled.empty()) return std::nullopt;
     if (last_lookup_.index != nullptr && last_lookup_.sheet == sheet && last_lookup_.table == table) {
-        if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+        if (has_pass_spills(sheet)) return std::nullopt;
         return ColumnMatch{last_lookup_.index->find(needle)};
     }
     const bool settled = settle_area(sheet, table);
-    if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+    if (has_pass_spills(sheet)) return std::nullopt;
     const RangeRef column{table.start, {table.end.row, table.start.col}};
     const ColumnKey key{sheet, table.start.col, table.start.row, table.end.row};
     auto it = caches_.lookups.find(key);

@@ -45,6 +45,39 @@ TEST(RecalcCells, EditsReachEveryDependentAndOnlyThem) {
     EXPECT_EQ(b.engine.last_formula_count, 3u);  // B1, C1, D1
 }
 
+// A pass finds its formula cells by row when they fill a block of one
+// sheet, and through a map otherwise: a wide row (its columns searched),
+// rows far apart and a pass over two sheets, each read against the order
+// of the pass so that cells are found while others are in progress.
+TEST(RecalcCells, FormulasAreFoundInWideSparseAndTwoSheetPasses) {
+    Book wide;
+    wide.type("A1", "1");
+    for (char c = 'B'; c < 'Z'; ++c) wide.type(std::string(1, c) + "1", std::string("=") + static_cast<char>(c + 1) + "1+1");
+    wide.type("Z1", "=A1");
+    wide.type("B2", "=Y1*2");
+    wide.full();
+    EXPECT_EQ(wide.shows({"B1", "M1", "Y1", "Z1", "B2"}), "25 14 2 1 4");
+    wide.edit("A1", "10");
+    EXPECT_EQ(wide.shows({"B1", "M1", "Y1", "Z1", "B2"}), "34 23 11 10 22");
+
+    Book sparse;
+    sparse.type("A1", "1");
+    sparse.type("B2", "=A100000+1");
+    sparse.type("A100000", "=A1*2");
+    sparse.full();
+    sparse.edit("A1", "5");
+    EXPECT_EQ(sparse.shows({"B2", "A100000"}), "11 10");
+
+    Book two;
+    two.wb.push_sheet(new_sheet("Sheet2"));
+    two.type("A1", "1");
+    two.type("B1", "=Sheet2!A1*2");
+    two.type("A1", "=Sheet1!A1+1", 1);
+    two.full();
+    two.edit("A1", "4");
+    EXPECT_EQ(two.show("B1") + " " + two.show("A1", 1), "10 5");
+}
+
 TEST(RecalcCells, ManualModeRecalculatesOnlyTheEditedCells) {
     Book b;
     b.wb.calc.mode = CalcMode::Manual;

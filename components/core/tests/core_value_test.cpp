@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "components/core/value.h"
 
@@ -48,6 +50,51 @@ TEST(Value, KindsAndSharedStorage) {
     Value a2 = a;
     EXPECT_EQ(&a.as_array(), &a2.as_array());
     EXPECT_EQ(Value::text(SharedText{}).as_text(), "");
+}
+
+// Copies, moves and assignments between every pair of kinds keep the value
+// and the sharing counts right, including a value assigned an element of
+// the very array it holds (which the assignment itself releases).
+TEST(Value, AssignmentsBetweenKindsKeepValuesAndSharing) {
+    const SharedText text = std::make_shared<const std::string>("abc");
+    const auto make = [&](int kind) {
+        switch (kind) {
+        case 0: return Value();
+        case 1: return Value::number(-2.5);
+        case 2: return Value::text(text);
+        case 3: return Value::boolean(true);
+        case 4: return Value::error(CellError::Div0);
+        default: return Value::array(row_array_from_values({Value::text(text), Value::number(7)}));
+        }
+    };
+    for (int from = 0; from < 6; ++from) {
+        for (int to = 0; to < 6; ++to) {
+            SCOPED_TRACE(std::to_string(from) + " into " + std::to_string(to));
+            const Value source = make(from);
+            Value copied = make(to);
+            copied = source;
+            EXPECT_TRUE(values_equal(copied, source));
+            Value moved = make(to);
+            Value taken = source;
+            moved = std::move(taken);
+            EXPECT_TRUE(values_equal(moved, source));
+            Value built(std::move(moved));
+            EXPECT_TRUE(values_equal(built, source));
+        }
+    }
+    EXPECT_EQ(text.use_count(), 1);
+
+    Value holder = make(5);
+    holder = holder.as_array().data[0];  // the array goes, its element stays
+    EXPECT_EQ(holder.as_text(), "abc");
+    Value mover = make(5);
+    mover = std::move(const_cast<Value&>(mover.as_array().data[1]));
+    EXPECT_EQ(mover.as_number(), 7);
+    Value self = make(2);
+    Value& same = self;
+    self = same;
+    EXPECT_EQ(self.as_text(), "abc");
+    EXPECT_EQ(text.use_count(), 3);  // holder, self and the test's own
 }
 
 TEST(GeneralText, Numbers) {

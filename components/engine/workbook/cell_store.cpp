@@ -163,8 +163,19 @@ const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col, 
         has_row_ = true;
         row_ = row;
         begin_ = at_ = end_ = nullptr;
-        if (const Band* band = store_.find_band(row >> kBandShift)) {
-            if (const BandRow* r = detail::find_row(*band, row)) {
+        const std::uint32_t index = row >> kBandShift;
+        if (band_ == nullptr || index != band_index_) {
+            band_ = store_.find_band(index);
+            band_index_ = index;
+            band_row_ = nullptr;
+        }
+        if (band_ != nullptr) {
+            const BandRow* next = band_row_ != nullptr ? band_row_ + 1 : nullptr;
+            const BandRow* r = next != nullptr && next != band_->rows.data() + band_->rows.size() && next->row == row
+                                   ? next
+                                   : detail::find_row(*band_, row);
+            band_row_ = r;
+            if (r != nullptr) {
                 begin_ = at_ = r->cells.data();
                 end_ = begin_ + r->cells.size();
             }

@@ -171,6 +171,11 @@ public:
         const CellStore& store_;
         std::uint32_t row_ = 0;
         bool has_row_ = false;
+        // The band of the kept row and the kept row in it (null when the row
+        // holds no cells): the next row asked for is often the band's next.
+        const Band* band_ = nullptr;
+        std::uint32_t band_index_ = 0;
+        const BandRow* band_row_ = nullptr;
         const RowEntry* begin_ = nullptr;  // the kept row's cells; all null when it holds none
         const RowEntry* at_ = nullptr;
         const RowEntry* end_ = nullptr;
