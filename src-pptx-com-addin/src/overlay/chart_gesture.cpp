@@ -51,16 +51,6 @@ std::optional<ov::ResizeGrip> controller_grip_at(const OverlayState& s, pw::Poin
     return grip;
 }
 
-Json gesture_guides_json(const std::vector<ov::SnapGuide>& guides) {
-    Json out = Json::array();
-    for (const ov::SnapGuide& g : guides)
-        out.push_back(Json{{"vertical", g.axis == 0},
-                           {"at", ov::snapshot_number(g.position)},
-                           {"from", ov::snapshot_number(g.from)},
-                           {"to", ov::snapshot_number(g.to)}});
-    return out;
-}
-
 Json gesture_frame_json(const chart::Rect& r) { return ov::frame_object(r.x, r.y, r.width, r.height); }
 
 Json gesture_box_json(const chart::Rect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
@@ -382,7 +372,7 @@ Json running_chart_gesture_json(const OverlayState& s, bool resize) {
         return Json{{"corner", std::string(ov::resize_corner_name(r.corner))},
                     {"moves", r.moves},
                     {"keys", Json{{"ctrl", mods.ctrl}, {"shift", mods.shift}, {"alt", mods.alt}}},
-                    {"guides", gesture_guides_json(r.snap_lines)},
+                    {"guides", ov::guide_lines_json(r.snap_lines)},
                     {"raw_pt", gesture_frame_json(r.frame_box)},
                     {"preview_pt", gesture_frame_json(to)},
                     {"preview_px", ov::rectangle_object(px, to.x, to.y, to.width, to.height)},
@@ -401,7 +391,7 @@ Json running_chart_gesture_json(const OverlayState& s, bool resize) {
                 {"alt", mods.alt},
                 {"scene_others", std::move(scene)},
                 {"grid", snap.grid_enabled ? ov::snapshot_number(snap.grid_size) : Json(nullptr)},
-                {"guides", gesture_guides_json(move.snap_lines)},
+                {"guides", ov::guide_lines_json(move.snap_lines)},
                 {"raw_offset_pt", Json::array({ov::snapshot_number(move.raw_offset.x), ov::snapshot_number(move.raw_offset.y)})},
                 {"offset_pt", Json::array({ov::snapshot_number(move.offset_pt.x), ov::snapshot_number(move.offset_pt.y)})},
                 {"preview_px", ov::rectangle_object(px, to.x, to.y, to.width, to.height)}};

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/handles/axis_bound.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -162,9 +163,10 @@ bool probe_axis_max_responds(const Json& document, const AxisHandleInfo& info) {
     if (write_custom_bound(raised, "axes." + info.side + ".labels.customMax", Json(*info.probe_max))) return false;
     Result<chart::ChartDrawing> before = drawing_from_document_value(document);
     if (!before.ok()) return false;
-    Result<chart::ChartDrawing> after = drawing_from_document_value(raised);
-    if (!after.ok()) return false;
-    return before.value().elements != after.value().elements;
+    // A document that already holds that maximum draws as it stands.
+    const std::optional<chart::ChartDrawing> after = drawing_reusing_base(document, before.value(), raised);
+    if (!after) return false;
+    return before.value().elements != after->elements;
 }
 
 std::vector<double> axis_tick_choices(const AxisHandleInfo& info) {

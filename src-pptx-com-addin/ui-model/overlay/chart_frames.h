@@ -59,7 +59,7 @@ std::vector<SelectedChart> charts_except(const std::optional<SelectedChart>& cur
                                          const std::vector<SelectedChart>& others, const std::string& excluded,
                                          bool mode);
 
-// The guides shown during a move are written by `guides_to_json`
+// The guides shown during a move are written by `guide_lines_json`
 // (overlay_queries.h).
 // [{"chart_ref","to_pt":{"left","top","width","height"}}…] of a corner
 // resize's result.

@@ -64,6 +64,9 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
             ++model.data_label_count;
             if (e.visible) ++model.flagged_label_count;
         }
+        // The pieces of an annotation, a level line or a connector name what
+        // they belong to; the overlay outlines them as one.
+        if (e.kind == chart::ElementKind::Annotation && e.key && !e.key->empty()) model.linked_ids.emplace(e.id, *e.key);
         if (!insets_found && e.kind == chart::ElementKind::PlotArea && e.width > 0 && e.height > 0) {
             insets_found = true;
             model.plot_inset_origin[0] = e.x;

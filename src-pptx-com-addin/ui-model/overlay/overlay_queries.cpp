@@ -87,11 +87,11 @@ Json rect_json(const chart::Rect& box) {
                 {"height", finite_or_null(box.height)}};
 }
 
-Json guides_to_json(const std::vector<GuideLine>& lines) {
+Json guide_lines_json(const std::vector<SnapGuide>& lines) {
     Json out = Json::array();
-    for (const GuideLine& g : lines)
-        out.push_back(Json{{"vertical", g.orientation != 1},
-                           {"at", finite_or_null(g.at)},
+    for (const SnapGuide& g : lines)
+        out.push_back(Json{{"vertical", g.axis != 1},
+                           {"at", finite_or_null(g.position)},
                            {"from", finite_or_null(g.from)},
                            {"to", finite_or_null(g.to)}});
     return out;

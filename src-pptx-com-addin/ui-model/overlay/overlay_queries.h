@@ -15,15 +15,11 @@
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
+#include "src-pptx-com-addin/ui-model/overlay/snap_guides.h"
 
 namespace kg::addin::overlay {
 
 
-// A snap guide line: orientation code 1 is horizontal, every other vertical.
-struct GuideLine {
-    std::uint64_t orientation = 0;
-    double at = 0, from = 0, to = 0;
-};
 
 // The top-left of the primary value axis' labels ("axisLabel-{side}-…",
 // smallest x and smallest y taken apart), else of the frame; none without a
@@ -43,8 +39,9 @@ std::vector<std::string> value_axis_sides(const OverlayModel& model);
 std::pair<bool, int> parse_axis_side(std::string_view side);
 
 Json rect_json(const chart::Rect& box);  // {left, top, width, height}
-// [{vertical, at, from, to}, ...]; a non-finite number is written as null.
-Json guides_to_json(const std::vector<GuideLine>& lines);
+// [{vertical, at, from, to}, ...] of snap guides (axis 1 horizontal, every
+// other code vertical); a non-finite number is written as null.
+Json guide_lines_json(const std::vector<SnapGuide>& lines);
 // The first entry of report[key] (an empty object when there is none) with
 // `key` set to the whole report[key] and `by_pt` to report.by_pt (each null
 // when missing).

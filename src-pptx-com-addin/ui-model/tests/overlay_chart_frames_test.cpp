@@ -102,7 +102,7 @@ TEST(ChartFrames, ChartsExceptAndResizeResult) {
     EXPECT_EQ(resized_charts_to_json({{"c1", {1, 2, 300, inf}}}),
               J(R"([{"chart_ref": "c1", "to_pt": {"left": 1.0, "top": 2.0, "width": 300.0, "height": null}}])"));
     EXPECT_EQ(resized_charts_to_json({}), Json::array());
-    EXPECT_EQ(guides_to_json({}), Json::array());
+    EXPECT_EQ(guide_lines_json({}), Json::array());
 }
 
 }  // namespace

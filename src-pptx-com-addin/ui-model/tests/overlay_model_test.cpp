@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 
 namespace kg::addin::overlay {
@@ -94,6 +95,30 @@ TEST(OverlayModelBuild, DenseLabelCountRule) {
     struct Case { std::uint64_t labels, flagged; bool want; };
     const Case cases[] = {{200, 0, false}, {201, 201, false}, {201, 200, true}, {0, 0, false}};
     for (const Case& c : cases) EXPECT_EQ(dense_label_notice(c.labels, c.flagged), c.want) << c.labels << "/" << c.flagged;
+}
+
+TEST(OverlayModelBuild, AnnotationPiecesLinkToTheirAnnotation) {
+    Json doc = *chart::default_document_for_type("clusteredBar");
+    doc["annotations"]["cagrs"]["g"] = Json{{"start", 0}, {"end", 2}};
+    doc["annotations"]["differenceArrows"]["d"] = Json{{"start", 0}, {"end", 1}};
+    const auto built = new_overlay_model("c", dump_compact(doc), 0, 0);
+    ASSERT_TRUE(built.ok());
+    const OverlayModel& m = built.value();
+    for (const char* key : {"g", "d"}) {
+        const std::string prefix = std::string("annotation-") + key + "-";
+        std::vector<std::string> parts;
+        for (const OverlayElement& e : m.elements)
+            if (e.id.starts_with(prefix)) parts.push_back(e.id);
+        ASSERT_GE(parts.size(), 2u) << key;
+        // Hovering any piece outlines every piece of that annotation.
+        for (const std::string& id : parts) {
+            ASSERT_TRUE(m.linked_ids.contains(id)) << id;
+            EXPECT_EQ(m.linked_ids.at(id), key) << id;
+            EXPECT_EQ(related_element_ids(m.linked_ids, m.elements, id).size(), parts.size()) << id;
+        }
+    }
+    // Bars and labels belong to nothing.
+    EXPECT_FALSE(m.linked_ids.contains("segment-0-0"));
 }
 
 TEST(OverlayModelBuild, PieHasElementsWithoutHandles) {

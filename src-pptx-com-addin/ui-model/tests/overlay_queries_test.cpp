@@ -66,9 +66,10 @@ TEST(OverlayQueries, AxisSides) {
 
 TEST(OverlayQueries, JsonForms) {
     EXPECT_EQ(rect_json({1, 2, 3, 4}), J(R"({"left": 1.0, "top": 2.0, "width": 3.0, "height": 4.0})"));
-    EXPECT_EQ(guides_to_json({{1, 5, 0, 10}, {0, 2, 1, std::numeric_limits<double>::infinity()}}),
+    EXPECT_EQ(guide_lines_json({{1, 5, 0, 10}, {0, 2, 1, std::numeric_limits<double>::infinity()}, {7, 3, 0, 1}}),
               J(R"([{"vertical": false, "at": 5.0, "from": 0.0, "to": 10.0},
-                    {"vertical": true, "at": 2.0, "from": 1.0, "to": null}])"));
+                    {"vertical": true, "at": 2.0, "from": 1.0, "to": null},
+                    {"vertical": true, "at": 3.0, "from": 0.0, "to": 1.0}])"));
     struct Case { const char* report; const char* want; };
     const Case cases[] = {
         {R"({"copied": [{"id": 1}, {"id": 2}], "by_pt": [3, 4]})",

@@ -312,6 +312,10 @@ TEST(OverlayAxisHandleInfo, DraggableByChartTypeAndTheMaxProbe) {
     AxisHandleInfo no_step = axis;
     no_step.probe_max.reset();
     EXPECT_FALSE(probe_axis_max_responds(c.model->document, no_step));
+    // A chart that already stands at that maximum does not change.
+    Json raised = c.model->document;
+    raised["axes"][axis.side]["labels"]["customMax"] = *axis.probe_max;
+    EXPECT_FALSE(probe_axis_max_responds(raised, axis));
 }
 
 TEST(OverlayAxisEye, BeyondTheFarEndOfTheSelectionsAxis) {
