@@ -127,10 +127,20 @@ struct DriftCandidate {
 
 std::string one_decimal(double v) { return fixed_decimals(v, 1); }
 
-ComResult<bool> check_shape_drift(IDispatch* group, const std::vector<const ElementRecord*>& kept, const ShapeDiff& diff,
-                                  RenderReport& report) {
-    const auto start = RenderClock::now();
+// The shapes the drift check reads back, taken by their places before the
+// z-order is repaired: a z-order move changes which shape answers to a place.
+struct DriftCheck {
+    RenderClock::time_point start;
     std::vector<DriftCandidate> candidates;
+    std::vector<std::size_t> checked;  // positions in `candidates`
+    std::vector<ComPtr<IDispatch>> shapes;  // one per checked candidate
+};
+
+ComResult<DriftCheck> take_drift_candidates(IDispatch* group, const std::vector<const ElementRecord*>& kept,
+                                            const ShapeDiff& diff) {
+    DriftCheck check;
+    check.start = RenderClock::now();
+    std::vector<DriftCandidate>& candidates = check.candidates;
     // The first pending turn decides, else the shape's own angle (the plan's rule).
     auto rotation_of = [](const ShapeSpec& s, const std::vector<ShapeProp>* edits) {
         std::vector<plan::ShapeChange> turns;
@@ -172,20 +182,29 @@ ComResult<bool> check_shape_drift(IDispatch* group, const std::vector<const Elem
     std::size_t plain = 0;
     for (const auto& c : candidates) plain += c.rotated ? 0 : 1;
     const std::size_t step = std::max<std::size_t>(1, (plain + 9) / 10);
-    std::vector<const DriftCandidate*> checked;
     std::size_t seen_plain = 0;
-    for (const auto& c : candidates) {
-        if (c.rotated) checked.push_back(&c);
-        else if (seen_plain++ % step == 0) checked.push_back(&c);
+    for (std::size_t n = 0; n < candidates.size(); ++n) {
+        if (candidates[n].rotated) check.checked.push_back(n);
+        else if (seen_plain++ % step == 0) check.checked.push_back(n);
     }
-    if (checked.empty()) return true;
+    if (check.checked.empty()) return check;
     KG_TRY_ASSIGN(auto items, dispatch_get_object(group, "GroupItems"));
-    for (const DriftCandidate* c : checked) {
-        KG_TRY_ASSIGN(auto shape, item_at(items.get(), c->place));
+    for (std::size_t n : check.checked) {
+        KG_TRY_ASSIGN(auto shape, item_at(items.get(), candidates[n].place));
+        check.shapes.push_back(std::move(shape));
+    }
+    return check;
+}
+
+ComResult<bool> check_shape_drift(const DriftCheck& check, RenderReport& report) {
+    if (check.checked.empty()) return true;
+    for (std::size_t m = 0; m < check.checked.size(); ++m) {
+        const DriftCandidate* c = &check.candidates[check.checked[m]];
+        IDispatch* const shape = check.shapes[m].get();
         double got[4];
         const char* members[4] = {"Left", "Top", "Width", "Height"};
         for (int k = 0; k < 4; ++k) {
-            KG_TRY_ASSIGN(auto v, dispatch_get_f64(shape.get(), members[k]));
+            KG_TRY_ASSIGN(auto v, dispatch_get_f64(shape, members[k]));
             got[k] = v;
         }
         report.read_back += 1;
@@ -193,20 +212,20 @@ ComResult<bool> check_shape_drift(IDispatch* group, const std::vector<const Elem
         bool close = true;
         for (int k = 0; k < 4; ++k) close = close && std::fabs(got[k] - want[k]) <= 0.5;
         if (close) continue;
-        auto tag = read_shape_tag(shape.get(), kTagElement);
+        auto tag = read_shape_tag(shape, kTagElement);
         if (!tag || *tag != c->id) {
             write_log("WARN", "t17 drift check: the shape at " + std::to_string(c->place) + " is not " + c->id +
                                   "; left as it is");
             continue;
         }
         for (int k : {2, 3, 0, 1})
-            KG_TRY(put_r4(shape.get(), members[k], want[k]));
+            KG_TRY(put_r4(shape, members[k], want[k]));
         report.rewritten += 1;
         write_log("WARN", "t17 drift: " + c->id + " by " + one_decimal(got[0] - want[0]) + ", " + one_decimal(got[1] - want[1]) +
                               " pt (size " + one_decimal(got[2]) + " x " + one_decimal(got[3]) + ", wanted " +
                               one_decimal(want[2]) + " x " + one_decimal(want[3]) + "); written again");
     }
-    report.check_ms = ms_since(start);
+    report.check_ms = ms_since(check.start);
     write_log("INFO", "t17 check: " + std::to_string(report.read_back) + " shapes read back in " + one_decimal(report.check_ms) +
                           " ms, " + std::to_string(report.rewritten) + " written again");
     return true;
@@ -292,8 +311,9 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
         KG_TRY_ASSIGN(auto writes, write_prop_batches(items.get(), placed, diff.edits));
         report.writes = writes;
         report.write_ms = ms_since(start);
+        KG_TRY_ASSIGN(const DriftCheck drift, take_drift_candidates(group, kept, diff));
         KG_TRY(restore_group_z_order(group, diff, report));
-        KG_TRY(check_shape_drift(group, kept, diff, report));
+        KG_TRY(check_shape_drift(drift, report));
         report.group = ComPtr<IDispatch>::share(group);
         return report;
     }
@@ -422,8 +442,9 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     report.regrouped = true;
     report.regroup_ms = ms_since(start) - report.ungroup_ms - report.write_ms;
     report.group = std::move(*regrouped);
+    KG_TRY_ASSIGN(const DriftCheck drift, take_drift_candidates(report.group.get(), kept, diff));
     KG_TRY(restore_group_z_order(report.group.get(), diff, report));
-    KG_TRY(check_shape_drift(report.group.get(), kept, diff, report));
+    KG_TRY(check_shape_drift(drift, report));
     return report;
 }
 

@@ -261,6 +261,35 @@ TEST_F(DriftCheck, RotatedBoxesOffByMoreThanHalfAPointAreWrittenAgain) {
     SetUp();
 }
 
+// The shapes read back are the ones their places named before the z-order
+// was repaired: a label that moved and changed places is still found.
+TEST_F(DriftCheck, AShapeThatChangedPlacesIsStillCheckedAsItself) {
+    ShapeSpec a = text("axisTitle-left", "Value", 10, 100, 80, 20);
+    ShapeSpec b = text("axisTitle-right", "Share", 200, 100, 80, 20);
+    a.text->rotation = b.text->rotation = 90;
+    auto drawn = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 300, 200), a, b});
+    ASSERT_TRUE(drawn.ok());
+    auto group = app->object_of(slide->shapes[0]);
+    auto records = read_group_element_records(group.get());
+    ASSERT_TRUE(records.ok());
+    std::vector<ShapeSpec> old;
+    for (const auto& r : *records) old.push_back(r.spec);
+    ShapeSpec moved = b;
+    moved.x = 210;
+    ShapeDiff diff = diff_chart_shapes(old, {rect("frame", 0, 0, 300, 200), moved, a});
+    sim::ppt::FaultRule nudge = fault("Left", "Shape");
+    nudge.action = sim::ppt::FaultAction::perturb;
+    nudge.perturb_by = 0.7;
+    nudge.times = 1;
+    app->faults.push_back(nudge);
+    auto r = update_chart_shapes(slide_obj.get(), group.get(), *records, diff, {"1", "c", "{}"}, "Korvagraph chart");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_GE(r->zorder_moves, 1u);
+    EXPECT_EQ(r->rewritten, 1u);
+    for (const auto& line : log_lines()) EXPECT_EQ(line.find("drift check: the shape at"), std::string::npos) << line;
+    EXPECT_NEAR(slide->shapes[0]->items[1]->left, 210, 1e-4);
+}
+
 }  // namespace
 }  // namespace kg::addin
 
