@@ -109,11 +109,12 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         }
         const Cell* cell = reader->get(k.row, k.col);
         if (cell == nullptr || !cell->formula) continue;
+        const std::uint32_t index = reader->found_index();
         if (cell->formula->ast) {
-            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell});
+            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell, index});
         } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
             const Expr* tree = parsed.get();
-            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell});
+            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell, index});
         }
     }
     return out;
@@ -160,13 +161,13 @@ void iterate(RecalcHost& host, const CalcSettings& settings, std::uint64_t step_
 // formulas are in sheet, row, column order), each band made writable once.
 void write_results(const RecalcHost& host, Workbook& workbook) {
     const std::vector<PassFormula>& formulas = host.formulas();
-    std::vector<CellRef> places;
+    std::vector<CellStore::IndexedPlace> places;
     std::vector<const Value*> values;
     places.reserve(formulas.size());
     values.reserve(formulas.size());
     const auto flush = [&](std::uint64_t sheet) {
         if (places.empty()) return;
-        workbook.sheet_mut(sheet)->cells.modify_sorted(places, [&](std::size_t i, Cell& cell) { cell.value = *values[i]; });
+        workbook.sheet_mut(sheet)->cells.modify_sorted(std::span<const CellStore::IndexedPlace>(places), [&](std::size_t i, Cell& cell) { cell.value = *values[i]; });
         places.clear();
         values.clear();
     };
@@ -180,7 +181,7 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
             flush(sheet_index);
             sheet_index = k.sheet;
         }
-        places.push_back(CellRef{k.row, k.col});
+        places.push_back(CellStore::IndexedPlace{CellRef{k.row, k.col}, formulas[i].index_in_row});
         values.push_back(v);
     }
     flush(sheet_index);
