@@ -176,7 +176,9 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
         const Value* v = host.result_at(i);
         if (v == nullptr) continue;
         const CellKey& k = formulas[i].cell;
-        if (values_equal(formulas[i].stored->value, *v)) continue;
+        // Most results are numbers: those are compared here, without a call.
+        const Value& before = formulas[i].stored->value;
+        if (before.is_number() && v->is_number() ? before.as_number() == v->as_number() : values_equal(before, *v)) continue;
         if (k.sheet != sheet_index) {
             flush(sheet_index);
             sheet_index = k.sheet;
