@@ -101,15 +101,24 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
     out.reserve(cells.size());
     std::optional<CellStore::OrderedReader> reader;
     std::uint64_t reader_sheet = UINT64_MAX;
+    std::uint32_t hint_row = UINT32_MAX, next_index = 0, first_index = UINT32_MAX;
     for (const CellKey& k : cells) {
         if (k.sheet >= workbook.sheet_count()) continue;
         if (k.sheet != reader_sheet) {
             reader.emplace(workbook.sheet(k.sheet).cells);
             reader_sheet = k.sheet;
+            hint_row = UINT32_MAX;
         }
-        const Cell* cell = reader->get(k.row, k.col);
-        if (cell == nullptr || !cell->formula) continue;
+        // Where the cell likely lies in its row: after the cell found before
+        // it in the same row, else where the row above's first one lay.
+        const std::uint32_t hint = k.row == hint_row ? next_index : first_index;
+        const Cell* cell = reader->get(k.row, k.col, hint);
+        if (cell == nullptr) continue;
         const std::uint32_t index = reader->found_index();
+        if (k.row != hint_row) first_index = index;
+        hint_row = k.row;
+        next_index = index + 1;
+        if (!cell->formula) continue;
         if (cell->formula->ast) {
             out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell, index});
         } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
