@@ -31,7 +31,8 @@
 // copies, look-ups and walks it did not need; 72.9 M once a number, truth
 // value or error is copied and dropped without a variant's visit, 65.6 M once
 // a pass over a filled block finds its cells by row, a few more calls of
-// every formula are taken inline and the ordered reader steps to the next row.
+// every formula are taken inline and the ordered reader steps to the next row;
+// 64.5 M once the write-back finds each cell at the index the pass read it at.
 #include <benchmark/benchmark.h>
 
 #include <map>

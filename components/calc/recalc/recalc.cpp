@@ -101,19 +101,29 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
     out.reserve(cells.size());
     std::optional<CellStore::OrderedReader> reader;
     std::uint64_t reader_sheet = UINT64_MAX;
+    std::uint32_t hint_row = UINT32_MAX, next_index = 0, first_index = UINT32_MAX;
     for (const CellKey& k : cells) {
         if (k.sheet >= workbook.sheet_count()) continue;
         if (k.sheet != reader_sheet) {
             reader.emplace(workbook.sheet(k.sheet).cells);
             reader_sheet = k.sheet;
+            hint_row = UINT32_MAX;
         }
-        const Cell* cell = reader->get(k.row, k.col);
-        if (cell == nullptr || !cell->formula) continue;
+        // Where the cell likely lies in its row: after the cell found before
+        // it in the same row, else where the row above's first one lay.
+        const std::uint32_t hint = k.row == hint_row ? next_index : first_index;
+        const Cell* cell = reader->get(k.row, k.col, hint);
+        if (cell == nullptr) continue;
+        const std::uint32_t index = reader->found_index();
+        if (k.row != hint_row) first_index = index;
+        hint_row = k.row;
+        next_index = index + 1;
+        if (!cell->formula) continue;
         if (cell->formula->ast) {
-            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell});
+            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell, index});
         } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
             const Expr* tree = parsed.get();
-            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell});
+            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell, index});
         }
     }
     return out;
@@ -160,13 +170,13 @@ void iterate(RecalcHost& host, const CalcSettings& settings, std::uint64_t step_
 // formulas are in sheet, row, column order), each band made writable once.
 void write_results(const RecalcHost& host, Workbook& workbook) {
     const std::vector<PassFormula>& formulas = host.formulas();
-    std::vector<CellRef> places;
+    std::vector<CellStore::IndexedPlace> places;
     std::vector<const Value*> values;
     places.reserve(formulas.size());
     values.reserve(formulas.size());
     const auto flush = [&](std::uint64_t sheet) {
         if (places.empty()) return;
-        workbook.sheet_mut(sheet)->cells.modify_sorted(places, [&](std::size_t i, Cell& cell) { cell.value = *values[i]; });
+        workbook.sheet_mut(sheet)->cells.modify_sorted(std::span<const CellStore::IndexedPlace>(places), [&](std::size_t i, Cell& cell) { cell.value = *values[i]; });
         places.clear();
         values.clear();
     };
@@ -175,12 +185,14 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
         const Value* v = host.result_at(i);
         if (v == nullptr) continue;
         const CellKey& k = formulas[i].cell;
-        if (values_equal(formulas[i].stored->value, *v)) continue;
+        // Most results are numbers: those are compared here, without a call.
+        const Value& before = formulas[i].stored->value;
+        if (before.is_number() && v->is_number() ? before.as_number() == v->as_number() : values_equal(before, *v)) continue;
         if (k.sheet != sheet_index) {
             flush(sheet_index);
             sheet_index = k.sheet;
         }
-        places.push_back(CellRef{k.row, k.col});
+        places.push_back(CellStore::IndexedPlace{CellRef{k.row, k.col}, formulas[i].index_in_row});
         values.push_back(v);
     }
     flush(sheet_index);

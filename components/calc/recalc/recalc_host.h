@@ -49,6 +49,9 @@ struct PassFormula {
     // bands rather than changing them, so it stays readable until the pass
     // has written everything.
     const Cell* stored = nullptr;
+    // The stored cell's index among its row's cells, where writing the
+    // result looks first.
+    std::uint32_t index_in_row = UINT32_MAX;
 };
 
 // The last row and column of an array anchored at (row, col), saturating.

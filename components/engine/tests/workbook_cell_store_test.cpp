@@ -490,7 +490,15 @@ TEST(CellStore, OrderedReaderAnswersAsGetDoes) {
         }
         if (round == 2) std::shuffle(asked.begin(), asked.end(), rng);
         CellStore::OrderedReader reader(s);
-        for (const CellRef& at : asked) ASSERT_EQ(reader.get(at.row, at.col), s.get(at.row, at.col)) << round << ": " << at.row << "," << at.col;
+        for (const CellRef& at : asked) {
+            const Cell* found = reader.get(at.row, at.col);
+            ASSERT_EQ(found, s.get(at.row, at.col)) << round << ": " << at.row << "," << at.col;
+            if (found == nullptr) continue;
+            // The found cell's index: how many cells of its row lie left of it.
+            std::uint32_t left = 0;
+            s.for_each_in_row(at.row, 0, at.col, [&](std::uint32_t col, const Cell&) { left += col < at.col ? 1 : 0; });
+            ASSERT_EQ(reader.found_index(), left) << round << ": " << at.row << "," << at.col;
+        }
     }
 }
 

@@ -166,6 +166,9 @@ public:
         // cells (a filled column's neighbour lies where the cell beside it
         // does in its own row); looked at first, any value answered right.
         const Cell* get(std::uint32_t row, std::uint32_t col, std::uint32_t index = UINT32_MAX);
+        // The index among its row's stored cells of the cell the last get
+        // found (a cursor for modify_sorted); only after a get that found one.
+        std::uint32_t found_index() const { return static_cast<std::uint32_t>(at_ - begin_); }
 
     private:
         const CellStore& store_;
