@@ -6,6 +6,7 @@
 
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
@@ -266,16 +267,26 @@ bool chart_gesture_press(OverlayState& s, pw::Point p, const std::optional<ov::R
     return false;
 }
 
-bool chart_gesture_press_several(OverlayState& s, pw::Point p) {
+bool chart_gesture_press_several(OverlayState& s, pw::Point p, pw::Hwnd window) {
     if (!s.model || !s.model->selected || selected_chart_keys().size() < 2) return false;
     place_overlay_controller(s);
     ov::OverlayController& c = s.controller;
     if (!c.model || !c.slide_host || c.handle_drag || c.corner_resize) return false;
-    // Only the shown chart's press: the move runs from the chart shown.
-    const std::optional<ov::ChartTarget> target = c.slide_host->chart_at_point(p.x, p.y, std::uintptr_t(s.hwnd));
-    if (!target || target->identity != c.placement.identity || !c.slide_host->is_chart_selected(target->identity))
-        return false;
-    if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(s.hwnd), false)) return false;
+    const std::optional<ov::ChartTarget> target = c.slide_host->chart_at_point(p.x, p.y, std::uintptr_t(window));
+    if (!target || !c.slide_host->is_chart_selected(target->identity)) return false;
+    if (target->identity != c.placement.identity) {
+        // Another of the held charts: it becomes the chart shown (the others
+        // its companions), so that the move runs from the chart pressed.
+        const pw::Hwnd pane = !window || window == s.hwnd ? chart_map().pane_window : window;
+        const std::optional<ChartAtPoint> hit = pane ? chart_at_screen_point(pane, p) : std::nullopt;
+        if (!hit) return false;
+        s.primary_chart = hit->key;
+        run_sync(s, "press");
+        if (!s.model || !s.model->selected) return false;
+        place_overlay_controller(s);
+        if (!c.model || c.placement.identity != target->identity) return false;
+    }
+    if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(window), false)) return false;
     c.post_sync = false;  // the press syncs on its own
     c.needs_repaint = false;
     apply_pointer_effects(s);

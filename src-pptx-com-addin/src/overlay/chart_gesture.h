@@ -27,12 +27,14 @@ namespace kg::addin {
 // still selects), so that a later travel can become a move.
 bool chart_gesture_press(OverlayState& state, platform::window::Point screen,
                          const std::optional<overlay::ResizeGrip>& grip);
-// A left press on the shown chart while PowerPoint holds it together with
-// other charts: the controller's press takes it as a press of several
-// charts (`overlay_pointer_press`), which a travel past the drag threshold
-// turns into one move of them all; no element is selected and no handle
-// taken. True when the press was taken (the pointer is then captured).
-bool chart_gesture_press_several(OverlayState& state, platform::window::Point screen);
+// A left press on one of the charts PowerPoint holds together (the shown
+// chart or another of them, over the overlay or on the slide pane, `window`
+// the window it came from): a held chart not shown becomes the chart shown,
+// then the controller's press takes it as a press of several charts
+// (`overlay_pointer_press`), which a travel past the drag threshold turns
+// into one move of them all; no element is selected and no handle taken.
+// True when the press was taken (the pointer is then captured).
+bool chart_gesture_press_several(OverlayState& state, platform::window::Point screen, platform::window::Hwnd window);
 // A left press on a grip of the inner plot box (shown while the plot area
 // is selected or under the pointer): starts a resize of the plot box, the
 // frame following it, and takes the press. Asked before the handles.

@@ -142,7 +142,7 @@ void press(OverlayState& s, pw::Point p) {
         }
     }
     if (chart_gesture_plot_press(s, p, grip)) return;  // a grip of the plot box
-    if (point_on_shown_chart(s, p) && chart_gesture_press_several(s, p)) return;  // held with other charts
+    if (chart_gesture_press_several(s, p, s.hwnd)) return;  // a chart held with other charts
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p, grip)) return;  // a frame grip: the press starts a resize
     if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;

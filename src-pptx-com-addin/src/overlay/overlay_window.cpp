@@ -315,7 +315,12 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             // Ctrl or Shift with a press on another chart: the controller's
             // press changes the chart selection, PowerPoint never sees it.
             bool taken = false;
-            with_overlay_state([&](OverlayState& s) { taken = press_other_chart_with_modifier(s, info->pt, info->hwnd); });
+            // A press on one of the charts held together is the controller's
+            // press of several charts (the pressed one becomes the shown one).
+            with_overlay_state([&](OverlayState& s) {
+                taken = press_other_chart_with_modifier(s, info->pt, info->hwnd) ||
+                        chart_gesture_press_several(s, info->pt, info->hwnd);
+            });
             if (taken) {
                 swallowed = true;
                 return;

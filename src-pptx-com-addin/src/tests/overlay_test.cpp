@@ -508,6 +508,106 @@ TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
     set_overlay_menu_popup({});
 }
 
+TEST_F(Overlay, APressOnAHeldChartNotShownMovesThemAllOrSelectsItAlone) {
+    auto first = insert_chart();
+    const ChartFrame under = *read_chart_frame(app->object_of(first).get());
+    // The second chart lies over the first one's lower right part.
+    Json small = *chart::default_document_for_type("stackedBar");
+    small["canvas"] = Json{{"width", 400}, {"height", 300}};
+    InsertOptions options;
+    options.position = std::pair{under.left + under.width / 2, under.top + under.height / 2};
+    options.document = small;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto second = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const ChartKey keys[] = {*shape_chart_key(app->object_of(first).get()), *shape_chart_key(app->object_of(second).get())};
+    auto corner = [&](const sim::ppt::ShapePtr& chart) {
+        const ChartFrame f = *read_chart_frame(app->object_of(chart).get());
+        return std::pair{f.left, f.top};
+    };
+    auto shown = [] {
+        std::optional<ChartKey> key;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.model) key = s.model->chart;
+        });
+        return key;
+    };
+    auto inject = [](std::uint32_t m, pw::Point at) {
+        pw::InjectMouse(m, at);
+        pw::PumpMessages();
+    };
+    // A point of the chart where the slide pane takes the press.
+    auto point_on = [&](const ChartKey& chart) -> std::optional<pw::Point> {
+        const pw::Rect pane = *pw::GetWindowRect(app->slide_pane);
+        for (int y = pane.top; y < pane.bottom; y += 3)
+            for (int x = pane.left; x < pane.right; x += 3) {
+                const auto hit = chart_at_screen_point(app->slide_pane, {x, y});
+                if (hit && hit->key == chart && pw::WindowFromPoint({x, y}) == app->slide_pane) return pw::Point{x, y};
+            }
+        return std::nullopt;
+    };
+    // On the slide pane (the mouse hook's): a press on the held chart not
+    // shown makes it the chart shown, both stay held, and a travel of (20,
+    // 10) pixels moves both charts by the same offset.
+    select_charts({keys[0], keys[1]});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    ASSERT_EQ(shown(), keys[1]);
+    std::optional<pw::Point> at = point_on(keys[0]);
+    ASSERT_TRUE(at);
+    auto [x0, y0] = corner(first);
+    auto [x1, y1] = corner(second);
+    inject(pw::WM_MOUSEMOVE, *at);
+    inject(pw::WM_LBUTTONDOWN, *at);
+    EXPECT_EQ(shown(), keys[0]) << "the pressed chart is the one shown";
+    EXPECT_EQ(selected_chart_keys().size(), 2u) << "the press keeps both held";
+    inject(pw::WM_MOUSEMOVE, {at->x + 10, at->y + 5});
+    inject(pw::WM_MOUSEMOVE, {at->x + 20, at->y + 10});
+    inject(pw::WM_LBUTTONUP, {at->x + 20, at->y + 10});
+    const auto [u0, v0] = corner(first);
+    const auto [u1, v1] = corner(second);
+    EXPECT_GT(u0 - x0, 0);
+    EXPECT_GT(v0 - y0, 0);
+    EXPECT_NEAR(u1 - x1, u0 - x0, 0.01);
+    EXPECT_NEAR(v1 - y1, v0 - y0, 0.01);
+    clock_.advance_ms(1000);  // the next press is no double-click
+
+    // On the overlay's window over it (the shown chart's grips and knobs
+    // reach past its frame), and on the pane: a press that never travels
+    // selects the pressed chart alone, and nothing moves.
+    for (bool on_overlay : {true, false}) {
+        SCOPED_TRACE(on_overlay ? "overlay window" : "slide pane");
+        const ChartKey pressed = keys[on_overlay ? 1 : 0], other = keys[on_overlay ? 0 : 1];
+        select_charts({pressed, other});
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        ASSERT_EQ(shown(), other);
+        at = point_on(pressed);
+        ASSERT_TRUE(at);
+        std::tie(x0, y0) = corner(first);
+        std::tie(x1, y1) = corner(second);
+        if (on_overlay) {
+            const pw::Rect window = *pw::GetWindowRect(overlay_hwnd());
+            const pw::LParam client = pw::PackPoint({at->x - window.left, at->y - window.top});
+            pw::PostMessage(overlay_hwnd(), pw::WM_LBUTTONDOWN, 0, client);
+            pw::PumpMessages();
+            EXPECT_EQ(shown(), pressed);
+            EXPECT_EQ(selected_chart_keys().size(), 2u);
+            with_overlay_state([&](OverlayState& s) { EXPECT_EQ(s.controller.chart_move, overlay::ChartMoveState::Pressed); });
+            const pw::Rect moved = *pw::GetWindowRect(overlay_hwnd());
+            pw::PostMessage(overlay_hwnd(), pw::WM_LBUTTONUP, 0, pw::PackPoint({at->x - moved.left, at->y - moved.top}));
+            pw::PumpMessages();
+        } else {
+            inject(pw::WM_LBUTTONDOWN, *at);
+            inject(pw::WM_LBUTTONUP, *at);
+        }
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        EXPECT_EQ(selected_chart_keys(), (std::vector<ChartKey>{pressed}));
+        EXPECT_EQ(shown(), pressed);
+        EXPECT_EQ(corner(first), (std::pair{x0, y0}));
+        EXPECT_EQ(corner(second), (std::pair{x1, y1}));
+        clock_.advance_ms(1000);
+    }
+}
+
 TEST_F(Overlay, WorksPerMonitorAwareWhateverTheCallersDpiContext) {
     // PowerPoint's windows on a 150 % monitor, its thread system aware at
     // 96 dpi just now (as a dialog of another add-in may leave it).

@@ -89,3 +89,47 @@ string(JSON last_move GET "${clicked}" state overlay last_move)
 if(NOT held EQUAL 1 OR NOT kept EQUAL shown OR NOT last_move STREQUAL "")
   message(FATAL_ERROR "the click on a held chart did not leave it selected alone: ${clicked}")
 endif()
+
+# The same on the held chart that is not shown (the right one is, as the
+# last one added): a drag of the left chart's body by (40, 30) points moves
+# both, and a click on it leaves it selected alone.
+file(WRITE other.jsonl [=[
+{"action": "click", "x": 420, "y": 70}
+{"action": "wait", "ms": 300}
+{"action": "drag", "x": 880, "y": 70, "to_x": 880, "to_y": 70, "steps": 1, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "mouse_down", "x": 420, "y": 70}
+{"action": "pointer", "x": 440, "y": 85}
+{"action": "pointer", "x": 460, "y": 100}
+{"action": "mouse_up", "x": 460, "y": 100}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "drag", "x": 920, "y": 100, "to_x": 920, "to_y": 100, "steps": 1, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "click", "x": 460, "y": 100}
+{"action": "wait", "ms": 300, "state": true}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx other.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "script on the other held chart failed (${rc}):\n${out}\n${err}")
+endif()
+# Replies: start, click, wait, drag, wait (both held, the right one shown),
+# mouse_down, two pointers, mouse_up, wait (the move), drag, wait (both held
+# again), click, wait (the left one alone).
+string(REGEX MATCHALL "[^\n]+" replies "${out}")
+list(GET replies 4 both)
+string(JSON shown_right GET "${both}" state overlay shown_chart shape_id)
+list(GET replies 9 moved)
+string(JSON charts GET "${moved}" state overlay last_move charts)
+string(JSON offset GET "${moved}" state overlay last_move offset_pt)
+string(JSON left GET "${moved}" state overlay shown_chart shape_id)
+if(left EQUAL shown_right OR NOT charts EQUAL 2 OR NOT offset MATCHES "^\\[ *40(\\.0)?, *30(\\.0)? *\\]$")
+  message(FATAL_ERROR "the drag of the held chart not shown did not move both: ${charts} charts by ${offset}")
+endif()
+list(GET replies 11 again)
+string(JSON held LENGTH "${again}" state overlay selected_charts)
+list(GET replies 13 clicked)
+string(JSON alone LENGTH "${clicked}" state overlay selected_charts)
+string(JSON kept GET "${clicked}" state overlay selected_charts 0 shape_id)
+if(NOT held EQUAL 2 OR NOT alone EQUAL 1 OR NOT kept EQUAL left)
+  message(FATAL_ERROR "the click on the held chart not shown did not leave it selected alone: ${clicked}")
+endif()
