@@ -166,23 +166,24 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 }
 
 void RecalcHost::evaluate_root(std::size_t root) {
-    // Most roots of a pass were finished as another formula's precedent.
-    if (state_[root] == State::Done) {
+    // A cell's evaluation from the start; true when it finished.
+    const auto step = [this](std::size_t i) {
+        put_off_.reset();
+        deep_tainted_ = false;
+        state_[i] = State::Pending;
+        evaluate_formula_cell(i);
+        return state_[i] == State::Done;
+    };
+    const auto end_root = [this] {
         depth_as_cycle_ = false;
         deep_tainted_ = false;
         put_off_.reset();
-        return;
-    }
-    // The first step of the work list below, taken before the list is made:
-    // most roots finish in it.
-    put_off_.reset();
-    deep_tainted_ = false;
-    state_[root] = State::Pending;
-    evaluate_formula_cell(root);
-    if (state_[root] == State::Done) {
-        depth_as_cycle_ = false;
-        deep_tainted_ = false;
-        put_off_.reset();
+    };
+    // Most roots of a pass were finished as another formula's precedent;
+    // most others finish in their first step, taken before the work list
+    // below is made.
+    if (state_[root] == State::Done || step(root)) {
+        end_root();
         return;
     }
     // The work list's room is kept between roots (taken out, so that a
@@ -198,13 +199,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
             work.pop_back();
             continue;
         }
-        if (!evaluated) {
-            put_off_.reset();
-            deep_tainted_ = false;
-            state_[top] = State::Pending;
-            evaluate_formula_cell(top);
-            if (state_[top] == State::Done) continue;
-        }
+        if (!evaluated && step(top)) continue;
         evaluated = false;
         if (depth_as_cycle_) {
             // Even with the limit as a cycle the cell could not finish (no
@@ -215,7 +210,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
             ++done_count_;
             continue;
         }
-        const std::optional<std::size_t> next = put_off_ ? index_of(*put_off_) : std::nullopt;
+    const std::optional<std::size_t> next = put_off_ ? index_of(*put_off_) : std::nullopt;
         if (next && !on_work) on_work.emplace(std::initializer_list<std::size_t>{root});
         if (!next || !on_work->insert(*next).second) {
             // The cells put off lead back to one already waiting: a cycle too
@@ -228,9 +223,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
         work.push_back(*next);
     }
     spare_work_ = std::move(work);
-    depth_as_cycle_ = false;
-    deep_tainted_ = false;
-    put_off_.reset();
+    end_root();
 }
 
 Value RecalcHost::shape_array_formula(const Formula& formula, Value v) const {

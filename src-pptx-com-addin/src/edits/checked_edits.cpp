@@ -38,9 +38,7 @@ OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std
 
 OpResult<NativeDrawReport> set_native_chart_writes(IDispatch* application, std::string_view chart_ref,
                                                    const std::vector<DocumentWrite>& writes) {
-    std::vector<EditCommand> children;
-    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
-    const EditCommand checked = make_composite_command(std::move(children));
+    const EditCommand checked = make_writes_command(writes);
     return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch*) -> OpResult<std::vector<std::string>> {
         // The check runs the command on a scratch copy; the writes are
         // made again below, each by its own writer.

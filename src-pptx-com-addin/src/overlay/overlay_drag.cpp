@@ -177,7 +177,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     ov::OverlayController& c = s.controller;
     if (c.model != shown.model) return false;
     // The handle under the press is the controller's, in its hit order; a
-    // shaded region's press and drag are this window's own.
+    // shaded region's part is found by the window's own hit test.
     const std::optional<ov::HandleTarget> hit =
         ov::pressed_handle_target(c, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y));
     c.pressed_spacing.reset();
@@ -349,12 +349,6 @@ void post_key_edit(OverlayState& s, EditCommand command, std::vector<std::string
     pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
 }
 
-EditCommand writes_command(const std::vector<DocumentWrite>& writes) {
-    std::vector<EditCommand> children;
-    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
-    return make_composite_command(std::move(children));
-}
-
 }  // namespace
 
 std::optional<bool> overlay_arrow_key_edit(OverlayState& s, std::uint32_t key, bool large_step) {
@@ -382,10 +376,7 @@ std::optional<bool> overlay_arrow_key_edit(OverlayState& s, std::uint32_t key, b
     }
     if (std::optional<EditCommand> command = std::exchange(c.pending_command, std::nullopt)) {
         if (edit == ov::ArrowKeyEdit::shaded_regions) {
-            std::vector<std::string> regions;
-            for (std::string& r : ov::collect_shaded_region_ids(selected))
-                if (regions.empty() || regions.back() != r) regions.push_back(std::move(r));
-            post_key_edit(s, std::move(*command), std::move(regions), "shaded_region_nudge");
+            post_key_edit(s, std::move(*command), ov::distinct_shaded_region_ids(selected), "shaded_region_nudge");
         } else {
             post_key_edit(s, std::move(*command), selected, "direct_label_nudge");
         }
@@ -395,7 +386,7 @@ std::optional<bool> overlay_arrow_key_edit(OverlayState& s, std::uint32_t key, b
         // took the mouse.
         c.capture_request = 2;
         if (std::optional<ov::PendingWrites> writes = std::exchange(c.pending_writes, std::nullopt))
-            post_key_edit(s, writes_command(writes->writes), selected, "pie_label_nudge");
+            post_key_edit(s, make_writes_command(writes->writes), selected, "pie_label_nudge");
         c.pending_event.reset();
     }
     c.needs_repaint = c.result_pending = false;
@@ -417,7 +408,7 @@ bool end_keyboard_overlay_drag(OverlayState& s) {
     c.result_pending = false;
     apply_pointer_effects(s);
     if (!writes || !s.model) return true;  // stepped there and back
-    post_key_edit(s, writes_command(writes->writes), {element}, "docked_spacing_nudge");
+    post_key_edit(s, make_writes_command(writes->writes), {element}, "docked_spacing_nudge");
     return true;
 }
 

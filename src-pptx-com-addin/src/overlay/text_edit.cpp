@@ -276,12 +276,15 @@ std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::string_view 
     // Word wrap goes off only while the host has wrapped nothing yet (no
     // more lines than paragraphs; a count that cannot be read counts 0): a
     // text it wraps already keeps its width and grows downwards.
-    const auto count_of = [&](std::string_view unit) -> std::int64_t {
+    const auto wraps_nothing = [&] {
         auto range = dispatch_get_path(shape, "TextFrame2.TextRange");
-        auto part = range ? dispatch_call_object(range->get(), unit, {}) : ComResult<ComPtr<IDispatch>>(range.error());
-        return part ? std::int64_t(dispatch_get_f64(part->get(), "Count").value_or(0)) : 0;
+        const auto count_of = [&](std::string_view unit) -> std::int64_t {
+            auto part = range ? dispatch_call_object(range->get(), unit, {}) : ComResult<ComPtr<IDispatch>>(range.error());
+            return part ? std::int64_t(dispatch_get_f64(part->get(), "Count").value_or(0)) : 0;
+        };
+        return count_of("Lines") <= count_of("Paragraphs");
     };
-    if (g.word_wrap_before && count_of("Lines") <= count_of("Paragraphs"))
+    if (g.word_wrap_before && wraps_nothing())
         if (auto off = dispatch_put(wrap->get(), "WordWrap", com::make_i4(0)); !off) {
             write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " +
                                   com_error_text(off.error()));

@@ -246,10 +246,8 @@ std::vector<DocumentWrite> axis_visibility_writes(const Json& document, std::str
 
 std::optional<EditCommand> command_from_writes(const std::vector<DocumentWrite>& writes) {
     if (writes.empty()) return std::nullopt;
-    std::vector<EditCommand> children;
-    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
-    if (children.size() == 1) return std::move(children.front());
-    return make_composite_command(std::move(children));
+    if (writes.size() == 1) return make_change_property_command(writes.front().path, writes.front().value);
+    return make_writes_command(writes);
 }
 
 EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string_view new_type,

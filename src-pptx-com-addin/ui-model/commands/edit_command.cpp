@@ -69,6 +69,13 @@ EditCommand make_composite_command(std::vector<EditCommand> children) {
     return c;
 }
 
+EditCommand make_writes_command(const std::vector<DocumentWrite>& writes) {
+    std::vector<EditCommand> children;
+    children.reserve(writes.size());
+    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
+    return make_composite_command(std::move(children));
+}
+
 PathOp inverse_op_for_path(const Json& document, std::string_view path) {
     if (const Json* present = get_path_value(document, path)) return PathOp::set(std::string(path), *present);
     // A write creates what is missing on its way (objects, array elements

@@ -131,6 +131,8 @@ EditCommand make_create_object_property_command(std::string path, Json value);
 EditCommand make_stack_order_command(std::string path, Json value);
 // Holds the commands in order; its writes are theirs concatenated.
 EditCommand make_composite_command(std::vector<EditCommand> children);
+// One change-property command a write, in order, held by one composite.
+EditCommand make_writes_command(const std::vector<DocumentWrite>& writes);
 
 // Applies one operation (an unreachable path changes nothing) and returns
 // the operation that undoes it.

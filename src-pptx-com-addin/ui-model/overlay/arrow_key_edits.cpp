@@ -79,9 +79,7 @@ ArrowKeyEdit nudge_pressed_spacing(OverlayController& c, std::uint32_t key, bool
 
 bool nudge_shaded_regions(OverlayController& c, std::uint32_t key, bool large) {
     if (c.handle_drag || !c.enabled) return false;
-    std::vector<std::string> regions;
-    for (std::string& r : collect_shaded_region_ids(selected_element_entry_ids(c)))
-        if (regions.empty() || regions.back() != r) regions.push_back(std::move(r));
+    const std::vector<std::string> regions = distinct_shaded_region_ids(selected_element_entry_ids(c));
     if (!c.model || regions.empty() || !c.model->anchor_choices || !c.model->layout) return false;
     RegionNudge nudge = nudge_shaded_regions_command(c.model->document, *c.model->layout, regions, key, large);
     if (std::holds_alternative<NotHandled>(nudge)) return false;

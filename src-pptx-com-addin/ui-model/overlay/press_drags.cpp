@@ -58,12 +58,6 @@ bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::in
     if (c.handle_drag || !c.model) return false;
     const OverlayPoint pt = c.placement.view.to_pt({static_cast<double>(x), static_cast<double>(y)});
     const OverlayPoint px = slide_pt_to_chart_px(*c.model, pt);
-    const auto* region = std::get_if<ShadedRegionTarget>(&target);
-    std::optional<LinearGapModel> gap_model =
-        std::holds_alternative<BarGapTarget>(target) ? bar_gap_model(*c.model) : std::nullopt;
-    std::optional<HandleDrag> drag = region ? shaded_region_drag_handle(*c.model, *region, px.x, px.y)
-                                            : begin_drag(*c.model, target, px.x, px.y, gap_model ? &*gap_model : nullptr);
-    if (!drag) return false;
     // The drag needs the chart's frame, and room for its readout around it
     // on the overlay; a legend drag's area (the slide) is set by the add-in
     // once it knows the slide's size.
@@ -71,6 +65,12 @@ bool begin_handle_drag(OverlayController& c, const HandleTarget& target, std::in
     if (!frame) return false;
     const std::optional<PaintRect> clip = handle_drag_clip(c.placement.view, *frame, c.placement.box);
     if (!clip) return false;
+    const auto* region = std::get_if<ShadedRegionTarget>(&target);
+    std::optional<LinearGapModel> gap_model =
+        std::holds_alternative<BarGapTarget>(target) ? bar_gap_model(*c.model) : std::nullopt;
+    std::optional<HandleDrag> drag = region ? shaded_region_drag_handle(*c.model, *region, px.x, px.y)
+                                            : begin_drag(*c.model, target, px.x, px.y, gap_model ? &*gap_model : nullptr);
+    if (!drag) return false;
     HandleDragState state;
     state.target = target;
     state.gap_model = std::move(gap_model);

@@ -185,6 +185,13 @@ std::vector<std::string> collect_shaded_region_ids(const std::vector<std::string
     return out;
 }
 
+std::vector<std::string> distinct_shaded_region_ids(const std::vector<std::string>& ids) {
+    std::vector<std::string> out;
+    for (std::string& r : collect_shaded_region_ids(ids))
+        if (out.empty() || out.back() != r) out.push_back(std::move(r));
+    return out;
+}
+
 std::vector<DataLabelReading> data_label_readings(const std::vector<std::string>& ids) {
     return gather_readings(ids, [](std::size_t i, const std::string& id) -> std::optional<DataLabelReading> {
         const std::optional<chart::DataLabelKey> key = chart::parse_data_label_id(id);

@@ -177,6 +177,9 @@ std::vector<Item> keep_label_items_with_prefix(std::vector<Item> items, const st
 
 // The region ids of the shaded-region element ids among `ids` (one per id).
 std::vector<std::string> collect_shaded_region_ids(const std::vector<std::string>& ids);
+// The same, each region once where its parts follow one another (a
+// region selected by its body and its border).
+std::vector<std::string> distinct_shaded_region_ids(const std::vector<std::string>& ids);
 
 // The readings that exist, each read with its position in the list.
 template <class Item, class Read>
