@@ -193,8 +193,7 @@ bool second_press_of_double_click(pw::Point p) {
 bool axis_break_selected(const OverlayState& s) {
     if (!s.selection || !s.model || !s.model->model) return false;
     const std::string& id = s.selection->element;
-    constexpr std::string_view prefix = "axisBreak-";
-    if (!id.starts_with(prefix) || !overlay::axis_break_number_of_id(id.substr(prefix.size()))) return false;
+    if (!overlay::axis_break_number_of_id(id)) return false;
     return overlay::trial_layout_without_break(*s.model->model, id) != nullptr;
 }
 

@@ -29,6 +29,7 @@
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/text_edit/format_bar.h"
 #include "toolkit/image/image_files.h"
 
@@ -870,6 +871,37 @@ TEST_F(OverlayTextEdit, NoEditBeginsOnAPresentationThatCannotBeEdited) {
     }
     EXPECT_FALSE(overlay_text_edit_running());
     EXPECT_TRUE(logged("text edit refused: the presentation is marked as final"));
+}
+
+// A double-click message on a text while an axis break is selected begins
+// no edit (the overlay shows the chart laid out without the break); with
+// the break no longer selected the same double-click begins one.
+TEST_F(OverlayTextEdit, NoEditBeginsWhileAnAxisBreakIsSelected) {
+    Json doc = bar(1);
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 32, "domainEnd": 38, "style": "wave"}])");
+    const auto [ref, group] = insert(doc, {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    show(group);
+    const auto select = [&, ref = ref](std::string element) {
+        bool has_break = false;
+        with_overlay_state([&](OverlayState& s) {
+            if (!s.model || !s.model->model) return;
+            has_break = overlay::trial_layout_without_break(*s.model->model, "axisBreak-0") != nullptr;
+            s.selection = OverlaySelection{ref, std::move(element)};
+        });
+        return has_break;
+    };
+    ASSERT_TRUE(select("axisBreak-0"));
+    const ShapePtr title = title_of(ref);
+    ASSERT_TRUE(title);
+    const pw::Point on_title = sim::ppt::slide_to_screen(*app, title->left + 10, title->top + title->height / 2);
+    pw::MouseHookInfo info{on_title, app->slide_pane};
+    (void)overlay_mouse_hook(pw::HC_ACTION, pw::WM_LBUTTONDBLCLK, reinterpret_cast<pw::LParam>(&info));
+    EXPECT_FALSE(overlay_text_edit_running());
+    ASSERT_TRUE(select("title"));
+    clock_.advance_ms(1000);
+    (void)overlay_mouse_hook(pw::HC_ACTION, pw::WM_LBUTTONDBLCLK, reinterpret_cast<pw::LParam>(&info));
+    EXPECT_TRUE(overlay_text_edit_running());
 }
 
 TEST_F(OverlayTextEdit, APressOnTheOverlayBesideTheEditedTextBringsTheOverlayBack) {
