@@ -269,15 +269,19 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
         // as drawn after the edit (its release is the overlay's too).
         thread_local bool kept_press_up = false;
         const bool left_press = msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK;
+        // The press is the add-in's: it and its release are kept from the host.
+        const auto swallow_press = [&] {
+            kept_press_up = msg == pw::WM_LBUTTONDOWN;
+            wake_overlay();
+            swallowed = true;
+        };
         bool double_click = false;
         if (left_press) {
             kept_press_up = false;
             // A button of the edited text's format bar (the overlay's own
             // window has it where the overlay lies over it): its command.
             if (press_text_format_bar_button(info->pt)) {
-                kept_press_up = msg == pw::WM_LBUTTONDOWN;
-                wake_overlay();
-                swallowed = true;
+                swallow_press();
                 return;
             }
             const std::optional<bool> second = hooked_press_is_double_click(msg, info->pt);
@@ -292,17 +296,13 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             }
             if (against == PressAgainstTextEdit::outside && end_text_edit_for_host_press(info->hwnd, info->pt) &&
                 msg != pw::WM_RBUTTONDOWN) {
-                kept_press_up = msg == pw::WM_LBUTTONDOWN;
-                wake_overlay();
-                swallowed = true;
+                swallow_press();
                 return;
             }
             // A double-click on a text of the shown chart edits it in place.
             if (against == PressAgainstTextEdit::no_edit && double_click &&
                 begin_text_edit_on_host_press(info->hwnd, info->pt, msg == pw::WM_LBUTTONDBLCLK)) {
-                kept_press_up = msg == pw::WM_LBUTTONDOWN;
-                wake_overlay();
-                swallowed = true;
+                swallow_press();
                 return;
             }
         }
