@@ -134,9 +134,9 @@ if(NOT held EQUAL 2 OR NOT alone EQUAL 1 OR NOT kept EQUAL left)
   message(FATAL_ERROR "the click on the held chart not shown did not leave it selected alone: ${clicked}")
 endif()
 
-# With Ctrl held: a drag of a held chart copies both (the originals stay,
-# one copy of two charts), and a Ctrl-click on the held chart not shown
-# takes it out of the selection, the shown one staying selected. A fresh
+# With Ctrl held, on the held chart not shown (the slide pane's press): a
+# drag copies both charts (the originals stay, one copy of two charts), and
+# a click takes it out of the selection, the shown one staying selected. A fresh
 # deck: the script above left its charts moved.
 expect_run(ARGS new ctrl-deck.pptx EXIT 0)
 expect_run(ARGS insert ctrl-deck.pptx --slide 1 --type stackedBar --at 60,60,380,220 EXIT 0)
@@ -146,7 +146,7 @@ file(WRITE ctrl.jsonl [=[
 {"action": "wait", "ms": 300}
 {"action": "drag", "x": 880, "y": 70, "to_x": 880, "to_y": 70, "steps": 1, "modifiers": ["ctrl"]}
 {"action": "wait", "ms": 300}
-{"action": "drag", "x": 880, "y": 70, "to_x": 920, "to_y": 100, "steps": 2, "modifiers": ["ctrl"]}
+{"action": "drag", "x": 420, "y": 70, "to_x": 460, "to_y": 100, "steps": 2, "modifiers": ["ctrl"]}
 {"action": "wait", "ms": 300, "state": true}
 {"action": "save"}
 {"action": "click", "x": 420, "y": 70}
@@ -161,9 +161,10 @@ execute_process(COMMAND ${KG_TOOL} script ctrl-deck.pptx ctrl.jsonl --out ctrl.p
 if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "Ctrl script failed (${rc}):\n${out}\n${err}")
 endif()
-# Replies: start, click, wait, drag (Ctrl adds), wait, drag (Ctrl copies),
-# wait (the copy), save, click, wait, drag (Ctrl adds), wait (both held),
-# drag (Ctrl on the left chart), wait (the right one alone), quit.
+# Replies: start, click, wait, drag (Ctrl adds), wait, drag (Ctrl copies
+# from the left chart), wait (the copy), save, click, wait, drag (Ctrl
+# adds), wait (both held), drag (Ctrl on the left chart), wait (the right
+# one alone), quit.
 string(REGEX MATCHALL "[^\n]+" replies "${out}")
 list(GET replies 6 copied)
 string(JSON copy GET "${copied}" state overlay last_move copy)
