@@ -677,19 +677,21 @@ TEST_F(Overlay, ACtrlOrShiftPressOnAHeldChartTogglesItOutOrMovesThemAll) {
         clock_.advance_ms(1000);  // the next press is no double-click
     }
 
-    // A travel with the held chart not shown pressed: with Ctrl (the copy
-    // key) both charts are copied, the originals staying; with Shift both
-    // move. Either is one undo entry.
+    // A travel from the chart not shown (held with the shown one, or not
+    // yet held: the press adds it): with Ctrl (the copy key) both charts are
+    // copied, the originals staying; with Shift both move. Either is one
+    // undo entry.
     struct Drag {
         std::uint32_t key;
-        bool copy;
-    } drags[] = {{pw::VK_CONTROL, true}, {pw::VK_SHIFT, false}};
+        bool held, copy;
+    } drags[] = {{pw::VK_CONTROL, true, true}, {pw::VK_SHIFT, true, false}, {pw::VK_CONTROL, false, true},
+                 {pw::VK_SHIFT, false, false}};
     for (const Drag& d : drags) {
-        SCOPED_TRACE(d.copy ? "ctrl" : "shift");
+        SCOPED_TRACE(std::string(d.copy ? "ctrl" : "shift") + (d.held ? " on a held chart" : " adding a chart"));
         // The first chart clicked, then the second one added: it is shown.
         select_charts({keys[0]});
         with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-        select_charts({keys[0], keys[1]});
+        select_charts(d.held ? std::vector<ChartKey>{keys[0], keys[1]} : std::vector<ChartKey>{keys[1]});
         with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
         ASSERT_EQ(shown_chart_key(), keys[1]);
         const std::optional<pw::Point> at = pane_point_on(keys[0]);
