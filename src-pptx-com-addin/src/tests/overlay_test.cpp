@@ -121,6 +121,13 @@ protected:
         pw::InjectMouse(m, at);
         pw::PumpMessages();
     }
+    // A mouse message posted to the overlay's window at a screen point (in
+    // its client pixels where the window stands now).
+    static void post_to_overlay(std::uint32_t m, pw::Point at) {
+        const pw::Rect window = *pw::GetWindowRect(overlay_hwnd());
+        pw::PostMessage(overlay_hwnd(), m, 0, pw::PackPoint({at.x - window.left, at.y - window.top}));
+        pw::PumpMessages();
+    }
     // A point of the chart where the slide pane takes the press.
     std::optional<pw::Point> pane_point_on(const ChartKey& chart) {
         const pw::Rect pane = *pw::GetWindowRect(app->slide_pane);
@@ -592,16 +599,11 @@ TEST_F(Overlay, APressOnAHeldChartNotShownMovesThemAllOrSelectsItAlone) {
         std::tie(x0, y0) = chart_corner(first);
         std::tie(x1, y1) = chart_corner(second);
         if (on_overlay) {
-            const pw::Rect window = *pw::GetWindowRect(overlay_hwnd());
-            const pw::LParam client = pw::PackPoint({at->x - window.left, at->y - window.top});
-            pw::PostMessage(overlay_hwnd(), pw::WM_LBUTTONDOWN, 0, client);
-            pw::PumpMessages();
+            post_to_overlay(pw::WM_LBUTTONDOWN, *at);
             EXPECT_EQ(shown_chart_key(), pressed);
             EXPECT_EQ(selected_chart_keys().size(), 2u);
             with_overlay_state([&](OverlayState& s) { EXPECT_EQ(s.controller.chart_move, overlay::ChartMoveState::Pressed); });
-            const pw::Rect moved = *pw::GetWindowRect(overlay_hwnd());
-            pw::PostMessage(overlay_hwnd(), pw::WM_LBUTTONUP, 0, pw::PackPoint({at->x - moved.left, at->y - moved.top}));
-            pw::PumpMessages();
+            post_to_overlay(pw::WM_LBUTTONUP, *at);
         } else {
             inject_mouse(pw::WM_LBUTTONDOWN, *at);
             inject_mouse(pw::WM_LBUTTONUP, *at);
@@ -657,13 +659,8 @@ TEST_F(Overlay, ACtrlOrShiftPressOnAHeldChartTogglesItOutOrMovesThemAll) {
         const auto undo = app->undo_entries_started;
         holding(k.key, [&] {
             if (k.on_overlay) {
-                const pw::Rect window = *pw::GetWindowRect(overlay_hwnd());
-                const pw::LParam client = pw::PackPoint({at->x - window.left, at->y - window.top});
-                pw::PostMessage(overlay_hwnd(), pw::WM_LBUTTONDOWN, 0, client);
-                pw::PumpMessages();
-                const pw::Rect moved = *pw::GetWindowRect(overlay_hwnd());
-                pw::PostMessage(overlay_hwnd(), pw::WM_LBUTTONUP, 0, pw::PackPoint({at->x - moved.left, at->y - moved.top}));
-                pw::PumpMessages();
+                post_to_overlay(pw::WM_LBUTTONDOWN, *at);
+                post_to_overlay(pw::WM_LBUTTONUP, *at);
             } else {
                 inject_mouse(pw::WM_LBUTTONDOWN, *at);
                 inject_mouse(pw::WM_LBUTTONUP, *at);
