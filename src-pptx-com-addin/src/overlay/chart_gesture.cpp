@@ -193,19 +193,15 @@ bool finish_controller_move(pw::Point p) {
     bool moving = false;
     with_overlay_state([&](OverlayState& s) {
         ov::OverlayController& c = s.controller;
-        const std::optional<ov::ChartTarget> select = std::exchange(c.shape_select_request, std::nullopt);
         if (c.chart_move != ov::ChartMoveState::Moving) {
             // A press of several charts that never travelled is a click:
-            // the chart pressed is then the one selected, unless Ctrl or
-            // Shift was held (the held charts stay).
-            const std::optional<ov::ArmedPress> armed = std::exchange(c.armed_press, std::nullopt);
-            if (armed && armed->kind == ov::ArmedPress::Kind::MultiChart && !armed->with_modifier && select &&
-                c.chart_move == ov::ChartMoveState::Pressed && c.slide_host)
-                c.slide_host->select_chart(*select);
-            c.chart_move = ov::ChartMoveState::None;
-            c.chart_press.reset();
+            // the chart pressed is then the one selected, or with Ctrl or
+            // Shift held it leaves the selection (the others stay held).
+            if (ov::release_unmoved_chart_press(c)) s.painted_items.reset();
+            c.needs_repaint = false;  // the release's sync paints
             return;
         }
+        c.shape_select_request.reset();
         moving = true;
         place_overlay_controller(s);
         ov::move_chart(c, p.x, p.y, ov::hooks_modifiers_at(c.hooks, p.x, p.y), true);

@@ -32,8 +32,11 @@ bool chart_gesture_press(OverlayState& state, platform::window::Point screen,
 // the window it came from): a held chart not shown becomes the chart shown,
 // then the controller's press takes it as a press of several charts
 // (`overlay_pointer_press`), which a travel past the drag threshold turns
-// into one move of them all; no element is selected and no handle taken.
-// True when the press was taken (the pointer is then captured).
+// into one move of them all (a copy of them all with the copy key held);
+// no element is selected and no handle taken. Released without travel it
+// is a click: the pressed chart is then selected alone, or with Ctrl or
+// Shift held it leaves the selection. True when the press was taken (the
+// pointer is then captured).
 bool chart_gesture_press_several(OverlayState& state, platform::window::Point screen, platform::window::Hwnd window);
 // A left press on a grip of the inner plot box (shown while the plot area
 // is selected or under the pointer): starts a resize of the plot box, the

@@ -353,14 +353,26 @@ bool press_other_chart_with_modifier(OverlayState& state, pw::Point p, pw::Hwnd 
     if (!target || (c.model && target->identity == c.placement.identity)) return false;
     if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(window), false)) return false;
     // The press changed PowerPoint's chart selection itself: nothing is left
-    // for the sync to select, and the chart press is not the overlay's move.
+    // for the sync to select.
     c.shape_select_request.reset();
     c.post_sync = false;
+    c.needs_repaint = false;
+    const std::optional<ov::ChartPress> armed =
+        c.chart_move == ov::ChartMoveState::Pressed ? c.chart_press : std::nullopt;
     c.chart_move = ov::ChartMoveState::None;
     c.chart_press.reset();
-    c.needs_repaint = false;
     apply_pointer_effects(state);
     run_sync(state, "press");
+    // A chart the press added is the one shown now (the last one added), the
+    // others held with it: its press stays armed, so that a travel moves
+    // them all (a copy with the copy key held), as on a held chart.
+    place_overlay_controller(state);
+    if (armed && state.model && state.model->selected && c.model && c.placement.identity == armed->chart.identity) {
+        c.chart_move = ov::ChartMoveState::Pressed;
+        c.chart_press = armed;
+        state.press_held = true;
+        pw::SetCapture(state.hwnd);
+    }
     return true;
 }
 

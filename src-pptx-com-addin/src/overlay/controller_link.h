@@ -55,8 +55,11 @@ bool press_overlay_knobs(OverlayState& state, platform::window::Point p);
 overlay::KnobRelease release_overlay_knob(OverlayState& state, platform::window::Point p);
 // A left press with Ctrl or Shift on a chart of the slide other than the
 // shown one (from the mouse hook): the controller's press adds that chart to
-// PowerPoint's chart selection or takes it out, and the overlay syncs. True
-// when the press was taken (the hook then swallows it).
+// PowerPoint's chart selection or takes it out, and the overlay syncs; a
+// chart added is shown, its press armed for a travel that moves (or copies)
+// the held charts. True when the press was taken (the hook then swallows
+// it). A chart held with others is pressed through
+// chart_gesture_press_several instead (its release toggles it out).
 bool press_other_chart_with_modifier(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
 // A left press on the shown chart that no knob, grip or handle took: the
 // controller picks the element under it (`select_element_at_pointer`: the

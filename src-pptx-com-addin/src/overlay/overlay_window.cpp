@@ -312,17 +312,18 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             return;
         }
         if (msg == pw::WM_LBUTTONDOWN) {
-            // Ctrl or Shift with a press on another chart: the controller's
-            // press changes the chart selection, PowerPoint never sees it.
+            // A press on one of the charts held together, with or without
+            // Ctrl or Shift, is the controller's press of several charts (the
+            // pressed one becomes the shown one). Ctrl or Shift with a press
+            // on another chart: the controller's press changes the chart
+            // selection. PowerPoint sees neither the press nor its release.
             bool taken = false;
-            // A press on one of the charts held together is the controller's
-            // press of several charts (the pressed one becomes the shown one).
             with_overlay_state([&](OverlayState& s) {
-                taken = press_other_chart_with_modifier(s, info->pt, info->hwnd) ||
-                        chart_gesture_press_several(s, info->pt, info->hwnd);
+                taken = chart_gesture_press_several(s, info->pt, info->hwnd) ||
+                        press_other_chart_with_modifier(s, info->pt, info->hwnd);
             });
             if (taken) {
-                swallowed = true;
+                swallow_press();
                 return;
             }
         }

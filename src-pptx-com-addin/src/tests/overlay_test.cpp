@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -90,6 +91,52 @@ protected:
         app->user_select(*pres, {chart});
         with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
         return element_centres(2);
+    }
+    // Two charts drawn by the add-in, the second (a stacked bar) over the
+    // first one's lower right part, and the overlay installed; none when
+    // that failed.
+    std::vector<sim::ppt::ShapePtr> insert_overlapping_charts() {
+        auto first = insert_chart();
+        const ChartFrame under = *read_chart_frame(app->object_of(first).get());
+        Json small = *chart::default_document_for_type("stackedBar");
+        small["canvas"] = Json{{"width", 400}, {"height", 300}};
+        InsertOptions options;
+        options.position = std::pair{under.left + under.width / 2, under.top + under.height / 2};
+        options.document = small;
+        if (!insert_native_chart(app_obj.get(), options).ok() || !install_overlay(app_obj.get())) return {};
+        return {first, slide1->shapes.back()};
+    }
+    std::pair<double, double> chart_corner(const sim::ppt::ShapePtr& chart) {
+        const ChartFrame f = *read_chart_frame(app->object_of(chart).get());
+        return std::pair{f.left, f.top};
+    }
+    static std::optional<ChartKey> shown_chart_key() {
+        std::optional<ChartKey> key;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.model) key = s.model->chart;
+        });
+        return key;
+    }
+    static void inject_mouse(std::uint32_t m, pw::Point at) {
+        pw::InjectMouse(m, at);
+        pw::PumpMessages();
+    }
+    // A mouse message posted to the overlay's window at a screen point (in
+    // its client pixels where the window stands now).
+    static void post_to_overlay(std::uint32_t m, pw::Point at) {
+        const pw::Rect window = *pw::GetWindowRect(overlay_hwnd());
+        pw::PostMessage(overlay_hwnd(), m, 0, pw::PackPoint({at.x - window.left, at.y - window.top}));
+        pw::PumpMessages();
+    }
+    // A point of the chart where the slide pane takes the press.
+    std::optional<pw::Point> pane_point_on(const ChartKey& chart) {
+        const pw::Rect pane = *pw::GetWindowRect(app->slide_pane);
+        for (int y = pane.top; y < pane.bottom; y += 3)
+            for (int x = pane.left; x < pane.right; x += 3) {
+                const auto hit = chart_at_screen_point(app->slide_pane, {x, y});
+                if (hit && hit->key == chart && pw::WindowFromPoint({x, y}) == app->slide_pane) return pw::Point{x, y};
+            }
+        return std::nullopt;
     }
     bool logged(std::string_view part) {
         auto lines = log_lines();
@@ -509,62 +556,29 @@ TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
 }
 
 TEST_F(Overlay, APressOnAHeldChartNotShownMovesThemAllOrSelectsItAlone) {
-    auto first = insert_chart();
-    const ChartFrame under = *read_chart_frame(app->object_of(first).get());
-    // The second chart lies over the first one's lower right part.
-    Json small = *chart::default_document_for_type("stackedBar");
-    small["canvas"] = Json{{"width", 400}, {"height", 300}};
-    InsertOptions options;
-    options.position = std::pair{under.left + under.width / 2, under.top + under.height / 2};
-    options.document = small;
-    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
-    auto second = slide1->shapes.back();
-    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const std::vector<sim::ppt::ShapePtr> charts = insert_overlapping_charts();
+    ASSERT_EQ(charts.size(), 2u);
+    const sim::ppt::ShapePtr first = charts[0], second = charts[1];
     const ChartKey keys[] = {*shape_chart_key(app->object_of(first).get()), *shape_chart_key(app->object_of(second).get())};
-    auto corner = [&](const sim::ppt::ShapePtr& chart) {
-        const ChartFrame f = *read_chart_frame(app->object_of(chart).get());
-        return std::pair{f.left, f.top};
-    };
-    auto shown = [] {
-        std::optional<ChartKey> key;
-        with_overlay_state([&](OverlayState& s) {
-            if (s.model) key = s.model->chart;
-        });
-        return key;
-    };
-    auto inject = [](std::uint32_t m, pw::Point at) {
-        pw::InjectMouse(m, at);
-        pw::PumpMessages();
-    };
-    // A point of the chart where the slide pane takes the press.
-    auto point_on = [&](const ChartKey& chart) -> std::optional<pw::Point> {
-        const pw::Rect pane = *pw::GetWindowRect(app->slide_pane);
-        for (int y = pane.top; y < pane.bottom; y += 3)
-            for (int x = pane.left; x < pane.right; x += 3) {
-                const auto hit = chart_at_screen_point(app->slide_pane, {x, y});
-                if (hit && hit->key == chart && pw::WindowFromPoint({x, y}) == app->slide_pane) return pw::Point{x, y};
-            }
-        return std::nullopt;
-    };
     // On the slide pane (the mouse hook's): a press on the held chart not
     // shown makes it the chart shown, both stay held, and a travel of (20,
     // 10) pixels moves both charts by the same offset.
     select_charts({keys[0], keys[1]});
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-    ASSERT_EQ(shown(), keys[1]);
-    std::optional<pw::Point> at = point_on(keys[0]);
+    ASSERT_EQ(shown_chart_key(), keys[1]);
+    std::optional<pw::Point> at = pane_point_on(keys[0]);
     ASSERT_TRUE(at);
-    auto [x0, y0] = corner(first);
-    auto [x1, y1] = corner(second);
-    inject(pw::WM_MOUSEMOVE, *at);
-    inject(pw::WM_LBUTTONDOWN, *at);
-    EXPECT_EQ(shown(), keys[0]) << "the pressed chart is the one shown";
+    auto [x0, y0] = chart_corner(first);
+    auto [x1, y1] = chart_corner(second);
+    inject_mouse(pw::WM_MOUSEMOVE, *at);
+    inject_mouse(pw::WM_LBUTTONDOWN, *at);
+    EXPECT_EQ(shown_chart_key(), keys[0]) << "the pressed chart is the one shown";
     EXPECT_EQ(selected_chart_keys().size(), 2u) << "the press keeps both held";
-    inject(pw::WM_MOUSEMOVE, {at->x + 10, at->y + 5});
-    inject(pw::WM_MOUSEMOVE, {at->x + 20, at->y + 10});
-    inject(pw::WM_LBUTTONUP, {at->x + 20, at->y + 10});
-    const auto [u0, v0] = corner(first);
-    const auto [u1, v1] = corner(second);
+    inject_mouse(pw::WM_MOUSEMOVE, {at->x + 10, at->y + 5});
+    inject_mouse(pw::WM_MOUSEMOVE, {at->x + 20, at->y + 10});
+    inject_mouse(pw::WM_LBUTTONUP, {at->x + 20, at->y + 10});
+    const auto [u0, v0] = chart_corner(first);
+    const auto [u1, v1] = chart_corner(second);
     EXPECT_GT(u0 - x0, 0);
     EXPECT_GT(v0 - y0, 0);
     EXPECT_NEAR(u1 - x1, u0 - x0, 0.01);
@@ -579,31 +593,131 @@ TEST_F(Overlay, APressOnAHeldChartNotShownMovesThemAllOrSelectsItAlone) {
         const ChartKey pressed = keys[on_overlay ? 1 : 0], other = keys[on_overlay ? 0 : 1];
         select_charts({pressed, other});
         with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
-        ASSERT_EQ(shown(), other);
-        at = point_on(pressed);
+        ASSERT_EQ(shown_chart_key(), other);
+        at = pane_point_on(pressed);
         ASSERT_TRUE(at);
-        std::tie(x0, y0) = corner(first);
-        std::tie(x1, y1) = corner(second);
+        std::tie(x0, y0) = chart_corner(first);
+        std::tie(x1, y1) = chart_corner(second);
         if (on_overlay) {
-            const pw::Rect window = *pw::GetWindowRect(overlay_hwnd());
-            const pw::LParam client = pw::PackPoint({at->x - window.left, at->y - window.top});
-            pw::PostMessage(overlay_hwnd(), pw::WM_LBUTTONDOWN, 0, client);
-            pw::PumpMessages();
-            EXPECT_EQ(shown(), pressed);
+            post_to_overlay(pw::WM_LBUTTONDOWN, *at);
+            EXPECT_EQ(shown_chart_key(), pressed);
             EXPECT_EQ(selected_chart_keys().size(), 2u);
             with_overlay_state([&](OverlayState& s) { EXPECT_EQ(s.controller.chart_move, overlay::ChartMoveState::Pressed); });
-            const pw::Rect moved = *pw::GetWindowRect(overlay_hwnd());
-            pw::PostMessage(overlay_hwnd(), pw::WM_LBUTTONUP, 0, pw::PackPoint({at->x - moved.left, at->y - moved.top}));
-            pw::PumpMessages();
+            post_to_overlay(pw::WM_LBUTTONUP, *at);
         } else {
-            inject(pw::WM_LBUTTONDOWN, *at);
-            inject(pw::WM_LBUTTONUP, *at);
+            inject_mouse(pw::WM_LBUTTONDOWN, *at);
+            inject_mouse(pw::WM_LBUTTONUP, *at);
         }
         with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
         EXPECT_EQ(selected_chart_keys(), (std::vector<ChartKey>{pressed}));
-        EXPECT_EQ(shown(), pressed);
-        EXPECT_EQ(corner(first), (std::pair{x0, y0}));
-        EXPECT_EQ(corner(second), (std::pair{x1, y1}));
+        EXPECT_EQ(shown_chart_key(), pressed);
+        EXPECT_EQ(chart_corner(first), (std::pair{x0, y0}));
+        EXPECT_EQ(chart_corner(second), (std::pair{x1, y1}));
+        clock_.advance_ms(1000);
+    }
+}
+
+TEST_F(Overlay, ACtrlOrShiftPressOnAHeldChartTogglesItOutOrMovesThemAll) {
+    const std::vector<sim::ppt::ShapePtr> charts = insert_overlapping_charts();
+    ASSERT_EQ(charts.size(), 2u);
+    const ChartKey keys[] = {*shape_chart_key(app->object_of(charts[0]).get()),
+                             *shape_chart_key(app->object_of(charts[1]).get())};
+    auto corners = [&] { return std::pair{chart_corner(charts[0]), chart_corner(charts[1])}; };
+    // The controller reads the keys of the simulated keyboard, as the
+    // add-in's platform reads the system's.
+    with_overlay_state([](OverlayState& s) {
+        s.controller.hooks.modifiers_at = [](std::int32_t, std::int32_t) {
+            return (pw::GetKeyState(pw::VK_CONTROL) ? overlay::kCtrl : 0u) |
+                   (pw::GetKeyState(pw::VK_SHIFT) ? overlay::kShift : 0u);
+        };
+    });
+    // The keys held down around `body`, let go after it.
+    auto holding = [](std::uint32_t key, const std::function<void()>& body) {
+        pw::InjectKey(key, true);
+        body();
+        pw::InjectKey(key, false);
+        pw::PumpMessages();
+    };
+    // Released where it was pressed (on the slide pane through the mouse
+    // hook, and on the overlay's window over it), with Ctrl or Shift held:
+    // the pressed chart leaves the selection, the other stays held, nothing
+    // moves or is written. The host saw neither the press nor the release
+    // (its own press would have selected the pressed chart alone).
+    struct Click {
+        std::uint32_t key;
+        bool on_overlay;
+    } clicks[] = {{pw::VK_CONTROL, false}, {pw::VK_SHIFT, false}, {pw::VK_CONTROL, true}};
+    for (const Click& k : clicks) {
+        SCOPED_TRACE(std::string(k.key == pw::VK_CONTROL ? "ctrl" : "shift") + (k.on_overlay ? " on the overlay" : " on the pane"));
+        const ChartKey pressed = keys[k.on_overlay ? 1 : 0], other = keys[k.on_overlay ? 0 : 1];
+        select_charts({pressed, other});
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        ASSERT_EQ(shown_chart_key(), other);
+        const std::optional<pw::Point> at = pane_point_on(pressed);
+        ASSERT_TRUE(at);
+        const auto before = corners();
+        const auto undo = app->undo_entries_started;
+        holding(k.key, [&] {
+            if (k.on_overlay) {
+                post_to_overlay(pw::WM_LBUTTONDOWN, *at);
+                post_to_overlay(pw::WM_LBUTTONUP, *at);
+            } else {
+                inject_mouse(pw::WM_LBUTTONDOWN, *at);
+                inject_mouse(pw::WM_LBUTTONUP, *at);
+            }
+        });
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        EXPECT_EQ(selected_chart_keys(), (std::vector<ChartKey>{other}));
+        EXPECT_EQ(shown_chart_key(), other);
+        EXPECT_EQ(corners(), before);
+        EXPECT_EQ(app->undo_entries_started, undo);
+        clock_.advance_ms(1000);  // the next press is no double-click
+    }
+
+    // A travel from the chart not shown (held with the shown one, or not
+    // yet held: the press adds it): with Ctrl (the copy key) both charts are
+    // copied, the originals staying; with Shift both move. Either is one
+    // undo entry.
+    struct Drag {
+        std::uint32_t key;
+        bool held, copy;
+    } drags[] = {{pw::VK_CONTROL, true, true}, {pw::VK_SHIFT, true, false}, {pw::VK_CONTROL, false, true},
+                 {pw::VK_SHIFT, false, false}};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(std::string(d.copy ? "ctrl" : "shift") + (d.held ? " on a held chart" : " adding a chart"));
+        // The first chart clicked, then the second one added: it is shown.
+        select_charts({keys[0]});
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        select_charts(d.held ? std::vector<ChartKey>{keys[0], keys[1]} : std::vector<ChartKey>{keys[1]});
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+        ASSERT_EQ(shown_chart_key(), keys[1]);
+        const std::optional<pw::Point> at = pane_point_on(keys[0]);
+        ASSERT_TRUE(at);
+        const auto before = corners();
+        const std::size_t shapes = slide1->shapes.size();
+        const auto undo = app->undo_entries_started;
+        holding(d.key, [&] {
+            inject_mouse(pw::WM_MOUSEMOVE, *at);
+            inject_mouse(pw::WM_LBUTTONDOWN, *at);
+            inject_mouse(pw::WM_MOUSEMOVE, {at->x + 10, at->y + 5});
+            inject_mouse(pw::WM_MOUSEMOVE, {at->x + 20, at->y + 10});
+            inject_mouse(pw::WM_LBUTTONUP, {at->x + 20, at->y + 10});
+        });
+        Json result;
+        with_overlay_state([&](OverlayState& s) { result = s.controller.last_move_result; });
+        EXPECT_EQ(result["copy"], d.copy) << result.dump();
+        EXPECT_EQ(app->undo_entries_started, undo + 1);
+        if (d.copy) {
+            EXPECT_EQ(slide1->shapes.size(), shapes + 2);
+            EXPECT_EQ(corners(), before);
+        } else {
+            EXPECT_EQ(slide1->shapes.size(), shapes);
+            const auto after = corners();
+            const double dx = after.first.first - before.first.first, dy = after.first.second - before.first.second;
+            EXPECT_TRUE(dx > 0 || dy > 0);
+            EXPECT_NEAR(after.second.first - before.second.first, dx, 0.01);
+            EXPECT_NEAR(after.second.second - before.second.second, dy, 0.01);
+        }
         clock_.advance_ms(1000);
     }
 }

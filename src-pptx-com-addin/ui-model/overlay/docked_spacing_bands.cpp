@@ -205,13 +205,6 @@ std::vector<DockedSpacingTarget> build_spacing_targets(const Json& document, con
     return out;
 }
 
-const DockedSpacingTarget* find_spacing_target(const std::vector<DockedSpacingTarget>& targets,
-                                               std::string_view name) {
-    for (const DockedSpacingTarget& t : targets)
-        if (t.name == name) return &t;
-    return nullptr;
-}
-
 chart::Rect spacing_band_rect(const DockedSpacingTarget& target, std::string_view key) {
     const SpacingBand& b = target.band(key);
     const double w = target.chart_width, h = target.chart_height;

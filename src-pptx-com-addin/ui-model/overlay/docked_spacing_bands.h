@@ -87,9 +87,6 @@ std::vector<DockedSpacingTarget> spacing_records(const Json& document, const Spa
 // The targets that exist, in target order, stacked neighbours linked
 // through one shared band.
 std::vector<DockedSpacingTarget> build_spacing_targets(const Json& document, const SpacingDockLayout& layout);
-// The first target of that name, none when there is none.
-const DockedSpacingTarget* find_spacing_target(const std::vector<DockedSpacingTarget>& targets,
-                                               std::string_view name);
 
 chart::Rect spacing_band_rect(const DockedSpacingTarget& target, std::string_view key);
 // The handle on the band's line that faces the plot, beside the element

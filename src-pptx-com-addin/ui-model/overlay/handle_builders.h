@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
@@ -21,6 +22,15 @@ struct ChartKindFlags {
     friend bool operator==(const ChartKindFlags&, const ChartKindFlags&) = default;
 };
 ChartKindFlags chart_kind_flags_for_handles(const Json& document);
+
+// The first entry of a list whose `name` is `name` (the same bytes); none
+// when no entry has it. The handles look laid-out targets up by name.
+template <class Entry>
+const Entry* find_named_entry(const std::vector<Entry>& entries, std::string_view name) {
+    for (const Entry& e : entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
 
 // Among a series' bars, the last (in element order) whose value has the
 // wanted sign (+1 or -1); a bar of no height has none. The sign is read

@@ -382,7 +382,7 @@ std::vector<HandleTarget> spacing_handles_for_selection(const OverlayModel& mode
     const std::optional<std::string> name = spacing_target_for_element(selected_ids.front());
     if (!name) return out;
     const std::vector<DockedSpacingTarget> targets = model_spacing_targets(model);
-    const DockedSpacingTarget* target = find_spacing_target(targets, *name);
+    const DockedSpacingTarget* target = find_named_entry(targets, *name);
     if (!target) return out;
     const std::optional<chart::Rect> box = spacing_element_box(model.elements, *name);
     if (!box) return out;
@@ -395,7 +395,7 @@ std::vector<DocumentWrite> docked_spacing_reset_writes(const OverlayModel& model
     const std::optional<std::string> name = spacing_target_for_element(target.element_id);
     if (!name || (target.side != "edge" && target.side != "inner")) return {};
     const std::vector<DockedSpacingTarget> targets = model_spacing_targets(model);
-    const DockedSpacingTarget* t = find_spacing_target(targets, *name);
+    const DockedSpacingTarget* t = find_named_entry(targets, *name);
     if (!t) return {};
     return reset_spacing_writes(*t, target.side, model.document);
 }
@@ -550,7 +550,7 @@ std::optional<HandleDrag> begin_spacing_drag(const OverlayModel& model, const Sp
     const std::optional<std::string> name = spacing_target_for_element(target.element_id);
     if (!name || !model.layout || (target.side != "edge" && target.side != "inner")) return std::nullopt;
     const std::vector<DockedSpacingTarget> targets = model_spacing_targets(model);
-    const DockedSpacingTarget* t = find_spacing_target(targets, *name);
+    const DockedSpacingTarget* t = find_named_entry(targets, *name);
     if (!t) return std::nullopt;
     DockedSpacingHandleDrag d{build_spacing_drag(*t, target.side, model.document, cx, cy),
                               slide_pt_to_chart_px(model, target.at)};

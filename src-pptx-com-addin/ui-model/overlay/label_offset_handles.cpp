@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 #include "src-pptx-com-addin/engine/model/series_rows.h"
 #include "src-pptx-com-addin/plan/label_cap.h"
@@ -70,6 +69,17 @@ std::vector<LabelPoint> collect_label_points(const chart::ChartDrawing& drawing,
     return out;
 }
 
+std::optional<LabelOffsetHandle> element_shift_between_layouts(const std::vector<LabelPoint>& first,
+                                                               const std::vector<LabelPoint>& second,
+                                                               std::string id, std::string companion) {
+    const auto with_id = [&](const LabelPoint& p) { return p.id == id; };
+    const auto from = std::find_if(first.begin(), first.end(), with_id);
+    if (from == first.end()) return std::nullopt;
+    const auto to = std::find_if(second.begin(), second.end(), with_id);
+    if (to == second.end()) return std::nullopt;
+    return LabelOffsetHandle{std::move(id), std::move(companion), to->x - from->x, to->y - from->y};
+}
+
 bool is_plain_decimal_id(std::string_view id) {
     return !id.empty() && id.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -120,15 +130,16 @@ std::vector<LabelOffsetHandle> label_offset_probed_handles(const Json& document,
         if (write_label_placement(zero, c->path, Json{{"dx", 0}, {"dy", 0}})) return {};
     const std::optional<chart::ChartDrawing> drawn = layout(zero);
     if (!drawn) return {};
-    std::unordered_map<std::string, LabelPoint> at_zero;
-    for (LabelPoint& p : collect_label_points(*drawn, dx, dy)) at_zero.emplace(p.id, std::move(p));
-
+    // The kept labels where they are now (the candidates came from the
+    // elements in list order) against the zero-offset layout; a label that
+    // copy no longer draws gets no handle.
+    std::vector<LabelPoint> now;
+    for (const LabelOffsetCandidate* c : kept) now.push_back({c->id, c->x, c->y});
+    const std::vector<LabelPoint> at_zero = collect_label_points(*drawn, dx, dy);
     std::vector<LabelOffsetHandle> out;
-    for (const LabelOffsetCandidate* c : kept) {
-        const auto z = at_zero.find(c->id);
-        if (z == at_zero.end()) continue;  // the zero-offset copy no longer draws it
-        out.push_back({c->id, c->path, z->second.x - c->x, z->second.y - c->y});
-    }
+    for (const LabelOffsetCandidate* c : kept)
+        if (std::optional<LabelOffsetHandle> h = element_shift_between_layouts(now, at_zero, c->id, c->path))
+            out.push_back(std::move(*h));
     return out;
 }
 

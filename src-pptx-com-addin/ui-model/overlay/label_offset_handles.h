@@ -39,6 +39,13 @@ struct LabelPoint {
     double x = 0, y = 0;
 };
 std::vector<LabelPoint> collect_label_points(const chart::ChartDrawing& drawing, double dx, double dy);
+// How far the element `id` moved from one layout to another: its first
+// point in `second` minus its first point in `first`, carried with the id
+// and its companion text (a label's override path). None when either list
+// lacks the id.
+std::optional<LabelOffsetHandle> element_shift_between_layouts(const std::vector<LabelPoint>& first,
+                                                               const std::vector<LabelPoint>& second,
+                                                               std::string id, std::string companion);
 // The box origin of the drawing's first element of that id; none without one.
 std::optional<std::pair<double, double>> element_position_by_id(const chart::ChartDrawing& drawing,
                                                                 std::string_view id);

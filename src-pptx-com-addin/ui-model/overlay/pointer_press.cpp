@@ -101,6 +101,19 @@ bool toggle_chart_in_selection(OverlayController& c, const ChartTarget& chart) {
     return true;
 }
 
+bool release_unmoved_chart_press(OverlayController& c) {
+    const std::optional<ArmedPress> armed = std::exchange(c.armed_press, std::nullopt);
+    const bool pressed = std::exchange(c.chart_move, ChartMoveState::None) == ChartMoveState::Pressed;
+    c.chart_press.reset();
+    c.shape_select_request.reset();
+    if (!pressed || !armed || armed->kind != ArmedPress::Kind::MultiChart || !armed->chart || !c.slide_host) return false;
+    if (armed->with_modifier)
+        (void)toggle_chart_in_selection(c, *armed->chart);
+    else
+        c.slide_host->select_chart(*armed->chart);
+    return true;
+}
+
 bool overlay_pointer_press(OverlayController& c, std::int32_t x, std::int32_t y, std::uintptr_t window, bool right) {
     if (c.handle_drag) return false;
     if (!right && overlay_press_knobs(c, x, y)) return true;

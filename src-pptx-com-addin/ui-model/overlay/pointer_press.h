@@ -40,6 +40,15 @@ void arm_chart_press(OverlayController& c, const ChartTarget& chart, std::int32_
 // the element selection. True.
 bool toggle_chart_in_selection(OverlayController& c, const ChartTarget& chart);
 
+// The release of a left press that never travelled past the drag
+// threshold. When it pressed one of the charts PowerPoint holds together
+// (a multi-chart press), it is a click on that chart: without Ctrl or
+// Shift the chart becomes PowerPoint's only selected chart; with either, it
+// leaves PowerPoint's selection (`toggle_chart_in_selection`), the others
+// staying held. The armed press and the chart press end either way. True
+// when the release was such a click.
+bool release_unmoved_chart_press(OverlayController& c);
+
 // The copy flag of a press: a held modifier that the move-key rules count
 // as the copy key (Ctrl, Shift, Alt are rules 1 to 3).
 bool press_copy_flag(const std::array<bool, 9>& rules, std::uint32_t modifiers);

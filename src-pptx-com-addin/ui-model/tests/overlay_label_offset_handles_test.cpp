@@ -154,6 +154,17 @@ TEST(LabelOffsetHandles, ElementPositionById) {
     EXPECT_FALSE(element_position_by_id(drawing, "dataLabel-0"));
 }
 
+TEST(LabelOffsetHandles, ElementShiftBetweenLayoutsTakesTheFirstPointOfTheIdInEach) {
+    const std::vector<LabelPoint> first{{"a", 10, 5}, {"b", 1, 1}, {"a", 99, 99}};
+    const std::vector<LabelPoint> second{{"b", 4, -2}, {"a", 7, 9}, {"a", 0, 0}};
+    EXPECT_EQ(element_shift_between_layouts(first, second, "a", "p.a"), (LabelOffsetHandle{"a", "p.a", -3, 4}));
+    EXPECT_EQ(element_shift_between_layouts(first, second, "b", "p.b"), (LabelOffsetHandle{"b", "p.b", 3, -3}));
+    // Missing from either list, or only a longer id there: none.
+    EXPECT_FALSE(element_shift_between_layouts(first, {{"b", 0, 0}}, "a", ""));
+    EXPECT_FALSE(element_shift_between_layouts({{"b", 0, 0}}, second, "a", ""));
+    EXPECT_FALSE(element_shift_between_layouts({{"ab", 0, 0}}, {{"ab", 1, 1}}, "a", ""));
+}
+
 TEST(LabelOffsetHandles, AModelFindsThemOnceForEveryLabelDrag) {
     auto built = new_overlay_model("c1", offset_labelled_chart().dump(), 100, 50);
     ASSERT_TRUE(built.ok());

@@ -215,6 +215,44 @@ TEST(OverlayPointerPress, CtrlPressAddsAChartThenPressesTheMultiSelection) {
     EXPECT_EQ(f.c.chart_move, ChartMoveState::None);
 }
 
+TEST(OverlayPointerPress, AnUnmovedPressOnAHeldChartSelectsItAloneOrTogglesItOut) {
+    const ChartTarget third{"c3", {1, 11}, {500, 200, 200, 100}};
+    struct Case {
+        std::uint32_t keys;
+        std::vector<ChartTarget> left;
+    } cases[] = {
+        {0, {kOther}},
+        {kCtrl, {kOwn, third}},
+        {kShift, {kOwn, third}},
+        {kCtrl | kAlt, {kOwn, third}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.keys);
+        PressFixture f(true);
+        f.host.selected = {kOwn, kOther, third};
+        f.host.host_chart = kOther;
+        f.held = k.keys;
+        ASSERT_TRUE(f.press(600, 50));
+        EXPECT_EQ(f.host.selected.size(), 3u) << "the press itself changes no selection";
+        EXPECT_TRUE(release_unmoved_chart_press(f.c));
+        EXPECT_EQ(f.host.selected, k.left);
+        EXPECT_FALSE(f.c.armed_press);
+        EXPECT_FALSE(f.c.chart_press);
+        EXPECT_EQ(f.c.chart_move, ChartMoveState::None);
+        EXPECT_FALSE(f.c.shape_select_request);
+    }
+    // A press on a chart held alone is no such click: the release leaves
+    // PowerPoint's selection as it is.
+    PressFixture f(true);
+    f.host.selected = {kOwn};
+    f.host.host_chart = kOwn;
+    f.held = kCtrl;
+    ASSERT_TRUE(f.press(120, 150));
+    EXPECT_FALSE(release_unmoved_chart_press(f.c));
+    EXPECT_EQ(f.host.selected, std::vector<ChartTarget>{kOwn});
+    EXPECT_EQ(f.c.chart_move, ChartMoveState::None);
+}
+
 TEST(OverlayPointerPress, AnotherChartIsSelectedAndReported) {
     PressFixture f(true);
     f.host.host_chart = kOther;

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/docked_spacing_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {
@@ -320,11 +321,11 @@ TEST(SpacingOnModel, TitleGapDrag) {
     Result<OverlayModel> model = new_overlay_model("c1", dump_compact(doc), 30, 20);
     ASSERT_TRUE(model.ok());
     const auto targets = model_spacing_targets(*model);
-    const DockedSpacingTarget* title = find_spacing_target(targets, "title");
+    const DockedSpacingTarget* title = find_named_entry(targets, "title");
     ASSERT_TRUE(title);
     EXPECT_EQ(title->side, "top");
     EXPECT_GT(title->inner.size, 0);
-    EXPECT_TRUE(find_spacing_target(targets, "legend"));  // docked at the left by default
+    EXPECT_TRUE(find_named_entry(targets, "legend"));  // docked at the left by default
     EXPECT_TRUE(spacing_handles_for_selection(*model, {"plotArea"}).empty());
     EXPECT_TRUE(spacing_handles_for_selection(*model, {"title", "legend"}).empty());
     const auto handles = spacing_handles_for_selection(*model, {"title"});
@@ -355,8 +356,8 @@ TEST(SpacingOnModel, TitleGapDrag) {
     Result<OverlayModel> again = new_overlay_model("c1", dump_compact(after), 30, 20);
     ASSERT_TRUE(again.ok());
     const auto now = model_spacing_targets(*again);
-    ASSERT_TRUE(find_spacing_target(now, "title"));
-    EXPECT_NEAR(find_spacing_target(now, "title")->inner.size, 1.25 * 11 * 4 / 3, 1e-9);
+    ASSERT_TRUE(find_named_entry(now, "title"));
+    EXPECT_NEAR(find_named_entry(now, "title")->inner.size, 1.25 * 11 * 4 / 3, 1e-9);
     // Alt held: no snapping.
     std::optional<HandleDrag> free = begin_drag(*model, inner, press.x, press.y);
     hand_alt_to_drag(*free, true);

@@ -133,3 +133,56 @@ string(JSON kept GET "${clicked}" state overlay selected_charts 0 shape_id)
 if(NOT held EQUAL 2 OR NOT alone EQUAL 1 OR NOT kept EQUAL left)
   message(FATAL_ERROR "the click on the held chart not shown did not leave it selected alone: ${clicked}")
 endif()
+
+# With Ctrl held, on the held chart not shown (the slide pane's press): a
+# drag copies both charts (the originals stay, one copy of two charts), and
+# a click takes it out of the selection, the shown one staying selected. A fresh
+# deck: the script above left its charts moved.
+expect_run(ARGS new ctrl-deck.pptx EXIT 0)
+expect_run(ARGS insert ctrl-deck.pptx --slide 1 --type stackedBar --at 60,60,380,220 EXIT 0)
+expect_run(ARGS insert ctrl-deck.pptx --slide 1 --type stackedBar --at 520,60,380,220 EXIT 0)
+file(WRITE ctrl.jsonl [=[
+{"action": "click", "x": 420, "y": 70}
+{"action": "wait", "ms": 300}
+{"action": "drag", "x": 880, "y": 70, "to_x": 880, "to_y": 70, "steps": 1, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 300}
+{"action": "drag", "x": 420, "y": 70, "to_x": 460, "to_y": 100, "steps": 2, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "save"}
+{"action": "click", "x": 420, "y": 70}
+{"action": "wait", "ms": 300}
+{"action": "drag", "x": 880, "y": 70, "to_x": 880, "to_y": 70, "steps": 1, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "drag", "x": 420, "y": 70, "to_x": 420, "to_y": 70, "steps": 1, "modifiers": ["ctrl"]}
+{"action": "wait", "ms": 300, "state": true}
+]=])
+execute_process(COMMAND ${KG_TOOL} script ctrl-deck.pptx ctrl.jsonl --out ctrl.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "Ctrl script failed (${rc}):\n${out}\n${err}")
+endif()
+# Replies: start, click, wait, drag (Ctrl adds), wait, drag (Ctrl copies
+# from the left chart), wait (the copy), save, click, wait, drag (Ctrl
+# adds), wait (both held), drag (Ctrl on the left chart), wait (the right
+# one alone), quit.
+string(REGEX MATCHALL "[^\n]+" replies "${out}")
+list(GET replies 6 copied)
+string(JSON copy GET "${copied}" state overlay last_move copy)
+string(JSON charts GET "${copied}" state overlay last_move charts)
+if(NOT copy OR NOT charts EQUAL 2)
+  message(FATAL_ERROR "the Ctrl-drag of a held chart did not copy both: ${copied}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts ctrl.pptx OUTPUT_VARIABLE listed RESULT_VARIABLE rc)
+string(JSON count LENGTH "${listed}" charts)
+if(NOT count EQUAL 4)
+  message(FATAL_ERROR "the Ctrl-drag left ${count} charts, not the two and their copies")
+endif()
+list(GET replies 11 both)
+list(GET replies 13 toggled)
+string(JSON held LENGTH "${both}" state overlay selected_charts)
+string(JSON right GET "${both}" state overlay shown_chart shape_id)
+string(JSON left_after LENGTH "${toggled}" state overlay selected_charts)
+string(JSON kept GET "${toggled}" state overlay selected_charts 0 shape_id)
+if(NOT held EQUAL 2 OR NOT left_after EQUAL 1 OR NOT kept EQUAL right)
+  message(FATAL_ERROR "the Ctrl-click on a held chart did not take it out: ${toggled}")
+endif()
