@@ -32,7 +32,9 @@
 // value or error is copied and dropped without a variant's visit, 65.6 M once
 // a pass over a filled block finds its cells by row, a few more calls of
 // every formula are taken inline and the ordered reader steps to the next row;
-// 64.5 M once the write-back finds each cell at the index the pass read it at.
+// 64.5 M once the write-back finds each cell at the index the pass read it at;
+// 59.1 M once an exact VLOOKUP into a reference and the SUM of one reference
+// are taken without the node dispatch, the call table and the argument list.
 #include <benchmark/benchmark.h>
 
 #include <map>
