@@ -32,7 +32,12 @@
 // value or error is copied and dropped without a variant's visit, 65.6 M once
 // a pass over a filled block finds its cells by row, a few more calls of
 // every formula are taken inline and the ordered reader steps to the next row;
-// 64.5 M once the write-back finds each cell at the index the pass read it at.
+// 64.5 M once the write-back finds each cell at the index the pass read it at;
+// 59.1 M once an exact VLOOKUP into a reference and the SUM of one reference
+// are taken without the node dispatch, the call table and the argument list;
+// 58.7 M once the lookup index starts its search where an evenly spread
+// column would hold the number (Release, pinned: 20.5-22.2 ms to 17.7-18.2 ms
+// at load 10-11).
 #include <benchmark/benchmark.h>
 
 #include <map>

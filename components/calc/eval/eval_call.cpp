@@ -136,7 +136,9 @@ enum class Accumulate { Sum, Count, Average };
 
 std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
-EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Expr> args) {
+// `first`, when given, is the first argument's result, already evaluated.
+EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Expr> args,
+                      const EvalResult* first = nullptr) {
     // The registry never changes once made: its entries are looked up once.
     static const FunctionDescriptor* const kSum = find_function_descriptor("SUM");
     static const FunctionDescriptor* const kCount = find_function_descriptor("COUNT");
@@ -165,11 +167,10 @@ EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Exp
             else note_error(r.is_error() ? r.as_error() : CellError::Value);
         }
     };
-    for (const Expr& arg : args) {
-        const EvalResult r = eval_expr(context, arg);
+    const auto add = [&](const EvalResult& r) {
         if (!r.is_reference()) {
             feed(deref_result(context, r), false);
-            continue;
+            return;
         }
         for (const Area& area : r.areas()) {
             if (area.is_cell()) {
@@ -193,7 +194,13 @@ EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Exp
                 feed(read_area_value(context, area), true);
             }
         }
+    };
+    std::size_t k = 0;
+    if (first != nullptr) {
+        add(*first);
+        k = 1;
     }
+    for (; k < args.size(); ++k) add(eval_expr(context, args[k]));
     if (first_error) return Value::error(*first_error);
     switch (what) {
     case Accumulate::Sum: return numeric_result(sum);
@@ -414,6 +421,53 @@ private:
     std::vector<EvalArg>& list_;
 };
 
+// The arguments of a registry call from the first one not yet in `evaluated`
+// (those before it are already there, in order), then the call.
+EvalResult registry_args_and_call(EvalContext& context, const FunctionDescriptor& fn, RegistryForm form,
+                                  std::span<const Expr> args, std::vector<EvalArg>& evaluated) {
+    const bool sized_criteria = form == RegistryForm::SizedCriteria && args.size() == 3;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size;
+    std::optional<Area> criteria;
+    for (std::size_t i = evaluated.size(); i < args.size(); ++i) {
+        if (context.flat_steps && flat_scalar_node(args[i])) {
+            EvalArg arg{eval_formula_value(context, args[i]), false};
+            if (sized_criteria && i == 0) first_size = value_shape(arg.value);
+            evaluated.push_back(std::move(arg));
+            continue;
+        }
+        EvalResult r = eval_expr(context, args[i]);
+        if (r.is_reference()) {
+            AreaList areas = r.take_areas();
+            if (sized_criteria && i == 0 && areas.size() == 1) first_size = {areas[0].rows(), areas[0].cols()};
+            if (sized_criteria && i == 2 && first_size && areas.size() == 1) {
+                Area& a = areas[0];
+                a.row2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.row1 + first_size->first - 1, kLastRow));
+                a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + first_size->second - 1, kLastCol));
+            }
+            if (fn.category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
+            if (i == 1 && form == RegistryForm::VLookup && areas.size() == 1 && !evaluated.empty()) {
+                if (std::optional<ExactLookup> found = exact_lookup(context, evaluated[0].value, areas[0], args)) {
+                    if (found->answer) return EvalResult(std::move(*found->answer));
+                    evaluated.push_back(std::move(found->table));
+                    continue;
+                }
+            }
+            evaluated.push_back(to_eval_arg(context, EvalResult(std::move(areas))));
+        } else {
+            if (sized_criteria && i == 0 && r.is_value()) first_size = value_shape(r.value());
+            evaluated.push_back(to_eval_arg(context, r));
+        }
+    }
+    EvalFunctionContext fctx(context, criteria);
+    EvalResult result = call_worksheet_function(fn, evaluated, fctx);
+    // An array a function built costs its cells.
+    if (result.is_value() && result.value().is_array() && !charge_steps(context, result.value().as_array().data.size())) {
+        return EvalResult::error(CellError::Calc);
+    }
+    return result;
+}
+
+
 EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, RegistryForm form,
                                     std::string_view name, std::span<const Expr> args) {
     if (fn == nullptr) {
@@ -432,52 +486,76 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
     if (form == RegistryForm::Count) return accumulate(context, Accumulate::Count, args);
     if (form == RegistryForm::Average) return accumulate(context, Accumulate::Average, args);
 
-    const bool sized_criteria = form == RegistryForm::SizedCriteria && args.size() == 3;
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size;
-    std::optional<Area> criteria;
     EvalArgListLease lease;
     std::vector<EvalArg>& evaluated = lease.list();
     evaluated.reserve(args.size());
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (context.flat_steps && flat_scalar_node(args[i])) {
-            EvalArg arg{eval_formula_value(context, args[i]), false};
-            if (sized_criteria && i == 0) first_size = value_shape(arg.value);
-            evaluated.push_back(std::move(arg));
-            continue;
-        }
-        EvalResult r = eval_expr(context, args[i]);
-        if (r.is_reference()) {
-            AreaList areas = r.take_areas();
-            if (sized_criteria && i == 0 && areas.size() == 1) first_size = {areas[0].rows(), areas[0].cols()};
-            if (sized_criteria && i == 2 && first_size && areas.size() == 1) {
-                Area& a = areas[0];
-                a.row2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.row1 + first_size->first - 1, kLastRow));
-                a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + first_size->second - 1, kLastCol));
-            }
-            if (fn->category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
-            if (i == 1 && form == RegistryForm::VLookup && areas.size() == 1 && !evaluated.empty()) {
-                if (std::optional<ExactLookup> found = exact_lookup(context, evaluated[0].value, areas[0], args)) {
-                    if (found->answer) return EvalResult(std::move(*found->answer));
-                    evaluated.push_back(std::move(found->table));
-                    continue;
-                }
-            }
-            evaluated.push_back(to_eval_arg(context, EvalResult(std::move(areas))));
-        } else {
-            if (sized_criteria && i == 0 && r.is_value()) first_size = value_shape(r.value());
-            evaluated.push_back(to_eval_arg(context, r));
-        }
-    }
-    EvalFunctionContext fctx(context, criteria);
-    EvalResult result = call_worksheet_function(*fn, evaluated, fctx);
-    // An array a function built costs its cells.
-    if (result.is_value() && result.value().is_array() && !charge_steps(context, result.value().as_array().data.size())) {
-        return EvalResult::error(CellError::Calc);
-    }
-    return result;
+    return registry_args_and_call(context, *fn, form, args, evaluated);
 }
 
 }  // namespace
+
+bool exact_vlookup_call(const ExprFunc& call) {
+    if (call.name != "VLOOKUP" || call.args.size() != 4) return false;
+    const Expr& table = call.args[1];
+    return flat_scalar_node(call.args[0]) && table.kind() == ExprKind::Ref &&
+           std::holds_alternative<SheetLocal>(table.as<Reference>().sheet) && call.args[2].kind() == ExprKind::Number &&
+           literal_false(call.args[3]);
+}
+
+Value eval_exact_vlookup(EvalContext& context, const ExprFunc& call) {
+    // The registry never changes once made.
+    static const FunctionDescriptor* const kVLookup = find_function_descriptor("VLOOKUP");
+    const std::span<const Expr> args(call.args);
+    if (kVLookup == nullptr || args.size() < kVLookup->min_args || args.size() > kVLookup->max_args || !context.flat_steps) {
+        return deref_result(context, eval_call(context, call));
+    }
+    // The needle as the argument loop takes a scalar node, the table as
+    // eval_expr gives a reference of the formula's own sheet (its step and
+    // depth check, then the area).
+    EvalArg needle{eval_formula_value(context, args[0]), false};
+    std::optional<Area> table;
+    if (context.depth < kMaxEvalDepth && charge_steps(context, 1)) {
+        table = Area::of(context.sheet, reference_rect(args[1].as<Reference>()));
+    }
+    EvalArg table_arg{Value::error(CellError::Calc), false};
+    if (table) {
+        if (std::optional<ExactLookup> found = exact_lookup(context, needle.value, *table, args)) {
+            if (found->answer) return std::move(*found->answer);
+            table_arg = std::move(found->table);
+        } else {
+            table_arg = to_eval_arg(context, EvalResult::reference(*table));
+        }
+    }
+    // The column and match arguments, then the call, as the loop makes them.
+    EvalArgListLease lease;
+    std::vector<EvalArg>& evaluated = lease.list();
+    evaluated.reserve(args.size());
+    evaluated.push_back(std::move(needle));
+    evaluated.push_back(std::move(table_arg));
+    EvalResult result = registry_args_and_call(context, *kVLookup, RegistryForm::VLookup, args, evaluated);
+    if (result.is_value()) return std::move(result.value());
+    return deref_result(context, result);
+}
+
+bool reference_sum_call(const ExprFunc& call) {
+    return call.name == "SUM" && call.args.size() == 1 && call.args[0].kind() == ExprKind::Ref &&
+           std::holds_alternative<SheetLocal>(call.args[0].as<Reference>().sheet);
+}
+
+Value eval_reference_sum(EvalContext& context, const ExprFunc& call) {
+    static const FunctionDescriptor* const kSum = find_function_descriptor("SUM");
+    const std::span<const Expr> args(call.args);
+    if (kSum == nullptr || args.size() < kSum->min_args || args.size() > kSum->max_args) {
+        return deref_result(context, eval_call(context, call));
+    }
+    // The reference as eval_expr gives one of the formula's own sheet.
+    const EvalResult area = context.depth < kMaxEvalDepth && charge_steps(context, 1)
+                                ? EvalResult::reference(Area::of(context.sheet, reference_rect(args[0].as<Reference>())))
+                                : EvalResult::error(CellError::Calc);
+    EvalResult result = accumulate(context, Accumulate::Sum, args, &area);
+    if (result.is_value()) return std::move(result.value());
+    return deref_result(context, result);
+}
 
 EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args) {
     const CallDispatch dispatch = call_dispatch(name);

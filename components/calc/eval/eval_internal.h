@@ -74,6 +74,18 @@ private:
     std::optional<Area> criteria_;
 };
 
+// VLOOKUP(scalar node, reference of the formula's own sheet, literal column,
+// literal FALSE or 0): the calls eval_exact_vlookup takes (eval_call.cpp).
+bool exact_vlookup_call(const ExprFunc& call);
+// Such a call as eval_call makes it, once its own step and depth are taken,
+// without the dispatch and the argument records when an index answers.
+Value eval_exact_vlookup(EvalContext& context, const ExprFunc& call);
+
+// SUM of one reference of the formula's own sheet, and that call as
+// eval_call makes it once its own step and depth are taken.
+bool reference_sum_call(const ExprFunc& call);
+Value eval_reference_sum(EvalContext& context, const ExprFunc& call);
+
 // ---- flat scalar steps (flat_eval.cpp)
 // Numbers, value operators, ROW() and MOD(a, b): the nodes eval_formula_value
 // takes in direct steps whose general result is never a reference.

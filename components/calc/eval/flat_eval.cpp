@@ -1,5 +1,6 @@
 // flat_eval: a formula's value with its most common scalar nodes (numbers,
-// the value operators, IF, ROW() and MOD) worked out in direct steps, without
+// the value operators, IF, ROW() and MOD, an exact VLOOKUP into a reference
+// and the SUM of one reference) worked out in direct steps, without
 // the node dispatch, the call table and the registry's argument records they
 // pass through in eval_expr. Each step is the general evaluator's own: the
 // same depth and step charges, the same cell reads in the same order, the
@@ -30,7 +31,7 @@ const FunctionDescriptor* mod_descriptor() {
     return kMod;
 }
 
-enum class FlatCall : std::uint8_t { None, If, Row, Mod };
+enum class FlatCall : std::uint8_t { None, If, Row, Mod, VLookup, Sum };
 
 // The calls taken here, by the exact upper-case name the dispatch compares,
 // and only with the argument counts whose general path is mirrored.
@@ -38,8 +39,10 @@ FlatCall flat_call(const ExprFunc& call) {
     const std::string& name = call.name;
     const std::size_t n = call.args.size();
     if (name.size() == 2) return name[0] == 'I' && name[1] == 'F' && n >= 1 && n <= 3 ? FlatCall::If : FlatCall::None;
+    if (name.size() == 7) return exact_vlookup_call(call) ? FlatCall::VLookup : FlatCall::None;
     if (name.size() != 3) return FlatCall::None;
     if (name[0] == 'R' && name[1] == 'O' && name[2] == 'W') return n == 0 ? FlatCall::Row : FlatCall::None;
+    if (name[0] == 'S' && name[1] == 'U' && name[2] == 'M') return reference_sum_call(call) ? FlatCall::Sum : FlatCall::None;
     if (name[0] == 'M' && name[1] == 'O' && name[2] == 'D') {
         const FunctionDescriptor* fn = mod_descriptor();
         if (fn != nullptr && n >= fn->min_args && n <= fn->max_args && n == 2) return FlatCall::Mod;
@@ -148,6 +151,21 @@ EvalArg flat_arg(EvalContext& context, const Expr& e) {
     return result;
 }
 
+// Any other call: eval_expr's step and depth around eval_call, without the
+// node dispatch in between; the result's value is taken once the depth is
+// restored, as value_of(eval_expr) takes it.
+[[gnu::noinline]] Value flat_other_call(EvalContext& context, const ExprFunc& call) {
+    if (context.depth >= kMaxEvalDepth || !charge_steps(context, 1)) return Value::error(CellError::Calc);
+    EvalResult result = [&] {
+        struct EvalDepthStep {
+            std::uint64_t& depth;
+            ~EvalDepthStep() { --depth; }
+        } step{++context.depth};
+        return eval_call(context, call);
+    }();
+    return value_of(context, std::move(result));
+}
+
 Value flat_node(EvalContext& context, const Expr& e) {
     FlatCall call = FlatCall::None;
     switch (e.kind()) {
@@ -157,7 +175,7 @@ Value flat_node(EvalContext& context, const Expr& e) {
         break;
     case ExprKind::Func:
         call = flat_call(e.as<ExprFunc>());
-        if (call == FlatCall::None) return value_of(context, eval_expr(context, e));
+        if (call == FlatCall::None) return flat_other_call(context, e.as<ExprFunc>());
         break;
     default: return value_of(context, eval_expr(context, e));
     }
@@ -173,6 +191,8 @@ Value flat_node(EvalContext& context, const Expr& e) {
     case FlatCall::If: return flat_if(context, e.as<ExprFunc>().args);
     case FlatCall::Row: return Value::number(context.row + 1.0);
     case FlatCall::Mod: return flat_mod(context, e.as<ExprFunc>().args);
+    case FlatCall::VLookup: return eval_exact_vlookup(context, e.as<ExprFunc>());
+    case FlatCall::Sum: return eval_reference_sum(context, e.as<ExprFunc>());
     }
     return Value::error(CellError::Value);
 }

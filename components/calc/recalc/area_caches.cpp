@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "components/functions/criteria/criterion.h"
 #include "components/functions/criteria/wildcard.h"
 #include "components/functions/lookup/search.h"
@@ -82,6 +83,42 @@ void area_caches_sort_nearly_sorted(std::vector<std::pair<double, std::uint32_t>
     }
 }
 
+// std::lower_bound over sorted keys, started where the key would lie if the
+// keys were evenly spread between the first and the last (a column of ids,
+// row numbers or dates nearly is): from there steps of growing length bound
+// the answer, which a binary search then finds. Any spread gets the same
+// answer; an even one in a few steps instead of a search of the whole list.
+std::size_t area_caches_guessed_lower_bound(const std::vector<double>& keys, double t) {
+    const std::size_t n = keys.size();
+    const auto search = [&](std::size_t from, std::size_t to) {
+        return static_cast<std::size_t>(std::lower_bound(keys.begin() + from, keys.begin() + to, t) - keys.begin());
+    };
+    if (n < 16 || !std::isfinite(t)) return search(0, n);
+    const double first = keys.front(), last = keys.back();
+    if (t <= first) return 0;
+    if (t > last) return n;
+    const double spread = last - first;
+    if (!std::isfinite(spread)) return search(0, n);
+    // first < t <= last, so the guess lies in [0, n - 1].
+    const double at = (t - first) / spread * static_cast<double>(n - 1);
+    const std::size_t guess = std::min(kg::saturating_cast<std::size_t>(at), n - 1);
+    std::size_t known = guess;  // keys[known] < t on the way up, >= t on the way down
+    if (keys[guess] < t) {
+        for (std::size_t step = 1;; step *= 2) {
+            if (step >= n - known) return search(known + 1, n);
+            const std::size_t probe = known + step;
+            if (keys[probe] >= t) return search(known + 1, probe + 1);
+            known = probe;
+        }
+    }
+    for (std::size_t step = 1;; step *= 2) {
+        if (step > known) return search(0, known + 1);
+        const std::size_t probe = known - step;
+        if (keys[probe] < t) return search(probe + 1, known + 1);
+        known = probe;
+    }
+}
+
 }  // namespace
 
 LookupIndex::LookupIndex(std::vector<Value> column) : values_(std::move(column)) {
@@ -122,8 +159,7 @@ std::optional<std::uint32_t> LookupIndex::find(const Value& needle) const {
         if (std::isnan(x)) return scan(needle);
         const double w = std::fabs(x) * 2e-13;
         // The first pair at or above (x - w, 0), found among the bare numbers.
-        const auto key = std::lower_bound(number_keys_.begin(), number_keys_.end(), x - w);
-        auto it = numbers_.begin() + (key - number_keys_.begin());
+        auto it = numbers_.begin() + static_cast<std::ptrdiff_t>(area_caches_guessed_lower_bound(number_keys_, x - w));
         std::optional<std::uint32_t> best;
         for (int seen = 0; it != numbers_.end() && it->first <= x + w; ++it, ++seen) {
             if (seen == 256) return scan(needle);  // a long run of near-equal numbers

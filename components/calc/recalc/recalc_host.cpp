@@ -55,20 +55,25 @@ bool RecalcHost::index_by_rows() {
     if (first.sheet != last.sheet || last.row < first.row) return false;
     const std::uint64_t rows = std::uint64_t{last.row} - first.row + 1;
     if (rows > 2 * formulas_.size() + 1024) return false;
-    // One sheet, in row then column order without repeats, or not at all.
-    for (std::size_t i = 1; i < formulas_.size(); ++i) {
-        const CellKey& a = formulas_[i - 1].cell;
+    // One sheet, in row then column order without repeats, or not at all;
+    // checked in the walk that fills the row starts (the list is read once).
+    row_starts_.assign(rows + 1, 0);
+    std::uint64_t next_row = 0;  // the first entry of row_starts_ not yet set
+    const CellKey* before = nullptr;
+    for (std::uint32_t i = 0; i < formulas_.size(); ++i) {
         const CellKey& b = formulas_[i].cell;
-        if (b.sheet != first.sheet || b.row < a.row || (b.row == a.row && b.col <= a.col)) return false;
+        // A row past the last one's is out of order too (and past the starts).
+        if (b.row > last.row || (before != nullptr && (b.sheet != first.sheet || b.row < before->row ||
+                                                        (b.row == before->row && b.col <= before->col)))) {
+            row_starts_.clear();
+            return false;
+        }
+        before = &b;
+        for (const std::uint64_t r = std::uint64_t{b.row} - first.row; next_row <= r; ++next_row) row_starts_[next_row] = i;
     }
+    for (; next_row <= rows; ++next_row) row_starts_[next_row] = static_cast<std::uint32_t>(formulas_.size());
     rows_sheet_ = first.sheet;
     first_row_ = first.row;
-    row_starts_.assign(rows + 1, 0);
-    std::uint32_t i = 0;
-    for (std::uint64_t r = 0; r <= rows; ++r) {
-        while (i < formulas_.size() && formulas_[i].cell.row - first_row_ < r) ++i;
-        row_starts_[r] = i;
-    }
     return true;
 }
 

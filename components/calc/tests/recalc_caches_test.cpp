@@ -250,23 +250,37 @@ TEST(RecalcCaches, KeptClosureFollowsTheGraph) {
 }
 
 // Columns in order, in order but for a few values (a row-number column with
-// one cell edited), reversed and shuffled (sorted whole) and with repeats:
-// the index finds what the scan finds, the first row of each value.
+// one cell edited), reversed and shuffled (sorted whole), with repeats, and
+// spread far from evenly (growing steps, one far outlier, the extremes of the
+// number range, tolerantly equal neighbours): the index finds what the scan
+// finds, the first row of each value, for whole, fractional and nearly equal
+// needles.
 TEST(RecalcCaches, LookupIndexOfOrderedAndUnorderedColumnsMatchesTheScan) {
     const int n = 400;
-    std::vector<std::vector<double>> columns(5);
+    std::vector<std::vector<double>> columns(9);
     for (int i = 0; i < n; ++i) {
         columns[0].push_back(i + 1);
         columns[1].push_back(i == 0 ? 5 : i == 200 ? -3 : i + 1);
         columns[2].push_back(n - i);
         columns[3].push_back((i * 7919) % n);
         columns[4].push_back(i / 3 + (i % 3 == 0 ? 0.0 : -0.0));
+        columns[5].push_back(static_cast<double>(i) * i * i / 1000);
+        columns[6].push_back(i == n - 1 ? 1e9 : i - 100);
+        columns[7].push_back(i == 0 ? -1.7e308 : i == n - 1 ? 1.7e308 : i);
+        columns[8].push_back((i / 2) * (1 + (i % 2) * 1e-14));
     }
+    std::vector<double> needles;
+    for (int needle = -4; needle <= n + 2; ++needle) {
+        needles.push_back(needle);
+        needles.push_back(needle + 0.5);
+        needles.push_back(needle * (1 + 5e-14));
+    }
+    for (double x : {1e9, -1.7e308, 1.7e308, 1e300}) needles.push_back(x);
     for (std::size_t k = 0; k < columns.size(); ++k) {
         std::vector<Value> values;
         for (double x : columns[k]) values.push_back(Value::number(x));
         const LookupIndex index(values);
-        for (int needle = -4; needle <= n + 2; ++needle) {
+        for (double needle : needles) {
             const Value v = Value::number(needle);
             EXPECT_EQ(index.find(v), LookupIndex::scan_values(values, v)) << "column " << k << ", needle " << needle;
         }
