@@ -69,10 +69,11 @@ public:
 // The machine's runner.
 ProgramRunner& machine_runner();
 
-// The executable names of the processes running now (no paths).
+// The executable names of the processes running now (no paths); one that
+// has ended is not among them, even before its parent has collected it.
 std::vector<std::string> running_program_names();
 
-// Asks this user's processes of that executable name to end (a close
+// Asks this user's running processes of that executable name to end (a close
 // request), or ends them with their child processes (`force`); gives how
 // many were asked. A name of a program's image ("Claude.exe") also matches
 // the process without its ".exe".

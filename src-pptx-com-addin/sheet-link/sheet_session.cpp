@@ -107,14 +107,20 @@ OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_
         const std::string title = data_sheet_title(document);
         AddinMessage message = switch_to ? AddinMessage(SwitchMessage{ref, std::move(document), title})
                                          : AddinMessage(OpenMessage{ref, std::move(document), title, place});
-        if (!process.sender.send(OwnerMessage{std::int64_t(frame)}) || !process.sender.send(std::move(message)))
-            return op_error_new("no_helper", "the data sheet helper's pipe is closed");
-        const double t1 = link_now_ms();
-        write_log("INFO", std::string("data sheet: ") + (switch_to ? "switch to " : "open of ") + ref + " sent (cold " +
-                              (cold ? "true" : "false") + ", place " + source + ")");
         const Json place_json = place ? Json::array({(*place)[0], (*place)[1], (*place)[2], (*place)[3]}) : Json(nullptr);
+        double t1 = 0;
         {
+            // The program answers at once (the chart shown, its user's
+            // edits, a close), and its reader takes this lock for each
+            // line: holding it across the sends keeps those answers from
+            // coming before the open's record below, which would drop an
+            // edit just made and lose the open's timings.
             PoisonGuard link_guard(process.link->lock);
+            if (!process.sender.send(OwnerMessage{std::int64_t(frame)}) || !process.sender.send(std::move(message)))
+                return op_error_new("no_helper", "the data sheet helper's pipe is closed");
+            t1 = link_now_ms();
+            write_log("INFO", std::string("data sheet: ") + (switch_to ? "switch to " : "open of ") + ref + " sent (cold " +
+                                      (cold ? "true" : "false") + ", place " + source + ")");
             if (!link_guard.poisoned()) {
                 process.link->last_open = Json{{"chart_ref", ref},         {"sent_at_ms", t1}, {"send_ms", t1 - t0},
                                                {"cold", cold},             {"switch", switch_to}, {"place", place_json},

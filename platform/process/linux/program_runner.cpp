@@ -109,6 +109,23 @@ ProgramRunner& machine_runner() {
     return runner;
 }
 
+namespace {
+
+// Whether the process /proc/<id> has ended: gone, or a zombie its parent has
+// not collected yet (which keeps its name in /proc until then; an init that
+// collects orphans only every few seconds keeps it there that long).
+bool process_ended(const std::string& id) {
+    std::ifstream stat("/proc/" + id + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    char state = 0;
+    return close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %c", &state) == 1 &&
+           (state == 'Z' || state == 'X');
+}
+
+}  // namespace
+
 std::vector<std::string> running_program_names() {
     std::vector<std::string> names;
     DIR* dir = ::opendir("/proc");
@@ -118,7 +135,7 @@ std::vector<std::string> running_program_names() {
         if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream comm("/proc/" + id + "/comm");
         std::string name;
-        if (std::getline(comm, name)) names.push_back(name);
+        if (std::getline(comm, name) && !process_ended(id)) names.push_back(name);
     }
     ::closedir(dir);
     return names;
@@ -168,6 +185,7 @@ int end_programs_named(const std::string& image_name, bool force) {
         std::ifstream comm("/proc/" + id + "/comm");
         std::string name;
         if (!std::getline(comm, name) || (name != image_name && name != bare.substr(0, 15))) continue;
+        if (process_ended(id)) continue;  // nothing left to ask
         struct stat info {};
         if (::stat(("/proc/" + id).c_str(), &info) != 0 || info.st_uid != me) continue;
         matching.push_back(std::stoi(id));

@@ -2,7 +2,11 @@
 #include "platform/process/packages.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -70,6 +74,33 @@ TEST(MachineRunner, WaitsAndCapturesOutputAndExitCode) {
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().code, "launch_failed");
     EXPECT_NE(missing.error().message.find("(os error 2)"), std::string::npos);
+}
+
+// A process that has ended is no longer running, even while its parent
+// (here the test) has not collected it: a restart that waits for a program
+// to quit must not wait on until its collector comes round.
+TEST(RunningPrograms, AnEndedProcessIsGoneBeforeItIsCollected) {
+    const std::string name = "kgended" + std::to_string(::getpid());
+    const auto listed = [&] {
+        const std::vector<std::string> names = running_program_names();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_NAME, name.c_str());
+        for (;;) ::pause();
+    }
+    // The bound only keeps a broken build from hanging.
+    bool seen = false;
+    for (int i = 0; i < 10000 && !(seen = listed()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(end_programs_named(name + ".exe", false), 1);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0);  // ended, not collected
+    EXPECT_FALSE(listed());
+    EXPECT_EQ(end_programs_named(name, true), 0);
+    ::waitpid(child, nullptr, 0);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -31,6 +33,33 @@ public:
 
 private:
     mutable std::atomic<double> t_{0};
+};
+
+// A clock that holds the opening thread's first read after the program's
+// start until the pipe reader has read it for the program's first four lines
+// (ready, the chart shown, two edits), or a quarter second has passed: the
+// program's answers then come as soon after the open's sends as they can.
+class HoldingClock final : public platform::Clock {
+public:
+    double now_ms() const override {
+        std::unique_lock lock(mutex_);
+        if (std::this_thread::get_id() != opener_) {
+            reader_reads_ += 1;
+            read_.notify_all();
+        } else if (!held_ && data_sheet_slot().process) {
+            held_ = true;
+            read_.wait_for(lock, std::chrono::milliseconds(250), [this] { return reader_reads_ >= 4; });
+        }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    std::chrono::system_clock::time_point wall_now() const override { return {}; }
+
+private:
+    const std::thread::id opener_ = std::this_thread::get_id();
+    mutable std::mutex mutex_;
+    mutable std::condition_variable read_;
+    mutable int reader_reads_ = 0;
+    mutable bool held_ = false;
 };
 
 // Waits for a condition the program's lines bring about; the bound only
@@ -91,6 +120,7 @@ protected:
 
     pw::Hwnd overlay_ = 0;
     int posts_ = 0;
+    HoldingClock holding_clock_;
 };
 
 TEST_F(SheetLink, ReaderKeepsTheLatestEditAndAnnouncesABurstOnce) {
@@ -144,11 +174,19 @@ TEST_F(SheetLink, AProgramThatNeverConnectsIsReleasedWithItsThreads) {
 TEST_F(SheetLink, AnEditComesBackIntoTheChartAndConsecutiveEditsShareAnUndoEntry) {
     add_chart(slide1, "c1", "1", R"({"chartType":"stackedBar","id":"c1","seriesData":[["","A"],["S",1]]})");
     plan(R"({"edits":[{"seriesData":[["","A"],["S",5]]},{"seriesData":[["","A"],["S",6]],"sheet":{"version":1,"cells":{}}}]})");
+    // The program's edits may be read before the open call has returned:
+    // they are kept, and so are the open's timings.
+    set_link_clock(&holding_clock_);
     auto opened = open_or_switch_data_sheet(app_obj.get(), chart_ref(), false);
     ASSERT_TRUE(opened) << opened.error().message;
     EXPECT_EQ((*opened)["cold"], true);
     EXPECT_EQ((*opened)["place"], (Json::array({320, 130, 1280, 820})));  // no PowerPoint window: the 1920 x 1080 screen
-    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.changes_received == 2; }));
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.changes_received == 2 && l.showing; }));
+    {
+        auto l = link();
+        std::lock_guard lock(l->lock.mutex);
+        EXPECT_TRUE(l->last_open->contains("open_ms")) << *l->last_open;
+    }
     apply_data_sheet_change(app_obj.get());
     // The two edits came before the thread ran: one write, of the second.
     EXPECT_EQ(data_sheet_last_write()["seq"], 2);

@@ -177,8 +177,10 @@ void SignInState::sign_out() {
         const std::string queue = queue_token_for_revoke(read_revoke_queue(*services_.store), *token);
         write_revoke_queue(*services_.store, split_text_lines(queue));
     }
-    spawn_revoke_worker("kg-auth-sign-out");
+    // Logged before the revocation starts: its worker logs its outcome,
+    // which comes after the sign-out.
     write_log("INFO", "signed out");
+    spawn_revoke_worker("kg-auth-sign-out");
     notify();
 }
 

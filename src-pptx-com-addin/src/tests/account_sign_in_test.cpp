@@ -111,7 +111,9 @@ TEST_F(SignInFlow, SignsInStoresChecksAndRevokes) {
     const std::string log = log_text();
     EXPECT_NE(log.find("INFO signed in\n"), std::string::npos);
     EXPECT_NE(log.find("INFO signed out\n"), std::string::npos);
-    EXPECT_NE(log.find("INFO sign-out: 1 of 1 token(s) revoked\n"), std::string::npos);
+    const std::size_t revoked = log.find("INFO sign-out: 1 of 1 token(s) revoked\n");
+    EXPECT_NE(revoked, std::string::npos);
+    EXPECT_LT(log.find("INFO signed out\n"), revoked);  // the sign-out comes before its revocation's outcome
     EXPECT_NE(log.find("WARN sign-in: the stored token was revoked; signed out\n"), std::string::npos);
     EXPECT_EQ(log.find("tok-7f3a"), std::string::npos) << "a token reached the log";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -121,25 +122,27 @@ TEST(ClientRestart, RepairsEntriesAndWrapsChanges) {
 }
 
 // The machine's control against a harmless stand-in process of a name of
-// its own.
+// its own: this run's, so that runs side by side end only their own.
 TEST(ClientRestart, MachineControlEndsAStandInProcess) {
     McpHome home;
-    const auto program = home.root() / "kgstandin" / "KgStandIn7";
+    const std::string name = "KgStand" + std::to_string(::getpid());
+    const auto program = home.root() / "kgstandin" / name;
     std::filesystem::create_directories(program.parent_path());
     std::filesystem::copy_file("/bin/sleep", program);
     ::chmod(program.c_str(), 0755);
     ASSERT_TRUE(platform::machine_launcher().launch_detached({program.string(), {"60"}, "", 0}).ok());
     ClientProcessControl& control = machine_client_control();
+    // The bounds only keep a broken build from hanging.
     bool seen = false;
-    for (int i = 0; i < 100 && !seen; ++i) {
-        seen = control.is_process_running("KgStandIn7.exe");
+    for (int i = 0; i < 500 && !seen; ++i) {
+        seen = control.is_process_running(name + ".exe");
         if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(seen);
-    control.end_process("KgStandIn7.exe", false);
+    control.end_process(name + ".exe", false);
     bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
-        gone = !control.is_process_running("KgStandIn7.exe");
+    for (int i = 0; i < 500 && !gone; ++i) {
+        gone = !control.is_process_running(name + ".exe");
         if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(gone);

@@ -5,8 +5,9 @@
 # session) inserts and lists charts, signs out, and from then on is refused
 # the same way, with the overlay gone and the ribbon showing Sign in. No
 # token text reaches the replies or the log. The sign-out's revocation runs
-# on a worker: its log line may come with any later reply, or after the
-# last one, so the replies' logs are matched only up to it.
+# on a worker: its log line may come with the sign-out's reply (after
+# "signed out"), with any later reply or after the last one, so the
+# replies' logs are matched only up to it.
 expect_run(ARGS new deck.pptx --slides 1 EXIT 0)
 set(_refused "\"error\":{\"code\":\"signed_out\",\"message\":\"sign in to Korvagraph in PowerPoint first \\(the ribbon's Sign in\\)\"}")
 set(_hidden "\"error\":{\"code\":\"hidden\",\"message\":\"'kgInsertChart' is not shown \\(GetSignedIn\\)\"}")
