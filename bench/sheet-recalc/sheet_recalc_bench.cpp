@@ -37,7 +37,10 @@
 // are taken without the node dispatch, the call table and the argument list;
 // 58.7 M once the lookup index starts its search where an evenly spread
 // column would hold the number (Release, pinned: 20.5-22.2 ms to 17.7-18.2 ms
-// at load 10-11).
+// at load 10-11). A formula node of 64 bytes instead of 144 (structured
+// references and sheet names held out of line): 61.9 M to 61.4 M per edit
+// (callgrind, both threads, with the workbook copy), 19.8-21.9 ms to
+// 16.7-19.1 ms (Release, pinned, alternated, load 5-13).
 #include <benchmark/benchmark.h>
 
 #include <map>
