@@ -71,7 +71,7 @@ void trims_as_operators(kg::sheet::Expr& e) {
         break;
     default: break;
     }
-    if (auto* f = std::get_if<ExprFunc>(&e.node); f && f->name == "TRIMRANGE" && f->args.size() == 3) {
+    if (auto* f = e.get_if<ExprFunc>(); f && f->name == "TRIMRANGE" && f->args.size() == 3) {
         const Expr& n1 = f->args[1];
         const Expr& n2 = f->args[2];
         if (n1.is<double>() && n2.is<double>() && n1.as<double>() == n2.as<double>()) {

@@ -37,7 +37,14 @@
 // are taken without the node dispatch, the call table and the argument list;
 // 58.7 M once the lookup index starts its search where an evenly spread
 // column would hold the number (Release, pinned: 20.5-22.2 ms to 17.7-18.2 ms
-// at load 10-11).
+// at load 10-11). A formula node of 64 bytes instead of 144 (structured
+// references and sheet names held out of line): 61.9 M to 61.4 M per edit
+// (callgrind, both threads, with the workbook copy), 19.8-21.9 ms to
+// 16.7-19.1 ms (Release, pinned, alternated, load 5-13). Tried and left
+// out: 48 bytes, with a call's name held in 16 bytes in place of a
+// std::string: 61.4 M to 61.5 M per edit, simulated first-level misses
+// 1.20 M to 1.15 M, and no time gained (six alternated pairs, load 3-8:
+// 14.7-18.6 ms against 15.0-19.4 ms).
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -498,7 +498,7 @@ bool exact_vlookup_call(const ExprFunc& call) {
     if (call.name != "VLOOKUP" || call.args.size() != 4) return false;
     const Expr& table = call.args[1];
     return flat_scalar_node(call.args[0]) && table.kind() == ExprKind::Ref &&
-           std::holds_alternative<SheetLocal>(table.as<Reference>().sheet) && call.args[2].kind() == ExprKind::Number &&
+           table.as<Reference>().sheet.is<SheetLocal>() && call.args[2].kind() == ExprKind::Number &&
            literal_false(call.args[3]);
 }
 
@@ -539,7 +539,7 @@ Value eval_exact_vlookup(EvalContext& context, const ExprFunc& call) {
 
 bool reference_sum_call(const ExprFunc& call) {
     return call.name == "SUM" && call.args.size() == 1 && call.args[0].kind() == ExprKind::Ref &&
-           std::holds_alternative<SheetLocal>(call.args[0].as<Reference>().sheet);
+           call.args[0].as<Reference>().sheet.is<SheetLocal>();
 }
 
 Value eval_reference_sum(EvalContext& context, const ExprFunc& call) {

@@ -269,7 +269,7 @@ Value eval_to_value(EvalContext& context, const Expr& expr) {
     if (expr.kind() == ExprKind::Ref) {
         const Reference& ref = expr.as<Reference>();
         const CellAddr* cell = std::get_if<CellAddr>(&ref.area);
-        if (cell != nullptr && std::holds_alternative<SheetLocal>(ref.sheet)) {
+        if (cell != nullptr && ref.sheet.is<SheetLocal>()) {
             if (context.depth >= kMaxEvalDepth || !charge_steps(context, 1)) return Value::error(CellError::Calc);
             return context.host.cell_value(context.sheet, cell->row, cell->col);
         }

@@ -22,13 +22,13 @@ bool sheet_exists(const EvalContext& context, std::uint64_t sheet) {
 EvalResult resolve_reference(EvalContext& context, const Reference& ref) {
     const RangeRef rect = reference_rect(ref);
     const Workbook& wb = context.host.workbook();
-    if (std::holds_alternative<SheetLocal>(ref.sheet)) return EvalResult::reference(Area::of(context.sheet, rect));
-    if (const SheetSingle* one = std::get_if<SheetSingle>(&ref.sheet)) {
+    if (ref.sheet.is<SheetLocal>()) return EvalResult::reference(Area::of(context.sheet, rect));
+    if (const SheetSingle* one = ref.sheet.get_if<SheetSingle>()) {
         const std::optional<std::size_t> index = sheet_index_by_name(wb, one->name);
         if (!index) return EvalResult::error(CellError::Ref);
         return EvalResult::reference(Area::of(*index, rect));
     }
-    const SheetSpan& span = std::get<SheetSpan>(ref.sheet);
+    const SheetSpan& span = ref.sheet.as<SheetSpan>();
     const std::optional<std::size_t> a = sheet_index_by_name(wb, span.first);
     const std::optional<std::size_t> b = sheet_index_by_name(wb, span.last);
     if (!a || !b) return EvalResult::error(CellError::Ref);

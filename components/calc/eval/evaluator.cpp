@@ -68,12 +68,12 @@ public:
 
     void add_ref(const Reference& ref, std::vector<Area>& out) const {
         const RangeRef rect = reference_rect(ref);
-        if (std::holds_alternative<SheetLocal>(ref.sheet)) {
+        if (ref.sheet.is<SheetLocal>()) {
             out.push_back(Area::of(sheet_, rect));
-        } else if (const SheetSingle* one = std::get_if<SheetSingle>(&ref.sheet)) {
+        } else if (const SheetSingle* one = ref.sheet.get_if<SheetSingle>()) {
             if (const auto i = sheet_index_by_name(wb_, one->name)) out.push_back(Area::of(*i, rect));
         } else {
-            const SheetSpan& span = std::get<SheetSpan>(ref.sheet);
+            const SheetSpan& span = ref.sheet.as<SheetSpan>();
             const auto a = sheet_index_by_name(wb_, span.first), b = sheet_index_by_name(wb_, span.last);
             if (a && b) {
                 for (std::size_t s = std::min(*a, *b); s <= std::max(*a, *b); ++s) out.push_back(Area::of(s, rect));
@@ -90,7 +90,7 @@ public:
             stack.pop_back();
             switch (e->kind()) {
             case ExprKind::Ref:
-                if (std::holds_alternative<SheetSpan>(e->as<Reference>().sheet)) spans_sheets = true;
+                if (e->as<Reference>().sheet.is<SheetSpan>()) spans_sheets = true;
                 add_ref(e->as<Reference>(), out);
                 break;
             case ExprKind::Name:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -72,7 +73,43 @@ struct SheetSpan {
     std::string last;
     friend bool operator==(const SheetSpan&, const SheetSpan&) = default;
 };
-using SheetSpec = std::variant<SheetLocal, SheetSingle, SheetSpan>;
+
+// The sheet part of a reference: the formula's own sheet (SheetLocal, the
+// commonest, and the default), one named sheet or a span of sheets. A named
+// sheet is kept out of line so that a reference, and so every formula node,
+// stays small; copies are deep.
+class SheetSpec {
+public:
+    SheetSpec() = default;
+    SheetSpec(SheetLocal) {}
+    SheetSpec(SheetSingle s) : named_(std::make_unique<Named>(std::move(s))) {}
+    SheetSpec(SheetSpan s) : named_(std::make_unique<Named>(std::move(s))) {}
+    SheetSpec(const SheetSpec& o) : named_(o.named_ ? std::make_unique<Named>(*o.named_) : nullptr) {}
+    SheetSpec(SheetSpec&&) noexcept = default;
+    SheetSpec& operator=(const SheetSpec& o) {
+        if (this != &o) named_ = o.named_ ? std::make_unique<Named>(*o.named_) : nullptr;
+        return *this;
+    }
+    SheetSpec& operator=(SheetSpec&&) noexcept = default;
+    ~SheetSpec() = default;
+
+    template <class T> bool is() const {
+        if constexpr (std::is_same_v<T, SheetLocal>) return named_ == nullptr;
+        else return named_ != nullptr && std::holds_alternative<T>(*named_);
+    }
+    template <class T> const T* get_if() const { return named_ ? std::get_if<T>(named_.get()) : nullptr; }
+    template <class T> T* get_if() { return named_ ? std::get_if<T>(named_.get()) : nullptr; }
+    template <class T> const T& as() const { return std::get<T>(*named_); }
+
+    friend bool operator==(const SheetSpec& a, const SheetSpec& b) {
+        if (a.named_ == nullptr || b.named_ == nullptr) return a.named_ == b.named_;
+        return *a.named_ == *b.named_;
+    }
+
+private:
+    using Named = std::variant<SheetSingle, SheetSpan>;
+    std::unique_ptr<Named> named_;  // null for the formula's own sheet
+};
 
 struct AreaRange {
     CellAddr start;  // corners as written, not normalised
@@ -188,16 +225,41 @@ enum class ExprKind : std::uint8_t {
     StructRef = 7, Unary = 8, Binary = 9, Func = 10, Call = 11, Missing = 12, Paren = 13,
 };
 
+// A node is one variant of the kinds above, in ExprKind's order. The rare
+// and large structured reference is held in a box, so that the common nodes
+// (numbers, references, operators, calls) stay small and a tree is walked
+// over fewer cache lines; is, as and get_if see through the box.
 struct Expr {
     using Node = std::variant<double, SharedText, bool, CellError, ExprArray, Reference, ExprName,
-                              StructuredRef, ExprUnary, ExprBinary, ExprFunc, ExprCall, ExprMissing, ExprParen>;
+                              Box<StructuredRef>, ExprUnary, ExprBinary, ExprFunc, ExprCall, ExprMissing, ExprParen>;
     Node node;
 
     ExprKind kind() const { return static_cast<ExprKind>(node.index()); }
-    template <class T> bool is() const { return std::holds_alternative<T>(node); }
-    template <class T> const T& as() const { return std::get<T>(node); }
-    template <class T> T& as() { return std::get<T>(node); }
-    template <class T> const T* get_if() const { return std::get_if<T>(&node); }
+    template <class T> bool is() const { return std::holds_alternative<Stored<T>>(node); }
+    template <class T> const T& as() const {
+        if constexpr (kBoxed<T>) return *std::get<Box<T>>(node);
+        else return std::get<T>(node);
+    }
+    template <class T> T& as() {
+        if constexpr (kBoxed<T>) return *std::get<Box<T>>(node);
+        else return std::get<T>(node);
+    }
+    template <class T> const T* get_if() const {
+        if constexpr (kBoxed<T>) {
+            const auto* box = std::get_if<Box<T>>(&node);
+            return box != nullptr ? box->get() : nullptr;
+        } else {
+            return std::get_if<T>(&node);
+        }
+    }
+    template <class T> T* get_if() {
+        if constexpr (kBoxed<T>) {
+            auto* box = std::get_if<Box<T>>(&node);
+            return box != nullptr ? box->get() : nullptr;
+        } else {
+            return std::get_if<T>(&node);
+        }
+    }
 
     static Expr number(double x) { return Expr{Node(std::in_place_type<double>, x)}; }
     static Expr text(std::string s);
@@ -205,6 +267,7 @@ struct Expr {
     static Expr error(CellError e) { return Expr{Node(std::in_place_type<CellError>, e)}; }
     static Expr ref(Reference r) { return Expr{Node(std::move(r))}; }
     static Expr name(std::string n) { return Expr{Node(ExprName{std::move(n)})}; }
+    static Expr structured_ref(StructuredRef r) { return Expr{Node(Box<StructuredRef>(std::move(r)))}; }
     static Expr unary(UnaryOp op, Expr operand);
     static Expr binary(BinaryOp op, Expr left, Expr right);
     static Expr func(std::string name, std::vector<Expr> args);
@@ -213,6 +276,10 @@ struct Expr {
     static Expr paren(Expr inner);
 
     friend bool operator==(const Expr& a, const Expr& b);
+
+private:
+    template <class T> static constexpr bool kBoxed = std::is_same_v<T, StructuredRef>;
+    template <class T> using Stored = std::conditional_t<kBoxed<T>, Box<T>, T>;
 };
 
 // ---- Walkers ------------------------------------------------------------------------------

@@ -84,8 +84,8 @@ kg::Json cell_json(const CellAddr& c) {
 }
 
 kg::Json sheet_json(const SheetSpec& s) {
-    if (const auto* one = std::get_if<SheetSingle>(&s)) return kg::Json{{"single", one->name}};
-    if (const auto* span = std::get_if<SheetSpan>(&s)) return kg::Json{{"first", span->first}, {"last", span->last}};
+    if (const auto* one = s.get_if<SheetSingle>()) return kg::Json{{"single", one->name}};
+    if (const auto* span = s.get_if<SheetSpan>()) return kg::Json{{"first", span->first}, {"last", span->last}};
     return "local";
 }
 

@@ -143,10 +143,10 @@ private:
 
     static Expr make_binary(BinaryOp op, Expr left, Expr right) {
         if (op == BinaryOp::Range) {
-            auto* l = std::get_if<Reference>(&left.node);
-            auto* r = std::get_if<Reference>(&right.node);
+            auto* l = left.get_if<Reference>();
+            auto* r = right.get_if<Reference>();
             if (l && r && std::holds_alternative<CellAddr>(l->area) && std::holds_alternative<CellAddr>(r->area) &&
-                std::holds_alternative<SheetLocal>(r->sheet)) {
+                r->sheet.is<SheetLocal>()) {
                 Reference joined{std::move(l->sheet),
                                  AreaRange{std::get<CellAddr>(l->area), std::get<CellAddr>(r->area)}};
                 return Expr::ref(std::move(joined));
@@ -217,7 +217,7 @@ private:
                 std::size_t si = take();
                 auto sr = parse_structured_ref(t.text, t_[si].token.text);
                 if (!sr.ok()) return fail(sr.error().message, t_[si].start);
-                return Expr{Expr::Node(std::move(sr).value())};
+                return Expr::structured_ref(std::move(sr).value());
             }
             return parse_reference(SheetLocal{}, t.text);
         }
@@ -250,7 +250,7 @@ private:
         case TokenKind::Struct: {
             auto sr = parse_structured_ref("", t.text);
             if (!sr.ok()) return fail(sr.error().message, start_after(ti));
-            return Expr{Expr::Node(std::move(sr).value())};
+            return Expr::structured_ref(std::move(sr).value());
         }
         case TokenKind::Op:
             if (t.text == "+" || t.text == "-" || t.text == "@") {
@@ -360,9 +360,9 @@ private:
         // read as a word only before ":" ("Sheet1!0:3") and as a number
         // anywhere else, so no text could carry such a name.
         const bool digit_first = !w.empty() && w.front() >= '0' && w.front() <= '9';
-        if (digit_first && !std::holds_alternative<SheetSpan>(sheet)) return fail("unexpected `" + w + "`", start_of(ci));
-        if (const auto* s = std::get_if<SheetSingle>(&sheet)) return Expr::name(s->name + "!" + w);
-        if (std::holds_alternative<SheetSpan>(sheet)) return fail("invalid 3-D reference", start_of(ci));
+        if (digit_first && !sheet.is<SheetSpan>()) return fail("unexpected `" + w + "`", start_of(ci));
+        if (const auto* s = sheet.get_if<SheetSingle>()) return Expr::name(s->name + "!" + w);
+        if (sheet.is<SheetSpan>()) return fail("invalid 3-D reference", start_of(ci));
         if (w.size() > 7 && ascii_iequals(std::string_view(w).substr(0, 7), "_xleta.")) {
             return Expr::name(ascii_upper(std::string_view(w).substr(7)));
         }

@@ -128,7 +128,7 @@ const Expr* word_at_end(const Expr& e, bool through_trims = false) {
         }
         case ExprKind::Name:
         case ExprKind::Number: return x;
-        case ExprKind::Ref: return std::holds_alternative<SheetLocal>(x->as<Reference>().sheet) ? x : nullptr;
+        case ExprKind::Ref: return x->as<Reference>().sheet.is<SheetLocal>() ? x : nullptr;
         default: return nullptr;
         }
     }
@@ -158,7 +158,7 @@ const Expr* word_at_start(const Expr& e, bool through_trims = false) {
         case ExprKind::Number:
         case ExprKind::StructRef:
         case ExprKind::Func: return x;
-        case ExprKind::Ref: return std::holds_alternative<SheetLocal>(x->as<Reference>().sheet) ? x : nullptr;
+        case ExprKind::Ref: return x->as<Reference>().sheet.is<SheetLocal>() ? x : nullptr;
         default: return nullptr;
         }
     }
@@ -258,7 +258,7 @@ const Expr* joining_node_at_end(const Expr& e, std::string_view next_word) {
         case ExprKind::Number:
         case ExprKind::Ref: {
             if (node == nullptr) return nullptr;
-            if (const Reference* r = x->get_if<Reference>(); r && !std::holds_alternative<SheetLocal>(r->sheet)) {
+            if (const Reference* r = x->get_if<Reference>(); r && !r->sheet.is<SheetLocal>()) {
                 // After a sheet prefix the word is the reference's own.
                 if (!std::holds_alternative<CellAddr>(r->area)) return nullptr;
                 std::string t = reference_to_text(*r);
@@ -317,7 +317,7 @@ const Expr* trimmed_area_at_start(const Expr& e) {
             continue;
         }
         const Reference* r = u->operand->get_if<Reference>();
-        return is_trim(u->op) && trims_an_area(*u->operand) && std::holds_alternative<SheetLocal>(r->sheet) ? x : nullptr;
+        return is_trim(u->op) && trims_an_area(*u->operand) && r->sheet.is<SheetLocal>() ? x : nullptr;
     }
 }
 
@@ -376,7 +376,7 @@ bool single_operand(const Expr& e, bool names_and_numbers) {
 // that follows a sheet prefix.
 bool ends_right_after_sheet(const Expr& e) {
     if (const Reference* r = e.get_if<Reference>()) {
-        return !std::holds_alternative<SheetLocal>(r->sheet) && std::holds_alternative<CellAddr>(r->area);
+        return !r->sheet.is<SheetLocal>() && std::holds_alternative<CellAddr>(r->area);
     }
     if (const ExprName* n = e.get_if<ExprName>()) return n->name.find('!') != std::string::npos;
     return false;
@@ -552,7 +552,7 @@ bool starts_with_sheet(const Expr& e) {
     const Expr* x = &e;
     for (;;) {
         switch (x->kind()) {
-        case ExprKind::Ref: return !std::holds_alternative<SheetLocal>(x->as<Reference>().sheet);
+        case ExprKind::Ref: return !x->as<Reference>().sheet.is<SheetLocal>();
         case ExprKind::Name: return x->as<ExprName>().name.find('!') != std::string::npos;
         case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
         case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
@@ -595,8 +595,8 @@ void append_cell(std::string& out, const CellAddr& c) {
 }
 
 std::string sheet_prefix(const SheetSpec& sheet) {
-    if (const auto* s = std::get_if<SheetSingle>(&sheet)) return quote_sheet_name(s->name) + "!";
-    if (const auto* s = std::get_if<SheetSpan>(&sheet)) {
+    if (const auto* s = sheet.get_if<SheetSingle>()) return quote_sheet_name(s->name) + "!";
+    if (const auto* s = sheet.get_if<SheetSpan>()) {
         std::string both = s->first + ":" + s->last;
         // A "." either side of the colon would read as a trim operator.
         if (sheet_name_needs_quotes(s->first) || sheet_name_needs_quotes(s->last) || s->first.ends_with('.') ||
@@ -989,7 +989,7 @@ std::string reference_to_text(const Reference& ref, std::string_view sep) {
 }
 
 void append_reference_text(std::string& out, const Reference& ref, std::string_view sep) {
-    if (!std::holds_alternative<SheetLocal>(ref.sheet)) out += sheet_prefix(ref.sheet);
+    if (!ref.sheet.is<SheetLocal>()) out += sheet_prefix(ref.sheet);
     struct V {
         std::string& out;
         std::string_view sep;
@@ -1056,8 +1056,8 @@ PrintedFormBound printed_form_bound(const Expr& expr) {
     PrintedFormBound bound;
     const auto sheet_bytes = [](const SheetSpec& sheet) -> std::size_t {
         // Quoted, every apostrophe doubled: "'a''b'!", "'a:b'!".
-        if (const auto* s = std::get_if<SheetSingle>(&sheet)) return 2 * s->name.size() + 3;
-        if (const auto* s = std::get_if<SheetSpan>(&sheet)) return 2 * (s->first.size() + s->last.size() + 1) + 3;
+        if (const auto* s = sheet.get_if<SheetSingle>()) return 2 * s->name.size() + 3;
+        if (const auto* s = sheet.get_if<SheetSpan>()) return 2 * (s->first.size() + s->last.size() + 1) + 3;
         return 0;
     };
     visit_expr(expr, [&](const Expr& e) {

@@ -50,7 +50,7 @@ struct TableNames {
 
 Expr rename_structured_ref_columns(const std::vector<TableColumnRename>& renames, std::uint32_t sheet, std::uint32_t row,
                                    std::uint32_t col, bool& changed, Expr node) {
-    StructuredRef* ref = std::get_if<StructuredRef>(&node.node);
+    StructuredRef* ref = node.get_if<StructuredRef>();
     if (ref == nullptr) return node;
     for (const TableColumnRename& r : renames) {
         const bool applies = ref->table.empty() ? (sheet == r.sheet && r.range.contains(CellRef{row, col}))

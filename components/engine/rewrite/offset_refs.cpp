@@ -40,7 +40,7 @@ bool move_parts(Reference& ref, std::int64_t dr, std::int64_t dc, Move move) {
 
 Expr offset_relative_refs(Expr expr, std::int64_t row_offset, std::int64_t col_offset) {
     return map_expr_refs(std::move(expr), [&](Expr node) {
-        auto* ref = std::get_if<Reference>(&node.node);
+        auto* ref = node.get_if<Reference>();
         if (ref == nullptr) return node;
         if (!move_parts(*ref, row_offset, col_offset, offset)) return Expr::error(CellError::Ref);
         return node;
@@ -49,7 +49,7 @@ Expr offset_relative_refs(Expr expr, std::int64_t row_offset, std::int64_t col_o
 
 Expr offset_relative_refs_wrapping(Expr expr, std::int32_t row_offset, std::int32_t col_offset) {
     return map_expr_refs(std::move(expr), [&](Expr node) {
-        if (auto* ref = std::get_if<Reference>(&node.node)) {
+        if (auto* ref = node.get_if<Reference>()) {
             move_parts(*ref, row_offset, col_offset, [](std::uint32_t& v, bool a, std::int64_t d, std::uint32_t l) {
                 wrap(v, a, d, l);
                 return true;

@@ -8,14 +8,14 @@
 namespace kg::sheet {
 
 Expr qualify_unsheeted_reference(Expr node, std::string_view sheet) {
-    if (Reference* ref = std::get_if<Reference>(&node.node); ref && std::holds_alternative<SheetLocal>(ref->sheet)) {
+    if (Reference* ref = node.get_if<Reference>(); ref && ref->sheet.is<SheetLocal>()) {
         ref->sheet = SheetSingle{std::string(sheet)};
     }
     return node;
 }
 
 Expr rename_table_in_reference(Expr node, std::string_view old_name, const std::string& new_name, bool keep_names) {
-    if (auto* ref = std::get_if<StructuredRef>(&node.node); ref != nullptr && ascii_iequals(ref->table, old_name)) {
+    if (auto* ref = node.get_if<StructuredRef>(); ref != nullptr && ascii_iequals(ref->table, old_name)) {
         ref->table = new_name;
     } else if (auto* name = std::get_if<ExprName>(&node.node);
                !keep_names && name != nullptr && ascii_iequals(name->name, old_name)) {
@@ -26,10 +26,10 @@ Expr rename_table_in_reference(Expr node, std::string_view old_name, const std::
 
 Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name) {
     return map_expr_refs(std::move(expr), [&](Expr node) {
-        if (auto* ref = std::get_if<Reference>(&node.node)) {
-            if (auto* single = std::get_if<SheetSingle>(&ref->sheet)) {
+        if (auto* ref = node.get_if<Reference>()) {
+            if (auto* single = ref->sheet.get_if<SheetSingle>()) {
                 if (ascii_iequals(single->name, old_name)) single->name = std::string(new_name);
-            } else if (auto* span = std::get_if<SheetSpan>(&ref->sheet)) {
+            } else if (auto* span = ref->sheet.get_if<SheetSpan>()) {
                 if (ascii_iequals(span->first, old_name)) span->first = std::string(new_name);
                 if (ascii_iequals(span->last, old_name)) span->last = std::string(new_name);
             }
@@ -53,12 +53,12 @@ Expr retarget_deleted_sheet_refs(Expr expr, std::string_view deleted_name,
         return std::nullopt;
     };
     return map_expr_refs(std::move(expr), [&](Expr node) {
-        auto* ref = std::get_if<Reference>(&node.node);
+        auto* ref = node.get_if<Reference>();
         if (ref == nullptr) return node;
-        if (auto* single = std::get_if<SheetSingle>(&ref->sheet)) {
+        if (auto* single = ref->sheet.get_if<SheetSingle>()) {
             return ascii_iequals(single->name, deleted_name) ? Expr::error(CellError::Ref) : node;
         }
-        auto* span = std::get_if<SheetSpan>(&ref->sheet);
+        auto* span = ref->sheet.get_if<SheetSpan>();
         if (span == nullptr) return node;
         const bool first_gone = ascii_iequals(span->first, deleted_name);
         const bool last_gone = ascii_iequals(span->last, deleted_name);

@@ -126,17 +126,14 @@ std::optional<Reference> shift_reference_area(const Reference& ref, const Struct
 namespace {
 
 bool refers_into_edited(const Reference& ref, bool host_is_edited, std::string_view edited_sheet) {
-    if (std::holds_alternative<SheetLocal>(ref.sheet)) return host_is_edited;
-    return std::holds_alternative<SheetSingle>(ref.sheet) &&
-           ascii_iequals(std::get<SheetSingle>(ref.sheet).name, edited_sheet);
+    if (ref.sheet.is<SheetLocal>()) return host_is_edited;
+    return ref.sheet.is<SheetSingle>() &&
+           ascii_iequals(ref.sheet.as<SheetSingle>().name, edited_sheet);
 }
 
-// Two sheet parts equal; two unprefixed ones (the common case) found so
-// without visiting the variants.
-bool same_sheet(const SheetSpec& a, const SheetSpec& b) {
-    if (a.index() != b.index()) return false;
-    return std::holds_alternative<SheetLocal>(a) || a == b;
-}
+// Two sheet parts equal; two unprefixed ones (the common case) compare
+// without a heap read.
+bool same_sheet(const SheetSpec& a, const SheetSpec& b) { return a == b; }
 
 // Two areas equal; two single cells compared directly.
 bool same_area(const RefArea& a, const RefArea& b) {
@@ -364,7 +361,7 @@ struct EditShifter {
     }
 
     void shift(Expr& e) const {
-        if (auto* ref = std::get_if<Reference>(&e.node)) {
+        if (auto* ref = e.get_if<Reference>()) {
             RefArea area;
             std::optional<Reference> whole;
             switch (fate(*ref, area, whole)) {

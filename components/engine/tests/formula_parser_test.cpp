@@ -200,6 +200,23 @@ TEST(Tree, EqualityCopyAndWalkers) {
     EXPECT_EQ(a.as<ExprBinary>().right->as<SharedText>().get(), b.as<ExprBinary>().right->as<SharedText>().get());
     EXPECT_NE(a.as<ExprBinary>().left.get(), b.as<ExprBinary>().left.get());
     EXPECT_NE(a, parse_formula("=SUM(A1,Sheet2!B2:C3,Tbl[Qty])+\"u\"", false).value());
+    // The sheet name and the table reference are held apart from the node:
+    // a copy owns its own, and equality reads them.
+    auto args = [](Expr& e) -> std::vector<Expr>& { return e.as<ExprBinary>().left->as<ExprFunc>().args; };
+    args(b)[1].as<Reference>().sheet.get_if<SheetSingle>()->name = "Other";
+    EXPECT_EQ(reference_to_text(args(a)[1].as<Reference>()), "Sheet2!B2:C3");
+    EXPECT_NE(a, b);
+    b = a;
+    args(b)[2].as<StructuredRef>().table = "Other";
+    EXPECT_EQ(args(a)[2].as<StructuredRef>().table, "Tbl");
+    EXPECT_NE(a, b);
+    b = a;
+    const char* sheet_parts[] = {"=A1", "=Sheet2!A1", "=Sheet3!A1", "=Sheet2:Sheet3!A1", "=Sheet2:Sheet4!A1"};
+    for (const char* x : sheet_parts) {
+        for (const char* y : sheet_parts) {
+            EXPECT_EQ(parse_formula(x, false).value() == parse_formula(y, false).value(), x == y) << x << " " << y;
+        }
+    }
     auto refs = collect_references(a);
     ASSERT_EQ(refs.size(), 2u);
     EXPECT_EQ(reference_to_text(*refs[1]), "Sheet2!B2:C3");

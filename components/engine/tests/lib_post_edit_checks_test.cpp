@@ -249,7 +249,7 @@ TEST(PostEditChecks, CellAffectsRowHeight) {
 TEST(PostEditChecks, StructuredReferenceColumnRenames) {
     const std::vector<TableColumnRename> renames{{"Sales", 0, *parse_range_ref("B2:D9"), "Qty", "Units"}};
     const auto ref = [](std::string table, std::optional<std::string> first, std::optional<std::string> last) {
-        return Expr{StructuredRef{std::move(table), {}, std::move(first), std::move(last)}};
+        return Expr::structured_ref(StructuredRef{std::move(table), {}, std::move(first), std::move(last)});
     };
     struct Case { Expr node; std::uint32_t sheet, row, col; Expr expected; bool changed; };
     const Case cases[] = {

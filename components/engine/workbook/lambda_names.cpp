@@ -31,7 +31,7 @@ std::vector<std::string> lambda_name_list(const Workbook& workbook) {
 Expr normalize_lambda_calls(const std::vector<std::string>& lambda_names, Expr tree) {
     if (lambda_names.empty()) return tree;
     return map_expr_refs(std::move(tree), [&](Expr node) {
-        if (auto* call = std::get_if<ExprFunc>(&node.node)) {
+        if (auto* call = node.get_if<ExprFunc>()) {
             for (const std::string& name : lambda_names) {
                 if (ascii_iequals(call->name, name)) {
                     call->name = name;

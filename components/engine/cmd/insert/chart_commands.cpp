@@ -142,7 +142,7 @@ std::optional<std::pair<std::string, bool>> infer_chart_source(const std::vector
             if (!parsed.ok()) return std::nullopt;
             const Reference* ref = parsed->get_if<Reference>();
             if (ref == nullptr) return std::nullopt;
-            const SheetSingle* named = std::get_if<SheetSingle>(&ref->sheet);
+            const SheetSingle* named = ref->sheet.get_if<SheetSingle>();
             if (named == nullptr) return std::nullopt;
             if (!sheet_name) sheet_name = named->name;
             else if (!kg::ascii_iequals(*sheet_name, named->name)) return std::nullopt;

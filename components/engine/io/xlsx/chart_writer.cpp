@@ -354,11 +354,11 @@ std::optional<std::vector<Value>> evaluate_chart_reference(const Workbook& wb, s
     if (!parsed || !parsed->is<Reference>()) return std::nullopt;
     const Reference& ref = parsed->as<Reference>();
     std::size_t index = sheet;
-    if (const auto* single = std::get_if<SheetSingle>(&ref.sheet)) {
+    if (const auto* single = ref.sheet.get_if<SheetSingle>()) {
         auto found = sheet_index_by_name(wb, single->name);
         if (!found) return std::nullopt;
         index = *found;
-    } else if (!std::holds_alternative<SheetLocal>(ref.sheet)) {
+    } else if (!ref.sheet.is<SheetLocal>()) {
         return std::nullopt;
     }
     if (index >= wb.sheet_count()) return std::nullopt;

@@ -43,9 +43,9 @@ std::optional<RangeRef> plain_reference(const Workbook& wb, std::string_view tex
     auto parsed = parse_formula(text, false);
     if (!parsed || !parsed->is<Reference>()) return std::nullopt;
     const Reference& ref = parsed->as<Reference>();
-    if (const auto* single = std::get_if<SheetSingle>(&ref.sheet)) {
+    if (const auto* single = ref.sheet.get_if<SheetSingle>()) {
         if (!sheet_index_by_name(wb, single->name)) return std::nullopt;
-    } else if (!std::holds_alternative<SheetLocal>(ref.sheet)) {
+    } else if (!ref.sheet.is<SheetLocal>()) {
         return std::nullopt;
     }
     return reference_rect(ref);

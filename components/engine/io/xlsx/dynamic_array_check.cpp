@@ -129,7 +129,7 @@ struct Checker {
         case ExprKind::Ref: {
             const Reference& ref = e.as<Reference>();
             const RangeRef r = reference_rect(ref);
-            return {!(r.start == r.end) || std::holds_alternative<SheetSpan>(ref.sheet), false};
+            return {!(r.start == r.end) || ref.sheet.is<SheetSpan>(), false};
         }
         case ExprKind::Name: return name(e.as<ExprName>().name, sheet, array_context, depth);
         case ExprKind::StructRef: return {structured(e.as<StructuredRef>(), sheet), false};
