@@ -6,6 +6,18 @@
 set -eu
 old=$1 new=$2 dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# The binaries run from inside the work folder: take their full paths first,
+# and stop on one that is missing rather than report its silence as a change.
+for side in old new; do
+    eval bin=\$$side
+    case $bin in */*) ;; *) bin=$(command -v "$bin" || true) ;; esac
+    if [ -z "$bin" ] || [ ! -x "$bin" ]; then
+        echo "check-sheet-edit-results: no kg-sheet at '$(eval echo \$$side)'" >&2
+        exit 2
+    fi
+    bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
+    eval $side=\$bin
+done
 mkdir -p "$dir"
 python3 "$here/gen-sheet-edit-check-scripts.py" "$dir"
 cd "$dir"
