@@ -24,9 +24,6 @@ enum class ArrowKeyEdit : std::uint8_t { not_consumed, consumed, docked_spacing,
 // plot area selected; the pressed docked gap; the selected shaded regions;
 // the first pie-label handle; the selected direct labels.
 ArrowKeyEdit arrow_key_edit(OverlayController& c, std::uint32_t key, bool large);
-inline bool overlay_arrow_key(OverlayController& c, std::uint32_t key, bool large) {
-    return arrow_key_edit(c, key, large) != ArrowKeyEdit::not_consumed;
-}
 
 // The pressed docked gap stepped by a keyboard drag (4 steps with `large`):
 // a key across the gap is taken and does nothing; the pressed gap forgotten
