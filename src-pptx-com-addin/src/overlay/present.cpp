@@ -135,7 +135,7 @@ private:
 struct PresentGestureMirror {
     overlay::OverlayController& c;
 
-    PresentGestureMirror(overlay::OverlayController& controller, const OverlayState&) : c(controller) {
+    explicit PresentGestureMirror(overlay::OverlayController& controller) : c(controller) {
         const overlay::SpacingHintState& hint = overlay_spacing_hint();
         c.once_done = hint.once_done;
         c.hinted_spacing_id = hint.hinted_id;
@@ -210,7 +210,7 @@ OverlayPaint overlay_paint(OverlayState& state) {
     overlay::OverlayController& c = state.controller;
     std::optional<overlay::OverlayPaintList> list;
     {
-        const PresentGestureMirror mirror(c, state);
+        const PresentGestureMirror mirror(c);
         PresentPaintHost host(state.painter.get(), state);
         list = overlay::build_overlay_paint_list(c, host);
         note_spacing_hint_painted(list ? present_hinted_target(c, *list) : std::nullopt);
