@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/gap_anchors.h"
 #include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -55,7 +56,7 @@ bool selected(const std::vector<std::string>& ids, const std::string& id) {
 ChartKindFlags chart_kind_flags_for_handles(const Json& document) {
     const std::string type = text_at(document, "chartType");
     return {text_at(document, "orientation") == "horizontal", type == "waterfall", type == "mekko" || type == "barMekko",
-            type == "mekko" || type == "stackedBar100" || type == "stackedArea100"};
+            chart::chart_type_flags(document).hundred_percent_scaled};
 }
 
 const OverlayElement* extreme_signed_segment(const std::vector<const OverlayElement*>& candidates, int sign,
