@@ -467,7 +467,6 @@ EvalResult registry_args_and_call(EvalContext& context, const FunctionDescriptor
     return result;
 }
 
-
 EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, RegistryForm form,
                                     std::string_view name, std::span<const Expr> args) {
     if (fn == nullptr) {

@@ -77,7 +77,6 @@ bool RecalcHost::index_by_rows() {
     return true;
 }
 
-
 std::optional<std::size_t> RecalcHost::index_in_wide_row(std::uint32_t at, std::uint32_t end, std::uint32_t col) const {
     // Its columns by binary search.
     const auto found = std::lower_bound(formulas_.begin() + at, formulas_.begin() + end, col,
@@ -88,7 +87,6 @@ std::optional<std::size_t> RecalcHost::index_in_wide_row(std::uint32_t at, std::
 }
 
 double RecalcHost::next_random() { return next_xorshift_random(random_state_); }
-
 
 // ---- evaluating cells -----------------------------------------------------------------------
 
@@ -215,7 +213,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
             ++done_count_;
             continue;
         }
-    const std::optional<std::size_t> next = put_off_ ? index_of(*put_off_) : std::nullopt;
+        const std::optional<std::size_t> next = put_off_ ? index_of(*put_off_) : std::nullopt;
         if (next && !on_work) on_work.emplace(std::initializer_list<std::size_t>{root});
         if (!next || !on_work->insert(*next).second) {
             // The cells put off lead back to one already waiting: a cycle too

@@ -127,13 +127,9 @@ namespace {
 
 bool refers_into_edited(const Reference& ref, bool host_is_edited, std::string_view edited_sheet) {
     if (ref.sheet.is<SheetLocal>()) return host_is_edited;
-    return ref.sheet.is<SheetSingle>() &&
-           ascii_iequals(ref.sheet.as<SheetSingle>().name, edited_sheet);
+    const SheetSingle* one = ref.sheet.get_if<SheetSingle>();
+    return one != nullptr && ascii_iequals(one->name, edited_sheet);
 }
-
-// Two sheet parts equal; two unprefixed ones (the common case) compare
-// without a heap read.
-bool same_sheet(const SheetSpec& a, const SheetSpec& b) { return a == b; }
 
 // Two areas equal; two single cells compared directly.
 bool same_area(const RefArea& a, const RefArea& b) {
@@ -296,7 +292,7 @@ struct EditShifter {
             }
             const auto* other = to.get_if<Reference>();
             if (other == nullptr) return false;
-            return whole ? *other == *whole : same_area(other->area, area) && same_sheet(other->sheet, ref->sheet);
+            return whole ? *other == *whole : same_area(other->area, area) && other->sheet == ref->sheet;
         }
         if (e.kind() != to.kind()) return false;
         return all_children(e, &to, [&](const Expr& child, const Expr* pair) { return shifts_to(child, *pair); });
@@ -317,7 +313,7 @@ struct EditShifter {
                     else if (*quick == RefFate::Gone) m.onto = *to == Expr::error(CellError::Ref);
                     else if (const auto* other = to->get_if<Reference>()) {
                         const auto* cell = std::get_if<CellAddr>(&other->area);
-                        m.onto = cell != nullptr && *cell == moved && same_sheet(other->sheet, ref->sheet);
+                        m.onto = cell != nullptr && *cell == moved && other->sheet == ref->sheet;
                     } else {
                         m.onto = false;
                     }
@@ -332,7 +328,7 @@ struct EditShifter {
                 if (f == RefFate::Kept) m.onto = e == *to;
                 else if (f == RefFate::Gone) m.onto = *to == Expr::error(CellError::Ref);
                 else if (const auto* other = to->get_if<Reference>()) {
-                    m.onto = whole ? *other == *whole : same_area(other->area, area) && same_sheet(other->sheet, ref->sheet);
+                    m.onto = whole ? *other == *whole : same_area(other->area, area) && other->sheet == ref->sheet;
                 } else {
                     m.onto = false;
                 }
