@@ -80,13 +80,28 @@ VirtualTableResponse VirtualTable::show(Ui& ui, std::optional<CellIndex>& select
     const Rect cells_area{all.x + side_w, all.y + head_h, std::max(0.0, all.width - side_w),
                           std::max(0.0, all.height - head_h)};
 
+    // The cells take clicks where they were last frame (what the pointer was
+    // aimed at), before the keys of the frame and before the area scrolls.
+    VirtualTableResponse out;
+    const auto last = ui.ctx().data().get_temp<ScrollView>(id);
+    Ui holder = ui.child_ui(cells_area, Layout::top_down(Align::Min));
+    Response cells = holder.interact(last ? last->viewport : cells_area, cells_id, Sense::clickable());
+    bool changed = false;
+    if (last && cells.clicked_by(PointerButton::Primary) && !ui.input().clicks().empty()) {
+        const Point at = last->to_content(ui.input().clicks().back().origin);
+        if (at.x >= 0 && at.y >= 0 && at.x < last->content.width && at.y < last->content.height) {
+            out.clicked = CellIndex{rows_->index_at(at.y), cols_->index_at(at.x)};
+            if (!(selected == out.clicked)) changed = true;
+            selected = out.clicked;
+        }
+    }
+
     // Keys move the selection while the cells have the focus; the area then
     // scrolls to show it.
-    bool changed = false;
     std::optional<CellIndex> show_cell = reveal_;
     const bool any_cells = rows_->count() > 0 && cols_->count() > 0;
-    if (any_cells && ui.memory().has_focus(cells_id) && ui.input().focused()) {
-        const std::uint64_t visible = ui.ctx().data().get_temp<std::uint64_t>(id).value_or(1);
+    if (any_cells && cells.has_focus()) {
+        const std::uint64_t visible = last ? last->rows.size() : 1;
         if (move_by_keys(ui.input(), *rows_, *cols_, std::max<std::uint64_t>(1, visible > 1 ? visible - 1 : 1),
                          selected)) {
             changed = true;
@@ -103,20 +118,9 @@ VirtualTableResponse VirtualTable::show(Ui& ui, std::optional<CellIndex>& select
         area.reveal({cols_->position(c), rows_->position(r), cols_->size(c), rows_->size(r)});
     }
 
-    VirtualTableResponse out;
-    Ui holder = ui.child_ui(cells_area, Layout::top_down(Align::Min));
     // Positions on screen of the shown rows and columns, and their sizes.
     std::vector<double> xs, ws, ys, hs;
     const VirtualScrollArea::Output scrolled = area.show(holder, [&](Ui& content, const ScrollView& view) {
-        Response r = content.interact(view.viewport, cells_id, Sense::clickable());
-        if (r.clicked_by(PointerButton::Primary) && !ui.input().clicks().empty()) {
-            const Point at = view.to_content(ui.input().clicks().back().origin);
-            if (at.x >= 0 && at.y >= 0 && at.x < view.content.width && at.y < view.content.height) {
-                out.clicked = CellIndex{rows_->index_at(at.y), cols_->index_at(at.x)};
-                if (!(selected == out.clicked)) changed = true;
-                selected = out.clicked;
-            }
-        }
         for (std::uint64_t c = view.cols.first; c < view.cols.last; ++c) {
             xs.push_back(view.to_screen({cols_->position(c), 0}).x);
             ws.push_back(cols_->size(c));
@@ -174,11 +178,11 @@ VirtualTableResponse VirtualTable::show(Ui& ui, std::optional<CellIndex>& select
         WidgetInfo info{WidgetType::Table, salt_, ui.is_enabled()};
         if (selected)
             info.value = "row " + std::to_string(selected->row + 1) + ", column " + std::to_string(selected->col + 1);
-        r.widget_info(std::move(info));
-        out.response = r;
+        cells.widget_info(std::move(info));
     });
+    out.response = cells;
     out.view = scrolled.view;
-    ui.ctx().data().insert_temp<std::uint64_t>(id, out.view.rows.size());
+    ui.ctx().data().insert_temp<ScrollView>(id, out.view);
 
     // The titles, scrolled with the cells; the chosen cell's row and column
     // are marked in them.
