@@ -85,19 +85,22 @@ TabStripResponse tab_strip(Ui& ui, std::string_view id_salt, const std::vector<s
 
     // The first tab shown: never past the point where the last tab ends at
     // the view's right edge; a tab chosen anew is scrolled into view.
-    const auto span = [&](std::size_t from, std::size_t to) {
-        double s = 0;
-        for (std::size_t i = from; i < to && i < n; ++i) s += widths[i];
-        return s;
-    };
-    std::size_t max_first = 0;
-    if (overflow)
-        while (max_first + 1 < n && span(max_first, n) > tabs_view.width) ++max_first;
-    const auto clamp_first = [&] { st.first = std::min(st.first, max_first); };
-    clamp_first();
+    std::size_t max_first = n == 0 ? 0 : n - 1;
+    if (overflow) {
+        double room = tabs_view.width;
+        while (max_first > 0 && widths[max_first - 1] <= room - widths[max_first]) {
+            room -= widths[max_first];
+            --max_first;
+        }
+    } else {
+        max_first = 0;
+    }
+    st.first = std::min(st.first, max_first);
     if (selected < n && !(st.revealed == selected)) {
         if (selected < st.first) st.first = selected;
-        while (st.first < selected && span(st.first, selected + 1) > tabs_view.width) ++st.first;
+        double shown = 0;  // the tabs from the first to the chosen one
+        for (std::size_t i = st.first; i <= selected; ++i) shown += widths[i];
+        while (st.first < selected && shown > tabs_view.width) shown -= widths[st.first++];
         st.revealed = selected;
     }
 
