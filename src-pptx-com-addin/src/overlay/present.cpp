@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/numbers.h"
 #include "platform/window/message_loop.h"
@@ -238,6 +239,10 @@ void hide_overlay(OverlayState& state) {
     state.visible = false;
     state.painted_items.reset();
     state.outline_since_ms.reset();
+}
+
+void present_on_repaint(OverlayState& state) {
+    if (std::exchange(state.controller.needs_repaint, false)) present_overlay(state);
 }
 
 void present_overlay(OverlayState& state) {
