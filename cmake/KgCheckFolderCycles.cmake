@@ -3,8 +3,10 @@
 # both, directly or through other folders. The graph comes from the quoted
 # include lines of every source below each subfolder (tests/ and data/
 # left out); a file at the component's top (a registry, a calling
-# convention) is no folder and takes part in no loop. Needs no table: any
-# loop fails, named with one include line per step.
+# convention) is no folder and takes part in no loop. A subfolder that holds
+# no source of its own, only rooms (subfolders), takes part as its rooms:
+# each room is a folder of the graph. Needs no table: any loop fails, named
+# with one include line per step.
 #   cmake -DKG_SOURCE_DIR=<repository root> -DKG_FOLDERS=components/functions,...
 #         -P KgCheckFolderCycles.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -54,19 +56,46 @@ foreach(_component IN LISTS KG_FOLDERS)
   foreach(_entry IN LISTS _entries)
     get_filename_component(_name "${_entry}" NAME)
     if(IS_DIRECTORY "${_entry}" AND NOT _name MATCHES "^(tests|data)$")
-      list(APPEND _folders "${_name}")
+      file(GLOB _own "${_entry}/*.h" "${_entry}/*.cpp")
+      file(GLOB _rooms LIST_DIRECTORIES true "${_entry}/*")
+      list(FILTER _rooms EXCLUDE REGEX "/(tests|data)$")
+      set(_room_dirs "")
+      foreach(_r IN LISTS _rooms)
+        if(IS_DIRECTORY "${_r}")
+          get_filename_component(_rn "${_r}" NAME)
+          list(APPEND _room_dirs "${_name}/${_rn}")
+        endif()
+      endforeach()
+      if(NOT _own AND _room_dirs)
+        list(APPEND _folders ${_room_dirs})
+      else()
+        list(APPEND _folders "${_name}")
+      endif()
     endif()
   endforeach()
   # The edges, each with the first include line that makes it.
   foreach(_f IN LISTS _folders)
     set(_edges_${_f} "")
     file(GLOB_RECURSE _sources "${_root}/${_f}/*.h" "${_root}/${_f}/*.cpp")
-    list(FILTER _sources EXCLUDE REGEX "/(tests|data)/")
     foreach(_file IN LISTS _sources)
+      # tests/ and data/ by the path below the folder, so that a checkout
+      # under some ".../tests/..." is still seen.
+      file(RELATIVE_PATH _below "${_root}/${_f}" "${_file}")
+      if(_below MATCHES "(^|/)(tests|data)/")
+        continue()
+      endif()
       file(STRINGS "${_file}" _includes REGEX "^#include \"${_quoted}/[A-Za-z0-9_-]+/")
       foreach(_inc IN LISTS _includes)
-        string(REGEX REPLACE "^#include \"${_quoted}/([A-Za-z0-9_-]+)/.*" "\\1" _to "${_inc}")
-        if(NOT _to STREQUAL _f AND NOT _to IN_LIST _edges_${_f})
+        string(REGEX REPLACE "^#include \"${_quoted}/([^\"]*)\".*" "\\1" _path "${_inc}")
+        # The folder of the graph that holds the included file.
+        set(_to "")
+        foreach(_g IN LISTS _folders)
+          string(FIND "${_path}" "${_g}/" _at)
+          if(_at EQUAL 0)
+            set(_to "${_g}")
+          endif()
+        endforeach()
+        if(_to AND NOT _to STREQUAL _f AND NOT _to IN_LIST _edges_${_f})
           list(APPEND _edges_${_f} "${_to}")
           file(RELATIVE_PATH _rel "${KG_SOURCE_DIR}" "${_file}")
           set(_why_${_f}_${_to} "${_rel}: ${_inc}")

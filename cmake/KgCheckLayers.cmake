@@ -10,6 +10,11 @@
 # An include "p" is allowed when p starts with an allowed path followed by
 # "/". Every folder below KG_ROOTS with sources must lie in a listed folder;
 # listed folders that do not exist yet are the places of things to come.
+#
+# With -DKG_ORDERED=ON the table itself runs from the ground up: a row may
+# name in its third column only folders of the rows above it, so a loop can
+# not be written into the table, and an include that would close one fails
+# however the table is edited.
 file(STRINGS "${KG_SOURCE_DIR}/${KG_README}" _readme)
 set(_in_table FALSE)
 set(_rows 0)
@@ -43,8 +48,35 @@ if(_rows EQUAL 0)
   message(FATAL_ERROR "no include table (a line '<!-- include table -->' before it) in ${KG_README}")
 endif()
 
-string(REPLACE "," ";" KG_ROOTS "${KG_ROOTS}")
 set(_failures "")
+if(KG_ORDERED)
+  # Every allowed path that is, holds or lies in a listed folder must point
+  # at a row above its own.
+  foreach(_r RANGE 1 ${_rows})
+    foreach(_a IN LISTS _allowed_${_r})
+      string(REGEX REPLACE "/$" "" _a "${_a}")
+      foreach(_f IN LISTS _folders)
+        string(FIND "${_a}/" "${_f}/" _a_in_f)
+        string(FIND "${_f}/" "${_a}/" _f_in_a)
+        if(NOT _a_in_f EQUAL 0 AND NOT _f_in_a EQUAL 0)
+          continue()
+        endif()
+        if(_row_of_${_f} EQUAL _r)
+          continue()  # its own row
+        endif()
+        if(_row_of_${_f} GREATER _r)
+          string(APPEND _failures "\n  row ${_r} may include `${_a}`, which row ${_row_of_${_f}} below it holds (`${_f}`)")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES _failures)
+  if(_failures)
+    message(FATAL_ERROR "the include table in ${KG_README} runs from the ground up; rows that name a later row:${_failures}")
+  endif()
+endif()
+
+string(REPLACE "," ";" KG_ROOTS "${KG_ROOTS}")
 foreach(_root IN LISTS KG_ROOTS)
   file(GLOB_RECURSE _sources RELATIVE "${KG_SOURCE_DIR}" "${KG_SOURCE_DIR}/${_root}/*.h" "${KG_SOURCE_DIR}/${_root}/*.cpp")
   list(SORT _sources)

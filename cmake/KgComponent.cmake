@@ -138,6 +138,37 @@ function(kg_folder_tests bin)
   _kg_test_binary(${bin} "${ARGN}" "" "${CMAKE_CURRENT_SOURCE_DIR}" ${_tests})
 endfunction()
 
+# kg_layer_tests(<binary> LIBS <targets...> GROUPS <groups...> [TEST_DEPS <targets...>]):
+# the test files of the named groups of the current folder's tests/ in one
+# binary linking <targets>, for a folder whose layers are libraries of their
+# own (kg_component ... NO_TESTS) beside libraries with their own tests: one
+# link instead of one per layer, and the tests may drive any of the layers.
+function(kg_layer_tests bin)
+  cmake_parse_arguments(KG "" "" "LIBS;GROUPS;TEST_DEPS" ${ARGN})
+  if(KG_UNPARSED_ARGUMENTS OR NOT KG_LIBS OR NOT KG_GROUPS)
+    message(FATAL_ERROR "kg_layer_tests(${bin}): needs LIBS and GROUPS (unknown: ${KG_UNPARSED_ARGUMENTS})")
+  endif()
+  if(NOT KG_TESTS)
+    return()
+  endif()
+  set(_here "${CMAKE_CURRENT_SOURCE_DIR}")
+  _kg_test_groups("${_here}" _groups)
+  set(_test_files "")
+  foreach(_g IN LISTS KG_GROUPS)
+    if(NOT _g IN_LIST _groups)
+      message(FATAL_ERROR "kg_layer_tests(${bin}): no test file in ${_here}/tests forms the group ${_g}")
+    endif()
+    list(APPEND _test_files ${_kg_group_files_${_g}})
+  endforeach()
+  _kg_test_binary(${bin} "${KG_LIBS}" "${KG_TEST_DEPS}" "${_here}" ${_test_files})
+  set_property(DIRECTORY APPEND PROPERTY KG_CLAIMED_TESTS ${_test_files})
+  get_property(_checking DIRECTORY PROPERTY KG_CLAIM_CHECK)
+  if(NOT _checking)
+    set_property(DIRECTORY PROPERTY KG_CLAIM_CHECK ON)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _kg_check_tests_claimed [[${_here}]])")
+  endif()
+endfunction()
+
 # _kg_test_groups(<folder> <out>): the test groups of <folder>/tests. Sets
 # <out> to the group names and, in the caller's scope, _kg_group_files_<g>
 # (the group's files) and _kg_group_dir_<g> (its source subfolder, or empty).

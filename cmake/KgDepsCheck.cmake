@@ -9,12 +9,17 @@
 # - every header of another checked library that a library includes must
 #   belong to a library it links (listed, or reached through those it lists):
 #   a library cannot use code it does not declare;
+# - no library links itself back through the libraries it links: the link
+#   graph of the checked libraries has no loop, so a layer that needs a
+#   layer above it cannot list it to make the include check pass;
 # - libraries that share a group (the target property KG_LIBRARY_GROUP, e.g.
 #   the spreadsheet's command modules) stay apart: none lists another of its
 #   group, so (with the rule above) none includes another's headers.
 #
 # A project library's headers are "<dir>/<file>.h" with <dir> a folder of its
-# sources relative to its include root ("core", "engine/formula"); imported
+# sources relative to its include root ("core", "engine/formula"), or the
+# folder above a platform's implementation ("platform/pipe" for
+# platform/pipe/linux/); imported
 # libraries are known by their header folders below. Dependencies of neither
 # kind are not checked.
 set(_kg_imported_include_patterns
@@ -41,6 +46,13 @@ function(_kg_library_include_dirs target out)
     file(RELATIVE_PATH _rel "${_root}" "${_d}")
     if(NOT _rel MATCHES "^\\.\\." AND NOT _rel STREQUAL "")
       list(APPEND _dirs "${_rel}")
+      # A platform's implementation (platform/pipe/linux/) stands below the
+      # interface its users include (platform/pipe/).
+      foreach(_p IN LISTS KG_PLATFORMS)
+        if(_rel MATCHES "^(.+)/${_p}$")
+          list(APPEND _dirs "${CMAKE_MATCH_1}")
+        endif()
+      endforeach()
     endif()
   endforeach()
   list(REMOVE_DUPLICATES _dirs)
@@ -145,6 +157,25 @@ function(_kg_check_one_library _t)
     set(_deps "")
   endif()
   get_target_property(_group ${_t} KG_LIBRARY_GROUP)
+
+  # A loop of links back to it.
+  set(_seen "")
+  set(_todo ${_deps})
+  while(_todo)
+    list(POP_FRONT _todo _l)
+    if(_l IN_LIST _seen OR NOT TARGET ${_l})
+      continue()
+    endif()
+    if(_l STREQUAL _t)
+      message(FATAL_ERROR "library ${_t} links itself back through the libraries it links (${_seen}): "
+                          "a layer links only the layers below it")
+    endif()
+    list(APPEND _seen ${_l})
+    get_target_property(_more ${_l} LINK_LIBRARIES)
+    if(_more)
+      list(APPEND _todo ${_more})
+    endif()
+  endwhile()
 
   # Headers of checked libraries it does not link.
   _kg_link_closure(${_t} _closure)

@@ -25,6 +25,8 @@
 #include "src-pptx-com-addin/tc/map_chart.h"
 #include "src-pptx-com-addin/tc/read_chart.h"
 
+using namespace kg::platform::com;
+
 namespace kg::addin {
 
 namespace {

@@ -8,7 +8,6 @@
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/tc/read_chart.h"
 
 namespace kg::addin {
@@ -236,11 +235,6 @@ void set_suggest_convert_setting(bool on) {
 }
 
 void set_suggest_convert_for_session(bool on) { cells().suggest = on; }
-
-void set_suggest_convert_from_settings(bool on) {
-    set_suggest_convert_setting(on);
-    wake_overlay();
-}
 
 void reset_tc_detection_for_tests() { cells() = DetectionCells{}; }
 

@@ -43,9 +43,6 @@ bool suggest_convert_enabled();
 void set_suggest_convert_setting(bool on);
 // Sets the switch for the rest of this session only (the file is not written).
 void set_suggest_convert_for_session(bool on);
-// The settings window's setter: the same, then the overlay shows or hides
-// the suggestion at once.
-void set_suggest_convert_from_settings(bool on);
 // Tests: forget the per-thread press, caches and cached switch.
 void reset_tc_detection_for_tests();
 

@@ -11,17 +11,16 @@
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
-#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
-#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_hover.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_hover.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
@@ -278,7 +277,7 @@ void place_overlay_controller(OverlayState& state) {
         c.mode_text.reset();
 }
 
-void overlay_hover_at(OverlayState& state, pw::Point p, pw::Hwnd window) {
+bool overlay_hover_at(OverlayState& state, pw::Point p, pw::Hwnd window) {
     state.hover_source = window;
     place_overlay_controller(state);
     ov::OverlayController& c = state.controller;
@@ -292,11 +291,11 @@ void overlay_hover_at(OverlayState& state, pw::Point p, pw::Hwnd window) {
         state.hover_chart = c.hovered_chart ? link_key_of_identity(*c.hovered_chart) : std::nullopt;
         c.post_wake = false;
         run_sync(state, "hover");
-        return;
+        return false;
     }
     if (std::exchange(c.post_wake, false)) keep_overlay_awake();
-    if (std::exchange(c.needs_repaint, false)) present_overlay(state);
     c.result_pending = false;
+    return true;
 }
 
 bool select_all_key() {
@@ -334,7 +333,6 @@ bool press_overlay_knobs(OverlayState& state, pw::Point p) {
     // labels' own side button stands there (overlay_messages).
     if (!ov::press_orientation_knob_or_eye(c, p.x, p.y)) return false;
     apply_pointer_effects(state);
-    if (std::exchange(c.needs_repaint, false)) present_overlay(state);
     return true;
 }
 

@@ -4,7 +4,10 @@
 // frames the sync read), the selected elements and the overlay's mode. The
 // overlay window moves with what it paints, so the controller's pixels are
 // screen pixels (the shown chart's mapping). Painting, hover, the axis eye
-// and the model's select-all all read the controller through here.
+// and the model's select-all all read the controller through here. Painting
+// (present.h) stands above this link: the link never presents the overlay;
+// where a pointer step leaves the controller asking for a repaint, the
+// caller presents it (present_on_repaint).
 #pragma once
 
 #include <functional>
@@ -15,8 +18,8 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_press.h"
 
 namespace kg::addin {
 
@@ -30,8 +33,10 @@ void place_overlay_controller(OverlayState& state);
 
 // A pointer move at a screen point, over `window`, with no button held:
 // the controller's hover (`overlay_pointer_hover`); the hovered element's
-// first paint is timed again when it changed.
-void overlay_hover_at(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
+// first paint is timed again when it changed. True when the caller is to
+// present what the hover changed (present_on_repaint); false when the hover
+// ran a sync instead (the sync paints).
+[[nodiscard]] bool overlay_hover_at(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
 
 // Ctrl+A with elements of the shown chart selected: the model's select-all
 // widens the selection (marks to their series, then to all series; labels
@@ -48,7 +53,8 @@ struct AxisEyeSpot {
 std::optional<AxisEyeSpot> overlay_axis_eye(OverlayState& state);
 // A left press on the controller's orientation knob or axis eye
 // (`press_orientation_knob_or_eye`): armed, the capture taken. True when a
-// knob took the press.
+// knob took the press; the caller then presents what it changed
+// (present_on_repaint).
 bool press_overlay_knobs(OverlayState& state, platform::window::Point p);
 // The release of a left press: what an armed knob comes to (the press is
 // over either way, the capture let go).

@@ -36,13 +36,13 @@
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
-#include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
-#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
-#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
@@ -81,7 +81,7 @@ void hover_step(OverlayState& s) {
         return;
     const pw::Point at = pw::GetCursorPos();
     if (s.tc_button.pressed == BadgePart::none) update_convert_hover(s, at);
-    overlay_hover_at(s, at, s.hover_source);
+    if (overlay_hover_at(s, at, s.hover_source)) present_on_repaint(s);
 }
 
 // The axis eye of the selected value axis or the orientation knob lies
@@ -117,7 +117,10 @@ bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
 void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     if (press_excel_marker(s, p)) return;
-    if (!overlay_text_edit_running() && press_overlay_knobs(s, p)) return;  // a knob's command runs on the release
+    if (!overlay_text_edit_running() && press_overlay_knobs(s, p)) {
+        present_on_repaint(s);
+        return;  // a knob's command runs on the release
+    }
     // A press ends the hover: what lies under it is pressed now (a grip the
     // hovered plot area shows is still pressed).
     const std::optional<overlay::ResizeGrip> grip = chart_gesture_grip_at(s, p);
@@ -422,7 +425,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) {
                 if (s.tc_button.pressed != BadgePart::none) return update_convert_hover(s, screen_point(s, l));
                 if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l))) {
-                    if (!s.press_held) overlay_hover_at(s, screen_point(s, l), s.hwnd);
+                    if (!s.press_held && overlay_hover_at(s, screen_point(s, l), s.hwnd)) present_on_repaint(s);
                     update_convert_hover(s, screen_point(s, l));
                 }
             });

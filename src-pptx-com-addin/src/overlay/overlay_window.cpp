@@ -259,7 +259,7 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
                 if (s.tc_button.hover != BadgePart::none) update_convert_hover(s, info->pt);
                 if (over_pane && !s.press_held && !s.dragging && !overlay_drag_running(s) &&
                     !pw::GetKeyState(pw::VK_LBUTTON))
-                    overlay_hover_at(s, info->pt, info->hwnd);
+                    if (overlay_hover_at(s, info->pt, info->hwnd)) present_on_repaint(s);
             });
             return;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/numbers.h"
 #include "platform/window/message_loop.h"
@@ -18,13 +19,13 @@
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
-#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
-#include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
-#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "toolkit/paint/renderer.h"
@@ -238,6 +239,10 @@ void hide_overlay(OverlayState& state) {
     state.visible = false;
     state.painted_items.reset();
     state.outline_since_ms.reset();
+}
+
+void present_on_repaint(OverlayState& state) {
+    if (std::exchange(state.controller.needs_repaint, false)) present_overlay(state);
 }
 
 void present_overlay(OverlayState& state) {

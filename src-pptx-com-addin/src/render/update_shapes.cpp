@@ -31,7 +31,7 @@ ComResult<std::int32_t> id_of(IDispatch* shape) {
     return saturating_cast<std::int32_t>(id);
 }
 
-ComResult<ComPtr<IDispatch>> item_at(IDispatch* collection, std::int32_t i) {
+ComResult<ComPtr<IDispatch>> com_item_at(IDispatch* collection, std::int32_t i) {
     Variant idx(make_i4(i));
     return dispatch_call_object(collection, "Item", {*idx});
 }
@@ -101,7 +101,7 @@ ComResult<std::vector<std::int32_t>> duplicate_shape_run(IDispatch* shapes, cons
         if (*first_copy != *first_slide || *last_copy != *last_slide)
             return fail(ComError{E_FAIL, "copies are not the slide's last shapes"});
         for (std::size_t j = 0; j < m; ++j) {
-            auto copy = item_at(copies->get(), static_cast<std::int32_t>(j + 1));
+            auto copy = com_item_at(copies->get(), static_cast<std::int32_t>(j + 1));
             if (!copy) return fail(std::move(copy).error());
             const ShapeSpec& target = run[made + j];
             auto done = finish_copied_shape(copy->get(), without_frame(spec_prop_edits(pool[j].spec, target)), target);
@@ -190,7 +190,7 @@ ComResult<DriftCheck> take_drift_candidates(IDispatch* group, const std::vector<
     if (check.checked.empty()) return check;
     KG_TRY_ASSIGN(auto items, dispatch_get_object(group, "GroupItems"));
     for (std::size_t n : check.checked) {
-        KG_TRY_ASSIGN(auto shape, item_at(items.get(), candidates[n].place));
+        KG_TRY_ASSIGN(auto shape, com_item_at(items.get(), candidates[n].place));
         check.shapes.push_back(std::move(shape));
     }
     return check;
@@ -242,7 +242,7 @@ std::string index_list_text(const std::vector<std::int32_t>& v) {
 ComResult<ComPtr<IDispatch>> duplicate_element_shape(const ShapeSpec& spec, IDispatch* source, const ShapeSpec& source_spec) {
     KG_TRY_ASSIGN(auto dup, call_method(source, "Duplicate", {}));
     KG_TRY_ASSIGN(auto range, variant_to_dispatch(*dup));
-    KG_TRY_ASSIGN(auto copy, item_at(range.get(), 1));
+    KG_TRY_ASSIGN(auto copy, com_item_at(range.get(), 1));
     auto done = finish_copied_shape(copy.get(), without_frame(spec_prop_edits(source_spec, spec)), spec);
     if (!done) {
         (void)call_method(copy.get(), "Delete", {});
@@ -340,9 +340,9 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     };
     auto n = get_i32(range.get(), "Count");
     if (!n) return restore_group(std::move(n).error());
-    auto first = item_at(range.get(), 1);
+    auto first = com_item_at(range.get(), 1);
     if (!first) return restore_group(std::move(first).error());
-    auto last = item_at(range.get(), *n);
+    auto last = com_item_at(range.get(), *n);
     if (!last) return restore_group(std::move(last).error());
     auto zc = get_i32(first->get(), "ZOrderPosition");
     if (!zc) return restore_group(std::move(zc).error());
@@ -399,7 +399,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
         }
         bool done = false;
         if (!templates.empty()) {
-            auto source = item_at(shapes.get(), templates.front().index);
+            auto source = com_item_at(shapes.get(), templates.front().index);
             if (source) {
                 auto copy = duplicate_element_shape(spec, source->get(), templates.front().spec);
                 if (copy) {

@@ -26,13 +26,12 @@
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "src-pptx-com-addin/engine/text/text_measurer.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing_bands.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
-#include "src-pptx-com-addin/ui-model/toolbar/kit_theme.h"
+#include "src-pptx-com-addin/ui-model/platform/high_contrast.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/pointer_gesture.h"
 
 namespace kg::addin::overlay {
 
-using HighContrastColors = toolbar::HighContrastColors;
 // Which of Ctrl, Shift and Alt are down.
 using ModifierKeys = PointerModifiers;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "src-pptx-com-addin/ui-model/platform/high_contrast.h"
 #include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"
 
 namespace kg::addin::toolbar {
@@ -21,10 +22,7 @@ struct KitTheme {
     friend bool operator==(const KitTheme&, const KitTheme&) = default;
 };
 
-// The system colours of a high-contrast scheme, each 0xRRGGBB.
-struct HighContrastColors {
-    std::uint32_t window = 0, window_text = 0, highlight = 0, highlight_text = 0, gray_text = 0;
-};
+using HighContrastColors = overlay::HighContrastColors;
 
 const KitTheme& built_in_kit_theme();
 // The theme for the host's answer: the high-contrast theme when it reports

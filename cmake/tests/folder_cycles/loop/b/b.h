@@ -1,0 +1,2 @@
+#pragma once
+#include "cmake/tests/folder_cycles/loop/a/y/y.h"
