@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/ppt/model.h"
+#include "sim/ppt/model.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
