@@ -10,24 +10,36 @@
 // program when the first open arrives (the add-in sees its pipe break).
 // The edits are sent once, after the first chart it shows. Every line it
 // receives is appended to KG_SIM_DATA_SHEET_LOG when that names a file.
-// It ends when its input ends, a write fails, or quit arrives.
+// It ends when its input ends, a write fails, or quit arrives. Every line
+// it reads and writes goes through the link's own codec, so it speaks the
+// protocol exactly as the add-in reads it.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
+#include "components/sheet-link/link_protocol.h"
 #include "platform/pipe/pipe.h"
 
 namespace {
 
 using kg::Json;
+namespace link = kg::sheet::link;
 
-constexpr std::size_t kSimSheetMaxLine = 16u << 20;
+template <class... F>
+struct SimOverloads : F... {
+    using F::operator()...;
+};
+template <class... F>
+SimOverloads(F...) -> SimOverloads<F...>;
 
 struct SimSheet {
     std::unique_ptr<kg::platform::pipe::PipeEnd> out;
@@ -37,13 +49,11 @@ struct SimSheet {
     bool edits_sent = false;
     std::string showing;
     Json cells = Json::array();
-    std::uint64_t seq = 0;
+    std::int64_t seq = 0;
 };
 
-bool sim_send(SimSheet& s, Json fields, const std::string& type) {
-    fields["v"] = 4;
-    fields["type"] = type;
-    return bool(s.out->write_all(kg::dump_compact(fields) + "\n"));
+bool sim_send(SimSheet& s, const link::HelperMessage& message) {
+    return bool(s.out->write_all(link::build_to_addin_message(message)));
 }
 
 void sim_log(const SimSheet& s, const std::string& line) {
@@ -52,9 +62,8 @@ void sim_log(const SimSheet& s, const std::string& line) {
     log << line << "\n";
 }
 
-std::string sim_text(const Json& o, const char* key) {
-    auto it = o.find(key);
-    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+std::optional<std::string> sim_showing(const SimSheet& s) {
+    return s.showing.empty() ? std::nullopt : std::optional<std::string>(s.showing);
 }
 
 // The user's edits of the plan, each with the next seq, then the close.
@@ -64,57 +73,59 @@ bool sim_play_user(SimSheet& s) {
     if (auto edits = s.plan.find("edits"); edits != s.plan.end() && edits->is_array())
         for (const Json& e : *edits) {
             if (!e.is_object()) continue;
-            Json fields{{"chartRef", s.showing}, {"seq", ++s.seq}};
-            fields["seriesData"] = e.value("seriesData", Json(nullptr));
-            if (fields["seriesData"].is_array()) s.cells = fields["seriesData"];
-            fields["sheet"] = e.value("sheet", Json(nullptr));
-            if (e.contains("transposed") && e["transposed"].is_boolean()) fields["transposed"] = e["transposed"];
-            if (!sim_send(s, fields, "changed")) return false;
+            link::ChangedMessage changed{s.showing, ++s.seq, e.value("seriesData", Json(nullptr)),
+                                         e.value("sheet", Json(nullptr)), std::nullopt};
+            if (changed.series_data.is_array()) s.cells = changed.series_data;
+            if (auto t = e.find("transposed"); t != e.end() && t->is_boolean()) changed.transposed = t->get<bool>();
+            if (!sim_send(s, changed)) return false;
         }
-    if (s.plan.value("open_source", false) && !sim_send(s, Json{{"chartRef", s.showing}}, "openSource")) return false;
+    if (s.plan.value("open_source", false) && !sim_send(s, link::OpenSourceMessage{s.showing})) return false;
     if (s.plan.value("close_after_edits", false)) {
         s.visible = false;
-        if (!sim_send(s, Json{{"chartRef", s.showing}, {"why", "user"}}, "closed")) return false;
+        if (!sim_send(s, link::ClosedMessage{s.showing, "user"})) return false;
     }
     return true;
+}
+
+// A chart to show: open, or switch while the window is open.
+bool sim_show(SimSheet& s, const std::string& chart_ref, const Json& document) {
+    s.visible = true;
+    s.showing = chart_ref;
+    s.seq = 0;
+    s.cells = Json::array();
+    if (document.is_object())
+        if (auto data = document.find("seriesData"); data != document.end() && data->is_array()) s.cells = *data;
+    return sim_send(s, link::OpenedMessage{s.showing, 1.5}) && sim_play_user(s);
 }
 
 // One line of the add-in; false ends the program.
 bool sim_handle(SimSheet& s, const std::string& line, const std::string& mode) {
     sim_log(s, line);
-    auto parsed = kg::parse_json(line, kg::JsonLimits{kSimSheetMaxLine, 64});
     if (mode == "mute") return true;
-    if (!parsed || !parsed->is_object() || !(*parsed)["type"].is_string())
-        return sim_send(s, Json{{"message", "not a message"}}, "error");
-    const Json& m = *parsed;
-    const std::string type = m["type"].get<std::string>();
-    if (type == "quit") return false;
-    if (type == "open" || type == "switch") {
-        if (mode == "exit_on_open") return false;
-        if (type == "switch" && !s.visible) {
-            const std::string ref = sim_text(m, "chartRef");
-            return sim_send(s, Json{{"chartRef", ref}, {"why", "switch-after-close"}}, "closed") &&
-                   sim_send(s, Json{{"message", "window: switch to " + ref + " after the window closed; ignored"}}, "error");
-        }
-        s.visible = true;
-        s.showing = sim_text(m, "chartRef");
-        s.seq = 0;
-        s.cells = Json::array();
-        if (auto doc = m.find("document"); doc != m.end() && doc->is_object())
-            if (auto data = doc->find("seriesData"); data != doc->end() && data->is_array()) s.cells = *data;
-        return sim_send(s, Json{{"chartRef", s.showing}, {"ms", 1.5}}, "opened") && sim_play_user(s);
-    }
-    if (type == "close") {
-        s.visible = false;
-        return sim_send(s, Json{{"chartRef", s.showing.empty() ? Json(nullptr) : Json(s.showing)}, {"why", "close"}},
-                        "closed");
-    }
-    if (type == "query") {
-        Json fields{{"id", m.value("id", Json(0))}, {"visible", s.visible}, {"cells", s.cells}, {"notice", nullptr}};
-        fields["chartRef"] = s.showing.empty() ? Json(nullptr) : Json(s.showing);
-        return sim_send(s, fields, "state");
-    }
-    return true;  // owner, failed, follow: noted in the log only
+    auto message = link::parse_to_helper_message(line);
+    if (!message) return sim_send(s, link::ErrorMessage{message.error()});
+    return std::visit(
+        SimOverloads{
+            [&](const link::QuitMessage&) { return false; },
+            [&](const link::OpenMessage& m) { return mode != "exit_on_open" && sim_show(s, m.chart_ref, m.document); },
+            [&](const link::SwitchMessage& m) {
+                if (mode == "exit_on_open") return false;
+                if (s.visible) return sim_show(s, m.chart_ref, m.document);
+                return sim_send(s, link::ClosedMessage{m.chart_ref, "switch-after-close"}) &&
+                       sim_send(s, link::ErrorMessage{"window: switch to " + m.chart_ref +
+                                                      " after the window closed; ignored"});
+            },
+            [&](const link::CloseMessage&) {
+                s.visible = false;
+                return sim_send(s, link::ClosedMessage{sim_showing(s), "close"});
+            },
+            [&](const link::QueryMessage& m) {
+                return sim_send(s, link::StateMessage{m.id, sim_showing(s), s.visible, s.cells, std::nullopt});
+            },
+            // owner, failed, follow: noted in the log only
+            [&](const auto&) { return true; },
+        },
+        *message);
 }
 
 }  // namespace
@@ -134,12 +145,11 @@ int main(int argc, char** argv) {
             s.plan = std::move(*parsed);
     }
     const std::string mode = s.plan.value("mode", std::string("answer"));
-    auto in = kg::platform::pipe::open_pipe_client(base + "-to-helper", true);
-    auto out = kg::platform::pipe::open_pipe_client(base + "-to-addin", false);
+    auto in = kg::platform::pipe::open_pipe_client(link::to_helper_pipe_name(base), true);
+    auto out = kg::platform::pipe::open_pipe_client(link::to_addin_pipe_name(base), false);
     if (!in || !out) return 3;
     s.out = std::move(*out);
-    if (mode != "mute" && !sim_send(s, Json{{"pid", std::uint32_t(::getpid())}, {"hwnd", 0x7000 + ::getpid()}}, "ready"))
-        return 0;
+    if (mode != "mute" && !sim_send(s, link::ReadyMessage{std::uint32_t(::getpid()), 0x7000 + ::getpid()})) return 0;
     std::string line;
     std::vector<char> block(8192);
     for (;;) {
@@ -147,7 +157,7 @@ int main(int argc, char** argv) {
         if (!got || *got == 0) return 0;
         for (std::size_t i = 0; i < *got; ++i) {
             if (block[i] != '\n') {
-                if (line.size() < kSimSheetMaxLine) line.push_back(block[i]);
+                if (line.size() < link::kMaxLinkLineBytes) line.push_back(block[i]);
                 continue;
             }
             if (!sim_handle(s, line, mode)) return 0;

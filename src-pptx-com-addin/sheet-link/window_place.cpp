@@ -17,6 +17,9 @@ namespace kg::addin::sheet {
 
 namespace pw = platform::window;
 
+using kg::sheet::link::WindowPlace;
+using kg::sheet::link::parse_window_place;
+
 namespace {
 constexpr std::size_t kPlaceFileMaxBytes = 4096;
 

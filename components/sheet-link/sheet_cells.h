@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/datasheet/chart_grid.h"
+#include "components/sheet-link/chart_grid.h"
 
-namespace kg::addin::sheet {
+namespace kg::sheet::link {
 
 // "A1" names: column letters (A is column 0), then the row from 1.
 std::string sheet_cell_name(std::uint32_t row, std::uint32_t column);
@@ -33,7 +33,7 @@ std::optional<SheetCellPlace> parse_sheet_cell_name(std::string_view name);
 struct SheetFormulaCell {
     std::uint32_t row = 0, column = 0;
     std::string formula;
-    datasheet::DataCell result;
+    DataCell result;
 };
 struct SheetFill {
     std::uint32_t row = 0, column = 0;
@@ -48,11 +48,11 @@ struct RestoredFormulas {
     std::vector<SheetFormulaCell> formulas;  // by row, then column; "=" in front
     std::size_t stale = 0;
 };
-RestoredFormulas read_sheet_formulas(const Json& document, const datasheet::ChartGrid& grid);
+RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid);
 struct RestoredStyles {
     std::vector<SheetFill> fills;  // by row, column, then colour
     Json rules = Json::array();
 };
 RestoredStyles read_sheet_styles(const Json& document, std::uint32_t used_rows, std::uint32_t used_columns);
 
-}  // namespace kg::addin::sheet
+}  // namespace kg::sheet::link

@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 
-namespace kg::addin::datasheet {
+namespace kg::sheet::link {
 
 // One grid cell: empty, a number or a non-empty text.
 struct DataCell {
@@ -41,4 +41,4 @@ ChartGrid grid_with_cells(const Json& document, std::vector<std::vector<DataCell
 Json series_data_from_grid(const ChartGrid& grid);
 Json series_data_from_cells(const Json& document, std::vector<std::vector<DataCell>> rows);
 
-}  // namespace kg::addin::datasheet
+}  // namespace kg::sheet::link

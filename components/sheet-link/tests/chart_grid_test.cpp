@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/datasheet/chart_grid.h"
+#include "components/sheet-link/chart_grid.h"
 
-namespace kg::addin::datasheet {
+namespace kg::sheet::link {
 namespace {
 
 using C = DataCell;
@@ -71,4 +71,4 @@ TEST(ChartGrid, DocumentsBecomeGridsAndBack) {
 }
 
 }  // namespace
-}  // namespace kg::addin::datasheet
+}  // namespace kg::sheet::link

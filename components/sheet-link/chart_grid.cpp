@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/datasheet/chart_grid.h"
+#include "components/sheet-link/chart_grid.h"
 
 #include <cmath>
 #include <algorithm>
@@ -7,7 +7,7 @@
 
 #include "base/number_text.h"
 
-namespace kg::addin::datasheet {
+namespace kg::sheet::link {
 namespace {
 
 // Whole numbers below this magnitude are written as integers.
@@ -137,4 +137,4 @@ Json series_data_from_cells(const Json& document, std::vector<std::vector<DataCe
     return series_data_from_grid(grid_with_cells(document, std::move(rows)));
 }
 
-}  // namespace kg::addin::datasheet
+}  // namespace kg::sheet::link

@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/sheet-link/sheet_cells.h"
+#include "components/sheet-link/sheet_cells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <tuple>
 
-namespace kg::addin::sheet {
+namespace kg::sheet::link {
 
 namespace {
 
@@ -19,8 +19,8 @@ const Json* sheet_cells_of(const Json& document) {
     return &*it;
 }
 
-bool sheet_value_matches(const Json& stored, const datasheet::DataCell& cell) {
-    using K = datasheet::DataCell::Kind;
+bool sheet_value_matches(const Json& stored, const DataCell& cell) {
+    using K = DataCell::Kind;
     if (stored.is_null()) return cell.kind == K::Empty;
     if (stored.is_number()) {
         if (cell.kind != K::Number) return false;
@@ -90,9 +90,9 @@ Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std:
     Json cells = Json::object();
     for (const SheetFormulaCell& f : formulas) {
         Json value = nullptr;
-        if (f.result.kind == datasheet::DataCell::Kind::Number)
+        if (f.result.kind == DataCell::Kind::Number)
             value = std::isfinite(f.result.number) ? Json(f.result.number) : Json(nullptr);
-        else if (f.result.kind == datasheet::DataCell::Kind::Text)
+        else if (f.result.kind == DataCell::Kind::Text)
             value = f.result.text;
         Json& cell = cells[sheet_cell_name(f.row, f.column)];
         cell["formula"] = f.formula;
@@ -108,7 +108,7 @@ Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std:
     return out;
 }
 
-RestoredFormulas read_sheet_formulas(const Json& document, const datasheet::ChartGrid& grid) {
+RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid) {
     RestoredFormulas out;
     const Json* sheet = sheet_cells_of(document);
     if (!sheet) return out;
@@ -122,7 +122,7 @@ RestoredFormulas read_sheet_formulas(const Json& document, const datasheet::Char
         if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
         auto place = parse_sheet_cell_name(it.key());
         if (!place) continue;
-        datasheet::DataCell cell;
+        DataCell cell;
         if (place->row < grid.rows.size() && place->column < grid.rows[place->row].size())
             cell = grid.rows[place->row][place->column];
         auto value = it->find("value");
@@ -188,4 +188,4 @@ RestoredStyles read_sheet_styles(const Json& document, std::uint32_t used_rows, 
     return out;
 }
 
-}  // namespace kg::addin::sheet
+}  // namespace kg::sheet::link

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "src-pptx-com-addin/sheet-link/link_protocol.h"
+#include "components/sheet-link/link_protocol.h"
 
-namespace kg::addin::sheet {
+namespace kg::sheet::link {
 namespace {
 
 TEST(SheetLinkProtocol, BadLinesGiveTheirTexts) {
@@ -125,23 +125,10 @@ TEST(SheetLinkProtocol, HelperLinesRoundTrip) {
                                                                          "\n");
 }
 
-TEST(SheetLinkProtocol, TitlesLoseTheirMarkup) {
-    const struct {
-        Json title;
-        const char* expected;
-    } cases[] = {
-        {Json{{"text", "Sales"}, {"visible", false}}, "Chart - Data"},
-        {Json{{"text", "<b>Q1</b> &amp; Q2"}}, "Q1 & Q2 - Data"},
-        {Json{{"text", "A&amp;lt;B"}}, "A<B - Data"},
-        {Json{{"text", " \n\t "}}, "Chart - Data"},
-        {Json{{"text", "a&nbsp;&nbsp;b\u00a0 c>"}}, "a b c - Data"},
-        {Json{{"text", 5}}, "Chart - Data"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(data_sheet_title(Json{{"title", c.title}}), c.expected) << c.title.dump();
-    EXPECT_EQ(data_sheet_title(nullptr), "Chart - Data");
+TEST(SheetLinkProtocol, PipeNamesFollowTheirBase) {
     EXPECT_EQ(to_helper_pipe_name("b"), "b-to-helper");
     EXPECT_EQ(to_addin_pipe_name("b"), "b-to-addin");
 }
 
 }  // namespace
-}  // namespace kg::addin::sheet
+}  // namespace kg::sheet::link

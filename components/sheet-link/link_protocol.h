@@ -16,7 +16,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace kg::addin::sheet {
+namespace kg::sheet::link {
 
 inline constexpr std::int64_t kSheetLinkVersion = 4;
 // The longest line either side reads (a chart document is at most 1 MiB;
@@ -120,8 +120,4 @@ Result<HelperMessage, std::string> parse_to_addin_message(std::string_view line)
 std::string to_helper_pipe_name(std::string_view base);
 std::string to_addin_pipe_name(std::string_view base);
 
-// The data-sheet window's title for a chart: its title text without markup,
-// white space folded, "Chart" when none, then " - Data".
-std::string data_sheet_title(const Json& document);
-
-}  // namespace kg::addin::sheet
+}  // namespace kg::sheet::link

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/sheet-link/sheet_cells.h"
+#include "components/sheet-link/sheet_cells.h"
 
-namespace kg::addin::sheet {
+namespace kg::sheet::link {
 namespace {
-
-using datasheet::DataCell;
 
 TEST(SheetCells, CellNamesAreBijectiveBase26) {
     EXPECT_EQ(sheet_cell_name(2, 0), "A3");
@@ -34,7 +32,7 @@ TEST(SheetCells, FormulasComeBackWhileTheirValuesStand) {
         "b3":{"formula":"=3","value":null},
         "B0":{"formula":"=4"},
         "A9":{"formula":"  ","value":null}}}})");
-    datasheet::ChartGrid grid;
+    ChartGrid grid;
     grid.rows = {{DataCell::empty(), DataCell::of_text("A"), DataCell::of_text("B")},
                  {DataCell::of_text("S"), DataCell::of_number(40 + 1e-12), DataCell::of_number(7)},
                  {DataCell::of_text("T"), DataCell::empty(), DataCell::empty()}};
@@ -60,4 +58,4 @@ TEST(SheetCells, FillsAndRulesInsideTheUsedExtentOnly) {
 }
 
 }  // namespace
-}  // namespace kg::addin::sheet
+}  // namespace kg::sheet::link
