@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/file_replace.h"
 #include "base/json.h"
 
 namespace kg::sim::ppt {
@@ -56,10 +57,8 @@ Result<void> give_addin_setting(const std::filesystem::path& home, const std::st
     settings[key] = value;
     std::error_code ec;
     std::filesystem::create_directories(home, ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << dump_compact(settings);
-    out.close();
-    if (!out) return Error{"no_home", "cannot write the add-in's settings file " + file.string()};
+    if (!replace_file(file.string(), dump_compact(settings)).ok())
+        return Error{"no_home", "cannot write the add-in's settings file " + file.string()};
     return {};
 }
 
