@@ -69,7 +69,7 @@ Result<std::string> resolve_file_links(const std::string& path) {
     return Error{"link_loop", "'" + path + "' leads through more than 40 symbolic links"};
 }
 
-Result<void> replace_file(const std::string& path, std::string_view bytes) {
+Result<FileReplacement> FileReplacement::begin(const std::string& path, unsigned new_file_mode) {
     auto resolved = resolve_file_links(path);
     if (!resolved.ok()) return resolved.error();
     const std::string target = *resolved;
@@ -92,17 +92,13 @@ Result<void> replace_file(const std::string& path, std::string_view bytes) {
     int fd = -1;
     for (int attempt = 0; attempt < kMaxNameTries && fd < 0; ++attempt) {
         temp = stem + random_suffix() + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    static_cast<mode_t>(new_file_mode & 07777));
         if (fd < 0 && errno != EEXIST) return io_error("write", temp, errno);
     }
     if (fd < 0) return io_error("write", temp, EEXIST);
 
-    auto give_up = [&](const char* what) {
-        const int err = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        return io_error(what, temp, err);
-    };
+    FileReplacement out(target, temp, fd);
     if (had_file) {
         // Owner first: changing the owner may clear set-id bits, which the
         // mode then restores where allowed. Either may be refused to an
@@ -111,25 +107,92 @@ Result<void> replace_file(const std::string& path, std::string_view bytes) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
             if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) { /* keep our group */ }
         }
-        if (::fchmod(fd, old.st_mode & 07777) != 0) return give_up("set the permissions of");
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+            const int err = errno;
+            out.abandon();
+            return io_error("set the permissions of", temp, err);
+        }
     }
+    return out;
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : target_(std::move(other.target_)), temp_(std::move(other.temp_)), fd_(other.fd_), failed_(other.failed_) {
+    other.fd_ = -1;
+    other.temp_.clear();
+}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this != &other) {
+        abandon();
+        target_ = std::move(other.target_);
+        temp_ = std::move(other.temp_);
+        fd_ = other.fd_;
+        failed_ = other.failed_;
+        other.fd_ = -1;
+        other.temp_.clear();
+    }
+    return *this;
+}
+
+FileReplacement::~FileReplacement() { abandon(); }
+
+void FileReplacement::abandon() {
+    const int reason = errno;  // kept for the caller of the step that failed
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    errno = reason;
+}
+
+Result<void> FileReplacement::write(std::string_view bytes) {
+    if (fd_ < 0 || failed_) return Error{"io_error", "can't write '" + target_ + "': the save has already ended"};
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return give_up("write");
+        if (n < 0) {
+            const int err = errno;
+            failed_ = true;
+            const std::string temp = temp_;
+            abandon();
+            return io_error("write", temp, err);
+        }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) return give_up("flush");
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return give_up("close");
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return io_error("replace", target, err);
-    }
     return {};
+}
+
+Result<void> FileReplacement::commit() {
+    if (fd_ < 0 || failed_) return Error{"io_error", "can't write '" + target_ + "': the save has already ended"};
+    const std::string temp = temp_;
+    if (::fsync(fd_) != 0) {
+        const int err = errno;
+        abandon();
+        return io_error("flush", temp, err);
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+        const int err = errno;
+        abandon();
+        return io_error("close", temp, err);
+    }
+    if (::rename(temp.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        abandon();
+        return io_error("replace", target_, err);
+    }
+    temp_.clear();
+    return {};
+}
+
+Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode) {
+    auto save = FileReplacement::begin(path, new_file_mode);
+    if (!save.ok()) return save.error();
+    if (auto written = save->write(bytes); !written.ok()) return written;
+    return save->commit();
 }
 
 }  // namespace kg

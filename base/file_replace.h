@@ -11,7 +11,8 @@
 // - a target reached through symbolic links is written at the file the links
 //   lead to, and the links stay links;
 // - the new file keeps the old file's permission bits, and its owner and
-//   group where the process may set them.
+//   group where the process may set them; a file that did not exist gets
+//   `new_file_mode` (less the process's umask).
 #pragma once
 
 #include <string>
@@ -23,8 +24,36 @@ namespace kg {
 
 // Errors: "not_regular_file" (the target, or what its links lead to, exists
 // and is not a regular file), "link_loop" (more than 40 links), "io_error"
-// (the system's reason, with the path).
-Result<void> replace_file(const std::string& path, std::string_view bytes);
+// (the system's reason, with the path; errno still holds it on return, for
+// a caller that words the reason its own way).
+Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode = 0666);
+
+// The same save written in parts, for bytes that arrive in pieces (a
+// download): `write` appends to the temporary file, `commit` renames it over
+// the target. Dropped without a commit, or after a failed write, it removes
+// its temporary file and leaves the target as it was.
+class FileReplacement {
+public:
+    static Result<FileReplacement> begin(const std::string& path, unsigned new_file_mode = 0666);
+    FileReplacement(FileReplacement&& other) noexcept;
+    FileReplacement& operator=(FileReplacement&& other) noexcept;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement();
+
+    Result<void> write(std::string_view bytes);
+    // Flushes and renames; once only. A failed write before fails it too.
+    Result<void> commit();
+
+private:
+    FileReplacement(std::string target, std::string temp, int fd) : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+    void abandon();
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
 
 // The file that `path` names once its symbolic links are followed (the path
 // itself when it is no link). A link to a missing file gives the missing

@@ -2,7 +2,7 @@
 #
 # Configure-time check of the link graph: no static library declared in the
 # given folders links, directly or through other libraries, a simulator of
-# another program (a library whose sources lie below platform/sim/). The
+# another program (a library whose sources lie below sim/). The
 # simulators stand in for the programs the product runs inside; only tests,
 # benchmarks, fuzz targets and tools/ link them.
 
@@ -17,7 +17,7 @@ function(kg_folder_static_libraries folder out)
 endfunction()
 
 function(kg_check_no_simulator_links)
-  set(_sim_root "${PROJECT_SOURCE_DIR}/platform/sim/")
+  set(_sim_root "${PROJECT_SOURCE_DIR}/sim/")
   foreach(_folder IN LISTS ARGN)
     kg_folder_static_libraries("${_folder}" _targets)
     foreach(_t IN LISTS _targets)

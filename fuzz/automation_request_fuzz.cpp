@@ -16,8 +16,8 @@
 
 #include "fuzz/fuzz_target.h"
 #include "platform/com/variant.h"
-#include "platform/sim/ppt/model.h"
-#include "platform/sim/ppt/sim_object.h"
+#include "sim/ppt/model.h"
+#include "sim/ppt/sim_object.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/host/env.h"
 

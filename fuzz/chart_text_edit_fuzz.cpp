@@ -9,8 +9,8 @@
 
 #include "base/utf8.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/sim/ppt/model.h"
-#include "platform/sim/ppt/text_editing.h"
+#include "sim/ppt/model.h"
+#include "sim/ppt/text_editing.h"
 
 KG_FUZZ_TARGET(chart_text_edit) {
     using namespace kg::sim::ppt;

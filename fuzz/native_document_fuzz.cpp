@@ -13,7 +13,7 @@
 #include "base/json.h"
 #include "base/unicode_text.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/sim/ppt/model.h"
+#include "sim/ppt/model.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 

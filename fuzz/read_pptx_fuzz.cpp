@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "formats/opc/zip.h"
-#include "platform/sim/ppt/pptx/pptx.h"
+#include "sim/ppt/pptx/pptx.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 // back as the same kind of message with the same line.
 #include <string>
 
+#include "components/sheet-link/link_protocol.h"
 #include "fuzz/fuzz_target.h"
-#include "src-pptx-com-addin/sheet-link/link_protocol.h"
 #include "src-pptx-com-addin/sheet-link/window_place.h"
 
 KG_FUZZ_TARGET(sheet_link_line) {
-    using namespace kg::addin::sheet;
+    using namespace kg::sheet::link;
+    using kg::addin::sheet::window_place_from_text;
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (auto m = parse_to_addin_message(text); m.ok()) {
         const std::string line = build_to_addin_message(*m);

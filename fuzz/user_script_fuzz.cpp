@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_target.h"
-#include "platform/sim/ppt/user_script.h"
+#include "sim/ppt/user_script.h"
 
 KG_FUZZ_TARGET(user_script) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes platform/sim/ppt/tests/data/impress_deck.pptx: a small deck made by
+"""Writes sim/ppt/tests/data/impress_deck.pptx: a small deck made by
 LibreOffice Impress (headless, through python3-uno), for the test that a
 deck from another program loads, saves and reloads with nothing lost. Run by
 hand, never by the build.

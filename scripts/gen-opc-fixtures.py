@@ -14,7 +14,7 @@ hand, never by the build) into formats/opc/tests/data/:
   rels-dupid.pptx     two relationships with the same Id
 
 and the presentation-level ones the .pptx reader tests read into
-platform/sim/ppt/tests/data/:
+sim/ppt/tests/data/:
 
   pptx_deep_groups.pptx   groups nested 70 deep (the reader takes 64)
   pptx_tags_missing.pptx  a shape's tags reference without its relationship

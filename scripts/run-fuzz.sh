@@ -42,7 +42,7 @@ seed_from chart_document src-pptx-com-addin/engine/data/defaults/*.json \
   $(find src-pptx-com-addin/engine/tests/data -name '*.json' -size -64k)
 seed_from office_package formats/opc/tests/data/*
 seed_from workbook_json components/engine/tests/data/*.json
-seed_from read_pptx platform/sim/ppt/tests/data/*.pptx formats/opc/tests/data/*.pptx
+seed_from read_pptx sim/ppt/tests/data/*.pptx formats/opc/tests/data/*.pptx
 seed_from image_files toolkit/tests/data/golden/*.png
 for t in "${targets[@]}"; do seed_from "$t"; done
 

@@ -143,5 +143,40 @@ TEST(FileReplace, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(missing.error().code, "io_error");
 }
 
+TEST(FileReplace, ASaveInPartsReplacesOnlyWhenCommitted) {
+    SaveDir dir;
+    const std::string file = dir.at("setup.exe");
+    put(file, "old");
+    {
+        auto save = FileReplacement::begin(file);
+        ASSERT_TRUE(save.ok());
+        ASSERT_TRUE(save->write("half of ").ok());
+        EXPECT_EQ(slurp(file), "old");
+    }  // dropped: a download cut short
+    EXPECT_EQ(slurp(file), "old");
+    EXPECT_EQ(dir.entries(), 1u);
+
+    auto save = FileReplacement::begin(file);
+    ASSERT_TRUE(save.ok());
+    ASSERT_TRUE(save->write("new ").ok());
+    ASSERT_TRUE(save->write("bytes").ok());
+    ASSERT_TRUE(save->commit().ok());
+    EXPECT_EQ(slurp(file), "new bytes");
+    EXPECT_EQ(dir.entries(), 1u);
+    EXPECT_FALSE(save->commit().ok());  // once only
+    EXPECT_FALSE(save->write("more").ok());
+
+    // A file that did not exist gets the mode asked for (a program file);
+    // an existing one keeps its own.
+    const mode_t mask = ::umask(022);
+    const std::string program = dir.at("kg_ppt_addin.dll");
+    ASSERT_TRUE(replace_file(program, "elf", 0755).ok());
+    EXPECT_EQ(mode_of(program) & 07777, 0755u);
+    ASSERT_EQ(::chmod(program.c_str(), 0700), 0);
+    ASSERT_TRUE(replace_file(program, "elf2", 0755).ok());
+    EXPECT_EQ(mode_of(program) & 07777, 0700u);
+    ::umask(mask);
+}
+
 }  // namespace
 }  // namespace kg

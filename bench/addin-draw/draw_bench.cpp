@@ -17,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "platform/sim/ppt/model.h"
+#include "sim/ppt/model.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/redraw.h"

@@ -13,8 +13,8 @@
 // full read found.
 #include <benchmark/benchmark.h>
 
-#include "platform/sim/ppt/app_windows.h"
-#include "platform/sim/ppt/model.h"
+#include "sim/ppt/app_windows.h"
+#include "sim/ppt/model.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "base/file_replace.h"
 #include "install/src/registry_store.h"
 
 namespace kg::setup {
@@ -70,23 +70,13 @@ bool holds_bytes(const std::string& path, std::string_view bytes) {
     return read.ok() && *read == bytes;
 }
 
-// Creates or truncates the file and writes the bytes.
+// A program file written whole through a temporary file renamed over it:
+// a process that has the old file loaded keeps its bytes, and a failed
+// write leaves the old file.
 Result<void> write_bytes(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-    if (fd < 0) return failure(path + ": " + error_text(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            return failure(path + ": " + error_text(e));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) return failure(path + ": " + error_text(errno));
-    return {};
+    if (replace_file(path, bytes, 0755).ok()) return {};
+    const int e = errno;
+    return failure(path + ": " + error_text(e));
 }
 
 // A program file that may be running is renamed aside when it cannot be
@@ -132,14 +122,14 @@ Result<void> place_setup_copy(const System& system, const std::string& running_p
     if (same_file(running_program, target)) return {};
     rename_aside(system, target, install_folder, "setup");
     std::error_code ec;
-    fs::copy_file(running_program, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        std::error_code ra;
+    auto program = read_file(running_program, ec);
+    if (!program.ok()) return failure("could not copy setup to " + target + ": " + error_text(ec));
+    if (!replace_file(target, *program, 0755).ok()) {
+        const int e = errno;
         std::error_code rb;
-        auto a = read_file(running_program, ra);
         auto b = read_file(target, rb);
-        if (a.ok() && b.ok() && *a == *b) return {};
-        return failure("could not copy setup to " + target + ": " + error_text(ec));
+        if (b.ok() && *b == *program) return {};
+        return failure("could not copy setup to " + target + ": " + error_text(e));
     }
     return {};
 }

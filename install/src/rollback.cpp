@@ -1,8 +1,8 @@
 #include "install/src/rollback.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "base/file_replace.h"
 #include "install/src/update_task.h"
 
 namespace kg::setup {
@@ -41,8 +41,7 @@ void Rollback::undo() {
         if (!it->bytes) {
             fs::remove_all(it->path, ec);
         } else if (!it->folder) {
-            std::ofstream out(it->path, std::ios::binary | std::ios::trunc);
-            out << *it->bytes;
+            (void)replace_file(it->path, *it->bytes);
         }
     }
     if (task_existed_) {

@@ -1,8 +1,8 @@
 #include "install/src/update_task.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "base/file_replace.h"
 #include "base/utf8.h"
 
 namespace kg::setup {
@@ -47,10 +47,7 @@ std::string document(std::string_view description, std::string_view triggers, st
 }
 
 Result<void> write_document(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return failure(error_text(errno ? errno : EACCES));
-    out << utf16le_with_bom(text);
-    if (!out.flush()) return failure(error_text(EIO));
+    if (!replace_file(path, utf16le_with_bom(text)).ok()) return failure(error_text(errno ? errno : EACCES));
     return {};
 }
 

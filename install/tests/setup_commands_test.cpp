@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "install/src/locations.h"
 #include "install/src/registration.h"
 #include "install/src/registry_store.h"
@@ -70,6 +73,19 @@ TEST(CommandLine, ReportsFailuresOnStandardErrorWithStatusOne) {
     home.env.erase("HOME");
     EXPECT_EQ(home.run({"status"}), 1);
     EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: LOCALAPPDATA is not set\n");
+}
+
+// A build folder whose library differs from the carried one (a damaged
+// copy) gets the carried library as a new file: a PowerPoint that has the
+// old one loaded keeps reading its bytes instead of a half-written file.
+TEST(InstallCommand, ALoadedLibraryIsReplacedNotWrittenOver) {
+    SetupHome home;
+    const std::string dll = home.folder() + "/versions/" + build_tag(home) + "/kg_ppt_addin.dll";
+    write_text(dll, "a damaged copy of the build");
+    std::ifstream loaded(dll, std::ios::binary);
+    ASSERT_EQ(home.run({}), 0) << home.err();
+    EXPECT_EQ(slurp(dll), home.addin_image);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(loaded), {}), "a damaged copy of the build");
 }
 
 TEST(InstallCommand, RegistersTheCarriedBuildAndReportsIt) {

@@ -10,7 +10,7 @@
 namespace kg::addin::excel {
 namespace {
 
-using datasheet::DataCell;
+using kg::sheet::link::DataCell;
 
 RangeGrid orient(const RangeGrid& grid, LinkOrientation orientation) {
     return orientation == LinkOrientation::Columns ? grid : transpose_grid(grid);
@@ -109,7 +109,7 @@ Json series_data_for_grid(const Json& document, const RangeGrid& grid, LinkOrien
         for (const auto& cell : row) out.push_back(normalise_cell(cell));
         rows.push_back(std::move(out));
     }
-    return datasheet::series_data_from_cells(document, std::move(rows));
+    return kg::sheet::link::series_data_from_cells(document, std::move(rows));
 }
 
 std::optional<std::string> series_cell_colour(const std::optional<std::string>& colour) {

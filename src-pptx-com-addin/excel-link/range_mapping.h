@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/datasheet/chart_grid.h"
+#include "components/sheet-link/chart_grid.h"
 #include "src-pptx-com-addin/excel-link/link_record.h"
 #include "src-pptx-com-addin/excel-link/range_grid.h"
 
@@ -29,7 +29,7 @@ RangeGrid transpose_grid(const RangeGrid& grid);
 std::optional<std::string> check_range_shape(const RangeGrid& grid);
 // "2 series: Q1, Q2", "4 series: A, B, C and 1 more".
 std::string orientation_summary(const RangeGrid& grid, LinkOrientation orientation);
-datasheet::DataCell normalise_cell(const GridCell& cell);
+kg::sheet::link::DataCell normalise_cell(const GridCell& cell);
 Json series_data_for_grid(const Json& document, const RangeGrid& grid, LinkOrientation orientation);
 // White ("#ffffff" in any case) counts as no colour.
 std::optional<std::string> series_cell_colour(const std::optional<std::string>& colour);

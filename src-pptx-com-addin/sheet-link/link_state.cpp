@@ -8,6 +8,8 @@
 
 namespace kg::addin::sheet {
 
+using kg::sheet::link::AddinMessage;
+
 class LinkChannel {
 public:
     std::mutex mutex;

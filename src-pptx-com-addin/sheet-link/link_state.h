@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "base/json.h"
+#include "components/sheet-link/link_protocol.h"
 #include "platform/clock/clock.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/sheet-link/link_protocol.h"
 
 namespace kg::addin::sheet {
 
@@ -63,7 +63,7 @@ public:
     LinkSender(LinkSender&& other) noexcept = default;
     LinkSender& operator=(LinkSender&& other) noexcept;
     ~LinkSender();
-    bool send(AddinMessage message) const;
+    bool send(kg::sheet::link::AddinMessage message) const;
     explicit operator bool() const { return channel_ != nullptr; }
     void reset();
 
@@ -76,7 +76,7 @@ public:
     ~LinkReceiver();
     LinkReceiver(LinkReceiver&&) noexcept = default;
     // The next message, waiting as long as needed; none once the channel is closed.
-    std::optional<AddinMessage> receive();
+    std::optional<kg::sheet::link::AddinMessage> receive();
     // Drops the receiving end: queued messages are discarded, sends fail.
     void drop();
 

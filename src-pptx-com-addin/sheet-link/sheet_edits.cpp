@@ -12,6 +12,8 @@ namespace kg::addin::sheet {
 
 namespace pw = platform::window;
 
+using kg::sheet::link::FailedMessage;
+
 namespace {
 
 // Whether the chart's stored document comes from Excel; false when it

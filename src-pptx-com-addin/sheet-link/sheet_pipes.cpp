@@ -13,6 +13,18 @@ namespace kg::addin::sheet {
 
 namespace pw = platform::window;
 
+using kg::sheet::link::ChangedMessage;
+using kg::sheet::link::ClosedMessage;
+using kg::sheet::link::ErrorMessage;
+using kg::sheet::link::OpenSourceMessage;
+using kg::sheet::link::OpenedMessage;
+using kg::sheet::link::QuitMessage;
+using kg::sheet::link::ReadyMessage;
+using kg::sheet::link::StateMessage;
+using kg::sheet::link::build_to_helper_message;
+using kg::sheet::link::kMaxLinkLineBytes;
+using kg::sheet::link::parse_to_addin_message;
+
 namespace {
 
 template <class... F>

@@ -8,12 +8,15 @@
 #include <system_error>
 #include <thread>
 
-#include "src-pptx-com-addin/sheet-link/link_protocol.h"
+#include "components/sheet-link/link_protocol.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin::sheet {
+
+using kg::sheet::link::to_addin_pipe_name;
+using kg::sheet::link::to_helper_pipe_name;
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/sheet-link/link_windows.h"
+#include "src-pptx-com-addin/sheet-link/sheet_title.h"
 #include "src-pptx-com-addin/sheet-link/window_place.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -13,6 +14,14 @@
 namespace kg::addin::sheet {
 
 namespace pw = platform::window;
+
+using kg::sheet::link::AddinMessage;
+using kg::sheet::link::CloseMessage;
+using kg::sheet::link::OpenMessage;
+using kg::sheet::link::OwnerMessage;
+using kg::sheet::link::QuitMessage;
+using kg::sheet::link::SwitchMessage;
+using kg::sheet::link::WindowPlace;
 
 std::optional<DataSheetSession>& data_sheet_session() {
     thread_local std::optional<DataSheetSession> session;

@@ -9,6 +9,8 @@ namespace kg::addin::sheet {
 
 namespace pw = platform::window;
 
+using kg::sheet::link::QueryMessage;
+
 namespace {
 // The wait sleeps on the link's condition in slices of real time and ends
 // by the link's clock, which tests move themselves.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/file_replace.h"
 #include "base/numbers.h"
 #include "platform/window/monitors.h"
 #include "src-pptx-com-addin/src/host/env.h"
@@ -16,6 +17,9 @@
 namespace kg::addin::sheet {
 
 namespace pw = platform::window;
+
+using kg::sheet::link::WindowPlace;
+using kg::sheet::link::parse_window_place;
 
 namespace {
 constexpr std::size_t kPlaceFileMaxBytes = 4096;
@@ -40,14 +44,13 @@ void remember_data_sheet_window_place(pw::Hwnd hwnd) {
     if (!path) return;
     std::error_code ec;
     std::filesystem::create_directories(path->parent_path(), ec);
+    std::string why = ec.message();
     if (!ec) {
-        std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-        out << dump_compact(Json{{"place", place}});
-        out.close();
-        if (!out) ec = std::error_code(errno ? errno : EIO, std::generic_category());
+        auto saved = replace_file(path->string(), dump_compact(Json{{"place", place}}));
+        if (saved.ok()) return;
+        why = saved.error().message;
     }
-    if (ec)
-        write_log("WARN", "data sheet: cannot remember the window's place in " + path->string() + ": " + ec.message());
+    write_log("WARN", "data sheet: cannot remember the window's place in " + path->string() + ": " + why);
 }
 
 std::optional<WindowPlace> window_place_from_text(std::string_view text) {

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "components/sheet-link/link_protocol.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/sheet-link/link_protocol.h"
 
 namespace kg::addin::sheet {
 
@@ -20,10 +20,10 @@ std::optional<std::filesystem::path> data_sheet_window_path();
 void remember_data_sheet_window_place(platform::window::Hwnd hwnd);
 // The place stored in a file's text, checked as the reader checks it
 // (size, then a monitor showing it).
-std::optional<WindowPlace> window_place_from_text(std::string_view text);
-std::optional<WindowPlace> read_remembered_window_place();
+std::optional<kg::sheet::link::WindowPlace> window_place_from_text(std::string_view text);
+std::optional<kg::sheet::link::WindowPlace> read_remembered_window_place();
 // Centred over PowerPoint's main window (`frame`, 0: none) inside its
 // monitor's work area.
-WindowPlace first_data_sheet_window_place(platform::window::Hwnd frame);
+kg::sheet::link::WindowPlace first_data_sheet_window_place(platform::window::Hwnd frame);
 
 }  // namespace kg::addin::sheet

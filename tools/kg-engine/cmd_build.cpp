@@ -1,6 +1,6 @@
-#include <fstream>
 #include <string>
 
+#include "base/file_replace.h"
 #include "tools/cli/cli.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/drawing/drawing_json.h"
@@ -31,10 +31,8 @@ int cmd_build(Args args) {
     Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(*document, no_measurements);
     if (!drawing) return fail(drawing.error());
     if (!svg_file.empty()) {
-        std::ofstream file(svg_file, std::ios::binary);
-        file << chart::drawing_to_svg(*drawing);
-        file.close();
-        if (!file) return fail({"io_error", "cannot write '" + svg_file + "'"});
+        if (!replace_file(svg_file, chart::drawing_to_svg(*drawing)).ok())
+            return fail({"io_error", "cannot write '" + svg_file + "'"});
     }
     return print_json(chart::drawing_to_json(*drawing));
 }

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "base/file_replace.h"
 #include "base/number_text.h"
 #include "tools/cli/cli.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -15,10 +15,7 @@ namespace kg::cli {
 namespace {
 
 bool write_file(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream << text;
-    stream.close();
-    return static_cast<bool>(stream);
+    return replace_file(file.string(), text).ok();
 }
 
 // "plot 44,37 737x367, settled in 2 passes" from the layout's plot record.

@@ -1,11 +1,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "base/file_replace.h"
 #include "tools/cli/cli.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -17,10 +17,7 @@ namespace kg::cli {
 namespace {
 
 bool write_text_file(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream << text;
-    stream.close();
-    return static_cast<bool>(stream);
+    return replace_file(file.string(), text).ok();
 }
 
 // A page that shows every picture with its chart type under it.

@@ -1,6 +1,6 @@
-#include <fstream>
 #include <iostream>
 
+#include "base/file_replace.h"
 #include "tools/cli/cli.h"
 #include "src-pptx-com-addin/engine/drawing/drawing_json.h"
 #include "src-pptx-com-addin/engine/drawing/svg_writer.h"
@@ -34,10 +34,7 @@ int cmd_svg(Args args) {
         std::cout << svg;
         return 0;
     }
-    std::ofstream file(out, std::ios::binary);
-    file << svg;
-    file.close();
-    if (!file) return fail({"io_error", "cannot write '" + out + "'"});
+    if (!replace_file(out, svg).ok()) return fail({"io_error", "cannot write '" + out + "'"});
     return print_json(Json{{"out", out}, {"elements", drawing->elements.size()}, {"bytes", svg.size()}});
 }
 

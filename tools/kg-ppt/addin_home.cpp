@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/credentials/credential_store.h"
-#include "platform/sim/ppt/addin_machine.h"
+#include "sim/ppt/addin_machine.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
 
 namespace kg::cli {

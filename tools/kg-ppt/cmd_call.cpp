@@ -3,7 +3,7 @@
 // through its Call with a JSON request, the reply printed, and the deck
 // saved when the operation changed it.
 #include "platform/com/unknown.h"
-#include "platform/sim/ppt/addin_host.h"
+#include "sim/ppt/addin_host.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "tools/cli/cli.h"

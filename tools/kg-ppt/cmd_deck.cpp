@@ -8,7 +8,7 @@
 
 #include "tools/cli/cli.h"
 #include "tools/kg-ppt/deck_file.h"
-#include "platform/sim/ppt/pptx/sample_deck.h"
+#include "sim/ppt/pptx/sample_deck.h"
 
 namespace kg::cli {
 namespace {

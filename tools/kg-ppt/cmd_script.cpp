@@ -7,13 +7,13 @@
 #include <iostream>
 
 #include "platform/com/unknown.h"
-#include "platform/sim/ppt/addin_host.h"
-#include "platform/sim/ppt/app_windows.h"
+#include "sim/ppt/addin_host.h"
+#include "sim/ppt/app_windows.h"
 #include "platform/process/shell.h"
 #include "platform/window/windows.h"
 #include "base/file_replace.h"
 #include "toolkit/image/image_files.h"
-#include "platform/sim/ppt/user_script.h"
+#include "sim/ppt/user_script.h"
 #include "tools/kg-ppt/script_spreadsheet.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"

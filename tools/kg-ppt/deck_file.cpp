@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/sim/ppt/pptx/pptx.h"
+#include "sim/ppt/pptx/pptx.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/server/chart_picture.h"
 #include "tools/kg-ppt/slide_picture.h"

@@ -7,7 +7,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "platform/sim/ppt/model.h"
+#include "sim/ppt/model.h"
 
 namespace kg::cli {
 

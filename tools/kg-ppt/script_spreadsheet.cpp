@@ -4,7 +4,7 @@
 
 #include "components/engine/workbook/workbook.h"
 #include "platform/process/shell.h"
-#include "platform/sim/excel/model.h"
+#include "sim/excel/model.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"
 
 namespace kg::cli {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/result.h"
-#include "platform/sim/ppt/model.h"
+#include "sim/ppt/model.h"
 
 namespace kg::cli {
 

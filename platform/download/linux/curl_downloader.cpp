@@ -1,11 +1,14 @@
 // Downloads through libcurl: redirects followed only to https, the file and
-// the time bounded, peer and host verified. The file is written as it
-// arrives and counted, so a server that sends no length is cut at the limit.
+// the time bounded, peer and host verified. The bytes are written as they
+// arrive and counted, so a server that sends no length is cut at the limit;
+// they go to a temporary file that replaces the target only when the whole
+// transfer succeeded, so a failed download leaves no part of itself there.
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <mutex>
+#include <optional>
 
+#include "base/file_replace.h"
 #include "platform/download/download.h"
 
 namespace kg::platform {
@@ -13,10 +16,11 @@ namespace kg::platform {
 namespace {
 
 struct Sink {
-    std::FILE* file = nullptr;
+    std::optional<FileReplacement> file;
     std::uint64_t written = 0;
     std::uint64_t limit = 0;
     bool over = false;
+    bool failed = false;
 };
 
 std::size_t write_part(char* data, std::size_t size, std::size_t count, void* user) {
@@ -27,7 +31,11 @@ std::size_t write_part(char* data, std::size_t size, std::size_t count, void* us
         return 0;
     }
     sink->written += n;
-    return std::fwrite(data, 1, n, sink->file);
+    if (!sink->file->write(std::string_view(data, n)).ok()) {
+        sink->failed = true;
+        return 0;
+    }
+    return n;
 }
 
 class CurlDownloader final : public Downloader {
@@ -39,11 +47,12 @@ public:
         if (!curl) return Error{"download_failed", "curl could not start"};
         Sink sink;
         sink.limit = request.max_bytes;
-        sink.file = std::fopen(request.path.c_str(), "wb");
-        if (!sink.file) {
+        auto file = FileReplacement::begin(request.path);
+        if (!file.ok()) {
             curl_easy_cleanup(curl);
             return Error{"download_failed", "could not write " + request.path};
         }
+        sink.file.emplace(std::move(*file));
         char error_line[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.allow_http ? "https,http" : "https");
@@ -61,13 +70,13 @@ public:
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         const CURLcode code = curl_easy_perform(curl);
         curl_easy_cleanup(curl);
-        const bool closed = std::fclose(sink.file) == 0;
         if (sink.over) return Error{"download_failed", "Maximum file size exceeded"};
+        if (sink.failed) return Error{"download_failed", "could not write " + request.path};
         if (code != CURLE_OK) {
             std::string line = error_line[0] ? error_line : curl_easy_strerror(code);
             return Error{"download_failed", "curl: (" + std::to_string(static_cast<int>(code)) + ") " + line};
         }
-        if (!closed) return Error{"download_failed", "could not write " + request.path};
+        if (!sink.file->commit().ok()) return Error{"download_failed", "could not write " + request.path};
         return {};
     }
 };

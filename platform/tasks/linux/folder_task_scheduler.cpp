@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/file_replace.h"
 #include "base/utf8.h"
 #include "platform/registry/registry.h"
 #include "platform/tasks/tasks.h"
@@ -56,9 +57,7 @@ Result<ToolRun> FolderTaskScheduler::run(const std::vector<std::string>& args) {
             return ToolRun{1, reason + "\r\n"};
     }
     fs::create_directories(folder_, ec);
-    std::ofstream out(task, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush()) return ToolRun{1, "ERROR: Access is denied.\r\n"};
+    if (!replace_file(task.string(), bytes).ok()) return ToolRun{1, "ERROR: Access is denied.\r\n"};
     return ToolRun{};
 }
 

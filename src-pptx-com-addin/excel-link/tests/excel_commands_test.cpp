@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/process/shell.h"
-#include "platform/sim/excel/model.h"
+#include "sim/excel/model.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/uia.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/sim/excel/model.h"
+#include "sim/excel/model.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/excel_link_ops.h"
 #include "src-pptx-com-addin/excel-link/excel_watch.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sim/excel/model.h"
+#include "sim/excel/model.h"
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"

@@ -41,7 +41,7 @@ TEST(RangeMapping, OrientationDecidesTheSeries) {
 }
 
 TEST(RangeMapping, NormalisesCells) {
-    using K = datasheet::DataCell::Kind;
+    using K = kg::sheet::link::DataCell::Kind;
     EXPECT_EQ(normalise_cell(GridCell::of_bool(true)).text, "TRUE");
     EXPECT_EQ(normalise_cell(GridCell::of_bool(false)).text, "FALSE");
     EXPECT_EQ(normalise_cell(GridCell::error()).kind, K::Empty);

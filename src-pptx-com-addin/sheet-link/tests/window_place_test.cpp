@@ -13,6 +13,8 @@ namespace {
 
 namespace pw = platform::window;
 
+using kg::sheet::link::WindowPlace;
+
 class WindowPlaceFile : public testing::LogHome {
 protected:
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/file_replace.h"
 #include "base/numbers.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/env.h"
@@ -228,10 +229,8 @@ void set_suggest_convert_setting(bool on) {
     const std::string text = settings_with_suggest(read_settings_text(), on);
     std::error_code ec;
     std::filesystem::create_directories(path->parent_path(), ec);
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) write_log("WARN", "could not save the convert suggestion setting: the file " + path->string() + " could not be written");
+    if (auto saved = replace_file(path->string(), text); !saved.ok())
+        write_log("WARN", "could not save the convert suggestion setting: " + saved.error().message);
 }
 
 void set_suggest_convert_for_session(bool on) { cells().suggest = on; }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
+#include "base/file_replace.h"
 #include "base/numbers.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
@@ -112,8 +112,7 @@ void mark_spacing_hint_seen() {
     if (!marker) return;
     std::error_code ec;
     std::filesystem::create_directories(marker->parent_path(), ec);
-    std::ofstream out(*marker, std::ios::binary | std::ios::trunc);
-    out << "1";
+    (void)replace_file(marker->string(), "1");
 }
 
 void note_spacing_hint_painted(std::optional<ov::SpacingTarget> target) { hint_painted = std::move(target); }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/file_replace.h"
 #include "base/number_text.h"
 #include "base/unicode_text.h"
 #include "platform/window/message_loop.h"
@@ -217,8 +218,8 @@ std::optional<std::string> write_running_marker() {
     }
     std::error_code ec;
     std::filesystem::create_directories(path->parent_path(), ec);
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    out << "pid=" << ::getpid() << " since=" << format_utc_timestamp(host_clock().wall_now());
+    (void)replace_file(path->string(),
+                       "pid=" + std::to_string(::getpid()) + " since=" + format_utc_timestamp(host_clock().wall_now()));
     return earlier;
 }
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sim/ppt/pptx/pptx.h"
-#include "platform/sim/ppt/pptx/sample_deck.h"
+#include "sim/ppt/pptx/pptx.h"
+#include "sim/ppt/pptx/sample_deck.h"
 #include "src-pptx-com-addin/src/automation/deck_reading.h"
 #include "src-pptx-com-addin/src/tests/automation_fixture.h"
 
@@ -73,7 +73,7 @@ TEST_F(AutomationOps, InspectionOfTheSampleDeckListsItsShapes) {
 
 TEST_F(AutomationOps, InspectionOfADeckMadeByImpress) {
     // The deck Impress made, kept with the simulated application's tests.
-    const auto file = (std::filesystem::path(KG_TEST_DATA_DIR) / "../../../../platform/sim/ppt/tests/data/impress_deck.pptx").lexically_normal();
+    const auto file = (std::filesystem::path(KG_TEST_DATA_DIR) / "../../../../sim/ppt/tests/data/impress_deck.pptx").lexically_normal();
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(in);
     std::stringstream bytes;

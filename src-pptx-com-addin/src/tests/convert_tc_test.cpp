@@ -4,8 +4,11 @@
 #include "src-pptx-com-addin/src/convert/convert_tc.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
-#include "platform/sim/ppt/model.h"
+#include <csignal>
+
+#include "sim/ppt/model.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
@@ -169,6 +172,27 @@ TEST_F(ConvertTc, TheOlderSwitchIsTakenOverUnderTheNewKey) {
     const Json saved = Json::parse(text.str());
     EXPECT_EQ(saved["suggest_tc_convert"], false);
     EXPECT_EQ(saved["toolbar_layout"], "top");
+}
+
+TEST_F(ConvertTc, ASettingThatCannotBeSavedLeavesTheSettingsFileWhole) {
+    std::filesystem::create_directories(dir_);
+    const std::string before = R"({"toolbar_layout": "top", "suggest_tc_convert": true})";
+    std::ofstream(dir_ / "pptx-com-addin.json") << before;
+    // The file size limit makes a write past 8 bytes fail (EFBIG) as a full
+    // disk does: the save fails, and the file keeps every setting it held.
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    set_suggest_convert_setting(false);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    std::signal(SIGXFSZ, old_handler);
+    std::ifstream in(dir_ / "pptx-com-addin.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), before);
 }
 
 TEST_F(ConvertTc, FindsTheChartAroundTheSelectedShapeOrUnderThePress) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
-#include "platform/sim/ppt/model.h"
+#include "sim/ppt/model.h"
 
 namespace kg::addin::testing {
 

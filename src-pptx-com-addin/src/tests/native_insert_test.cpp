@@ -4,7 +4,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
-#include "platform/sim/ppt/pptx/pptx.h"
+#include "sim/ppt/pptx/pptx.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/redraw.h"

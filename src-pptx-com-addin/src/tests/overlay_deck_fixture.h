@@ -3,7 +3,7 @@
 // Tear-down removes the overlay and every window and timer it left.
 #pragma once
 
-#include "platform/sim/ppt/app_windows.h"
+#include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"

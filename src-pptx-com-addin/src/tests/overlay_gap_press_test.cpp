@@ -4,7 +4,7 @@
 // selection meant when the host selected nothing for the press.
 #include <gtest/gtest.h>
 
-#include "platform/sim/ppt/app_windows.h"
+#include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"

@@ -2,7 +2,7 @@
 // refresh of kept entries, and the selected chart's cells.
 #include <gtest/gtest.h>
 
-#include "platform/sim/ppt/app_windows.h"
+#include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 
 #include "src-pptx-com-addin/src/native/refit.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/clock/clock.h"
-#include "platform/sim/ppt/app_windows.h"
+#include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"

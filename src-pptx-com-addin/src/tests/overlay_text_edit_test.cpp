@@ -10,9 +10,9 @@
 #include <functional>
 #include <set>
 
-#include "platform/sim/ppt/app_windows.h"
-#include "platform/sim/ppt/model.h"
-#include "platform/sim/ppt/text_editing.h"
+#include "sim/ppt/app_windows.h"
+#include "sim/ppt/model.h"
+#include "sim/ppt/text_editing.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
-#include "platform/sim/ppt/model.h"
+#include "sim/ppt/model.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
 #include "src-pptx-com-addin/src/render/shape_plan.h"
 

@@ -3,7 +3,7 @@
 #include "src-pptx-com-addin/src/tests/render_fixture.h"
 #include "src-pptx-com-addin/src/render/add_shape.h"
 #include "formats/opc/package.h"
-#include "platform/sim/ppt/pptx/pptx.h"
+#include "sim/ppt/pptx/pptx.h"
 
 namespace kg::addin {
 namespace {

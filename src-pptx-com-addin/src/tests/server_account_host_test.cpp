@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/registry/registry.h"
-#include "platform/sim/ppt/addin_machine.h"
+#include "sim/ppt/addin_machine.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"

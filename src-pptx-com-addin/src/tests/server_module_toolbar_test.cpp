@@ -12,7 +12,7 @@
 
 #include "base/file_replace.h"
 #include "base/json.h"
-#include "platform/sim/ppt/app_windows.h"
+#include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/uia.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/credentials/credential_store.h"
-#include "platform/sim/ppt/addin_machine.h"
+#include "sim/ppt/addin_machine.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/host/env.h"

@@ -1,5 +1,5 @@
 # kg-ppt new, dump and shapes; damaged files and usage errors.
-set(DATA "${CMAKE_CURRENT_LIST_DIR}/../../../platform/sim/ppt/tests/data")
+set(DATA "${CMAKE_CURRENT_LIST_DIR}/../../../sim/ppt/tests/data")
 
 expect_run(ARGS new three.pptx --slides 3 EXIT 0 STDOUT "\"slideId\": 258")
 expect_run(ARGS dump three.pptx EXIT 0 STDOUT "\"name\": \"three.pptx\".*\"slideWidth\": 960.0")

@@ -1,0 +1,140 @@
+#include "components/sheet-link/chart_grid.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "base/number_text.h"
+
+namespace kg::sheet::link {
+namespace {
+
+// Whole numbers below this magnitude are written as integers.
+constexpr double kIntegerLimit = 9e15;
+
+bool is_transposed(const Json& document, ChartKind kind) {
+    if (kind == ChartKind::Scatter) return false;
+    const Json* flag = document.is_object() && document.contains("isDataTransposed")
+                           ? &document.at("isDataTransposed") : nullptr;
+    return !(flag && flag->is_boolean() && !flag->get<bool>());
+}
+
+void pad_rows(std::vector<std::vector<DataCell>>& rows) {
+    std::size_t width = 1;
+    for (const auto& row : rows) width = std::max(width, row.size());
+    for (auto& row : rows) row.resize(width);
+}
+
+std::vector<std::vector<DataCell>> turned(const std::vector<std::vector<DataCell>>& rows) {
+    std::size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, row.size());
+    std::vector<std::vector<DataCell>> out(width);
+    for (std::size_t j = 0; j < width; ++j)
+        for (const auto& row : rows) out[j].push_back(j < row.size() ? row[j] : DataCell{});
+    return out;
+}
+
+bool whole_and_small(double v) { return std::isfinite(v) && std::fabs(v) < kIntegerLimit && std::trunc(v) == v; }
+
+Json cell_json(const DataCell& cell, bool label) {
+    switch (cell.kind) {
+    case DataCell::Kind::Empty: return label ? Json("") : Json(nullptr);
+    case DataCell::Kind::Text: return Json(cell.text);
+    case DataCell::Kind::Number: break;
+    }
+    const double v = cell.number;
+    if (!std::isfinite(v)) return label ? Json("") : Json(nullptr);
+    if (label) return Json(whole_and_small(v) ? std::to_string(static_cast<std::int64_t>(v)) : plain_decimal(v));
+    if (whole_and_small(v)) return Json(static_cast<std::int64_t>(v));
+    return Json(v);
+}
+
+}  // namespace
+
+ChartKind chart_kind_of(const Json& chart_type) {
+    if (!chart_type.is_string()) return ChartKind::General;
+    const auto& t = chart_type.get_ref<const std::string&>();
+    if (t == "pie" || t == "donut") return ChartKind::Pie;
+    if (t == "scatter" || t == "bubble") return ChartKind::Scatter;
+    if (t == "barMekko") return ChartKind::BarMekko;
+    return ChartKind::General;
+}
+
+DataCell cell_from_json(const Json& value) {
+    if (value.is_null()) return {};
+    if (value.is_boolean()) return DataCell::of_text(value.get<bool>() ? "true" : "false");
+    if (value.is_number()) return DataCell::of_number(value.get<double>());
+    if (value.is_string()) {
+        const auto& s = value.get_ref<const std::string&>();
+        return s.empty() ? DataCell{} : DataCell::of_text(s);
+    }
+    return DataCell::of_text(dump_compact(value));
+}
+
+ChartGrid grid_from_document(const Json& document) {
+    ChartGrid grid;
+    grid.kind = chart_kind_of(document.is_object() ? document.value("chartType", Json()) : Json());
+    grid.transposed = is_transposed(document, grid.kind);
+    const Json* data = document.is_object() && document.contains("seriesData") ? &document.at("seriesData") : nullptr;
+    if (data && data->is_array()) {
+        for (const auto& element : *data) {
+            std::vector<DataCell> row;
+            if (element.is_array())
+                for (const auto& item : element) row.push_back(cell_from_json(item));
+            grid.rows.push_back(std::move(row));
+        }
+    }
+    if (grid.transposed) grid.rows = turned(grid.rows);
+    pad_rows(grid.rows);
+    if (grid.rows.empty()) grid.rows.push_back({DataCell{}});
+    return grid;
+}
+
+ChartGrid grid_with_cells(const Json& document, std::vector<std::vector<DataCell>> rows) {
+    ChartGrid grid;
+    grid.kind = chart_kind_of(document.is_object() ? document.value("chartType", Json()) : Json());
+    grid.transposed = is_transposed(document, grid.kind);
+    grid.rows = std::move(rows);
+    pad_rows(grid.rows);
+    return grid;
+}
+
+Json series_data_from_grid(const ChartGrid& grid) {
+    std::optional<std::size_t> last_column;
+    for (const auto& row : grid.rows)
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (row[c].kind != DataCell::Kind::Empty && (!last_column || c > *last_column)) last_column = c;
+    if (!last_column) return Json::array({Json::array()});
+    const bool column_labels = grid.kind != ChartKind::Scatter;
+    std::vector<Json> kept;
+    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+        const auto& row = grid.rows[r];
+        bool any = r == 0;
+        for (const auto& cell : row) any = any || cell.kind != DataCell::Kind::Empty;
+        if (!any) continue;
+        Json out = Json::array();
+        for (std::size_t c = 0; c <= *last_column; ++c) {
+            const DataCell cell = c < row.size() ? row[c] : DataCell{};
+            out.push_back(cell_json(cell, r == 0 || (column_labels && c == 0)));
+        }
+        kept.push_back(std::move(out));
+    }
+    Json result = Json::array();
+    if (!grid.transposed) {
+        for (auto& row : kept) result.push_back(std::move(row));
+        return result;
+    }
+    for (std::size_t j = 0; j <= *last_column; ++j) {
+        Json out = Json::array();
+        for (const auto& row : kept) out.push_back(row[j]);
+        result.push_back(std::move(out));
+    }
+    return result;
+}
+
+Json series_data_from_cells(const Json& document, std::vector<std::vector<DataCell>> rows) {
+    return series_data_from_grid(grid_with_cells(document, std::move(rows)));
+}
+
+}  // namespace kg::sheet::link

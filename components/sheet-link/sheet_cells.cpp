@@ -1,0 +1,191 @@
+#include "components/sheet-link/sheet_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <tuple>
+
+namespace kg::sheet::link {
+
+namespace {
+
+const Json* sheet_cells_of(const Json& document) {
+    if (!document.is_object()) return nullptr;
+    auto it = document.find("sheetCells");
+    if (it == document.end() || !it->is_object()) return nullptr;
+    auto v = it->find("version");
+    if (v == it->end() || !v->is_number_integer() || v->get<std::int64_t>() != 1) return nullptr;
+    return &*it;
+}
+
+bool sheet_value_matches(const Json& stored, const DataCell& cell) {
+    using K = DataCell::Kind;
+    if (stored.is_null()) return cell.kind == K::Empty;
+    if (stored.is_number()) {
+        if (cell.kind != K::Number) return false;
+        const double a = stored.get<double>(), b = cell.number;
+        return std::fabs(a - b) <= 1e-9 * std::fmax(std::fmax(std::fabs(a), std::fabs(b)), 1.0);
+    }
+    if (stored.is_string()) {
+        const std::string& s = stored.get_ref<const std::string&>();
+        if (s.empty()) return cell.kind == K::Empty;
+        return cell.kind == K::Text && cell.text == s;
+    }
+    return false;
+}
+
+std::optional<std::uint8_t> hex_pair(char a, char b) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    const int hi = digit(a), lo = digit(b);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    return std::uint8_t(hi * 16 + lo);
+}
+
+bool inside_extent(std::string_view name, std::uint32_t rows, std::uint32_t columns) {
+    std::string plain;
+    for (char c : name)
+        if (c != '$') plain.push_back(c);
+    auto place = parse_sheet_cell_name(plain);
+    return place && place->row < rows && place->column < columns;
+}
+
+}  // namespace
+
+std::string sheet_cell_name(std::uint32_t row, std::uint32_t column) {
+    std::string letters;
+    for (std::uint64_t c = std::uint64_t(column) + 1; c > 0; c = (c - 1) / 26) letters.push_back(char('A' + (c - 1) % 26));
+    std::reverse(letters.begin(), letters.end());
+    return letters + std::to_string(std::uint64_t(row) + 1);
+}
+
+std::optional<SheetCellPlace> parse_sheet_cell_name(std::string_view name) {
+    std::size_t i = 0;
+    std::uint64_t column = 0;
+    while (i < name.size() && name[i] >= 'A' && name[i] <= 'Z') {
+        column = column * 26 + std::uint64_t(name[i] - 'A' + 1);
+        if (column > std::uint64_t(std::numeric_limits<std::uint32_t>::max())) return std::nullopt;
+        ++i;
+    }
+    if (i == 0 || i == name.size()) return std::nullopt;
+    std::uint64_t row = 0;
+    for (; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+        row = row * 10 + std::uint64_t(name[i] - '0');
+        if (row > std::uint64_t(std::numeric_limits<std::uint32_t>::max())) return std::nullopt;
+    }
+    if (row == 0) return std::nullopt;
+    return SheetCellPlace{std::uint32_t(row - 1), std::uint32_t(column - 1)};
+}
+
+Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std::vector<SheetFill>& fills,
+                       const Json& rules) {
+    const bool no_rules = !rules.is_array() || rules.empty();
+    if (formulas.empty() && fills.empty() && no_rules) return nullptr;
+    Json cells = Json::object();
+    for (const SheetFormulaCell& f : formulas) {
+        Json value = nullptr;
+        if (f.result.kind == DataCell::Kind::Number)
+            value = std::isfinite(f.result.number) ? Json(f.result.number) : Json(nullptr);
+        else if (f.result.kind == DataCell::Kind::Text)
+            value = f.result.text;
+        Json& cell = cells[sheet_cell_name(f.row, f.column)];
+        cell["formula"] = f.formula;
+        cell["value"] = std::move(value);
+    }
+    for (const SheetFill& f : fills) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", f.red, f.green, f.blue);
+        cells[sheet_cell_name(f.row, f.column)]["fill"] = hex;
+    }
+    Json out{{"version", 1}, {"cells", std::move(cells)}};
+    if (!no_rules) out["conditionalFormats"] = rules;
+    return out;
+}
+
+RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid) {
+    RestoredFormulas out;
+    const Json* sheet = sheet_cells_of(document);
+    if (!sheet) return out;
+    auto cells = sheet->find("cells");
+    if (cells == sheet->end() || !cells->is_object()) return out;
+    for (auto it = cells->begin(); it != cells->end(); ++it) {
+        if (!it->is_object()) continue;
+        auto formula = it->find("formula");
+        if (formula == it->end() || !formula->is_string()) continue;
+        std::string text = formula->get<std::string>();
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        auto place = parse_sheet_cell_name(it.key());
+        if (!place) continue;
+        DataCell cell;
+        if (place->row < grid.rows.size() && place->column < grid.rows[place->row].size())
+            cell = grid.rows[place->row][place->column];
+        auto value = it->find("value");
+        if (!sheet_value_matches(value == it->end() ? Json(nullptr) : *value, cell)) {
+            out.stale += 1;
+            continue;
+        }
+        if (text.front() != '=') text.insert(text.begin(), '=');
+        out.formulas.push_back(SheetFormulaCell{place->row, place->column, std::move(text), cell});
+    }
+    std::sort(out.formulas.begin(), out.formulas.end(),
+              [](const SheetFormulaCell& a, const SheetFormulaCell& b) { return std::tie(a.row, a.column) < std::tie(b.row, b.column); });
+    return out;
+}
+
+RestoredStyles read_sheet_styles(const Json& document, std::uint32_t used_rows, std::uint32_t used_columns) {
+    RestoredStyles out;
+    const Json* sheet = sheet_cells_of(document);
+    if (!sheet) return out;
+    if (auto cells = sheet->find("cells"); cells != sheet->end() && cells->is_object())
+        for (auto it = cells->begin(); it != cells->end(); ++it) {
+            if (!it->is_object()) continue;
+            auto place = parse_sheet_cell_name(it.key());
+            if (!place || place->row >= used_rows || place->column >= used_columns) continue;
+            auto fill = it->find("fill");
+            if (fill == it->end() || !fill->is_string()) continue;
+            std::string_view text = fill->get_ref<const std::string&>();
+            while (!text.empty() && text.front() == '#') text.remove_prefix(1);
+            if (text.size() != 6) continue;
+            auto r = hex_pair(text[0], text[1]), g = hex_pair(text[2], text[3]), b = hex_pair(text[4], text[5]);
+            if (!r || !g || !b) continue;
+            out.fills.push_back(SheetFill{place->row, place->column, *r, *g, *b});
+        }
+    std::sort(out.fills.begin(), out.fills.end(), [](const SheetFill& a, const SheetFill& b) {
+        return std::tie(a.row, a.column, a.red, a.green, a.blue) < std::tie(b.row, b.column, b.red, b.green, b.blue);
+    });
+    if (auto rules = sheet->find("conditionalFormats"); rules != sheet->end() && rules->is_array())
+        for (const Json& rule : *rules) {
+            if (!rule.is_object()) continue;
+            auto ranges = rule.find("ranges");
+            if (ranges == rule.end() || !ranges->is_array() || ranges->empty()) continue;
+            bool inside = true;
+            for (const Json& range : *ranges) {
+                if (!range.is_string()) {
+                    inside = false;
+                    break;
+                }
+                const std::string& text = range.get_ref<const std::string&>();
+                std::size_t start = 0;
+                for (;;) {
+                    const std::size_t colon = text.find(':', start);
+                    if (!inside_extent(std::string_view(text).substr(start, colon - start), used_rows, used_columns)) {
+                        inside = false;
+                        break;
+                    }
+                    if (colon == std::string::npos) break;
+                    start = colon + 1;
+                }
+                if (!inside) break;
+            }
+            if (inside) out.rules.push_back(rule);
+        }
+    return out;
+}
+
+}  // namespace kg::sheet::link

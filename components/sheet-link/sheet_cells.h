@@ -1,0 +1,58 @@
+// The sheet cells kept with a chart: what the data sheet holds beyond the
+// chart's values (formulas with their last results, fill colours,
+// conditional-format rules), inside the chart document under "sheetCells":
+//   {"version": 1, "cells": {"B2": {"formula", "value", "fill"}},
+//    "conditionalFormats": [rules, each with "ranges"]}
+// The add-in writes it as the data sheet sends it (with the edit's data,
+// `write_sheet_payload` of the native charts); the data sheet builds
+// it from its cells and restores it when a chart is opened, dropping
+// formulas whose values were changed elsewhere. The payload comes back from
+// stored decks: every reader takes it as it finds it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "components/sheet-link/chart_grid.h"
+
+namespace kg::sheet::link {
+
+// "A1" names: column letters (A is column 0), then the row from 1.
+std::string sheet_cell_name(std::uint32_t row, std::uint32_t column);
+struct SheetCellPlace {
+    std::uint32_t row = 0, column = 0;  // from 0
+    friend bool operator==(const SheetCellPlace&, const SheetCellPlace&) = default;
+};
+// None for lower case, signs, "$", row 0, or a column or row past 32 bits.
+std::optional<SheetCellPlace> parse_sheet_cell_name(std::string_view name);
+
+struct SheetFormulaCell {
+    std::uint32_t row = 0, column = 0;
+    std::string formula;
+    DataCell result;
+};
+struct SheetFill {
+    std::uint32_t row = 0, column = 0;
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const SheetFill&, const SheetFill&) = default;
+};
+// Null when all three are empty.
+Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std::vector<SheetFill>& fills,
+                       const Json& rules);
+
+struct RestoredFormulas {
+    std::vector<SheetFormulaCell> formulas;  // by row, then column; "=" in front
+    std::size_t stale = 0;
+};
+RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid);
+struct RestoredStyles {
+    std::vector<SheetFill> fills;  // by row, column, then colour
+    Json rules = Json::array();
+};
+RestoredStyles read_sheet_styles(const Json& document, std::uint32_t used_rows, std::uint32_t used_columns);
+
+}  // namespace kg::sheet::link

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "components/sheet-link/sheet_cells.h"
+
+namespace kg::sheet::link {
+namespace {
+
+TEST(SheetCells, CellNamesAreBijectiveBase26) {
+    EXPECT_EQ(sheet_cell_name(2, 0), "A3");
+    EXPECT_EQ(sheet_cell_name(0, 25), "Z1");
+    EXPECT_EQ(sheet_cell_name(0, 26), "AA1");
+    EXPECT_EQ(sheet_cell_name(9, 701), "ZZ10");
+    EXPECT_EQ(parse_sheet_cell_name("AA1"), (SheetCellPlace{0, 26}));
+    for (const char* bad : {"b3", "B0", "$B$2", "B", "3", "B-1", "B2x", "ZZZZZZZ1", "A4294967296"})
+        EXPECT_FALSE(parse_sheet_cell_name(bad)) << bad;
+}
+
+TEST(SheetCells, BuiltFromFormulasFillsAndRules) {
+    EXPECT_TRUE(build_sheet_cells({}, {}, Json::array()).is_null());
+    const Json built = build_sheet_cells({{1, 1, "=A1*2", DataCell::of_number(40)}, {0, 2, "=X", DataCell::empty()}},
+                                         {{1, 1, 0xFF, 0xE6, 0x99}}, Json::array({Json{{"ranges", {"B2"}}}}));
+    EXPECT_EQ(dump_compact(built),
+              R"({"cells":{"B2":{"fill":"#ffe699","formula":"=A1*2","value":40.0},"C1":{"formula":"=X","value":null}},)"
+              R"("conditionalFormats":[{"ranges":["B2"]}],"version":1})");
+}
+
+TEST(SheetCells, FormulasComeBackWhileTheirValuesStand) {
+    const Json doc = Json::parse(R"({"sheetCells":{"version":1,"cells":{
+        "B2":{"formula":"A1*2","value":40},
+        "B3":{"formula":"=1","value":""},
+        "C2":{"formula":"=2","value":41},
+        "b3":{"formula":"=3","value":null},
+        "B0":{"formula":"=4"},
+        "A9":{"formula":"  ","value":null}}}})");
+    ChartGrid grid;
+    grid.rows = {{DataCell::empty(), DataCell::of_text("A"), DataCell::of_text("B")},
+                 {DataCell::of_text("S"), DataCell::of_number(40 + 1e-12), DataCell::of_number(7)},
+                 {DataCell::of_text("T"), DataCell::empty(), DataCell::empty()}};
+    const RestoredFormulas got = read_sheet_formulas(doc, grid);
+    ASSERT_EQ(got.formulas.size(), 2u);
+    EXPECT_EQ(got.formulas[0].formula, "=A1*2");
+    EXPECT_EQ(got.formulas[1].row, 2u);
+    EXPECT_EQ(got.stale, 1u);  // C2 was 41, the chart has 7 now
+    Json newer = doc;
+    newer["sheetCells"]["version"] = 2;
+    EXPECT_TRUE(read_sheet_formulas(newer, grid).formulas.empty());
+}
+
+TEST(SheetCells, FillsAndRulesInsideTheUsedExtentOnly) {
+    const Json doc = Json::parse(R"({"sheetCells":{"version":1,"cells":{
+        "B2":{"fill":"FFE699"},"A1":{"fill":"##00ff00"},"D4":{"fill":"#abc"},"Z99":{"fill":"#000000"}},
+        "conditionalFormats":[{"ranges":["$B$2:$D$9"],"k":1},{"ranges":["B2:E9"]},{"ranges":[]},{"x":1}]}})");
+    const RestoredStyles got = read_sheet_styles(doc, 9, 4);
+    ASSERT_EQ(got.fills.size(), 2u);
+    EXPECT_EQ(got.fills[0], (SheetFill{0, 0, 0, 0xFF, 0}));
+    EXPECT_EQ(got.fills[1], (SheetFill{1, 1, 0xFF, 0xE6, 0x99}));
+    EXPECT_EQ(dump_compact(got.rules), R"([{"k":1,"ranges":["$B$2:$D$9"]}])");
+}
+
+}  // namespace
+}  // namespace kg::sheet::link

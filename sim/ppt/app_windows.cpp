@@ -1,0 +1,186 @@
+#include "sim/ppt/app_windows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/ppt/text_editing.h"
+
+namespace kg::sim::ppt {
+
+namespace pw = platform::window;
+
+namespace {
+
+constexpr pw::Rect kMainRect{0, 0, 1400, 900};
+constexpr pw::Rect kPaneRect{200, 150, 1400, 850};
+constexpr pw::Rect kThumbnailRect{0, 150, 200, 900};
+
+bool box_contains(const Shape& s, double x, double y) {
+    return s.visible && x >= s.left && x <= s.left + s.width && y >= s.top && y <= s.top + s.height;
+}
+
+// A member of a group shows something at the point: a nested group through
+// its own members, any other shape when it has a fill, an outline or a text.
+bool member_hit(const Shape& m, double x, double y) {
+    if (!box_contains(m, x, y)) return false;
+    if (m.type == msoGroup)
+        return std::any_of(m.items.begin(), m.items.end(), [&](const ShapePtr& i) { return member_hit(*i, x, y); });
+    const bool text = m.text && m.text->text().find_first_not_of(" \t\r\n\v") != std::string::npos;
+    return m.fill.visible || m.line.visible || text;
+}
+
+// As the host hits shapes: a group only where one of its members shows
+// something, so a press between a chart's parts selects nothing.
+bool shape_contains(const Shape& s, double x, double y) {
+    if (s.type == msoGroup && !s.items.empty()) return member_hit(s, x, y);
+    return box_contains(s, x, y);
+}
+
+}  // namespace
+
+const AppWindows& open_app_windows(SimApp& app) {
+    thread_local AppWindows w;
+    if (app.main_window && pw::IsWindow(app.main_window)) {
+        w = AppWindows{app.main_window, app.mdi_client, app.document_window, app.slide_pane, app.thumbnail_pane};
+        return w;
+    }
+    pw::WindowDesc main;
+    main.class_name = "PPTFrameClass";
+    main.title = "PowerPoint";
+    main.style = pw::WS_VISIBLE;
+    main.rect = kMainRect;
+    w.main = pw::CreateWindow(main);
+    pw::WindowDesc mdi;
+    mdi.class_name = "MDIClient";
+    mdi.style = pw::WS_VISIBLE | pw::WS_CHILD;
+    mdi.rect = {0, 150, 1400, 900};
+    mdi.parent = w.main;
+    w.mdi_client = pw::CreateWindow(mdi);
+    pw::WindowDesc doc = mdi;
+    doc.class_name = "mdiClass";
+    doc.parent = w.mdi_client;
+    w.document = pw::CreateWindow(doc);
+    pw::WindowDesc pane;
+    pane.class_name = "paneClassDC";
+    pane.style = pw::WS_VISIBLE | pw::WS_CHILD;
+    pane.rect = kPaneRect;
+    pane.parent = w.document;
+    // The user's press on the slide selects what lies under it.
+    SimApp* a = &app;
+    pane.proc = [a](pw::Hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) -> pw::LResult {
+        if (msg == pw::WM_SETCURSOR) {
+            // The host's cursor: its move cursor over a shape (a group
+            // anywhere in its box), the arrow on bare slide.
+            const pw::Point at = pw::GetCursorPos();
+            const ViewMapping m = view_mapping(*a);
+            const double x = (at.x - m.origin_x) / m.scale_x, y = (at.y - m.origin_y) / m.scale_y;
+            const PresentationPtr p = a->active_presentation();
+            bool over = false;
+            if (p && p->view_slide >= 1 && std::size_t(p->view_slide) <= p->slides.size())
+                for (const ShapePtr& s : p->slides[std::size_t(p->view_slide - 1)]->shapes) over = over || box_contains(*s, x, y);
+            pw::SetCursor(over ? pw::IDC_SIZEALL : pw::IDC_ARROW);
+            return 1;
+        }
+        const PresentationPtr p = a->active_presentation();
+        if (!p) return 0;
+        // Keys and typed characters go into the text the user edits.
+        if (msg == pw::WM_KEYDOWN)
+            return text_editing_key(*a, *p, std::uint32_t(w), pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT))
+                       ? 0
+                       : 1;
+        if (msg == pw::WM_CHAR) return text_editing_char(*p, char32_t(w)) ? 0 : 1;
+        if (msg != pw::WM_LBUTTONDOWN && msg != pw::WM_LBUTTONDBLCLK) return 0;
+        const pw::Point c = pw::UnpackPoint(l);
+        const ViewMapping m = view_mapping(*a);
+        const double x = (kPaneRect.left + c.x - m.origin_x) / m.scale_x;
+        const double y = (kPaneRect.top + c.y - m.origin_y) / m.scale_y;
+        // A double-click on a shape's text (a group's member too) edits it,
+        // the caret under the press; so does a plain press on the text of a
+        // shape that is selected already (a member of a selected group too);
+        // a press inside the edited text moves the caret there.
+        const std::optional<TextHit> text = text_at(*a, x, y);
+        const TextEditing* editing = live_text_editing(*p);
+        if (text && (msg == pw::WM_LBUTTONDBLCLK || (editing && editing->shape == text->shape) ||
+                     text_shape_selected(*p, text->shape))) {
+            begin_text_editing(*a, *p, text->shape, text->position, text->position);
+            return 0;
+        }
+        if (msg != pw::WM_LBUTTONDOWN) return 0;
+        ShapePtr hit = shape_at(*a, x, y);
+        a->user_select(*p, hit ? std::vector<ShapePtr>{hit} : std::vector<ShapePtr>{});
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, a->slide_pane, 0);
+        return 0;
+    };
+    w.pane = pw::CreateWindow(pane);
+    // The slide thumbnails: a pane of the same class, created after the
+    // slide pane, which the add-in must tell apart by what it shows.
+    pw::WindowDesc thumbnails;
+    thumbnails.class_name = "paneClassDC";
+    thumbnails.style = pw::WS_VISIBLE | pw::WS_CHILD;
+    thumbnails.rect = kThumbnailRect;
+    thumbnails.parent = w.document;
+    w.thumbnails = pw::CreateWindow(thumbnails);
+    pw::SetForegroundWindow(w.main);
+    pw::SetFocus(w.pane);
+    app.main_window = w.main;
+    app.mdi_client = w.mdi_client;
+    app.document_window = w.document;
+    app.slide_pane = w.pane;
+    app.thumbnail_pane = w.thumbnails;
+    return w;
+}
+
+void close_app_windows(SimApp& app) {
+    if (app.other_program_window) pw::DestroyWindow(app.other_program_window);
+    app.other_program_window = 0;
+    if (app.main_window) pw::DestroyWindow(app.main_window);
+    app.main_window = app.mdi_client = app.document_window = app.slide_pane = app.thumbnail_pane = 0;
+}
+
+SimApp::~SimApp() { close_app_windows(*this); }
+
+void switch_to_other_program(SimApp& app) {
+    if (!app.other_program_window || !pw::IsWindow(app.other_program_window)) {
+        pw::WindowDesc other;
+        other.class_name = "OtherProgramFrame";
+        other.title = "Another program";
+        other.style = pw::WS_VISIBLE;
+        other.rect = {100, 100, 900, 700};
+        other.process_id = pw::GetCurrentProcessId() + 1;
+        app.other_program_window = pw::CreateWindow(other);
+    }
+    pw::SetForegroundWindow(app.other_program_window);
+    app.fire_application_event(2010);
+}
+
+void switch_to_host(SimApp& app) {
+    if (app.main_window) pw::SetForegroundWindow(app.main_window);
+    app.fire_application_event(2009);
+}
+
+ViewMapping view_mapping(const SimApp& app) {
+    const PresentationPtr p = app.active_presentation();
+    const pw::Rect pane = app.slide_pane ? pw::GetWindowRect(app.slide_pane).value_or(kPaneRect) : kPaneRect;
+    const double dpi = app.slide_pane ? pw::GetDpiForWindow(app.slide_pane) : 96;
+    const double scale = app.view_zoom / 100.0 * dpi / 72.0;
+    const double w = p ? p->slide_width : 960, h = p ? p->slide_height : 540;
+    return ViewMapping{pane.left + (double(pane.right - pane.left) - w * scale) / 2 - app.view_scroll_x,
+                       pane.top + (double(pane.bottom - pane.top) - h * scale) / 2 - app.view_scroll_y, scale, scale};
+}
+
+pw::Point slide_to_screen(const SimApp& app, double x_pt, double y_pt) {
+    const ViewMapping m = view_mapping(app);
+    return pw::Point{std::int32_t(std::floor(m.origin_x + x_pt * m.scale_x)),
+                     std::int32_t(std::floor(m.origin_y + y_pt * m.scale_y))};
+}
+
+ShapePtr shape_at(const SimApp& app, double x_pt, double y_pt) {
+    const PresentationPtr p = app.active_presentation();
+    if (!p || p->view_slide < 1 || std::size_t(p->view_slide) > p->slides.size()) return nullptr;
+    const auto& shapes = p->slides[std::size_t(p->view_slide - 1)]->shapes;
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
+        if (shape_contains(**it, x_pt, y_pt)) return *it;
+    return nullptr;
+}
+
+}  // namespace kg::sim::ppt

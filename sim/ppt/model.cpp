@@ -1,0 +1,466 @@
+#include "sim/ppt/model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "platform/com/bstr.h"
+
+namespace kg::sim::ppt {
+
+std::int64_t new_shape_id(Slide& s) {
+    if (s.next_shape_id <= kMaxShapeId) return s.next_shape_id++;
+    std::set<std::int64_t> used;
+    std::function<void(const Shape&)> walk = [&](const Shape& x) {
+        used.insert(x.id);
+        for (const auto& m : x.items) walk(*m);
+    };
+    for (const auto& sh : s.shapes) walk(*sh);
+    std::int64_t id = 1;
+    while (used.count(id)) ++id;
+    return id;
+}
+
+std::string TagList::key_of(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+void TagList::add(const std::string& name, const std::string& value) {
+    std::string key = key_of(name);
+    for (auto& e : entries)
+        if (e.first == key) {
+            e.second = value;
+            return;
+        }
+    entries.emplace_back(key, value);
+}
+
+std::string TagList::get(const std::string& name) const {
+    std::string key = key_of(name);
+    for (const auto& e : entries)
+        if (e.first == key) return e.second;
+    return {};
+}
+
+bool TagList::remove(const std::string& name) {
+    std::string key = key_of(name);
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+    if (it == entries.end()) return false;
+    entries.erase(it);
+    return true;
+}
+
+std::string TextFrameData::text() const {
+    std::string t;
+    for (const auto& r : runs) t += r.text;
+    return t;
+}
+
+std::vector<ShapePtr>* owner_list(const Shape& s) {
+    if (s.parent) return &s.parent->items;
+    if (s.slide) return &s.slide->shapes;
+    return nullptr;
+}
+
+std::size_t index_in(const std::vector<ShapePtr>& list, const Shape* s) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == s) return i;
+    return list.size();
+}
+
+std::shared_ptr<SimApp> SimApp::create(platform::Clock& clock) { return std::make_shared<SimApp>(clock); }
+
+PresentationPtr SimApp::active_presentation() const {
+    return active < presentations.size() ? presentations[active] : nullptr;
+}
+
+PresentationPtr SimApp::add_presentation() {
+    auto p = std::make_shared<Presentation>();
+    p->name = "Presentation" + std::to_string(next_presentation_number_++);
+    p->theme.colors = {0x00000000, 0x00FFFFFF, 0x007A7A44, 0x00E1E7E7, 0x00C47244, 0x00317DED,
+                       0x00A5A5A5, 0x0000C0FF, 0x00C69B5B, 0x0047AD70, 0x00C1630F, 0x0072204F};
+    p->view_slide = 0;
+    presentations.push_back(p);
+    active = presentations.size() - 1;
+    return p;
+}
+
+SlidePtr SimApp::add_slide(Presentation& p, std::size_t index) {
+    auto s = std::make_shared<Slide>();
+    s->slide_id = p.next_slide_id++;
+    s->name = "Slide" + std::to_string(s->slide_id);
+    s->presentation = &p;
+    index = std::clamp<std::size_t>(index, 1, p.slides.size() + 1);
+    p.slides.insert(p.slides.begin() + std::ptrdiff_t(index - 1), s);
+    if (p.view_slide == 0) p.view_slide = 1;
+    p.saved = false;
+    return s;
+}
+
+ShapePtr SimApp::add_shape(Slide& s, int type, float left, float top, float width, float height) {
+    auto sh = std::make_shared<Shape>();
+    sh->id = new_shape_id(s);
+    sh->type = type;
+    sh->left = left;
+    sh->top = top;
+    sh->width = width;
+    sh->height = height;
+    sh->slide = &s;
+    const char* kind = "Rectangle";
+    switch (type) {
+        case msoLine: kind = "Straight Connector"; break;
+        case msoTextBox: kind = "TextBox"; break;
+        case msoFreeform: kind = "Freeform"; break;
+        case msoPicture: kind = "Picture"; break;
+        case msoGroup: kind = "Group"; break;
+        case msoTable: kind = "Table"; break;
+        default: break;
+    }
+    sh->name = std::string(kind) + " " + std::to_string(sh->id - 1);
+    if (type == msoAutoShape || type == msoTextBox || type == msoFreeform) {
+        sh->text = TextFrameData{};
+        sh->text->runs.push_back(TextRun{});
+        if (type == msoTextBox) {
+            sh->fill.visible = false;
+            sh->line.visible = false;
+            sh->text->auto_size = 1;
+        }
+    }
+    if (type != msoAutoShape) sh->auto_shape_type = msoShapeMixed;
+    s.shapes.push_back(sh);  // new shapes go on top
+    if (s.presentation) s.presentation->saved = false;
+    return sh;
+}
+
+std::int32_t SimApp::theme_rgb(const Presentation& p, std::int32_t theme_color) const {
+    // Object theme colours: 1 dark 1, 2 light 1, 3 dark 2, 4 light 2, 5..10
+    // accents, 11 hyperlink, 12 followed, 13..16 text/background aliases.
+    static const int map[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 2, 3};
+    if (theme_color < 1 || theme_color > 16 || p.theme.colors.size() < 12) return 0;
+    return p.theme.colors[std::size_t(map[theme_color])];
+}
+
+namespace {
+
+void mark_dead(Shape& s) {
+    s.alive = false;
+    for (auto& c : s.items) mark_dead(*c);
+}
+
+}  // namespace
+
+ShapePtr clone_shape(const Shape& s, Slide* slide, Shape* parent) {
+    auto c = std::make_shared<Shape>(s);
+    c->items.clear();
+    for (const auto& it : s.items) c->items.push_back(clone_shape(*it, slide, c.get()));
+    if (c->table)
+        for (auto& cell : c->table->cells) cell = clone_shape(*cell, slide, c.get());
+    c->slide = slide;
+    c->parent = parent;
+    return c;
+}
+
+TableData new_table(Shape& table, std::size_t rows, std::size_t cols) {
+    TableData t;
+    t.row_heights.assign(rows, rows ? table.height / float(rows) : 0);
+    t.column_widths.assign(cols, cols ? table.width / float(cols) : 0);
+    t.spans.assign(rows * cols, TableCellSpan{});
+    for (std::size_t i = 0; i < rows * cols; ++i) {
+        auto cell = std::make_shared<Shape>();
+        cell->type = msoAutoShape;
+        cell->slide = table.slide;
+        cell->parent = &table;
+        cell->line.visible = false;
+        cell->text = TextFrameData{};
+        cell->text->runs.push_back(TextRun{});
+        t.cells.push_back(std::move(cell));
+    }
+    return t;
+}
+
+std::shared_ptr<Shape> background_shape(Slide& slide) {
+    if (!slide.background) {
+        auto bg = std::make_shared<Shape>();
+        bg->name = "Background";
+        bg->slide = &slide;
+        bg->fill.fore = ColorValue{0x00FFFFFF, 0};
+        bg->line.visible = false;
+        slide.background = std::move(bg);
+    }
+    return slide.background;
+}
+
+std::shared_ptr<Shape> notes_body(Slide& slide) {
+    if (!slide.notes) {
+        auto body = std::make_shared<Shape>();
+        body->id = 3;
+        body->name = "Notes Placeholder 2";
+        body->type = msoPlaceholder;
+        body->placeholder_type = 2;
+        body->left = 54;
+        body->top = 360;
+        body->width = 432;
+        body->height = 324;
+        body->slide = &slide;
+        body->fill.visible = false;
+        body->line.visible = false;
+        body->text = TextFrameData{};
+        body->text->runs.push_back(TextRun{"", FontFormat{"Calibri", 12}});
+        slide.notes = std::move(body);
+    }
+    return slide.notes;
+}
+
+std::string notes_text(const Slide& slide) {
+    return slide.notes && slide.notes->text ? slide.notes->text->text() : std::string();
+}
+
+PresentationPtr clone_presentation(const Presentation& p) {
+    auto c = std::make_shared<Presentation>(p);
+    c->slides.clear();
+    c->selection.clear();
+    for (const auto& s : p.slides) {
+        auto sc = std::make_shared<Slide>(*s);
+        sc->presentation = c.get();
+        sc->shapes.clear();
+        for (const auto& sh : s->shapes) sc->shapes.push_back(clone_shape(*sh, sc.get(), nullptr));
+        if (s->notes) sc->notes = clone_shape(*s->notes, sc.get(), nullptr);
+        if (s->background) sc->background = clone_shape(*s->background, sc.get(), nullptr);
+        c->slides.push_back(sc);
+    }
+    return c;
+}
+
+void SimApp::start_undo_entry() {
+    ++undo_entries_started;
+    std::vector<PresentationPtr> saved;
+    for (const auto& p : presentations) saved.push_back(clone_presentation(*p));
+    undo_stack_.push_back(std::move(saved));
+}
+
+bool SimApp::undo() {
+    if (undo_stack_.empty()) return false;
+    // Shape ids are never reused, not even those of shapes the undo removes.
+    std::map<std::int64_t, std::int64_t> next_ids;
+    for (auto& p : presentations)
+        for (auto& s : p->slides) next_ids[s->slide_id] = s->next_shape_id;
+    for (auto& p : undo_stack_.back())
+        for (auto& s : p->slides)
+            if (auto it = next_ids.find(s->slide_id); it != next_ids.end())
+                s->next_shape_id = std::max(s->next_shape_id, it->second);
+    for (auto& p : presentations) {
+        p->alive = false;
+        for (auto& s : p->slides) {
+            s->alive = false;
+            for (auto& sh : s->shapes) mark_dead(*sh);
+        }
+    }
+    presentations = std::move(undo_stack_.back());
+    undo_stack_.pop_back();
+    if (active >= presentations.size()) active = presentations.empty() ? 0 : presentations.size() - 1;
+    return true;
+}
+
+void SimApp::refresh_group_frame(Shape* g) {
+    for (; g; g = g->parent) {
+        if (g->items.empty()) continue;
+        float l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+        for (const auto& c : g->items) {
+            l = std::fmin(l, c->left);
+            t = std::fmin(t, c->top);
+            r = std::fmax(r, c->left + c->width);
+            b = std::fmax(b, c->top + c->height);
+        }
+        g->left = l;
+        g->top = t;
+        g->width = r - l;
+        g->height = b - t;
+    }
+}
+
+void SimApp::move_shape(Shape& s, float dx, float dy) {
+    // A freeform's nodes are on the slide: they move with it.
+    std::function<void(Shape&)> shift = [&](Shape& x) {
+        x.left += dx;
+        x.top += dy;
+        for (auto& [nx, ny] : x.nodes) {
+            nx += dx;
+            ny += dy;
+        }
+        for (auto& c : x.items) shift(*c);
+    };
+    shift(s);
+    refresh_group_frame(s.parent);
+}
+
+namespace {
+// Scales a freeform's nodes about a point, as its frame is scaled.
+void scale_nodes(Shape& x, float ox, float oy, float sx, float sy) {
+    for (auto& [nx, ny] : x.nodes) {
+        nx = ox + (nx - ox) * sx;
+        ny = oy + (ny - oy) * sy;
+    }
+}
+}  // namespace
+
+void SimApp::set_size(Shape& s, float width, float height) {
+    if (!s.nodes.empty())
+        scale_nodes(s, s.left, s.top, s.width != 0 ? width / s.width : 1, s.height != 0 ? height / s.height : 1);
+    // A group scales its members about its top-left corner.
+    if (!s.items.empty()) {
+        const float sx = s.width != 0 ? width / s.width : 1, sy = s.height != 0 ? height / s.height : 1;
+        std::function<void(Shape&)> scale = [&](Shape& x) {
+            for (auto& c : x.items) {
+                c->left = s.left + (c->left - s.left) * sx;
+                c->top = s.top + (c->top - s.top) * sy;
+                c->width *= sx;
+                c->height *= sy;
+                scale_nodes(*c, s.left, s.top, sx, sy);
+                scale(*c);
+            }
+        };
+        scale(s);
+    }
+    s.width = width;
+    s.height = height;
+    refresh_group_frame(s.parent);
+}
+
+ShapePtr SimApp::group_shapes(const std::vector<ShapePtr>& members, const std::string& name) {
+    if (members.size() < 2) return nullptr;
+    Slide* slide = members[0]->slide;
+    std::vector<ShapePtr>* list = owner_list(*members[0]);
+    for (const auto& m : members)
+        if (owner_list(*m) != list || m->slide != slide) return nullptr;
+    // Members keep their back-to-front order; the group takes the slot of the
+    // frontmost member.
+    std::vector<std::size_t> at;
+    for (const auto& m : members) at.push_back(index_in(*list, m.get()));
+    std::vector<std::size_t> order(at.begin(), at.end());
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    if (order.size() != members.size()) return nullptr;
+    auto g = std::make_shared<Shape>();
+    g->id = new_shape_id(*slide);
+    g->type = msoGroup;
+    g->auto_shape_type = msoShapeMixed;
+    g->name = name.empty() ? "Group " + std::to_string(g->id - 1) : name;
+    g->slide = slide;
+    g->parent = members[0]->parent;
+    for (std::size_t i : order) g->items.push_back((*list)[i]);
+    std::size_t slot = order.back() - (order.size() - 1);
+    for (std::size_t k = order.size(); k-- > 0;) list->erase(list->begin() + std::ptrdiff_t(order[k]));
+    list->insert(list->begin() + std::ptrdiff_t(slot), g);
+    for (auto& m : g->items) m->parent = g.get();
+    refresh_group_frame(g.get());
+    if (slide->presentation) slide->presentation->saved = false;
+    return g;
+}
+
+std::vector<ShapePtr> SimApp::ungroup(const ShapePtr& g) {
+    std::vector<ShapePtr>* list = owner_list(*g);
+    std::vector<ShapePtr> members = g->items;
+    if (!list) return {};
+    std::size_t slot = index_in(*list, g.get());
+    list->erase(list->begin() + std::ptrdiff_t(slot));
+    list->insert(list->begin() + std::ptrdiff_t(slot), members.begin(), members.end());
+    for (auto& m : members) {
+        m->parent = g->parent;
+        m->former_group = g->name;
+        m->former_tags = g->tags;
+    }
+    g->items.clear();
+    g->alive = false;  // the group and its tags are gone
+    if (g->slide && g->slide->presentation) g->slide->presentation->saved = false;
+    return members;
+}
+
+void SimApp::delete_shape(const ShapePtr& s) {
+    std::vector<ShapePtr>* list = owner_list(*s);
+    if (list) {
+        std::size_t i = index_in(*list, s.get());
+        if (i < list->size()) list->erase(list->begin() + std::ptrdiff_t(i));
+    }
+    Shape* parent = s->parent;
+    mark_dead(*s);
+    refresh_group_frame(parent);
+    for (auto& p : presentations)
+        std::erase_if(p->selection, [&](const ShapePtr& x) { return !x->alive; });
+}
+
+ShapePtr SimApp::duplicate_shape(const ShapePtr& s) {
+    Slide* slide = s->slide;
+    auto c = clone_shape(*s, slide, s->parent);
+    // In the slide before it is renumbered, so that ids taken below the top
+    // of the range see the copy's members already numbered.
+    owner_list(*s)->push_back(c);
+    std::function<void(Shape&)> renumber = [&](Shape& x) {
+        x.id = new_shape_id(*slide);
+        for (auto& it : x.items) renumber(*it);
+    };
+    renumber(*c);
+    move_shape(*c, 10, 10);
+    refresh_group_frame(c->parent);
+    return c;
+}
+
+void SimApp::copy_shapes(const std::vector<ShapePtr>& shapes) {
+    clipboard.clear();
+    for (const auto& s : shapes) clipboard.push_back(clone_shape(*s, nullptr, nullptr));
+}
+
+std::vector<ShapePtr> SimApp::paste_shapes(Slide& slide) {
+    std::vector<ShapePtr> pasted;
+    for (const auto& s : clipboard) {
+        auto c = clone_shape(*s, &slide, nullptr);
+        std::function<void(Shape&)> renumber = [&](Shape& x) {
+            x.id = new_shape_id(slide);
+            x.slide = &slide;
+            for (auto& it : x.items) renumber(*it);
+        };
+        slide.shapes.push_back(c);
+        renumber(*c);
+        pasted.push_back(c);
+    }
+    return pasted;
+}
+
+void SimApp::user_select(Presentation& p, const std::vector<ShapePtr>& shapes) {
+    p.selection = shapes;
+    p.text_editing.reset();
+    fire_application_event(2001);
+}
+
+void SimApp::fire_application_event(platform::com::DISPID id) {
+    if (application_events) application_events->fire(id);
+}
+
+void SimApp::user_move(const ShapePtr& s, float dx, float dy) {
+    start_undo_entry();
+    move_shape(*s, dx, dy);
+}
+
+void SimApp::user_resize(const ShapePtr& s, float width, float height) {
+    start_undo_entry();
+    set_size(*s, width, height);
+}
+
+void SimApp::user_delete(const std::vector<ShapePtr>& shapes) {
+    start_undo_entry();
+    for (const auto& s : shapes) delete_shape(s);
+}
+
+ShapePtr SimApp::user_group(const std::vector<ShapePtr>& shapes) {
+    start_undo_entry();
+    return group_shapes(shapes);
+}
+
+std::vector<ShapePtr> SimApp::user_ungroup(const ShapePtr& group) {
+    start_undo_entry();
+    return ungroup(group);
+}
+
+}  // namespace kg::sim::ppt

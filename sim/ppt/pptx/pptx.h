@@ -1,0 +1,50 @@
+// Presentations as Office Open XML (.pptx) files.
+//
+// write_pptx gives the same bytes for the same model. A presentation that
+// was read from a file keeps its source: every part the model does not hold
+// is written back byte for byte, and inside the slides, the presentation part
+// and the theme whatever the model does not read stays as it was.
+//
+// read_pptx bounds everything it reads (the package's limits, then slides,
+// shapes, group nesting, tags, text runs and freeform points) and refuses a
+// damaged or hostile file with an error naming what is wrong.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "formats/opc/package.h"
+#include "sim/ppt/model.h"
+#include "sim/ppt/pptx/shape_xml.h"
+
+namespace kg::sim::ppt {
+
+struct PptxLimits {
+    formats::opc::PackageLimits package;
+    std::size_t max_slides = 10000;
+    std::size_t max_tags = 10000;  // in one tags part
+    // Tags of the presentation, its slides and shapes, in all: the bytes of
+    // their names and values plus kTagRecordBytes a tag, counted for every
+    // owner (a tags part that several shapes name counts for each).
+    std::size_t max_total_tag_bytes = std::size_t{16} << 20;
+    // Elements of the parts the model reads (presentation, theme, layouts,
+    // slides, tags parts), in all; the package's limit bounds its
+    // relationships parts apart.
+    std::size_t max_elements = 500'000;
+    pptx::ShapeReadLimits shapes;
+};
+inline constexpr std::size_t kTagRecordBytes = 64;
+
+// Errors: "bad_presentation" (the package's "bad_package" message within it).
+Result<std::string> write_pptx(const Presentation& p);
+// A new presentation object, not yet in an application: name and path empty,
+// saved, its slides linked to it.
+Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limits = {});
+
+// Text that XML 1.0 cannot carry (control characters) written as "_xHHHH_",
+// and a literal "_xHHHH_" as "_x005F_xHHHH_"; and back.
+std::string encode_xml_text(std::string_view text);
+std::string decode_xml_text(std::string_view text);
+
+}  // namespace kg::sim::ppt

@@ -1,0 +1,296 @@
+// Reading a .pptx package into the model.
+#include <map>
+#include <set>
+
+#include "sim/ppt/pptx/fixed_parts.h"
+#include "sim/ppt/pptx/format.h"
+#include "sim/ppt/pptx/pptx.h"
+#include "sim/ppt/pptx/shape_xml.h"
+#include "sim/ppt/pptx/slide_show_xml.h"
+#include "sim/ppt/pptx/source.h"
+
+namespace kg::sim::ppt {
+
+using formats::opc::Package;
+using formats::opc::Part;
+using formats::opc::Relationship;
+using formats::opc::XmlNode;
+using namespace pptx;
+
+namespace {
+
+Error bad_file(std::string message) { return {"bad_presentation", std::move(message)}; }
+
+const Relationship* find_rel(const std::vector<Relationship>& rels, std::string_view id) {
+    for (const auto& r : rels)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+const Relationship* first_of_type(const std::vector<Relationship>& rels, std::string_view leaf) {
+    for (const auto& r : rels)
+        if (r.type == rel_type(leaf) && !r.external) return &r;
+    return nullptr;
+}
+
+class Reader {
+public:
+    Reader(const Package& pkg, const PptxLimits& limits)
+        : pkg_(pkg), limits_(limits), budget_{limits.max_elements} {}
+
+    Result<const Part*> target_part(const std::string& source, const Relationship& r) {
+        if (r.external) return bad_file("relationship " + r.id + " of " + source + " is external");
+        const auto name = formats::opc::resolve_target(source, r.target);
+        const Part* part = name ? pkg_.part(*name) : nullptr;
+        if (!part) return bad_file("relationship " + r.id + " of " + source + " points to no part");
+        return part;
+    }
+
+    Result<XmlNode> parse(const Part& part, std::string_view root_name) {
+        auto tree = formats::opc::parse_xml(part.data, limits_.package.xml, budget_);
+        if (!tree) return bad_file(part.name + ": " + tree.error().message);
+        if (tree->name != root_name) return bad_file(part.name + " is not a " + std::string(root_name) + " part");
+        return tree;
+    }
+
+    Result<std::vector<Relationship>> rels_of(const std::string& part) {
+        auto rels = pkg_.relationships(part);
+        if (!rels) return bad_file(rels.error().message);
+        return rels;
+    }
+
+    Result<TagList> tags(const std::string& owner, const std::vector<Relationship>& rels, std::string_view id,
+                         std::set<std::string>& consumed) {
+        const Relationship* r = find_rel(rels, id);
+        if (!r || r->type != rel_type("tags")) return bad_file(owner + " refers to tags " + std::string(id) + " it has no relationship for");
+        auto part = target_part(owner, *r);
+        if (!part) return part.error();
+        // A tags part is read once, however many owners name it; each owner
+        // keeps a copy, so each counts against the total.
+        auto known = tag_parts_.find((*part)->name);
+        if (known == tag_parts_.end()) {
+            auto list = read_tags_part((*part)->data, limits_.max_tags, limits_.package.xml, budget_);
+            if (!list) return bad_file((*part)->name + ": " + list.error().message);
+            std::size_t bytes = 0;
+            for (const auto& [k, v] : list->entries) bytes += k.size() + v.size() + kTagRecordBytes;
+            known = tag_parts_.emplace((*part)->name, std::pair{std::move(*list), bytes}).first;
+        }
+        tag_bytes_ += known->second.second;
+        if (tag_bytes_ > limits_.max_total_tag_bytes)
+            return bad_file("the tags of the presentation take more than " +
+                            std::to_string(limits_.max_total_tag_bytes) + " bytes in all");
+        consumed.insert(r->id);
+        source_->model_parts.insert((*part)->name);
+        return known->second.first;
+    }
+
+    Result<bool> read_theme(const XmlNode& pres, const std::vector<Relationship>& pres_rels, Theme& theme) {
+        theme.colors = {0x00000000, 0x00FFFFFF, 0x007A7A44, 0x00E1E7E7, 0x00C47244, 0x00317DED,
+                        0x00A5A5A5, 0x0000C0FF, 0x00C69B5B, 0x0047AD70, 0x00C1630F, 0x0072204F};
+        const XmlNode* masters = pres.child("p:sldMasterIdLst");
+        const XmlNode* first = masters ? masters->child("p:sldMasterId") : nullptr;
+        const auto id = first ? first->attribute("r:id") : std::nullopt;
+        const Relationship* r = id ? find_rel(pres_rels, *id) : nullptr;
+        if (!r) return true;
+        auto master = target_part(source_->presentation_part, *r);
+        if (!master) return master.error();
+        auto master_rels = rels_of((*master)->name);
+        if (!master_rels) return master_rels.error();
+        const Relationship* t = first_of_type(*master_rels, "theme");
+        if (!t) return true;
+        auto part = target_part((*master)->name, *t);
+        if (!part) return part.error();
+        auto tree = parse(**part, "a:theme");
+        if (!tree) return tree.error();
+        source_->theme_part = (*part)->name;
+        const XmlNode* elements = tree->child("a:themeElements");
+        const XmlNode* scheme = elements ? elements->child("a:clrScheme") : nullptr;
+        static const char* names[] = {"a:dk1", "a:lt1", "a:dk2", "a:lt2", "a:accent1", "a:accent2", "a:accent3",
+                                      "a:accent4", "a:accent5", "a:accent6", "a:hlink", "a:folHlink"};
+        for (std::size_t i = 0; scheme && i < 12; ++i) {
+            const XmlNode* slot = scheme->child(names[i]);
+            if (!slot) continue;
+            if (const XmlNode* c = slot->child("a:srgbClr"))
+                theme.colors[i] = bbggrr_of(c->attribute("val").value_or("")).value_or(0);
+            else if (const XmlNode* c2 = slot->child("a:sysClr"))
+                theme.colors[i] = bbggrr_of(c2->attribute("lastClr").value_or("")).value_or(0);
+        }
+        const XmlNode* fonts = elements ? elements->child("a:fontScheme") : nullptr;
+        for (auto [tag, face] : {std::pair{"a:majorFont", &theme.major_font}, std::pair{"a:minorFont", &theme.minor_font}}) {
+            const XmlNode* f = fonts ? fonts->child(tag) : nullptr;
+            const XmlNode* latin = f ? f->child("a:latin") : nullptr;
+            if (latin) *face = decode_xml_text(latin->attribute("typeface").value_or(""));
+        }
+        return true;
+    }
+
+    Result<SlidePtr> read_slide(Presentation& p, const Part& part, std::int64_t slide_id) {
+        auto tree = parse(part, "p:sld");
+        if (!tree) return tree.error();
+        auto rels = rels_of(part.name);
+        if (!rels) return rels.error();
+        auto src = std::make_shared<SlideSource>();
+        src->part = part.name;
+        src->rels = *rels;
+        auto s = std::make_shared<Slide>();
+        s->slide_id = slide_id;
+        s->presentation = &p;
+        const auto show = tree->attribute("show");
+        s->hidden = show && (*show == "0" || *show == "false");
+        const XmlNode* csld = tree->child("p:cSld");
+        const XmlNode* sp_tree = csld ? csld->child("p:spTree") : nullptr;
+        if (!sp_tree) return bad_file(part.name + " has no shape tree");
+        const auto name = csld->attribute("name");
+        s->name = name && !name->empty() ? decode_xml_text(*name) : "Slide" + std::to_string(slide_id);
+        if (const Relationship* l = first_of_type(*rels, "slideLayout")) {
+            auto layout = target_part(part.name, *l);
+            if (!layout) return layout.error();
+            auto known = layout_types_.find((*layout)->name);
+            if (known == layout_types_.end()) {  // each layout read once, however many slides use it
+                auto ltree = parse(**layout, "p:sldLayout");
+                if (!ltree) return ltree.error();
+                known = layout_types_.emplace((*layout)->name, pp_layout_of(ltree->attribute("type").value_or("cust"))).first;
+            }
+            s->layout = known->second;
+        }
+        if (const XmlNode* list = csld->child("p:custDataLst"))
+            if (const XmlNode* t = list->child("p:tags")) {
+                auto tl = tags(part.name, *rels, t->attribute("r:id").value_or(""), src->consumed_rels);
+                if (!tl) return tl.error();
+                s->tags = std::move(*tl);
+            }
+        ShapeReader r;
+        r.theme = &p.theme;
+        r.limits = limits_.shapes;
+        r.tags_of = [&](std::string_view id) { return tags(part.name, *rels, id, src->consumed_rels); };
+        r.image_of = [&](std::string_view id, std::string* media)
+            -> Result<std::pair<std::shared_ptr<const std::string>, std::string>> {
+            const Relationship* rel = find_rel(*rels, id);
+            if (!rel || rel->type != rel_type("image")) return bad_file(part.name + " refers to an image " + std::string(id) + " it has no relationship for");
+            auto img = target_part(part.name, *rel);
+            if (!img) return img.error();
+            src->consumed_rels.insert(rel->id);
+            *media = (*img)->name;
+            auto& cached = images_[(*img)->name];
+            if (!cached) cached = std::make_shared<const std::string>((*img)->data);
+            return std::pair{cached, (*img)->content_type};
+        };
+        auto shapes = read_shapes(*sp_tree, s.get(), nullptr, r, 0);
+        if (!shapes) return bad_file(part.name + ": " + shapes.error().message);
+        s->shapes = std::move(*shapes);
+        std::int64_t top = 1;
+        std::function<void(const Shape&)> walk = [&](const Shape& x) {
+            top = std::max(top, x.id);
+            for (const auto& c : x.items) walk(*c);
+        };
+        for (const auto& sh : s->shapes) walk(*sh);
+        s->next_shape_id = top + 1;
+        // Show settings and notes, kept as read so that saving rewrites only what changed.
+        s->transition = src->transition = read_transition(*tree);
+        if (auto bg = read_background(*csld, p.theme)) {
+            s->follow_master_background = src->follow_master_background = false;
+            background_shape(*s)->fill = src->background = *bg;
+        }
+        s->animations = src->animations = read_timing(*tree, limits_.shapes.max_shapes);
+        if (const Relationship* n = first_of_type(*rels, "notesSlide")) {
+            auto notes = target_part(part.name, *n);
+            if (!notes) return notes.error();
+            auto ntree = parse(**notes, "p:notes");
+            if (!ntree) return ntree.error();
+            src->notes_part = (*notes)->name;
+            if (XmlNode* body = notes_body_text(*ntree)) {
+                auto text = read_text_body(body, p.theme, limits_.shapes);
+                if (!text) return bad_file((*notes)->name + ": " + text.error().message);
+                notes_body(*s)->text = std::move(*text);
+                src->notes_text = notes_text(*s);
+            }
+        }
+        src->xml = std::move(*tree);
+        s->source = std::move(src);
+        source_->model_parts.insert(part.name);
+        return s;
+    }
+
+    Result<PresentationPtr> run() {
+        source_ = std::make_shared<PackageSource>();
+        auto root_rels = rels_of("/");
+        if (!root_rels) return root_rels.error();
+        const Relationship* doc = first_of_type(*root_rels, "officeDocument");
+        if (!doc) return bad_file("the package has no presentation part");
+        auto pres_part = target_part("/", *doc);
+        if (!pres_part) return pres_part.error();
+        source_->presentation_part = (*pres_part)->name;
+        auto pres = parse(**pres_part, "p:presentation");
+        if (!pres) return pres.error();
+        auto pres_rels = rels_of(source_->presentation_part);
+        if (!pres_rels) return pres_rels.error();
+
+        auto p = std::make_shared<Presentation>();
+        p->view_slide = 0;
+        if (auto t = read_theme(*pres, *pres_rels, p->theme); !t) return t.error();
+        source_->theme = p->theme;
+        if (const XmlNode* size = pres->child("p:sldSz")) {
+            const auto cx = integer_of(size->attribute("cx").value_or("")), cy = integer_of(size->attribute("cy").value_or(""));
+            if (!cx || !cy || *cx <= 0 || *cy <= 0 || *cx > 51206400 || *cy > 51206400)
+                return bad_file("the slide size is missing or out of range");
+            p->slide_width = points_of(*cx);
+            p->slide_height = points_of(*cy);
+        }
+        if (const XmlNode* list = pres->child("p:custDataLst"))
+            if (const XmlNode* t = list->child("p:tags")) {
+                auto tl = tags(source_->presentation_part, *pres_rels, t->attribute("r:id").value_or(""), source_->consumed_rels);
+                if (!tl) return tl.error();
+                p->tags = std::move(*tl);
+            }
+        std::set<std::int64_t> ids;
+        std::set<std::string> slide_parts;
+        std::int64_t top = 255;
+        if (const XmlNode* list = pres->child("p:sldIdLst")) {
+            for (const XmlNode* e : list->elements()) {
+                if (e->name != "p:sldId") continue;
+                if (p->slides.size() >= limits_.max_slides)
+                    return bad_file("the presentation has more than " + std::to_string(limits_.max_slides) + " slides");
+                const auto id = integer_of(e->attribute("id").value_or(""));
+                if (!id || *id < 256 || *id > 2147483647) return bad_file("a slide id is missing or out of range");
+                if (!ids.insert(*id).second) return bad_file("the slide id " + std::to_string(*id) + " is repeated");
+                const std::string rid(e->attribute("r:id").value_or(""));
+                const Relationship* r = find_rel(*pres_rels, rid);
+                if (!r || r->type != rel_type("slide")) return bad_file("slide " + std::to_string(*id) + " has no slide relationship");
+                auto part = target_part(source_->presentation_part, *r);
+                if (!part) return part.error();
+                if (!slide_parts.insert((*part)->name).second) return bad_file("two slides share the part " + (*part)->name);
+                auto slide = read_slide(*p, **part, *id);
+                if (!slide) return slide.error();
+                source_->consumed_rels.insert(r->id);
+                p->slides.push_back(std::move(*slide));
+                top = std::max(top, *id);
+            }
+        }
+        p->next_slide_id = top + 1;
+        p->view_slide = p->slides.empty() ? 0 : 1;
+        source_->package = pkg_;
+        source_->presentation = std::move(*pres);
+        p->source = std::move(source_);
+        return p;
+    }
+
+private:
+    const Package& pkg_;
+    const PptxLimits& limits_;
+    std::shared_ptr<PackageSource> source_;
+    std::map<std::string, std::shared_ptr<const std::string>> images_;
+    std::map<std::string, std::int32_t> layout_types_;
+    formats::opc::XmlBudget budget_;                                  // elements left to read
+    std::map<std::string, std::pair<TagList, std::size_t>> tag_parts_;  // tags parts read, with their bytes
+    std::size_t tag_bytes_ = 0;                                       // tags handed to owners
+};
+
+}  // namespace
+
+Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limits) {
+    auto pkg = formats::opc::read_package(bytes, limits.package);
+    if (!pkg) return bad_file(pkg.error().message);
+    return Reader(*pkg, limits).run();
+}
+
+}  // namespace kg::sim::ppt

@@ -1,0 +1,458 @@
+// Writing a presentation as a .pptx package.
+#include <map>
+#include <optional>
+#include <set>
+
+#include "sim/ppt/pptx/fixed_parts.h"
+#include "sim/ppt/pptx/format.h"
+#include "sim/ppt/pptx/pptx.h"
+#include "sim/ppt/pptx/slide_show_xml.h"
+#include "sim/ppt/pptx/source.h"
+
+namespace kg::sim::ppt {
+
+using formats::opc::Package;
+using formats::opc::Part;
+using formats::opc::Relationship;
+using formats::opc::XmlNode;
+using namespace pptx;
+
+namespace {
+
+const std::initializer_list<std::string_view> kPresentationOrder = {
+    "p:sldMasterIdLst", "p:notesMasterIdLst", "p:handoutMasterIdLst", "p:sldIdLst", "p:sldSz",
+    "p:notesSz", "p:smartTags", "p:embeddedFontLst", "p:custShowLst", "p:photoAlbum",
+    "p:custDataLst", "p:kinsoku", "p:defaultTextStyle", "p:modifyVerifier", "p:extLst"};
+const std::initializer_list<std::string_view> kCommonSlideOrder = {"p:bg", "p:spTree", "p:custDataLst", "p:controls",
+                                                                       "p:extLst"};
+const std::initializer_list<std::string_view> kSlideOrder = {"p:cSld", "p:clrMapOvr", "mc:AlternateContent",
+                                                                 "p:transition", "p:timing", "p:extLst"};
+
+std::string lower_name(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+// The target of a relationship from one part to another, relative to the first's folder.
+std::string relative_target(std::string_view from, std::string_view to) {
+    auto split = [](std::string_view path) {
+        std::vector<std::string> parts;
+        std::size_t at = 1;
+        while (at <= path.size()) {
+            const std::size_t slash = path.find('/', at);
+            const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+            parts.emplace_back(path.substr(at, end - at));
+            at = end + 1;
+        }
+        return parts;
+    };
+    std::vector<std::string> a = split(from), b = split(to);
+    a.pop_back();  // the source's own file name
+    std::size_t common = 0;
+    while (common < a.size() && common + 1 < b.size() && a[common] == b[common]) ++common;
+    std::string out;
+    for (std::size_t i = common; i < a.size(); ++i) out += "../";
+    for (std::size_t i = common; i < b.size(); ++i) out += (i > common ? "/" : "") + b[i];
+    return out;
+}
+
+std::string add_rel(std::vector<Relationship>& rels, const std::string& type, const std::string& target) {
+    std::set<std::string> ids;
+    for (const auto& r : rels) ids.insert(r.id);
+    for (int n = 1;; ++n) {
+        std::string id = "rId" + std::to_string(n);
+        if (!ids.count(id)) {
+            rels.push_back({id, type, target, false});
+            return id;
+        }
+    }
+}
+
+std::string extension_for(std::string_view content_type) {
+    if (content_type == "image/jpeg") return "jpeg";
+    if (content_type == "image/gif") return "gif";
+    if (content_type == "image/bmp") return "bmp";
+    if (content_type == "image/svg+xml") return "svg";
+    if (content_type == "image/tiff") return "tiff";
+    return "png";
+}
+
+XmlNode new_slide_xml() {
+    XmlNode sld = root("p:sld");
+    XmlNode& tree = add(add(sld, "p:cSld"), "p:spTree");
+    XmlNode& nv = add(tree, "p:nvGrpSpPr");
+    add(nv, "p:cNvPr", {{"id", "1"}, {"name", ""}});
+    add(nv, "p:cNvGrpSpPr");
+    add(nv, "p:nvPr");
+    XmlNode& x = add(add(tree, "p:grpSpPr"), "a:xfrm");
+    add(x, "a:off", {{"x", "0"}, {"y", "0"}});
+    add(x, "a:ext", {{"cx", "0"}, {"cy", "0"}});
+    add(x, "a:chOff", {{"x", "0"}, {"y", "0"}});
+    add(x, "a:chExt", {{"cx", "0"}, {"cy", "0"}});
+    add(add(sld, "p:clrMapOvr"), "a:masterClrMapping");
+    return sld;
+}
+
+// The package of a new presentation: everything but the presentation part's
+// content and the slides.
+Package new_package(const Presentation& p, std::vector<Relationship>* pres_rels) {
+    Package pkg;
+    pkg.set_default_type("png", "image/png");
+    pkg.set_default_type("jpeg", "image/jpeg");
+    pkg.set_relationships("/", {{"rId1", rel_type("officeDocument"), "ppt/presentation.xml", false},
+                                {"rId2", "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties",
+                                 "docProps/core.xml", false},
+                                {"rId3", rel_type("extended-properties"), "docProps/app.xml", false}});
+    pkg.put_part({"/docProps/app.xml", std::string(kCtBase) + "extended-properties+xml", app_props_xml(p.slides.size())});
+    pkg.put_part({"/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml", core_props_xml()});
+    pkg.put_part({"/ppt/presentation.xml", pml_type("presentation.main"), ""});
+    pkg.put_part({"/ppt/presProps.xml", pml_type("presProps"), pres_props_xml()});
+    pkg.put_part({"/ppt/viewProps.xml", pml_type("viewProps"), view_props_xml()});
+    pkg.put_part({"/ppt/tableStyles.xml", pml_type("tableStyles"), table_styles_xml()});
+    pkg.put_part({"/ppt/theme/theme1.xml", std::string(kCtBase) + "theme+xml", theme_xml(p.theme)});
+    pkg.put_part({"/ppt/slideMasters/slideMaster1.xml", pml_type("slideMaster"), master_xml()});
+    pkg.put_part({"/ppt/slideMasters/_rels/slideMaster1.xml.rels", std::string(formats::opc::kRelationshipsType), master_rels_xml()});
+    for (int i = 1; i <= kLayoutFiles; ++i) {
+        const std::string name = "/ppt/slideLayouts/slideLayout" + std::to_string(i) + ".xml";
+        pkg.put_part({name, pml_type("slideLayout"), layout_xml(i)});
+        pkg.set_relationships(name, {{"rId1", rel_type("slideMaster"), "../slideMasters/slideMaster1.xml", false}});
+    }
+    *pres_rels = {{"rId1", rel_type("slideMaster"), "slideMasters/slideMaster1.xml", false},
+                  {"rId2", rel_type("presProps"), "presProps.xml", false},
+                  {"rId3", rel_type("viewProps"), "viewProps.xml", false},
+                  {"rId4", rel_type("theme"), "theme/theme1.xml", false},
+                  {"rId5", rel_type("tableStyles"), "tableStyles.xml", false}};
+    return pkg;
+}
+
+XmlNode new_presentation_xml() {
+    XmlNode pres = root("p:presentation");
+    pres.set_attribute("saveSubsetFonts", "1");
+    add(add(pres, "p:sldMasterIdLst"), "p:sldMasterId", {{"id", "2147483648"}, {"r:id", "rId1"}});
+    add(pres, "p:sldSz");
+    add(pres, "p:notesSz", {{"cx", "6858000"}, {"cy", "9144000"}});
+    return pres;
+}
+
+// Theme colours and fonts from the model, in a theme part read from a file.
+Result<std::string> patch_theme(std::string_view data, const Theme& theme) {
+    auto tree = formats::opc::parse_xml(data);
+    if (!tree) return Error{"bad_presentation", "the theme: " + tree.error().message};
+    static const char* names[] = {"a:dk1", "a:lt1", "a:dk2", "a:lt2", "a:accent1", "a:accent2", "a:accent3",
+                                  "a:accent4", "a:accent5", "a:accent6", "a:hlink", "a:folHlink"};
+    XmlNode* elements = child_of(*tree, "a:themeElements");
+    if (!elements) return Error{"bad_presentation", "the theme has no theme elements"};
+    if (XmlNode* scheme = child_of(*elements, "a:clrScheme"))
+        for (std::size_t i = 0; i < 12 && i < theme.colors.size(); ++i)
+            if (XmlNode* slot = child_of(*scheme, names[i])) {
+                slot->children.clear();
+                add(*slot, "a:srgbClr", {{"val", hex_of(theme.colors[i])}});
+            }
+    if (XmlNode* fonts = child_of(*elements, "a:fontScheme"))
+        for (auto [tag, face] : {std::pair{"a:majorFont", &theme.major_font}, std::pair{"a:minorFont", &theme.minor_font}})
+            if (XmlNode* f = child_of(*fonts, tag))
+                if (XmlNode* latin = child_of(*f, "a:latin")) latin->set_attribute("typeface", encode_xml_text(*face));
+    return formats::opc::write_xml(*tree);
+}
+
+class Writer {
+public:
+    explicit Writer(const Presentation& p) : p_(p), src_(p.source.get()) {}
+
+    Result<std::string> run() {
+        std::vector<Relationship> pres_rels;
+        if (src_) {
+            pkg_ = src_->package;
+            pres_part_ = src_->presentation_part;
+            pres_ = src_->presentation;
+            auto rels = pkg_.relationships(pres_part_);
+            if (!rels) return Error{"bad_presentation", rels.error().message};
+            for (auto& r : *rels)
+                if (!src_->consumed_rels.count(r.id)) pres_rels.push_back(r);
+            std::vector<std::string> stale;
+            for (const std::string& name : src_->model_parts) {
+                stale.push_back(name);
+                stale.push_back(formats::opc::relationships_part_name(name));
+            }
+            pkg_.remove_parts(stale);
+            if (!src_->theme_part.empty() && (p_.theme.colors != src_->theme.colors ||
+                                              p_.theme.major_font != src_->theme.major_font ||
+                                              p_.theme.minor_font != src_->theme.minor_font))
+                if (const Part* t = pkg_.part(src_->theme_part)) {
+                    auto data = patch_theme(t->data, p_.theme);
+                    if (!data) return data.error();
+                    pkg_.put_part({t->name, t->content_type, std::move(*data)});
+                }
+        } else {
+            pkg_ = new_package(p_, &pres_rels);
+            pres_part_ = "/ppt/presentation.xml";
+            pres_ = new_presentation_xml();
+        }
+        for (const Part& part : pkg_.parts()) taken_.insert(lower_name(part.name));
+        pres_rels_ = &pres_rels;
+
+        // Slide part names: a slide read from a file keeps its part (its first
+        // copy does; a duplicate gets a new one).
+        std::vector<std::string> names(p_.slides.size());
+        std::set<const SlideSource*> claimed;
+        for (std::size_t i = 0; i < p_.slides.size(); ++i) {
+            const SlideSource* s = p_.slides[i]->source.get();
+            if (s && claimed.insert(s).second && !taken_.count(lower_name(s->part))) {
+                names[i] = s->part;
+                taken_.insert(lower_name(s->part));
+            }
+        }
+        XmlNode list = make("p:sldIdLst");
+        for (std::size_t i = 0; i < p_.slides.size(); ++i) {
+            if (names[i].empty()) names[i] = fresh("/ppt/slides/slide", ".xml");
+            auto done = write_slide(*p_.slides[i], names[i], names[i] == (p_.slides[i]->source ? p_.slides[i]->source->part : ""));
+            if (!done) return done.error();
+            const std::string rid = add_rel(pres_rels, rel_type("slide"), relative_target(pres_part_, names[i]));
+            add(list, "p:sldId", {{"id", std::to_string(p_.slides[i]->slide_id)}, {"r:id", rid}});
+        }
+        std::vector<XmlNode> lists;
+        if (!list.children.empty()) lists.push_back(std::move(list));
+        replace_children(pres_, {"p:sldIdLst"}, std::move(lists), kPresentationOrder);
+        XmlNode* size = child_of(pres_, "p:sldSz");
+        if (!size) {
+            replace_children(pres_, {"p:sldSz"}, {make("p:sldSz")}, kPresentationOrder);
+            size = child_of(pres_, "p:sldSz");
+        }
+        const std::string cx = emu(p_.slide_width), cy = emu(p_.slide_height);
+        if (size->attribute("cx") != std::optional<std::string_view>(cx) ||
+            size->attribute("cy") != std::optional<std::string_view>(cy)) {
+            size->set_attribute("cx", cx);
+            size->set_attribute("cy", cy);
+        }
+        set_tags_reference(pres_, p_.tags.entries.empty() ? std::string() : tags_rel(p_.tags, pres_part_, pres_rels),
+                           kPresentationOrder);
+        const Part* old = pkg_.part(pres_part_);
+        pkg_.put_part({pres_part_, old ? old->content_type : pml_type("presentation.main"), formats::opc::write_xml(pres_)});
+        pkg_.set_relationships(pres_part_, pres_rels);
+        if (auto pruned = prune_dangling(); !pruned) return pruned.error();
+        auto bytes = formats::opc::write_package(pkg_);
+        if (!bytes) return Error{"bad_presentation", bytes.error().message};
+        return bytes;
+    }
+
+private:
+    // Relationships of kept parts that point to a part the model dropped (a
+    // deleted slide's notes point back to it) go with it.
+    Result<bool> prune_dangling() {
+        std::set<std::string> names;
+        for (const Part& part : pkg_.parts()) names.insert(lower_name(part.name));
+        std::vector<std::pair<std::string, std::vector<Relationship>>> fixes;
+        for (const Part& part : pkg_.parts()) {
+            if (part.content_type != formats::opc::kRelationshipsType) continue;
+            const std::size_t at = part.name.rfind("/_rels/");
+            if (at == std::string::npos || !part.name.ends_with(".rels")) continue;
+            const std::string file = part.name.substr(at + 7, part.name.size() - at - 7 - 5);
+            const std::string source = file.empty() ? "/" : part.name.substr(0, at + 1) + file;
+            auto rels = pkg_.relationships(source);
+            if (!rels) return Error{"bad_presentation", rels.error().message};
+            std::vector<Relationship> keep;
+            for (const auto& r : *rels) {
+                const auto t = r.external ? std::nullopt : formats::opc::resolve_target(source, r.target);
+                if (r.external || (t && names.count(lower_name(*t)))) keep.push_back(r);
+            }
+            if (keep.size() != rels->size()) fixes.emplace_back(source, std::move(keep));
+        }
+        for (auto& [source, rels] : fixes) pkg_.set_relationships(source, rels);
+        return true;
+    }
+
+    // The first free numbered name of the family. Names are only ever taken
+    // during a write, so the search for a family goes on from its last answer
+    // (a deck writes a tags part per shape: thousands of one family).
+    std::string fresh(const std::string& prefix, const std::string& suffix) {
+        int& n = next_number_[prefix + '\n' + suffix];
+        for (++n;; ++n) {
+            std::string name = prefix + std::to_string(n) + suffix;
+            if (taken_.insert(lower_name(name)).second) return name;
+        }
+    }
+
+    std::string tags_rel(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels) {
+        const std::string name = fresh("/ppt/tags/tag", ".xml");
+        TagList encoded;
+        for (const auto& [k, v] : tags.entries) encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
+        pkg_.put_part({name, pml_type("tags"), write_tags_part(encoded)});
+        return add_rel(rels, rel_type("tags"), relative_target(owner, name));
+    }
+
+    std::string image_rel(const Shape& s, const std::string& owner, std::vector<Relationship>& rels) {
+        std::string& name = media_[s.picture_data.get()];
+        if (name.empty()) {
+            const Part* old = s.source && !s.source->media_part.empty() ? pkg_.part(s.source->media_part) : nullptr;
+            if (old && old->data == *s.picture_data) {
+                name = old->name;
+            } else {
+                name = fresh("/ppt/media/image", "." + extension_for(s.picture_type));
+                pkg_.put_part({name, s.picture_type.empty() ? "image/png" : s.picture_type, *s.picture_data});
+            }
+        }
+        const std::string target = relative_target(owner, name);
+        for (const auto& r : rels)
+            if (r.type == rel_type("image") && r.target == target && !kept_ids_.count(r.id)) return r.id;
+        return add_rel(rels, rel_type("image"), target);
+    }
+
+    std::string layout_target(const std::string& slide_part, std::int32_t layout) {
+        // The first layout of the package whose type gives the slide's layout, else the first.
+        if (layouts_.empty()) {  // the package's layouts and their types, read once
+            for (const Part& part : pkg_.parts()) {
+                if (part.content_type != pml_type("slideLayout")) continue;
+                auto tree = formats::opc::parse_xml(part.data);
+                layouts_.emplace_back(part.name, tree ? std::optional(layout_number(pp_layout_of(tree->attribute("type").value_or(""))))
+                                                      : std::nullopt);
+            }
+        }
+        std::string first, match;
+        for (const auto& [part, number] : layouts_) {
+            if (first.empty()) first = part;
+            if (match.empty() && number == layout_number(layout)) match = part;
+        }
+        const std::string& chosen = match.empty() ? first : match;
+        return chosen.empty() ? std::string() : relative_target(slide_part, chosen);
+    }
+
+    Result<bool> write_slide(const Slide& s, const std::string& name, bool own_part) {
+        const SlideSource* src = s.source.get();
+        XmlNode tree = src ? src->xml : new_slide_xml();
+        std::vector<Relationship> rels;
+        kept_ids_.clear();
+        if (src) {
+            for (const auto& r : src->rels) {
+                if (src->consumed_rels.count(r.id)) continue;
+                if (!own_part && r.type == rel_type("notesSlide")) continue;  // notes belong to the first copy
+                Relationship kept = r;
+                if (!own_part && !r.external) {
+                    // The copy lives in another part: its targets are rewritten from there.
+                    if (auto t = formats::opc::resolve_target(src->part, r.target)) kept.target = relative_target(name, *t);
+                }
+                rels.push_back(kept);
+                kept_ids_.insert(r.id);
+            }
+        } else {
+            const std::string layout = layout_target(name, s.layout);
+            if (!layout.empty()) add_rel(rels, rel_type("slideLayout"), layout);
+        }
+        if (auto notes = write_notes(s, name, own_part, rels); !notes) return notes.error();
+        if (s.hidden) tree.set_attribute("show", "0");
+        else remove_attribute(tree, "show");
+        XmlNode* csld = child_of(tree, "p:cSld");
+        if (!csld) return Error{"internal_error", "a slide without common slide data"};
+        if (s.name != "Slide" + std::to_string(s.slide_id)) csld->set_attribute("name", encode_xml_text(s.name));
+        else remove_attribute(*csld, "name");
+        XmlNode* sp_tree = child_of(*csld, "p:spTree");
+        if (!sp_tree) return Error{"internal_error", "a slide without a shape tree"};
+        ShapeWriter w;
+        w.tags_rel = [&](const TagList& t) { return tags_rel(t, name, rels); };
+        w.image_rel = [&](const Shape& sh) { return image_rel(sh, name, rels); };
+        std::vector<XmlNode> kids;
+        for (XmlNode& c : sp_tree->children)
+            if (!c.is_element() || c.name == "p:nvGrpSpPr" || c.name == "p:grpSpPr") kids.push_back(std::move(c));
+        for (const auto& sh : s.shapes) kids.push_back(write_shape(*sh, w));
+        if (src)
+            if (const XmlNode* old_csld = src->xml.child("p:cSld"))
+                if (const XmlNode* old_tree = old_csld->child("p:spTree"))
+                    for (const XmlNode& c : old_tree->children)
+                        if (c.is_element() && c.name == "p:extLst") kids.push_back(c);
+        sp_tree->children = std::move(kids);
+        set_tags_reference(*csld, s.tags.entries.empty() ? std::string() : tags_rel(s.tags, name, rels), kCommonSlideOrder);
+        write_slide_show(s, src, tree, *csld);
+        pkg_.put_part({name, pml_type("slide"), formats::opc::write_xml(tree)});
+        pkg_.set_relationships(name, rels);
+        return true;
+    }
+
+    // The presentation's notes master: the package's, or a new one with a
+    // theme of its own.
+    std::string notes_master() {
+        for (const Part& part : pkg_.parts())
+            if (part.content_type == pml_type("notesMaster")) return part.name;
+        const std::string name = fresh("/ppt/notesMasters/notesMaster", ".xml");
+        const std::string theme = fresh("/ppt/theme/theme", ".xml");
+        pkg_.put_part({theme, std::string(kCtBase) + "theme+xml", theme_xml(p_.theme)});
+        pkg_.put_part({name, pml_type("notesMaster"), notes_master_xml()});
+        pkg_.set_relationships(name, {{"rId1", rel_type("theme"), relative_target(name, theme), false}});
+        const std::string rid = add_rel(*pres_rels_, rel_type("notesMaster"), relative_target(pres_part_, name));
+        XmlNode list = make("p:notesMasterIdLst");
+        add(list, "p:notesMasterId", {{"r:id", rid}});
+        std::vector<XmlNode> lists;
+        lists.push_back(std::move(list));
+        replace_children(pres_, {"p:notesMasterIdLst"}, std::move(lists), kPresentationOrder);
+        return name;
+    }
+
+    // The slide's notes: a notes slide it keeps gets the model's text when
+    // that changed; a slide without one gets a new one when it has notes.
+    Result<bool> write_notes(const Slide& s, const std::string& name, bool own_part, std::vector<Relationship>& rels) {
+        const std::string text = notes_text(s);
+        const SlideSource* src = s.source.get();
+        if (src && own_part && !src->notes_part.empty()) {
+            if (text == src->notes_text) return true;
+            const Part* part = pkg_.part(src->notes_part);
+            if (!part) return true;
+            auto tree = formats::opc::parse_xml(part->data);
+            if (!tree) return Error{"bad_presentation", src->notes_part + ": " + tree.error().message};
+            XmlNode* body = notes_body_text(*tree);
+            if (!body) return true;
+            replace_children(*body, {"a:p"}, text_paragraphs(s.notes && s.notes->text ? *s.notes->text : TextFrameData{}),
+                             {"a:bodyPr", "a:lstStyle", "a:p"});
+            pkg_.put_part({part->name, part->content_type, formats::opc::write_xml(*tree)});
+            return true;
+        }
+        if (text.empty()) return true;
+        const std::string master = notes_master();
+        const std::string notes = fresh("/ppt/notesSlides/notesSlide", ".xml");
+        pkg_.put_part({notes, pml_type("notesSlide"), formats::opc::write_xml(notes_slide_xml(*s.notes->text))});
+        pkg_.set_relationships(notes, {{"rId1", rel_type("notesMaster"), relative_target(notes, master), false},
+                                       {"rId2", rel_type("slide"), relative_target(notes, name), false}});
+        add_rel(rels, rel_type("notesSlide"), relative_target(name, notes));
+        return true;
+    }
+
+    // The background, transition and animations, each from the model where it
+    // is not what was read.
+    static void write_slide_show(const Slide& s, const SlideSource* src, XmlNode& tree, XmlNode& csld) {
+        const FillFormat bg = s.background ? s.background->fill : FillFormat{};
+        const bool bg_same = src && src->follow_master_background == s.follow_master_background &&
+                             (s.follow_master_background || src->background == bg);
+        if (!bg_same) {
+            std::vector<XmlNode> list;
+            if (!s.follow_master_background) list.push_back(background_xml(bg));
+            replace_children(csld, {"p:bg"}, std::move(list), kCommonSlideOrder);
+        }
+        if (!src || src->transition != s.transition) {
+            std::vector<XmlNode> list;
+            if (auto t = transition_xml(s.transition)) list.push_back(std::move(*t));
+            replace_children(tree, {"p:transition", "mc:AlternateContent"}, std::move(list), kSlideOrder);
+        }
+        if (!src || src->animations != s.animations) {
+            std::vector<XmlNode> list;
+            if (auto t = timing_xml(s.animations)) list.push_back(std::move(*t));
+            replace_children(tree, {"p:timing"}, std::move(list), kSlideOrder);
+        }
+    }
+
+    const Presentation& p_;
+    const PackageSource* src_;
+    std::vector<Relationship>* pres_rels_ = nullptr;
+    Package pkg_;
+    std::string pres_part_;
+    XmlNode pres_;
+    std::set<std::string> taken_;
+    std::map<std::string, int> next_number_;  // by family: the last number fresh() gave
+    std::map<const std::string*, std::string> media_;
+    std::set<std::string> kept_ids_;
+    std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
+};
+
+}  // namespace
+
+Result<std::string> write_pptx(const Presentation& p) { return Writer(p).run(); }
+
+}  // namespace kg::sim::ppt

@@ -1,0 +1,71 @@
+// One shape of the model as a slide's element (p:sp, p:cxnSp, p:pic, p:grpSp)
+// and back.
+//
+// Writing a shape read from a file starts from its element as read: each
+// modelled aspect (frame, geometry, fill, outline, text body, paragraphs) is
+// written from the model only where the model no longer gives what was read,
+// so unknown elements and attributes survive. Tags and pictures' images go
+// through the context, which writes their parts and relationships.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/result.h"
+#include "formats/opc/xml.h"
+#include "sim/ppt/model.h"
+
+namespace kg::sim::ppt::pptx {
+
+using formats::opc::XmlNode;
+
+struct ShapeWriter {
+    // Writes a tags part for the list and returns the relationship id.
+    std::function<std::string(const TagList&)> tags_rel;
+    // Writes (or reuses) the image part of a picture and returns the relationship id.
+    std::function<std::string(const Shape&)> image_rel;
+};
+
+XmlNode write_shape(const Shape& s, ShapeWriter& w);
+
+struct ShapeReadLimits {
+    std::size_t max_shapes = 100000;     // in one slide, group members included
+    std::size_t max_group_depth = 64;
+    std::size_t max_nodes = 100000;      // freeform points of one shape
+    std::size_t max_runs = 100000;       // text runs of one shape
+};
+
+struct ShapeReader {
+    const Theme* theme = nullptr;
+    // The tags of a tags relationship id (consumed), or an error.
+    std::function<Result<TagList>(std::string_view rel_id)> tags_of;
+    // The image part of a relationship id: its bytes and content type.
+    std::function<Result<std::pair<std::shared_ptr<const std::string>, std::string>>(std::string_view rel_id,
+                                                                                     std::string* part)>
+        image_of;
+    ShapeReadLimits limits;
+    std::size_t shapes_read = 0;
+};
+
+// The shapes of an spTree (or a group's element), in order. Errors:
+// "bad_presentation" naming what is wrong.
+Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Shape* parent, ShapeReader& r,
+                                          std::size_t depth);
+
+// A text body (p:txBody, a:txBody) as the model's text, and its paragraphs back.
+Result<TextFrameData> read_text_body(const XmlNode* body, const Theme& theme, const ShapeReadLimits& limits);
+std::vector<XmlNode> text_paragraphs(const TextFrameData& t);
+// A colour element inside `holder` (srgbClr, schemeClr through the theme, …) and its alpha.
+bool read_color_of(const XmlNode* holder, const Theme& theme, ColorValue* out, float* transparency);
+
+// Tags from a tags part, their "_xHHHH_" escapes decoded, and back
+// ("bad_presentation" for a malformed one).
+Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const formats::opc::XmlLimits& limits,
+                               formats::opc::XmlBudget& budget);
+std::string write_tags_part(const TagList& tags);
+
+// The custom-data list element for a tags relationship id, keeping other custom data.
+void set_tags_reference(XmlNode& owner_of_list, const std::string& rel_id,
+                        std::initializer_list<std::string_view> order);
+
+}  // namespace kg::sim::ppt::pptx

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/com/bstr.h"
+#include "platform/com/error_info.h"
+#include "platform/com/safearray.h"
+#include "sim/ppt/model.h"
+
+namespace kg::sim::ppt {
+namespace {
+
+using namespace kg::platform::com;
+
+struct Call {
+    HRESULT hr;
+    Variant value;
+    std::string error;  // the error object's description
+    IDispatch* obj() const { return value->vt == VT_DISPATCH ? value->pdispVal : nullptr; }
+};
+
+Call model_call(IDispatch* d, const char* member, std::vector<VARIANT> args = {}, std::uint16_t flags = 3) {
+    std::u16string n = utf8_to_utf16(member);
+    const char16_t* names[] = {n.c_str()};
+    DISPID id = 0;
+    Call c{d->GetIDsOfNames(IID_NULL, names, 1, 0, &id), {}, {}};
+    if (SUCCEEDED(c.hr)) {
+        std::vector<VARIANT> wire(args.rbegin(), args.rend());
+        DISPID put = DISPID_PROPERTYPUT;
+        DISPPARAMS p;
+        p.rgvarg = wire.data();
+        p.cArgs = std::uint32_t(wire.size());
+        if (flags == 4) {
+            p.rgdispidNamedArgs = &put;
+            p.cNamedArgs = 1;
+        }
+        c.hr = d->Invoke(id, IID_NULL, 0, flags, &p, c.value.get(), nullptr, nullptr);
+    }
+    for (auto& a : args) VariantClear(&a);
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) == S_OK) {
+        BSTR t = nullptr;
+        info->GetDescription(&t);
+        c.error = utf16_to_utf8(bstr_view(t));
+        SysFreeString(t);
+        info->Release();
+    }
+    return c;
+}
+
+class SimModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pres = app->add_presentation();
+        slide = app->add_slide(*pres, 1);
+        a = app->add_shape(*slide, msoAutoShape, 10, 10, 20, 20);
+        b = app->add_shape(*slide, msoAutoShape, 50, 40, 30, 10);
+        c = app->add_shape(*slide, msoTextBox, 0, 100, 10, 10);
+    }
+    // The slide's Shapes collection through the object model.
+    ComPtr<IDispatch> shapes_obj() {
+        Call pr = model_call(app_obj.get(), "ActivePresentation");
+        Call sl = model_call(pr.obj(), "Slides");
+        Call it = model_call(sl.obj(), "Item", {make_i4(1)});
+        Call sh = model_call(it.obj(), "Shapes");
+        return ComPtr<IDispatch>::share(sh.obj());
+    }
+    std::shared_ptr<SimApp> app = SimApp::create();
+    ComPtr<IDispatch> app_obj = app->application();
+    PresentationPtr pres;
+    SlidePtr slide;
+    ShapePtr a, b, c;
+};
+
+TEST_F(SimModel, CallsFromAnotherThreadFail) {
+    HRESULT hr = S_OK;
+    std::thread([&] { hr = model_call(app_obj.get(), "Name").hr; }).join();
+    EXPECT_EQ(hr, RPC_E_WRONG_THREAD);
+    EXPECT_EQ(model_call(app_obj.get(), "Name").hr, S_OK);
+}
+
+TEST_F(SimModel, ADeletedShapeFailsAtInvoke) {
+    auto shapes = shapes_obj();
+    Call first = model_call(shapes.get(), "Item", {make_i4(1)});
+    ASSERT_EQ(model_call(first.obj(), "Delete").hr, S_OK);
+    Call again = model_call(first.obj(), "Name");
+    EXPECT_EQ(again.hr, E_FAIL);
+    EXPECT_EQ(again.error, "Shape.Name : Object does not exist.");
+    // Ids are never reused: a new shape after the delete gets the next one.
+    Call added = model_call(shapes.get(), "AddShape", {make_i4(1), make_r4(0), make_r4(0), make_r4(1), make_r4(1)});
+    EXPECT_EQ(model_call(added.obj(), "Id").value->lVal, 5);
+}
+
+TEST_F(SimModel, GroupTakesTheFrontmostSlotAndUngroupDropsItsTags) {
+    ShapePtr g = app->group_shapes({a, c});
+    ASSERT_TRUE(g);
+    ASSERT_EQ(slide->shapes.size(), 2u);
+    EXPECT_EQ(slide->shapes[0], b);  // c was frontmost: the group is on top
+    EXPECT_EQ(slide->shapes[1], g);
+    EXPECT_EQ(g->left, 0);
+    EXPECT_EQ(g->top, 10);
+    EXPECT_EQ(g->width, 30);
+    EXPECT_EQ(g->height, 100);
+    g->tags.add("KGNATIVE", "1");
+    // Moving the group moves its members; members report slide positions.
+    app->move_shape(*g, 5, 0);
+    EXPECT_EQ(a->left, 15);
+    auto members = app->ungroup(g);
+    EXPECT_FALSE(g->alive);
+    EXPECT_EQ(slide->shapes, (std::vector<ShapePtr>{b, a, c}));
+    EXPECT_EQ(a->tags.get("KGNATIVE"), "");
+}
+
+TEST_F(SimModel, ShapeRangeFansOutWithMixedAnswers) {
+    auto shapes = shapes_obj();
+    VARIANT list{};
+    list.vt = VT_ARRAY | VT_VARIANT;
+    list.parray = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        VARIANT v = make_i4(i + 1);
+        SafeArrayPutElement(list.parray, &i, &v);
+    }
+    Call range = model_call(shapes.get(), "Range", {list});
+    ASSERT_EQ(range.hr, S_OK);
+    EXPECT_EQ(model_call(range.obj(), "Left").value->lVal, msoTriStateMixed);
+    EXPECT_EQ(model_call(range.obj(), "Type").value->lVal, msoAutoShape);
+    ASSERT_EQ(model_call(range.obj(), "Top", {make_r8(7)}, 4).hr, S_OK);
+    EXPECT_EQ(a->top, 7);
+    EXPECT_EQ(b->top, 7);
+    Call id = model_call(range.obj(), "Id");
+    EXPECT_EQ(id.hr, E_FAIL);
+    EXPECT_EQ(id.error, "ShapeRange.Id : This member can only be accessed for a single shape.");
+}
+
+TEST_F(SimModel, FaultsStrikeAtTheirStageAndAreLogged) {
+    auto shapes = shapes_obj();
+    auto rule = [](const char* member, FaultStage stage, FaultAction action) {
+        FaultRule f;
+        f.member = member;
+        f.stage = stage;
+        f.action = action;
+        return f;
+    };
+    // Lookup: the name is not found.
+    FaultRule lookup = rule("Count", FaultStage::lookup, FaultAction::fail);
+    lookup.hr = DISP_E_UNKNOWNNAME;
+    lookup.times = 1;
+    app->faults.push_back(std::move(lookup));
+    EXPECT_EQ(model_call(shapes.get(), "Count").hr, DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(model_call(shapes.get(), "Count").value->lVal, 3);
+    // After: the write happened, the caller still sees a failure.
+    FaultRule after = rule("Left", FaultStage::after, FaultAction::fail);
+    after.object = "Shape";
+    after.object_name = a->name;
+    after.description = "The shape is busy.";
+    app->faults.push_back(std::move(after));
+    Call first = model_call(shapes.get(), "Item", {make_i4(1)});
+    Call put = model_call(first.obj(), "Left", {make_r4(33)}, 4);
+    EXPECT_EQ(put.hr, E_FAIL);
+    EXPECT_EQ(put.error, "Shape.Left : The shape is busy.");
+    EXPECT_EQ(a->left, 33);
+    // A perturbed write lands elsewhere; a wrong result answers something else.
+    app->faults.clear();
+    FaultRule perturb = rule("Width", FaultStage::invoke, FaultAction::perturb);
+    perturb.perturb_by = 0.5;
+    app->faults.push_back(std::move(perturb));
+    FaultRule wrong = rule("Height", FaultStage::invoke, FaultAction::wrong_result);
+    wrong.result = Variant(make_r4(999));
+    app->faults.push_back(std::move(wrong));
+    EXPECT_EQ(model_call(first.obj(), "Width", {make_r4(40)}, 4).hr, S_OK);
+    EXPECT_EQ(a->width, 40.5f);
+    EXPECT_EQ(model_call(first.obj(), "Height").value->fltVal, 999.0f);
+    EXPECT_EQ(a->height, 20);
+    EXPECT_EQ(app->call_counts["Shapes.Count"], 2u);
+    EXPECT_EQ(app->calls.back().member, "Height");
+}
+
+TEST_F(SimModel, QuitIsNotedAndTheApplicationStaysOpen) {
+    ASSERT_EQ(model_call(app_obj.get(), "Quit").hr, S_OK);
+    EXPECT_EQ(app->quit_requests, 1);
+    EXPECT_EQ(model_call(app_obj.get(), "Version").hr, S_OK);
+}
+
+TEST_F(SimModel, UndoRestoresTheLastEntryAndKillsNewerReferences) {
+    auto shapes = shapes_obj();
+    ASSERT_EQ(model_call(app_obj.get(), "StartNewUndoEntry").hr, S_OK);
+    Call first = model_call(shapes.get(), "Item", {make_i4(1)});
+    model_call(first.obj(), "Left", {make_r4(200)}, 4);
+    EXPECT_EQ(a->left, 200);
+    ASSERT_TRUE(app->undo());
+    EXPECT_EQ(model_call(first.obj(), "Left").hr, E_FAIL);
+    Call fresh = model_call(shapes_obj().get(), "Item", {make_i4(1)});
+    EXPECT_EQ(model_call(fresh.obj(), "Left").value->fltVal, 10.0f);
+    EXPECT_EQ(app->undo_entries_started, 1u);
+}
+
+TEST_F(SimModel, TagsAreCaseInsensitiveUpperCaseAndAbsentReadEmpty) {
+    Call first = model_call(shapes_obj().get(), "Item", {make_bstr(a->name)});
+    Call tags = model_call(first.obj(), "Tags");
+    ASSERT_EQ(model_call(tags.obj(), "Add", {make_bstr("kgNative"), make_bstr("1")}).hr, S_OK);
+    EXPECT_EQ(utf16_to_utf8(bstr_view(model_call(tags.obj(), "Item", {make_bstr("KGNATIVE")}).value->bstrVal)), "1");
+    EXPECT_EQ(utf16_to_utf8(bstr_view(model_call(tags.obj(), "Name", {make_i4(1)}).value->bstrVal)), "KGNATIVE");
+    EXPECT_EQ(model_call(tags.obj(), "Item", {make_bstr("none")}).value->vt, VT_BSTR);
+    EXPECT_EQ(model_call(tags.obj(), "Count").value->lVal, 1);
+}
+
+TEST_F(SimModel, TextRunsAnswerMixedFontsAndCollapseOnWrite) {
+    a->text->runs = {TextRun{"12", {}}, TextRun{".5", {}}};
+    a->text->runs[1].font.bold = true;
+    a->text->runs[1].font.size = 10;
+    Call shape = model_call(shapes_obj().get(), "Item", {make_i4(1)});
+    Call range = model_call(model_call(shape.obj(), "TextFrame").obj(), "TextRange");
+    Call font = model_call(range.obj(), "Font");
+    EXPECT_EQ(model_call(font.obj(), "Bold").value->lVal, msoTriStateMixed);
+    EXPECT_EQ(model_call(font.obj(), "Name").value->vt, VT_BSTR);
+    EXPECT_EQ(model_call(font.obj(), "Size").value->fltVal, float(msoTriStateMixed));
+    Call second = model_call(range.obj(), "Runs", {make_i4(2)});
+    EXPECT_EQ(utf16_to_utf8(bstr_view(model_call(second.obj(), "Text").value->bstrVal)), ".5");
+    EXPECT_EQ(model_call(model_call(second.obj(), "Font").obj(), "Bold").value->lVal, msoTrue);
+    EXPECT_EQ(model_call(range.obj(), "Runs", {make_i4(3)}).hr, E_INVALIDARG);
+    ASSERT_EQ(model_call(range.obj(), "Text", {make_bstr("7")}, 4).hr, S_OK);
+    ASSERT_EQ(a->text->runs.size(), 1u);
+    EXPECT_EQ(a->text->runs[0].text, "7");
+    EXPECT_FALSE(a->text->runs[0].font.bold);  // the first run's format stays
+    // Lines carry no text frame.
+    auto line = app->add_shape(*slide, msoLine, 0, 0, 5, 5);
+    Call l = model_call(shapes_obj().get(), "Item", {make_bstr(line->name)});
+    Call tf = model_call(l.obj(), "TextFrame");
+    EXPECT_EQ(tf.hr, E_FAIL);
+    EXPECT_EQ(tf.error, "Shape.TextFrame : This type of shape cannot have a text frame.");
+}
+
+TEST_F(SimModel, ThemeColoursFollowObjectThemeColor) {
+    Call shape = model_call(shapes_obj().get(), "Item", {make_i4(2)});
+    Call colour = model_call(model_call(shape.obj(), "Fill").obj(), "ForeColor");
+    ASSERT_EQ(model_call(colour.obj(), "ObjectThemeColor", {make_i4(6)}, 4).hr, S_OK);  // accent 2
+    EXPECT_EQ(b->fill.fore.rgb, 0x00317DED);
+    ASSERT_EQ(model_call(colour.obj(), "RGB", {make_i4(0x0000FF)}, 4).hr, S_OK);
+    EXPECT_EQ(b->fill.fore.theme_color, 0);
+    EXPECT_EQ(model_call(colour.obj(), "RGB", {make_i4(0x1000000)}, 4).hr, E_INVALIDARG);
+}
+
+}  // namespace
+}  // namespace kg::sim::ppt

@@ -1,0 +1,201 @@
+// Damaged and hostile presentation files are refused with a message naming
+// what is wrong; the reader's own bounds hold.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "base/test_files.h"
+#include "formats/opc/package.h"
+#include "sim/ppt/pptx/pptx.h"
+#include "sim/ppt/pptx/sample_deck.h"
+
+namespace kg::sim::ppt {
+namespace {
+
+std::string fixture_bytes(const std::string& relative) { return kg::test_files::data_file(relative); }
+
+TEST(PptxHostile, CraftedFilesAreRefusedWithAClearMessage) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"../../../../formats/opc/tests/data/bomb.zip", "inflat"},
+        {"../../../../formats/opc/tests/data/dotdot.zip", "../evil.xml"},
+        {"../../../../formats/opc/tests/data/count.zip", "entries"},
+        {"../../../../formats/opc/tests/data/crc.zip", "CRC"},
+        {"../../../../formats/opc/tests/data/deep.pptx", "deep"},
+        {"../../../../formats/opc/tests/data/rels-outside.pptx", "points outside the package"},
+        {"../../../../formats/opc/tests/data/rels-missing.pptx", "which is not in the package"},
+        {"../../../../formats/opc/tests/data/rels-dupid.pptx", "repeats the Id rId2"},
+        {"pptx_deep_groups.pptx", "groups nest deeper than 64 levels"},
+        {"pptx_tags_missing.pptx", "refers to tags rId9 it has no relationship for"},
+        {"pptx_slide_dupid.pptx", "the slide id 300 is repeated"},
+        {"pptx_bad_size.pptx", "the slide size is missing or out of range"},
+        // The fuzz target's hostile seeds: each bound over the whole deck.
+        {"../../../../fuzz/tests/data/read_pptx/hostile-tags-shared.pptx", "tags of the presentation take more than"},
+        {"../../../../fuzz/tests/data/read_pptx/hostile-tags-many.pptx", "tags of the presentation take more than"},
+        {"../../../../fuzz/tests/data/read_pptx/hostile-zip-zeros.pptx", "inflates more than 100 times its size"},
+        {"../../../../fuzz/tests/data/read_pptx/hostile-elements.pptx", "(the parts' elements in all)"},
+        {"../../../../fuzz/tests/data/read_pptx/hostile-shape-id.pptx", "the shape id 9223372036854775807 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = fixture_bytes(c.file);
+        ASSERT_FALSE(bytes.empty());
+        auto p = read_pptx(bytes);
+        ASSERT_FALSE(p.ok());
+        EXPECT_EQ(p.error().code, "bad_presentation");
+        EXPECT_NE(p.error().message.find(c.message), std::string::npos) << p.error().message;
+    }
+    EXPECT_FALSE(read_pptx("").ok());
+    EXPECT_FALSE(read_pptx("PK\x03\x04 not a zip").ok());
+}
+
+TEST(PptxHostile, CountsAreBounded) {
+    auto app = SimApp::create();
+    const std::string deck = *write_pptx(*add_sample_deck(*app));
+    struct Case {
+        const char* name;
+        void (*tighten)(PptxLimits&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"slides", [](PptxLimits& l) { l.max_slides = 1; }, "more than 1 slides"},
+        {"shapes", [](PptxLimits& l) { l.shapes.max_shapes = 5; }, "more than 5 shapes"},
+        {"nesting", [](PptxLimits& l) { l.shapes.max_group_depth = 1; }, "groups nest deeper than 1 levels"},
+        {"tags", [](PptxLimits& l) { l.max_tags = 1; }, "more than 1 tags"},
+        {"runs", [](PptxLimits& l) { l.shapes.max_runs = 2; }, "more than 2 runs"},
+        {"nodes", [](PptxLimits& l) { l.shapes.max_nodes = 3; }, "more than 3 points"},
+        {"entries", [](PptxLimits& l) { l.package.zip.max_entries = 10; }, "entries"},
+        {"xml", [](PptxLimits& l) { l.package.xml.max_elements = 50; }, "elements"},
+        {"elements in all", [](PptxLimits& l) { l.max_elements = 400; }, "(the parts' elements in all)"},
+        {"relationships' elements in all", [](PptxLimits& l) { l.package.max_total_elements = 20; },
+         "(the parts' elements in all)"},
+        {"tag bytes in all", [](PptxLimits& l) { l.max_total_tag_bytes = 100; }, "take more than 100 bytes in all"},
+        {"inflated in all", [](PptxLimits& l) { l.package.zip.total_ratio_floor = 0, l.package.zip.max_ratio = 1; },
+         "inflates more than 1 times its size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PptxLimits limits;
+        c.tighten(limits);
+        auto p = read_pptx(deck, limits);
+        ASSERT_FALSE(p.ok());
+        EXPECT_NE(p.error().message.find(c.message), std::string::npos) << p.error().message;
+    }
+    EXPECT_TRUE(read_pptx(deck).ok());
+}
+
+// A tags part that many shapes name is read once and each shape gets its
+// tags (the hostile seed above, its tags part cut to two tags).
+TEST(PptxHostile, ATagsPartNamedByManyShapesGivesEachItsTags) {
+    auto pkg = formats::opc::read_package(fixture_bytes("../../../../fuzz/tests/data/read_pptx/hostile-tags-many.pptx"));
+    ASSERT_TRUE(pkg.ok()) << pkg.error().message;
+    const formats::opc::Part* tags = pkg->part("/ppt/tags/tag1.xml");
+    ASSERT_TRUE(tags);
+    pkg->put_part({tags->name, tags->content_type,
+                   "<p:tagLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+                   "<p:tag name=\"kgA\" val=\"1\"/><p:tag name=\"B_x0001_\" val=\"&#xA;\"/><p:tag name=\"KGa\" val=\"2\"/>"
+                   "</p:tagLst>"});
+    auto p = read_pptx(*formats::opc::write_package(*pkg));
+    ASSERT_TRUE(p.ok()) << p.error().message;
+    const auto& shapes = (*p)->slides[0]->shapes;
+    ASSERT_EQ(shapes.size(), 100u);
+    for (const auto& shape : {shapes.front(), shapes.back()}) {
+        ASSERT_EQ(shape->tags.entries.size(), 2u);
+        EXPECT_EQ(shape->tags.get("KGA"), "2");  // a repeated name keeps its place and takes the last value
+        EXPECT_EQ(shape->tags.entries[1], (std::pair<std::string, std::string>{"B\x01", "\n"}));
+    }
+    // Saved, every shape writes its own tags part.
+    auto again = read_pptx(*write_pptx(**p));
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ((*again)->slides[0]->shapes[57]->tags.get("b\x01"), "\n");
+}
+
+// Shape ids stay within the object model's 32-bit Long: a larger one is
+// refused (above), and a slide whose ids reach the top gets free ones below.
+TEST(PptxHostile, NewShapeIdsStayWithinTheirRange) {
+    auto pkg = formats::opc::read_package(fixture_bytes("../../../../fuzz/tests/data/read_pptx/hostile-shape-id.pptx"));
+    ASSERT_TRUE(pkg.ok()) << pkg.error().message;
+    const formats::opc::Part slide = *pkg->part("/ppt/slides/slide1.xml");
+    std::string xml = slide.data;
+    const std::size_t at = xml.find("9223372036854775807");
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, 19, "2147483647");
+    pkg->put_part({slide.name, slide.content_type, xml});
+    auto p = read_pptx(*formats::opc::write_package(*pkg));
+    ASSERT_TRUE(p.ok()) << p.error().message;
+    auto app = SimApp::create();
+    app->presentations = {*p};
+    Slide& s = *(*p)->slides[0];
+    std::set<std::int64_t> ids = {kMaxShapeId};
+    for (int i = 0; i < 3; ++i) {
+        const ShapePtr added = app->add_shape(s, msoAutoShape, 0, 0, 10, 10);
+        EXPECT_GT(added->id, 0);
+        EXPECT_LE(added->id, kMaxShapeId);
+        EXPECT_TRUE(ids.insert(added->id).second) << added->id;
+    }
+    // A group duplicated: the copy and its members each get an id of their own.
+    const ShapePtr group = app->group_shapes({s.shapes[1], s.shapes[2]}, "");
+    ASSERT_TRUE(group);
+    ids.insert(group->id);
+    const ShapePtr copy = app->duplicate_shape(group);
+    for (const Shape* x : {copy.get(), copy->items[0].get(), copy->items[1].get()})
+        EXPECT_TRUE(ids.insert(x->id).second) << x->id;
+    auto again = read_pptx(*write_pptx(**p));
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ((*again)->slides[0]->shapes.size(), 4u);
+}
+
+TEST(PptxHostile, APackageWithoutMasterOrThemeStillReads) {
+    // The package layer's own fixture: a slide of bare shapes, an unknown part.
+    auto p = read_pptx(fixture_bytes("../../../../formats/opc/tests/data/good.pptx"));
+    ASSERT_TRUE(p.ok()) << p.error().message;
+    ASSERT_EQ((*p)->slides.size(), 1u);
+    EXPECT_EQ((*p)->slides[0]->shapes[0]->text->text(), "Tom & Jerry <3");
+    auto saved = write_pptx(**p);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    auto again = read_pptx(*saved);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ((*again)->slides[0]->shapes[0]->text->text(), "Tom & Jerry <3");
+}
+
+// Slides damaged at random places (the package itself intact): the reader
+// answers each with a model or an error, and a model it accepts saves to a
+// file it reads again.
+TEST(PptxHostile, MutatedSlidesNeverBreakTheReaderOrTheWriter) {
+    auto app = SimApp::create();
+    auto pkg = formats::opc::read_package(*write_pptx(*add_sample_deck(*app)));
+    ASSERT_TRUE(pkg.ok());
+    const formats::opc::Part slide = *pkg->part("/ppt/slides/slide1.xml");
+    const std::string alphabet = "<>/=\"' :apr0123456789-xX_&;#";
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int accepted = 0;
+    for (int round = 0; round < 50; ++round) {
+        std::string xml = slide.data;
+        const int edits = 1 + int(next() % 4);
+        for (int e = 0; e < edits; ++e) xml[next() % xml.size()] = alphabet[next() % alphabet.size()];
+        pkg->put_part({slide.name, slide.content_type, xml});
+        auto p = read_pptx(*formats::opc::write_package(*pkg));
+        if (!p.ok()) {
+            EXPECT_EQ(p.error().code, "bad_presentation");
+            continue;
+        }
+        ++accepted;
+        auto saved = write_pptx(**p);
+        ASSERT_TRUE(saved.ok()) << "round " << round << ": " << saved.error().message;
+        auto again = read_pptx(*saved);
+        ASSERT_TRUE(again.ok()) << "round " << round << ": " << again.error().message;
+    }
+    EXPECT_GT(accepted, 0);
+}
+
+}  // namespace
+}  // namespace kg::sim::ppt

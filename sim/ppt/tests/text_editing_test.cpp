@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "platform/com/bstr.h"
+#include "platform/com/variant.h"
+#include "sim/ppt/app_windows.h"
+#include "sim/ppt/model.h"
+#include "sim/ppt/text_editing.h"
+#include "platform/window/windows.h"
+
+namespace kg::sim::ppt {
+namespace {
+
+namespace com = kg::platform::com;
+namespace pw = kg::platform::window;
+using com::IDispatch;
+
+// A member's value (a get, or a method call with arguments); a failed call
+// answers VT_EMPTY.
+com::Variant call(IDispatch* d, const char* member, std::vector<com::VARIANT> args = {}) {
+    com::Variant out;
+    if (!d) return out;
+    std::u16string n = utf8_to_utf16(member);
+    const char16_t* names[] = {n.c_str()};
+    com::DISPID id = 0;
+    if (FAILED(d->GetIDsOfNames(com::IID_NULL, names, 1, 0, &id))) return out;
+    std::vector<com::VARIANT> wire(args.rbegin(), args.rend());
+    com::DISPPARAMS p{};
+    p.rgvarg = wire.data();
+    p.cArgs = std::uint32_t(wire.size());
+    if (FAILED(d->Invoke(id, com::IID_NULL, 0, 3, &p, out.get(), nullptr, nullptr))) *out.get() = com::VARIANT{};
+    for (auto& a : args) com::VariantClear(&a);
+    return out;
+}
+IDispatch* obj(const com::Variant& v) { return v->vt == com::VT_DISPATCH ? v->pdispVal : nullptr; }
+std::string text_of(const com::Variant& v) {
+    return v->vt == com::VT_BSTR ? utf16_to_utf8(com::bstr_view(v->bstrVal)) : "<none>";
+}
+
+// The host's text editing of a group's member: the object model's caret
+// (Characters(..).Select), the selection it answers, the keys and
+// characters of the slide pane, a press on the text of the selected group,
+// a double-click on the text and Escape.
+class SimTextEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pres = app->add_presentation();
+        slide = app->add_slide(*pres, 1);
+        title = app->add_shape(*slide, msoTextBox, 100, 100, 200, 30);
+        title->text->runs = {TextRun{"Old title", {}}};
+        title->text->runs[0].font.size = 20;
+        other = app->add_shape(*slide, msoAutoShape, 100, 200, 50, 50);
+        other->fill.visible = true;
+        group = app->group_shapes({title, other});
+        windows = open_app_windows(*app);
+    }
+    void TearDown() override { close_app_windows(*app); }
+    com::Variant selection() { return call(obj(call(app_obj.get(), "ActiveWindow")), "Selection"); }
+    std::string selected_text() { return text_of(call(obj(call(obj(selection()), "TextRange")), "Text")); }
+    std::int32_t selection_type() {
+        const com::Variant t = call(obj(selection()), "Type");
+        return t->vt == com::VT_I4 ? t->lVal : -1;
+    }
+    void key(std::uint32_t vk) { pw::SendMessage(windows.pane, pw::WM_KEYDOWN, vk, 1); }
+    void type(std::u32string_view text) {
+        for (char32_t c : text) pw::SendMessage(windows.pane, pw::WM_CHAR, pw::WParam(c), 0);
+    }
+    std::shared_ptr<SimApp> app = SimApp::create();
+    com::ComPtr<com::IDispatch> app_obj = app->application();
+    PresentationPtr pres;
+    SlidePtr slide;
+    ShapePtr title, other, group;
+    AppWindows windows;
+};
+
+TEST_F(SimTextEditing, TheCaretFromTheObjectModelTakesKeysAndCharacters) {
+    EXPECT_EQ(selection_type(), 1);
+    com::VARIANT v{};
+    v.vt = com::VT_DISPATCH;
+    v.pdispVal = app->object_of(title).detach();
+    const com::Variant shape(v);
+    const com::Variant range = call(obj(call(obj(shape), "TextFrame2")), "TextRange");
+    const com::Variant caret = call(obj(range), "Characters", {com::make_i4(4), com::make_i4(0)});
+    ASSERT_TRUE(obj(caret));
+    call(obj(caret), "Select");
+    EXPECT_EQ(selection_type(), 3);
+    EXPECT_EQ(selected_text(), "");
+    EXPECT_EQ(call(obj(selection()), "HasChildShapeRange")->lVal, msoTrue);
+    EXPECT_EQ(text_of(call(obj(call(obj(selection()), "ChildShapeRange")), "Name")), title->name);
+    ASSERT_EQ(pres->selection.size(), 1u);
+    EXPECT_EQ(pres->selection[0], group);
+
+    // "Old| title": typed text goes in at the caret, keys edit around it.
+    type(U"er");
+    EXPECT_EQ(title->text->text(), "Older title");
+    key(0x08);  // Backspace
+    key(0x24);  // Home
+    pw::InjectKey(pw::VK_SHIFT, true);
+    key(0x27);
+    key(0x27);  // Shift+Right twice: "Ol" selected
+    pw::InjectKey(pw::VK_SHIFT, false);
+    EXPECT_EQ(selected_text(), "Ol");
+    type(U"B\U0001F600");  // replaces the selection; a pair counts two units
+    EXPECT_EQ(title->text->text(), "B\xF0\x9F\x98\x80" "de title");
+    key(0x25);  // Left steps over the pair
+    key(0x2E);  // Delete removes it whole
+    EXPECT_EQ(title->text->text(), "Bde title");
+    key(0x23);  // End
+    key(0x0D);  // Enter ends a paragraph
+    type(U"2");
+    EXPECT_EQ(title->text->text(), "Bde title\r2");
+    key(0x26);  // Up: the line above, the same column
+    type(U"+");
+    key(0x28);  // Down: on the last line
+    key(0x28);  // and past it: the end
+    type(U"3");
+    EXPECT_EQ(title->text->text(), "B+de title\r23");
+    for (const TextRun& run : title->text->runs) EXPECT_EQ(run.font.size, 20) << "typed text keeps the run's font";
+
+    // Escape leaves the text; its group stays selected.
+    key(0x1B);
+    EXPECT_EQ(selection_type(), 2);
+    ASSERT_EQ(pres->selection.size(), 1u);
+    EXPECT_EQ(pres->selection[0], group);
+    type(U"x");
+    EXPECT_EQ(title->text->text(), "B+de title\r23") << "no edit: typing goes nowhere";
+}
+
+TEST_F(SimTextEditing, APressOnTheTextOfTheSelectedGroupOrADoubleClickPutsTheCaretUnderIt) {
+    // "Old title" at 20 pt: 10 pt a character from 107.2 pt (the margin);
+    // a press at 133 pt lies right of the third character's middle.
+    const ViewMapping m = view_mapping(*app);
+    const pw::Rect pane = *pw::GetWindowRect(windows.pane);
+    auto client = [&](double x, double y) {
+        return pw::PackPoint(pw::Point{std::int32_t(m.origin_x + x * m.scale_x) - pane.left,
+                                       std::int32_t(m.origin_y + y * m.scale_y) - pane.top});
+    };
+    pw::SendMessage(windows.pane, pw::WM_LBUTTONDOWN, 0, client(133, 110));
+    EXPECT_EQ(selection_type(), 2) << "a press selects the group";
+    type(U"x");
+    EXPECT_EQ(title->text->text(), "Old title") << "no text is edited yet";
+    // The group selected, a plain press on its member's text edits it.
+    pw::SendMessage(windows.pane, pw::WM_LBUTTONDOWN, 0, client(133, 110));
+    ASSERT_EQ(selection_type(), 3);
+    type(U"|");
+    EXPECT_EQ(title->text->text(), "Old| title");
+    // A press inside the edited text moves the caret; one beside it ends
+    // the edit and selects what lies there.
+    pw::SendMessage(windows.pane, pw::WM_LBUTTONDOWN, 0, client(280, 110));
+    type(U"!");
+    EXPECT_EQ(title->text->text(), "Old| title!");
+    pw::SendMessage(windows.pane, pw::WM_LBUTTONDOWN, 0, client(600, 400));
+    EXPECT_EQ(selection_type(), 1);
+    // Ctrl+A inside a new edit selects the whole text.
+    pw::SendMessage(windows.pane, pw::WM_LBUTTONDBLCLK, 0, client(110, 110));
+    pw::InjectKey(pw::VK_CONTROL, true);
+    key('A');
+    pw::InjectKey(pw::VK_CONTROL, false);
+    EXPECT_EQ(selected_text(), "Old| title!");
+    type(U"New");
+    EXPECT_EQ(title->text->text(), "New");
+    app->user_select(*pres, {});
+    EXPECT_EQ(selection_type(), 1);
+}
+
+}  // namespace
+}  // namespace kg::sim::ppt

@@ -1,0 +1,286 @@
+#include "sim/ppt/text_editing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/utf8.h"
+#include "sim/ppt/app_windows.h"
+#include "sim/ppt/objects_util.h"
+#include "platform/window/windows.h"
+
+namespace kg::sim::ppt {
+
+namespace pw = platform::window;
+
+namespace {
+
+// The byte offset of UTF-16 position `units` in UTF-8 text.
+std::size_t byte_at_unit(std::string_view text, std::size_t units) {
+    std::size_t pos = 0, seen = 0;
+    while (pos < text.size() && seen < units) seen += next_scalar(text, pos) > 0xFFFF ? 2 : 1;
+    return pos;
+}
+
+// Replaces UTF-16 units [from, to) of the text by `s`; the new text takes
+// the font of the run it lands in (the run ending at `from`, else the one
+// holding it). Runs left empty go, one run always stays.
+void replace_units(TextFrameData& t, std::size_t from, std::size_t to, std::string_view s) {
+    if (t.runs.empty()) t.runs.push_back(TextRun{});
+    std::size_t start = 0;
+    std::optional<std::size_t> target;
+    for (std::size_t i = 0; i < t.runs.size(); ++i) {
+        TextRun& r = t.runs[i];
+        const std::size_t length = utf16_length(r.text);
+        const std::size_t a = std::clamp(from, start, start + length) - start;
+        const std::size_t b = std::clamp(to, start, start + length) - start;
+        const std::size_t ab = byte_at_unit(r.text, a), bb = byte_at_unit(r.text, b);
+        r.text.erase(ab, bb - ab);
+        if (!target && from <= start + length) {
+            target = i;
+            r.text.insert(ab, s);
+        }
+        start += length;
+    }
+    if (!target) t.runs.back().text += s;
+    for (std::size_t i = t.runs.size(); i-- > 0 && t.runs.size() > 1;)
+        if (t.runs[i].text.empty()) t.runs.erase(t.runs.begin() + std::ptrdiff_t(i));
+}
+
+// The caret moved one character (a surrogate pair is one) left or right.
+std::size_t step_left(const std::u16string& text, std::size_t at) {
+    if (at == 0) return 0;
+    --at;
+    if (at > 0 && text[at] >= 0xDC00 && text[at] <= 0xDFFF && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF) --at;
+    return at;
+}
+std::size_t step_right(const std::u16string& text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    ++at;
+    if (at < text.size() && text[at] >= 0xDC00 && text[at] <= 0xDFFF && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF) ++at;
+    return at;
+}
+
+bool line_end(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\v'; }
+
+// The start and the end of the line (between line breaks) holding `at`.
+std::size_t line_start(const std::u16string& text, std::size_t at) {
+    while (at > 0 && !line_end(text[at - 1])) --at;
+    return at;
+}
+std::size_t line_stop(const std::u16string& text, std::size_t at) {
+    while (at < text.size() && !line_end(text[at])) ++at;
+    return at;
+}
+
+ShapePtr top_level_of(const ShapePtr& shape) {
+    const Shape* top = shape.get();
+    while (top->parent) top = top->parent;
+    if (top == shape.get() || !top->slide) return shape;
+    for (const ShapePtr& s : top->slide->shapes)
+        if (s.get() == top) return s;
+    return shape;
+}
+
+bool shows_text(const Shape& s) {
+    return s.visible && s.text && s.text->text().find_first_not_of(" \t\r\n\v") != std::string::npos;
+}
+
+bool box_holds(const Shape& s, double x, double y) {
+    return x >= s.left && x <= s.left + s.width && y >= s.top && y <= s.top + s.height;
+}
+
+// The topmost shape with a visible text under the point in a list (back to
+// front), through groups.
+ShapePtr text_shape_in(const std::vector<ShapePtr>& shapes, double x, double y) {
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+        const ShapePtr& s = *it;
+        if (!s->visible || !box_holds(*s, x, y)) continue;
+        if (s->type == msoGroup) {
+            if (ShapePtr inner = text_shape_in(s->items, x, y)) return inner;
+            continue;
+        }
+        if (shows_text(*s)) return s;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void begin_text_editing(SimApp& app, Presentation& p, const ShapePtr& shape, std::size_t anchor, std::size_t caret) {
+    const std::size_t length = shape->text ? utf16_length(shape->text->text()) : 0;
+    p.selection = {top_level_of(shape)};
+    p.text_editing = TextEditing{shape, std::min(anchor, length), std::min(caret, length)};
+    app.fire_application_event(2001);
+}
+
+void end_text_editing(SimApp& app, Presentation& p) {
+    if (!p.text_editing) return;
+    ShapePtr shape = p.text_editing->shape;
+    p.text_editing.reset();
+    p.selection = shape_alive(*shape) ? std::vector<ShapePtr>{top_level_of(shape)} : std::vector<ShapePtr>{};
+    app.fire_application_event(2001);
+}
+
+const TextEditing* live_text_editing(const Presentation& p) {
+    if (!p.text_editing || !p.text_editing->shape || !shape_alive(*p.text_editing->shape) || !p.text_editing->shape->text)
+        return nullptr;
+    return &*p.text_editing;
+}
+
+bool text_shape_selected(const Presentation& p, const ShapePtr& shape) {
+    const ShapePtr top = top_level_of(shape);
+    return std::any_of(p.selection.begin(), p.selection.end(),
+                       [&](const ShapePtr& s) { return s == shape || s == top; });
+}
+
+bool text_editing_char(Presentation& p, char32_t c) {
+    if (!live_text_editing(p) || c < 0x20 || c == 0x7F || !is_scalar_value(c)) return false;
+    TextEditing& e = *p.text_editing;
+    std::string typed;
+    append_utf8(typed, c);
+    const std::size_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
+    replace_units(*e.shape->text, from, to, typed);
+    e.anchor = e.caret = from + (c > 0xFFFF ? 2 : 1);
+    return true;
+}
+
+bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl, bool shift) {
+    if (!live_text_editing(p)) return false;
+    TextEditing& e = *p.text_editing;
+    TextFrameData& t = *e.shape->text;
+    const std::u16string text = utf8_to_utf16(t.text());
+    e.anchor = std::min(e.anchor, text.size());
+    e.caret = std::min(e.caret, text.size());
+    const std::size_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
+    auto replace = [&](std::size_t a, std::size_t b, std::string_view s) {
+        replace_units(t, a, b, s);
+        e.anchor = e.caret = a + utf16_length(s);
+    };
+    auto move = [&](std::size_t at) {
+        e.caret = at;
+        if (!shift) e.anchor = at;
+    };
+    switch (vk) {
+        case 0x1B: end_text_editing(app, p); return true;  // Escape
+        case 0x0D: replace(from, to, shift ? "\v" : "\r"); return true;  // Enter
+        case 0x08:  // Backspace
+            if (from != to) replace(from, to, "");
+            else if (from > 0) replace(step_left(text, from), from, "");
+            return true;
+        case 0x2E:  // Delete
+            if (from != to) replace(from, to, "");
+            else if (from < text.size()) replace(from, step_right(text, from), "");
+            return true;
+        case 0x25:  // Left
+            move(shift || from == to ? step_left(text, e.caret) : from);
+            return true;
+        case 0x27:  // Right
+            move(shift || from == to ? step_right(text, e.caret) : to);
+            return true;
+        case 0x24:  // Home: the line's start; with Ctrl the text's
+            move(ctrl ? 0 : line_start(text, e.caret));
+            return true;
+        case 0x23:  // End: the line's end; with Ctrl the text's
+            move(ctrl ? text.size() : line_stop(text, e.caret));
+            return true;
+        case 0x26: {  // Up: the line above at the same column, else the start
+            const std::size_t begin = line_start(text, e.caret);
+            if (begin == 0) {
+                move(0);
+            } else {
+                const std::size_t above = line_start(text, begin - 1);
+                move(std::min(above + (e.caret - begin), begin - 1));
+            }
+            return true;
+        }
+        case 0x28: {  // Down: the line below at the same column, else the end
+            const std::size_t stop = line_stop(text, e.caret);
+            if (stop >= text.size()) {
+                move(text.size());
+            } else {
+                const std::size_t below = stop + 1;
+                move(std::min(below + (e.caret - line_start(text, e.caret)), line_stop(text, below)));
+            }
+            return true;
+        }
+        case 'A':
+            if (!ctrl) return false;
+            e.anchor = 0;
+            e.caret = text.size();
+            return true;
+        default: return false;
+    }
+}
+
+std::optional<TextHit> text_at(const SimApp& app, double x_pt, double y_pt) {
+    const PresentationPtr p = app.active_presentation();
+    if (!p || p->view_slide < 1 || std::size_t(p->view_slide) > p->slides.size()) return std::nullopt;
+    ShapePtr shape = text_shape_in(p->slides[std::size_t(p->view_slide - 1)]->shapes, x_pt, y_pt);
+    if (!shape) return std::nullopt;
+    return TextHit{shape, text_position_at(*shape, x_pt, y_pt)};
+}
+
+std::vector<TextLineBox> text_lines(const Shape& s) {
+    std::vector<TextLineBox> lines(1);
+    if (!s.text) return lines;
+    const TextFrameData& t = *s.text;
+    // Lines with the size of their largest character, as the estimate of
+    // the range's bounds has them.
+    std::vector<double> sizes(1, 0.0);
+    std::size_t at = 0;
+    for (const TextRun& run : t.runs)
+        for (char32_t c : utf8_to_utf32(run.text)) {
+            const std::size_t units = c > 0xFFFF ? 2 : 1;
+            if (c == U'\r' || c == U'\n' || c == U'\v') {
+                at += units;
+                lines.back().next = at;
+                lines.push_back(TextLineBox{at, at, at, 0, 0, {}, {}});
+                sizes.push_back(0);
+                continue;
+            }
+            lines.back().widths.push_back(run.font.size * 0.5);
+            if (units == 2) lines.back().widths.push_back(0);
+            sizes.back() = std::max<double>(sizes.back(), run.font.size);
+            at += units;
+            lines.back().end = lines.back().next = at;
+        }
+    double line_height = 0;
+    for (double size : sizes) line_height = std::max(line_height, size * 1.2);
+    if (line_height <= 0) line_height = 18 * 1.2;
+    const double text_height = line_height * double(lines.size());
+    double top = s.top + t.margin_top;
+    if (t.vertical_anchor == 3) top = s.top + (s.height - text_height) / 2;
+    if (t.vertical_anchor == 4) top = s.top + s.height - t.margin_bottom - text_height;
+    const double room = s.width - t.margin_left - t.margin_right;
+    for (TextLineBox& line : lines) {
+        line.top = top;
+        line.height = line_height;
+        top += line_height;
+        double width = 0;
+        for (double w : line.widths) width += w;
+        double x = s.left + t.margin_left;
+        if (t.alignment == 2) x += (room - width) / 2;
+        if (t.alignment == 3) x += room - width;
+        for (double w : line.widths) {
+            line.lefts.push_back(x);
+            x += w;
+        }
+        line.lefts.push_back(x);  // the line's end
+    }
+    return lines;
+}
+
+std::size_t text_position_at(const Shape& s, double x_pt, double y_pt) {
+    if (!s.text) return 0;
+    const std::vector<TextLineBox> lines = text_lines(s);
+    const double top = lines.front().top, height = lines.front().height;
+    const auto index = std::size_t(std::clamp(std::floor((y_pt - top) / height), 0.0, double(lines.size() - 1)));
+    const TextLineBox& line = lines[index];
+    for (std::size_t i = 0; i < line.widths.size(); ++i)
+        if (line.widths[i] > 0 && line.lefts[i] + line.widths[i] / 2 > x_pt) return line.begin + i;
+    return line.end;
+}
+
+}  // namespace kg::sim::ppt

@@ -1,0 +1,777 @@
+#include "sim/ppt/user_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/numbers.h"
+#include "base/utf8.h"
+
+#include "sim/ppt/app_windows.h"
+#include "sim/ppt/script.h"
+#include "platform/window/message_box.h"
+#include "platform/window/windows.h"
+
+namespace kg::sim::ppt {
+
+namespace {
+
+enum class Field { text, count, number, coordinate, names };
+
+struct ActionSpec {
+    std::string_view name;
+    std::vector<std::pair<std::string_view, Field>> fields;
+    Result<Json> (*run)(UserSession& s, const Json& f);
+};
+
+constexpr double kMaxWaitMs = 3'600'000;  // an hour of the host's time
+
+std::string field_text(const Json& f, std::string_view key) { return f.at(std::string(key)).get<std::string>(); }
+
+Result<Json> run_press(UserSession& s, const Json& f) { return s.host.press(field_text(f, "control")); }
+
+Result<Json> run_choose(UserSession& s, const Json& f) {
+    const std::string menu = field_text(f, "menu");
+    return s.host.press(field_text(f, "item"), menu);
+}
+
+Result<Json> run_ask(UserSession& s, const Json& f) {
+    auto value = s.host.ask(field_text(f, "control"), field_text(f, "get"));
+    if (!value) return value.error();
+    return Json{{"value", std::move(*value)}};
+}
+
+Result<Json> run_slide(UserSession& s, const Json& f) {
+    const auto index = f.at("index").get<std::int64_t>();
+    if (index < 1 || std::size_t(index) > s.presentation.slides.size())
+        return Error{"no_slide", "the presentation has " + std::to_string(s.presentation.slides.size()) + " slides"};
+    s.presentation.view_slide = std::int32_t(index);
+    return Json{{"slide", index}};
+}
+
+Result<Json> run_wait(UserSession& s, const Json& f) {
+    s.host.wait(s.clock, f.at("ms").get<double>());
+    return Json::object();
+}
+
+// The user's save: the application tells its event sinks first.
+Result<Json> run_save(UserSession& s, const Json&) {
+    s.app.fire_application_event(2018);
+    platform::window::PumpMessages();
+    return s.save();
+}
+// The user switches programs: "other" brings another program to the
+// front, "host" the host again.
+Result<Json> run_foreground(UserSession& s, const Json& f) {
+    const std::string program = field_text(f, "program");
+    if (program == "other")
+        switch_to_other_program(s.app);
+    else if (program == "host")
+        switch_to_host(s.app);
+    else
+        return Error{"bad_line", "foreground \"program\" is \"other\" or \"host\""};
+    platform::window::PumpMessages();
+    return Json{{"foreground", program}};
+}
+
+// The user's Undo (Ctrl+Z in the host): back to the last undo entry.
+Result<Json> run_undo(UserSession& s, const Json&) { const bool undone = s.app.undo();
+    return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
+}
+
+namespace pw = platform::window;
+
+// Top-level shapes of the viewed slide, by their names.
+Result<std::vector<ShapePtr>> named_shapes(UserSession& s, const Json& names) {
+    const auto& p = s.presentation;
+    if (p.view_slide < 1 || std::size_t(p.view_slide) > p.slides.size()) return Error{"no_slide", "no slide is shown"};
+    const Slide& slide = *p.slides[std::size_t(p.view_slide - 1)];
+    std::vector<ShapePtr> chosen;
+    for (const Json& name : names) {
+        ShapePtr found;
+        for (const ShapePtr& sh : slide.shapes)
+            if (sh->name == name.get<std::string>()) found = sh;
+        if (!found) return Error{"no_shape", "the slide has no shape \"" + name.get<std::string>() + "\""};
+        chosen.push_back(found);
+    }
+    return chosen;
+}
+
+Result<Json> select_shapes(UserSession& s, const std::vector<ShapePtr>& chosen) {
+    s.app.user_select(s.presentation, chosen);
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, s.app.slide_pane, 0);
+    s.host.run_loop();
+    return Json{{"selected", chosen.size()}};
+}
+
+// The user's selection on the viewed slide, by the shapes' names (top-level
+// shapes; an empty list empties it).
+Result<Json> run_select(UserSession& s, const Json& f) {
+    auto chosen = named_shapes(s, f.at("shapes"));
+    if (!chosen) return chosen.error();
+    return select_shapes(s, *chosen);
+}
+
+// The user's Ungroup on the named groups: as in the host, their former
+// members are selected afterwards.
+Result<Json> run_ungroup(UserSession& s, const Json& f) {
+    auto chosen = named_shapes(s, f.at("shapes"));
+    if (!chosen) return chosen.error();
+    for (const ShapePtr& g : *chosen)
+        if (g->type != msoGroup) return Error{"not_a_group", "the shape \"" + g->name + "\" is no group"};
+    std::vector<ShapePtr> loose;
+    for (const ShapePtr& g : *chosen) {
+        if (!g->alive) continue;  // named twice: ungrouped already
+        for (ShapePtr& m : s.app.user_ungroup(g)) loose.push_back(std::move(m));
+    }
+    return select_shapes(s, loose);
+}
+
+pw::Point screen_point(UserSession& s, const Json& f) {
+    return slide_to_screen(s.app, f.at("x").get<double>(), f.at("y").get<double>());
+}
+
+Result<Json> mouse(UserSession& s, const Json& f, std::initializer_list<std::uint32_t> messages) {
+    const pw::Point at = screen_point(s, f);
+    std::string target;
+    for (std::uint32_t m : messages) {
+        const pw::Hwnd h = pw::InjectMouse(m, at);
+        target = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    return Json{{"screen_px", Json{{"x", at.x}, {"y", at.y}}}, {"window", target}};
+}
+
+// The system cursor by name ("arrow", "ibeam", "move", "hand", "wait", the
+// four double arrows "nwse", "nesw", "we", "ns"); its number otherwise.
+Json cursor_name(std::uint32_t id) {
+    const std::pair<std::uint32_t, const char*> names[] = {
+        {pw::IDC_ARROW, "arrow"}, {pw::IDC_IBEAM, "ibeam"},   {pw::IDC_SIZEALL, "move"}, {pw::IDC_HAND, "hand"},
+        {pw::IDC_WAIT, "wait"},   {pw::IDC_SIZENWSE, "nwse"}, {pw::IDC_SIZENESW, "nesw"}, {pw::IDC_SIZEWE, "we"},
+        {pw::IDC_SIZENS, "ns"}};
+    for (const auto& [n, name] : names)
+        if (n == id) return name;
+    return id;
+}
+
+// The pointer moved: where it went and the cursor shown there.
+// The optional "modifiers" of a pointer action: a list of "ctrl", "shift"
+// and "alt", the keys held while it runs.
+Result<std::vector<std::uint32_t>> held_modifier_keys(const Json& f) {
+    std::vector<std::uint32_t> keys;
+    if (!f.contains("modifiers")) return keys;
+    const Json& v = f.at("modifiers");
+    if (!v.is_array() || v.size() > 3) return Error{"bad_line", "\"modifiers\" must be a list of texts"};
+    for (const Json& m : v) {
+        const std::string name = m.is_string() ? m.get<std::string>() : std::string();
+        if (name == "ctrl") keys.push_back(pw::VK_CONTROL);
+        else if (name == "shift") keys.push_back(pw::VK_SHIFT);
+        else if (name == "alt") keys.push_back(pw::VK_MENU);
+        else return Error{"bad_line", "modifiers are \"ctrl\", \"shift\" and \"alt\""};
+    }
+    return keys;
+}
+
+// A pointer action with its modifier keys held around it.
+Result<Json> mouse_with_keys(UserSession& s, const Json& f, std::initializer_list<std::uint32_t> messages) {
+    auto keys = held_modifier_keys(f);
+    if (!keys) return keys.error();
+    for (std::uint32_t k : *keys) pw::InjectKey(k, true);
+    auto out = mouse(s, f, messages);
+    for (std::uint32_t k : *keys) pw::InjectKey(k, false);
+    if (!keys->empty()) s.host.run_loop();
+    return out;
+}
+
+Result<Json> run_pointer(UserSession& s, const Json& f) {
+    auto out = mouse_with_keys(s, f, {pw::WM_MOUSEMOVE});
+    if (out) (*out)["cursor"] = cursor_name(pw::GetCursor());
+    return out;
+}
+Result<Json> run_mouse_down(UserSession& s, const Json& f) {
+    return mouse_with_keys(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN});
+}
+Result<Json> run_mouse_up(UserSession& s, const Json& f) { return mouse_with_keys(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONUP}); }
+Result<Json> run_click(UserSession& s, const Json& f) {
+    return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP});
+}
+Result<Json> run_right_click(UserSession& s, const Json& f) {
+    return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP});
+}
+Result<Json> run_double_click(UserSession& s, const Json& f) {
+    return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP});
+}
+
+// A click on a shown top-level window of the host's thread found by its
+// class (a popup of the add-in), at a point in its own pixels.
+Result<Json> run_window_click(UserSession& s, const Json& f) {
+    const std::string cls = field_text(f, "window");
+    std::optional<pw::Rect> at;
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetClassName(h) == cls && pw::IsWindowVisible(h)) {
+            at = pw::GetWindowRect(h);
+            break;
+        }
+    if (!at) return Error{"no_window", "no window \"" + cls + "\" is shown"};
+    const pw::Point p{at->left + std::int32_t(std::floor(f.at("x").get<double>())),
+                      at->top + std::int32_t(std::floor(f.at("y").get<double>()))};
+    std::string target;
+    for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        const pw::Hwnd h = pw::InjectMouse(m, p);
+        target = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    return Json{{"screen_px", Json{{"x", p.x}, {"y", p.y}}}, {"window", target}};
+}
+
+// A press at (x, y), `steps` pointer moves in equal steps to (to_x, to_y)
+// (8 unless given, 1 to 1000) and the release there, with the listed
+// modifier keys ("ctrl", "shift", "alt") held throughout.
+Result<Json> run_drag(UserSession& s, const Json& f) {
+    std::int64_t steps = 8;
+    if (f.contains("steps")) {
+        const Json& v = f.at("steps");
+        if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 1000)
+            return Error{"bad_line", "drag \"steps\" must be a whole number from 1 to 1000"};
+        steps = v.get<std::int64_t>();
+    }
+    auto held = held_modifier_keys(f);
+    if (!held) return held.error();
+    const std::vector<std::uint32_t>& keys = *held;
+    const double x0 = f.at("x").get<double>(), y0 = f.at("y").get<double>();
+    const double x1 = f.at("to_x").get<double>(), y1 = f.at("to_y").get<double>();
+    for (std::uint32_t k : keys) pw::InjectKey(k, true);
+    (void)mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN});
+    for (std::int64_t i = 1; i <= steps; ++i) {
+        const double t = double(i) / double(steps);
+        (void)mouse(s, Json{{"x", x0 + (x1 - x0) * t}, {"y", y0 + (y1 - y0) * t}}, {pw::WM_MOUSEMOVE});
+    }
+    auto out = mouse(s, Json{{"x", x1}, {"y", y1}}, {pw::WM_LBUTTONUP});
+    for (std::uint32_t k : keys) pw::InjectKey(k, false);
+    s.host.run_loop();
+    return out;
+}
+
+Result<Json> run_zoom(UserSession& s, const Json& f) {
+    const double z = f.at("percent").get<double>();
+    if (!(z >= 10 && z <= 400)) return Error{"bad_zoom", "a zoom is from 10 to 400 percent"};
+    s.app.view_zoom = z;
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_LOCATIONCHANGE, s.app.slide_pane, 0);
+    s.host.run_loop();
+    return Json{{"zoom", z}};
+}
+
+// A fault rule of the simulated application's object model (the fields of
+// a test script's "fault" line: member, object, objectName, stage, action,
+// hr, description, skip, times), for a script that shows what the user
+// sees when a write fails.
+Result<Json> run_fault(UserSession& s, const Json& f) {
+    if (auto problem = add_fault_rule(s.app, f)) return Error{"bad_fault", *problem};
+    return Json{{"faults", s.app.faults.size()}};
+}
+
+// The user's grid settings: a spacing above 0 turns snapping on with it,
+// 0 turns it off (the spacing kept).
+Result<Json> run_grid(UserSession& s, const Json& f) {
+    const double spacing = f.at("spacing").get<double>();
+    if (!(spacing >= 0 && spacing <= 1000)) return Error{"bad_grid", "a grid spacing is from 0 to 1000 points"};
+    s.presentation.snap_to_grid = spacing > 0;
+    if (spacing > 0) s.presentation.grid_distance = float(spacing);
+    s.host.run_loop();
+    return Json{{"snap_to_grid", s.presentation.snap_to_grid}, {"grid_distance", s.presentation.grid_distance}};
+}
+
+Result<Json> run_scroll(UserSession& s, const Json& f) {
+    s.app.view_scroll_x = f.at("x").get<double>();
+    s.app.view_scroll_y = f.at("y").get<double>();
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_LOCATIONCHANGE, s.app.slide_pane, 0);
+    s.host.run_loop();
+    return Json{{"scroll_px", Json{{"x", s.app.view_scroll_x}, {"y", s.app.view_scroll_y}}}};
+}
+
+Result<Json> run_snapshot(UserSession& s, const Json& f) {
+    if (!s.snapshot) return Error{"no_snapshot", "this runner keeps no snapshots"};
+    if (f.contains("file") && !f.at("file").is_string()) return Error{"bad_line", "snapshot \"file\" must be a text"};
+    return s.snapshot(f.contains("file") ? field_text(f, "file") : std::string());
+}
+
+// Keys by name: the virtual-key codes the system gives them; a single
+// letter or digit is its own code.
+std::optional<std::uint32_t> key_code(std::string_view name) {
+    static const std::pair<std::string_view, std::uint32_t> named[] = {
+        {"Backspace", 0x08}, {"Tab", 0x09}, {"Enter", 0x0D}, {"Escape", 0x1B}, {"Space", 0x20},
+        {"PageUp", 0x21}, {"PageDown", 0x22}, {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27},
+        {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71}, {"F6", 0x75},
+    };
+    for (const auto& [n, code] : named)
+        if (n == name) return code;
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return std::uint32_t(name[0]);
+    return std::nullopt;
+}
+
+// A key pressed and released with the modifiers held around it.
+Result<Json> press_key(UserSession& s, std::uint32_t code, bool ctrl, bool shift, bool alt) {
+    std::vector<std::uint32_t> held;
+    if (ctrl) held.push_back(pw::VK_CONTROL);
+    if (shift) held.push_back(pw::VK_SHIFT);
+    if (alt) held.push_back(pw::VK_MENU);
+    for (std::uint32_t m : held) pw::InjectKey(m, true);
+    const bool reached = pw::InjectKey(code, true);
+    s.host.run_loop();
+    pw::InjectKey(code, false);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) pw::InjectKey(*it, false);
+    s.host.run_loop();
+    return Json{{"reached_host", reached}};
+}
+
+Result<Json> run_key(UserSession& s, const Json& f) {
+    const std::string name = field_text(f, "key");
+    const auto code = key_code(name);
+    if (!code) return Error{"bad_key", "no key \"" + name + "\""};
+    bool mods[3] = {false, false, false};
+    const char* keys[3] = {"ctrl", "shift", "alt"};
+    for (int i = 0; i < 3; ++i) {
+        if (!f.contains(keys[i])) continue;
+        if (!f.at(keys[i]).is_boolean()) return Error{"bad_line", std::string("key \"") + keys[i] + "\" must be true or false"};
+        mods[i] = f.at(keys[i]).get<bool>();
+    }
+    return press_key(s, *code, mods[0], mods[1], mods[2]);
+}
+
+// Characters typed one after another, as a keyboard layout makes them.
+Result<Json> run_type(UserSession& s, const Json& f) {
+    const std::string text = field_text(f, "text");
+    std::size_t typed = 0, reached = 0;
+    for (char32_t c : utf8_to_utf32(text)) {
+        if (pw::InjectChar(c)) ++reached;
+        ++typed;
+        s.host.run_loop();
+    }
+    return Json{{"typed", typed}, {"reached_host", reached}};
+}
+
+Result<Json> run_copy(UserSession& s, const Json&) { return press_key(s, 'C', true, false, false); }
+Result<Json> run_cut(UserSession& s, const Json&) { return press_key(s, 'X', true, false, false); }
+Result<Json> run_paste(UserSession& s, const Json&) { return press_key(s, 'V', true, false, false); }
+
+// What the add-in's overlay knows and shows now (its GetOverlayState).
+Result<Json> run_state(UserSession& s, const Json&) {
+    auto reply = s.host.call_automation("GetOverlayState");
+    if (!reply) return reply.error();
+    if (!reply->is_object() || reply->value("ok", false) != true) return Error{"bad_reply", "GetOverlayState answered no state"};
+    // The reply is the state with the reply's own keys set into it.
+    for (const char* key : {"ok", "op", "elapsed_ms", "entered_unix_ms", "left_unix_ms"}) reply->erase(key);
+    return Json{{"state", std::move(*reply)}};
+}
+
+// An operation of the add-in's automation object, through its Call: the
+// reply; a reply with "ok" false fails the line with the reply's error.
+Result<Json> run_call(UserSession& s, const Json& f) {
+    std::vector<std::string> args{f.at("method").get<std::string>()};
+    if (f.contains("request")) args.push_back(dump_compact(f.at("request")));
+    auto reply = s.host.call_automation("Call", args);
+    if (!reply) return reply.error();
+    if (!reply->is_object()) return Error{"bad_reply", "Call answered no object"};
+    if (reply->value("ok", false) != true) {
+        const Json error = reply->value("error", Json::object());
+        return Error{error.value("code", "bad_reply"), error.value("message", "Call failed without an error")};
+    }
+    return Json{{"reply", std::move(*reply)}};
+}
+
+// The chart menu the overlay reports in a state reply, or none.
+const Json* context_menu_in(const Json& reply) {
+    const Json* at = &reply;
+    for (const char* key : {"state", "overlay", "context_menu"}) {
+        if (!at->is_object() || !at->contains(key)) return nullptr;
+        at = &(*at)[key];
+    }
+    return at->is_object() ? at : nullptr;
+}
+
+// A right-click at a slide point opens the context menu of what lies under
+// it in the add-in's popup; the answer is the menu the add-in reports in its
+// overlay state while the popup is open. With "choose", the row with that
+// label is then picked the way a keyboard picks it: Down until it is
+// highlighted, then Enter (a menu without that row is dismissed with
+// Escape). Without it the popup stays open and the script's next actions
+// run inside its loop until one closes it (their replies come first).
+Result<Json> run_menu(UserSession& s, const Json& f) {
+    if (f.contains("choose") && !f.at("choose").is_string()) return Error{"bad_line", "menu \"choose\" must be a text"};
+    const std::optional<std::string> wanted =
+        f.contains("choose") ? std::optional<std::string>(f.at("choose").get<std::string>()) : std::nullopt;
+    std::optional<Result<Json>> seen;  // the state read inside the popup's loop
+    bool found = false;
+    const pw::ModalInputSource outer = pw::current_modal_input_source();
+    // The popup's loop asks for its first input once it shows.
+    pw::set_modal_input_source([&]() -> bool {
+        if (seen) return outer ? outer() : false;
+        seen = run_state(s, Json::object());
+        const Json* menu = *seen ? context_menu_in(**seen) : nullptr;
+        if (!wanted) return outer ? outer() : false;
+        // Rows a keyboard can reach: enabled items and check items, in order.
+        std::size_t steps = 0;
+        if (menu && menu->is_object() && menu->contains("rows") && (*menu)["rows"].is_array())
+            for (const Json& row : (*menu)["rows"]) {
+                if (!row.is_object() || row.value("kind", "") == "separator" || row.value("header", false) ||
+                    !row.value("enabled", false))
+                    continue;
+                ++steps;
+                if (row.value("label", "") == *wanted) {
+                    found = true;
+                    break;
+                }
+            }
+        if (!found) {
+            (void)press_key(s, 0x1B, false, false, false);
+            return true;
+        }
+        for (std::size_t i = 0; i < steps; ++i) (void)press_key(s, 0x28, false, false, false);
+        (void)press_key(s, 0x0D, false, false, false);
+        return true;
+    });
+    auto at = mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP});
+    pw::set_modal_input_source(outer);
+    if (!at) return at.error();
+    if (!seen) return Error{"no_menu", "the right-click opened no menu"};
+    if (!*seen) return seen->error();
+    const Json* menu = context_menu_in(**seen);
+    if (!menu) return Error{"no_menu", "the right-click opened no chart menu"};
+    Json out{{"menu", *menu}};
+    if (!wanted) return out;
+    if (!found) return Error{"no_menu_row", "the menu has no row \"" + *wanted + "\" that can be chosen"};
+    s.host.run_loop();
+    out["chosen"] = *wanted;
+    return out;
+}
+
+// The module toolbar's state in the overlay's snapshot, or an error.
+Result<Json> module_toolbar_state(UserSession& s) {
+    auto state = run_state(s, Json::object());
+    if (!state) return state.error();
+    const Json* at = &*state;
+    for (const char* key : {"state", "overlay", "module_toolbar"}) {
+        if (!at->is_object() || !at->contains(key)) return Error{"no_toolbar", "the overlay reports no module toolbar"};
+        at = &(*at)[key];
+    }
+    return *at;
+}
+
+// A press with the mouse on the module toolbar's control with the id (its
+// box as the overlay reports it); with "choose", the option with that
+// label is then picked from the list the press opened, the way a keyboard
+// picks it: Down or Up until it is highlighted, then Enter. "written" says
+// whether the press changed the chart. With "type", the text is typed into
+// the text field the press opened and Enter writes it. A control with no
+// box on screen (a cell of a table panel, which does not open on screen
+// yet) is carried out the way the runner reaches the toolbar window
+// instead, when it can. With "drag" (a slider): the button goes down 1 px
+// inside the control's left edge, the pointer moves in 4 px steps to
+// "drag" px from that edge (kept inside the control's box) and the button
+// comes up there.
+Result<Json> run_toolbar(UserSession& s, const Json& f) {
+    if (f.contains("choose") && !f.at("choose").is_string()) return Error{"bad_line", "toolbar \"choose\" must be a text"};
+    if (f.contains("drag") && (!f.at("drag").is_number() || !(std::abs(f.at("drag").get<double>()) <= 100000)))
+        return Error{"bad_line", "toolbar \"drag\" must be a number from -100000 to 100000"};
+    if (f.contains("drag") && (f.contains("choose") || f.contains("type")))
+        return Error{"bad_line", "toolbar takes \"drag\" alone, without \"choose\" or \"type\""};
+    if (f.contains("type") && !f.at("type").is_string()) return Error{"bad_line", "toolbar \"type\" must be a text"};
+    if (f.contains("type") && f.contains("choose"))
+        return Error{"bad_line", "toolbar takes \"choose\" or \"type\", not both"};
+    const std::string id = field_text(f, "control");
+    auto bar = module_toolbar_state(s);
+    if (!bar) return bar.error();
+    const Json before = bar->value("last_press", Json());
+    // The text typed into the field the press opened, then Enter; "written"
+    // from the record the write left.
+    auto type_into_field = [&](Json out) -> Result<Json> {
+        auto open = module_toolbar_state(s);
+        if (!open) return open.error();
+        const Json field = open->value("text_field", Json());
+        if (!field.is_object() || field.value("control", "") != id)
+            return Error{"no_text_field", "the press on \"" + id + "\" opened no text field"};
+        // The field starts with the current text: take it back first.
+        const std::size_t shown = utf8_to_utf32(field.value("text", "")).size();
+        for (std::size_t i = 0; i < shown; ++i) (void)press_key(s, 0x08, false, false, false);
+        for (char32_t c : utf8_to_utf32(f.at("type").get<std::string>())) {
+            (void)pw::InjectChar(c);
+            s.host.run_loop();
+        }
+        (void)press_key(s, 0x0D, false, false, false);
+        s.host.run_loop();
+        auto after = module_toolbar_state(s);
+        const Json last = after ? after->value("last_press", Json()) : Json();
+        out["typed"] = f.at("type");
+        out["written"] = last.is_object() && last != before && last.value("control", "") == id &&
+                         last["error"].is_null() && last.value("writes", 0) > 0;
+        return out;
+    };
+    std::optional<pw::Point> centre;
+    std::optional<pw::Rect> box_px;
+    if (bar->contains("controls_px") && (*bar)["controls_px"].is_array())
+        for (const Json& box : (*bar)["controls_px"])
+            if (box.is_object() && box.value("id", "") == id) {
+                box_px = pw::Rect{box.value("left", 0), box.value("top", 0), box.value("right", 0), box.value("bottom", 0)};
+                centre = pw::Point{(box_px->left + box_px->right) / 2, (box_px->top + box_px->bottom) / 2};
+            }
+    if (f.contains("drag")) {
+        if (!box_px) return Error{"no_toolbar_control", "the module toolbar shows no control \"" + id + "\""};
+        const std::int32_t width = std::max(box_px->right - box_px->left, 2);
+        const std::int32_t to = std::clamp(saturating_cast<std::int32_t>(f.at("drag").get<double>()), 1, width - 1);
+        std::string window;
+        auto inject = [&](std::uint32_t m, std::int32_t dx) {
+            const pw::Hwnd h = pw::InjectMouse(m, pw::Point{box_px->left + dx, centre->y});
+            if (m == pw::WM_LBUTTONDOWN) window = h ? pw::GetClassName(h) : "";
+            s.host.run_loop();
+        };
+        inject(pw::WM_MOUSEMOVE, 1);
+        inject(pw::WM_LBUTTONDOWN, 1);
+        for (std::int32_t dx = 1 + 4; dx < to; dx += 4) inject(pw::WM_MOUSEMOVE, dx);
+        inject(pw::WM_MOUSEMOVE, to);
+        inject(pw::WM_LBUTTONUP, to);
+        auto after = module_toolbar_state(s);
+        const Json last = after ? after->value("last_press", Json()) : Json();
+        return Json{{"screen_px", Json{{"x", box_px->left + to}, {"y", centre->y}}},
+                    {"window", window},
+                    {"written", last.is_object() && last != before && last.value("control", "") == id &&
+                                    last["error"].is_null() && last.value("slider", false)}};
+    }
+    if (!centre) {
+        if (!s.toolbar) return Error{"no_toolbar_control", "the module toolbar shows no control \"" + id + "\""};
+        const std::optional<std::string> option =
+            f.contains("choose") ? std::optional<std::string>(field_text(f, "choose")) : std::nullopt;
+        auto out = s.toolbar(id, option);
+        s.host.run_loop();
+        if (out && f.contains("type")) return type_into_field(std::move(*out));
+        return out;
+    }
+    std::string window;
+    for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        const pw::Hwnd h = pw::InjectMouse(m, *centre);
+        window = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    Json out{{"screen_px", Json{{"x", centre->x}, {"y", centre->y}}}, {"window", window}};
+    if (f.contains("type")) return type_into_field(std::move(out));
+    if (f.contains("choose")) {
+        auto open = module_toolbar_state(s);
+        if (!open) return open.error();
+        const Json choice = open->value("choice", Json());
+        if (!choice.is_object() || !choice.contains("options") || !choice["options"].is_array())
+            return Error{"no_choice", "the press opened no list of options"};
+        const std::string wanted = f.at("choose").get<std::string>();
+        std::optional<std::size_t> index;
+        for (std::size_t i = 0; i < choice["options"].size() && !index; ++i)
+            if (choice["options"][i] == wanted) index = i;
+        if (!index) return Error{"no_option", "the list has no option \"" + wanted + "\""};
+        const Json highlighted = choice.value("highlighted", Json());
+        std::size_t downs = *index + 1, ups = 0;
+        if (highlighted.is_number_unsigned()) {
+            const std::size_t h = highlighted.get<std::size_t>();
+            downs = *index >= h ? *index - h : 0;
+            ups = *index < h ? h - *index : 0;
+        }
+        for (std::size_t i = 0; i < downs; ++i) (void)press_key(s, 0x28, false, false, false);
+        for (std::size_t i = 0; i < ups; ++i) (void)press_key(s, 0x26, false, false, false);
+        (void)press_key(s, 0x0D, false, false, false);
+        s.host.run_loop();
+        out["chosen"] = wanted;
+    }
+    // The press wrote when it left a new record of a press without an error
+    // that wrote something.
+    auto after = module_toolbar_state(s);
+    const Json last = after ? after->value("last_press", Json()) : Json();
+    out["written"] = last.is_object() && last != before && last.value("control", "") == id && last["error"].is_null() &&
+                     last.value("writes", 0) > 0;
+    return out;
+}
+
+// The user's button in the next message box the add-in shows.
+Result<Json> run_answer(UserSession&, const Json& f) {
+    const std::string button = field_text(f, "button");
+    const int id = button == "yes" ? pw::IDYES : button == "no" ? pw::IDNO : button == "cancel" ? pw::IDCANCEL
+                                                                         : button == "ok"       ? pw::IDOK
+                                                                                                : 0;
+    if (!id) return Error{"bad_field", "button must be yes, no, cancel or ok"};
+    pw::queue_message_box_answer(id);
+    return Json{{"button", button}};
+}
+
+// What the user does in the spreadsheet application, carried out by the runner.
+Result<Json> run_excel(UserSession& s, const Json& f) {
+    if (!s.spreadsheet) return Error{"no_spreadsheet", "this run has no spreadsheet application"};
+    return s.spreadsheet(f);
+}
+
+// A press with the mouse on the button of the text format bar whose command
+// has the name ("Bold", "Italic", "Smaller", "Larger", "Colour(<n>)",
+// "Align(<n>)"), at its box as the overlay reports it while a text is
+// edited in place.
+Result<Json> run_format_bar(UserSession& s, const Json& f) {
+    const std::string wanted = field_text(f, "button");
+    auto state = run_state(s, Json::object());
+    if (!state) return state.error();
+    const Json* at = &*state;
+    for (const char* key : {"state", "text_edit", "toolbar"}) {
+        if (!at->is_object() || !at->contains(key)) return Error{"no_format_bar", "no text is edited in place"};
+        at = &(*at)[key];
+    }
+    std::optional<pw::Point> centre;
+    if (at->is_array())
+        for (const Json& b : *at)
+            if (b.is_object() && b.value("button", "") == wanted && b.contains("px") && b["px"].is_array() &&
+                b["px"].size() == 4 && b["px"][0].is_number() && b["px"][1].is_number() && b["px"][2].is_number() &&
+                b["px"][3].is_number())
+                centre = pw::Point{std::int32_t(std::floor((b["px"][0].get<double>() + b["px"][2].get<double>()) / 2)),
+                                   std::int32_t(std::floor((b["px"][1].get<double>() + b["px"][3].get<double>()) / 2))};
+    if (!centre) return Error{"no_format_bar_button", "the format bar shows no button \"" + wanted + "\""};
+    std::string window;
+    for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        const pw::Hwnd h = pw::InjectMouse(m, *centre);
+        window = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    return Json{{"screen_px", Json{{"x", centre->x}, {"y", centre->y}}}, {"window", window}, {"button", wanted}};
+}
+
+// The one table of actions.
+const std::vector<ActionSpec>& actions() {
+    static const std::vector<ActionSpec> table = {
+        {"press", {{"control", Field::text}}, run_press},
+        {"choose", {{"menu", Field::text}, {"item", Field::text}}, run_choose},
+        {"ask", {{"control", Field::text}, {"get", Field::text}}, run_ask},
+        {"slide", {{"index", Field::count}}, run_slide},
+        {"wait", {{"ms", Field::number}}, run_wait},
+        {"save", {}, run_save},
+        {"foreground", {{"program", Field::text}}, run_foreground},
+        {"undo", {}, run_undo},
+        {"select", {{"shapes", Field::names}}, run_select},
+        {"ungroup", {{"shapes", Field::names}}, run_ungroup},
+        {"pointer", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_pointer},
+        {"mouse_down", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_down},
+        {"mouse_up", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_up},
+        {"click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_click},
+        {"double_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_double_click},
+        {"right_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_right_click},
+        {"window_click", {{"window", Field::text}, {"x", Field::coordinate}, {"y", Field::coordinate}}, run_window_click},
+        {"zoom", {{"percent", Field::coordinate}}, run_zoom},
+        {"grid", {{"spacing", Field::coordinate}}, run_grid},
+        {"fault", {{"member", Field::text}}, run_fault},
+        {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll},
+        {"snapshot", {}, run_snapshot},
+        {"drag", {{"x", Field::coordinate}, {"y", Field::coordinate}, {"to_x", Field::coordinate}, {"to_y", Field::coordinate}},
+         run_drag},
+        {"key", {{"key", Field::text}}, run_key},
+        {"type", {{"text", Field::text}}, run_type},
+        {"copy", {}, run_copy},
+        {"cut", {}, run_cut},
+        {"paste", {}, run_paste},
+        {"state", {}, run_state},
+        {"call", {{"method", Field::text}}, run_call},
+        {"menu", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_menu},
+        {"toolbar", {{"control", Field::text}}, run_toolbar},
+        {"answer", {{"button", Field::text}}, run_answer},
+        {"excel", {{"do", Field::text}}, run_excel},
+        {"format_bar", {{"button", Field::text}}, run_format_bar},
+    };
+    return table;
+}
+
+const ActionSpec* find_action(std::string_view name) {
+    for (const ActionSpec& a : actions())
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+std::optional<std::string> field_problem(const Json& f, std::string_view key, Field kind) {
+    const std::string k(key);
+    if (!f.contains(k)) return "needs \"" + k + "\"";
+    const Json& v = f.at(k);
+    switch (kind) {
+        case Field::text:
+            if (!v.is_string()) return "\"" + k + "\" must be a text";
+            break;
+        case Field::count:
+            if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 100000)
+                return "\"" + k + "\" must be a whole number from 1 to 100000";
+            break;
+        case Field::coordinate:
+            if (!v.is_number() || !(std::abs(v.get<double>()) <= 100000))
+                return "\"" + k + "\" must be a number from -100000 to 100000";
+            break;
+        case Field::names:
+            if (!v.is_array() || v.size() > 1000) return "\"" + k + "\" must be a list of texts";
+            for (const Json& e : v)
+                if (!e.is_string()) return "\"" + k + "\" must be a list of texts";
+            break;
+        case Field::number:
+            if (!v.is_number() || !(v.get<double>() >= 0) || v.get<double>() > kMaxWaitMs)
+                return "\"" + k + "\" must be a number from 0 to 3600000";
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<std::vector<UserAction>> read_user_script(std::string_view text, const UserScriptLimits& limits) {
+    std::vector<UserAction> out;
+    std::size_t line_no = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++line_no;
+        if (line_no > limits.max_lines)
+            return Error{"script_too_long", "a script has at most " + std::to_string(limits.max_lines) + " lines"};
+        if (line.size() > limits.max_line_bytes)
+            return Error{"line_too_long", "line " + std::to_string(line_no) + ": longer than " +
+                                              std::to_string(limits.max_line_bytes) + " bytes"};
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        const std::string where = "line " + std::to_string(line_no) + ": ";
+        auto parsed = parse_json(line, JsonLimits{.max_bytes = limits.max_line_bytes, .max_depth = 8});
+        if (!parsed) return Error{"bad_line", where + parsed.error().message};
+        if (!parsed->is_object() || !parsed->contains("action") || !(*parsed)["action"].is_string())
+            return Error{"bad_line", where + "an action is an object with a text \"action\""};
+        const std::string name = (*parsed)["action"].get<std::string>();
+        const ActionSpec* spec = find_action(name);
+        if (!spec) return Error{"unknown_action", where + "no action \"" + name + "\""};
+        for (const auto& [key, kind] : spec->fields)
+            if (auto problem = field_problem(*parsed, key, kind)) return Error{"bad_line", where + name + " " + *problem};
+        out.push_back(UserAction{line_no, name, std::move(*parsed)});
+    }
+    return out;
+}
+
+Json run_user_action(UserSession& session, const UserAction& action) {
+    Json reply{{"line", action.line}, {"action", action.name}};
+    const ActionSpec* spec = find_action(action.name);
+    Result<Json> answer = spec ? spec->run(session, action.fields)
+                               : Result<Json>(Error{"unknown_action", "no action \"" + action.name + "\""});
+    if (answer) {
+        reply["ok"] = true;
+        for (auto& [k, v] : answer->items()) reply[k] = v;
+    } else {
+        reply["ok"] = false;
+        reply["error"] = Json{{"code", answer.error().code}, {"message", answer.error().message}};
+    }
+    // "state": true on any line adds the overlay's state after the action.
+    if (action.fields.contains("state") && action.fields["state"] == true && action.name != "state") {
+        auto state = run_state(session, action.fields);
+        reply["state"] = state ? (*state)["state"] : Json{{"error", state.error().code}};
+    }
+    Json notes = Json::array();
+    for (std::string& n : session.host.take_notes()) notes.push_back(std::move(n));
+    if (!notes.empty()) reply["host"] = std::move(notes);
+    Json boxes = Json::array();
+    for (const auto& box : platform::window::take_message_boxes())
+        boxes.push_back(Json{{"caption", box.caption}, {"text", box.text}, {"flags", box.flags}});
+    if (!boxes.empty()) reply["message_boxes"] = std::move(boxes);
+    return reply;
+}
+
+}  // namespace kg::sim::ppt

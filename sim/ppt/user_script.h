@@ -1,0 +1,129 @@
+// Scripts of user actions on the simulated application with an add-in
+// loaded: JSON lines, one action each, {"action": NAME, ...fields}. The
+// actions (one table, in user_script.cpp; later ones add selection,
+// pointer, keys and text):
+//   {"action": "press", "control": ID}              a click on a ribbon control
+//   {"action": "choose", "menu": ID, "item": ID}   a menu's item
+//   {"action": "ask", "control": ID, "get": ATTR}  what the ribbon shows: a get… callback's answer
+//   {"action": "slide", "index": N}                shows slide N (from 1)
+//   {"action": "wait", "ms": MS}                    time passes; due timers run
+//   {"action": "save"}                              saves the presentation (the add-in hears
+//                                                   PresentationBeforeSave first)
+//   {"action": "foreground", "program": "other" | "host"}
+//                                                   another program comes to the front, or
+//                                                   the host again
+//   {"action": "undo"}                              the user's Undo: back to the last undo entry
+//   {"action": "select", "shapes": [NAME, ...]}    the user's selection on the viewed slide
+//   {"action": "ungroup", "shapes": [NAME, ...]}   the user ungroups those groups; their members
+//                                                   are then selected, as in the host
+//   {"action": "pointer", "x": PT, "y": PT}        the pointer moves to a slide point; the
+//                                                   reply names the cursor shown there
+//   {"action": "mouse_down" | "mouse_up" | "click" | "double_click", "x": PT, "y": PT}
+//                                                   the left button at a slide point
+//   {"action": "right_click", "x": PT, "y": PT}   the right button pressed and released
+//                                                   there (a popup it opens takes the next
+//                                                   lines as its input)
+//   {"action": "window_click", "window": CLASS, "x": PX, "y": PX}
+//                                                   a click in a shown window of that class
+//                                                   (a popup of the add-in), in its own pixels
+//   {"action": "zoom", "percent": P}               the slide view's zoom
+//   {"action": "scroll", "x": PX, "y": PX}         the slide view's scroll offsets
+//   {"action": "snapshot"[, "file": PATH]}         where the overlay lies and its ink; with a
+//                                                   file, the runner's picture of the screen
+//   {"action": "drag", "x": PT, "y": PT, "to_x": PT, "to_y": PT[, "steps": N][, "modifiers": [..]]}
+//                                                   press, N moves (8) and release; "ctrl",
+//                                                   "shift", "alt" held throughout
+//   {"action": "key", "key": NAME[, "ctrl"|"shift"|"alt": true]}
+//                                                   a key pressed and released: "Tab", "Enter",
+//                                                   "Escape", "Delete", "Backspace", "Left", "Up",
+//                                                   "Right", "Down", "Home", "End", "F2", "Space",
+//                                                   or a letter or digit
+//   {"action": "type", "text": TEXT}               characters typed
+//   {"action": "copy" | "cut" | "paste"}           Ctrl+C, Ctrl+X, Ctrl+V
+//   {"action": "state"}                             the add-in's overlay state (GetOverlayState)
+//   {"action": "call", "method": OP[, "request": JSON]}
+//                                                   an operation of the add-in's automation object
+//                                                   (its Call), answered as "reply"
+//   {"action": "menu", "x": PT, "y": PT[, "choose": LABEL]}
+//                                                   a right-click at a slide point: the context menu
+//                                                   the overlay opened (rows, menu id, kind, failure);
+//                                                   with "choose", its row with that label is picked
+//                                                   with Down and Enter
+//   {"action": "toolbar", "control": ID[, "choose": LABEL | "type": TEXT]}
+//                                                   a press on a module-toolbar control; with
+//                                                   "choose" its option is picked from the list,
+//                                                   with "type" the text replaces the text field's
+//                                                   and Enter writes it; "written" says whether
+//                                                   the chart changed
+//   {"action": "answer", "button": "yes" | "no" | "cancel" | "ok"}
+//                                                   the button the user presses in the next
+//                                                   message box the add-in shows
+//   {"action": "excel", "do": WHAT, ...}           the user in the spreadsheet application
+//                                                   (the runner's, see kg-ppt's README)
+//   {"action": "format_bar", "button": NAME}       a press on the text format bar's button
+//                                                   ("Bold", "Colour(<n>)", "Align(<n>)", ...)
+//                                                   while a text is edited in place
+// Any line with "state": true also answers the overlay state after it.
+// A script is outside input: its size, line count, line length and each
+// line's JSON are bounded, and every line is checked against the table
+// before anything runs.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "platform/clock/clock.h"
+#include "sim/ppt/addin_host.h"
+#include "sim/ppt/model.h"
+
+namespace kg::sim::ppt {
+
+struct UserScriptLimits {
+    std::size_t max_lines = 10000;
+    std::size_t max_line_bytes = 4096;
+};
+
+struct UserAction {
+    std::size_t line = 0;  // from 1
+    std::string name;
+    Json fields;  // the line's object
+};
+
+// Errors: "script_too_long", "line_too_long", "bad_line" ("line N: ..."),
+// "unknown_action". Blank lines are skipped.
+Result<std::vector<UserAction>> read_user_script(std::string_view text, const UserScriptLimits& limits = {});
+
+// What the actions act on.
+struct UserSession {
+    AddinHost& host;
+    SimApp& app;
+    Presentation& presentation;
+    platform::TestClock& clock;
+    std::function<Result<Json>()> save;  // the "save" action
+    // The "snapshot" action: where the overlay's presented frame lies, and
+    // with a file name (else empty) the frame written there (the runner
+    // decides how); none: the action fails.
+    std::function<Result<Json>(const std::string& file)> snapshot;
+    // The "toolbar" action: a press on the module toolbar's control with
+    // the id (and, with an option label, that option of its list), carried
+    // out the way the runner reaches the add-in's toolbar; none: the action
+    // fails.
+    std::function<Result<Json>(const std::string& control, const std::optional<std::string>& option)> toolbar;
+    // The "excel" action: the line's fields, carried out in the runner's
+    // simulated spreadsheet application; none: the action fails.
+    std::function<Result<Json>(const Json& fields)> spreadsheet;
+};
+
+// Runs one action: {"line", "action", "ok": true, ...its answer} or
+// {"line", "action", "ok": false, "error": {"code", "message"}}, with
+// "host" (what the host noticed) and "message_boxes" (boxes the add-in
+// showed) when there are any.
+Json run_user_action(UserSession& session, const UserAction& action);
+
+}  // namespace kg::sim::ppt
