@@ -190,21 +190,35 @@ Response Area::show(Context& ctx, const std::function<void(Ui&)>& add) const {
 
 bool popup_at(Context& ctx, Id popup_id, Point pos, Align2 pivot, const std::function<void(Ui&)>& add,
               PopupCloseBehavior close, std::optional<Rect> opener) {
-    if (!ctx.memory().is_popup_open(popup_id)) return false;
-    if (ctx.input().key_pressed(Key::Escape)) {
-        ctx.memory().close_popup();
+    Memory& memory = ctx.memory();
+    if (!memory.is_popup_open(popup_id)) return false;
+    // Escape closes the innermost pop-up only: one per press.
+    const Id escape_mark = Id::make("popup_escape_frame");
+    if (ctx.input().key_pressed(Key::Escape) && memory.top_popup() == popup_id &&
+        ctx.data().get_temp<std::uint64_t>(escape_mark) != ctx.frame_number()) {
+        ctx.data().insert_temp<std::uint64_t>(escape_mark, ctx.frame_number());
+        memory.close_popup(popup_id);
         return false;
     }
+    // A click inside a pop-up opened from this one is not outside it (those
+    // open as the frame starts: one closed by its own click still counts).
+    const std::vector<Id> above = memory.popups_above(popup_id);
     const Area area = Area(popup_id).order(Order::Foreground).fixed_pos(pos).pivot(pivot);
     ctx.move_to_top(area.layer());
     const Frame frame = Frame::popup(ctx.style());
     Response r = area.show(ctx, [&](Ui& ui) { frame.show(ui, add); });
     r.widget_info({WidgetType::Popup, ""});
+    const Id rect_key = popup_id.with("popup_rect");
+    ctx.data().insert_temp<Rect>(rect_key, r.rect);
     for (const Click& c : ctx.input().clicks()) {
+        if (!memory.is_popup_open(popup_id)) break;
         const bool on_opener = opener && opener->contains(c.origin);
-        const bool inside = r.rect.contains(c.origin);
+        bool inside = r.rect.contains(c.origin);
+        for (const Id& child : above)
+            if (const auto rect = ctx.data().get_temp<Rect>(child.with("popup_rect")); rect && rect->contains(c.origin))
+                inside = true;
         if (on_opener || close == PopupCloseBehavior::IgnoreClicks) continue;
-        if (close == PopupCloseBehavior::CloseOnClick || !inside) ctx.memory().close_popup();
+        if (close == PopupCloseBehavior::CloseOnClick || !inside) memory.close_popup(popup_id);
     }
     return true;
 }

@@ -161,7 +161,10 @@ private:
 struct Memory {
     IdTypeMap data;  // temporary memory per id and type
     std::optional<Id> focused;
-    std::optional<Id> open_popup;
+    // The open pop-ups, outermost first: each one above the last was opened
+    // from inside it (a submenu, a palette in a menu). Closing one closes the
+    // ones above it.
+    std::vector<Id> popups;
     // A focused widget that keeps Tab for itself (a text edit with its focus
     // locked): Tab does not move the focus while this is the focused id.
     std::optional<Id> focus_lock;
@@ -171,14 +174,32 @@ struct Memory {
         if (focused == id) focused.reset();
     }
     bool has_focus(Id id) const { return focused == id; }
-    void open_popup_(Id id) { open_popup = id; }
-    void close_popup() { open_popup.reset(); }
+    // Opens a pop-up alone, closing every other.
+    void open_popup_(Id id) { popups.assign(1, id); }
+    // Opens a pop-up above `parent` (the layer of the widget that opens it)
+    // when that is an open pop-up, closing what was above it; alone otherwise.
+    void open_popup_above(Id parent, Id id);
+    // Closes every pop-up; or one and those above it.
+    void close_popup() { popups.clear(); }
+    void close_popup(Id id);
+    // Closes the pop-ups above an open one (none when it is not open).
+    void close_popups_above(Id id);
     void toggle_popup(Id id) {
-        if (open_popup == id) open_popup.reset();
-        else open_popup = id;
+        if (is_popup_open(id)) close_popup(id);
+        else open_popup_(id);
     }
-    bool is_popup_open(Id id) const { return open_popup == id; }
-    bool any_popup_open() const { return open_popup.has_value(); }
+    void toggle_popup_above(Id parent, Id id) {
+        if (is_popup_open(id)) close_popup(id);
+        else open_popup_above(parent, id);
+    }
+    bool is_popup_open(Id id) const;
+    bool any_popup_open() const { return !popups.empty(); }
+    // The innermost open pop-up, which Escape closes first.
+    std::optional<Id> top_popup() const {
+        return popups.empty() ? std::nullopt : std::optional<Id>(popups.back());
+    }
+    // The pop-ups above an open one, innermost last (empty when it is not open).
+    std::vector<Id> popups_above(Id id) const;
 };
 
 // A thread-safe handle to ask for repaints: now, or after a delay. Requests
