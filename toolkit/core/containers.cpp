@@ -123,8 +123,8 @@ Response TopBottomPanel::show(Context& ctx, const std::function<void(Ui&)>& add)
 Response SidePanel::show(Context& ctx, const std::function<void(Ui&)>& add) const {
     const Id id = Id::make(salt_);
     const double remembered = ctx.data().get_temp<double>(id).value_or(200);
-    const double w = exact_ ? *exact_ : remembered;
     const Rect avail = ctx.available_rect();
+    const double w = exact_ ? *exact_ : resizable_ ? resizable_width(ctx, id, avail) : remembered;
     const Rect rect = left_ ? Rect{avail.x, avail.y, w, avail.height} : Rect{avail.right() - w, avail.y, w, avail.height};
     ctx.set_available_rect(left_ ? Rect{avail.x + w, avail.y, std::max(0.0, avail.width - w), avail.height}
                                  : Rect{avail.x, avail.y, std::max(0.0, avail.width - w), avail.height});
@@ -132,7 +132,8 @@ Response SidePanel::show(Context& ctx, const std::function<void(Ui&)>& add) cons
     const LayerId layer = LayerId::background();
     Ui ui = framed_region(ctx, layer, id, rect, f);
     add(ui);
-    if (!exact_) {
+    if (resizable_ && !exact_) resize_handle(ctx, id, rect);
+    else if (!exact_) {
         const double wanted = ui.min_rect().right() - rect.left() + f.inner_margin.right;
         if (wanted != remembered) {
             ctx.data().insert_temp(id, wanted);
