@@ -240,13 +240,42 @@ struct ClipboardHost {
     std::function<std::optional<std::string>()> read_html;
 };
 
-// Commands to the window that shows the context.
+// Commands to the window that shows the context. Visible shows or hides
+// it; OuterPosition and OuterSize place its frame (decorations included) on
+// the desktop, in points of the display (the zoom left out); Raise puts it
+// above the other windows without taking the keyboard focus from them (Focus
+// does both, as the window system allows).
 struct ViewportCommand {
-    enum class Kind : std::uint8_t { Focus, InnerSize, Close, Screenshot, Title };
+    enum class Kind : std::uint8_t { Focus, InnerSize, Close, Screenshot, Title, Visible, OuterPosition, OuterSize, Raise };
     Kind kind = Kind::Focus;
-    Size size;                // InnerSize, in points
+    Size size;                // InnerSize (in points of the zoomed frame), OuterSize
     std::uint64_t user_data = 0;  // Screenshot: delivered back with the picture
     std::string title;        // Title
+    Point pos;                // OuterPosition
+    bool visible = true;      // Visible
+    static ViewportCommand show(bool visible) {
+        ViewportCommand c;
+        c.kind = Kind::Visible;
+        c.visible = visible;
+        return c;
+    }
+    static ViewportCommand outer_position(Point pos) {
+        ViewportCommand c;
+        c.kind = Kind::OuterPosition;
+        c.pos = pos;
+        return c;
+    }
+    static ViewportCommand outer_size(Size size) {
+        ViewportCommand c;
+        c.kind = Kind::OuterSize;
+        c.size = size;
+        return c;
+    }
+    static ViewportCommand raise() {
+        ViewportCommand c;
+        c.kind = Kind::Raise;
+        return c;
+    }
     friend bool operator==(const ViewportCommand&, const ViewportCommand&) = default;
 };
 

@@ -162,6 +162,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
     s.video = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.skip_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
                                 options.height, flags);
     if (!s.window) return sdl_error("cannot open a window");
@@ -198,6 +200,24 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
 }
 
 std::uint32_t SdlWindow::sdl_window_id() const { return SDL_GetWindowID(sdl_->window); }
+
+Point SdlWindow::outer_position() const {
+    int x = 0, y = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowPosition(sdl_->window, &x, &y);
+    SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
+    const double f = pixels_per_unit_ / ppp_;
+    return {(x - left) * f, (y - top) * f};
+}
+
+Size SdlWindow::outer_size() const {
+    int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowSize(sdl_->window, &w, &h);
+    SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
+    const double f = pixels_per_unit_ / ppp_;
+    return {(w + left + right) * f, (h + top + bottom) * f};
+}
+
+bool SdlWindow::visible() const { return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_SHOWN) != 0; }
 
 void SdlWindow::update_size() {
     int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -309,6 +329,29 @@ void SdlWindow::apply(const FullOutput& output) {
                 break;
             }
             case ViewportCommand::Kind::Focus: SDL_RaiseWindow(sdl_->window); break;
+            case ViewportCommand::Kind::Raise: SDL_RaiseWindow(sdl_->window); break;
+            case ViewportCommand::Kind::Visible:
+                if (c.visible) SDL_ShowWindow(sdl_->window);
+                else SDL_HideWindow(sdl_->window);
+                break;
+            case ViewportCommand::Kind::OuterPosition: {
+                // SDL places the inner area; the decorations lie around it.
+                const double f = ppp_ / pixels_per_unit_;
+                int top = 0, left = 0, bottom = 0, right = 0;
+                SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
+                SDL_SetWindowPosition(sdl_->window, to_int(c.pos.x * f, -32768, 32767) + left,
+                                      to_int(c.pos.y * f, -32768, 32767) + top);
+                break;
+            }
+            case ViewportCommand::Kind::OuterSize: {
+                const double f = ppp_ / pixels_per_unit_;
+                int top = 0, left = 0, bottom = 0, right = 0;
+                SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
+                SDL_SetWindowSize(sdl_->window, std::max(1, to_int(c.size.width * f, 1, 16384) - left - right),
+                                  std::max(1, to_int(c.size.height * f, 1, 16384) - top - bottom));
+                update_size();
+                break;
+            }
             case ViewportCommand::Kind::Close:
             case ViewportCommand::Kind::Screenshot: break;  // the headless window keeps these
         }

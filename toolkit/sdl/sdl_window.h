@@ -37,6 +37,10 @@ struct SdlWindowOptions {
     // over window size, 1 on most Linux displays).
     std::optional<double> pixels_per_point;
     Color clear = Color::rgb(0xFFFFFF);
+    // Opened hidden (a Visible command shows it), and left out of the task
+    // bar (pop-up and tool windows).
+    bool hidden = false;
+    bool skip_taskbar = false;
 };
 
 // What a frame of the window did.
@@ -74,6 +78,11 @@ public:
     Point to_window_units(Point points) { return {points.x * ctx().pixels_per_point() / pixels_per_unit_,
                                                   points.y * ctx().pixels_per_point() / pixels_per_unit_}; }
     std::uint32_t sdl_window_id() const;
+    // The window's frame on the desktop, decorations included, in points of
+    // the display (as the OuterPosition and OuterSize commands take them).
+    Point outer_position() const;
+    Size outer_size() const;
+    bool visible() const;
 
 private:
     struct Sdl;  // SDL's objects

@@ -121,3 +121,32 @@ TEST(CoreMovable, WindowMovesByItsTitleBarStaysOnScreenAndRisesWhenPressed) {
 
 }  // namespace
 }  // namespace kg::toolkit
+
+namespace kg::toolkit {
+namespace {
+
+TEST(CoreMovable, HeadlessWindowKeepsWhereCommandsPutItOnTheDesktop) {
+    platform::TestClock clock;
+    HeadlessWindow window(test_fonts(), clock, {200, 100, 2, Color::rgb(0xFFFFFF)});
+    std::vector<ViewportCommand> commands;
+    const auto app = [&](Context& ctx) {
+        for (const ViewportCommand& c : commands) ctx.send_viewport_cmd(c);
+    };
+    EXPECT_TRUE(window.visible());
+    commands = {ViewportCommand::show(false), ViewportCommand::outer_position({30, 40}),
+                ViewportCommand::outer_size({150, 90}), ViewportCommand::raise()};
+    ASSERT_TRUE(window.run_frame({}, app, false).ok());
+    EXPECT_FALSE(window.visible());
+    EXPECT_EQ(window.outer_position(), (Point{30, 40}));
+    // Sizes are points of the display: twice as many pixels at a scale of 2.
+    EXPECT_EQ(window.outer_size(), (Size{150, 90}));
+    EXPECT_EQ(window.width(), 300);
+    EXPECT_EQ(window.raise_count(), 1);
+    commands = {ViewportCommand::show(true), ViewportCommand::outer_position({NAN, 5})};
+    ASSERT_TRUE(window.run_frame({}, app, false).ok());
+    EXPECT_TRUE(window.visible());
+    EXPECT_EQ(window.outer_position(), (Point{30, 40}));  // a position that is no number is ignored
+}
+
+}  // namespace
+}  // namespace kg::toolkit
