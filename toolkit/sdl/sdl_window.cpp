@@ -291,6 +291,12 @@ std::vector<Event> SdlWindow::translate(const SDL_Event& e, bool& close, bool& r
             }
             break;
         case SDL_TEXTINPUT: out.push_back(TextEvent{std::string(e.text.text)}); break;
+        // The input method's text being composed (its caret in characters);
+        // SDL_TEXTINPUT commits it.
+        case SDL_TEXTEDITING:
+            out.push_back(CompositionEvent{std::string(e.edit.text),
+                                           static_cast<std::size_t>(std::max(0, static_cast<int>(e.edit.start)))});
+            break;
         default: break;
     }
     return out;
@@ -466,6 +472,18 @@ bool sdl_push_text(SdlWindow& window, const std::string& utf8) {
         at = end;
     }
     return ok;
+}
+
+bool sdl_push_composition(SdlWindow& window, const std::string& utf8, int cursor) {
+    std::size_t end = std::min(utf8.size(), static_cast<std::size_t>(SDL_TEXTEDITINGEVENT_TEXT_SIZE - 1));
+    while (end < utf8.size() && end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.windowID = window.sdl_window_id();
+    utf8.copy(e.edit.text, end, 0);
+    e.edit.start = cursor;
+    e.edit.length = 0;
+    return push(e);
 }
 
 bool sdl_push_key(SdlWindow& window, Key key, Modifiers modifiers) {

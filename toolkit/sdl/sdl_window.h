@@ -1,6 +1,6 @@
 // A real window for the toolkit, through SDL2: it takes SDL's events (the
 // pointer, buttons, wheel, keys with their layout's meaning and place, typed
-// text, focus, resizing, moving to a display of another scale, the close
+// text and the input method's text being composed, focus, resizing, moving to a display of another scale, the close
 // request), turns them into the core's events in points, runs a frame,
 // paints it with the toolkit's renderer and presents the picture. Window
 // commands act on the SDL window (title, inner size, close, screenshots), the
@@ -108,6 +108,9 @@ private:
 bool sdl_push_pointer_move(SdlWindow& window, Point at);
 bool sdl_push_click(SdlWindow& window, Point at, PointerButton button = PointerButton::Primary);
 bool sdl_push_text(SdlWindow& window, const std::string& utf8);  // cut into SDL's 31-byte chunks
+// An input method's text being composed, with its caret in characters (cut
+// to SDL's 31 bytes at a character boundary).
+bool sdl_push_composition(SdlWindow& window, const std::string& utf8, int cursor);
 bool sdl_push_key(SdlWindow& window, Key key, Modifiers modifiers = {});
 bool sdl_push_close(SdlWindow& window);
 

@@ -187,6 +187,25 @@ TEST(SdlWindow, CommandsResizeRetitleAndCloseTheWindow) {
     EXPECT_TRUE(f->close_requested);
 }
 
+TEST(SdlWindow, InputMethodCompositionShowsInTheFieldUntilSdlCommitsIt) {
+    Gallery g;
+    ASSERT_TRUE(g.window);
+    g.frame();
+    g.frame();
+    ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Type a name")));
+    g.frame();
+    ASSERT_TRUE(sdl_push_composition(*g.window, "\xE3\x81\x8B\xE3\x82\x93", 2));  // かん
+    const SdlFrame& composing = g.frame();
+    EXPECT_EQ(g.state.name, "");
+    bool shown = false;
+    for (const Shape& s : composing.frame.output.shapes.shapes)
+        if (const auto* t = std::get_if<TextShape>(&s)) shown = shown || t->text == "\xE3\x81\x8B\xE3\x82\x93";
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(sdl_push_text(*g.window, "\xE6\xBC\xA2"));  // 漢
+    g.frame();
+    EXPECT_EQ(g.state.name, "\xE6\xBC\xA2");
+}
+
 TEST(SdlWindow, CommandsShowHidePlaceAndRaiseTheWindow) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform::TestClock clock;
