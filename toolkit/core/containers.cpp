@@ -132,8 +132,7 @@ Response SidePanel::show(Context& ctx, const std::function<void(Ui&)>& add) cons
     const LayerId layer = LayerId::background();
     Ui ui = framed_region(ctx, layer, id, rect, f);
     add(ui);
-    if (resizable_ && !exact_) resize_handle(ctx, id, rect);
-    else if (!exact_) {
+    if (!exact_ && !resizable_) {
         const double wanted = ui.min_rect().right() - rect.left() + f.inner_margin.right;
         if (wanted != remembered) {
             ctx.data().insert_temp(id, wanted);
@@ -145,6 +144,8 @@ Response SidePanel::show(Context& ctx, const std::function<void(Ui&)>& add) cons
         Painter(ctx, layer, ctx.screen_rect()).line_segment({x, rect.top()}, {x, rect.bottom()},
                                                             ctx.visuals().noninteractive.bg_stroke);
     }
+    // The edge takes the drag over the panel's content; its mark lies over the line.
+    if (resizable_ && !exact_) resize_handle(ctx, id, rect);
     Response r = ctx.interact(rect, id, Sense::hover(), layer);
     r.widget_info({WidgetType::Panel, salt_});
     return r;

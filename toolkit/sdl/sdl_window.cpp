@@ -438,22 +438,24 @@ bool sdl_push_pointer_move(SdlWindow& window, Point at) {
     return push(e);
 }
 
-bool sdl_push_click(SdlWindow& window, Point at, PointerButton button) {
+bool sdl_push_button(SdlWindow& window, Point at, bool pressed, PointerButton button) {
     static constexpr Uint8 kButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1,
                                          SDL_BUTTON_X2};
     const Point u = window.to_window_units(at);
+    SDL_Event e{};
+    e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window.sdl_window_id();
+    e.button.button = kButtons[static_cast<int>(button)];
+    e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = to_int(u.x, -1'000'000, 1'000'000);
+    e.button.y = to_int(u.y, -1'000'000, 1'000'000);
+    return push(e);
+}
+
+bool sdl_push_click(SdlWindow& window, Point at, PointerButton button) {
     bool ok = sdl_push_pointer_move(window, at);
-    for (bool down : {true, false}) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = window.sdl_window_id();
-        e.button.button = kButtons[static_cast<int>(button)];
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = to_int(u.x, -1'000'000, 1'000'000);
-        e.button.y = to_int(u.y, -1'000'000, 1'000'000);
-        ok = push(e) && ok;
-    }
+    for (bool down : {true, false}) ok = sdl_push_button(window, at, down, button) && ok;
     return ok;
 }
 

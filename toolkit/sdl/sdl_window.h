@@ -107,6 +107,8 @@ private:
 // refused an event.
 bool sdl_push_pointer_move(SdlWindow& window, Point at);
 bool sdl_push_click(SdlWindow& window, Point at, PointerButton button = PointerButton::Primary);
+// One press or release alone (a drag: a press, moves, a release in later frames).
+bool sdl_push_button(SdlWindow& window, Point at, bool pressed, PointerButton button = PointerButton::Primary);
 bool sdl_push_text(SdlWindow& window, const std::string& utf8);  // cut into SDL's 31-byte chunks
 // An input method's text being composed, with its caret in characters (cut
 // to SDL's 31 bytes at a character boundary).
