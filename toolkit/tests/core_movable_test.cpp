@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core_test_support.h"
+#include "toolkit/tests/core_test_support.h"
 #include "toolkit/core/movable.h"
 
 namespace kg::toolkit {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core_test_support.h"
+#include "toolkit/tests/core_test_support.h"
 #include "toolkit/core/popups.h"
 #include "toolkit/core/widgets.h"
 
