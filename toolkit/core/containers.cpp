@@ -205,6 +205,7 @@ bool popup_at(Context& ctx, Id popup_id, Point pos, Align2 pivot, const std::fun
     // A click inside a pop-up opened from this one is not outside it (those
     // open as the frame starts: one closed by its own click still counts).
     const std::vector<Id> above = memory.popups_above(popup_id);
+    ctx.note_popup_shown(popup_id);
     const Area area = Area(popup_id).order(Order::Foreground).fixed_pos(pos).pivot(pivot);
     ctx.move_to_top(area.layer());
     const Frame frame = Frame::popup(ctx.style());

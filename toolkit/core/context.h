@@ -367,6 +367,9 @@ public:
     void register_layer_rect(LayerId layer, Rect rect, bool interactable);
     // Raises a layer above the others of its order.
     void move_to_top(LayerId layer);
+    // A pop-up open as the frame began that is not shown in it closes (with
+    // those above it) as the frame ends: its opener is gone.
+    void note_popup_shown(Id popup) { popups_shown_.push_back(popup); }
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
@@ -431,6 +434,7 @@ private:
     std::vector<LayerId> layer_order_;  // raising order within an order
     std::vector<LayerRect> layer_rects_, previous_layer_rects_;
     std::vector<WidgetRecord> records_, previous_records_;
+    std::vector<Id> popups_at_start_, popups_shown_;
 
     // Interaction state across frames.
     std::optional<Id> press_id_;

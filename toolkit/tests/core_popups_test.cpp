@@ -22,6 +22,7 @@ struct MenuWindow : TestWindow {
     Color colour = kPalette[0];
     std::size_t family = 0;
     int bold = 0;
+    bool colour_entry = true;
     MenuWindow() {
         window.resize(480, 320, 1);
         app = [this](Context& ctx) {
@@ -29,7 +30,7 @@ struct MenuWindow : TestWindow {
                 menu_bar(ui, [&](Ui& bar) {
                     menu_button(bar, "Format", [&](Ui& menu) {
                         if (menu_item(menu, "Bold").clicked()) ++bold;
-                        submenu_button(menu, "Colour", [&](Ui& sub) {
+                        if (colour_entry) submenu_button(menu, "Colour", [&](Ui& sub) {
                             color_palette_button(sub, "fill", colour, kPalette, 2);
                             menu_item(sub, "Reset");
                         });
@@ -140,6 +141,19 @@ TEST(CorePopups, AClickClosesThePopupsItIsOutsideOf) {
     w.click({310, 190});
     EXPECT_EQ(w.open_count(), 0u);
     EXPECT_EQ(w.bold, 0);
+}
+
+TEST(CorePopups, APopupWhoseOpenerIsGoneClosesWithThoseAboveIt) {
+    MenuWindow w;
+    w.click(w.at("Format"));
+    w.hover(w.at("Colour"));
+    w.click(w.at("fill"));
+    ASSERT_EQ(w.open_count(), 3u);
+    w.colour_entry = false;  // the entry is no longer shown: its submenu and palette close
+    w.frame();
+    EXPECT_EQ(w.open_count(), 1u);
+    w.frame({key(Key::Escape)});  // and Escape reaches the menu
+    EXPECT_EQ(w.open_count(), 0u);
 }
 
 TEST(CorePopups, SearchableListFiltersAndEnterChoosesTheFirstShown) {
