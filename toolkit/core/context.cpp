@@ -203,6 +203,7 @@ void Context::begin_frame(RawInput raw) {
     layer_rects_.clear();
     commands_.clear();
     cursor_ = CursorIcon::Default;
+    text_cursor_.reset();
     available_ = input_.screen_rect();
     tooltip_wanted_ = false;
     tooltip_text_.reset();
@@ -494,6 +495,7 @@ FullOutput Context::end_frame() {
     commands_.clear();
     out.widgets = records_;
     out.cursor_icon = cursor_;
+    out.text_cursor = text_cursor_;
 
     // Layouts not used for a while are dropped.
     if (layouts_.size() > 8192 || frame_ % 64 == 0)

@@ -288,6 +288,9 @@ struct FullOutput {
     std::vector<WidgetRecord> widgets;
     CursorIcon cursor_icon = CursorIcon::Default;
     std::vector<LayerId> layers;  // in paint order
+    // The caret of the focused text field (in points), where an input
+    // method puts its candidate window; none when no field is focused.
+    std::optional<Rect> text_cursor;
 };
 
 class Context {
@@ -344,6 +347,7 @@ public:
 
     void send_viewport_cmd(ViewportCommand command) { commands_.push_back(std::move(command)); }
     void set_cursor_icon(CursorIcon icon) { cursor_ = icon; }
+    void set_text_cursor(Rect rect) { text_cursor_ = rect; }
     void set_clipboard(ClipboardHost host) { clipboard_ = std::move(host); }
     const ClipboardHost& clipboard() const { return clipboard_; }
     // Copies a text (and its HTML form) through the host; false without one.
@@ -426,6 +430,7 @@ private:
     RepaintHandle repaint_;
     std::vector<ViewportCommand> commands_;
     CursorIcon cursor_ = CursorIcon::Default;
+    std::optional<Rect> text_cursor_;
     ClipboardHost clipboard_;
     Rect available_;
     std::uint64_t frame_ = 0;

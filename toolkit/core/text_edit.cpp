@@ -531,6 +531,11 @@ TextEditOutput TextEdit::show(Ui& ui) {
             st.blink_since = now;
             st.blink_cursor = caret;
         }
+        {
+            const Point c = shown_ed.point_of(caret.primary);
+            const double h = lines.empty() ? row_h : lines[shown_ed.line_of(caret.primary)].height;
+            ctx.set_text_cursor({o.x + c.x, o.y + c.y, 1, h});
+        }
         const double phase = (now - st.blink_since) / kCaretBlinkSeconds;
         const bool on = static_cast<long long>(std::floor(phase)) % 2 == 0;
         if (ui.input().focused()) {

@@ -131,6 +131,7 @@ struct SdlWindow::Sdl {
     int texture_w = 0, texture_h = 0;
     std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors{};
     SDL_SystemCursor shown_cursor = SDL_SYSTEM_CURSOR_ARROW;
+    std::optional<Rect> text_cursor;  // the caret last given to the input method
     bool video = false;
 
     ~Sdl() {
@@ -362,6 +363,15 @@ void SdlWindow::apply(const FullOutput& output) {
             case ViewportCommand::Kind::Screenshot: break;  // the headless window keeps these
         }
     }
+    // The input method's candidate window goes below the focused caret.
+    if (output.text_cursor && output.text_cursor != sdl_->text_cursor) {
+        const double f = output.pixels_per_point / pixels_per_unit_;
+        const Rect& r = *output.text_cursor;
+        SDL_Rect rect{to_int(r.x * f, -1'000'000, 1'000'000), to_int(r.y * f, -1'000'000, 1'000'000),
+                      to_int(r.width * f, 1, 16384), to_int(r.height * f, 1, 16384)};
+        SDL_SetTextInputRect(&rect);
+    }
+    sdl_->text_cursor = output.text_cursor;
     const SDL_SystemCursor want = system_cursor_of(output.cursor_icon);
     if (want != sdl_->shown_cursor) {
         SDL_Cursor*& cursor = sdl_->cursors[want];

@@ -54,6 +54,9 @@ TEST(CoreTextCaret, BlinksOnTheClockAndAsksForRepaintsAtEachChange) {
         ASSERT_TRUE(out.repaint_after.has_value());
         EXPECT_NEAR(*out.repaint_after, s.next, 1e-6);
     }
+    // The input method's window goes to the caret, blinking or not.
+    ASSERT_TRUE(out.text_cursor.has_value());
+    EXPECT_EQ(out.text_cursor->x, f.last.text_rect.x);
     // Typing and moving the caret show it again at once, for a whole period.
     out = f.frame({TextEvent{"c"}}, 10);
     EXPECT_EQ(CaretField::carets(out), 1);
@@ -77,6 +80,7 @@ TEST(CoreTextCaret, NoCaretAndNoRepaintsWhileTheWindowIsUnfocusedOrTheFieldIsNot
     out = f.frame({}, 300);
     EXPECT_EQ(CaretField::carets(out), 0);
     EXPECT_FALSE(out.repaint_after.has_value());
+    EXPECT_FALSE(out.text_cursor.has_value());
 }
 
 TEST(CoreTextCaret, CompositionShowsUnderlinedAtTheCursorUntilCommitted) {
