@@ -1,10 +1,12 @@
-// Panels whose width the user drags and windows moved by their title bar.
+// Panels whose width the user drags, windows moved by their title bar, and
+// where window commands put the headless window on the desktop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
-#include "toolkit/tests/core_test_support.h"
 #include "toolkit/core/movable.h"
+#include "toolkit/tests/core_test_support.h"
 
 namespace kg::toolkit {
 namespace {
@@ -119,12 +121,6 @@ TEST(CoreMovable, WindowMovesByItsTitleBarStaysOnScreenAndRisesWhenPressed) {
     EXPECT_TRUE(above(layers(), "Back", "Options"));
 }
 
-}  // namespace
-}  // namespace kg::toolkit
-
-namespace kg::toolkit {
-namespace {
-
 TEST(CoreMovable, HeadlessWindowKeepsWhereCommandsPutItOnTheDesktop) {
     platform::TestClock clock;
     HeadlessWindow window(test_fonts(), clock, {200, 100, 2, Color::rgb(0xFFFFFF)});
@@ -142,7 +138,7 @@ TEST(CoreMovable, HeadlessWindowKeepsWhereCommandsPutItOnTheDesktop) {
     EXPECT_EQ(window.outer_size(), (Size{150, 90}));
     EXPECT_EQ(window.width(), 300);
     EXPECT_EQ(window.raise_count(), 1);
-    commands = {ViewportCommand::show(true), ViewportCommand::outer_position({NAN, 5})};
+    commands = {ViewportCommand::show(true), ViewportCommand::outer_position({std::nan(""), 5})};
     ASSERT_TRUE(window.run_frame({}, app, false).ok());
     EXPECT_TRUE(window.visible());
     EXPECT_EQ(window.outer_position(), (Point{30, 40}));  // a position that is no number is ignored

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "toolkit/tests/core_test_support.h"
 #include "toolkit/core/popups.h"
 #include "toolkit/core/widgets.h"
+#include "toolkit/tests/core_test_support.h"
 
 namespace kg::toolkit {
 namespace {
