@@ -27,6 +27,9 @@ packages=(
   libsdl2-dev
   # fonts the text measuring relies on
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
+  # the toolkit's fallback faces for scripts the Latin faces lack: Chinese,
+  # Japanese and Korean (Noto Sans CJK), Thai (TLWG), Hebrew (Culmus)
+  fonts-noto-cjk fonts-thai-tlwg culmus
   # generators of committed test data (scripts/gen-test-fonts.py, gen-text-width-table.py)
   python3-fonttools
   # the office suite that opens the .pptx files we write (the consumer test

@@ -123,8 +123,8 @@ Response TopBottomPanel::show(Context& ctx, const std::function<void(Ui&)>& add)
 Response SidePanel::show(Context& ctx, const std::function<void(Ui&)>& add) const {
     const Id id = Id::make(salt_);
     const double remembered = ctx.data().get_temp<double>(id).value_or(200);
-    const double w = exact_ ? *exact_ : remembered;
     const Rect avail = ctx.available_rect();
+    const double w = exact_ ? *exact_ : resizable_ ? resizable_width(ctx, id, avail) : remembered;
     const Rect rect = left_ ? Rect{avail.x, avail.y, w, avail.height} : Rect{avail.right() - w, avail.y, w, avail.height};
     ctx.set_available_rect(left_ ? Rect{avail.x + w, avail.y, std::max(0.0, avail.width - w), avail.height}
                                  : Rect{avail.x, avail.y, std::max(0.0, avail.width - w), avail.height});
@@ -132,7 +132,7 @@ Response SidePanel::show(Context& ctx, const std::function<void(Ui&)>& add) cons
     const LayerId layer = LayerId::background();
     Ui ui = framed_region(ctx, layer, id, rect, f);
     add(ui);
-    if (!exact_) {
+    if (!exact_ && !resizable_) {
         const double wanted = ui.min_rect().right() - rect.left() + f.inner_margin.right;
         if (wanted != remembered) {
             ctx.data().insert_temp(id, wanted);
@@ -144,6 +144,8 @@ Response SidePanel::show(Context& ctx, const std::function<void(Ui&)>& add) cons
         Painter(ctx, layer, ctx.screen_rect()).line_segment({x, rect.top()}, {x, rect.bottom()},
                                                             ctx.visuals().noninteractive.bg_stroke);
     }
+    // The edge takes the drag over the panel's content; its mark lies over the line.
+    if (resizable_ && !exact_) resize_handle(ctx, id, rect);
     Response r = ctx.interact(rect, id, Sense::hover(), layer);
     r.widget_info({WidgetType::Panel, salt_});
     return r;
@@ -190,21 +192,36 @@ Response Area::show(Context& ctx, const std::function<void(Ui&)>& add) const {
 
 bool popup_at(Context& ctx, Id popup_id, Point pos, Align2 pivot, const std::function<void(Ui&)>& add,
               PopupCloseBehavior close, std::optional<Rect> opener) {
-    if (!ctx.memory().is_popup_open(popup_id)) return false;
-    if (ctx.input().key_pressed(Key::Escape)) {
-        ctx.memory().close_popup();
+    Memory& memory = ctx.memory();
+    if (!memory.is_popup_open(popup_id)) return false;
+    // Escape closes the innermost pop-up only: one per press.
+    const Id escape_mark = Id::make("popup_escape_frame");
+    if (ctx.input().key_pressed(Key::Escape) && memory.top_popup() == popup_id &&
+        ctx.data().get_temp<std::uint64_t>(escape_mark) != ctx.frame_number()) {
+        ctx.data().insert_temp<std::uint64_t>(escape_mark, ctx.frame_number());
+        memory.close_popup(popup_id);
         return false;
     }
+    // A click inside a pop-up opened from this one is not outside it (those
+    // open as the frame starts: one closed by its own click still counts).
+    const std::vector<Id> above = memory.popups_above(popup_id);
+    ctx.note_popup_shown(popup_id);
     const Area area = Area(popup_id).order(Order::Foreground).fixed_pos(pos).pivot(pivot);
     ctx.move_to_top(area.layer());
     const Frame frame = Frame::popup(ctx.style());
     Response r = area.show(ctx, [&](Ui& ui) { frame.show(ui, add); });
     r.widget_info({WidgetType::Popup, ""});
+    const Id rect_key = popup_id.with("popup_rect");
+    ctx.data().insert_temp<Rect>(rect_key, r.rect);
     for (const Click& c : ctx.input().clicks()) {
+        if (!memory.is_popup_open(popup_id)) break;
         const bool on_opener = opener && opener->contains(c.origin);
-        const bool inside = r.rect.contains(c.origin);
+        bool inside = r.rect.contains(c.origin);
+        for (const Id& child : above)
+            if (const auto rect = ctx.data().get_temp<Rect>(child.with("popup_rect")); rect && rect->contains(c.origin))
+                inside = true;
         if (on_opener || close == PopupCloseBehavior::IgnoreClicks) continue;
-        if (close == PopupCloseBehavior::CloseOnClick || !inside) ctx.memory().close_popup();
+        if (close == PopupCloseBehavior::CloseOnClick || !inside) memory.close_popup(popup_id);
     }
     return true;
 }

@@ -93,16 +93,39 @@ public:
         frame_ = f;
         return *this;
     }
+    // The user drags the panel's inner edge to change its width, kept per id
+    // between frames within [min, max]; it starts at the default width.
+    SidePanel& resizable(bool on) {
+        resizable_ = on;
+        return *this;
+    }
+    SidePanel& default_width(double w) {
+        default_ = w;
+        return *this;
+    }
+    SidePanel& width_range(double min, double max) {
+        min_ = min;
+        max_ = max;
+        return *this;
+    }
     Response show(Context& ctx, const std::function<void(Ui&)>& add) const;
 
 private:
     SidePanel(std::string_view salt, bool left) : salt_(salt), left_(left) {}
+    double resizable_width(Context& ctx, Id id, Rect avail) const;
+    void resize_handle(Context& ctx, Id id, Rect rect) const;
     std::string salt_;
     bool left_;
     std::optional<double> exact_;
     bool separator_ = true;
     std::optional<Frame> frame_;
+    bool resizable_ = false;
+    double default_ = 200;
+    double min_ = 96;
+    double max_ = 480;
 };
+// The width of the strip along a resizable panel's edge that takes the drag.
+inline constexpr double kResizeGrip = 6;
 
 class CentralPanel {
 public:

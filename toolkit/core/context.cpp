@@ -205,9 +205,12 @@ void Context::begin_frame(RawInput raw) {
     layer_rects_.clear();
     commands_.clear();
     cursor_ = CursorIcon::Default;
+    text_cursor_.reset();
     available_ = input_.screen_rect();
     tooltip_wanted_ = false;
     tooltip_text_.reset();
+    popups_at_start_ = memory_.popups;
+    popups_shown_.clear();
 
     // Drags end when no button is held any more.
     drag_stopped_id_.reset();
@@ -461,6 +464,12 @@ void Context::show_tooltip() {
 
 FullOutput Context::end_frame() {
     show_tooltip();
+    const auto has = [](const std::vector<Id>& ids, Id id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (std::size_t i = 0; i < memory_.popups.size(); ++i)
+        if (has(popups_at_start_, memory_.popups[i]) && !has(popups_shown_, memory_.popups[i])) {
+            memory_.popups.resize(i);
+            break;
+        }
     if (!tooltip_wanted_) tooltip_id_.reset();
     if (!input_.any_down()) press_id_.reset();
 
@@ -488,6 +497,7 @@ FullOutput Context::end_frame() {
     commands_.clear();
     out.widgets = records_;
     out.cursor_icon = cursor_;
+    out.text_cursor = text_cursor_;
 
     // Layouts not used for a while are dropped.
     if (layouts_.size() > 8192 || frame_ % 64 == 0)

@@ -161,7 +161,10 @@ private:
 struct Memory {
     IdTypeMap data;  // temporary memory per id and type
     std::optional<Id> focused;
-    std::optional<Id> open_popup;
+    // The open pop-ups, outermost first: each one above the last was opened
+    // from inside it (a submenu, a palette in a menu). Closing one closes the
+    // ones above it.
+    std::vector<Id> popups;
     // A focused widget that keeps Tab for itself (a text edit with its focus
     // locked): Tab does not move the focus while this is the focused id.
     std::optional<Id> focus_lock;
@@ -171,14 +174,32 @@ struct Memory {
         if (focused == id) focused.reset();
     }
     bool has_focus(Id id) const { return focused == id; }
-    void open_popup_(Id id) { open_popup = id; }
-    void close_popup() { open_popup.reset(); }
+    // Opens a pop-up alone, closing every other.
+    void open_popup_(Id id) { popups.assign(1, id); }
+    // Opens a pop-up above `parent` (the layer of the widget that opens it)
+    // when that is an open pop-up, closing what was above it; alone otherwise.
+    void open_popup_above(Id parent, Id id);
+    // Closes every pop-up; or one and those above it.
+    void close_popup() { popups.clear(); }
+    void close_popup(Id id);
+    // Closes the pop-ups above an open one (none when it is not open).
+    void close_popups_above(Id id);
     void toggle_popup(Id id) {
-        if (open_popup == id) open_popup.reset();
-        else open_popup = id;
+        if (is_popup_open(id)) close_popup(id);
+        else open_popup_(id);
     }
-    bool is_popup_open(Id id) const { return open_popup == id; }
-    bool any_popup_open() const { return open_popup.has_value(); }
+    void toggle_popup_above(Id parent, Id id) {
+        if (is_popup_open(id)) close_popup(id);
+        else open_popup_above(parent, id);
+    }
+    bool is_popup_open(Id id) const;
+    bool any_popup_open() const { return !popups.empty(); }
+    // The innermost open pop-up, which Escape closes first.
+    std::optional<Id> top_popup() const {
+        return popups.empty() ? std::nullopt : std::optional<Id>(popups.back());
+    }
+    // The pop-ups above an open one, innermost last (empty when it is not open).
+    std::vector<Id> popups_above(Id id) const;
 };
 
 // A thread-safe handle to ask for repaints: now, or after a delay. Requests
@@ -219,13 +240,42 @@ struct ClipboardHost {
     std::function<std::optional<std::string>()> read_html;
 };
 
-// Commands to the window that shows the context.
+// Commands to the window that shows the context. Visible shows or hides
+// it; OuterPosition and OuterSize place its frame (decorations included) on
+// the desktop, in points of the display (the zoom left out); Raise puts it
+// above the other windows without taking the keyboard focus from them (Focus
+// does both, as the window system allows).
 struct ViewportCommand {
-    enum class Kind : std::uint8_t { Focus, InnerSize, Close, Screenshot, Title };
+    enum class Kind : std::uint8_t { Focus, InnerSize, Close, Screenshot, Title, Visible, OuterPosition, OuterSize, Raise };
     Kind kind = Kind::Focus;
-    Size size;                // InnerSize, in points
+    Size size;                // InnerSize (in points of the zoomed frame), OuterSize
     std::uint64_t user_data = 0;  // Screenshot: delivered back with the picture
     std::string title;        // Title
+    Point pos;                // OuterPosition
+    bool visible = true;      // Visible
+    static ViewportCommand show(bool visible) {
+        ViewportCommand c;
+        c.kind = Kind::Visible;
+        c.visible = visible;
+        return c;
+    }
+    static ViewportCommand outer_position(Point pos) {
+        ViewportCommand c;
+        c.kind = Kind::OuterPosition;
+        c.pos = pos;
+        return c;
+    }
+    static ViewportCommand outer_size(Size size) {
+        ViewportCommand c;
+        c.kind = Kind::OuterSize;
+        c.size = size;
+        return c;
+    }
+    static ViewportCommand raise() {
+        ViewportCommand c;
+        c.kind = Kind::Raise;
+        return c;
+    }
     friend bool operator==(const ViewportCommand&, const ViewportCommand&) = default;
 };
 
@@ -238,6 +288,9 @@ struct FullOutput {
     std::vector<WidgetRecord> widgets;
     CursorIcon cursor_icon = CursorIcon::Default;
     std::vector<LayerId> layers;  // in paint order
+    // The caret of the focused text field (in points), where an input
+    // method puts its candidate window; none when no field is focused.
+    std::optional<Rect> text_cursor;
 };
 
 class Context {
@@ -294,6 +347,7 @@ public:
 
     void send_viewport_cmd(ViewportCommand command) { commands_.push_back(std::move(command)); }
     void set_cursor_icon(CursorIcon icon) { cursor_ = icon; }
+    void set_text_cursor(Rect rect) { text_cursor_ = rect; }
     void set_clipboard(ClipboardHost host) { clipboard_ = std::move(host); }
     const ClipboardHost& clipboard() const { return clipboard_; }
     // Copies a text (and its HTML form) through the host; false without one.
@@ -317,6 +371,9 @@ public:
     void register_layer_rect(LayerId layer, Rect rect, bool interactable);
     // Raises a layer above the others of its order.
     void move_to_top(LayerId layer);
+    // A pop-up open as the frame began that is not shown in it closes (with
+    // those above it) as the frame ends: its opener is gone.
+    void note_popup_shown(Id popup) { popups_shown_.push_back(popup); }
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
@@ -373,6 +430,7 @@ private:
     RepaintHandle repaint_;
     std::vector<ViewportCommand> commands_;
     CursorIcon cursor_ = CursorIcon::Default;
+    std::optional<Rect> text_cursor_;
     ClipboardHost clipboard_;
     Rect available_;
     std::uint64_t frame_ = 0;
@@ -381,6 +439,7 @@ private:
     std::vector<LayerId> layer_order_;  // raising order within an order
     std::vector<LayerRect> layer_rects_, previous_layer_rects_;
     std::vector<WidgetRecord> records_, previous_records_;
+    std::vector<Id> popups_at_start_, popups_shown_;
 
     // Interaction state across frames.
     std::optional<Id> press_id_;

@@ -80,6 +80,10 @@ PaintList scale_paint_list(const PaintList& list, double f) {
 HeadlessWindow::HeadlessWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, HeadlessOptions options)
     : ctx_(fonts), renderer_(fonts), clock_(clock), options_(options) {}
 
+Size HeadlessWindow::outer_size() const {
+    return {options_.width / options_.native_pixels_per_point, options_.height / options_.native_pixels_per_point};
+}
+
 void HeadlessWindow::resize(int width, int height, double native_pixels_per_point) {
     options_.width = std::clamp(width, 1, 16384);
     options_.height = std::clamp(height, 1, 16384);
@@ -116,6 +120,15 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
                 options_.width = to_pixels(c.size.width, frame.output.pixels_per_point);
                 options_.height = to_pixels(c.size.height, frame.output.pixels_per_point);
                 break;
+            case ViewportCommand::Kind::Visible: visible_ = c.visible; break;
+            case ViewportCommand::Kind::OuterPosition:
+                if (std::isfinite(c.pos.x) && std::isfinite(c.pos.y)) outer_pos_ = c.pos;
+                break;
+            case ViewportCommand::Kind::OuterSize:
+                options_.width = to_pixels(c.size.width, options_.native_pixels_per_point);
+                options_.height = to_pixels(c.size.height, options_.native_pixels_per_point);
+                break;
+            case ViewportCommand::Kind::Raise: ++raised_; break;
         }
     }
     if (render || screenshot) {

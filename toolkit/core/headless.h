@@ -51,6 +51,13 @@ public:
     const std::string& title() const { return title_; }
     bool closed() const { return closed_; }
     bool focused() const { return focused_; }
+    // What the window commands asked of the window's place on the desktop
+    // (a headless window has no decorations: its outer size is its inner
+    // size, in points of the display).
+    bool visible() const { return visible_; }
+    Point outer_position() const { return outer_pos_; }
+    Size outer_size() const;
+    int raise_count() const { return raised_; }
 
 private:
     Context ctx_;
@@ -61,6 +68,9 @@ private:
     std::string title_;
     bool closed_ = false;
     bool focused_ = true;
+    bool visible_ = true;
+    Point outer_pos_;
+    int raised_ = 0;
 };
 
 // One step of an input script: move the clock on, then run a frame with the events.

@@ -155,6 +155,8 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
             modifiers_ = key->modifiers;
         } else if (auto* text = std::get_if<TextEvent>(&event)) {
             cut_text(text->text, kMaxTextEventBytes);
+        } else if (auto* composing = std::get_if<CompositionEvent>(&event)) {
+            cut_text(composing->text, kMaxTextEventBytes);
         } else if (auto* focus = std::get_if<FocusEvent>(&event)) {
             focused_ = focus->focused;
         }

@@ -95,9 +95,16 @@ struct ScreenshotEvent {
 struct FocusEvent {
     bool focused = true;
 };
+// Text being composed by an input method (East Asian text), not yet typed:
+// shown at the cursor until a TextEvent commits it (or an empty one cancels
+// it). `cursor` is the input method's caret, in characters into the text.
+struct CompositionEvent {
+    std::string text;
+    std::size_t cursor = 0;
+};
 
 using Event = std::variant<PointerMoved, PointerGone, PointerButtonEvent, WheelEvent, ZoomEvent, KeyEvent, TextEvent,
-                           ScreenshotEvent, FocusEvent>;
+                           ScreenshotEvent, FocusEvent, CompositionEvent>;
 
 // What the window hands to a frame.
 struct RawInput {

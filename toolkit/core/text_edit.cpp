@@ -391,7 +391,13 @@ TextEditOutput TextEdit::show(Ui& ui) {
     // The keyboard, while focused: typed text and keys in the order they came.
     if (r.has_focus_) {
         for (const Event& e : ui.input().events()) {
-            if (const auto* t = std::get_if<TextEvent>(&e)) {
+            if (const auto* c = std::get_if<CompositionEvent>(&e)) {
+                if (editable && !password_) {
+                    st.preedit = c->text;
+                    st.preedit_cursor = c->cursor;
+                }
+            } else if (const auto* t = std::get_if<TextEvent>(&e)) {
+                st.preedit.clear();  // committed (or given up) with the typed text
                 if (editable) {
                     std::u32string typed = clean_input(t->text, multiline_);
                     if (!typed.empty()) ed.replace(std::move(typed), kEditType);
@@ -414,11 +420,27 @@ TextEditOutput TextEdit::show(Ui& ui) {
         *text_ = utf32_to_utf8(ed.text());
         r.changed_ = true;
     }
+    if (!r.has_focus_ || !editable) st.preedit.clear();
+
+    // While an input method composes, the field shows its text in place of
+    // the selection, with the caret where the input method puts it.
+    const std::u32string preedit = utf8_to_utf32(st.preedit);
+    const std::size_t pre_lo = std::min(st.cursor.min(), ed.text().size());
+    TextEditState view_state;
+    std::optional<Editor> composed;
+    if (!preedit.empty()) {
+        std::u32string text = ed.text();
+        text.replace(pre_lo, std::min(st.cursor.max(), text.size()) - pre_lo, preedit);
+        view_state.cursor = CharRange::at(pre_lo + std::min(st.preedit_cursor, preedit.size()));
+        composed.emplace(ctx, view_state, std::move(text), multiline_, false, font, inner_w);
+    }
+    Editor& shown_ed = composed ? *composed : ed;
+    const CharRange caret = composed ? view_state.cursor : st.cursor;
 
     // A single line scrolls to keep the cursor in view.
-    const TextLayout& layout = ed.layout();
+    const TextLayout& layout = shown_ed.layout();
     if (!multiline_) {
-        const double cx = ed.point_of(st.cursor.primary).x;
+        const double cx = shown_ed.point_of(caret.primary).x;
         if (layout.size().width <= inner.width) st.scroll_x = 0;
         else if (cx - st.scroll_x > inner.width - 1) st.scroll_x = cx - inner.width + 1;
         else if (cx < st.scroll_x) st.scroll_x = cx;
@@ -434,18 +456,18 @@ TextEditOutput TextEdit::show(Ui& ui) {
     const Painter clip = p.with_clip_rect(intersect(inner.inflated(1), ui.clip_rect()));
     const Point o = origin();
     const auto& lines = layout.lines();
-    const auto& offsets = ed.offsets();
+    const auto& offsets = shown_ed.offsets();
     const auto line_x = [](const TextLine& line, std::size_t byte) {
         std::size_t s = 0;
         while (s + 1 < line.stops.size() && line.stops[s + 1] <= byte) ++s;
         return line.stop_x.empty() ? line.x : line.stop_x[s];
     };
     // The selection, behind the text, while focused.
-    if (r.has_focus_ && !st.cursor.empty()) {
+    if (r.has_focus_ && !st.cursor.empty() && !composed) {
         const std::size_t b0 = offsets[st.cursor.min()], b1 = offsets[st.cursor.max()];
         for (std::size_t l = 0; l < lines.size(); ++l) {
             const TextLine& line = lines[l];
-            const std::size_t next = l + 1 < lines.size() ? lines[l + 1].begin : ed.shown().size() + 1;
+            const std::size_t next = l + 1 < lines.size() ? lines[l + 1].begin : shown_ed.shown().size() + 1;
             if (b1 <= line.begin || b0 >= next) continue;
             const double x0 = line_x(line, std::max(b0, line.begin));
             double x1 = line_x(line, std::min(b1, line.end));
@@ -454,7 +476,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
         }
     }
     const Color base = color_.value_or(v.text_color());
-    const std::string& shown = ed.shown();
+    const std::string& shown = shown_ed.shown();
     if (shown.empty() && !hint_.empty()) {
         Color weak = base;
         weak.a *= 0.45f;
@@ -462,7 +484,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
     }
     // The text, line by line, cut where the colourer's spans begin and end.
     std::vector<TextSpan> spans;
-    if (colorer_ && !password_) spans = colorer_(*text_);
+    if (colorer_ && !password_ && !composed) spans = colorer_(*text_);
     std::sort(spans.begin(), spans.end(), [](const TextSpan& a, const TextSpan& b) { return a.begin < b.begin; });
     for (const TextLine& line : lines) {
         std::size_t at = line.begin;
@@ -491,12 +513,40 @@ TextEditOutput TextEdit::show(Ui& ui) {
             at = to;
         }
     }
-    // The cursor: a thin line at its character boundary.
+    // The composed text is underlined, row by row.
+    if (composed) {
+        const std::size_t b0 = offsets[pre_lo], b1 = offsets[pre_lo + preedit.size()];
+        for (const TextLine& line : lines) {
+            if (b1 <= line.begin || b0 >= line.end) continue;
+            const double x0 = line_x(line, std::max(b0, line.begin)), x1 = line_x(line, std::min(b1, line.end));
+            const double y = std::round(o.y + line.baseline) + 1.5;
+            if (x1 > x0) clip.line_segment({o.x + x0, y}, {o.x + x1, y}, {1, base});
+        }
+    }
+    // The cursor: a thin line at its character boundary, blinking while the
+    // window has the focus (hidden while it has not).
     if (r.has_focus_ && editable) {
-        const Point c = ed.point_of(st.cursor.primary);
-        const double h = lines.empty() ? row_h : lines[ed.line_of(st.cursor.primary)].height;
-        const double x = std::round(o.x + c.x) + 0.5;
-        clip.line_segment({x, o.y + c.y}, {x, o.y + c.y + h}, {1, base});
+        const double now = ui.input().time();
+        if (r.gained_focus_ || !(st.blink_cursor == caret) || ed.changed() || now < st.blink_since) {
+            st.blink_since = now;
+            st.blink_cursor = caret;
+        }
+        {
+            const Point c = shown_ed.point_of(caret.primary);
+            const double h = lines.empty() ? row_h : lines[shown_ed.line_of(caret.primary)].height;
+            ctx.set_text_cursor({o.x + c.x, o.y + c.y, 1, h});
+        }
+        const double phase = (now - st.blink_since) / kCaretBlinkSeconds;
+        const bool on = static_cast<long long>(std::floor(phase)) % 2 == 0;
+        if (ui.input().focused()) {
+            ctx.request_repaint_after((std::floor(phase) + 1 - phase) * kCaretBlinkSeconds);
+            if (on) {
+                const Point c = shown_ed.point_of(caret.primary);
+                const double h = lines.empty() ? row_h : lines[shown_ed.line_of(caret.primary)].height;
+                const double x = std::round(o.x + c.x) + 0.5;
+                clip.line_segment({x, o.y + c.y}, {x, o.y + c.y + h}, {1, base});
+            }
+        }
     }
 
     WidgetInfo info(WidgetType::TextEdit, name_.value_or(hint_), ui.is_enabled());

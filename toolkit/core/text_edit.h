@@ -5,7 +5,8 @@
 // typing and deleting (Backspace, Delete, Ctrl for whole words), copy, cut
 // and paste through the host's clipboard callbacks, undo and redo, password
 // masking, a hint shown while empty, and a layouter that colours spans of
-// the text (a formula's references).
+// the text (a formula's references). Text an input method composes shows at
+// the cursor, underlined, until it is committed. The caret blinks.
 //
 // Cursor positions are character indexes (code points: a character above
 // U+FFFF is one position). The state (cursor, selection, undo history) lives
@@ -56,10 +57,21 @@ struct TextEditState {
     int last_edit = 0;  // the kind of the last edit, for grouping typed characters into one undo step
     std::optional<double> desired_x;  // Up and Down keep the column they started at
     double scroll_x = 0;  // a single-line field scrolls to keep the cursor in view
+    // Text an input method is composing at the cursor (not yet in the text).
+    std::string preedit;
+    std::size_t preedit_cursor = 0;  // characters into it
+    // The caret blinks from the last time it moved or the text changed.
+    double blink_since = 0;
+    CharRange blink_cursor;
 
     static std::optional<TextEditState> load(const Context& ctx, Id id);
     void store(Context& ctx, Id id) const;
 };
+
+// The caret shows for this long, then hides for as long, while the field
+// has the focus and the window is focused; it shows again at once when it
+// moves or the text changes. The field asks for a repaint at each change.
+inline constexpr double kCaretBlinkSeconds = 0.5;
 
 // At most this many undo steps are kept.
 inline constexpr std::size_t kMaxUndoSteps = 100;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/number_text.h"
+#include "toolkit/core/popups.h"
 
 namespace kg::toolkit {
 namespace {
@@ -57,16 +58,6 @@ void paint_down_arrow(const Painter& p, Point c, Color color) {
     arrow.move_to({c.x - 4, c.y - 2}).line_to({c.x + 4, c.y - 2}).line_to({c.x, c.y + 2.5}).close();
     arrow.fill = color;
     p.add(std::move(arrow));
-}
-
-// A menu's entries in a column of the menu's width (separators span it, entries fill it).
-constexpr double kMenuWidth = 210;
-void menu_contents(Ui& menu, const std::function<void(Ui&)>& add) {
-    const Rect avail = menu.available_rect_before_wrap();
-    Ui column = menu.child_ui({avail.x, avail.y, kMenuWidth, avail.height}, Layout::top_down(Align::Min));
-    column.spacing().item_spacing.y = 0;
-    add(column);
-    menu.finish_child(column);
 }
 
 }  // namespace
@@ -123,7 +114,8 @@ Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, cons
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
     Response r = ui.interact(rect, id, Sense::clickable());
-    if (r.clicked() && ui.is_enabled()) ui.memory().toggle_popup(popup);
+    // Inside a pop-up (a menu) the list opens above it and leaves it open.
+    if (r.clicked() && ui.is_enabled()) ui.memory().toggle_popup_above(ui.layer_id().id, popup);
     if (r.has_focus() && !items.empty() && !ui.memory().is_popup_open(popup)) {
         const std::size_t last = items.size() - 1;
         const std::size_t before = selected;
@@ -147,7 +139,7 @@ Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, cons
             if (list.add_button(b).clicked()) {
                 if (selected != i) r.mark_changed();
                 selected = i;
-                list.memory().close_popup();
+                list.memory().close_popup(popup);
             }
         }
     });
@@ -303,13 +295,13 @@ bool menu_button(Ui& ui, const std::string& title, const std::function<void(Ui&)
     // With another menu of the bar open, moving onto this one opens it.
     if (r.clicked()) ui.memory().toggle_popup(popup);
     else if (r.hovered() && ui.memory().any_popup_open() && !open &&
-             ui.ctx().data().get_temp<bool>(*ui.memory().open_popup).value_or(false))
+             ui.ctx().data().get_temp<bool>(ui.memory().popups.front()).value_or(false))
         ui.memory().open_popup_(popup);
     ui.ctx().data().insert_temp<bool>(popup, true);  // marks the pop-up as a menu
     WidgetInfo info{WidgetType::Menu, title, ui.is_enabled()};
     info.selected = ui.memory().is_popup_open(popup);
     r.widget_info(std::move(info));
-    return popup_below_widget(ui, popup, r, [&](Ui& menu) { menu_contents(menu, add); });
+    return popup_below_widget(ui, popup, r, [&](Ui& menu) { menu_column(menu, add); });
 }
 
 Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut, bool enabled) {
@@ -338,6 +330,8 @@ Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut,
         p.text({rect.right() - pad, rect.y + rect.height / 2}, Align2::right_center(), shortcut, font, weak);
     }
     if (r.clicked() && r.enabled) ui.memory().close_popup();
+    // Moving onto an entry closes a submenu opened from another entry.
+    else if (r.hovered()) ui.memory().close_popups_above(ui.layer_id().id);
     r.widget_info({WidgetType::MenuItem, text, r.enabled});
     return r;
 }
@@ -350,7 +344,7 @@ bool context_menu(Ui& ui, const Response& widget, const std::function<void(Ui&)>
             ui.memory().open_popup_(popup);
         }
     const Point at = ui.ctx().data().get_temp<Point>(popup).value_or(Point{widget.rect.x, widget.rect.bottom()});
-    return popup_at(ui.ctx(), popup, at, Align2::left_top(), [&](Ui& menu) { menu_contents(menu, add); },
+    return popup_at(ui.ctx(), popup, at, Align2::left_top(), [&](Ui& menu) { menu_column(menu, add); },
                     PopupCloseBehavior::CloseOnClickOutside, widget.rect);
 }
 

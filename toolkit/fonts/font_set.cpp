@@ -6,6 +6,7 @@
 
 #include "base/unicode_text.h"
 #include "platform/text/font_catalog.h"
+#include "platform/text/script_fallback.h"
 
 namespace kg::toolkit {
 namespace pt = kg::platform::text;
@@ -45,6 +46,95 @@ Result<std::shared_ptr<FontSet>> FontSet::create(const std::vector<FontFamilySpe
         set->opened_[i] = *face;
     }
     return set;
+}
+
+Result<std::shared_ptr<FontSet>> FontSet::from_system(const std::vector<std::string>& families) {
+    const std::vector<pt::FontFaceInfo>& installed = pt::system_font_faces();
+    std::vector<FontFamilySpec> specs;
+    const auto add = [&](const std::string& name, bool required) -> Result<void> {
+        for (const FontFamilySpec& spec : specs)
+            if (ascii_iequals(spec.name, name)) return {};
+        std::vector<pt::FontFaceInfo> faces = pt::faces_of_family(installed, name);
+        // One face per weight and style: normal width first, then the newest version.
+        std::vector<const pt::FontFaceInfo*> kept;
+        for (const pt::FontFaceInfo& face : faces) {
+            const auto better = [](const pt::FontFaceInfo& a, const pt::FontFaceInfo& b) {
+                const int da = std::abs(a.stretch - 5), db = std::abs(b.stretch - 5);
+                return da != db ? da < db : a.version > b.version;
+            };
+            auto same = std::find_if(kept.begin(), kept.end(), [&](const pt::FontFaceInfo* k) {
+                return k->weight == face.weight && (k->style != pt::FontStyle::Normal) == (face.style != pt::FontStyle::Normal);
+            });
+            if (same == kept.end()) kept.push_back(&face);
+            else if (better(face, **same)) *same = &face;
+        }
+        if (kept.empty()) {
+            if (required) return Error{"font_not_found", "font family " + name + " is not installed"};
+            return {};
+        }
+        FontFamilySpec spec{name, {}};
+        for (const pt::FontFaceInfo* face : kept) spec.files.push_back({face->path, face->index});
+        specs.push_back(std::move(spec));
+        return {};
+    };
+    for (const std::string& name : families)
+        if (auto added = add(name, true); !added) return added.error();
+    for (const pt::Script script : {pt::Script::Latin, pt::Script::Han, pt::Script::Japanese, pt::Script::Korean,
+                                    pt::Script::Thai, pt::Script::Hebrew, pt::Script::Other})
+        for (const std::string& name : pt::fallback_families(script))
+            if (auto added = add(name, false); !added) return added.error();
+    auto set = create(specs);
+    if (!set) return set.error();
+    (*set)->by_script_ = true;
+    return set;
+}
+
+std::vector<GlyphRef> FontSet::glyphs(std::u32string_view text, std::size_t family, int weight, bool italic) {
+    std::vector<GlyphRef> out(text.size());
+    if (!by_script_) {
+        for (std::size_t i = 0; i < text.size(); ++i) out[i] = glyph(text[i], family, weight, italic);
+        return out;
+    }
+    for (const pt::ScriptRun& run : pt::script_runs(text)) {
+        // The candidates: the asked family, the script's fallbacks, the rest.
+        std::vector<std::size_t> order{family};
+        const auto push = [&](std::size_t f) {
+            if (std::find(order.begin(), order.end(), f) == order.end()) order.push_back(f);
+        };
+        for (const std::string& name : pt::fallback_families(run.script))
+            if (const auto f = find_family(name)) push(*f);
+        for (std::size_t f = 0; f < families_.size(); ++f) push(f);
+        // The first face with every letter of the run's script (spaces,
+        // digits and marks it lacks come from another face below).
+        std::optional<std::uint32_t> chosen;
+        for (const std::size_t f : order) {
+            const std::uint32_t face = match_face(f, weight, italic);
+            bool all = true;
+            for (std::size_t i = run.begin; i < run.end && all; ++i)
+                if (pt::script_of(text[i]) != pt::Script::Common && opened_[face]->glyph_index(text[i]) == 0) all = false;
+            if (all) {
+                chosen = face;
+                break;
+            }
+        }
+        for (std::size_t i = run.begin; i < run.end; ++i) {
+            if (chosen)
+                if (const std::uint32_t g = opened_[*chosen]->glyph_index(text[i]); g != 0) {
+                    out[i] = {*chosen, g};
+                    continue;
+                }
+            // Character by character through the candidates; none: the asked face's box.
+            out[i] = {match_face(family, weight, italic), 0};
+            for (const std::size_t f : order) {
+                const std::uint32_t face = match_face(f, weight, italic);
+                if (const std::uint32_t g = opened_[face]->glyph_index(text[i]); g != 0) {
+                    out[i] = {face, g};
+                    break;
+                }
+            }
+        }
+    }
+    return out;
 }
 
 std::optional<std::size_t> FontSet::find_family(std::string_view name) const {

@@ -71,6 +71,16 @@ public:
     // Errors: "font_error" when FreeType cannot start; "font_not_found" when a
     // family has no readable face among its files (the message names them).
     static Result<std::shared_ptr<FontSet>> create(const std::vector<FontFamilySpec>& families);
+    // The named families as the machine's font list has them (fontconfig),
+    // then the fallback families of every script that are installed
+    // (`platform/text/script_fallback.h`). A text laid out in such a set
+    // picks its faces per run of one script: the asked family's face when it
+    // has every letter of the run, else the first of the script's fallback
+    // families (then the other families in set order) that has them all; a
+    // run no face covers falls back character by character. Of a family's
+    // faces, each weight and style keeps its normal-width face of the newest
+    // version. Errors: "font_not_found" when a named family is not installed.
+    static Result<std::shared_ptr<FontSet>> from_system(const std::vector<std::string>& families);
 
     std::size_t family_count() const { return families_.size(); }
     const std::string& family_name(std::size_t family) const { return families_[family].name; }
@@ -83,6 +93,11 @@ public:
     // The glyph for a character, with per-character fallback through the
     // other families in set order.
     GlyphRef glyph(char32_t c, std::size_t family, int weight, bool italic);
+    // Whether the set picks faces per run of one script (`from_system`), and
+    // the glyphs of a text so (one per character; a set without it takes
+    // each character's glyph as `glyph` does).
+    bool picks_by_script() const { return by_script_; }
+    std::vector<GlyphRef> glyphs(std::u32string_view text, std::size_t family, int weight, bool italic);
 
     // The opened face (faces are opened when first matched, so every face a
     // GlyphRef names is open).
@@ -109,6 +124,7 @@ private:
     std::unique_ptr<platform::text::FontCollection> collection_;
     std::vector<platform::text::FontFace*> opened_;  // by face; owned by collection_
     std::vector<Family> families_;
+    bool by_script_ = false;
     std::unordered_map<std::uint32_t, std::uint32_t> matches_;  // (family, weight, italic) -> face
     std::unordered_map<std::uint64_t, GlyphRef> glyphs_;        // (char, family, weight, italic) -> glyph
     std::unordered_map<std::uint64_t, float> advances_;         // (face, glyph) -> design advance

@@ -151,13 +151,24 @@ Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::str
     const auto family = fonts.find_family(font.family);
     if (!family) return Error{"font_not_found", "font family " + font.family + " is not in the font set"};
 
+    // A set that picks faces per run of one script chooses every glyph first.
+    std::vector<GlyphRef> by_script;
+    if (fonts.picks_by_script()) {
+        std::u32string chars;
+        for (std::size_t pos = 0; pos < utf8.size();) chars.push_back(next_scalar(utf8, pos));
+        by_script = fonts.glyphs(chars, *family, font.weight, font.italic);
+    }
+
     // Characters into paragraphs at hard breaks.
     std::vector<Paragraph> paras(1);
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    for (std::size_t pos = 0, index = 0; pos < utf8.size(); ++index) {
         const std::size_t start = pos;
         const char32_t c = next_scalar(utf8, pos);
         if (is_hard_break(c)) {
-            if (c == 0x0D && pos < utf8.size() && utf8[pos] == '\n') ++pos;
+            if (c == 0x0D && pos < utf8.size() && utf8[pos] == '\n') {
+                ++pos;
+                ++index;  // the line feed is a character of the run text too
+            }
             paras.back().end = start;
             paras.push_back({pos, pos, {}});
             continue;
@@ -171,7 +182,9 @@ Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::str
         item.draws = !draws_nothing(c) || item.tab;
         if (item.draws) {
             // A tab is a space glyph whose advance reaches the next tab stop.
-            item.glyph = fonts.glyph(item.tab ? U' ' : c, *family, font.weight, font.italic);
+            item.glyph = !item.tab && index < by_script.size()
+                             ? by_script[index]
+                             : fonts.glyph(item.tab ? U' ' : c, *family, font.weight, font.italic);
             item.nominal = fonts.nominal_advance(item.glyph, font.size);
             item.advance = round_to_eighths(item.nominal);
         }

@@ -131,6 +131,7 @@ struct SdlWindow::Sdl {
     int texture_w = 0, texture_h = 0;
     std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors{};
     SDL_SystemCursor shown_cursor = SDL_SYSTEM_CURSOR_ARROW;
+    std::optional<Rect> text_cursor;  // the caret last given to the input method
     bool video = false;
 
     ~Sdl() {
@@ -162,6 +163,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
     s.video = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.skip_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
                                 options.height, flags);
     if (!s.window) return sdl_error("cannot open a window");
@@ -198,6 +201,24 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
 }
 
 std::uint32_t SdlWindow::sdl_window_id() const { return SDL_GetWindowID(sdl_->window); }
+
+Point SdlWindow::outer_position() const {
+    int x = 0, y = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowPosition(sdl_->window, &x, &y);
+    SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
+    const double f = pixels_per_unit_ / ppp_;
+    return {(x - left) * f, (y - top) * f};
+}
+
+Size SdlWindow::outer_size() const {
+    int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowSize(sdl_->window, &w, &h);
+    SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
+    const double f = pixels_per_unit_ / ppp_;
+    return {(w + left + right) * f, (h + top + bottom) * f};
+}
+
+bool SdlWindow::visible() const { return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_SHOWN) != 0; }
 
 void SdlWindow::update_size() {
     int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -271,6 +292,12 @@ std::vector<Event> SdlWindow::translate(const SDL_Event& e, bool& close, bool& r
             }
             break;
         case SDL_TEXTINPUT: out.push_back(TextEvent{std::string(e.text.text)}); break;
+        // The input method's text being composed (its caret in characters);
+        // SDL_TEXTINPUT commits it.
+        case SDL_TEXTEDITING:
+            out.push_back(CompositionEvent{std::string(e.edit.text),
+                                           static_cast<std::size_t>(std::max(0, static_cast<int>(e.edit.start)))});
+            break;
         default: break;
     }
     return out;
@@ -309,10 +336,42 @@ void SdlWindow::apply(const FullOutput& output) {
                 break;
             }
             case ViewportCommand::Kind::Focus: SDL_RaiseWindow(sdl_->window); break;
+            case ViewportCommand::Kind::Raise: SDL_RaiseWindow(sdl_->window); break;
+            case ViewportCommand::Kind::Visible:
+                if (c.visible) SDL_ShowWindow(sdl_->window);
+                else SDL_HideWindow(sdl_->window);
+                break;
+            case ViewportCommand::Kind::OuterPosition: {
+                // SDL places the inner area; the decorations lie around it.
+                const double f = ppp_ / pixels_per_unit_;
+                int top = 0, left = 0, bottom = 0, right = 0;
+                SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
+                SDL_SetWindowPosition(sdl_->window, to_int(c.pos.x * f, -32768, 32767) + left,
+                                      to_int(c.pos.y * f, -32768, 32767) + top);
+                break;
+            }
+            case ViewportCommand::Kind::OuterSize: {
+                const double f = ppp_ / pixels_per_unit_;
+                int top = 0, left = 0, bottom = 0, right = 0;
+                SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
+                SDL_SetWindowSize(sdl_->window, std::max(1, to_int(c.size.width * f, 1, 16384) - left - right),
+                                  std::max(1, to_int(c.size.height * f, 1, 16384) - top - bottom));
+                update_size();
+                break;
+            }
             case ViewportCommand::Kind::Close:
             case ViewportCommand::Kind::Screenshot: break;  // the headless window keeps these
         }
     }
+    // The input method's candidate window goes below the focused caret.
+    if (output.text_cursor && output.text_cursor != sdl_->text_cursor) {
+        const double f = output.pixels_per_point / pixels_per_unit_;
+        const Rect& r = *output.text_cursor;
+        SDL_Rect rect{to_int(r.x * f, -1'000'000, 1'000'000), to_int(r.y * f, -1'000'000, 1'000'000),
+                      to_int(r.width * f, 1, 16384), to_int(r.height * f, 1, 16384)};
+        SDL_SetTextInputRect(&rect);
+    }
+    sdl_->text_cursor = output.text_cursor;
     const SDL_SystemCursor want = system_cursor_of(output.cursor_icon);
     if (want != sdl_->shown_cursor) {
         SDL_Cursor*& cursor = sdl_->cursors[want];
@@ -389,22 +448,24 @@ bool sdl_push_pointer_move(SdlWindow& window, Point at) {
     return push(e);
 }
 
-bool sdl_push_click(SdlWindow& window, Point at, PointerButton button) {
+bool sdl_push_button(SdlWindow& window, Point at, bool pressed, PointerButton button) {
     static constexpr Uint8 kButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1,
                                          SDL_BUTTON_X2};
     const Point u = window.to_window_units(at);
+    SDL_Event e{};
+    e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window.sdl_window_id();
+    e.button.button = kButtons[static_cast<int>(button)];
+    e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = to_int(u.x, -1'000'000, 1'000'000);
+    e.button.y = to_int(u.y, -1'000'000, 1'000'000);
+    return push(e);
+}
+
+bool sdl_push_click(SdlWindow& window, Point at, PointerButton button) {
     bool ok = sdl_push_pointer_move(window, at);
-    for (bool down : {true, false}) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = window.sdl_window_id();
-        e.button.button = kButtons[static_cast<int>(button)];
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = to_int(u.x, -1'000'000, 1'000'000);
-        e.button.y = to_int(u.y, -1'000'000, 1'000'000);
-        ok = push(e) && ok;
-    }
+    for (bool down : {true, false}) ok = sdl_push_button(window, at, down, button) && ok;
     return ok;
 }
 
@@ -423,6 +484,18 @@ bool sdl_push_text(SdlWindow& window, const std::string& utf8) {
         at = end;
     }
     return ok;
+}
+
+bool sdl_push_composition(SdlWindow& window, const std::string& utf8, int cursor) {
+    std::size_t end = std::min(utf8.size(), static_cast<std::size_t>(SDL_TEXTEDITINGEVENT_TEXT_SIZE - 1));
+    while (end < utf8.size() && end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.windowID = window.sdl_window_id();
+    utf8.copy(e.edit.text, end, 0);
+    e.edit.start = cursor;
+    e.edit.length = 0;
+    return push(e);
 }
 
 bool sdl_push_key(SdlWindow& window, Key key, Modifiers modifiers) {

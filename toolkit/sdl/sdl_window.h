@@ -1,6 +1,6 @@
 // A real window for the toolkit, through SDL2: it takes SDL's events (the
 // pointer, buttons, wheel, keys with their layout's meaning and place, typed
-// text, focus, resizing, moving to a display of another scale, the close
+// text and the input method's text being composed, focus, resizing, moving to a display of another scale, the close
 // request), turns them into the core's events in points, runs a frame,
 // paints it with the toolkit's renderer and presents the picture. Window
 // commands act on the SDL window (title, inner size, close, screenshots), the
@@ -37,6 +37,10 @@ struct SdlWindowOptions {
     // over window size, 1 on most Linux displays).
     std::optional<double> pixels_per_point;
     Color clear = Color::rgb(0xFFFFFF);
+    // Opened hidden (a Visible command shows it), and left out of the task
+    // bar (pop-up and tool windows).
+    bool hidden = false;
+    bool skip_taskbar = false;
 };
 
 // What a frame of the window did.
@@ -74,6 +78,11 @@ public:
     Point to_window_units(Point points) { return {points.x * ctx().pixels_per_point() / pixels_per_unit_,
                                                   points.y * ctx().pixels_per_point() / pixels_per_unit_}; }
     std::uint32_t sdl_window_id() const;
+    // The window's frame on the desktop, decorations included, in points of
+    // the display (as the OuterPosition and OuterSize commands take them).
+    Point outer_position() const;
+    Size outer_size() const;
+    bool visible() const;
 
 private:
     struct Sdl;  // SDL's objects
@@ -98,7 +107,12 @@ private:
 // refused an event.
 bool sdl_push_pointer_move(SdlWindow& window, Point at);
 bool sdl_push_click(SdlWindow& window, Point at, PointerButton button = PointerButton::Primary);
+// One press or release alone (a drag: a press, moves, a release in later frames).
+bool sdl_push_button(SdlWindow& window, Point at, bool pressed, PointerButton button = PointerButton::Primary);
 bool sdl_push_text(SdlWindow& window, const std::string& utf8);  // cut into SDL's 31-byte chunks
+// An input method's text being composed, with its caret in characters (cut
+// to SDL's 31 bytes at a character boundary).
+bool sdl_push_composition(SdlWindow& window, const std::string& utf8, int cursor);
 bool sdl_push_key(SdlWindow& window, Key key, Modifiers modifiers = {});
 bool sdl_push_close(SdlWindow& window);
 

@@ -187,6 +187,56 @@ TEST(SdlWindow, CommandsResizeRetitleAndCloseTheWindow) {
     EXPECT_TRUE(f->close_requested);
 }
 
+TEST(SdlWindow, InputMethodCompositionShowsInTheFieldUntilSdlCommitsIt) {
+    Gallery g;
+    ASSERT_TRUE(g.window);
+    g.frame();
+    g.frame();
+    ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Type a name")));
+    g.frame();
+    ASSERT_TRUE(sdl_push_composition(*g.window, "\xE3\x81\x8B\xE3\x82\x93", 2));  // かん
+    const SdlFrame& composing = g.frame();
+    EXPECT_EQ(g.state.name, "");
+    bool shown = false;
+    for (const Shape& s : composing.frame.output.shapes.shapes)
+        if (const auto* t = std::get_if<TextShape>(&s)) shown = shown || t->text == "\xE3\x81\x8B\xE3\x82\x93";
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(sdl_push_text(*g.window, "\xE6\xBC\xA2"));  // 漢
+    g.frame();
+    EXPECT_EQ(g.state.name, "\xE6\xBC\xA2");
+}
+
+TEST(SdlWindow, CommandsShowHidePlaceAndRaiseTheWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::TestClock clock;
+    SdlWindowOptions options;
+    options.width = 200;
+    options.height = 120;
+    options.hidden = true;
+    options.skip_taskbar = true;
+    auto opened = SdlWindow::open(fonts(), clock, options);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    SdlWindow& window = **opened;
+    SDL_Window* sdl = SDL_GetWindowFromID(window.sdl_window_id());
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SKIP_TASKBAR, 0u);
+    EXPECT_FALSE(window.visible());
+    std::vector<ViewportCommand> commands = {ViewportCommand::show(true), ViewportCommand::outer_position({70, 50}),
+                                             ViewportCommand::outer_size({260, 180}), ViewportCommand::raise()};
+    const auto app = [&](Context& ctx) {
+        for (const ViewportCommand& c : commands) ctx.send_viewport_cmd(c);
+        commands.clear();
+    };
+    ASSERT_TRUE(window.run_frame(app).ok());
+    EXPECT_TRUE(window.visible());
+    EXPECT_EQ(window.outer_position(), (Point{70, 50}));
+    EXPECT_EQ(window.outer_size(), (Size{260, 180}));
+    EXPECT_EQ(window.pixel_width(), 260);  // no decorations under the dummy driver
+    commands = {ViewportCommand::show(false)};
+    ASSERT_TRUE(window.run_frame(app).ok());
+    EXPECT_FALSE(window.visible());
+}
+
 TEST(SdlWindow, ClipboardIsTheSystemsWithTheHtmlFormBesideItsText) {
     Gallery g;
     ASSERT_TRUE(g.window);

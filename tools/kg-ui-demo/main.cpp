@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "platform/clock/clock.h"
 #include "toolkit/demo/gallery.h"
 #include "toolkit/demo/sheet_view.h"
+#include "toolkit/demo/showcase.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/sdl/sdl_window.h"
 
@@ -24,7 +26,9 @@ int fail(const std::string& message) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: kg-ui-demo [--screenshot FILE.png [--scene widgets|menu|dialog|virtual-table|tabs] [--scale S]]\n");
+    std::fprintf(stderr,
+                 "usage: kg-ui-demo [--showcase] [--screenshot FILE.png "
+                 "[--scene widgets|menu|dialog|virtual-table|tabs|submenu|panel|moved|scripts] [--scale S]]\n");
     return 2;
 }
 
@@ -34,11 +38,20 @@ std::optional<Point> centre_of(const FullOutput& out, const std::string& name) {
     return std::nullopt;
 }
 
+bool is_showcase_scene(const std::string& scene) {
+    return scene == "submenu" || scene == "panel" || scene == "moved" || scene == "scripts";
+}
+
 int run(int argc, char** argv) {
     std::string screenshot, scene = "widgets";
     double scale = 1;
+    bool showcase = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
+        if (a == "--showcase") {
+            showcase = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         if (a == "--screenshot") screenshot = argv[++i];
         else if (a == "--scene") scene = argv[++i];
@@ -49,24 +62,35 @@ int run(int argc, char** argv) {
         } else return usage();
     }
     const bool sheet_scene = scene == "virtual-table" || scene == "tabs";
-    if (scene != "widgets" && scene != "menu" && scene != "dialog" && !sheet_scene) return usage();
+    if (scene != "widgets" && scene != "menu" && scene != "dialog" && !sheet_scene && !is_showcase_scene(scene))
+        return usage();
+    if (!screenshot.empty()) showcase = is_showcase_scene(scene);
     const bool headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (!screenshot.empty() && headless) setenv("SDL_VIDEODRIVER", "dummy", 0);
 
-    auto fonts = FontSet::create(installed_font_families());
+    // The gallery's fonts are files named one by one; the showcase asks the
+    // machine for families, with the fallbacks of every script.
+    auto fonts = showcase ? FontSet::from_system(showcase_families()) : FontSet::create(installed_font_families());
     if (!fonts) return fail(fonts.error().message);
-    kg::platform::SystemClock clock;
+    // A screenshot runs on a clock of its own, one frame every 16 ms, so
+    // that the same scene gives the same picture however fast it runs.
+    kg::platform::SystemClock system_clock;
+    kg::platform::TestClock scene_clock;
+    const kg::platform::Clock& clock = screenshot.empty() ? static_cast<const kg::platform::Clock&>(system_clock)
+                                                          : scene_clock;
     SdlWindowOptions options;
-    options.title = "Korvagraph widgets";
-    options.width = kGalleryWidth;
-    options.height = kGalleryHeight;
+    options.title = showcase ? "Korvagraph pop-ups, panels and scripts" : "Korvagraph widgets";
+    options.width = showcase ? kShowcaseWidth : kGalleryWidth;
+    options.height = showcase ? kShowcaseHeight : kGalleryHeight;
     if (!screenshot.empty()) options.pixels_per_point = scale;
     auto window = SdlWindow::open(*fonts, clock, options);
     if (!window) return fail(window.error().message);
     GalleryState state;
     SheetViewState sheet;
-    const auto app = [&](Context& ctx) {
+    ShowcaseState more;
+    const std::function<void(Context&)> app = [&](Context& ctx) {
         if (sheet_scene) sheet_view_app(ctx, sheet);
+        else if (showcase) showcase_app(ctx, more);
         else gallery_app(ctx, state);
     };
     if (screenshot.empty()) {
@@ -75,17 +99,38 @@ int run(int argc, char** argv) {
     }
 
     SdlWindow& w = **window;
-    kg::Result<SdlFrame> frame = w.run_frame(app);
-    for (int i = 0; i < 2 && frame; ++i) frame = w.run_frame(app);
+    const auto next_frame = [&] {
+        scene_clock.advance_ms(16);
+        return w.run_frame(app);
+    };
+    kg::Result<SdlFrame> frame = next_frame();
+    for (int i = 0; i < 2 && frame; ++i) frame = next_frame();
     if (!frame) return fail(frame.error().message);
+    const auto where = [&](const std::string& name) { return centre_of(frame->frame.output, name); };
     const auto click = [&](const std::string& name) -> bool {
-        const auto at = centre_of(frame->frame.output, name);
+        const auto at = where(name);
         return at && sdl_push_click(w, *at);
+    };
+    // The pointer from one point to another in four frames.
+    const auto move = [&](Point from, Point to) -> bool {
+        for (int i = 1; i <= 4 && frame; ++i) {
+            if (!sdl_push_pointer_move(w, {from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}))
+                return false;
+            frame = next_frame();
+        }
+        return static_cast<bool>(frame);
+    };
+    // A press, moves and (unless the picture is taken mid-drag) a release.
+    const auto drag = [&](Point from, Point to, bool release) -> bool {
+        if (!sdl_push_pointer_move(w, from) || !(frame = next_frame()) || !sdl_push_button(w, from, true) ||
+            !(frame = next_frame()) || !move(from, to))
+            return false;
+        return !release || sdl_push_button(w, to, false);
     };
     bool ok = true;
     if (scene == "widgets") {
         ok = click("Type a name") && sdl_push_text(w, "Quarterly sales") && click("Legend") && click("Series 3");
-        if (ok) frame = w.run_frame(app);
+        if (ok) frame = next_frame();
         // The formula edit focused, its last word selected.
         if (ok && frame) ok = click("formula") && sdl_push_key(w, Key::End) &&
                               sdl_push_key(w, Key::ArrowLeft, {.ctrl = true, .shift = true, .command = true});
@@ -103,11 +148,25 @@ int run(int argc, char** argv) {
         ok = ok && frame && click("Forecast 2027");
     } else if (scene == "menu") {
         ok = click("File");
-    } else {
+    } else if (scene == "dialog") {
         ok = click("Chart options\xE2\x80\xA6");
+    } else if (scene == "submenu") {
+        // "Format", then onto "Colour" (its submenu opens), then its palette.
+        ok = click("Format") && (frame = next_frame());
+        const auto colour = ok ? where("Colour") : std::nullopt;
+        ok = colour && move({colour->x - 30, colour->y}, *colour) && click("showcase.fill");
+    } else if (scene == "panel") {
+        // The outline panel's edge dragged from 180 to 300 points, the button still down.
+        const auto edge = where("Outline edge");
+        ok = edge && drag(*edge, {edge->x + 120, edge->y + 10}, false);
+    } else if (scene == "moved") {
+        const auto title = where("Series options");
+        ok = title && drag({title->x - 60, title->y}, {title->x - 300, title->y - 150}, true);
+    } else {
+        ok = click("note") && sdl_push_key(w, Key::End);
     }
     if (!ok) return fail("the scene's input could not be put into SDL's queue");
-    for (int i = 0; i < 3 && frame; ++i) frame = w.run_frame(app);
+    for (int i = 0; i < 3 && frame; ++i) frame = next_frame();
     if (!frame) return fail(frame.error().message);
     const Image& image = frame->frame.image;
     auto png = write_png(image);

@@ -1,0 +1,207 @@
+// Pop-ups opened from pop-ups: submenus, a palette and a searchable list in
+// a menu, several open at once, closed innermost first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "toolkit/core/popups.h"
+#include "toolkit/core/widgets.h"
+#include "toolkit/tests/core_test_support.h"
+
+namespace kg::toolkit {
+namespace {
+
+const std::vector<Color> kPalette = {Color::rgb(0xD32F2F), Color::rgb(0x388E3C), Color::rgb(0x1976D2),
+                                     Color::rgb(0xFBC02D)};
+const std::vector<std::string> kFonts = {"Liberation Sans", "Liberation Serif", "DejaVu Sans", "Carlito"};
+
+// A menu bar with a menu "Format": an entry "Bold", a submenu "Colour" (a
+// palette button "fill" and an entry "Reset") and a submenu "Font" (a
+// searchable list "family"). Nothing lies at (310, 190).
+struct MenuWindow : TestWindow {
+    Color colour = kPalette[0];
+    std::size_t family = 0;
+    int bold = 0;
+    bool colour_entry = true;
+    MenuWindow() {
+        window.resize(480, 320, 1);
+        app = [this](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) {
+                menu_bar(ui, [&](Ui& bar) {
+                    menu_button(bar, "Format", [&](Ui& menu) {
+                        if (menu_item(menu, "Bold").clicked()) ++bold;
+                        if (colour_entry) submenu_button(menu, "Colour", [&](Ui& sub) {
+                            color_palette_button(sub, "fill", colour, kPalette, 2);
+                            menu_item(sub, "Reset");
+                        });
+                        submenu_button(menu, "Font", [&](Ui& sub) { searchable_list(sub, "family", family, kFonts); });
+                    });
+                });
+            });
+        };
+        frame();
+    }
+    const WidgetRecord* find(const std::string& name) {
+        last = frame();
+        return find_widget(last, name);
+    }
+    Point at(const std::string& name) {
+        const WidgetRecord* r = find(name);
+        EXPECT_NE(r, nullptr) << name;
+        return r ? centre(r->rect) : Point{};
+    }
+    // Moves onto a point from a little to its left, as a pointer does.
+    void hover(Point p) {
+        frame({PointerMoved{{p.x - 3, p.y}}});
+        frame({PointerMoved{p}});
+    }
+    void click(Point p) {
+        hover(p);
+        frame({press(p), release(p)});
+    }
+    std::size_t open_count() const { return const_cast<MenuWindow*>(this)->ctx().memory().popups.size(); }
+    FullOutput last;
+};
+
+TEST(CorePopups, SubmenuOpensOnHoverAndRightAndClosesOnLeftAndOtherEntries) {
+    MenuWindow w;
+    w.click(w.at("Format"));
+    ASSERT_EQ(w.open_count(), 1u);
+    w.hover(w.at("Colour"));
+    EXPECT_EQ(w.open_count(), 2u);
+    ASSERT_NE(w.find("Reset"), nullptr);
+    // The submenu lies to the right of its entry, on a layer above the menu's.
+    const Rect entry = w.find("Colour")->rect;
+    const WidgetRecord* reset = w.find("Reset");
+    EXPECT_GE(reset->rect.left(), entry.right());
+    const auto rank = [&](const LayerId& l) {
+        return std::find(w.last.layers.begin(), w.last.layers.end(), l) - w.last.layers.begin();
+    };
+    EXPECT_GT(rank(reset->layer), rank(w.find("Bold")->layer));
+
+    // Left closes it and resting on the entry does not open it again; Right does.
+    w.frame({key(Key::ArrowLeft)});
+    w.frame();
+    EXPECT_EQ(w.open_count(), 1u);
+    w.frame({key(Key::ArrowRight)});
+    EXPECT_EQ(w.open_count(), 2u);
+    // Moving onto another entry closes it; onto the other submenu swaps them.
+    w.hover(w.at("Bold"));
+    EXPECT_EQ(w.open_count(), 1u);
+    w.hover(w.at("Font"));
+    EXPECT_EQ(w.open_count(), 2u);
+    EXPECT_EQ(w.find("Reset"), nullptr);
+    EXPECT_NE(w.find("family"), nullptr);
+}
+
+TEST(CorePopups, PaletteInASubmenuChoosesAndEscapeClosesInnermostFirst) {
+    MenuWindow w;
+    w.click(w.at("Format"));
+    w.hover(w.at("Colour"));
+    w.click(w.at("fill"));
+    ASSERT_EQ(w.open_count(), 3u);
+    // The palette's swatches are in a grid of two columns below its button.
+    std::vector<Rect> swatches;
+    for (const WidgetRecord& r : w.find("fill") ? w.last.widgets : std::vector<WidgetRecord>{})
+        if (r.info && r.info->type == WidgetType::ColorSwatch && r.info->label.empty()) swatches.push_back(r.rect);
+    ASSERT_EQ(swatches.size(), 4u);
+    EXPECT_EQ(swatches[0].top(), swatches[1].top());
+    EXPECT_GT(swatches[2].top(), swatches[0].top());
+    // A swatch chooses its colour and closes the palette only.
+    w.click(centre(swatches[3]));
+    EXPECT_EQ(w.colour, kPalette[3]);
+    EXPECT_EQ(w.open_count(), 2u);
+    EXPECT_EQ(w.find("fill")->info->value, "#FBC02D");
+
+    w.click(w.at("fill"));
+    ASSERT_EQ(w.open_count(), 3u);
+    for (std::size_t open = 2; open + 1 > 0; --open) {
+        w.frame({key(Key::Escape)});
+        EXPECT_EQ(w.open_count(), open);
+    }
+}
+
+TEST(CorePopups, AClickClosesThePopupsItIsOutsideOf) {
+    MenuWindow w;
+    w.click(w.at("Format"));
+    w.hover(w.at("Colour"));
+    w.click(w.at("fill"));
+    ASSERT_EQ(w.open_count(), 3u);
+    // A click in the submenu beside its entries: outside the palette only.
+    const WidgetRecord* reset = w.find("Reset");
+    ASSERT_NE(reset, nullptr);
+    w.click({reset->rect.right() - 4, reset->rect.bottom() + 3});
+    EXPECT_EQ(w.open_count(), 2u);
+    // A click in the palette keeps the menus it came from open.
+    w.click(w.at("fill"));
+    const WidgetRecord* fill = w.find("fill");
+    w.click({fill->rect.left() + 2, fill->rect.bottom() + 8});
+    EXPECT_EQ(w.open_count(), 3u);
+    // Outside all of them: all close, and the entry under it is not clicked.
+    w.click({310, 190});
+    EXPECT_EQ(w.open_count(), 0u);
+    EXPECT_EQ(w.bold, 0);
+}
+
+TEST(CorePopups, APopupWhoseOpenerIsGoneClosesWithThoseAboveIt) {
+    MenuWindow w;
+    w.click(w.at("Format"));
+    w.hover(w.at("Colour"));
+    w.click(w.at("fill"));
+    ASSERT_EQ(w.open_count(), 3u);
+    w.colour_entry = false;  // the entry is no longer shown: its submenu and palette close
+    w.frame();
+    EXPECT_EQ(w.open_count(), 1u);
+    w.frame({key(Key::Escape)});  // and Escape reaches the menu
+    EXPECT_EQ(w.open_count(), 0u);
+}
+
+TEST(CorePopups, SearchableListFiltersAndEnterChoosesTheFirstShown) {
+    MenuWindow w;
+    w.click(w.at("Format"));
+    w.hover(w.at("Font"));
+    w.click(w.at("family"));
+    ASSERT_EQ(w.open_count(), 3u);
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        w.find("family");
+        for (const WidgetRecord& r : w.last.widgets)
+            if (r.info && r.info->type == WidgetType::Button) names.push_back(r.info->label);
+        return names;
+    };
+    EXPECT_EQ(shown(), kFonts);
+    w.frame({TextEvent{"SER"}});  // the search field has the focus; case is ignored
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Liberation Serif"}));
+    w.frame({TextEvent{"x"}});
+    EXPECT_TRUE(shown().empty());
+    EXPECT_NE(w.find("No match"), nullptr);
+    w.frame({key(Key::Backspace)});
+    w.frame({key(Key::Enter)});
+    EXPECT_EQ(w.family, 1u);
+    EXPECT_EQ(w.open_count(), 2u);  // the list closed, the submenu and menu stay
+    EXPECT_EQ(w.find("family")->info->value, "Liberation Serif");
+    // Opened again, the search starts empty.
+    w.click(w.at("family"));
+    EXPECT_EQ(shown(), kFonts);
+}
+
+TEST(CorePopups, MemoryKeepsPopupsAboveTheirParent) {
+    Memory m;
+    const Id a = Id::make("a"), b = Id::make("b"), c = Id::make("c"), d = Id::make("d");
+    m.open_popup_above(a, a);  // no open parent: alone
+    m.open_popup_above(a, b);
+    m.open_popup_above(b, c);
+    EXPECT_EQ(m.popups, (std::vector<Id>{a, b, c}));
+    m.open_popup_above(a, d);  // a sibling of b replaces it and what was above it
+    EXPECT_EQ(m.popups, (std::vector<Id>{a, d}));
+    m.toggle_popup_above(a, d);
+    EXPECT_EQ(m.popups, (std::vector<Id>{a}));
+    m.open_popup_above(a, b);
+    m.open_popup_(c);  // a top-level pop-up closes the others
+    EXPECT_EQ(m.popups, (std::vector<Id>{c}));
+    m.close_popups_above(a);  // not open: nothing changes
+    EXPECT_EQ(m.top_popup(), c);
+}
+
+}  // namespace
+}  // namespace kg::toolkit
