@@ -1,0 +1,68 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/file_dialog/file_dialog.h"
+#include "platform/process/process.h"
+
+namespace kg::platform {
+
+namespace {
+
+std::string find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "/usr/bin:/bin";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (dir.empty() || dir.front() != '/') continue;  // never a folder relative to where we run
+        const std::filesystem::path candidate = std::filesystem::path(dir) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return {};
+}
+
+std::vector<std::string> filter_args(const std::vector<FileFilter>& filters) {
+    std::vector<std::string> args;
+    for (const FileFilter& f : filters) {
+        std::string patterns;
+        for (const std::string& e : f.extensions) patterns += (patterns.empty() ? "*." : " *.") + e;
+        args.push_back("--file-filter=" + f.label + " | " + patterns);
+    }
+    return args;
+}
+
+std::optional<std::string> run_zenity(std::vector<std::string> args) {
+    const std::string zenity = find_program("zenity");
+    if (zenity.empty()) return std::nullopt;
+    auto run = machine_runner().run(LaunchRequest{zenity, std::move(args), {}, 0}, true);
+    if (!run || run->exit_code != 0) return std::nullopt;
+    std::string out = run->out;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+class ZenityDialogs final : public FileDialogs {
+public:
+    std::optional<std::string> pick_open(const std::vector<FileFilter>& filters) override {
+        std::vector<std::string> args = {"--file-selection"};
+        for (std::string& a : filter_args(filters)) args.push_back(std::move(a));
+        return run_zenity(std::move(args));
+    }
+    std::optional<std::string> pick_save(const std::string& default_name, const std::vector<FileFilter>& filters) override {
+        std::vector<std::string> args = {"--file-selection", "--save", "--confirm-overwrite", "--filename=" + default_name};
+        for (std::string& a : filter_args(filters)) args.push_back(std::move(a));
+        return run_zenity(std::move(args));
+    }
+};
+
+}  // namespace
+
+FileDialogs& machine_file_dialogs() {
+    static ZenityDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace kg::platform
