@@ -60,6 +60,8 @@ const char* widget_type_name(WidgetType type) {
         case WidgetType::ColorSwatch: return "color_swatch";
         case WidgetType::Table: return "table";
         case WidgetType::TableRow: return "table_row";
+        case WidgetType::TabStrip: return "tab_strip";
+        case WidgetType::Tab: return "tab";
     }
     return "other";
 }

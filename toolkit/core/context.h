@@ -61,7 +61,7 @@ struct Sense {
 enum class WidgetType : std::uint8_t {
     Other, Label, Button, Checkbox, TextEdit, Panel, Area, Popup, Modal, Tooltip, Grid, Separator,
     RadioButton, ComboBox, Slider, DragValue, ScrollArea, ScrollBar, MenuBar, Menu, MenuItem, Image, ColorSwatch,
-    Table, TableRow,
+    Table, TableRow, TabStrip, Tab,
 };
 const char* widget_type_name(WidgetType type);
 

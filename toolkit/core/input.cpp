@@ -144,6 +144,8 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
             modifiers_ = wheel->modifiers;
             if (wheel->modifiers.command || wheel->modifiers.ctrl)
                 zoom_delta_ *= std::exp(wheel->delta.y * options_.wheel_zoom_speed);
+            else if (wheel->modifiers.shift)  // Shift turns a vertical wheel sideways
+                scroll_delta_ = {scroll_delta_.x + wheel->delta.x + wheel->delta.y, scroll_delta_.y};
             else
                 scroll_delta_ = {scroll_delta_.x + wheel->delta.x, scroll_delta_.y + wheel->delta.y};
         } else if (auto* zoom = std::get_if<ZoomEvent>(&event)) {

@@ -65,7 +65,9 @@ struct PointerButtonEvent {
     Modifiers modifiers;
 };
 // A smooth scroll delta in points (a wheel notch is scaled by the line-scroll
-// distance before it arrives here); positive y scrolls content down.
+// distance before it arrives here); positive y scrolls content down, positive
+// x to the right. With Shift held, the frame takes a vertical delta as a
+// horizontal one (a mouse with one wheel scrolls sideways so).
 struct WheelEvent {
     Point delta;
     Modifiers modifiers;

@@ -10,6 +10,7 @@
 #include "base/number_text.h"
 #include "platform/clock/clock.h"
 #include "toolkit/demo/gallery.h"
+#include "toolkit/demo/sheet_view.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/sdl/sdl_window.h"
 
@@ -23,7 +24,7 @@ int fail(const std::string& message) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: kg-ui-demo [--screenshot FILE.png [--scene widgets|menu|dialog] [--scale S]]\n");
+    std::fprintf(stderr, "usage: kg-ui-demo [--screenshot FILE.png [--scene widgets|menu|dialog|virtual-table|tabs] [--scale S]]\n");
     return 2;
 }
 
@@ -47,7 +48,8 @@ int run(int argc, char** argv) {
             scale = *s;
         } else return usage();
     }
-    if (scene != "widgets" && scene != "menu" && scene != "dialog") return usage();
+    const bool sheet_scene = scene == "virtual-table" || scene == "tabs";
+    if (scene != "widgets" && scene != "menu" && scene != "dialog" && !sheet_scene) return usage();
     const bool headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (!screenshot.empty() && headless) setenv("SDL_VIDEODRIVER", "dummy", 0);
 
@@ -62,7 +64,11 @@ int run(int argc, char** argv) {
     auto window = SdlWindow::open(*fonts, clock, options);
     if (!window) return fail(window.error().message);
     GalleryState state;
-    const auto app = [&](Context& ctx) { gallery_app(ctx, state); };
+    SheetViewState sheet;
+    const auto app = [&](Context& ctx) {
+        if (sheet_scene) sheet_view_app(ctx, sheet);
+        else gallery_app(ctx, state);
+    };
     if (screenshot.empty()) {
         auto ran = (*window)->run(app);
         return ran ? 0 : fail(ran.error().message);
@@ -83,6 +89,18 @@ int run(int argc, char** argv) {
         // The formula edit focused, its last word selected.
         if (ok && frame) ok = click("formula") && sdl_push_key(w, Key::End) &&
                               sdl_push_key(w, Key::ArrowLeft, {.ctrl = true, .shift = true, .command = true});
+    } else if (scene == "virtual-table") {
+        // A cell chosen, then Ctrl+End: the table's last cell, scrolled to.
+        ok = click("sheet");
+        if (ok) frame = w.run_frame(app);
+        ok = ok && frame && sdl_push_key(w, Key::End, {.ctrl = true, .command = true});
+    } else if (scene == "tabs") {
+        // The strip scrolled by three tabs, then a tab chosen.
+        for (int i = 0; i < 3 && ok && frame; ++i) {
+            ok = click("Scroll tabs right");
+            if (ok) frame = w.run_frame(app);
+        }
+        ok = ok && frame && click("Forecast 2027");
     } else if (scene == "menu") {
         ok = click("File");
     } else {
