@@ -25,5 +25,8 @@ public:
 // The machine's dialogs. Linux: zenity's file selection when zenity is
 // installed (run with its arguments as a list); none otherwise.
 FileDialogs& machine_file_dialogs();
+// Dialogs that are never shown (every pick is none): a window run by a
+// script or a test.
+FileDialogs& no_file_dialogs();
 
 }  // namespace kg::platform

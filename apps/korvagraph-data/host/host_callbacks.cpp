@@ -18,20 +18,6 @@ std::optional<std::string> utf8_only(std::optional<std::string> path) {
     return path;
 }
 
-std::string find_on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "/usr/bin:/bin";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view dir = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        if (dir.empty() || dir.front() != '/') continue;
-        const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -89,7 +75,7 @@ sheet::ui::UiHostCallbacks make_host_callbacks(HostServices services) {
                 log_warn(kLogTarget, "refused to open " + link + ": only http, https and mailto links are opened");
                 return;
             }
-            const std::string program = opener.empty() ? find_on_path("xdg-open") : opener;
+            const std::string program = opener.empty() ? platform::find_program_on_path("xdg-open") : opener;
             if (program.empty()) {
                 log_warn(kLogTarget, "xdg-open " + target.text + ": no program to open links with");
                 return;

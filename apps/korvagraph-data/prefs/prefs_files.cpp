@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -82,7 +83,13 @@ const std::vector<Field<Prefs>>& prefs_fields() {
         {"defaultFontSize",
          [](Prefs& p, const Json& v) {
              if (!v.is_number()) return false;
-             p.defaultFontSize = static_cast<float>(v.get<double>());
+             // A size past a float's range would be written as null, which
+             // the next start refuses with the whole file: it reads as the
+             // default size instead.
+             const double size = v.get<double>();
+             p.defaultFontSize = std::abs(size) <= std::numeric_limits<float>::max()
+                                     ? static_cast<float>(size)
+                                     : sheet::default_edit_options().defaultFontSize;
              return true;
          },
          [](const Prefs& p) { return f32_json(p.defaultFontSize); }},

@@ -61,6 +61,9 @@ TEST(PrefsFiles, RecordsAreWrittenInKeyOrderAndReadBack) {
     auto back = prefs_from_json_text(text);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->userDictionary, prefs.userDictionary);
+    // A size no float holds reads as the default, so the file it is written
+    // to reads again at the next start.
+    EXPECT_EQ(prefs_from_json_text(R"({"defaultFontSize": 1e300})")->defaultFontSize, 11.0f);
     prefs.defaultFontSize = 10.5f;
     EXPECT_NE(prefs_serialize(prefs).find("\"defaultFontSize\": 10.5,"), std::string::npos);
 

@@ -8,23 +8,6 @@ namespace kg::platform {
 
 namespace {
 
-// The first `gsettings` on the search path, or empty.
-std::string find_gsettings() {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "/usr/bin:/bin";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view dir = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        // Only absolute folders: a relative entry would run a program of
-        // whatever folder the program was started in.
-        if (dir.empty() || dir.front() != '/') continue;
-        const std::filesystem::path candidate = std::filesystem::path(dir) / "gsettings";
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
-    }
-    return {};
-}
 
 class LinuxDesktopTheme final : public DesktopThemeSource {
 public:
@@ -37,7 +20,7 @@ public:
         const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if ((!bus || !*bus) && (!runtime || !*runtime)) return DesktopTheme::Light;
-        const std::string gsettings = find_gsettings();
+        const std::string gsettings = find_program_on_path("gsettings");
         if (!gsettings.empty()) {
             LaunchRequest request{gsettings, {"get", "org.gnome.desktop.interface", "color-scheme"}, {}, 0};
             if (auto run = machine_runner().run(request, true); run && run->exit_code == 0) {

@@ -8,20 +8,6 @@ namespace kg::platform {
 
 namespace {
 
-std::string find_program(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "/usr/bin:/bin";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view dir = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        if (dir.empty() || dir.front() != '/') continue;  // never a folder relative to where we run
-        const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
-    }
-    return {};
-}
 
 std::vector<std::string> filter_args(const std::vector<FileFilter>& filters) {
     std::vector<std::string> args;
@@ -34,7 +20,7 @@ std::vector<std::string> filter_args(const std::vector<FileFilter>& filters) {
 }
 
 std::optional<std::string> run_zenity(std::vector<std::string> args) {
-    const std::string zenity = find_program("zenity");
+    const std::string zenity = find_program_on_path("zenity");
     if (zenity.empty()) return std::nullopt;
     auto run = machine_runner().run(LaunchRequest{zenity, std::move(args), {}, 0}, true);
     if (!run || run->exit_code != 0) return std::nullopt;
