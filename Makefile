@@ -27,6 +27,7 @@ run: build
 	@./build/run/tools/kg-ppt/kg-ppt chart-deck build/out/charts.pptx >/dev/null && echo "build/out/charts.pptx: one native chart of each default type"
 	@./build/run/tools/kg-paint/kg-paint all build/out >/dev/null && echo "build/out/toolkit-sheet.png, build/out/toolkit-frame.png: the window toolkit's sample pictures"
 	@./build/run/tools/kg-paint/kg-paint demo build/out >/dev/null && echo "build/out/toolkit-demo-*.png: the frames of the window toolkit's scripted demo"
+	@SDL_VIDEODRIVER=dummy CELLFORGE_NO_PREFS= KORVAGRAPH_DATA_SCREENSHOT=build/out/korvagraph-data-sample.png ./build/run/apps/korvagraph-data/korvagraph-data --sample 2>/dev/null && echo "build/out/korvagraph-data-sample.png: the spreadsheet program's first frame on its sample workbook"
 	@for s in widgets menu dialog virtual-table tabs submenu panel moved scripts; do SDL_VIDEODRIVER=dummy ./build/run/tools/kg-ui-demo/kg-ui-demo --screenshot build/out/toolkit-ui-demo-$$s.png --scene $$s >/dev/null || exit 1; done && echo "build/out/toolkit-ui-demo-*.png: the window toolkit's widget gallery (kg-ui-demo) in nine scenes"
 
 # Tests build with line tables only (-g1): sanitizer reports keep file and

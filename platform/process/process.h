@@ -69,6 +69,11 @@ public:
 // The machine's runner.
 ProgramRunner& machine_runner();
 
+// The full path of a program found in the search path (PATH), or empty.
+// Only absolute folders count: a relative entry would run a program of
+// whatever folder the caller happens to be in.
+std::string find_program_on_path(const std::string& name);
+
 // The executable names of the processes running now (no paths); one that
 // has ended is not among them, even before its parent has collected it.
 std::vector<std::string> running_program_names();

@@ -327,6 +327,7 @@ public:
 
     // Fonts: a new set takes effect from the next frame.
     FontSet& fonts() { return *fonts_; }
+    std::shared_ptr<FontSet> fonts_shared() const { return fonts_; }
     void set_fonts(std::shared_ptr<FontSet> fonts) { pending_fonts_ = std::move(fonts); }
     // A text laid out in the current fonts; layouts are kept while used.
     std::shared_ptr<const TextLayout> layout_text(const std::string& text, const FontRequest& font,

@@ -78,7 +78,7 @@ PaintList scale_paint_list(const PaintList& list, double f) {
 }
 
 HeadlessWindow::HeadlessWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, HeadlessOptions options)
-    : ctx_(fonts), renderer_(fonts), clock_(clock), options_(options) {}
+    : ctx_(fonts), renderer_(std::make_unique<Renderer>(fonts)), clock_(clock), options_(options) {}
 
 Size HeadlessWindow::outer_size() const {
     return {options_.width / options_.native_pixels_per_point, options_.height / options_.native_pixels_per_point};
@@ -132,7 +132,10 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
         }
     }
     if (render || screenshot) {
-        auto image = renderer_.render(frame.pixels, options_.width, options_.height, options_.clear);
+        // Fonts handed to the context take effect for the frame's layout;
+        // the painter must draw that frame's glyphs from the same set.
+        if (&renderer_->fonts() != &ctx_.fonts()) renderer_ = std::make_unique<Renderer>(ctx_.fonts_shared());
+        auto image = renderer_->render(frame.pixels, options_.width, options_.height, options_.clear);
         if (!image) return image.error();
         frame.image = std::move(*image);
         const auto shared = std::make_shared<const Image>(frame.image);

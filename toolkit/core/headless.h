@@ -61,7 +61,7 @@ public:
 
 private:
     Context ctx_;
-    Renderer renderer_;
+    std::unique_ptr<Renderer> renderer_;  // painting with the context's fonts
     const platform::Clock& clock_;
     HeadlessOptions options_;
     std::vector<Event> due_;  // screenshot events for the next frame

@@ -168,6 +168,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
                                 options.height, flags);
     if (!s.window) return sdl_error("cannot open a window");
+    if (options.min_width > 0 && options.min_height > 0)
+        SDL_SetWindowMinimumSize(s.window, options.min_width, options.min_height);
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return sdl_error("cannot make a renderer");
@@ -220,6 +223,13 @@ Size SdlWindow::outer_size() const {
 
 bool SdlWindow::visible() const { return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_SHOWN) != 0; }
 
+Size SdlWindow::inner_size() const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(sdl_->window, &w, &h);
+    const double points_per_unit = pixels_per_unit_ / std::max(ppp_, 1e-9);
+    return {w * points_per_unit, h * points_per_unit};
+}
+
 void SdlWindow::update_size() {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(sdl_->window, &ww, &wh);
@@ -247,6 +257,12 @@ std::vector<Event> SdlWindow::translate(const SDL_Event& e, bool& close, bool& r
     const auto at = [f](int x, int y) { return Point{x * f, y * f}; };
     switch (e.type) {
         case SDL_QUIT: close = true; break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                dropped_.emplace_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: close = true; break;
@@ -313,6 +329,7 @@ Result<SdlFrame> SdlWindow::run_frame(const std::function<void(Context&)>& app) 
         events.insert(events.end(), std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
     }
     if (resized) update_size();
+    if (input_hook_) input_hook_(events);
     auto frame = headless_.run_frame(std::move(events), app, true);
     if (!frame) return frame.error();
     apply(frame->output);
@@ -524,5 +541,7 @@ bool sdl_push_close(SdlWindow& window) {
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     return push(e);
 }
+
+bool sdl_events_waiting() { return SDL_PollEvent(nullptr) != 0; }
 
 }  // namespace kg::toolkit

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -33,6 +34,8 @@ struct SdlWindowOptions {
     int width = 800;  // inner size in points
     int height = 600;
     bool resizable = true;
+    int min_width = 0;  // smallest inner size in points (0: none)
+    int min_height = 0;
     // The display's pixels per point; none: what SDL reports (drawable size
     // over window size, 1 on most Linux displays).
     std::optional<double> pixels_per_point;
@@ -83,6 +86,15 @@ public:
     Point outer_position() const;
     Size outer_size() const;
     bool visible() const;
+    // The window's inner size in points.
+    Size inner_size() const;
+
+    // Called with each frame's events before the frame runs (a program
+    // adds synthetic input there).
+    void set_input_hook(std::function<void(std::vector<Event>&)> hook) { input_hook_ = std::move(hook); }
+    // The paths of files dropped on the window since the last call, in the
+    // order dropped.
+    std::vector<std::string> take_dropped_files() { return std::exchange(dropped_, {}); }
 
 private:
     struct Sdl;  // SDL's objects
@@ -100,6 +112,8 @@ private:
     std::string title_;
     // The HTML form of the last copy and the text it went with.
     std::string html_, html_text_;
+    std::function<void(std::vector<Event>&)> input_hook_;
+    std::vector<std::string> dropped_;
 };
 
 // Input put into SDL's queue as the window system would (SDL_PushEvent), for
@@ -115,5 +129,7 @@ bool sdl_push_text(SdlWindow& window, const std::string& utf8);  // cut into SDL
 bool sdl_push_composition(SdlWindow& window, const std::string& utf8, int cursor);
 bool sdl_push_key(SdlWindow& window, Key key, Modifiers modifiers = {});
 bool sdl_push_close(SdlWindow& window);
+// Whether input waits in SDL's queue.
+bool sdl_events_waiting();
 
 }  // namespace kg::toolkit

@@ -295,3 +295,36 @@ TEST(CoreInput, WheelScrollsAndZoomsWithTheCommandKey) {
 
 }  // namespace
 }  // namespace kg::toolkit
+
+namespace kg::toolkit {
+
+// Fonts handed to a window's context paint from the next frame on: the
+// painter draws that frame's glyphs from the new set (it once kept the set
+// the window was made with, so text laid out in another set's glyphs drew
+// nothing).
+TEST(CoreHeadless, FontsHandedToTheContextAreTheOnesPainted) {
+    platform::TestClock clock;
+    auto only_mono = FontSet::create({{"Mono", {{"/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf", 0}}}});
+    ASSERT_TRUE(only_mono.ok());
+    HeadlessWindow window(*only_mono, clock, {120, 40, 1, Color::rgb(0xFFFFFF)});
+    const auto app = [](Context& ctx) {
+        Painter(ctx, LayerId::background(), ctx.screen_rect())
+            .text({4, 4}, Align2::left_top(), "Wide text", FontRequest{"", 20}, Color::rgb(0x000000));
+    };
+    const auto ink = [](const Image& image) {
+        std::size_t dark = 0;
+        for (std::uint32_t px : image.pixels) dark += (px & 0xFF) < 128;
+        return dark;
+    };
+    auto first = window.run_frame({}, app);
+    ASSERT_TRUE(first.ok());
+    const std::size_t mono_ink = ink(first->image);
+    EXPECT_GT(mono_ink, 20u);
+    window.ctx().set_fonts(test_fonts());
+    auto second = window.run_frame({}, app);
+    ASSERT_TRUE(second.ok());
+    EXPECT_GT(ink(second->image), 20u);
+    EXPECT_NE(ink(second->image), mono_ink);
+}
+
+}  // namespace kg::toolkit

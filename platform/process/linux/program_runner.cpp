@@ -1,5 +1,7 @@
 // Running a program to its end on Linux: fork, execv, and read its output
 // and error output through pipes until both close, then collect it.
+#include <cstdlib>
+#include <filesystem>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -198,6 +200,22 @@ int end_programs_named(const std::string& image_name, bool force) {
         ++asked;
     }
     return asked;
+}
+
+std::string find_program_on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "/usr/bin:/bin";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (dir.empty() || dir.front() != '/') continue;
+        const std::filesystem::path candidate = std::filesystem::path(dir) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return {};
 }
 
 }  // namespace kg::platform

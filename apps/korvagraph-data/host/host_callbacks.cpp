@@ -1,0 +1,106 @@
+#include "apps/korvagraph-data/host/host_callbacks.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "apps/korvagraph-data/start/start_options.h"
+#include "base/log.h"
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+#include "components/engine/cmd/insert/links/link_targets.h"
+
+namespace kg::data {
+
+namespace {
+
+std::optional<std::string> utf8_only(std::optional<std::string> path) {
+    if (path && (path->empty() || !is_valid_utf8(*path))) return std::nullopt;
+    return path;
+}
+
+
+}  // namespace
+
+std::vector<platform::FileFilter> workbook_open_filters() {
+    return {{"Spreadsheets", {"xlsx", "xlsm", "xls", "xlsb", "ods", "csv", "tsv", "txt", "json"}},
+            {"Excel Workbook", {"xlsx", "xlsm"}},
+            {"Excel 97-2003 Workbook (import)", {"xls"}},
+            {"Excel Binary Workbook (data import)", {"xlsb"}},
+            {"OpenDocument Spreadsheet (data import)", {"ods"}},
+            {"CSV", {"csv"}}};
+}
+
+std::vector<platform::FileFilter> picture_filters() { return {{"Pictures (PNG, JPEG)", {"png", "jpg", "jpeg"}}}; }
+
+std::vector<platform::FileFilter> save_filters(const std::string& extension) {
+    const std::vector<platform::FileFilter> types = {{"Excel Workbook (.xlsx)", {"xlsx"}},
+                                                     {"CSV UTF-8 (.csv)", {"csv"}},
+                                                     {"Web Page (.html)", {"html"}},
+                                                     {"PDF (.pdf)", {"pdf"}}};
+    std::vector<platform::FileFilter> out;
+    for (const auto& t : types)
+        if (t.extensions[0] == extension) out.push_back(t);
+    for (const auto& t : types)
+        if (t.extensions[0] != extension) out.push_back(t);
+    return out;
+}
+
+std::pair<std::string, std::string> proposed_save_name(const std::string& suggested) {
+    const std::filesystem::path p(suggested);
+    std::string stem = p.stem().string();
+    if (stem.empty() || !is_valid_utf8(stem)) stem = "Book1";
+    std::string ext = p.extension().string();
+    if (!ext.empty()) ext = ascii_lower(ext.substr(1));
+    if (ext != "xlsx" && ext != "csv" && ext != "html" && ext != "pdf") ext = "xlsx";
+    return {stem, ext};
+}
+
+sheet::ui::UiHostCallbacks make_host_callbacks(HostServices services) {
+    sheet::ui::UiHostCallbacks cb;
+    platform::FileDialogs* dialogs = services.dialogs;
+    if (dialogs) {
+        cb.pick_open_path = [dialogs] { return utf8_only(dialogs->pick_open(workbook_open_filters())); };
+        cb.pick_picture_path = [dialogs] { return utf8_only(dialogs->pick_open(picture_filters())); };
+        cb.pick_save_path = [dialogs](const std::string& suggested) {
+            const auto [stem, ext] = proposed_save_name(suggested);
+            return utf8_only(dialogs->pick_save(stem + "." + ext, save_filters(ext)));
+        };
+    }
+    if (services.launcher) {
+        platform::ProcessLauncher* launcher = services.launcher;
+        std::string opener = services.link_opener;
+        cb.open_link = [launcher, opener](const std::string& link) {
+            const sheet::LinkTarget target = sheet::check_link_target(link);
+            if (target.kind != sheet::LinkTarget::Kind::Outside) {
+                log_warn(kLogTarget, "refused to open " + link + ": only http, https and mailto links are opened");
+                return;
+            }
+            const std::string program = opener.empty() ? platform::find_program_on_path("xdg-open") : opener;
+            if (program.empty()) {
+                log_warn(kLogTarget, "xdg-open " + target.text + ": no program to open links with");
+                return;
+            }
+            if (auto started = launcher->launch_detached({program, {target.text}, {}, 0}); !started)
+                log_warn(kLogTarget, "xdg-open " + target.text + ": " + started.error().message);
+        };
+    }
+    std::shared_ptr<SharedClipboard> clip = services.clipboard ? services.clipboard : std::make_shared<SharedClipboard>();
+    cb.write_clipboard = [clip](const std::string& html, const std::string& text) -> std::optional<std::string> {
+        if (!clip->host || !clip->host->write) return std::string("the clipboard is not available");
+        clip->host->write(text, html);
+        return std::nullopt;
+    };
+    cb.read_clipboard_html = [clip]() -> std::optional<std::string> {
+        if (!clip->host || !clip->host->read_html) return std::nullopt;
+        return clip->host->read_html();
+    };
+    cb.read_clipboard_text = [clip]() -> std::optional<std::string> {
+        if (!clip->host || !clip->host->read_text) return std::nullopt;
+        auto text = clip->host->read_text();
+        if (text && text->empty()) return std::nullopt;
+        return text;
+    };
+    return cb;
+}
+
+}  // namespace kg::data

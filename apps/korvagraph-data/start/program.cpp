@@ -1,0 +1,272 @@
+#include "apps/korvagraph-data/start/program.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <atomic>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "apps/korvagraph-data/graphics/graphics_backend.h"
+#include "apps/korvagraph-data/host/host_callbacks.h"
+#include "apps/korvagraph-data/log/app_logger.h"
+#include "apps/korvagraph-data/prefs/prefs_files.h"
+#include "base/file_replace.h"
+#include "base/log.h"
+#include "base/utf8.h"
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/language/ui_language.h"
+#include "platform/clock/clock.h"
+#include "platform/desktop_theme/desktop_theme.h"
+#include "platform/file_dialog/file_dialog.h"
+#include "platform/gpu/gpu_adapters.h"
+#include "toolkit/image/image_files.h"
+#include "toolkit/sdl/sdl_window.h"
+
+namespace kg::data {
+
+namespace {
+
+using sheet::ui::SpreadsheetUi;
+
+// The session's request to end the program (SIGTERM at logout, SIGINT from
+// a terminal) is a close request, as the window system's is: the settings
+// are saved and the program ends normally.
+std::atomic<bool> g_close_asked{false};
+
+extern "C" void ask_to_close(int) { g_close_asked.store(true); }
+
+void take_close_signals() {
+    struct sigaction action {};
+    action.sa_handler = ask_to_close;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+// A settings file's text; none when it is missing (a file that cannot be
+// read for another reason is logged).
+std::optional<std::string> read_settings_file(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kPrefsMaxBytes) {
+        log_warn(kLogTarget, path + ": " + (ec ? ec.message() : std::string("larger than a settings file can be")) +
+                                 "; the defaults are used");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        log_warn(kLogTarget, path + ": cannot be read; the defaults are used");
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+void save_one(const std::string& path, const std::string& text) {
+    if (auto saved = replace_file(path, text + "\n"); !saved)
+        log_warn(kLogTarget, path + ": not saved: " + saved.error().message);
+}
+
+}  // namespace
+
+void load_settings(SpreadsheetUi& ui, const std::optional<std::string>& folder) {
+    const sheet::ui::UiLanguage os_language = sheet::ui::language_from_os_locale();
+    ui.ui_state.language = os_language;
+    if (!folder) return;
+    const std::string ui_path = join(*folder, "ui.json");
+    if (auto text = read_settings_file(ui_path)) {
+        if (auto state = ui_state_from_json_text(*text)) {
+            ui.ui_state = std::move(*state);
+            ui.ui_state.language = os_language;
+            if (auto value = json_value_from_text(*text); value && value->is_object())
+                if (auto it = value->find("language"); it != value->end() && it->is_string())
+                    if (auto lang = sheet::ui::parse_language_code(it->get<std::string>())) ui.ui_state.language = *lang;
+        } else {
+            log_warn(kLogTarget, ui_path + ": " + state.error().message + "; the defaults are used");
+        }
+    }
+    const std::string prefs_path = join(*folder, "prefs.json");
+    if (auto text = read_settings_file(prefs_path)) {
+        if (auto prefs = prefs_from_json_text(*text)) ui.engine.prefs = std::move(*prefs);
+        else log_warn(kLogTarget, prefs_path + ": " + prefs.error().message + "; the defaults are used");
+    }
+}
+
+WindowPlacement load_window_placement(const std::optional<std::string>& folder) {
+    WindowPlacement placement;
+    if (!folder) return placement;
+    const auto text = read_settings_file(join(*folder, "window.json"));
+    if (!text) return placement;
+    const auto value = parse_json(*text, JsonLimits{kPrefsMaxBytes, 8});
+    if (!value || !value->is_object()) return placement;
+    const auto size = [&](const char* key, int fallback, int least) {
+        const auto it = value->find(key);
+        if (it == value->end() || !it->is_number_integer()) return fallback;
+        return static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), least, 16384));
+    };
+    placement.width = size("width", placement.width, kMinWindowWidth);
+    placement.height = size("height", placement.height, kMinWindowHeight);
+    return placement;
+}
+
+void save_settings(const SpreadsheetUi& ui, const std::string& folder, const WindowPlacement& window) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        log_warn(kLogTarget, folder + ": settings not saved: " + ec.message());
+        return;
+    }
+    save_one(join(folder, "ui.json"), ui_state_serialize(ui.ui_state));
+    save_one(join(folder, "prefs.json"), prefs_serialize(ui.engine.prefs));
+    save_one(join(folder, "window.json"),
+             "{\n  \"width\": " + std::to_string(window.width) + ",\n  \"height\": " + std::to_string(window.height) + "\n}");
+}
+
+int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
+    AppLogger* logger = init_logging();
+    const StartOptions options = parse_start_options(args, env);
+    if (options.mode == StartOptions::Mode::Version) {
+        if (std::printf("%s\n", kVersionLine) < 0 || std::fflush(stdout) != 0) return 1;
+        return 0;
+    }
+    if (options.mode == StartOptions::Mode::PptxHost) {
+        if (logger) log_without_file(*logger);
+        log_error(kLogTarget, "--pptx-host: the PowerPoint-host mode is not part of this build yet");
+        return 2;
+    }
+
+    const bool prefs_on = prefs_enabled(env);
+    const std::optional<std::string> folder = prefs_on ? prefs_dir(env) : std::nullopt;
+    const std::optional<std::string> logs = prefs_on ? logs_dir(env) : std::nullopt;
+    if (logger) {
+        if (logs) {
+            auto opened = logger->open_log_file(*logs);
+            if (opened) log_info(kLogTarget, std::string(kVersionLine) + ", log file " + *opened);
+            else log_warn(kLogTarget, "no log file: " + opened.error().message);
+        } else {
+            log_without_file(*logger);
+        }
+    }
+
+    sheet::Engine engine(sheet::all_commands());
+    if (options.sample) {
+        if (auto made = sheet::execute_command_text_error(engine, "file.new", Json{{"sample", *options.sample}}); !made)
+            log_warn(kLogTarget, "sample " + *options.sample + ": " + made.error());
+    }
+    if (engine.workbooks.empty()) engine.new_untitled_workbook();
+
+    auto clipboard = std::make_shared<SharedClipboard>();
+    SpreadsheetUi ui = sheet::ui::new_spreadsheet_ui(
+        std::move(engine), make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {}}));
+    sheet::ui::start_desktop_theme_watcher(ui, platform::machine_desktop_theme());
+    sheet::ui::process_pending_ui_requests(ui);
+    if (prefs_on) load_settings(ui, folder);
+    for (const std::string& file : options.files) sheet::ui::open_workbook_path(ui, file);
+
+    WindowPlacement placement = load_window_placement(folder);
+    RendererOptions renderer;
+    const auto override_text = env(kGpuBackendVariable);
+    choose_graphics_backend(renderer, override_text ? parse_backends(*override_text) : std::nullopt,
+                            platform::list_system_gpu_adapters());
+
+    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    if (!fonts) {
+        log_error(kLogTarget, "fonts: " + fonts.error().message);
+        return 1;
+    }
+    platform::SystemClock clock;
+    toolkit::SdlWindowOptions window_options;
+    window_options.title = kWindowTitle;
+    window_options.width = placement.width;
+    window_options.height = placement.height;
+    window_options.min_width = kMinWindowWidth;
+    window_options.min_height = kMinWindowHeight;
+    auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
+    take_close_signals();
+    if (!window) {
+        log_error(kLogTarget, "window: " + window.error().message);
+        return 1;
+    }
+    toolkit::SdlWindow& w = **window;
+    clipboard->host = w.ctx().clipboard();
+    sheet::ui::install_ui_fonts(ui, w.ctx());
+    ui.fonts_installed = true;
+    ui.fonts_non_japanese = ui.ui_state.language != sheet::ui::UiLanguage::Ja;
+    if (options.control_port)
+        log_error(kLogTarget, "control channel on port " + std::to_string(*options.control_port) +
+                                  ": not available in this build");
+    log_info(kLogTarget, "started: window " + std::to_string(placement.width) + "x" + std::to_string(placement.height) +
+                             ", theme " + (ui.ui_state.systemTheme ? "system" : ui.ui_state.dark ? "dark" : "light") +
+                             ", language " + std::string(sheet::ui::language_code(ui.ui_state.language)) + ", " +
+                             std::to_string(ui.engine.workbooks.size()) + " workbook(s) open, " +
+                             std::to_string(ui.ui_state.recent.size()) + " recent");
+
+    w.set_input_hook([&](std::vector<toolkit::Event>& events) {
+        sheet::ui::pop_event_batch_into(ui, events);
+        for (const std::string& path : w.take_dropped_files())
+            if (!path.empty() && is_valid_utf8(path)) sheet::ui::open_workbook_path(ui, path);
+    });
+    const auto app = [&](toolkit::Context& ctx) {
+        // A fault inside one frame is logged and the window goes on.
+        try {
+            sheet::ui::update_spreadsheet_ui(ui, ctx);
+            sheet::ui::show_spreadsheet_ui(ui, ctx);
+        } catch (const std::exception& e) {
+            log_error(kLogTarget, std::string("internal error: ") + e.what());
+        } catch (...) {
+            log_error(kLogTarget, "internal error: an unknown failure in a frame");
+        }
+    };
+
+    const auto screenshot = env("KORVAGRAPH_DATA_SCREENSHOT");
+    const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
+    int painted = 0;  // frames laid out with the window's fonts
+    for (;;) {
+        auto frame = w.run_frame(app);
+        if (!frame) {
+            log_error(kLogTarget, "window: " + frame.error().message);
+            break;
+        }
+        if (ui.last_frame_end > 0 && painted < 3 && ++painted == 1) log_info(kLogTarget, "first frame painted");
+        // A picture once the panels have settled (an area is sized on the
+        // frame before it is painted).
+        if (painted == 3 && screenshot) {
+            {
+                auto png = toolkit::write_png(frame->frame.image);
+                if (!png) log_error(kLogTarget, "screenshot: " + png.error().message);
+                else if (auto saved = replace_file(*screenshot, *png); !saved)
+                    log_error(kLogTarget, *screenshot + ": " + saved.error().message);
+                break;
+            }
+        }
+        if (frame->close_requested || g_close_asked.load()) break;
+        if (screenshot) w.ctx().request_repaint();
+        const double due_ms = frame->frame.output.repaint_after ? *frame->frame.output.repaint_after * 1000 : 1e300;
+        const double start = clock.now_ms();
+        while (!toolkit::sdl_events_waiting() && !g_close_asked.load() && clock.now_ms() - start < due_ms)
+            if (repaint.wait_for(0.010)) break;
+    }
+
+    const toolkit::Size inner = w.inner_size();
+    placement.width = std::max(kMinWindowWidth, static_cast<int>(std::lround(inner.width)));
+    placement.height = std::max(kMinWindowHeight, static_cast<int>(std::lround(inner.height)));
+    if (prefs_on && folder) save_settings(ui, *folder, placement);
+    return 0;
+}
+
+}  // namespace kg::data

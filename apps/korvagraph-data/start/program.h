@@ -1,0 +1,35 @@
+// The program's start, run and exit: the log, the settings files, the first
+// workbook, the window and its frames, and the settings saved again when the
+// window closes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "apps/korvagraph-data/start/start_options.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+
+namespace kg::data {
+
+// The window's size kept between runs (window.json in the settings folder).
+struct WindowPlacement {
+    int width = 1440;
+    int height = 900;
+};
+inline constexpr int kMinWindowWidth = 640;
+inline constexpr int kMinWindowHeight = 420;
+
+// Reads ui.json and prefs.json into the UI state and the engine's editing
+// preferences (preferences on): the interface language first becomes the
+// system's, then ui.json's when it names a known one. A file that does not
+// read is logged and its defaults stay.
+void load_settings(sheet::ui::SpreadsheetUi& ui, const std::optional<std::string>& folder);
+// Writes ui.json, then prefs.json, then window.json through the safe file
+// save; failures are logged and never stop the exit.
+void save_settings(const sheet::ui::SpreadsheetUi& ui, const std::string& folder, const WindowPlacement& window);
+WindowPlacement load_window_placement(const std::optional<std::string>& folder);
+
+// The whole program; the process's exit code.
+int run_program(const std::vector<std::string>& args, const EnvLookup& env);
+
+}  // namespace kg::data

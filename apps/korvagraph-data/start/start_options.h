@@ -1,0 +1,51 @@
+// What the program is asked to do, read from its command line and its
+// environment before anything else happens: print the version, hand over to
+// the PowerPoint-host mode, or start the editor with a sample, a control
+// channel and files to open.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kg::data {
+
+inline constexpr const char* kVersionLine = "korvagraph-data 0.10.0";
+inline constexpr const char* kWindowTitle = "korvagraph-data";
+inline constexpr const char* kApplicationId = "ai.quillory.cellforge";
+inline constexpr const char* kLogTarget = "korvagraph_data";
+inline constexpr const char* kPrefsFolderName = "CellForge";
+
+struct StartOptions {
+    enum class Mode : std::uint8_t { Editor, Version, PptxHost };
+    Mode mode = Mode::Editor;
+    std::optional<std::uint16_t> control_port;  // the control channel is wanted on this port
+    std::optional<std::string> sample;
+    std::vector<std::string> files;  // in command-line order
+};
+
+// An environment read by name (tests give their own).
+using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
+EnvLookup process_env();
+
+// A port as the command line and CELLFORGE_CONTROL_PORT give it: digits with
+// an optional leading "+", 0 to 65535.
+std::optional<std::uint16_t> parse_control_port(std::string_view text);
+
+// The arguments without the program path.
+StartOptions parse_start_options(const std::vector<std::string>& args, const EnvLookup& env);
+
+// Preferences are on unless CELLFORGE_NO_PREFS exists (any value).
+bool prefs_enabled(const EnvLookup& env);
+// The settings folder: %APPDATA%\CellForge where APPDATA is set (as on
+// Windows), else $XDG_CONFIG_HOME/CellForge or ~/.config/CellForge; none
+// without any of them.
+std::optional<std::string> prefs_dir(const EnvLookup& env);
+// The log folder: <APPDATA>/CellForge/logs where APPDATA is set, else
+// $XDG_STATE_HOME/CellForge/logs or ~/.local/state/CellForge/logs.
+std::optional<std::string> logs_dir(const EnvLookup& env);
+
+}  // namespace kg::data

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Starts the real program under SDL's dummy video driver on a workbook, waits
+# for its first painted frame, closes it as the window system would (SDL
+# turns SIGTERM into a quit request), and checks the log, the settings files
+# and a second start that reads them back.
+set -euo pipefail
+program=$1
+book=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
+unset APPDATA CELLFORGE_NO_PREFS LC_ALL LC_MESSAGES || true
+cfg=$XDG_CONFIG_HOME/CellForge
+log=$XDG_STATE_HOME/CellForge/logs/cellforge.log
+fail() { echo "FAIL: $*"; [ -f "$log" ] && sed 's/^/  log: /' "$log"; exit 1; }
+
+# Runs the program until it has painted, then asks it to close.
+run_until_painted() {
+    "$program" "$@" >"$work/out.txt" 2>"$work/err.txt" &
+    local pid=$!
+    for _ in $(seq 1 400); do
+        # The run's own standard error: the log file may still be the last run's.
+        grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -TERM $pid 2>/dev/null || true
+    local rc=0
+    wait $pid || rc=$?
+    grep -q "first frame painted" "$work/err.txt" || fail "no painted frame (exit $rc): $(cat "$work/err.txt")"
+    [ $rc -eq 0 ] || fail "exit code $rc: $(grep -v "^    #" "$work/err.txt" | head -20)"
+}
+
+# 1. The version line opens nothing.
+[ "$("$program" -V book.xlsx)" = "korvagraph-data 0.10.0" ] || fail "version line"
+[ ! -e "$cfg" ] || fail "--version wrote settings"
+
+# 2. A first start on a Calc-made workbook, with a broken ui.json.
+mkdir -p "$cfg"
+printf '{"dark": "yes"}' >"$cfg/ui.json"
+run_until_painted "$book"
+grep -q "ui.json: .*the defaults are used" "$log" || fail "broken ui.json not reported"
+grep -q "started: window 1440x900, theme light, language en, 1 workbook(s) open, 1 recent" "$log" || fail "first start state"
+grep -q '"recent": \[' "$cfg/ui.json" || fail "ui.json not rewritten"
+grep -q "calc_sheet_features.xlsx" "$cfg/ui.json" || fail "the opened book is not recent"
+grep -q '"defaultFontSize": 11.0' "$cfg/prefs.json" || fail "prefs.json"
+[ -f "$cfg/window.json" ] || fail "window.json"
+
+# 3. A second start reads them back: dark theme, a window size, the recent list.
+sed -i 's/"dark": false/"dark": true/' "$cfg/ui.json"
+printf '{"width": 1000, "height": 700}' >"$cfg/window.json"
+run_until_painted
+grep -q "started: window 1000x700, theme dark, language en, 1 workbook(s) open, 1 recent" "$log" || fail "second start state"
+grep -q '"dark": true' "$cfg/ui.json" || fail "dark not kept"
+[ -f "$XDG_STATE_HOME/CellForge/logs/cellforge.1.log" ] || fail "the previous log is not kept"
+
+# 4. A settings folder that cannot be made is reported and stops nothing.
+rm -rf "$cfg" && printf 'not a folder' >"$cfg"
+run_until_painted
+grep -q "settings not saved" "$log" || fail "unwritable settings folder not reported"
+rm -f "$cfg"
+
+# 5. CELLFORGE_NO_PREFS: no log file, no settings read or written.
+rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+CELLFORGE_NO_PREFS= KORVAGRAPH_DATA_SCREENSHOT=$work/shot.png "$program" --sample >/dev/null 2>&1 || fail "no-prefs start"
+[ -f "$work/shot.png" ] || fail "no screenshot"
+[ ! -e "$XDG_STATE_HOME" ] && [ ! -e "$XDG_CONFIG_HOME" ] || fail "CELLFORGE_NO_PREFS wrote files"
+
+# 6. The PowerPoint-host mode is refused until it exists.
+if "$program" --pptx-host base >/dev/null 2>&1; then fail "--pptx-host ran"; fi
+echo "korvagraph-data start: all checks passed"

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "apps/korvagraph-data/start/start_options.h"
+
+namespace kg::data {
+
+namespace {
+
+EnvLookup env_of(std::map<std::string, std::string> vars) {
+    return [vars](const std::string& name) -> std::optional<std::string> {
+        const auto it = vars.find(name);
+        return it == vars.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+}
+
+}  // namespace
+
+TEST(StartOptions, CommandLineAndEnvironmentCases) {
+    using Mode = StartOptions::Mode;
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        Mode mode;
+        std::optional<std::uint16_t> port;
+        std::optional<std::string> sample;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {{"book.xlsx", "-V"}, {}, Mode::Version, {}, {}, {}},
+        {{"--version"}, {}, Mode::Version, {}, {}, {}},
+        {{"--sample"}, {}, Mode::Editor, {}, "sales", {}},
+        {{"--sample", "--control", "7000"}, {}, Mode::Editor, {}, "--control", {"7000"}},
+        {{"--sample", "a", "--sample", "grades"}, {}, Mode::Editor, {}, "grades", {}},
+        {{"--control"}, {{"CELLFORGE_CONTROL_PORT", "8080"}}, Mode::Editor, {}, {}, {}},
+        {{}, {{"CELLFORGE_CONTROL_PORT", "+8080"}}, Mode::Editor, 8080, {}, {}},
+        {{}, {{"CELLFORGE_CONTROL_PORT", "-1"}}, Mode::Editor, {}, {}, {}},
+        {{}, {{"CELLFORGE_CONTROL_PORT", "65536"}}, Mode::Editor, {}, {}, {}},
+        {{}, {{"CELLFORGE_CONTROL_PORT", ""}}, Mode::Editor, {}, {}, {}},
+        {{}, {{"CELLFORGE_CONTROL_PORT", "80a"}}, Mode::Editor, {}, {}, {}},
+        {{"--control", "0"}, {}, Mode::Editor, 0, {}, {}},
+        {{"--control", "x"}, {{"CELLFORGE_CONTROL_PORT", "9000"}}, Mode::Editor, {}, {}, {}},
+        {{"-psn_0_123", "-psn", "a.xlsx", "b.csv", "--owner"}, {}, Mode::Editor, {}, {}, {"-psn", "a.xlsx", "b.csv", "--owner"}},
+        {{"--pptx-host", "pipe", "--owner", "12"}, {}, Mode::PptxHost, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const StartOptions o = parse_start_options(c.args, env_of(c.env));
+        const std::string what = c.args.empty() ? "(no arguments)" : c.args.front();
+        EXPECT_EQ(o.mode, c.mode) << what;
+        EXPECT_EQ(o.control_port, c.port) << what;
+        EXPECT_EQ(o.sample, c.sample) << what;
+        EXPECT_EQ(o.files, c.files) << what;
+    }
+}
+
+TEST(StartOptions, SettingsAndLogFoldersFollowTheEnvironment) {
+    EXPECT_FALSE(prefs_enabled(env_of({{"CELLFORGE_NO_PREFS", ""}})));
+    EXPECT_TRUE(prefs_enabled(env_of({})));
+    EXPECT_EQ(prefs_dir(env_of({{"APPDATA", "/w/AppData"}, {"HOME", "/h"}})), "/w/AppData/CellForge");
+    EXPECT_EQ(logs_dir(env_of({{"APPDATA", "/w/AppData"}})), "/w/AppData/CellForge/logs");
+    EXPECT_EQ(prefs_dir(env_of({{"XDG_CONFIG_HOME", "/x/cfg"}, {"HOME", "/h"}})), "/x/cfg/CellForge");
+    EXPECT_EQ(prefs_dir(env_of({{"HOME", "/h"}})), "/h/.config/CellForge");
+    EXPECT_EQ(logs_dir(env_of({{"HOME", "/h"}, {"XDG_STATE_HOME", "relative"}})), "/h/.local/state/CellForge/logs");
+    EXPECT_EQ(prefs_dir(env_of({})), std::nullopt);
+}
+
+}  // namespace kg::data

@@ -1,0 +1,332 @@
+#include "components/ui-desktop/commands/ui_commands.h"
+
+#include <array>
+#include <cmath>
+
+#include "base/log.h"
+#include "base/unicode_text.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/lib/registry.h"
+#include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/language/ui_language.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+constexpr std::array<std::string_view, 69> kDataSheetIds = {
+    "edit.undo", "edit.redo", "edit.cut", "edit.copy", "edit.paste", "edit.autoFill", "edit.selectAll", "edit.goTo",
+    "edit.find", "edit.findNext", "edit.findPrevious", "edit.replace", "edit.delete", "edit.fillDown",
+    "edit.fillRight", "edit.fillUp", "edit.fillLeft", "edit.clearAll", "edit.clearFormats", "edit.clearContents",
+    "home.bold", "home.italic", "home.underline", "home.strikethrough", "home.fontName", "home.fontSize",
+    "home.increaseFontSize", "home.decreaseFontSize", "home.borders", "home.fillColor", "home.fontColor",
+    "home.alignTop", "home.alignMiddle", "home.alignBottom", "home.alignLeft", "home.alignCenter", "home.alignRight",
+    "home.wrapText", "home.accounting", "home.numberFormat", "home.percent", "home.comma", "home.increaseDecimal",
+    "home.decreaseDecimal", "home.conditionalFormat", "home.manageRules", "home.clearRules", "home.insertRows",
+    "home.insertColumns", "home.insertCopiedCells", "home.deleteRows", "home.deleteColumns", "home.rowHeight",
+    "home.columnWidth", "home.autofitRowHeight", "home.autofitColumnWidth", "formulas.autoSum",
+    "formulas.calculateNow", "formulas.calculateSheet", "data.sort", "data.sortAscending", "data.sortDescending",
+    "data.filter", "data.filterBy", "data.clearFilter", "data.reapply", "view.zoom", "view.zoomIn", "view.zoomOut"};
+constexpr std::array<std::string_view, 4> kDataSheetPrefixes = {"selection.", "cell.", "range.", "view.scroll"};
+constexpr std::array<std::string_view, 15> kDataSheetDialogs = {
+    "filterValue", "insertCells", "insertPaste", "deleteCells", "rowHeight", "columnWidth", "series", "cfQuick",
+    "formatCells", "find", "goTo", "sort", "manageRules", "zoom", "insertFunction"};
+constexpr std::array<std::string_view, 8> kBackstagePages = {"home", "new", "open", "info",
+                                                             "saveAs", "print", "export", "options"};
+
+const Json* member(const Json& args, const char* name) {
+    if (!args.is_object()) return nullptr;
+    const auto it = args.find(name);
+    return it == args.end() ? nullptr : &*it;
+}
+
+// A toggle: the member's bool, else the current value inverted.
+bool toggled(const Json& args, const char* name, bool current) {
+    const Json* v = member(args, name);
+    return v && v->is_boolean() ? v->get<bool>() : !current;
+}
+
+std::string json_quoted(std::string_view text) {
+    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Writes each sheet's top-left view cell (from the grid's scroll offsets)
+// into the active document before a save.
+void prepare_save(SpreadsheetUi& ui) {
+    OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return;
+    std::vector<ViewPosition> positions;
+    for (const auto& [key, offset] : ui.sheet_scroll) {
+        if (key.first != doc->doc_id || key.second >= doc->workbook->sheets.size()) continue;
+        const Sheet& sheet = *doc->workbook->sheets[key.second];
+        if (sheet.view == SheetView::PageLayout) continue;
+        const std::uint32_t frozen_rows = sheet.freeze ? sheet.freeze->first : 0;
+        const std::uint32_t frozen_cols = sheet.freeze ? sheet.freeze->second : 0;
+        const double y = row_top_offset(sheet, frozen_rows) + std::max<double>(offset.second, 0) + 0.01;
+        const double x = column_left_offset(sheet, frozen_cols) + std::max<double>(offset.first, 0) + 0.01;
+        positions.push_back({key.second, line_at_offset(y, sheet.default_row_height, sheet.rows, 1048576),
+                             line_at_offset(x, sheet.default_col_width, sheet.cols, 16384)});
+    }
+    record_view_state(*doc, positions);
+}
+
+// The document's title without its last extension ("Book1" for none).
+std::string file_stem(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    return stem.empty() ? "Book1" : stem;
+}
+
+std::string with_extension(const std::string& path, const std::string& ext) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) return path.substr(0, dot) + "." + ext;
+    return path + "." + ext;
+}
+
+bool has_extension(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.rfind('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
+std::optional<std::string> active_title(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc) return std::nullopt;
+    return document_title(*doc);
+}
+
+}  // namespace
+
+std::string text_after_backtick_colon(std::string_view text) {
+    const std::size_t at = text.find("`: ");
+    if (at == std::string_view::npos) return std::string(text);
+    return std::string(text.substr(at + 3));
+}
+
+bool is_data_sheet_command(std::string_view id) {
+    for (std::string_view prefix : {std::string_view("dialog:"), std::string_view("ui:")})
+        if (id.starts_with(prefix)) {
+            const std::string_view rest = id.substr(prefix.size());
+            for (std::string_view d : kDataSheetDialogs)
+                if (d == rest) return true;
+            return false;
+        }
+    for (std::string_view s : kDataSheetIds)
+        if (s == id) return true;
+    for (std::string_view p : kDataSheetPrefixes)
+        if (id.starts_with(p)) return true;
+    return false;
+}
+
+std::optional<int> parse_backstage_page(std::string_view name) {
+    for (std::size_t i = 0; i < kBackstagePages.size(); ++i)
+        if (kBackstagePages[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<std::string> backstage_page_name(const SpreadsheetUi& ui) {
+    if (!ui.backstage || ui.backstage->page < 0 || ui.backstage->page >= static_cast<int>(kBackstagePages.size()))
+        return std::nullopt;
+    return std::string(kBackstagePages[static_cast<std::size_t>(ui.backstage->page)]);
+}
+
+std::string suggested_file_name(const std::optional<std::string>& title) { return title ? *title : "Book1"; }
+
+void open_backstage_page(SpreadsheetUi& ui, int page) {
+    if (!ui.backstage_enabled) return;
+    if (ui.backstage) ui.backstage->page = page;
+    else ui.backstage = BackstageState{page};
+}
+
+void show_command_error(SpreadsheetUi& ui, const std::string& text) {
+    if (text.find("is not available right now") != std::string::npos) {
+        ui.toast = text;
+        ui.toast_shown_at = ui.now_ms();
+        return;
+    }
+    ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(text)};
+}
+
+void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
+    if (kind.size() > 4 && kind.starts_with("host:")) {
+        ui.host_request = kind.substr(5);
+        return;
+    }
+    if (ui.data_sheet && !is_data_sheet_command("dialog:" + kind)) return;
+    if (kind == "open") {
+        if (!ui.host.pick_open_path) return;
+        if (auto path = ui.host.pick_open_path()) open_workbook_path(ui, *path);
+    } else if (kind == "saveAs") {
+        if (!ui.host.pick_save_path) return;
+        auto path = ui.host.pick_save_path(suggested_file_name(active_title(ui)));
+        if (!path) return;
+        if (!has_extension(*path)) *path += ".xlsx";
+        run_ui_command(ui, "file.save", Json{{"path", *path}});
+    } else if (kind == "options") {
+        open_backstage_page(ui, 7);
+    } else if (kind == "backstage") {
+        const Json* page = member(args, "page");
+        const auto found = page && page->is_string() ? parse_backstage_page(page->get<std::string>()) : std::nullopt;
+        open_backstage_page(ui, found.value_or(0));
+    } else {
+        ui.dialog = DialogState{kind, args.is_object() ? std::move(args) : Json::object()};
+    }
+}
+
+UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
+    if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") prepare_save(ui);
+    UiState& s = ui.ui_state;
+    if (id == "view.theme") {
+        const Json* mode = member(args, "mode");
+        const std::string m = mode && mode->is_string() ? mode->get<std::string>() : std::string();
+        if (m == "dark") {
+            s.dark = true;
+            s.systemTheme = false;
+        } else if (m == "light") {
+            s.dark = false;
+            s.systemTheme = false;
+        } else if (m == "system") {
+            s.systemTheme = true;
+        } else {
+            return std::string("theme mode must be system, light, or dark");
+        }
+        return Json{{"mode", s.systemTheme ? "system" : s.dark ? "dark" : "light"}};
+    }
+    if (id == "view.darkMode") {
+        const bool effective = s.systemTheme ? ui.dark_effective : s.dark;
+        s.dark = toggled(args, "on", effective);
+        s.systemTheme = false;
+        return Json{{"on", s.dark}};
+    }
+    if (id == "view.animations") {
+        s.animations = toggled(args, "on", s.animations);
+        return Json{{"on", s.animations}};
+    }
+    if (id == "options.autoComplete") {
+        s.autocomplete = toggled(args, "on", s.autocomplete);
+        return Json{{"on", s.autocomplete}};
+    }
+    if (id == "view.collapseRibbon") {
+        s.ribbonCollapsed = !s.ribbonCollapsed;
+        return Json(nullptr);
+    }
+    if (id == "ui.ribbonTab") {
+        const Json* tab = member(args, "tab");
+        s.ribbonTab = tab && tab->is_string() ? tab->get<std::string>() : "Home";
+        return Json(nullptr);
+    }
+    if (id == "view.interfaceScale") {
+        const Json* percent = member(args, "percent");
+        if (percent && percent->is_number() && std::isfinite(percent->get<double>())) {
+            s.interfaceScale = static_cast<std::uint16_t>(std::clamp(std::round(percent->get<double>()), 75.0, 200.0));
+        } else if (percent && percent->is_string() && ascii_iequals(percent->get<std::string>(), "auto")) {
+            s.interfaceScale = 100;
+        } else {
+            return std::string("missing `percent` (75\xE2\x80\x93" "200, or \"auto\")");
+        }
+        return Json{{"percent", s.interfaceScale}};
+    }
+    if (id == "app.language.set") {
+        const Json* lang = member(args, "language");
+        if (!lang || !lang->is_string()) lang = member(args, "code");
+        const std::string text = lang && lang->is_string() ? lang->get<std::string>() : std::string();
+        const auto language = parse_language_code(text);
+        if (!language)
+            return "unknown language " + json_quoted(text) +
+                   " (use \"en\", \"es\", \"zh\", \"ja\", \"ko\", \"ru\", \"pt\" or \"cs\")";
+        s.language = *language;
+        return Json{{"language", language_code(*language)}};
+    }
+    if (id == "app.language.english" || id == "app.language.japanese") {
+        s.language = id == "app.language.english" ? UiLanguage::En : UiLanguage::Ja;
+        return Json{{"language", language_code(s.language)}};
+    }
+    if (id == "ui.backstage") {
+        const Json* page = member(args, "page");
+        if (page && page->is_string()) {
+            const std::string name(trim_unicode_space(page->get<std::string>()));
+            if (name.empty() || name == "none" || name == "close") {
+                ui.backstage.reset();
+            } else if (const auto found = parse_backstage_page(name)) {
+                open_backstage_page(ui, *found);
+            } else {
+                return "unknown File page " + json_quoted(name) +
+                       " (use home, new, open, info, saveAs, print, export, options or close)";
+            }
+        } else {
+            open_backstage_page(ui, 0);
+        }
+        const auto name = backstage_page_name(ui);
+        return Json{{"page", name ? Json(*name) : Json(nullptr)}};
+    }
+    if (id == "ui.dialog") {
+        const Json* name = member(args, "name");
+        const std::string kind = name && name->is_string() ? name->get<std::string>() : std::string();
+        open_dialog(ui, kind, args);
+        return Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}};
+    }
+    if (id == "ui.notice") {
+        if (!ui.notice) return Json(nullptr);
+        Json action = ui.notice->action ? Json::array({ui.notice->action->first, ui.notice->action->second}) : Json(nullptr);
+        return Json{{"text", ui.notice->text}, {"kind", ui.notice->warning ? "warning" : "info"}, {"action", action}};
+    }
+    if (id == "ui.notice.dismiss") {
+        ui.notice.reset();
+        return Json(nullptr);
+    }
+    if (id == "ui.message.dismiss") {
+        ui.message_box.reset();
+        return Json(nullptr);
+    }
+    auto result = execute_command_text_error(ui.engine, id, std::move(args));
+    process_pending_ui_requests(ui);
+    if (!result) return result.error();
+    if (id == "insert.chart" && result->is_object())
+        if (const auto it = result->find("chart"); it != result->end() && it->is_number_unsigned() &&
+                                                   it->get<std::uint64_t>() < (std::uint64_t{1} << 32))
+            ui.selected_object = static_cast<std::uint32_t>(it->get<std::uint64_t>());
+    return std::move(*result);
+}
+
+UiCommandResult run_ui_command_result(SpreadsheetUi& ui, std::string_view id, Json args) {
+    UiCommandResult result = execute_ui_command(ui, id, std::move(args));
+    if ((id == "edit.cut" || id == "edit.copy") && result) {
+        std::optional<std::string> text;
+        if (ui.host.read_clipboard_text) text = ui.host.read_clipboard_text();
+        if (text) {
+            std::string normalized;
+            for (std::size_t i = 0; i < text->size(); ++i)
+                if (!((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n')) normalized += (*text)[i];
+            text = normalized.empty() ? std::nullopt : std::optional<std::string>(normalized);
+        }
+        ui.last_copy_text = text;
+        ui.cut_text = id == "edit.cut" ? text : std::nullopt;
+    }
+    return result;
+}
+
+void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
+    if (ui.data_sheet && !is_data_sheet_command(id)) return;
+    if (id == "file.print") {
+        open_backstage_page(ui, 5);
+        return;
+    }
+    if (id == "file.exportPdf") {
+        const Json* path = member(args, "path");
+        if (!(path && path->is_string() && !path->get<std::string>().empty())) {
+            if (!ui.host.pick_save_path) return;
+            const std::string suggested = file_stem(active_title(ui).value_or("Book1")) + ".pdf";
+            auto chosen = ui.host.pick_save_path(suggested);
+            if (!chosen) return;
+            const std::string pdf = with_extension(*chosen, "pdf");
+            if (args.is_object()) args["path"] = pdf;
+            else args = Json{{"path", pdf}};
+            if (auto r = execute_ui_command(ui, id, std::move(args)); !r) show_command_error(ui, r.error());
+            return;
+        }
+    }
+    if (auto r = run_ui_command_result(ui, id, std::move(args)); !r) show_command_error(ui, r.error());
+}
+
+}  // namespace kg::sheet::ui

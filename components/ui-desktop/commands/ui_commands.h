@@ -1,0 +1,40 @@
+// The road every action of the window takes: a command id with JSON
+// arguments, from a ribbon button, a key tip, a menu entry or the control
+// channel. The UI handles its own ids (theme, ribbon, language, File view,
+// dialogs, notices) and hands every other id to the command engine; in
+// data-sheet mode an allow-list keeps the window to editing commands.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+
+namespace kg::sheet::ui {
+
+// A command's outcome: a JSON value, or an error text.
+using UiCommandResult = kg::Result<Json, std::string>;
+
+// Fire and forget: failures are shown to the user; in data-sheet mode an id
+// the allow-list refuses is dropped.
+void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args);
+// Runs the command and notes the clipboard's text after a copy or cut (no
+// allow-list test on this road).
+UiCommandResult run_ui_command_result(SpreadsheetUi& ui, std::string_view id, Json args);
+UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args);
+void show_command_error(SpreadsheetUi& ui, const std::string& text);
+// The part of an error text after its first "`: "; the whole text when
+// there is none.
+std::string text_after_backtick_colon(std::string_view text);
+bool is_data_sheet_command(std::string_view id);
+void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args);
+void open_backstage_page(SpreadsheetUi& ui, int page);
+std::optional<std::string> backstage_page_name(const SpreadsheetUi& ui);
+// A File view page by its exact name ("home" … "options"); none otherwise.
+std::optional<int> parse_backstage_page(std::string_view name);
+std::string suggested_file_name(const std::optional<std::string>& title);
+
+}  // namespace kg::sheet::ui

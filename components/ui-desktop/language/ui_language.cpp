@@ -1,0 +1,43 @@
+#include "components/ui-desktop/language/ui_language.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "base/unicode_text.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+constexpr std::array<std::string_view, kUiLanguageCount> kCodes = {"en", "es", "zh", "ja", "ko", "ru",
+                                                                    "pt", "de", "cs", "fr", "sr"};
+
+}  // namespace
+
+std::string_view language_code(UiLanguage language) {
+    const auto i = static_cast<std::size_t>(language);
+    return i < kCodes.size() ? kCodes[i] : kCodes[0];
+}
+
+std::optional<UiLanguage> parse_language_code(std::string_view text) {
+    text = trim_unicode_space(text);
+    if (const std::size_t cut = text.find_first_of("-_"); cut != std::string_view::npos) text = text.substr(0, cut);
+    for (std::size_t i = 0; i < kCodes.size(); ++i)
+        if (ascii_iequals(text, kCodes[i])) return static_cast<UiLanguage>(i);
+    return std::nullopt;
+}
+
+UiLanguage language_from_locale_name(std::string_view locale) {
+    if (const std::size_t dot = locale.find_first_of(".@"); dot != std::string_view::npos) locale = locale.substr(0, dot);
+    return parse_language_code(locale).value_or(UiLanguage::En);
+}
+
+UiLanguage language_from_os_locale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return language_from_locale_name(value);
+    }
+    return UiLanguage::En;
+}
+
+}  // namespace kg::sheet::ui

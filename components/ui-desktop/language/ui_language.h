@@ -1,0 +1,27 @@
+// The interface languages of the spreadsheet window: eleven, each a one-byte
+// value with its two-letter code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kg::sheet::ui {
+
+enum class UiLanguage : std::uint8_t { En = 0, Es, Zh, Ja, Ko, Ru, Pt, De, Cs, Fr, Sr };
+inline constexpr int kUiLanguageCount = 11;
+
+// "en", "es", "zh", "ja", "ko", "ru", "pt", "de", "cs", "fr", "sr".
+std::string_view language_code(UiLanguage language);
+// A language code as users and files give it: trimmed of white space, cut
+// at the first "-" or "_", compared without regard to ASCII case ("PT",
+// "pt-BR", "pt_BR.UTF-8" are Portuguese). None for anything else.
+std::optional<UiLanguage> parse_language_code(std::string_view text);
+// The language of a locale name ("de_DE.UTF-8"); English when unknown.
+UiLanguage language_from_locale_name(std::string_view locale);
+// The operating system's interface language: LC_ALL, LC_MESSAGES, then
+// LANG, the first one set and not empty; English when unknown.
+UiLanguage language_from_os_locale();
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,342 @@
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/theme/ui_palette.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/ui.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+double system_now_ms() {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count()) /
+           1000.0;
+}
+
+const Sheet* active_sheet(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return nullptr;
+    const Workbook& wb = *doc->workbook;
+    if (wb.active_sheet >= wb.sheets.size()) return nullptr;
+    return wb.sheets[wb.active_sheet].get();
+}
+
+bool is_japanese(const SpreadsheetUi& ui) { return ui.ui_state.language == UiLanguage::Ja; }
+
+void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    using toolkit::ThemePreference;
+    if (const DesktopTheme d = latest_desktop_theme(ui.theme_watcher); d != DesktopTheme::Unknown)
+        ui.system_dark = d == DesktopTheme::Dark;
+    std::optional<bool> system_dark;
+    if (ctx.system_theme()) system_dark = *ctx.system_theme() == toolkit::Theme::Dark;
+    else if (ui.system_dark) system_dark = *ui.system_dark;
+    ThemePreference wanted;
+    if (ui.ui_state.systemTheme) wanted = system_dark ? (*system_dark ? ThemePreference::Dark : ThemePreference::Light)
+                                                      : ThemePreference::System;
+    else wanted = ui.ui_state.dark ? ThemePreference::Dark : ThemePreference::Light;
+    if (wanted != ctx.theme_preference()) {
+        ctx.set_theme(wanted);
+        ctx.request_repaint();
+    }
+    ui.dark_effective = ctx.theme() == toolkit::Theme::Dark;
+}
+
+// The window's body until the grid arrives: the open workbooks, the active
+// one's sheets, the notice bar and the status line.
+void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    const UiPalette p = ui_palette(ctx);
+    using toolkit::Frame;
+    using toolkit::Margin;
+    if (ui.title_bar_shown) {
+        toolkit::TopBottomPanel::top("title_bar")
+            .exact_height(32)
+            .frame(Frame::none().with_fill(p.panel_fill).with_margin(Margin::symmetric(8, 4)))
+            .show(ctx, [&](toolkit::Ui& row) {
+                row.horizontal([&](toolkit::Ui& r) {
+                    if (ui.backstage_enabled && r.button("File").clicked()) open_backstage_page(ui, 0);
+                    for (std::size_t i = 0; i < ui.engine.workbooks.size(); ++i) {
+                        const OpenWorkbook& doc = ui.engine.workbooks[i];
+                        std::string label = document_title(doc);
+                        if (doc.modified() && !ui.data_sheet) label += " \xE2\x80\x94 Edited";
+                        if (i == ui.engine.active) label = "\xE2\x96\xB8 " + label;
+                        if (r.button(label).clicked()) run_ui_command(ui, "window.activate", Json{{"index", i}});
+                    }
+                });
+            });
+    }
+    if (ui.notice) {
+        const Color fill = ui.notice->warning ? p.warning_fill : p.info_fill;
+        toolkit::TopBottomPanel::top("notice_bar")
+            .frame(Frame::none().with_fill(fill).with_margin(Margin::symmetric(8, 4)))
+            .show(ctx, [&](toolkit::Ui& row) {
+                row.horizontal([&](toolkit::Ui& r) {
+                    r.label(ui.notice->text);
+                    if (ui.notice->action && r.button(ui.notice->action->first).clicked())
+                        open_dialog(ui, ui.notice->action->second, Json::object());
+                    if (ui.notice && r.button("\xC3\x97").clicked()) ui.notice.reset();
+                });
+            });
+    }
+    if (ui.ui_state.statusBar) {
+        toolkit::TopBottomPanel::bottom("status_bar")
+            .exact_height(24)
+            .frame(Frame::none().with_fill(p.status_bar_fill).with_margin(Margin::symmetric(8, 2)))
+            .show(ctx, [&](toolkit::Ui& row) { row.label(ui.engine.edit_mode == EditMode::Ready ? "Ready" : "Edit"); });
+    }
+    toolkit::CentralPanel()
+        .frame(Frame::none().with_fill(p.paper).with_margin(Margin::same(12)))
+        .show(ctx, [&](toolkit::Ui& body) {
+            const OpenWorkbook* doc = ui.engine.active_document();
+            if (!doc || !doc->workbook) return;
+            const Workbook& wb = *doc->workbook;
+            body.add_label(toolkit::LabelOptions(document_title(*doc), toolkit::TextStyle::Heading));
+            body.horizontal_wrapped([&](toolkit::Ui& tabs) {
+                for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+                    if (wb.sheets[i]->visibility != SheetVisibility::Visible) continue;
+                    std::string name = wb.sheets[i]->name;
+                    if (i == wb.active_sheet) name = "[" + name + "]";
+                    if (tabs.button(name).clicked()) run_ui_command(ui, "sheet.activate", Json{{"index", i}});
+                }
+            });
+        });
+}
+
+void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.message_box) return;
+    const auto [title, body] = *ui.message_box;
+    bool close = false;
+    const toolkit::ModalResponse shown =
+        toolkit::Modal(toolkit::Id::make("message_box")).content_width(420).show(ctx, [&](toolkit::Ui& m) {
+            m.add_label(toolkit::LabelOptions(title, toolkit::TextStyle::Heading));
+            m.label(body);
+            if (m.button("OK").clicked()) close = true;
+        });
+    if (close || shown.escape_pressed) ui.message_box.reset();
+}
+
+void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.toast) return;
+    const double now = ui.now_ms();
+    if (now - ui.toast_shown_at > 4000) {
+        ui.toast.reset();
+        return;
+    }
+    const toolkit::Rect screen = ctx.screen_rect();
+    toolkit::Area(toolkit::Id::make("toast"))
+        .order(toolkit::Order::Foreground)
+        .fixed_pos({screen.x + screen.width / 2, screen.y + screen.height - 48})
+        .pivot(toolkit::Align2::center_bottom())
+        .show(ctx, [&](toolkit::Ui& t) {
+            toolkit::Frame::popup(ctx.style()).show(t, [&](toolkit::Ui& in) { in.label(*ui.toast); });
+        });
+    ctx.request_repaint_after((4000 - (now - ui.toast_shown_at)) / 1000.0);
+}
+
+}  // namespace
+
+SpreadsheetUi::SpreadsheetUi(Engine engine_in, UiHostCallbacks host_in)
+    : engine(std::move(engine_in)), host(std::move(host_in)), ui_state(default_ui_state()),
+      font_source(std::make_shared<FontSource>()), now_ms(system_now_ms) {
+    created_at = now_ms();
+}
+
+SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host) {
+    return SpreadsheetUi(std::move(engine), std::move(host));
+}
+
+float interface_zoom(std::uint16_t scale) {
+    return static_cast<float>(std::clamp<int>(scale, 75, 200)) / 100.0f;
+}
+
+void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    const auto families = build_font_set(ui.ui_state.language, *ui.font_source);
+    if (auto fonts = toolkit::FontSet::create(families)) ctx.set_fonts(*fonts);
+    else log_warn(kUiLogTarget, "fonts: " + fonts.error().message);
+    apply_ui_visuals(ctx, ui.ui_state.dark);
+}
+
+void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source) {
+    ui.theme_watcher.reset();
+    ui.theme_watcher = spawn_theme_watcher_thread(source);
+}
+
+void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    ui.ui_state.keytip_target.reset();
+    if (ui.fonts_non_japanese && *ui.fonts_non_japanese != !is_japanese(ui)) {
+        ui.fonts_ready = false;
+        ui.fonts_installed = false;
+    }
+    if (!ui.fonts_ready) {
+        if (!ui.fonts_installed) {
+            install_ui_fonts(ui, ctx);
+            ui.fonts_installed = true;
+            ui.fonts_non_japanese = !is_japanese(ui);
+            ctx.request_repaint();
+        } else {
+            ui.fonts_ready = true;
+        }
+    }
+    choose_theme(ui, ctx);
+    const float zoom = interface_zoom(ui.ui_state.interfaceScale);
+    if (std::abs(ctx.zoom_factor() - zoom) > 0.001) {
+        ctx.set_zoom_factor(zoom);
+        ctx.request_repaint();
+    }
+    if (ui.drain_control_requests) ui.drain_control_requests(ui);
+    if (ui.engine.active >= ui.engine.workbooks.size()) {
+        ui.engine.new_untitled_workbook();
+    }
+}
+
+std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc) return std::nullopt;
+    std::string title = document_title(*doc);
+    if (doc->modified() && !ui.data_sheet) title += " \xE2\x80\x94 Edited";
+    return title;
+}
+
+void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.fonts_ready) {
+        ctx.request_repaint();
+        return;
+    }
+    const double t0 = ui.now_ms();
+    ui.screen_rect = ctx.screen_rect();
+    ctx.data().insert_temp(toolkit::Id::make("cellforge.language"), static_cast<std::uint8_t>(ui.ui_state.language));
+    if (!ui.backstage_enabled) ui.backstage.reset();
+    show_workbook_view(ui, ctx);
+    show_message_box(ui, ctx);
+    show_toast(ui, ctx);
+
+    const double now = ui.now_ms();
+    ui.frame_ms = now - t0;
+    if (ui.last_frame_end > 0) {
+        const double dt = now - ui.last_frame_end;
+        if (dt > 0) ui.fps = 100.0 / dt + 0.9 * ui.fps;
+    }
+    ui.last_frame_end = now;
+
+    // AutoSave: a changed workbook with an .xlsx path, at most every 2 s.
+    if (ui.autosave && now - ui.last_autosave_at > 2000) {
+        const OpenWorkbook* doc = ui.engine.active_document();
+        if (doc && doc->modified() && doc->path && doc->path->size() >= 5 && doc->path->ends_with(".xlsx")) {
+            ui.last_autosave_at = now;
+            (void)execute_ui_command(ui, "file.save", Json::object());
+        }
+    }
+    if (const auto title = wanted_window_title(ui); title && title != ui.window_title) {
+        toolkit::ViewportCommand c;
+        c.kind = toolkit::ViewportCommand::Kind::Title;
+        c.title = *title;
+        ctx.send_viewport_cmd(c);
+        ui.window_title = title;
+    }
+}
+
+void process_pending_ui_requests(SpreadsheetUi& ui) {
+    std::vector<UiRequest> requests = std::move(ui.engine.ui_requests);
+    ui.engine.ui_requests.clear();
+    for (UiRequest& r : requests) {
+        switch (r.kind) {
+            case UiRequest::Kind::Dialog: open_dialog(ui, r.text, std::move(r.payload)); break;
+            case UiRequest::Kind::Message: ui.message_box = {kMessageBoxTitle, r.text}; break;
+            case UiRequest::Kind::OpenLink:
+                if (ui.host.open_link) ui.host.open_link(r.text);
+                break;
+            // The in-cell editor takes BeginEdit once the grid has it; no
+            // command asks for host text in this window.
+            case UiRequest::Kind::BeginEdit:
+            case UiRequest::Kind::HostText: break;
+        }
+    }
+}
+
+void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events) {
+    if (ui.injected_input.empty()) return;
+    std::vector<toolkit::Event> batch = std::move(ui.injected_input.front());
+    ui.injected_input.pop_front();
+    events.insert(events.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+}
+
+std::pair<float, float> default_sheet_scroll(const SpreadsheetUi& ui) {
+    const Sheet* sheet = active_sheet(ui);
+    if (!sheet || sheet->view == SheetView::PageLayout) return {0, 0};
+    const std::uint32_t frozen_rows = sheet->freeze ? sheet->freeze->first : 0;
+    const std::uint32_t frozen_cols = sheet->freeze ? sheet->freeze->second : 0;
+    const double y = row_top_offset(*sheet, std::max(sheet->view_top_left.row, frozen_rows)) -
+                     row_top_offset(*sheet, frozen_rows);
+    const double x = column_left_offset(*sheet, std::max(sheet->view_top_left.col, frozen_cols)) -
+                     column_left_offset(*sheet, frozen_cols);
+    return {static_cast<float>(std::max(x, 0.0)), static_cast<float>(std::max(y, 0.0))};
+}
+
+std::pair<float, float> sheet_scroll_of(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return {0, 0};
+    const auto it = ui.sheet_scroll.find({doc->doc_id, doc->workbook->active_sheet});
+    return it != ui.sheet_scroll.end() ? it->second : default_sheet_scroll(ui);
+}
+
+std::pair<float, float>& sheet_scroll_entry(SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    static thread_local std::pair<float, float> nowhere;
+    if (!doc || !doc->workbook) return nowhere = {0, 0};
+    const auto key = std::make_pair(doc->doc_id, static_cast<std::uint64_t>(doc->workbook->active_sheet));
+    if (auto it = ui.sheet_scroll.find(key); it != ui.sheet_scroll.end()) return it->second;
+    return ui.sheet_scroll.emplace(key, default_sheet_scroll(ui)).first->second;
+}
+
+void show_open_warnings(SpreadsheetUi& ui, const Json& result) {
+    std::vector<std::string> warnings;
+    if (result.is_object())
+        if (const auto it = result.find("warnings"); it != result.end() && it->is_array())
+            for (const Json& w : *it)
+                if (w.is_string()) warnings.push_back(w.get<std::string>());
+    if (warnings.empty()) {
+        ui.notice.reset();
+        return;
+    }
+    for (const std::string& w : warnings) {
+        std::string lower = w;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("macro") != std::string::npos || w.find("VBA") != std::string::npos) {
+            ui.notice = Notice{"This workbook contained VBA macros. Spreadsheet editor removed them: they never run and are not saved.",
+                               std::make_pair(std::string("What this means"), std::string("macros")), true};
+            return;
+        }
+    }
+    ui.notice = Notice{warnings.size() == 1 ? warnings[0]
+                                            : std::to_string(warnings.size()) +
+                                                  " items in this file were handled differently. First: " + warnings[0],
+                       std::nullopt, false};
+}
+
+void note_opened_workbook(SpreadsheetUi& ui, const std::optional<std::string>& path, const Json& result) {
+    ui.backstage.reset();
+    if (path) remember_recent_file(ui.ui_state, *path);
+    show_open_warnings(ui, result);
+}
+
+void open_workbook_path(SpreadsheetUi& ui, const std::string& path) {
+    const UiCommandResult opened = run_ui_command_result(ui, "file.open", Json{{"path", path}});
+    if (opened) {
+        note_opened_workbook(ui, path, *opened);
+    } else if (opened.error().find("is password-protected. Enter its password to open it.") != std::string::npos) {
+        open_dialog(ui, "openPassword", Json{{"path", path}});
+    } else {
+        ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(opened.error())};
+        log_warn(kUiLogTarget, "open " + path + ": " + opened.error());
+    }
+    process_pending_ui_requests(ui);
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,149 @@
+// The spreadsheet window's whole state, `SpreadsheetUi`, owned by the program
+// and handed to every UI routine; the host operations the program gives the
+// UI (`UiHostCallbacks`); and the entry points the program calls each frame:
+// the update before layout, the layout, the draining of the engine's UI
+// requests and of the control channel's synthetic input, the font
+// installation and the desktop-theme watcher.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "components/engine/lib/engine.h"
+#include "components/ui-desktop/state/ui_state.h"
+#include "components/ui-desktop/theme/theme_watcher.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
+#include "toolkit/core/context.h"
+#include "toolkit/core/input.h"
+
+namespace kg::sheet::ui {
+
+inline constexpr const char* kUiLogTarget = "cellforge_ui";
+inline constexpr const char* kMessageBoxTitle = "Spreadsheet editor";
+
+// The host operations, each optional; the UI calls a slot only when it is
+// present. The program fills all nine in both of its modes.
+struct UiHostCallbacks {
+    std::function<void()> printer_discovery;                                       // the print panel's printer list
+    std::function<void(std::string pdf, Json settings)> print_submitter;           // a print job
+    std::function<std::optional<std::string>()> pick_open_path;                    // an open-file dialog
+    std::function<std::optional<std::string>(const std::string& suggested)> pick_save_path;  // a save dialog
+    std::function<std::optional<std::string>()> pick_picture_path;                 // a picture to insert
+    std::function<void(const std::string& target)> open_link;                      // http, https and mailto links
+    std::function<std::optional<std::string>(const std::string& html, const std::string& text)> write_clipboard;
+    std::function<std::optional<std::string>()> read_clipboard_html;
+    std::function<std::optional<std::string>()> read_clipboard_text;
+};
+
+// The notice bar: a text, an optional action (label, dialog kind), and
+// whether it warns.
+struct Notice {
+    std::string text;
+    std::optional<std::pair<std::string, std::string>> action;
+    bool warning = false;
+};
+
+// The open modal dialog: its kind and the arguments it was opened with.
+struct DialogState {
+    std::string kind;
+    Json args = Json::object();
+};
+
+// The File view: its current page (0 home … 7 options).
+struct BackstageState {
+    int page = 0;
+};
+
+// The control channel's requests, filled by its connection threads and
+// drained by the window's frame (installed by the program when the channel
+// runs).
+struct ControlRequestQueue;
+
+struct SpreadsheetUi {
+    Engine engine;
+    UiHostCallbacks host;
+    UiState ui_state;
+
+    std::optional<toolkit::Rect> screen_rect;
+    std::string last_border = "bottom";
+    std::string last_fill_color = "#FFFF00";
+    std::string last_font_color = "#C00000";
+    double last_autosave_at = 0;
+    bool scroll_to_active_cell = false;
+    bool autosave = false;
+    std::optional<DialogState> dialog;
+    std::optional<BackstageState> backstage;
+    std::optional<std::pair<std::string, std::string>> message_box;  // (title, body)
+    std::optional<std::string> toast;
+    double toast_shown_at = 0;
+    std::optional<Notice> notice;
+    std::optional<std::string> host_request;
+    std::optional<std::string> name_box_edit;
+    std::optional<std::string> last_copy_text;
+    std::optional<std::string> cut_text;
+    std::optional<std::uint32_t> selected_object;
+    std::optional<std::string> window_title;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
+    std::deque<std::vector<toolkit::Event>> injected_input;
+    std::shared_ptr<ControlRequestQueue> control_requests;
+    std::function<void(SpreadsheetUi&)> drain_control_requests;  // set with `control_requests`
+    std::optional<ThemeWatcher> theme_watcher;
+
+    double frame_ms = 0;
+    double grid_ms = 0;
+    double fps = 0;
+    double last_frame_end = 0;
+    double created_at = 0;
+
+    bool title_bar_shown = true;
+    bool backstage_enabled = true;
+    bool data_sheet = false;
+    bool fonts_ready = false;
+    bool fonts_installed = false;
+    bool dark_effective = false;
+    std::optional<bool> fonts_non_japanese;
+    std::optional<bool> system_dark;
+
+    // How the fonts are found (tests give a machine of their own).
+    std::shared_ptr<const FontSource> font_source;
+    // Milliseconds since 1970 (tests set a clock of their own).
+    std::function<double()> now_ms;
+
+    SpreadsheetUi(Engine engine_in, UiHostCallbacks host_in);
+};
+
+SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
+
+void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
+void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
+void process_pending_ui_requests(SpreadsheetUi& ui);
+// Appends the front batch of synthetic input to the frame's events.
+void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events);
+void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx);
+void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source);
+
+std::pair<float, float> sheet_scroll_of(const SpreadsheetUi& ui);
+std::pair<float, float>& sheet_scroll_entry(SpreadsheetUi& ui);
+std::pair<float, float> default_sheet_scroll(const SpreadsheetUi& ui);
+
+// The window title: the active document's title, with " — Edited" when it
+// has unsaved changes (never in data-sheet mode).
+std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui);
+// The zoom factor of an interface scale: clamp(scale, 75, 200) / 100.
+float interface_zoom(std::uint16_t scale);
+
+// Opening a workbook file from the command line, a drop, the recent list or
+// the open dialog: failures show in the message box.
+void open_workbook_path(SpreadsheetUi& ui, const std::string& path);
+void note_opened_workbook(SpreadsheetUi& ui, const std::optional<std::string>& path, const Json& result);
+void show_open_warnings(SpreadsheetUi& ui, const Json& result);
+
+}  // namespace kg::sheet::ui

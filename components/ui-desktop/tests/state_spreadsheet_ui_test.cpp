@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/theme/ui_palette.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/headless.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+SpreadsheetUi make_ui() {
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    SpreadsheetUi ui = new_spreadsheet_ui(std::move(engine), {});
+    return ui;
+}
+
+struct Window {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window;
+    Window() : window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {}) {}
+    toolkit::HeadlessFrame frame(SpreadsheetUi& ui) {
+        auto f = window.run_frame({}, [&](toolkit::Context& ctx) {
+            update_spreadsheet_ui(ui, ctx);
+            show_spreadsheet_ui(ui, ctx);
+        });
+        EXPECT_TRUE(f.ok());
+        return std::move(*f);
+    }
+};
+
+}  // namespace
+
+TEST(SpreadsheetUi, FontsAreInstalledOnceAndRebuiltOnlyForJapanese) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.frame(ui);
+    EXPECT_TRUE(ui.fonts_installed);
+    EXPECT_FALSE(ui.fonts_ready);  // the frame that installs them lays nothing out
+    EXPECT_EQ(ui.last_frame_end, 0);
+    w.frame(ui);
+    EXPECT_TRUE(ui.fonts_ready);
+    EXPECT_GT(ui.last_frame_end, 0);
+    ui.ui_state.language = UiLanguage::De;
+    w.frame(ui);
+    ui.ui_state.language = UiLanguage::Fr;
+    w.frame(ui);
+    EXPECT_TRUE(ui.fonts_ready);
+    ui.ui_state.language = UiLanguage::Ja;
+    w.frame(ui);
+    EXPECT_FALSE(ui.fonts_ready);
+    w.frame(ui);
+    EXPECT_TRUE(ui.fonts_ready);
+}
+
+TEST(SpreadsheetUi, ThemeZoomTitleAndTheLastDocument) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    EXPECT_FLOAT_EQ(interface_zoom(50), 0.75f);
+    EXPECT_FLOAT_EQ(interface_zoom(250), 2.0f);
+    ui.ui_state.interfaceScale = 150;
+    ui.ui_state.dark = true;
+    w.frame(ui);
+    w.frame(ui);
+    toolkit::Context& ctx = w.window.ctx();
+    EXPECT_DOUBLE_EQ(ctx.zoom_factor(), 1.5);
+    EXPECT_TRUE(ui.dark_effective);
+    EXPECT_EQ(ui_palette(ctx).accent, Color::rgb(0x8AB4F8));
+    EXPECT_EQ(ui_palette(ctx).warning_fill, Color::rgb(0x4A3F1E));
+    EXPECT_EQ(ui.window_title, "Book1");
+    run_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"value", "7"}});
+    w.frame(ui);
+    EXPECT_EQ(ui.window_title, "Book1 \xE2\x80\x94 Edited");
+    ui.data_sheet = true;
+    ui.window_title.reset();
+    w.frame(ui);
+    EXPECT_EQ(ui.window_title, "Book1");
+    // Closing the only document leaves an untitled one at the end of the update.
+    ui.engine.close_workbook(0);
+    w.frame(ui);
+    EXPECT_EQ(ui.engine.workbooks.size(), 1u);
+}
+
+TEST(SpreadsheetUi, OpeningAFileThatFailsShowsItsMessageAndKeepsTheWorkbook) {
+    SpreadsheetUi ui = make_ui();
+    open_workbook_path(ui, "/nonexistent/book.xlsx");
+    ASSERT_TRUE(ui.message_box.has_value());
+    EXPECT_EQ(ui.message_box->first, "Spreadsheet editor");
+    EXPECT_NE(ui.message_box->second.find("book.xlsx"), std::string::npos) << ui.message_box->second;
+    EXPECT_EQ(ui.engine.workbooks.size(), 1u);
+    EXPECT_TRUE(ui.ui_state.recent.empty());
+}
+
+TEST(SpreadsheetUi, OpenWarningsBecomeTheNotice) {
+    SpreadsheetUi ui = make_ui();
+    show_open_warnings(ui, Json{{"warnings", {"sheet \"Data\" is damaged; kept 1 rows"}}});
+    ASSERT_TRUE(ui.notice.has_value());
+    EXPECT_EQ(ui.notice->text, "sheet \"Data\" is damaged; kept 1 rows");
+    EXPECT_FALSE(ui.notice->warning);
+    show_open_warnings(ui, Json{{"warnings", {"a", 3, "b"}}});
+    EXPECT_EQ(ui.notice->text, "2 items in this file were handled differently. First: a");
+    show_open_warnings(ui, Json{{"warnings", {"the VBA project was dropped"}}});
+    EXPECT_TRUE(ui.notice->warning);
+    EXPECT_EQ(ui.notice->action, std::make_pair(std::string("What this means"), std::string("macros")));
+    show_open_warnings(ui, Json::object());
+    EXPECT_FALSE(ui.notice.has_value());
+}
+
+TEST(SpreadsheetUi, SyntheticInputArrivesOneBatchAFrame) {
+    SpreadsheetUi ui = make_ui();
+    ui.injected_input.push_back({toolkit::TextEvent{"a"}, toolkit::TextEvent{"b"}});
+    ui.injected_input.push_back({toolkit::TextEvent{"c"}});
+    std::vector<toolkit::Event> events;
+    pop_event_batch_into(ui, events);
+    EXPECT_EQ(events.size(), 2u);
+    pop_event_batch_into(ui, events);
+    pop_event_batch_into(ui, events);
+    EXPECT_EQ(events.size(), 3u);
+}
+
+}  // namespace kg::sheet::ui

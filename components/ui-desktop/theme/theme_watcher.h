@@ -1,0 +1,49 @@
+// The desktop theme watcher: a thread ("cellforge-desktop-theme") that reads
+// the desktop's light or dark preference at start and every 4 seconds, and
+// reports each change through a channel the window drains once per frame
+// without blocking. It ends when the window drops its end of the channel.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/desktop_theme/desktop_theme.h"
+
+namespace kg::sheet::ui {
+
+using platform::DesktopTheme;
+
+struct ThemeChannel {
+    std::mutex mutex;
+    std::deque<DesktopTheme> reports;
+    bool receiver_alive = true;
+};
+
+// The window's end of the channel; dropping it ends the watcher.
+class ThemeWatcher {
+public:
+    explicit ThemeWatcher(std::shared_ptr<ThemeChannel> channel) : channel_(std::move(channel)) {}
+    ThemeWatcher(ThemeWatcher&&) = default;
+    ThemeWatcher& operator=(ThemeWatcher&&) = default;
+    ~ThemeWatcher();
+    // Takes every waiting report; the last, or Unknown when none waited.
+    DesktopTheme latest();
+
+private:
+    std::shared_ptr<ThemeChannel> channel_;
+};
+
+// Sends a report; false when the receiver is gone.
+bool send_theme_report(ThemeChannel& channel, DesktopTheme theme);
+// The watcher's body: sends the first reading, then every `period_ms` a
+// changed reading, until a send finds the receiver gone. `sleep_ms` waits.
+void run_theme_watcher(ThemeChannel& channel, platform::DesktopThemeSource& source, double period_ms,
+                       const std::function<void(double)>& sleep_ms);
+// Starts the watcher thread; none when the thread cannot start.
+std::optional<ThemeWatcher> spawn_theme_watcher_thread(platform::DesktopThemeSource& source);
+DesktopTheme latest_desktop_theme(std::optional<ThemeWatcher>& watcher);
+
+}  // namespace kg::sheet::ui
