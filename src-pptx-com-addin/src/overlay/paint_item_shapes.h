@@ -1,8 +1,7 @@
 // The overlay model's paint items (a chart's blueprint, outlines) added to
-// the window's paint list as toolkit shapes, with the area they cover grown
-// into the list's bounds. Clipping figures and images are left out: the
-// blueprint, the overlay's paint list and the previews drawn during a drag
-// use neither.
+// the window's paint list as the kit paints them (`ui/kit/overlay_items.h`,
+// the one conversion of paint items into toolkit shapes), with the area
+// they cover grown into the list's bounds.
 #pragma once
 
 #include <string>

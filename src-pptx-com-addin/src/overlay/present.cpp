@@ -105,6 +105,12 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
             }
         } else if (auto* mesh = std::get_if<tk::MeshShape>(&s)) {
             for (tk::MeshVertex& v : mesh->vertices) v.at = {v.at.x - dx, v.at.y - dy};
+        } else if (auto* texture = std::get_if<tk::TextureShape>(&s)) {
+            texture->dest.x -= dx;
+            texture->dest.y -= dy;
+        } else if (auto* clip = std::get_if<tk::PushClip>(&s)) {
+            clip->rect.x -= dx;
+            clip->rect.y -= dy;
         }
     }
     return out;

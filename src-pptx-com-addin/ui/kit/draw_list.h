@@ -49,6 +49,8 @@ struct CircleShape {
     float cx = 0, cy = 0, r = 0, stroke_width = 0;
     friend bool operator==(const CircleShape&, const CircleShape&) = default;
 };
+// White text of 11 × unit at weight 600 on a tag 14 × unit wider and
+// 6 × unit taller than the text, corners of 4 × unit, at (x, y).
 struct BadgeShape {
     std::string text;
     KitColor fill;

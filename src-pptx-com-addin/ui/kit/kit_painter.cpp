@@ -25,22 +25,27 @@ tk::Stroke stroke_of(const KitColor& c, double width) {
 
 tk::Rect rect_of(const KitRect& r) { return tk::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
-tk::FontRequest font_of(tk::FontSet& fonts, const TextShape& t) {
+// Without fonts (a window whose fonts did not load) a family is passed on
+// as named and texts measure 0: nothing is painted then, but the list keeps
+// every shape.
+tk::FontRequest font_of(tk::FontSet* fonts, const TextShape& t) {
     tk::FontRequest f;
     f.size = t.size;
-    f.weight = int(t.weight);
-    if (t.family && fonts.find_family(*t.family)) f.family = *t.family;
+    f.weight = int(std::min<std::uint32_t>(t.weight, 1000));
+    if (t.family && (!fonts || fonts->find_family(*t.family))) f.family = *t.family;
     return f;
 }
 
-double width_of(tk::FontSet& fonts, const tk::FontRequest& font, std::string_view text) {
-    auto w = tk::text_width(fonts, font, text);
+double width_of(tk::FontSet* fonts, const tk::FontRequest& font, std::string_view text) {
+    if (!fonts) return 0.0;
+    auto w = tk::text_width(*fonts, font, text);
     return w ? *w : 0.0;
 }
 
-double height_of(tk::FontSet& fonts, const tk::FontRequest& font) {
-    const auto family = fonts.find_family(font.family).value_or(0);
-    return fonts.metrics(fonts.match_face(family, font.weight, false), font.size).line_height();
+double height_of(tk::FontSet* fonts, const tk::FontRequest& font) {
+    if (!fonts) return 0.0;
+    const auto family = fonts->find_family(font.family).value_or(0);
+    return fonts->metrics(fonts->match_face(family, font.weight, false), font.size).line_height();
 }
 
 std::vector<std::string> split_characters(std::string_view text) {
@@ -54,7 +59,7 @@ std::vector<std::string> split_characters(std::string_view text) {
     return out;
 }
 
-void add_text(tk::PaintList& out, tk::FontSet& fonts, const TextShape& t) {
+void add_text(tk::PaintList& out, tk::FontSet* fonts, const TextShape& t) {
     if (t.text.empty() || !(t.size > 0)) return;
     const tk::FontRequest font = font_of(fonts, t);
     const double spacing = t.form == TextShape::Form::Spaced ? t.letter_spacing : 0.0;
@@ -111,11 +116,13 @@ MeasureText measure_with(tk::FontSet& fonts) {
         tk::FontRequest f;
         f.size = size;
         f.weight = int(weight);
-        return width_of(fonts, f, text);
+        return width_of(&fonts, f, text);
     };
 }
 
-tk::PaintList to_paint_list(const DrawList& list, tk::FontSet& fonts) {
+tk::PaintList to_paint_list(const DrawList& list, tk::FontSet& fonts) { return to_paint_list(list, &fonts); }
+
+tk::PaintList to_paint_list(const DrawList& list, tk::FontSet* fonts) {
     tk::PaintList out;
     for (const KitShape& shape : list) {
         if (const auto* r = std::get_if<RectShape>(&shape)) {
@@ -129,6 +136,7 @@ tk::PaintList to_paint_list(const DrawList& list, tk::FontSet& fonts) {
         } else if (const auto* b = std::get_if<BadgeShape>(&shape)) {
             tk::FontRequest font;
             font.size = 11 * b->unit;
+            font.weight = 600;
             const double tw = width_of(fonts, font, b->text), th = height_of(fonts, font);
             out.add(tk::RectShape{tk::Rect{b->x, b->y, tw + 14 * b->unit, th + 6 * b->unit},
                                   tk::CornerRadii::all(4 * b->unit), tk_colour(b->fill), std::nullopt});
@@ -158,12 +166,12 @@ tk::PaintList to_paint_list(const DrawList& list, tk::FontSet& fonts) {
         } else if (const auto* t = std::get_if<TextShape>(&shape)) {
             add_text(out, fonts, *t);
         } else if (const auto* set = std::get_if<RectSetShape>(&shape)) {
-            tk::PathShape path;
+            // A rectangle each, so that overlapping ones (crossing guides)
+            // fill their overlap too: one even-odd path would leave it empty.
             for (const KitRect& r : set->rects)
-                path.move_to({r.left, r.top}).line_to({r.right, r.top}).line_to({r.right, r.bottom}).line_to({r.left, r.bottom}).close();
-            if (set->fill) path.fill = tk_colour(*set->fill);
-            if (set->stroke) path.stroke = stroke_of(*set->stroke, set->stroke_width);
-            out.add(path);
+                out.add(tk::RectShape{rect_of(r), {}, set->fill ? std::optional(tk_colour(*set->fill)) : std::nullopt,
+                                      set->stroke ? std::optional(stroke_of(*set->stroke, set->stroke_width))
+                                                  : std::nullopt});
         } else if (const auto* v = std::get_if<VerticalTextShape>(&shape)) {
             tk::FontRequest font;
             const double w = width_of(fonts, font, v->text), h = height_of(fonts, font);

@@ -17,8 +17,12 @@ namespace kg::addin::kit {
 // Widths of one line through the font set (the set's first family).
 MeasureText measure_with(toolkit::FontSet& fonts);
 
-// The toolkit paint list of a draw list, in the same pixels.
+// The toolkit paint list of a draw list, in the same pixels: the one place
+// a kit shape becomes toolkit shapes (the overlay's paint items come here
+// too, through `overlay_items.h`). Without fonts every shape is still
+// listed, texts in the family they name and measured as 0.
 toolkit::PaintList to_paint_list(const DrawList& list, toolkit::FontSet& fonts);
+toolkit::PaintList to_paint_list(const DrawList& list, toolkit::FontSet* fonts);
 
 // A window's painter: the installed fonts and a renderer, painting a draw
 // list into a frame of premultiplied pixels (0xAARRGGBB, rows top-down,

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui/kit/overlay_items.h"
 
+#include "src-pptx-com-addin/ui/kit/kit_painter.h"
+
 namespace kg::addin::kit {
 namespace {
 
@@ -44,9 +46,13 @@ struct OverlayItemsToKit {
                          p.glow ? std::optional(Glow{overlay_items_colour(p.glow_colour), p.glow_spread}) : std::nullopt,
                          overlay_items_colour(p.stroke_colour), p.stroke_width, p.closed};
     }
-    KitShape operator()(const ov::InsetPolygonItem& p) const {
-        return InnerOutlineShape{overlay_items_figures(p.polygons), overlay_items_colour(p.stroke_colour),
-                                 overlay_items_colour(p.glow_colour), p.glow_width, p.glow_spread, p.stroke_width};
+    // The overlay draws an inward outline as its figures' plain outlines
+    // (the stroke centred on the edge, no glow); `InnerOutlineShape` is the
+    // kit's own element mark.
+    void operator()(const ov::InsetPolygonItem& p, DrawList& out) const {
+        for (const ov::PaintPath& figure : p.polygons)
+            out.push_back(PolygonShape{overlay_items_points(figure), overlay_items_colour(p.stroke_colour), std::nullopt,
+                                       p.stroke_width});
     }
     KitShape operator()(const ov::RoundRectItem& r) const {
         return RoundRectShape{overlay_items_optional(r.fill, r.fill_colour),
@@ -84,6 +90,10 @@ struct OverlayItemsToKit {
         out.fill = overlay_items_optional(s.fill, s.fill_colour);
         return out;
     }
+    template <class Item>
+    void operator()(const Item& item, DrawList& out) const {
+        out.push_back((*this)(item));
+    }
     KitShape operator()(const ov::VerticalTextItem& t) const {
         return VerticalTextShape{t.text, overlay_items_colour(t.colour), t.centre.x, t.centre.y};
     }
@@ -101,8 +111,13 @@ struct OverlayItemsToKit {
 DrawList kit_shapes_of_paint_items(const std::vector<overlay::PaintItem>& items) {
     DrawList out;
     out.reserve(items.size());
-    for (const overlay::PaintItem& item : items) out.push_back(std::visit(OverlayItemsToKit{}, item));
+    for (const overlay::PaintItem& item : items)
+        std::visit([&out](const auto& i) { OverlayItemsToKit{}(i, out); }, item);
     return out;
+}
+
+toolkit::PaintList overlay_paint_list(const std::vector<overlay::PaintItem>& items, toolkit::FontSet* fonts) {
+    return to_paint_list(kit_shapes_of_paint_items(items), fonts);
 }
 
 }  // namespace kg::addin::kit

@@ -67,7 +67,7 @@ TEST(KitChartPreview, PreviewAndBlueprintOfFourCharts) {
     }
     auto fonts = *tk::FontSet::create(tk::installed_font_families());
     tk::Renderer renderer(fonts);
-    auto image = renderer.render(to_paint_list(kit_shapes_of_paint_items(items), *fonts), int(width), int(height),
+    auto image = renderer.render(overlay_paint_list(items, fonts.get()), int(width), int(height),
                                  tk::Color::rgb(0xEEF0F3));
     ASSERT_TRUE(image.ok());
 
@@ -98,6 +98,49 @@ TEST(KitChartPreview, PreviewAndBlueprintOfFourCharts) {
     const tk::Image expected = tk::read_golden(path);
     ASSERT_GT(expected.width, 0) << "missing golden picture " << path;
     EXPECT_EQ(tk::mismatch(*image, expected), "");
+}
+
+// How the overlay's items paint where a window's converter could go its
+// own way: centring in a text's box, crossing rectangles of one set, a
+// pill's bold text, an inward outline.
+TEST(KitChartPreview, OverlayItemsPaintAsTheKitDoes) {
+    auto fonts = *tk::FontSet::create(tk::installed_font_families());
+    const overlay::PaintColour black{0, 0, 0, 1}, red{1, 0, 0, 1};
+    tk::FontRequest font;
+    font.size = 12;
+    const double w = *tk::text_width(*fonts, font, "Title");
+    const double h = fonts->metrics(fonts->match_face(0, 400, false), 12).line_height();
+    const std::string family = fonts->family_name(0);
+    const std::vector<overlay::PaintItem> items = {
+        overlay::FontTextItem{"Title", family, black, 100, 10, 20, 12, 400, true},
+        overlay::TextItem{"Title", black, 100, 40, 20, 12, 400, false},
+        overlay::RectSetItem{{{10, 60, 50, 64}, {28, 42, 32, 82}}, false, {}, 0, true, red},
+        overlay::PillLabelItem{"Snap", red, {10, 90}, 1},
+        overlay::InsetPolygonItem{{overlay::PaintPath{{0, 0}, {20, 0}, {20, 20}}}, black, black, 3, 1.5f, 1.5f},
+    };
+    const tk::PaintList list = overlay_paint_list(items, fonts.get());
+    std::vector<const tk::TextShape*> texts;
+    for (const tk::Shape& s : list.shapes)
+        if (const auto* t = std::get_if<tk::TextShape>(&s)) texts.push_back(t);
+    ASSERT_EQ(texts.size(), 3u);
+    // Centred on its x and in its box: a centred title did start at its centre.
+    EXPECT_NEAR(texts[0]->origin.x, 100 - w / 2, 1e-9);
+    EXPECT_NEAR(texts[0]->origin.y, 10 + (20 - h) / 2, 1e-9);
+    EXPECT_NEAR(texts[1]->origin.x, 100, 1e-9);
+    EXPECT_NEAR(texts[1]->origin.y, 40 + (20 - h) / 2, 1e-9);
+    EXPECT_EQ(texts[2]->font.weight, 600);
+    const auto* outline = std::get_if<tk::PathShape>(&list.shapes.back());
+    ASSERT_TRUE(outline && outline->stroke);
+    EXPECT_EQ(outline->stroke->position, tk::StrokePosition::Centred);
+    EXPECT_EQ(outline->stroke->width, 1.5);
+    EXPECT_FALSE(outline->fill);
+
+    // The two guides of the set cross: the crossing is filled too.
+    tk::Renderer renderer(fonts);
+    auto image = renderer.render(list, 120, 120, tk::Color::rgb(0xFFFFFF));
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image->at(30, 62), 0xFFFF0000u) << std::hex << image->at(30, 62);
+    EXPECT_EQ(image->at(40, 62), 0xFFFF0000u) << std::hex << image->at(40, 62);
 }
 
 }  // namespace
