@@ -1,6 +1,7 @@
 // Reading references, cell values and the cell store.
 #include <string>
 
+#include "components/engine/formula/printer.h"
 #include "components/engine/io/json_names.h"
 #include "components/engine/io/reader_parts.h"
 
@@ -177,8 +178,13 @@ bool read_formula(JsonReader& r, SharedFormula& out) {
             return true;
         }))
         return false;
-    // The parsed tree is built when a calculation first needs it, so the text
-    // is kept exactly as saved.
+    // The text is kept exactly as saved. Its tree is kept beside it when the
+    // tree prints back to that text (always, for a file this program wrote),
+    // so a formula read here is the same as one typed or read from a package:
+    // fills, copies and rewrites move its references. Another text keeps no
+    // tree and is parsed by whoever needs it.
+    if (std::shared_ptr<const Expr> tree = f->ast_shared(); tree && expr_to_formula_text(*tree) == f->text())
+        f->ast = std::move(tree);
     out = std::move(f);
     return true;
 }
