@@ -9,8 +9,8 @@
 // kg-sheet convert IN OUT [--password PASSWORD]: reads a workbook (a
 // password-protected one with its password) and writes it in the format of
 // OUT's extension (.json, .xlsx/.xlsm/.xltx/.xltm, or the active sheet as
-// .csv, .tsv or .html), never with a password; the warnings of the read are
-// not repeated.
+// .csv, .tsv or .html), never with a password, calculated as an opened
+// workbook is; the warnings of the read are not repeated.
 //
 // Every command reads any workbook file the spreadsheet opens: by content
 // first (packages), then by extension (JSON, delimited text).
@@ -127,6 +127,10 @@ int cmd_convert(Args args) {
     else if (args.size() != 2) return usage_error("convert takes IN OUT [--password PASSWORD]");
     auto wb = io::load_workbook_file(args[0], password);
     if (!wb.ok()) return fail(wb.error());
+    // Calculated as the spreadsheet calculates a workbook it opens: a JSON
+    // workbook keeps no spilled arrays, and a package needs them written
+    // out (the anchor's whole range and every spilled value).
+    recalculate_workbook(*wb);
     auto saved = io::save_workbook_file(*wb, args[1]);
     if (!saved.ok()) return fail(saved.error());
     return print_json(Json{{"written", args[1]}, {"sheets", wb->sheet_count()}});
