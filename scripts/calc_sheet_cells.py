@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""What LibreOffice Calc finds in the cells of a spreadsheet package, as
-JSON: per sheet, each cell of its used area that holds something, with the
-formula as Calc reads it, the text it shows as opened, and the text it shows
-after calculating every formula itself.
+"""What LibreOffice Calc finds in the cells and charts of a spreadsheet
+package, as JSON: under "cells", per sheet, each cell of its used area that
+holds something, with the formula as Calc reads it, the text it shows as
+opened, and the text it shows after calculating every formula itself; under
+"charts", the charts as scripts/calc_sheet_charts.py reports them.
 
     /usr/bin/python3 scripts/calc_sheet_cells.py BOOK.xlsx OUT.json [PORT]
 
@@ -15,6 +16,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
 bridge = importlib.util.module_from_spec(bridge_module)
 bridge_module.loader.exec_module(bridge)
+charts_module = importlib.util.spec_from_file_location("calc_sheet_charts", os.path.join(HERE, "calc_sheet_charts.py"))
+charts = importlib.util.module_from_spec(charts_module)
+charts_module.loader.exec_module(charts)
 
 
 def a1(col, row):
@@ -48,7 +52,7 @@ def features(doc):
         sheet = doc.Sheets.getByIndex(i)
         for name, cell in used_cells(sheet):
             out[sheet.Name].setdefault(name, {})["calculated"] = cell.getString()
-    return out
+    return {"cells": out, "charts": charts.features(doc)}
 
 
 def main():
