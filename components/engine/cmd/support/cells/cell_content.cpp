@@ -37,7 +37,7 @@ std::optional<std::string_view> format_for_formula(std::string_view text) {
 
 kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_view input, std::uint32_t sheet,
                                                                    std::uint32_t row, std::uint32_t col,
-                                                                   EditContext& ctx) {
+                                                                   EditContext& ctx, bool close_parens) {
     Workbook& wb = ctx.workbook;
     const bool on_sheet = sheet < wb.sheet_count();
     const std::uint32_t style_id = on_sheet ? effective_style_id(wb.sheet(sheet), row, col) : 0;
@@ -57,7 +57,7 @@ kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_vi
     if (input.front() == '=' || looks_like_signed_formula(input, wb.date_system)) {
         std::string text(input.front() == '=' ? input.substr(1) : input);
         ParseResult<Expr> parsed = parse_formula(text, false);
-        for (int i = 0; !parsed.ok() && i < kMaxAddedClosingParens; ++i) {
+        for (int i = 0; close_parens && !parsed.ok() && i < kMaxAddedClosingParens; ++i) {
             text += ')';
             parsed = parse_formula(text, false);
         }
