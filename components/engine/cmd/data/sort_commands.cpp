@@ -683,6 +683,7 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
 }
 
 CmdResult run_sort(Engine& engine, const SortRequest& req) {
+    if (auto refused = protection_refusal(engine, ListAction::Sort)) return std::move(*refused);
     RangeRef data = req.range;
     if (req.header) {
         if (req.columns && data.end.col > data.start.col) ++data.start.col;
