@@ -50,7 +50,8 @@ kg::Result<std::uint32_t, CmdError> chart_sheet_index(const Engine& engine, cons
     auto index = arg_sheet_index(engine, args);
     if (!index.ok()) return index.error();
     const OpenWorkbook* doc = engine.active_document();
-    if (doc == nullptr || *index >= doc->workbook->sheet_count()) return CmdError::no_workbook();
+    if (doc == nullptr) return CmdError::no_workbook();
+    if (*index >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
     return *index;
 }
 

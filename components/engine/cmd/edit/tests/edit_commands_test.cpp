@@ -162,11 +162,38 @@ TEST(CellEntry, FunctionArgumentCounts) {
         {"=ABS(ROUND(1))", "ROUND has too few arguments. Use ROUND(number, num_digits)"},
         {"=NOSUCHFUNCTION(1,2,3)", "(ok)"},
         {"=SUM(1,2)", "(ok)"},
+        // The fault named is the one in what was typed, not in the text with
+        // the closing parentheses typing tries adding.
+        {"=1+", "There's a problem with this formula: unexpected end of formula"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"A1","input":)" + kg::dump_compact(c.input) + "}")), c.error)
             << c.input.substr(0, 30);
     }
+}
+
+// A sheet asked for that the workbook does not have is one error whichever
+// command meets it; a window index that is no whole number is a missing one.
+TEST(CommandErrors, OneErrorForEachFault) {
+    Engine engine = engine_with_new_book();
+    const char* kNoSheet = "invalid parameters for `sheet`: no such sheet";
+    for (const auto& [id, args] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"cell.set", R"({"sheet":7,"cell":"A1","input":"1"})"},
+             {"home.insertCells", R"({"sheet":7,"range":"A1"})"},
+             {"home.insertRows", R"({"sheet":7,"rows":"1:1"})"},
+             {"edit.copy", R"({"sheet":7,"range":"A1"})"},
+             {"insert.chart", R"({"sheet":7,"range":"A1:A2"})"},
+             {"review.protectSheet", R"({"sheet":7})"},
+         }) {
+        EXPECT_EQ(error_text(run(engine, id, args)), kNoSheet) << id;
+    }
+    for (const char* index : {"1.5", "-1", "\"0\""}) {
+        EXPECT_EQ(error_text(run(engine, "window.activate", std::string(R"({"index":)") + index + "}")),
+                  "invalid parameters for `window.activate`: missing `index`")
+            << index;
+    }
+    EXPECT_EQ(error_text(run(engine, "window.activate", R"({"index":1})")),
+              "invalid parameters for `window.activate`: no such window");
 }
 
 TEST(UndoRedo, TheWatchListIsNotUndone) {
