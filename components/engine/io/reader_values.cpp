@@ -210,6 +210,12 @@ bool read_cell_store(JsonReader& r, CellStore& out) {
         return r.read_index_map(UINT32_MAX, "u32", [&](std::uint64_t band) {
             return r.read_record("Band", kBandFields, [&](std::size_t) {
                 return r.read_index_map(UINT32_MAX, "u32", [&](std::uint64_t row) {
+                    // The safe rule, kept on purpose: a row filed under the
+                    // wrong band, and a cell past the sheet's last row or
+                    // column, refuse the whole file. Taking such a cell in
+                    // would put it where the store never looks for it (or
+                    // off the sheet), and a save would then lose it or write
+                    // a file that no longer reads the same.
                     if ((row >> kBandShift) != band)
                         return r.fail_at_last("row " + std::to_string(row) + " does not belong in band " +
                                               std::to_string(band));
