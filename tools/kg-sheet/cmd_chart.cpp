@@ -16,6 +16,7 @@
 #include "components/engine/workbook/workbook.h"
 #include "toolkit/image/image_files.h"
 #include "tools/cli/cli.h"
+#include "tools/kg-sheet/written_files.h"
 #include "tools/kg-sheet/workbook_calc.h"
 
 namespace kg::cli {
@@ -80,7 +81,7 @@ int cmd_chart(Args args) {
     auto png = toolkit::write_png(*image);
     if (!png.ok()) return fail(png.error());
     auto saved = kg::replace_file(out_path, *png);
-    if (!saved.ok()) return fail(saved.error());
+    if (!saved.ok()) return fail(write_failure(saved.error()));
     return print_json(Json{{"path", out_path},
                            {"width", image->width},
                            {"height", image->height},

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "components/calc/eval/evaluator.h"
+#include "components/calc/eval/formula_arity.h"
 #include "components/calc/recalc/recalc.h"
 #include "tools/cli/cli.h"
 #include "components/core/cell_input.h"
@@ -29,6 +30,7 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/style.h"
 #include "components/engine/workbook/workbook.h"
+#include "tools/kg-sheet/parse_error_text.h"
 #include "tools/kg-sheet/value_json.h"
 
 namespace kg::cli {
@@ -138,11 +140,13 @@ int cmd_sheet_eval(Args args) {
     if (!formula) return usage_error("eval takes a FORMULA");
     // A formula that does not parse is reported as parse does, not evaluated.
     ParseResult<Expr> parsed = parse_formula(*formula, false);
-    if (!parsed.ok()) {
-        const ParseError& err = parsed.error();
-        return fail(Error{"parse_error", err.message + " (at byte " + std::to_string(err.position) + ")"});
-    }
+    if (!parsed.ok()) return fail(Error{"parse_error", parse_error_text(parsed.error(), *formula)});
     const Expr& tree = parsed.value();
+    // A call with the wrong number of arguments is refused as a cell refuses
+    // it, not evaluated.
+    const std::string_view text = std::string_view(*formula).substr(!formula->empty() && formula->front() == '=' ? 1 : 0);
+    if (auto fault = formula_argument_check(tree, text))
+        return fail(Error{"parse_error", fault->message + " (at byte " + std::to_string(fault->position) + ")"});
 
     for (const auto& [cell_ref, input] : sets) {
         Cell cell;

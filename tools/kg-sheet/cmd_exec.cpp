@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tools/cli/cli.h"
+#include "tools/kg-sheet/written_files.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/engine.h"
@@ -48,7 +49,7 @@ Result<bool> save_if_changed(const OpenedBook& book, const std::string& path) {
     bool saved = false;
     for (const OpenWorkbook& doc : book.engine.workbooks) {
         if (doc.doc_id != book.doc_id || doc.workbook == book.opened) continue;
-        auto written = io::save_workbook_file(*doc.workbook, path);
+        auto written = save_book(*doc.workbook, path);
         if (!written.ok()) return written.error();
         saved = true;
     }
@@ -172,7 +173,7 @@ int cmd_exec(Args args) {
     if (script) return run_script(book, *script, save_path);
 
     const CmdResult result = execute_command(book.engine, command, std::move(command_args));
-    if (!result.ok()) return fail(Error{"command_failed", result.error().text()});
+    if (!result.ok()) return fail(Error{std::string(error_code(result.error())), result.error().text()});
     auto saved = save_if_changed(book, save_path);
     if (!saved.ok()) return fail(saved.error());
     return print_json(Json{{"result", *result}, {"saved", *saved}});

@@ -12,6 +12,7 @@
 #include "components/engine/formula/expr_debug.h"
 #include "components/engine/formula/parser.h"
 #include "components/engine/formula/printer.h"
+#include "tools/kg-sheet/parse_error_text.h"
 
 namespace kg::cli {
 namespace {
@@ -70,7 +71,7 @@ int cmd_sheet_parse(Args args) {
     if (positional.size() != 1) return usage_error("parse takes one FORMULA");
     auto parsed = kg::sheet::parse_formula(positional[0], localized);
     if (const auto* err = (parsed.ok() ? nullptr : &parsed.error())) {
-        return fail(Error{"parse_error", err->message + " (at byte " + std::to_string(err->position) + ")"});
+        return fail(Error{"parse_error", parse_error_text(*err, positional[0])});
     }
     const kg::sheet::Expr& expr = parsed.value();
     // The tree goes on one line: indenting it would make the output grow with

@@ -9,8 +9,8 @@
 // kg-sheet convert IN OUT [--password PASSWORD]: reads a workbook (a
 // password-protected one with its password) and writes it in the format of
 // OUT's extension (.json, .xlsx/.xlsm/.xltx/.xltm, or the active sheet as
-// .csv, .tsv or .html), never with a password; the warnings of the read are
-// not repeated.
+// .csv, .tsv or .html), never with a password, calculated as an opened
+// workbook is; the warnings of the read are not repeated.
 //
 // Every command reads any workbook file the spreadsheet opens: by content
 // first (packages), then by extension (JSON, delimited text).
@@ -27,6 +27,7 @@
 #include "components/numfmt/format_render.h"
 #include "tools/kg-sheet/value_json.h"
 #include "tools/kg-sheet/workbook_calc.h"
+#include "tools/kg-sheet/written_files.h"
 
 namespace kg::cli {
 namespace {
@@ -67,7 +68,7 @@ int cmd_calc(Args args) {
     if (!wb.ok()) return fail(wb.error());
     const std::vector<SheetCell> changed = recalculate_workbook(*wb);
     if (!out.empty()) {
-        auto saved = io::save_workbook_file(*wb, out);
+        auto saved = save_book(*wb, out);
         if (!saved.ok()) return fail(saved.error());
         return print_json(Json{{"written", out}, {"changed", changed.size()}});
     }
@@ -109,7 +110,7 @@ int cmd_cells(Args args) {
     auto wb = load(args[0]);
     if (!wb.ok()) return fail(wb.error());
     const auto sheet = sheet_index_by_name(*wb, sheet_name);
-    if (!sheet) return fail(Error{"not_found", "no sheet named '" + sheet_name + "'"});
+    if (!sheet) return fail(Error{"no_such_sheet", "no sheet named `" + sheet_name + "`"});
     // Values as saved: formula results are those of the last calculation.
     const Sheet& s = wb->sheet(*sheet);
     std::map<CellRef, Value> found;
@@ -127,7 +128,11 @@ int cmd_convert(Args args) {
     else if (args.size() != 2) return usage_error("convert takes IN OUT [--password PASSWORD]");
     auto wb = io::load_workbook_file(args[0], password);
     if (!wb.ok()) return fail(wb.error());
-    auto saved = io::save_workbook_file(*wb, args[1]);
+    // Calculated as the spreadsheet calculates a workbook it opens: a JSON
+    // workbook keeps no spilled arrays, and a package needs them written
+    // out (the anchor's whole range and every spilled value).
+    recalculate_workbook(*wb);
+    auto saved = save_book(*wb, args[1]);
     if (!saved.ok()) return fail(saved.error());
     return print_json(Json{{"written", args[1]}, {"sheets", wb->sheet_count()}});
 }

@@ -83,9 +83,11 @@ std::uint8_t EvalFunctionContext::criterion_formula_matches(std::size_t row, std
     if (!sheet_exists(context_, area.sheet)) return 2;
     const Cell* cell = context_.host.workbook().sheet(area.sheet).cells.get(static_cast<std::uint32_t>(r),
                                                                             static_cast<std::uint32_t>(c));
-    if (cell == nullptr || !cell->formula || !cell->formula->ast) return 2;
+    if (cell == nullptr || !cell->formula) return 2;
+    const std::shared_ptr<const Expr> kept = cell->formula->ast_shared();
+    if (!kept) return 2;
     const std::int64_t shift = static_cast<std::int64_t>(std::min<std::size_t>(record, kSheetRows)) - 1;
-    const Expr tree = offset_relative_refs(*cell->formula->ast, shift, 0);
+    const Expr tree = offset_relative_refs(*kept, shift, 0);
 
     EvalContext inner(context_.host, area.sheet, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c));
     inner.depth = context_.depth;

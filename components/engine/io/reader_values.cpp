@@ -1,6 +1,7 @@
 // Reading references, cell values and the cell store.
 #include <string>
 
+#include "components/engine/formula/printer.h"
 #include "components/engine/io/json_names.h"
 #include "components/engine/io/reader_parts.h"
 
@@ -177,8 +178,13 @@ bool read_formula(JsonReader& r, SharedFormula& out) {
             return true;
         }))
         return false;
-    // The parsed tree is built when a calculation first needs it, so the text
-    // is kept exactly as saved.
+    // The text is kept exactly as saved. Its tree is kept beside it when the
+    // tree prints back to that text (always, for a file this program wrote),
+    // so a formula read here is the same as one typed or read from a package:
+    // fills, copies and rewrites move its references. Another text keeps no
+    // tree and is parsed by whoever needs it.
+    if (std::shared_ptr<const Expr> tree = f->ast_shared(); tree && expr_to_formula_text(*tree) == f->text())
+        f->ast = std::move(tree);
     out = std::move(f);
     return true;
 }
@@ -204,6 +210,12 @@ bool read_cell_store(JsonReader& r, CellStore& out) {
         return r.read_index_map(UINT32_MAX, "u32", [&](std::uint64_t band) {
             return r.read_record("Band", kBandFields, [&](std::size_t) {
                 return r.read_index_map(UINT32_MAX, "u32", [&](std::uint64_t row) {
+                    // The safe rule, kept on purpose: a row filed under the
+                    // wrong band, and a cell past the sheet's last row or
+                    // column, refuse the whole file. Taking such a cell in
+                    // would put it where the store never looks for it (or
+                    // off the sheet), and a save would then lose it or write
+                    // a file that no longer reads the same.
                     if ((row >> kBandShift) != band)
                         return r.fail_at_last("row " + std::to_string(row) + " does not belong in band " +
                                               std::to_string(band));

@@ -94,7 +94,7 @@ kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const 
         if (s->is_number_unsigned()) {
             const std::uint64_t n = s->get<std::uint64_t>();
             if (n < wb.sheet_count()) return static_cast<std::uint32_t>(n);
-            return CmdError::invalid_params("sheet", "no such sheet");
+            return CmdError::no_such_sheet();
         }
         if (s->is_string()) {
             const std::string& name = s->get_ref<const std::string&>();
@@ -110,7 +110,7 @@ kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const 
                     return static_cast<std::uint32_t>(d);
                 }
             }
-            return CmdError::invalid_params("sheet", "no such sheet");
+            return CmdError::no_such_sheet();
         }
     }
     std::optional<std::string_view> text = arg_str(args, "range");
@@ -188,7 +188,7 @@ kg::Result<RangeRef, CmdError> arg_single_range(const Engine& engine, const kg::
 
 kg::Result<Sheet*, CmdError> sheet_by_index_or_err(Workbook& workbook, std::uint32_t index) {
     Sheet* sheet = workbook.sheet_mut(index);
-    if (sheet == nullptr) return CmdError::msg("no such sheet");
+    if (sheet == nullptr) return CmdError::no_such_sheet();
     return sheet;
 }
 

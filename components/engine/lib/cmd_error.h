@@ -35,6 +35,10 @@ struct CmdError {
         return {CmdErrorKind::InvalidParams, std::string(param), std::move(message)};
     }
     static CmdError no_workbook() { return {CmdErrorKind::NoWorkbook, {}, {}}; }
+    // A sheet asked for by index that the workbook does not have: one error
+    // wherever it is found (a name that matches no sheet says which sheets
+    // there are instead, under the same parameter).
+    static CmdError no_such_sheet() { return invalid_params("sheet", "no such sheet"); }
     static CmdError msg(std::string text) { return {CmdErrorKind::Message, {}, std::move(text)}; }
     static CmdError internal(std::string_view id, std::string message) {
         return {CmdErrorKind::Internal, std::string(id), std::move(message)};

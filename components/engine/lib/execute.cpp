@@ -104,6 +104,11 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         }
     }
 
+    // The safe rule, kept on purpose: a command that fails leaves no undo
+    // entry, even one that changed the workbook before failing. Its change
+    // never reaches the document (the edit transaction works on a copy and
+    // drops it; commands made of steps put the document back), so an entry
+    // would undo nothing, or undo the user's previous edit in its stead.
     if (spec->undoable && snapshot && result->ok()) {
         OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {

@@ -40,6 +40,39 @@ TEST(XlsxFormulas, ConvertsToAndFromTheFileSyntax) {
     EXPECT_EQ(formula_text_for_file("LAMBDA(x,x)+x"), "_xlfn.LAMBDA(_xlpm.x,_xlpm.x)+x");
 }
 
+// A formula may reach the writer as its text alone (a JSON workbook written
+// by hand): it takes the file's syntax as a parsed one does, and reading the
+// package takes the file's names off again.
+TEST(XlsxFormulas, TextOnlyFormulasTakeTheFileSyntaxAndComeBack) {
+    const struct {
+        const char* kept;   // as the JSON file holds it
+        const char* file;   // as the package holds it
+        const char* model;  // as read back
+    } cases[] = {
+        {"xlookup(2,A1:A3,B1:B3)", "_xlfn.XLOOKUP(2,A1:A3,B1:B3)", "XLOOKUP(2,A1:A3,B1:B3)"},
+        {"SORT(A1:A3,1,-1)", "_xlfn._xlws.SORT(A1:A3,1,-1)", "SORT(A1:A3,1,-1)"},
+        {"LAMBDA(x, x*2)(3)", "_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2)(3)", "LAMBDA(x,x*2)(3)"},
+        {"SUM(A1#)", "SUM(_xlfn.ANCHORARRAY(A1))", "SUM(A1#)"},
+        {"SUM(", "SUM(", "SUM("},
+    };
+    Workbook wb = new_workbook();
+    std::uint32_t row = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(formula_text_for_file(Formula(c.kept)), c.file) << c.kept;
+        wb.sheet_mut(0)->cells.set(row++, 5, Cell{Value::number(0), std::make_shared<const Formula>(c.kept), 0});
+    }
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    row = 0;
+    for (const auto& c : cases) {
+        const Cell* cell = read->workbook.sheet(0).cells.get(row++, 5);
+        ASSERT_TRUE(cell != nullptr && cell->formula) << c.kept;
+        EXPECT_EQ(cell->formula->text(), c.model);
+    }
+}
+
 Workbook sample_workbook() {
     Workbook wb = new_workbook();
     Sheet& s = *wb.sheet_mut(0);

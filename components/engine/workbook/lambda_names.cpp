@@ -54,9 +54,11 @@ void normalize_workbook_lambda_calls(Workbook& workbook) {
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         std::vector<PlacedCell> changed;  // the rewritten formula cells of this sheet
         workbook.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            if (!cell.formula || !cell.formula->ast) return;
-            Expr rewritten = normalize_lambda_calls(names, *cell.formula->ast);
-            if (rewritten == *cell.formula->ast) return;
+            if (!cell.formula) return;
+            const std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
+            if (!tree) return;
+            Expr rewritten = normalize_lambda_calls(names, *tree);
+            if (rewritten == *tree) return;
             Cell next = cell;
             next.formula = std::make_shared<const Formula>(formula_from_expr(std::move(rewritten)));
             changed.push_back(PlacedCell{row, col, std::move(next)});

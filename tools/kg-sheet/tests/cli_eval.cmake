@@ -39,7 +39,12 @@ expect_eval([[=0.1+0.2=0.3]] Bool TRUE)
 expect_eval([[={1,2;3,4}+{10;20}]] Array "{11,12;23,24}")
 # A formula that does not parse is reported as parse reports it, not
 # evaluated to #NAME?.
-expect_run(ARGS eval =1+ EXIT 1 STDERR "parse_error: unexpected end of formula")
+expect_run(ARGS eval =1+ EXIT 1 STDERR "parse_error: unexpected end of formula \\(at byte 2\\)")
+# A call with the wrong number of arguments is refused as a cell refuses it,
+# at the call's name.
+expect_run(ARGS eval "=1+IF(1,2,3,4)" EXIT 1
+           STDERR "parse_error: IF has too many arguments. Use IF\\(logical_test, \\[value_if_true\\], \\[value_if_false\\]\\) \\(at byte 2\\)")
+expect_run(ARGS eval "=ABS(1)+abs(1,2)" EXIT 1 STDERR "ABS has too many arguments. Use ABS\\(number\\) \\(at byte 7\\)")
 expect_run(ARGS eval "=SUM(1,,)" --set A1==1+ EXIT 0 STDOUT "\"display\": \"1\"")
 
 # Formula cells are computed precedents first; arrays spill.

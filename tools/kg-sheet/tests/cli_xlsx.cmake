@@ -16,3 +16,27 @@ file(WRITE text.xlsx "Region,Sales\nEast,5\n")
 expect_run(ARGS cells text.xlsx "text!B2:B2" EXIT 0 STDOUT "\"display\": \"5\"")
 expect_run(ARGS convert book.xlsx out.xls EXIT 1 STDERR "supported for import only")
 expect_run(ARGS convert book.xlsx EXIT 2)
+
+# A JSON workbook keeps no spilled arrays: converted to a package, a spilling
+# formula is written over its whole range with every spilled value, and the
+# functions added to the format later carry the file's names.
+file(REMOVE spill.json spill.xlsx)
+file(REMOVE_RECURSE spill)
+file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/data/book.json" spill.json)
+file(WRITE spill_steps.jsonl
+"{\"command\": \"cell.set\", \"args\": {\"cell\": \"D1\", \"input\": \"=SEQUENCE(3,2)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"G1\", \"input\": \"=XLOOKUP(3,D1:D3,E1:E3)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"G2\", \"input\": \"=SUM(D1#)\"}}
+")
+expect_run(ARGS exec spill.json --script spill_steps.jsonl EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS convert spill.json spill.xlsx EXIT 0 STDOUT "\"written\": \"spill.xlsx\"")
+file(ARCHIVE_EXTRACT INPUT spill.xlsx DESTINATION spill)
+file(READ spill/xl/worksheets/sheet1.xml _sheet_xml)
+foreach(_piece IN ITEMS "<c r=\"D1\" cm=\"1\"><f t=\"array\" ref=\"D1:E3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c>"
+                        "<c r=\"E3\"><v>6</v></c>" "<f>_xlfn.XLOOKUP(3,D1:D3,E1:E3)</f><v>4</v>"
+                        "<f>SUM(_xlfn.ANCHORARRAY(D1))</f><v>21</v>")
+  string(FIND "${_sheet_xml}" "${_piece}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "the package lacks ${_piece}:\n${_sheet_xml}")
+  endif()
+endforeach()

@@ -26,6 +26,7 @@ const Sheet* active_sheet(const Engine& engine) {
 }
 
 CmdResult create_autofilter(Engine& engine, const kg::Json& args) {
+    if (auto refused = protection_refusal(engine, ListAction::SetAutoFilter)) return std::move(*refused);
     auto resolved = resolve_data_range(engine, args);
     if (!resolved.ok()) return std::move(resolved).error();
     RangeRef range = *resolved;
@@ -104,6 +105,7 @@ CmdResult cmd_data_filter(Engine& engine, kg::Json args) {
     if (sheet == nullptr) return CmdError::no_workbook();
     const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
     const CellRef active = engine.active_document()->selection.active_cell;
+    if (auto refused = protection_refusal(engine, ListAction::SetAutoFilter)) return std::move(*refused);
     if (const Table* table = find_table_at(*sheet, active.row, active.col)) {
         const std::string name = table->name;
         return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
@@ -142,6 +144,7 @@ CmdResult cmd_data_filter_by(Engine& engine, kg::Json args) {
     if (!args.is_object()) args = kg::Json::object();
     const Sheet* sheet = active_sheet(engine);
     if (sheet == nullptr) return CmdError::no_workbook();
+    if (auto refused = protection_refusal(engine, ListAction::UseAutoFilter)) return std::move(*refused);
     if (!sheet->autofilter) {
         CmdResult made = create_autofilter(engine, kg::Json::object());
         if (!made.ok()) return made;
@@ -178,6 +181,7 @@ CmdResult cmd_data_filter_by(Engine& engine, kg::Json args) {
 
 CmdResult cmd_data_clear_filter(Engine& engine, kg::Json) {
     if (active_sheet(engine) == nullptr) return CmdError::no_workbook();
+    if (auto refused = protection_refusal(engine, ListAction::UseAutoFilter)) return std::move(*refused);
     const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         if (!ctx.workbook.sheet(sheet_index).autofilter) return kg::Json(nullptr);
@@ -192,6 +196,7 @@ CmdResult cmd_data_clear_filter(Engine& engine, kg::Json) {
 
 CmdResult cmd_data_reapply(Engine& engine, kg::Json) {
     if (active_sheet(engine) == nullptr) return CmdError::no_workbook();
+    if (auto refused = protection_refusal(engine, ListAction::UseAutoFilter)) return std::move(*refused);
     const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         apply_autofilter(ctx.workbook, sheet_index);

@@ -5,6 +5,7 @@
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/protection.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -62,6 +63,18 @@ std::optional<std::uint32_t> column_arg(const kg::Json& value, std::uint32_t fir
         return static_cast<std::uint32_t>(first + offset);
     }
     return std::nullopt;
+}
+
+std::optional<CmdError> protection_refusal(const Engine& engine, ListAction action) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return std::nullopt;
+    const std::optional<SheetProtection>& protection = doc->workbook->sheet(doc->workbook->active_sheet).protection;
+    if (!protection) return std::nullopt;
+    const bool allowed = action == ListAction::Sort            ? protection->sort
+                         : action == ListAction::UseAutoFilter ? protection->autofilter
+                                                               : false;
+    if (allowed) return std::nullopt;
+    return CmdError::msg("The cell or chart you're trying to change is on a protected sheet.");
 }
 
 }  // namespace kg::sheet

@@ -25,6 +25,14 @@ kg::Result<RangeRef, CmdError> resolve_data_range(const Engine& engine, const kg
 // a text over a non-text or a bold cell over a plain one (or the reverse).
 bool detect_header_row(const Workbook& workbook, const Sheet& sheet, const RangeRef& range);
 
+// What a protected active sheet lets the list commands do, by the allowances
+// its protection keeps: sorting needs `sort` (the cells sorted must still be
+// unlocked, which the edit transaction checks); filtering with the sheet's
+// AutoFilter needs `autofilter`; turning an AutoFilter on or off is never
+// allowed. The refusal, or none.
+enum class ListAction : std::uint8_t { Sort, UseAutoFilter, SetAutoFilter };
+std::optional<CmdError> protection_refusal(const Engine& engine, ListAction action);
+
 // A column argument: 1 to 3 letters (leading "$" ignored) as an absolute
 // column, or a non-negative integer as an offset from `first`; none when
 // neither (or past the last column).

@@ -160,7 +160,7 @@ CmdResult cmd_data_text_to_columns(Engine& engine, kg::Json args) {
     }
     const std::uint32_t sheet_index = *sheet;
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        if (sheet_index >= ctx.workbook.sheet_count()) return CmdError::msg("no such sheet");
+        if (sheet_index >= ctx.workbook.sheet_count()) return CmdError::no_such_sheet();
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::uint64_t row = std::uint64_t{to.row} + i;
             if (row > kLastRow) break;

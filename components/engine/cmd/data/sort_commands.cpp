@@ -612,7 +612,7 @@ std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMo
 }
 
 CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& data, const SortRequest& req) {
-    if (sheet_index >= ctx.workbook.sheet_count()) return CmdError::msg("no such sheet");
+    if (sheet_index >= ctx.workbook.sheet_count()) return CmdError::no_such_sheet();
     for (const RangeRef& m : ctx.workbook.sheet(sheet_index).merges) {
         if (m.start != m.end && range_intersection(m, data))
             return CmdError::msg("To do this, all the merged cells need to be the same size.");
@@ -683,6 +683,7 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
 }
 
 CmdResult run_sort(Engine& engine, const SortRequest& req) {
+    if (auto refused = protection_refusal(engine, ListAction::Sort)) return std::move(*refused);
     RangeRef data = req.range;
     if (req.header) {
         if (req.columns && data.end.col > data.start.col) ++data.start.col;

@@ -1,13 +1,15 @@
 // data.subtotal: a subtotal row under each run of equal keys in a list and
 // a grand total under it, built from other commands run one by one
 // (row insertion, cell entry, bold, grouping), bottom-up so that the rows
-// worked out at the start stay right for the runs still to do. data.flashFill
+// worked out at the start stay right for the runs still to do; all of them
+// one undo entry, and nothing kept when one fails. data.flashFill
 // is the edit module's flash fill under the data menu.
 #include <string>
 #include <vector>
 
 #include "components/engine/cmd/data/data_commands.h"
 #include "components/engine/cmd/data/data_range.h"
+#include "components/calc/recalc/dependency_graph.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
@@ -43,6 +45,46 @@ std::string rows_text(std::uint64_t first, std::uint64_t last) {
 std::string total_formula(int number, std::uint32_t col, std::uint32_t first, std::uint32_t last) {
     const RangeRef range{{first, col}, {last, col}};
     return "=SUBTOTAL(" + std::to_string(number) + "," + range_ref_to_a1(range) + ")";
+}
+
+// The rows, labels, formulas, bold and grouping, bottom-up, each step a
+// command of its own; the first failing step's error ends it.
+CmdResult run_subtotal_steps(Engine& engine, const RangeRef& list, std::uint32_t group_col, const SubtotalFunction& fn,
+                             const std::vector<std::uint32_t>& totals, const std::vector<Run>& runs) {
+    const std::uint32_t r1 = list.start.row;
+    const std::uint32_t r2 = list.end.row;
+    const auto step = [&](std::string_view id, kg::Json step_args) -> std::optional<CmdError> {
+        CmdResult done = execute_command(engine, id, std::move(step_args));
+        if (!done.ok()) return std::move(done).error();
+        return std::nullopt;
+    };
+    const auto cell_text = [](std::uint64_t row, std::uint32_t col) {
+        return cell_ref_to_a1(CellRef{static_cast<std::uint32_t>(row), col});
+    };
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        const std::uint64_t below = std::uint64_t{it->last} + 1;  // 0-based row of the subtotal
+        if (auto e = step("home.insertRows", kg::Json{{"rows", rows_text(below + 1, below + 1)}})) return *e;
+        if (auto e = step("cell.set", kg::Json{{"cell", cell_text(below, group_col)}, {"input", it->key + " " + fn.word}})) return *e;
+        for (std::uint32_t col : totals) {
+            if (auto e = step("cell.set", kg::Json{{"cell", cell_text(below, col)},
+                                                    {"input", total_formula(fn.number, col, it->first, it->last)}}))
+                return *e;
+        }
+        const RangeRef bold{{static_cast<std::uint32_t>(below), list.start.col}, {static_cast<std::uint32_t>(below), list.end.col}};
+        if (auto e = step("home.bold", kg::Json{{"on", true}, {"range", range_ref_to_a1(bold)}})) return *e;
+        if (auto e = step("data.group", kg::Json{{"rows", rows_text(std::uint64_t{it->first} + 1, std::uint64_t{it->last} + 1)}}))
+            return *e;
+    }
+    const std::uint64_t n = runs.size();
+    const std::uint64_t grand = std::uint64_t{r2} + n + 1;
+    if (auto e = step("home.insertRows", kg::Json{{"rows", rows_text(grand + 1, grand + 1)}})) return *e;
+    if (auto e = step("cell.set", kg::Json{{"cell", cell_text(grand, group_col)}, {"input", std::string("Grand ") + fn.word}})) return *e;
+    for (std::uint32_t col : totals) {
+        if (auto e = step("cell.set", kg::Json{{"cell", cell_text(grand, col)},
+                                                {"input", total_formula(fn.number, col, r1 + 1, static_cast<std::uint32_t>(r2 + n))}}))
+            return *e;
+    }
+    return kg::Json{{"groups", n}};
 }
 
 }  // namespace
@@ -81,38 +123,32 @@ CmdResult cmd_data_subtotal(Engine& engine, kg::Json args) {
         // A list of one row: nothing under its header to total.
         return kg::Json{{"groups", 0}};
     }
-    const auto step = [&](std::string_view id, kg::Json step_args) -> std::optional<CmdError> {
-        CmdResult done = execute_command(engine, id, std::move(step_args));
-        if (!done.ok()) return std::move(done).error();
-        return std::nullopt;
-    };
-    const auto cell_text = [](std::uint64_t row, std::uint32_t col) {
-        return cell_ref_to_a1(CellRef{static_cast<std::uint32_t>(row), col});
-    };
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-        const std::uint64_t below = std::uint64_t{it->last} + 1;  // 0-based row of the subtotal
-        if (auto e = step("home.insertRows", kg::Json{{"rows", rows_text(below + 1, below + 1)}})) return *e;
-        if (auto e = step("cell.set", kg::Json{{"cell", cell_text(below, group_col)}, {"input", it->key + " " + fn.word}})) return *e;
-        for (std::uint32_t col : totals) {
-            if (auto e = step("cell.set", kg::Json{{"cell", cell_text(below, col)},
-                                                    {"input", total_formula(fn.number, col, it->first, it->last)}}))
-                return *e;
-        }
-        const RangeRef bold{{static_cast<std::uint32_t>(below), list.start.col}, {static_cast<std::uint32_t>(below), list.end.col}};
-        if (auto e = step("home.bold", kg::Json{{"on", true}, {"range", range_ref_to_a1(bold)}})) return *e;
-        if (auto e = step("data.group", kg::Json{{"rows", rows_text(std::uint64_t{it->first} + 1, std::uint64_t{it->last} + 1)}}))
-            return *e;
+    // The steps are commands of their own; together they are this one
+    // command: their undo entries and log lines give way to its one entry
+    // (made by execute_command around it), and when a step fails the
+    // document goes back to where it was before the first.
+    OpenWorkbook* doc = engine.active_document();
+    const std::uint64_t doc_id = doc->doc_id;
+    const SharedWorkbook workbook_before = doc->workbook;
+    const Selection selection_before = doc->selection;
+    std::vector<UndoEntry> undo_before = doc->undo;
+    std::vector<UndoEntry> redo_before = doc->redo;
+    const std::uint64_t count_before = doc->edit_count;
+    const std::size_t log_before = engine.command_log.size();
+    CmdResult done = run_subtotal_steps(engine, list, group_col, fn, totals, runs);
+    if (engine.command_log.size() >= log_before)
+        engine.command_log.erase(engine.command_log.begin() + static_cast<std::ptrdiff_t>(log_before), engine.command_log.end());
+    doc = engine.active_document();
+    if (doc == nullptr || doc->doc_id != doc_id) return CmdError::internal("data.subtotal", "the active document changed");
+    doc->undo = std::move(undo_before);
+    doc->edit_count = count_before;
+    if (!done.ok()) {
+        doc->workbook = workbook_before;
+        doc->selection = selection_before;
+        doc->redo = std::move(redo_before);
+        rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
     }
-    const std::uint64_t n = runs.size();
-    const std::uint64_t grand = std::uint64_t{r2} + n + 1;
-    if (auto e = step("home.insertRows", kg::Json{{"rows", rows_text(grand + 1, grand + 1)}})) return *e;
-    if (auto e = step("cell.set", kg::Json{{"cell", cell_text(grand, group_col)}, {"input", std::string("Grand ") + fn.word}})) return *e;
-    for (std::uint32_t col : totals) {
-        if (auto e = step("cell.set", kg::Json{{"cell", cell_text(grand, col)},
-                                                {"input", total_formula(fn.number, col, r1 + 1, static_cast<std::uint32_t>(r2 + n))}}))
-            return *e;
-    }
-    return kg::Json{{"groups", n}};
+    return done;
 }
 
 CmdResult cmd_data_flash_fill(Engine& engine, kg::Json args) {

@@ -4,7 +4,6 @@
 
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/edit/edit_commands.h"
-#include "components/engine/cmd/support/cells/formula_arity.h"
 #include "components/engine/formula/parser.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"

@@ -136,7 +136,7 @@ CmdResult copy_range_to_clipboard(Engine& engine, const kg::Json& args, bool cut
     if (cut && areas.size() >= 2) return CmdError::msg(std::string(kMultipleSelections));
     const RangeRef copied_area = areas.empty() ? RangeRef{} : areas.front();
     if (areas.empty()) areas.push_back(RangeRef{});
-    if (*sheet >= doc->workbook->sheet_count()) return CmdError::msg("no such sheet");
+    if (*sheet >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
     const Sheet& source = doc->workbook->sheet(*sheet);
     areas = clamp_whole_lines_to_used(std::move(areas), source);
 

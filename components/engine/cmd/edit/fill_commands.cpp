@@ -95,10 +95,11 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
                 continue;
             }
             if (cell.formula) {
-                if (cell.formula->ast) {
+                // A formula read from a file may hold only its text: parsed here.
+                if (std::shared_ptr<const Expr> tree = cell.formula->ast_shared()) {
                     const std::int64_t dr = std::int64_t{to.row} - from.row;
                     const std::int64_t dc = std::int64_t{to.col} - from.col;
-                    Formula moved = formula_from_expr(offset_relative_refs(Expr(*cell.formula->ast), dr, dc));
+                    Formula moved = formula_from_expr(offset_relative_refs(Expr(*tree), dr, dc));
                     moved.array.reset();
                     cell.formula = std::make_shared<const Formula>(std::move(moved));
                     cell.value = Value();

@@ -134,7 +134,8 @@ CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {
                                        : match_case ? replace_all_exact(hit.text, what, with)
                                                     : replace_case_insensitive(hit.text, what, with);
                 if (pattern_inside && new_text == hit.text) continue;
-                auto content = cell_content_from_input(new_text, s, hit.row, hit.col, ctx);
+                // Not completed as typing is: "=(1" stays a text, never "=(1)".
+                auto content = cell_content_from_input(new_text, s, hit.row, hit.col, ctx, false);
                 std::optional<Cell> cell;
                 if (content.ok()) {
                     cell = std::move(*content);

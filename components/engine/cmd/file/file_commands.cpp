@@ -40,7 +40,8 @@ CmdResult cmd_file_new(Engine& engine, kg::Json args) {
 
 CmdResult cmd_window_activate(Engine& engine, kg::Json args) {
     const std::optional<std::uint32_t> index = arg_u32(args, "index");
-    if (!index || *index >= engine.workbooks.size()) return CmdError::invalid_params("window.activate", "no such window");
+    if (!index) return CmdError::invalid_params("window.activate", "missing `index`");  // absent, negative or fractional
+    if (*index >= engine.workbooks.size()) return CmdError::invalid_params("window.activate", "no such window");
     engine.active = *index;
     return kg::Json{{"index", *index}, {"title", document_title(engine.workbooks[*index])}};
 }

@@ -50,7 +50,8 @@ kg::Result<std::uint32_t, CmdError> chart_sheet_index(const Engine& engine, cons
     auto index = arg_sheet_index(engine, args);
     if (!index.ok()) return index.error();
     const OpenWorkbook* doc = engine.active_document();
-    if (doc == nullptr || *index >= doc->workbook->sheet_count()) return CmdError::no_workbook();
+    if (doc == nullptr) return CmdError::no_workbook();
+    if (*index >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
     return *index;
 }
 
@@ -159,11 +160,132 @@ std::optional<std::pair<std::string, bool>> infer_chart_source(const std::vector
     return std::pair{quote_sheet_name(*sheet_name) + "!" + range_ref_to_a1(*box), by_rows};
 }
 
+// The areas a new chart is made from: the comma-separated areas of the
+// `range` argument, or the selection's areas when it has several; otherwise
+// the one range of chart_source_range.
+kg::Result<std::vector<RangeRef>, CmdError> chart_source_areas(const Engine& engine, const kg::Json& args) {
+    if (args.is_object() && args.contains("range") && args.at("range").is_string()) {
+        auto areas = arg_ranges(engine, args);
+        if (!areas.ok()) return areas.error();
+        if (areas->size() > 1) return std::move(*areas);
+    } else if (!(args.is_object() && args.contains("range"))) {
+        const OpenWorkbook* doc = engine.active_document();
+        if (doc != nullptr && doc->selection.ranges.size() > 1) return doc->selection.ranges;
+    }
+    auto range = chart_source_range(engine, args);
+    if (!range.ok()) return range.error();
+    return std::vector<RangeRef>{*range};
+}
+
+std::string areas_text(const std::vector<RangeRef>& areas) {
+    std::string out;
+    for (const RangeRef& a : areas) out += (out.empty() ? "" : ",") + range_ref_to_a1(a);
+    return out;
+}
+
+// Several areas as one table. Areas over the same rows stand side by side as
+// its columns, areas over the same columns one under the other as its rows,
+// in the order given; their cells are copied into a scratch sheet where they
+// touch, the series are cut there as for one range, and each reference is
+// put back on the areas. A series, a name or a category range that would
+// reach over two areas has no single reference: refused, as are areas that
+// share neither their rows nor their columns.
+struct AreaTable {
+    std::vector<Series> series;
+    bool by_rows = false;
+};
+
+kg::Result<AreaTable, CmdError> area_table_series(std::string_view command, const Sheet& sheet,
+                                                  const std::vector<RangeRef>& areas, std::optional<bool> by_rows) {
+    const RangeRef& first = areas.front();
+    const bool side_by_side = std::all_of(areas.begin(), areas.end(), [&](const RangeRef& a) {
+        return a.start.row == first.start.row && a.end.row == first.end.row;
+    });
+    const bool stacked = !side_by_side && std::all_of(areas.begin(), areas.end(), [&](const RangeRef& a) {
+        return a.start.col == first.start.col && a.end.col == first.end.col;
+    });
+    if (!side_by_side && !stacked)
+        return CmdError::invalid_params_owned(command, "the areas `" + areas_text(areas) +
+                                                           "` share neither their rows nor their columns");
+    // Along the stacking direction: each line of the table, the sheet line it
+    // stands for and the area it belongs to.
+    std::vector<std::uint32_t> line_of, area_of;
+    std::uint64_t cells = 0;
+    for (std::uint32_t k = 0; k < areas.size(); ++k) {
+        const RangeRef& a = areas[k];
+        cells += std::uint64_t{a.row_count()} * a.col_count();
+        if (cells > kMaxChartCells) return CmdError::invalid_params_owned(command, "range too large for a chart");
+        const std::uint32_t from = side_by_side ? a.start.col : a.start.row;
+        const std::uint32_t to = side_by_side ? a.end.col : a.end.row;
+        for (std::uint32_t line = from;; ++line) {
+            line_of.push_back(line);
+            area_of.push_back(k);
+            if (line == to) break;
+        }
+    }
+    const std::uint32_t base = side_by_side ? first.start.col : first.start.row;
+    const std::uint64_t last = std::uint64_t{base} + line_of.size() - 1;
+    if (last > (side_by_side ? kLastCol : kLastRow))
+        return CmdError::invalid_params_owned(command, "the areas `" + areas_text(areas) + "` are too wide for one chart");
+    Sheet scratch = new_sheet(sheet.name);
+    for (std::size_t i = 0; i < line_of.size(); ++i) {
+        const auto table_line = static_cast<std::uint32_t>(base + i);
+        const RangeRef& a = areas[area_of[i]];
+        const std::uint32_t span_from = side_by_side ? a.start.row : a.start.col;
+        const std::uint32_t span_to = side_by_side ? a.end.row : a.end.col;
+        for (std::uint32_t across = span_from;; ++across) {
+            const std::uint32_t row = side_by_side ? across : line_of[i], col = side_by_side ? line_of[i] : across;
+            Value v = cell_value_at(sheet, row, col);
+            if (v.is_empty()) {
+                if (auto spilled = sheet.spilled.find(CellRef{row, col}); spilled != sheet.spilled.end()) v = spilled->second;
+            }
+            if (!v.is_empty()) {
+                if (side_by_side) scratch.cells.set(row, table_line, Cell{std::move(v), nullptr, 0});
+                else scratch.cells.set(table_line, col, Cell{std::move(v), nullptr, 0});
+            }
+            if (across == span_to) break;
+        }
+    }
+    RangeRef table = first;
+    if (side_by_side) table.end.col = static_cast<std::uint32_t>(last);
+    else table.end.row = static_cast<std::uint32_t>(last);
+    AreaTable out;
+    out.by_rows = by_rows.value_or(series_run_along_rows(table));
+    out.series = build_chart_series(scratch, table, out.by_rows);
+    const std::string quoted = quote_sheet_name(sheet.name);
+    bool reaches_over = false;
+    const auto put_back = [&](std::string& text) {
+        const std::optional<RangeRef> r = parse_range_ref(split_sheet_qualified_ref(text).second);
+        if (!r) return;
+        const std::uint32_t a = (side_by_side ? r->start.col : r->start.row) - base;
+        const std::uint32_t b = (side_by_side ? r->end.col : r->end.row) - base;
+        if (area_of[a] != area_of[b]) {
+            reaches_over = true;
+            return;
+        }
+        RangeRef moved = *r;
+        if (side_by_side) moved.start.col = line_of[a], moved.end.col = line_of[b];
+        else moved.start.row = line_of[a], moved.end.row = line_of[b];
+        text = moved.start == moved.end ? quoted + "!" + cell_to_absolute_a1(moved.start.row, moved.start.col)
+                                        : series_range_text(quoted, moved);
+    };
+    for (Series& s : out.series) {
+        put_back(s.values);
+        if (s.name) put_back(*s.name);
+        if (s.categories) put_back(*s.categories);
+    }
+    if (reaches_over)
+        return CmdError::invalid_params_owned(command, "a series of the areas `" + areas_text(areas) +
+                                                           "` would reach over two of them");
+    return out;
+}
+
 }  // namespace
 
 kg::Result<std::pair<std::uint32_t, Chart>, CmdError> read_insert_chart_args(const Engine& engine, const kg::Json& args) {
-    auto range = chart_source_range(engine, args);
-    if (!range.ok()) return range.error();
+    auto areas = chart_source_areas(engine, args);
+    if (!areas.ok()) return areas.error();
+    const RangeRef* range = &areas->front();
     if (too_many_cells(*range)) return CmdError::invalid_params("insert.chart", "range too large for a chart");
     std::string type(arg_str(args, "type").value_or("column"));
     std::string subtype(arg_str(args, "subtype").value_or(""));
@@ -177,21 +299,30 @@ kg::Result<std::pair<std::uint32_t, Chart>, CmdError> read_insert_chart_args(con
     if (!sheet_index.ok()) return sheet_index.error();
     const Workbook& wb = *engine.active_document()->workbook;
     const Sheet& sheet = wb.sheet(*sheet_index);
-    const bool by_rows = series_run_along_rows(*range);
+    bool by_rows = series_run_along_rows(*range);
     Chart chart;
     chart.kind = chart_kind_from_type(type, subtype);
-    chart.series = build_chart_series(sheet, *range, by_rows);
+    if (areas->size() > 1) {
+        auto table = area_table_series("insert.chart", sheet, *areas, std::nullopt);
+        if (!table.ok()) return table.error();
+        by_rows = table->by_rows;
+        chart.series = std::move(table->series);
+    } else {
+        chart.series = build_chart_series(sheet, *range, by_rows);
+    }
     scatter_first_series_as_x(chart.kind, chart.series);
     chart.id = next_drawing_object_id(wb);
     auto at = arg_cell_ref(engine, args, "at", *sheet_index);
     if (!at.ok()) return at.error();
-    const CellRef anchor_cell = at->value_or(CellRef{range->start.row, std::min(range->end.col + 2, kLastCol)});
+    std::uint32_t right = 0;
+    for (const RangeRef& a : *areas) right = std::max(right, a.end.col);
+    const CellRef anchor_cell = at->value_or(CellRef{range->start.row, std::min(right + 2, kLastCol)});
     chart.title = default_chart_title(arg_str(args, "title"), chart.series, wb, *sheet_index, anchor_cell);
     chart.anchor.cell = anchor_cell;
     chart.anchor.width = static_cast<float>(arg_f64(args, "width").value_or(480));
     chart.anchor.height = static_cast<float>(arg_f64(args, "height").value_or(288));
     chart.anchor.mode = arg_anchor_mode(args).value_or(AnchorMode::MoveAndSize);
-    chart.source = quote_sheet_name(sheet.name) + "!" + range_ref_to_a1(*range);
+    chart.source = quote_sheet_name(sheet.name) + "!" + areas_text(*areas);
     apply_new_chart_look(chart);
     chart.by_rows = by_rows;
     return std::pair{*sheet_index, std::move(chart)};
@@ -280,9 +411,30 @@ CmdResult cmd_chart_switch_row_column(Engine& engine, kg::Json args) {
         if (sheet_part) {
             if (const auto found = sheet_index_by_name(ctx.workbook, *sheet_part)) source_sheet = static_cast<std::uint32_t>(*found);
         }
+        const Sheet& data_sheet = ctx.workbook.sheet(source_sheet);
+        if (address.find(',') != std::string_view::npos) {
+            // A chart of several areas: cut again across, over the same areas.
+            std::vector<RangeRef> areas;
+            for (std::string_view rest = address;;) {
+                const std::size_t comma = rest.find(',');
+                const std::optional<RangeRef> area = parse_range_ref(rest.substr(0, comma));
+                if (!area) return kg::Json();
+                areas.push_back(*area);
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
+            auto table = area_table_series("chart.switchRowColumn", data_sheet, areas, !source->second);
+            if (!table.ok()) return table.error();
+            auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
+            if (!sheet.ok()) return sheet.error();
+            Chart& chart = (*sheet)->charts[chart_index];
+            chart.by_rows = table->by_rows;
+            chart.series = std::move(table->series);
+            scatter_first_series_as_x(chart.kind, chart.series);
+            return kg::Json();
+        }
         auto range = parse_range_ref(address);
         if (!range) return kg::Json();
-        const Sheet& data_sheet = ctx.workbook.sheet(source_sheet);
         if (const auto used = sheet_used_range(data_sheet)) {
             range->end.row = std::max(range->start.row, std::min(range->end.row, used->end.row));
             range->end.col = std::max(range->start.col, std::min(range->end.col, used->end.col));

@@ -290,7 +290,7 @@ CmdResult cmd_home_manage_rules(Engine& engine, kg::Json args) {
     if (!edits) {
         const OpenWorkbook* doc = engine.active_document();
         if (doc == nullptr) return CmdError::no_workbook();
-        if (*sheet >= doc->workbook->sheet_count()) return CmdError::msg("no such sheet");
+        if (*sheet >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
         kg::Json rules = kg::Json::array();
         for (const CondFormat& cf : doc->workbook->sheet(*sheet).cond_formats) {
             kg::Json texts = kg::Json::array();

@@ -11,6 +11,7 @@
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/data/table_columns.h"
+#include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/display/table_style.h"
@@ -55,23 +56,6 @@ bool multi_cell_array_meets(const Sheet& sheet, const RangeRef& range) {
 bool cell_holds_text(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     const Value* v = cell_or_spill_at(sheet, row, col);
     return v != nullptr && v->is_text();
-}
-
-// Moves the cells and in-cell pictures of the columns down one row from `row`
-// (a picture in the last row is dropped).
-void push_columns_down(Sheet& sheet, std::uint32_t first_col, std::uint32_t last_col, std::uint32_t row) {
-    sheet.cells.shift_rows_in_columns(first_col, last_col, row, 1);
-    std::map<CellRef, std::shared_ptr<const CellPicture>> moved;
-    for (auto it = sheet.cell_pictures.begin(); it != sheet.cell_pictures.end();) {
-        const CellRef at = it->first;
-        if (at.row >= row && at.col >= first_col && at.col <= last_col) {
-            if (at.row < kLastRow) moved.emplace(CellRef{at.row + 1, at.col}, it->second);
-            it = sheet.cell_pictures.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& [at, picture] : moved) sheet.cell_pictures[at] = std::move(picture);
 }
 
 std::vector<TableColumn> unique_header_columns(Sheet& sheet, const RangeRef& range) {
@@ -288,18 +272,28 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto target = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!target.ok()) return target.error();
-        Sheet& s = **target;
+        Sheet* s = *target;
         if (!header) {
             bool blocked = false;
-            s.cells.for_each_in_row(kLastRow, range.start.col, range.end.col, [&](std::uint32_t, const Cell& cell) {
+            s->cells.for_each_in_row(kLastRow, range.start.col, range.end.col, [&](std::uint32_t, const Cell& cell) {
                 blocked = cell.formula != nullptr || !cell.value.is_empty();
                 return !blocked;
             });
             if (blocked) return CmdError::msg("To prevent possible loss of data, cells can't be pushed off the end of the worksheet.");
-            push_columns_down(s, range.start.col, range.end.col, range.start.row);
+            // The header row goes in as inserted cells: the columns' cells,
+            // what is anchored to them and every reference to them move down
+            // one row, so formulas keep reading the values they read.
+            const StructuralEdit edit{InsertCells{RangeRef{range.start, {range.start.row, range.end.col}}, EditAxis::Rows}};
+            s->cells.shift_rows_in_columns(range.start.col, range.end.col, range.start.row, 1);
+            shift_sheet_for_cells(*s, edit);
+            const std::string sheet_name = s->name;
+            rewrite_workbook_references(ctx.workbook, sheet_name, edit);
+            auto rewritten = sheet_by_index_or_err(ctx.workbook, sheet_index);
+            if (!rewritten.ok()) return rewritten.error();
+            s = *rewritten;
             std::uint64_t k = 1;
             for (std::uint32_t c = range.start.col;; ++c, ++k) {
-                set_value_keep_style(s, range.start.row, c, Value::text("Column" + std::to_string(k)));
+                set_value_keep_style(*s, range.start.row, c, Value::text("Column" + std::to_string(k)));
                 if (c == range.end.col) break;
             }
             range.end.row = std::min(range.end.row + 1, kLastRow);
@@ -308,9 +302,9 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
         table.id = id;
         table.name = name;
         table.range = range;
-        table.columns = unique_header_columns(s, range);
+        table.columns = unique_header_columns(*s, range);
         table.style = style;
-        s.tables.push_back(std::move(table));
+        s->tables.push_back(std::move(table));
         ctx.full_recalc = true;
         return kg::Json{{"table", name}, {"range", range_ref_to_a1(range)}};
     });

@@ -121,7 +121,7 @@ CmdResult cmd_review_protect_sheet(Engine& engine, kg::Json args) {
     if (!sheet.ok()) return std::move(sheet).error();
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    if (*sheet >= doc->workbook->sheet_count()) return CmdError::invalid_params("sheet", "no such sheet");
+    if (*sheet >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
     const Sheet& current = doc->workbook->sheet(*sheet);
     if (current.protection && has_password(*current.protection)) {
         return CmdError::msg("The sheet is protected with a password. Unprotect it first (Review › Unprotect Sheet).");
@@ -152,7 +152,7 @@ CmdResult cmd_review_unprotect_sheet(Engine& engine, kg::Json args) {
     if (!sheet.ok()) return std::move(sheet).error();
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    if (*sheet >= doc->workbook->sheet_count()) return CmdError::invalid_params("sheet", "no such sheet");
+    if (*sheet >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
     const Sheet& current = doc->workbook->sheet(*sheet);
     if (current.protection) {
         if (auto refused = check_sheet_password(*current.protection, arg_str(args, "password").value_or(""))) return *refused;
@@ -196,7 +196,7 @@ CmdResult cmd_review_allow_edit_ranges(Engine& engine, kg::Json args) {
     }
     OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    if (*sheet_index >= doc->workbook->sheet_count()) return CmdError::invalid_params("sheet", "no such sheet");
+    if (*sheet_index >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
     const std::uint32_t s = *sheet_index;
     const Sheet& sheet = doc->workbook->sheet(s);
     const bool changes = action == "add" || action == "modify" || action == "delete";

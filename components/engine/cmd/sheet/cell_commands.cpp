@@ -91,7 +91,7 @@ CmdResult shift_cells(Engine& engine, const kg::Json& args, bool insert) {
     const bool horizontal = shift == CellShift::Horizontal;
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    if (*sheet >= doc->workbook->sheet_count()) return CmdError::msg("no such sheet");
+    if (*sheet >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
     const Sheet& current = doc->workbook->sheet(*sheet);
     for (const Table& table : current.tables) {
         if (table_blocks_shift(table, r, horizontal, insert)) return CmdError::msg(std::string(kTableShiftText));

@@ -148,7 +148,7 @@ kg::Result<bool, CmdError> check_line_edit_protection(const Engine& engine, std:
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
     const Workbook& wb = *doc->workbook;
-    if (sheet >= wb.sheet_count()) return CmdError::msg("no such sheet");
+    if (sheet >= wb.sheet_count()) return CmdError::no_such_sheet();
     const Sheet& s = wb.sheet(sheet);
     if (!s.protection) return true;
     const SheetProtection& p = *s.protection;

@@ -14,7 +14,7 @@
 namespace kg::sheet::io {
 
 std::string formula_text_for_file(std::string_view text);
-// A cell formula from its kept tree (its text unchanged when it has none).
+// A cell formula from its kept tree (its text parsed when it has none).
 std::string formula_text_for_file(const Formula& formula);
 std::string formula_text_from_file(std::string_view text);
 

@@ -27,6 +27,47 @@ TEST(DataSort, MixedValuesAscendingAndDescending) {
     EXPECT_EQ(column_texts(down, 0, 1, 8), (Texts{"#N/A", "TRUE", "FALSE", "b", "A", "2", "1", ""}));
 }
 
+// On a protected sheet the list commands follow the protection's
+// allowances: sorting needs "sort" and unlocked cells, filtering needs
+// "autofilter", and an AutoFilter is never turned on or off.
+TEST(DataSort, ProtectedSheetsHonourTheirAllowances) {
+    constexpr const char* kProtected = "The cell or chart you're trying to change is on a protected sheet.";
+    struct Case {
+        const char* protect;  // review.protectSheet arguments
+        bool unlocked;        // the list's cells unlocked first
+        const char* command;
+        const char* args;
+        const char* error;  // nullptr: allowed
+    };
+    const Case cases[] = {
+        {"{}", true, "data.sort", R"({"range":"A1:A4","keys":[{"column":"A"}]})", kProtected},
+        {R"({"sort":true})", true, "data.sort", R"({"range":"A1:A4","keys":[{"column":"A"}]})", nullptr},
+        {R"({"sort":true})", true, "data.sortDescending", R"({"range":"A1:A4"})", nullptr},
+        {"{}", true, "data.sortAscending", R"({"range":"A1:A4"})", kProtected},
+        {R"({"sort":true})", false, "data.sort", R"({"range":"A1:A4","keys":[{"column":"A"}]})", kProtected},
+        {"{}", true, "data.filterBy", R"({"column":"A","values":["b"]})", kProtected},
+        {R"({"autofilter":true})", true, "data.filterBy", R"({"column":"A","values":["b"]})", nullptr},
+        {R"({"autofilter":true})", true, "data.clearFilter", "{}", nullptr},
+        {"{}", true, "data.reapply", "{}", kProtected},
+        {R"({"autofilter":true})", true, "data.filter", "{}", kProtected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.protect) + " " + c.command);
+        Engine engine = book_with(R"([["Key"],["c"],["a"],["b"]])");
+        ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:A4"})").ok());
+        if (c.unlocked) ASSERT_TRUE(run(engine, "home.lockCell", R"({"range":"A1:A4","on":false})").ok());
+        ASSERT_TRUE(run(engine, "review.protectSheet", c.protect).ok());
+        const std::string before = cmdtest::saved_text(engine);
+        const CmdResult r = run(engine, c.command, c.args);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(r.ok()) << error_text(r);
+        } else {
+            EXPECT_EQ(error_text(r), c.error);
+            EXPECT_EQ(cmdtest::saved_text(engine), before);
+        }
+    }
+}
+
 TEST(DataSort, MultipleKeysCaseAndCustomList) {
     Engine engine = book_with(R"([["Region","Size","N"],["east","Low",1],["West","High",2],["East","High",3],["west","Medium",4]])");
     const CmdResult r = run(engine, "data.sort",

@@ -40,6 +40,40 @@ TEST(Subtotal, CountAndNoColumns) {
     EXPECT_EQ(formula_at(none, 2, 1), "(none)");
 }
 
+// The steps are one command: one undo entry that takes the whole subtotal
+// back, one log line; a step that fails leaves the list as it was.
+TEST(Subtotal, OneUndoEntryAllOrNothing) {
+    Engine engine = book_with(R"([["K","V"],["x",1],["x",2],["y",3],["y",4]])");
+    const std::string before = cmdtest::saved_text(engine);
+    const std::size_t undo_before = engine.active_document()->undo.size();
+    const std::size_t log_before = engine.command_log.size();
+    ASSERT_TRUE(run(engine, "data.subtotal", R"({"range":"A1:B5"})").ok());
+    EXPECT_EQ(engine.active_document()->undo.size(), undo_before + 1);
+    EXPECT_EQ(engine.active_document()->undo.back().label, "Subtotal");
+    ASSERT_EQ(engine.command_log.size(), log_before + 1);
+    EXPECT_EQ(engine.command_log.back().id, "data.subtotal");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(cmdtest::saved_text(engine), before);
+
+    // The label of the first run does not go in (it is entered as typed, and
+    // "=) Total" is no formula): the second run's rows, done first, are
+    // taken back too.
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const char* keys[] = {"K", "=)", "=)", "y"};
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        s.cells.set(r, 0, Cell{Value::text(keys[r]), nullptr, 0});
+        if (r > 0) s.cells.set(r, 1, Cell{Value::number(r), nullptr, 0});
+    }
+    Engine failing = cmdtest::engine_with(std::move(wb));
+    const std::string untouched = cmdtest::saved_text(failing);
+    const CmdResult r = run(failing, "data.subtotal", R"({"range":"A1:B4"})");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(cmdtest::saved_text(failing), untouched);
+    EXPECT_TRUE(failing.active_document()->undo.empty());
+    EXPECT_TRUE(failing.command_log.empty());
+}
+
 TEST(Validation, SetSplitsOlderRuleAndClearRemoves) {
     Engine engine = cmdtest::engine_with_new_book();
     ASSERT_TRUE(run(engine, "data.validation", R"({"range":"B1:B10","type":"whole","formula1":"0","formula2":"10"})").ok());

@@ -194,12 +194,17 @@ TEST(Replace, RewritesTextFormulasAndStyles) {
     EXPECT_EQ(input_at(engine, 0, 3), "=A2&2");
     EXPECT_EQ(input_at(engine, 1, 2), "=2+2");
     // A replacement that breaks the formula keeps the text as typed, unstyled;
-    // missing closing parentheses are still completed as when typing.
+    // missing closing parentheses are not completed as when typing.
     EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"2+2","with":"+"})"))["replaced"], 1);
     EXPECT_EQ(value_at(engine, 0, 1, 2).as_text(), "=+");
     EXPECT_EQ(cell_at(engine, 1, 2)->style, 0u);
     EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"A2","with":"(A2","matchCase":true})"))["replaced"], 1);
-    EXPECT_EQ(input_at(engine, 0, 3), "=(A2&2)");
+    EXPECT_EQ(value_at(engine, 0, 0, 3).as_text(), "=(A2&2");
+    EXPECT_FALSE(cell_at(engine, 0, 3)->formula);
+    Engine lone = cmdtest::engine_with_new_book();
+    ASSERT_TRUE(run(lone, "cell.set", R"({"cell":"A2","input":"=A1"})").ok());
+    EXPECT_EQ((*run(lone, "edit.replace", R"({"what":"A","with":"("})"))["replaced"], 1);
+    EXPECT_EQ(value_at(lone, 0, 1, 0).as_text(), "=(1");
 
     // all false touches the active cell only.
     engine.active_document()->selection = Selection::one_cell(CellRef{2, 1});

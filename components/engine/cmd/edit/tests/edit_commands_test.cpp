@@ -162,11 +162,82 @@ TEST(CellEntry, FunctionArgumentCounts) {
         {"=ABS(ROUND(1))", "ROUND has too few arguments. Use ROUND(number, num_digits)"},
         {"=NOSUCHFUNCTION(1,2,3)", "(ok)"},
         {"=SUM(1,2)", "(ok)"},
+        // The fault named is the one in what was typed, not in the text with
+        // the closing parentheses typing tries adding.
+        {"=1+", "There's a problem with this formula: unexpected end of formula"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"A1","input":)" + kg::dump_compact(c.input) + "}")), c.error)
             << c.input.substr(0, 30);
     }
+}
+
+// A sheet asked for that the workbook does not have is one error whichever
+// command meets it; a window index that is no whole number is a missing one.
+// A function of whole columns or rows stored in a cell spills as it
+// evaluates: every column (row) of the reference gives its value.
+TEST(CellEntry, WholeLineFunctionsSpillTheirWholeResult) {
+    struct Case {
+        const char* input;
+        std::vector<CellRef> cells;  // C5 and where the rest spills
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"=COLUMN(B:D)", {{4, 2}, {4, 3}, {4, 4}}, {2, 3, 4}},
+        {"=ROW(2:4)", {{4, 2}, {5, 2}, {6, 2}}, {2, 3, 4}},
+        {"=COLUMNS(B:D)+COLUMN(B:D)*0", {{4, 2}, {4, 3}, {4, 4}}, {3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Engine engine = engine_with_new_book();
+        ASSERT_TRUE(run(engine, "cell.set", std::string(R"({"cell":"C5","input":")") + c.input + "\"}").ok());
+        for (std::size_t i = 0; i < c.cells.size(); ++i) {
+            const Value v = cell_value_at(engine.active_document()->workbook->sheet(0), c.cells[i].row, c.cells[i].col);
+            EXPECT_TRUE(v.is_number() && v.as_number() == c.values[i]) << i << " " << value_display_text(v);
+        }
+    }
+}
+
+// A LAMBDA name calling itself is bounded by the nesting limit: past it the
+// result is #CALC!. A name spelt as a worksheet function (Fact, FACT) is
+// not called: the function is, so Fact(1000) is FACT's #NUM!.
+TEST(CellEntry, RecursiveLambdaNamesStopAtTheNestingLimit) {
+    Engine engine = engine_with_new_book();
+    for (const char* name : {"Steps", "Fact"}) {
+        const std::string body = std::string(name) == "Steps" ? "=LAMBDA(n,IF(n<=0,0,1+Steps(n-1)))"
+                                                              : "=LAMBDA(n,IF(n<=1,1,n*Fact(n-1)))";
+        ASSERT_TRUE(run(engine, "formulas.defineName",
+                        std::string(R"({"name":")") + name + R"(","refersTo":")" + body + "\"}")
+                        .ok());
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"=Steps(100)", "100"}, {"=Steps(1000)", "#CALC!"}, {"=Fact(5)", "120"}, {"=Fact(1000)", "#NUM!"}};
+    for (const auto& [input, shown] : cases) {
+        ASSERT_TRUE(run(engine, "cell.set", std::string(R"({"cell":"A1","input":")") + input + "\"}").ok());
+        EXPECT_EQ(value_display_text(value_at(engine, 0, 0, 0)), shown) << input;
+    }
+}
+
+TEST(CommandErrors, OneErrorForEachFault) {
+    Engine engine = engine_with_new_book();
+    const char* kNoSheet = "invalid parameters for `sheet`: no such sheet";
+    for (const auto& [id, args] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"cell.set", R"({"sheet":7,"cell":"A1","input":"1"})"},
+             {"home.insertCells", R"({"sheet":7,"range":"A1"})"},
+             {"home.insertRows", R"({"sheet":7,"rows":"1:1"})"},
+             {"edit.copy", R"({"sheet":7,"range":"A1"})"},
+             {"insert.chart", R"({"sheet":7,"range":"A1:A2"})"},
+             {"review.protectSheet", R"({"sheet":7})"},
+         }) {
+        EXPECT_EQ(error_text(run(engine, id, args)), kNoSheet) << id;
+    }
+    for (const char* index : {"1.5", "-1", "\"0\""}) {
+        EXPECT_EQ(error_text(run(engine, "window.activate", std::string(R"({"index":)") + index + "}")),
+                  "invalid parameters for `window.activate`: missing `index`")
+            << index;
+    }
+    EXPECT_EQ(error_text(run(engine, "window.activate", R"({"index":1})")),
+              "invalid parameters for `window.activate`: no such window");
 }
 
 TEST(UndoRedo, TheWatchListIsNotUndone) {

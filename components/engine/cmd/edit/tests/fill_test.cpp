@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "components/engine/cmd/edit/fill_series.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet::fill_test {
@@ -293,6 +294,82 @@ TEST(FillSeriesHelpers, NamesPartsAndSourceCells) {
     EXPECT_TRUE(per_cell[0] && std::holds_alternative<LinearSeries>(*per_cell[0]));
     EXPECT_FALSE(per_cell[1]);
     EXPECT_TRUE(per_cell[2] && std::holds_alternative<NumberedSeries>(*per_cell[2]));
+}
+
+// A workbook comes by one of three roads: typed, opened from the native JSON
+// file, or opened from a package. Every command that copies formulas moves
+// their relative references the same way whichever road it came by.
+TEST(FormulaCopies, RelativeReferencesMoveWhateverTheWorkbookCameFrom) {
+    Workbook typed = new_workbook();
+    Sheet& s = *typed.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 3; ++r) s.cells.set(r, 0, Cell{Value::number(100.0 * (r + 1)), nullptr, 0});
+    s.cells.set(0, 1, Cell{Value::number(1), nullptr, 0});
+    s.cells.set(0, 2, formula_cell("=A1+$B$1"));
+    s.cells.set(1, 4, formula_cell("=SUM(B2:D2)"));
+    s.cells.set(1, 5, formula_cell("=A1"));
+
+    // `hand_written`: the texts as a person might write them in the file, in
+    // lower case and with spaces, which the reader keeps as they stand.
+    auto from_json = [](const Workbook& wb, bool hand_written = false) {
+        auto text = io::write_workbook_json(wb);
+        EXPECT_TRUE(text.ok());
+        std::string json = text.ok() ? *text : std::string();
+        if (hand_written) {
+            for (auto [from, to] : {std::pair{R"("text": "A1+$B$1")", R"("text": "a1 + $b$1")"},
+                                    {R"x("text": "SUM(B2:D2)")x", R"x("text": "sum( b2:d2 )")x"},
+                                    {R"("text": "A1")", R"("text": "a1")"}}) {
+                const std::size_t at = json.find(from);
+                EXPECT_NE(at, std::string::npos) << from;
+                if (at != std::string::npos) json.replace(at, std::string_view(from).size(), to);
+            }
+        }
+        auto read = io::read_workbook_json(json);
+        EXPECT_TRUE(read.ok());
+        return read.ok() ? std::move(*read) : new_workbook();
+    };
+    auto from_package = [](const Workbook& wb) {
+        auto bytes = io::write_xlsx_workbook(wb);
+        EXPECT_TRUE(bytes.ok());
+        auto read = io::read_xlsx_workbook(bytes.ok() ? *bytes : std::string());
+        EXPECT_TRUE(read.ok());
+        return read.ok() ? std::move(read->workbook) : new_workbook();
+    };
+    const std::pair<const char*, Workbook> roads[] = {
+        {"typed", typed},
+        {"json", from_json(typed)},
+        {"json written by hand", from_json(typed, true)},
+        {"xlsx", from_package(typed)}};
+
+    struct Step {
+        const char* command;
+        const char* args;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        CellRef cell;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {{{"edit.fillDown", R"({"range":"C1:C3"})"}}, {2, 2}, "A3+$B$1"},
+        {{{"edit.fillDown", R"({"range":"E2:E3"})"}}, {2, 4}, "SUM(B3:D3)"},
+        {{{"edit.fillRight", R"({"range":"E2:G2"})"}}, {1, 6}, "SUM(D2:F2)"},
+        {{{"edit.fillUp", R"({"range":"F1:F2"})"}}, {0, 5}, "#REF!"},
+        {{{"edit.autoFill", R"({"source":"C1","target":"C1:C3"})"}}, {2, 2}, "A3+$B$1"},
+        {{{"edit.autoFill", R"({"source":"C1","target":"C1:C3","mode":"copy"})"}}, {2, 2}, "A3+$B$1"},
+        {{{"edit.copy", R"({"range":"C1"})"}, {"edit.paste", R"({"at":"D2"})"}}, {1, 3}, "B2+$B$1"},
+        {{{"edit.copy", R"({"range":"C1"})"}, {"home.insertCopiedCells", R"({"at":"D5"})"}}, {4, 3}, "B5+$B$1"},
+    };
+    for (const auto& [road, wb] : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road) + " " + c.steps.back().command + " " + c.steps.back().args);
+            Engine engine = engine_with(wb);
+            for (const Step& step : c.steps) {
+                const CmdResult r = run(engine, step.command, step.args);
+                ASSERT_TRUE(r.ok()) << error_text(r);
+            }
+            EXPECT_EQ(book_formula(engine, c.cell.row, c.cell.col), c.formula);
+        }
+    }
 }
 
 }  // namespace

@@ -81,6 +81,57 @@ TEST(ChartCommands, SeriesShapes) {
     }
 }
 
+// Several areas are one table: areas over the same rows are its columns side
+// by side, areas over the same columns its rows; every area gives series
+// data, and areas that do not line up are refused naming them.
+TEST(ChartCommands, SeveralAreasMakeOneTable) {
+    constexpr const char* kRegions =
+        R"([["Region","Skip","Q1","Q2"],["East",100,10,15],["West",100,20,25],["North",100,30,35]])";
+    struct Case {
+        const char* args;
+        const char* series;  // or the error text
+    };
+    const Case cases[] = {
+        {R"({"range":"A1:A4,C1:D4"})",
+         "[Sheet1!$C$1 Sheet1!$A$2:$A$4 Sheet1!$C$2:$C$4][Sheet1!$D$1 Sheet1!$A$2:$A$4 Sheet1!$D$2:$D$4]"},
+        {R"({"range":"Sheet1!A1:A4,D1:D4"})", "[Sheet1!$D$1 Sheet1!$A$2:$A$4 Sheet1!$D$2:$D$4]"},
+        // Rows from two places: the header row over the last data row.
+        {R"({"range":"A1:D1,A4:D4"})",
+         "[Sheet1!$A$4 Sheet1!$B$1:$D$1 Sheet1!$B$4:$D$4]"},
+        {R"({"range":"A1:A4,C2:D3"})",
+         "invalid parameters for `insert.chart`: the areas `A1:A4,C2:D3` share neither their rows nor their columns"},
+        {R"({"range":"A1:B2,A4:B4"})",
+         "invalid parameters for `insert.chart`: a series of the areas `A1:B2,A4:B4` would reach over two of them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Engine e = book_with(kRegions);
+        const CmdResult r = run(e, "insert.chart", c.args);
+        if (!r.ok()) {
+            EXPECT_EQ(error_text(r), c.series);
+            EXPECT_TRUE(sheet0(e).charts.empty());
+            continue;
+        }
+        EXPECT_EQ(series_text(last_chart(e).series), c.series);
+    }
+
+    // The selection's areas when no range is named; the switch cuts across
+    // the same areas, and back.
+    Engine e = book_with(kRegions);
+    ASSERT_TRUE(run(e, "selection.set", R"({"range":"A1:A4,C1:D4"})").ok());
+    ASSERT_TRUE(run(e, "insert.chart").ok());
+    const Chart& made = last_chart(e);
+    EXPECT_EQ(made.source, "Sheet1!A1:A4,C1:D4");
+    EXPECT_EQ(made.anchor.cell, (CellRef{0, 5}));  // right of the last area
+    EXPECT_EQ(made.series.size(), 2u);
+    ASSERT_TRUE(run(e, "chart.switchRowColumn").ok());
+    EXPECT_EQ(series_text(last_chart(e).series),
+              "[Sheet1!$A$2 Sheet1!$C$1:$D$1 Sheet1!$C$2:$D$2][Sheet1!$A$3 Sheet1!$C$1:$D$1 Sheet1!$C$3:$D$3]"
+              "[Sheet1!$A$4 Sheet1!$C$1:$D$1 Sheet1!$C$4:$D$4]");
+    ASSERT_TRUE(run(e, "chart.switchRowColumn").ok());
+    EXPECT_EQ(last_chart(e).series.size(), 2u);
+}
+
 TEST(ChartCommands, KindsFromTypeWords) {
     struct Case {
         const char* type;

@@ -71,6 +71,27 @@ TEST(TableCommands, RangeWithoutHeaderGetsOneInsertedInItsColumnsOnly) {
     EXPECT_EQ(shown(e, "C1"), "9");  // outside the range's columns nothing moved
 }
 
+// The inserted header row moves references as inserted cells do: formulas
+// inside and outside the table keep reading the values they read.
+TEST(TableCommands, InsertedHeaderMovesTheReferencesToItsColumns) {
+    Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[[21]]})").ok());
+    ASSERT_TRUE(run(e, "cell.set", R"({"cell":"A2","input":"=A1*2"})").ok());
+    ASSERT_TRUE(run(e, "cell.set", R"({"cell":"A3","input":"=SUM(A1:A2)&\" total\""})").ok());
+    ASSERT_TRUE(run(e, "cell.set", R"({"cell":"C1","input":"=A3"})").ok());
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:A3","header":false})").ok());
+    EXPECT_EQ(shown(e, "A1"), "Column1");
+    EXPECT_EQ(formula_at(e, "A3"), "A2*2");
+    EXPECT_EQ(shown(e, "A3"), "42");
+    EXPECT_EQ(formula_at(e, "A4"), "SUM(A2:A3)&\" total\"");
+    EXPECT_EQ(shown(e, "A4"), "63 total");
+    EXPECT_EQ(formula_at(e, "C1"), "A4");
+    EXPECT_EQ(shown(e, "C1"), "63 total");
+    ASSERT_TRUE(run(e, "edit.undo").ok());
+    EXPECT_EQ(formula_at(e, "A2"), "A1*2");
+    EXPECT_EQ(shown(e, "A3"), "63 total");
+}
+
 TEST(TableCommands, InsertedHeaderMovesInCellPicturesOfTheTableColumnsOnly) {
     Engine e = engine_with_new_book();
     ASSERT_TRUE(run(e, "range.setValues", R"({"range":"B2","values":[[1,2],[3,4]]})").ok());

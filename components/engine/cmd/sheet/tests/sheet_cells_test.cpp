@@ -121,8 +121,9 @@ TEST(StructuralEdits, EveryKindOfReferenceFollows) {
 
 // A custom rule's formula (validation or conditional format) is relative to
 // the top-left cell of its ranges;
-// deleting the lines of that cell anchors the rule at the next cell that
-// stays, and its formula still tests each cell against its own neighbour.
+// deleting the lines of that cell, or the cell itself with a shift, anchors
+// the rule at the next cell that stays, and its formula still tests each
+// cell against its own neighbour.
 TEST(StructuralEdits, ARuleWhoseAnchorIsDeletedKeepsItsRelativeFormula) {
     struct Case {
         const char* id;
@@ -136,6 +137,9 @@ TEST(StructuralEdits, ARuleWhoseAnchorIsDeletedKeepsItsRelativeFormula) {
         {"home.deleteRows", R"({"rows":"1:3"})", "B1:B2", "B1<=C1", "B2"},
         {"home.deleteColumns", R"({"cols":"B:B"})", "", "", ""},  // the rule goes
         {"home.deleteRows", R"({"rows":"6:7"})", "B2:B5", "B2<=C2", "B5"},  // anchor kept
+        // Deleted cells shifted up: the same, whether the neighbours move too.
+        {"home.deleteCells", R"({"range":"B2:C2","shift":"up"})", "B2:B4", "B2<=C2", "B4"},
+        {"home.deleteCells", R"({"range":"B2","shift":"up"})", "B2:B4", "B2<=C3", "B4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.args);

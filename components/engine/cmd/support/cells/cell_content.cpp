@@ -1,7 +1,7 @@
 #include "components/engine/cmd/support/cells/cell_content.h"
 
 #include "components/core/cell_input.h"
-#include "components/engine/cmd/support/cells/formula_arity.h"
+#include "components/calc/eval/formula_arity.h"
 #include "components/engine/formula/parser.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/workbook/style_derivations.h"
@@ -37,7 +37,7 @@ std::optional<std::string_view> format_for_formula(std::string_view text) {
 
 kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_view input, std::uint32_t sheet,
                                                                    std::uint32_t row, std::uint32_t col,
-                                                                   EditContext& ctx) {
+                                                                   EditContext& ctx, bool close_parens) {
     Workbook& wb = ctx.workbook;
     const bool on_sheet = sheet < wb.sheet_count();
     const std::uint32_t style_id = on_sheet ? effective_style_id(wb.sheet(sheet), row, col) : 0;
@@ -57,12 +57,15 @@ kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_vi
     if (input.front() == '=' || looks_like_signed_formula(input, wb.date_system)) {
         std::string text(input.front() == '=' ? input.substr(1) : input);
         ParseResult<Expr> parsed = parse_formula(text, false);
-        for (int i = 0; !parsed.ok() && i < kMaxAddedClosingParens; ++i) {
+        // The fault reported is the one in what was typed, not in a text with
+        // closing parentheses the user never typed.
+        const std::optional<ParseError> typed_fault = parsed.ok() ? std::nullopt : std::optional(parsed.error());
+        for (int i = 0; close_parens && !parsed.ok() && i < kMaxAddedClosingParens; ++i) {
             text += ')';
             parsed = parse_formula(text, false);
         }
-        if (!parsed.ok()) return CmdError::msg("There's a problem with this formula: " + parsed.error().message);
-        if (auto refused = formula_argument_check(*parsed)) return CmdError::msg(std::move(*refused));
+        if (!parsed.ok()) return CmdError::msg("There's a problem with this formula: " + typed_fault->message);
+        if (auto refused = formula_argument_check(*parsed, text)) return CmdError::msg(std::move(refused->message));
         Formula formula = formula_from_expr(normalize_lambda_calls(wb, std::move(*parsed)));
         if (style.number_format() == "General") {
             if (auto code = format_for_formula(formula.text())) cell.style = derive_style_detected_format(wb.styles, style_id, *code);

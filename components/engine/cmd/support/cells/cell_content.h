@@ -16,10 +16,13 @@ struct EditContext;
 
 // The cell the input makes at (sheet, row, col) of the working copy, or
 // none ("no cell": the caller removes the cell). Reads the workbook only;
-// styles it needs are interned into the working copy's style table.
+// styles it needs are interned into the working copy's style table. A
+// formula missing its last closing parentheses gets them, as typing does,
+// unless `close_parens` is false (a replacement: a text that does not parse
+// is refused).
 kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_view input, std::uint32_t sheet,
                                                                    std::uint32_t row, std::uint32_t col,
-                                                                   EditContext& ctx);
+                                                                   EditContext& ctx, bool close_parens = true);
 // null "", booleans "TRUE"/"FALSE", numbers their JSON text, strings as
 // they are, arrays and objects their compact JSON text.
 std::string json_to_cell_input(const kg::Json& value);

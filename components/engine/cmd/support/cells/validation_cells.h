@@ -37,12 +37,13 @@ std::string shift_formula_text(std::string_view text, std::uint32_t from_row, st
 std::string rebase_validation_formula(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
                                       std::uint32_t to_row, std::uint32_t to_col);
 
-// Where a rule over `ranges` is anchored once `deleted` (whole lines) is
-// gone, in the coordinates before the deletion: the first of its cells that
+// Where a rule over `ranges` is anchored once `deleted` (whole lines, or a
+// block of cells shifted away) is gone, in the coordinates before the deletion: the first of its cells that
 // stays; none when its anchor stays (nothing to re-base) or no cell stays.
 std::optional<CellRef> anchor_after_deleted_lines(const std::vector<RangeRef>& ranges, const RangeRef& deleted);
 
-// Before whole lines (`deleted`, whole rows or whole columns) are deleted: a
+// Before whole lines (`deleted`, whole rows or whole columns) or a block of
+// cells are deleted: a
 // rule whose anchor goes with them is anchored afterwards at the first of its
 // cells that stays, so its formulas are re-based from the old anchor to that
 // cell (the reference rewrite of the edit then moves them with it).

@@ -286,6 +286,13 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
     }
     sheet.merges = std::move(merges);
 
+    if (const auto* del = std::get_if<DeleteCells>(&edit)) {
+        // As for deleted lines: a rule losing its top-left cell is re-based
+        // to the next cell that stays, so its formulas keep their meaning.
+        rebase_validations_for_deleted_lines(sheet.validations, del->range);
+        rebase_cond_formats_for_deleted_lines(sheet.cond_formats, del->range);
+    }
+
     map_item_ranges(sheet.cond_formats, edit);
     map_item_ranges(sheet.edit_ranges, edit);
     map_item_ranges(sheet.validations, edit);

@@ -101,7 +101,7 @@ TEST(InkToShape, AddShapeAppends) {
     Shape s = ink(12, "1,1");
     EXPECT_EQ(*add_shape_body(ctx, 0, s), (kg::Json{{"shape", 12}}));
     EXPECT_EQ(ctx.workbook.sheet(0).shapes.size(), 1u);
-    EXPECT_EQ(add_shape_body(ctx, 4, s).error().text(), "no such sheet");
+    EXPECT_EQ(add_shape_body(ctx, 4, s).error().text(), "invalid parameters for `sheet`: no such sheet");
 }
 
 }  // namespace

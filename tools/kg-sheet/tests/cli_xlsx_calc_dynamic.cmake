@@ -1,0 +1,101 @@
+# LibreOffice Calc opens a package kg-sheet writes with functions added to
+# the format later (their "_xlfn." names), arrays that spill, a LET and a
+# LAMBDA, and shows our values: the cells Calc can calculate show, once
+# Calc has calculated every formula itself, what kg-sheet calculated.
+# LibreOffice 7.4 has no LET or LAMBDA: those cells show the value the file
+# carries as opened, and Calc reads their parameters by the file's names.
+# A chart made of two areas has its series from both.
+require_calc_bridge("the Calc check of future functions and spills")
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+file(REMOVE dynamic.json dynamic.xlsx calc.json)
+file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/data/book.json" dynamic.json)
+# book.json holds A1 = 21, A2 = A1*2 on the sheet Data.
+file(WRITE steps.jsonl
+"{\"command\": \"cell.set\", \"args\": {\"cell\": \"C1\", \"input\": \"=A1:A2*10\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"D1\", \"input\": \"=MUNIT(2)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"G1\", \"input\": \"=IFS(A1>20,\\\"big\\\",TRUE,\\\"small\\\")\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"G2\", \"input\": \"=TEXTJOIN(\\\"-\\\",TRUE,A1:A2)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"G3\", \"input\": \"=CONCAT(A1,\\\"x\\\")\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"G4\", \"input\": \"=SWITCH(A1,21,\\\"yes\\\",\\\"no\\\")\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"G5\", \"input\": \"=MAXIFS(A1:A2,A1:A2,\\\">30\\\")\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"G6\", \"input\": \"=XOR(A1>1,A2>100)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"H1\", \"input\": \"=LET(x,A1,x*2)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"H2\", \"input\": \"=1+LAMBDA(x,x*2)(3)\"}}
+{\"command\": \"range.setValues\", \"args\": {\"range\": \"A10\", \"values\": [[\"Region\", \"Skip\", \"Q1\", \"Q2\"], [\"East\", 100, 10, 15], [\"West\", 100, 20, 25]]}}
+{\"command\": \"insert.chart\", \"args\": {\"range\": \"A10:A12,C10:D12\", \"at\": \"J1\"}}
+")
+# Typed, saved as JSON, then converted: the road where every formula comes
+# from the JSON file.
+expect_run(ARGS exec dynamic.json --script steps.jsonl EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS convert dynamic.json dynamic.xlsx EXIT 0 STDOUT "\"sheets\": 1")
+
+string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
+math(EXPR _port "22000 + ${_port}")
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" dynamic.xlsx calc.json ${_port}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS calc.json)
+  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
+endif()
+file(READ calc.json _calc)
+# What kg-sheet shows in each cell of the book it wrote, opened again.
+set(_cells C1 C2 D1 D2 E1 E2 G1 G2 G3 G4 G5 G6 H1 H2)
+set(_gets "")
+foreach(_cell IN LISTS _cells)
+  string(APPEND _gets "{\"command\": \"cell.get\", \"args\": {\"cell\": \"${_cell}\"}}\n")
+endforeach()
+file(WRITE gets.jsonl "${_gets}")
+execute_process(COMMAND ${KG_TOOL} exec dynamic.xlsx --script gets.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE _replies)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "kg-sheet cannot read the book it wrote:\n${_replies}")
+endif()
+string(REPLACE "\n" ";" _replies "${_replies}")
+foreach(_reply IN LISTS _replies)
+  string(JSON _at ERROR_VARIABLE _no GET "${_reply}" result cell)
+  if(NOT _no)
+    string(JSON _ours_${_at} GET "${_reply}" result text)
+  endif()
+endforeach()
+
+# Cells Calc calculates: the spills of C1 and D1 fill their whole ranges,
+# and the functions are Calc's own (no "_xlfn." name left over).
+foreach(_cell IN ITEMS C1 C2 D1 D2 E1 E2 G1 G2 G3 G4 G5 G6)
+  set(_mine "${_ours_${_cell}}")
+  string(JSON _formula GET "${_calc}" cells Data ${_cell} formula)
+  string(JSON _calculated GET "${_calc}" cells Data ${_cell} calculated)
+  if(NOT _calculated STREQUAL _mine)
+    message(FATAL_ERROR "${_cell} (${_formula}): Calc calculates '${_calculated}', kg-sheet '${_mine}'")
+  endif()
+  string(FIND "${_formula}" "_xlfn" _at)
+  if(NOT _at EQUAL -1)
+    message(FATAL_ERROR "Calc does not know the function of ${_cell}: ${_formula}")
+  endif()
+endforeach()
+
+# LET and LAMBDA: parameters under the file's names, our value as opened.
+string(JSON _let GET "${_calc}" cells Data H1 formula)
+string(JSON _let_opened GET "${_calc}" cells Data H1 opened)
+string(JSON _lambda GET "${_calc}" cells Data H2 formula)
+set(_mine "${_ours_H1}")
+if(NOT _let MATCHES "let\\(_xlpm\\.x;A1;_xlpm\\.x\\*2\\)" OR NOT _let_opened STREQUAL _mine)
+  message(FATAL_ERROR "Calc reads the LET as ${_let}, showing '${_let_opened}' (kg-sheet '${_mine}')")
+endif()
+if(NOT _lambda MATCHES "lambda\\(_xlpm\\.x;_xlpm\\.x\\*2\\)\\(3\\)")
+  message(FATAL_ERROR "Calc reads the LAMBDA as ${_lambda}")
+endif()
+
+# The chart of two areas (A10:A12 and C10:D12): Calc finds both series of the
+# second area over the categories of the first.
+string(JSON _categories GET "${_calc}" charts Data 0 categories)
+string(JSON _series GET "${_calc}" charts Data 0 types 0 series)
+string(JSON _count LENGTH "${_series}")
+set(_found "${_categories} ${_count}")
+foreach(_i 0 1)
+  string(JSON _label GET "${_series}" ${_i} label)
+  string(JSON _values GET "${_series}" ${_i} values-y)
+  string(APPEND _found " ${_label}=${_values}")
+endforeach()
+set(_want "$Data.$A$11:$A$12 2 $Data.$C$10=$Data.$C$11:$C$12 $Data.$D$10=$Data.$D$11:$D$12")
+if(NOT _found STREQUAL _want)
+  message(FATAL_ERROR "Calc finds the chart of two areas as ${_found}, not ${_want}")
+endif()
