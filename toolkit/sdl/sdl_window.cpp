@@ -16,6 +16,21 @@ Error sdl_error(const std::string& what) { return Error{"sdl_failed", what + ": 
 std::mutex g_video_mutex;
 int g_video_users = 0;
 
+// The icon as SDL takes it: straight (not premultiplied) ARGB pixels.
+void set_icon(SDL_Window* window, const Image& image) {
+    std::vector<std::uint32_t> straight(image.pixels.size());
+    for (std::size_t i = 0; i < straight.size(); ++i) {
+        const Color c = PremultipliedColor::from_argb32(image.pixels[i]).straight();
+        const auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        straight[i] = byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;  // a window without its icon is still a window
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 bool start_video() {
     std::lock_guard lock(g_video_mutex);
     if (g_video_users == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -171,6 +186,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
     if (options.min_width > 0 && options.min_height > 0)
         SDL_SetWindowMinimumSize(s.window, options.min_width, options.min_height);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    if (options.icon && options.icon->width > 0 && options.icon->height > 0) set_icon(s.window, *options.icon);
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return sdl_error("cannot make a renderer");

@@ -44,6 +44,8 @@ struct SdlWindowOptions {
     // bar (pop-up and tool windows).
     bool hidden = false;
     bool skip_taskbar = false;
+    // The window's icon (the task bar's and the title bar's), when given.
+    std::shared_ptr<const Image> icon;
 };
 
 // What a frame of the window did.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "apps/korvagraph-data/graphics/graphics_backend.h"
+#include "apps/korvagraph-data/start/app_icon.h"
 #include "apps/korvagraph-data/host/host_callbacks.h"
 #include "apps/korvagraph-data/log/app_logger.h"
 #include "apps/korvagraph-data/prefs/prefs_files.h"
@@ -196,6 +197,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     window_options.height = placement.height;
     window_options.min_width = kMinWindowWidth;
     window_options.min_height = kMinWindowHeight;
+    window_options.icon = app_icon();
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
     take_close_signals();
     if (!window) {

@@ -66,3 +66,18 @@ TEST(StartOptions, SettingsAndLogFoldersFollowTheEnvironment) {
 }
 
 }  // namespace kg::data
+
+#include "apps/korvagraph-data/start/app_icon.h"
+
+namespace kg::data {
+
+TEST(AppIcon, ASquarePictureWithTransparentCorners) {
+    const auto icon = app_icon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, 256);
+    EXPECT_EQ(icon->height, 256);
+    EXPECT_EQ(icon->pixels[0] >> 24, 0u);                 // outside the rounded sheet
+    EXPECT_EQ(icon->pixels[128 * 256 + 128] >> 24, 255u);  // on the sheet
+}
+
+}  // namespace kg::data
