@@ -62,6 +62,20 @@ void paint_down_arrow(const Painter& p, Point c, Color color) {
 
 }  // namespace
 
+void paint_combo_box_face(const Painter& p, Rect rect, const WidgetVisuals& wv, const std::string& shown,
+                          const FontRequest& font) {
+    p.rect_filled(rect, wv.rounding, wv.weak_bg_fill);
+    p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
+    const Rect text_box{rect.x + 6, rect.y, std::max(0.0, rect.width - 26), rect.height};
+    p.with_clip_rect(text_box).text({text_box.x, rect.y + rect.height / 2}, Align2::left_center(), shown, font,
+                                    wv.fg_stroke.color);
+    paint_down_arrow(p, {rect.right() - 11, rect.y + rect.height / 2}, wv.fg_stroke.color);
+}
+
+namespace {
+
+}  // namespace
+
 Response checkbox(Ui& ui, bool& checked, const std::string& text) {
     const FontRequest font = ui.style().font(TextStyle::Body);
     const IconRow row = icon_row(ui, text, font);
@@ -124,14 +138,7 @@ Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, cons
         if (selected != before) r.mark_changed();
     }
     const WidgetVisuals& wv = visuals_of(ui, r);
-    const Painter p = ui.painter();
-    p.rect_filled(rect, wv.rounding, wv.weak_bg_fill);
-    p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
-    const std::string shown = selected < items.size() ? items[selected] : std::string();
-    const Rect text_box{rect.x + 6, rect.y, std::max(0.0, rect.width - 26), rect.height};
-    p.with_clip_rect(text_box).text({text_box.x, rect.y + rect.height / 2}, Align2::left_center(), shown, font,
-                                    wv.fg_stroke.color);
-    paint_down_arrow(p, {rect.right() - 11, rect.y + rect.height / 2}, wv.fg_stroke.color);
+    paint_combo_box_face(ui.painter(), rect, wv, selected < items.size() ? items[selected] : std::string(), font);
     popup_below_widget(ui, popup, r, [&](Ui& list) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             ButtonOptions b{items[i], {width - 12, 0}, false};

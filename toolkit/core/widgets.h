@@ -39,6 +39,10 @@ Response radio_value(Ui& ui, T& current, const T& value, const std::string& text
 // index past the items shows nothing chosen.
 Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
                    double width = 140);
+// A combo box's closed face: its frame, the shown text clipped before the
+// drop-down arrow, and the arrow (the searchable list's face too).
+void paint_combo_box_face(const Painter& p, Rect rect, const WidgetVisuals& wv, const std::string& shown,
+                          const FontRequest& font);
 
 struct SliderOptions {
     double min = 0;
