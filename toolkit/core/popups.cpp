@@ -184,7 +184,8 @@ Response searchable_list(Ui& ui, std::string_view id_salt, std::size_t& selected
         }
     }
     const WidgetVisuals& wv = ui.widget_visuals(r);
-    paint_combo_box_face(ui.painter(), rect, wv, selected < items.size() ? items[selected] : std::string(), font);
+    const std::string shown = selected < items.size() ? items[selected] : std::string();
+    paint_combo_box_face(ui.painter(), rect, wv, shown, font);
     popup_below_widget(ui, popup, r, [&](Ui& list) {
         std::string query = list.ctx().data().get_temp<std::string>(query_key).value_or(std::string());
         const bool enter = list.memory().has_focus(search_id) && list.input().key_pressed(Key::Enter);
