@@ -138,7 +138,8 @@ Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, cons
         if (selected != before) r.mark_changed();
     }
     const WidgetVisuals& wv = visuals_of(ui, r);
-    paint_combo_box_face(ui.painter(), rect, wv, selected < items.size() ? items[selected] : std::string(), font);
+    const std::string shown = selected < items.size() ? items[selected] : std::string();
+    paint_combo_box_face(ui.painter(), rect, wv, shown, font);
     popup_below_widget(ui, popup, r, [&](Ui& list) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             ButtonOptions b{items[i], {width - 12, 0}, false};
