@@ -3,6 +3,9 @@
 // arrives and counted, so a server that sends no length is cut at the limit.
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 
@@ -39,7 +42,13 @@ public:
         if (!curl) return Error{"download_failed", "curl could not start"};
         Sink sink;
         sink.limit = request.max_bytes;
-        sink.file = std::fopen(request.path.c_str(), "wb");
+        // Created afresh: an existing file or a link planted at the path is
+        // refused, never written through.
+        const int fd = ::open(request.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            sink.file = ::fdopen(fd, "wb");
+            if (!sink.file) ::close(fd);
+        }
         if (!sink.file) {
             curl_easy_cleanup(curl);
             return Error{"download_failed", "could not write " + request.path};
