@@ -69,6 +69,37 @@ Result<std::string> resolve_file_links(const std::string& path) {
     return Error{"link_loop", "'" + path + "' leads through more than 40 symbolic links"};
 }
 
+namespace {
+
+// Writes the whole of `bytes` at fd; the errno of a failure, 0 when done.
+int write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// A file this process may write but does not own (a colleague's file in a
+// shared folder, writable by the group): a renamed copy would take this
+// process's owner, so the bytes, complete in memory, are written into the
+// file itself. The owner, group and mode stay the file's own.
+Result<void> rewrite_in_place(const std::string& path, const std::string& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return io_error("write", path, errno);
+    int err = write_all(fd, bytes);
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) return io_error("write", path, err);
+    return {};
+}
+
+}  // namespace
+
 Result<void> replace_file(const std::string& path, std::string_view bytes) {
     auto resolved = resolve_file_links(path);
     if (!resolved.ok()) return resolved.error();
@@ -81,8 +112,15 @@ Result<void> replace_file(const std::string& path, std::string_view bytes) {
             return Error{"not_regular_file", "'" + path + "' is not a regular file; nothing was written"};
         }
         had_file = true;
+        // A read-only file is never replaced, whoever asks: an office program
+        // refuses to save over it, and so does this, even for the
+        // administrator, who the system would let write anything.
+        if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+            return Error{"read_only", "'" + path + "' is read-only; it was not replaced"};
+        }
+        if (old.st_uid != ::geteuid() && ::geteuid() != 0) return rewrite_in_place(path, target, bytes);
     } else if (errno != ENOENT) {
-        return io_error("look at", target, errno);
+        return io_error("look at", path, errno);
     }
 
     // A fresh name in the target's folder, created exclusively: an existing
@@ -93,15 +131,17 @@ Result<void> replace_file(const std::string& path, std::string_view bytes) {
     for (int attempt = 0; attempt < kMaxNameTries && fd < 0; ++attempt) {
         temp = stem + random_suffix() + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return io_error("write", temp, errno);
+        if (fd < 0 && errno != EEXIST) return io_error("write", path, errno);
     }
-    if (fd < 0) return io_error("write", temp, EEXIST);
+    if (fd < 0) return io_error("write", path, EEXIST);
 
+    // Messages name the user's file: the temporary one is this save's own
+    // business and is gone when the message is read.
     auto give_up = [&](const char* what) {
         const int err = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
-        return io_error(what, temp, err);
+        return io_error(what, path, err);
     };
     if (had_file) {
         // Owner first: changing the owner may clear set-id bits, which the
@@ -113,12 +153,9 @@ Result<void> replace_file(const std::string& path, std::string_view bytes) {
         }
         if (::fchmod(fd, old.st_mode & 07777) != 0) return give_up("set the permissions of");
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return give_up("write");
-        done += static_cast<std::size_t>(n);
+    if (const int err = write_all(fd, bytes); err != 0) {
+        errno = err;
+        return give_up("write");
     }
     if (::fsync(fd) != 0) return give_up("flush");
     const int closed = ::close(fd);
@@ -127,7 +164,7 @@ Result<void> replace_file(const std::string& path, std::string_view bytes) {
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return io_error("replace", target, err);
+        return io_error("replace", path, err);
     }
     return {};
 }

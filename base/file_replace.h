@@ -10,8 +10,12 @@
 //   pipe) is refused and nothing is written;
 // - a target reached through symbolic links is written at the file the links
 //   lead to, and the links stay links;
-// - the new file keeps the old file's permission bits, and its owner and
-//   group where the process may set them.
+// - the new file keeps the old file's permission bits, owner and group; a
+//   file of another user that this process may write is rewritten in place
+//   (the bytes are complete before it is opened), so it keeps its owner;
+// - a read-only target (no write permission bit, or one this process may
+//   not write) is refused, even for the administrator;
+// - every message names the path the caller gave, never the temporary file.
 #pragma once
 
 #include <string>
@@ -22,8 +26,9 @@
 namespace kg {
 
 // Errors: "not_regular_file" (the target, or what its links lead to, exists
-// and is not a regular file), "link_loop" (more than 40 links), "io_error"
-// (the system's reason, with the path).
+// and is not a regular file), "read_only" ("'PATH' is read-only; it was not
+// replaced"), "link_loop" (more than 40 links), "io_error" (the system's
+// reason, with the path).
 Result<void> replace_file(const std::string& path, std::string_view bytes);
 
 // The file that `path` names once its symbolic links are followed (the path
