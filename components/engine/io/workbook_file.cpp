@@ -321,10 +321,15 @@ void name_sheet_from_file_stem(Workbook& workbook, std::string_view name) {
     workbook.sheet_mut(0)->name = std::move(cleaned);
 }
 
-kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
+kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
+                                                     const std::optional<std::string>& password) {
     auto bytes = read_file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
-    auto opened = open_workbook_file(path, *bytes, password, false);
+    return open_workbook_file(path, *bytes, password, false);
+}
+
+kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
+    auto opened = load_opened_workbook_file(path, password);
     if (!opened.ok()) return opened.error();
     return std::move(opened->workbook);
 }
