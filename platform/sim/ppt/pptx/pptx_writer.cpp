@@ -232,8 +232,24 @@ public:
         pkg_.put_part({pres_part_, old ? old->content_type : pml_type("presentation.main"), formats::opc::write_xml(pres_)});
         pkg_.set_relationships(pres_part_, pres_rels);
         if (auto pruned = prune_dangling(); !pruned) return pruned.error();
+        // Never a file this program's own reader refuses: a deck written past
+        // the reading limits would be lost to every later command.
+        const PptxLimits read_limits;
+        const formats::opc::PackageLimits& reading = read_limits.package;
+        if (tag_bytes_ > read_limits.max_total_tag_bytes)
+            return Error{"bad_presentation", "the tags of the presentation would take more than " +
+                                                 std::to_string(read_limits.max_total_tag_bytes) +
+                                                 " bytes in all; it was not saved"};
+        const std::size_t entries = pkg_.parts().size() + 1;  // and the content types
+        if (entries > reading.zip.max_entries)
+            return Error{"bad_presentation", "the presentation would need " + std::to_string(entries) +
+                                                 " parts, more than the " + std::to_string(reading.zip.max_entries) +
+                                                 " a presentation file may hold; it was not saved"};
         auto bytes = formats::opc::write_package(pkg_);
         if (!bytes) return Error{"bad_presentation", bytes.error().message};
+        if (bytes->size() > reading.zip.max_archive_bytes)
+            return Error{"bad_presentation", "the presentation would take " + std::to_string(bytes->size()) +
+                                                 " bytes, more than a presentation file may hold; it was not saved"};
         return bytes;
     }
 
@@ -274,11 +290,21 @@ private:
         }
     }
 
+    // Owners with the same tags share one tags part: the shapes of two
+    // charts of one kind carry the same element tags, and a part each would
+    // cost a zip entry each.
     std::string tags_rel(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels) {
-        const std::string name = fresh("/ppt/tags/tag", ".xml");
         TagList encoded;
-        for (const auto& [k, v] : tags.entries) encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
-        pkg_.put_part({name, pml_type("tags"), write_tags_part(encoded)});
+        for (const auto& [k, v] : tags.entries) {
+            encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
+            tag_bytes_ += k.size() + v.size() + kTagRecordBytes;
+        }
+        std::string xml = write_tags_part(encoded);
+        std::string& name = tag_parts_[xml];
+        if (name.empty()) {
+            name = fresh("/ppt/tags/tag", ".xml");
+            pkg_.put_part({name, pml_type("tags"), std::move(xml)});
+        }
         return add_rel(rels, rel_type("tags"), relative_target(owner, name));
     }
 
@@ -446,6 +472,8 @@ private:
     XmlNode pres_;
     std::set<std::string> taken_;
     std::map<std::string, int> next_number_;  // by family: the last number fresh() gave
+    std::map<std::string, std::string> tag_parts_;  // tags part XML -> its part name
+    std::size_t tag_bytes_ = 0;                      // as the reader counts them: per owner
     std::map<const std::string*, std::string> media_;
     std::set<std::string> kept_ids_;
     std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
