@@ -100,3 +100,13 @@ for fault, row in [
             base + [("xl/worksheets/sheet1.xml", sheet(GOOD_ROW + row + LATER_ROWS))])
 package("damaged-sheet-cut-short.xlsx", base + [("xl/worksheets/sheet1.xml",
         sheet(GOOD_ROW + '<row r="2"><c r="A2"><v>2</v></c></row>' + LATER_ROWS)[:-60])])
+
+# 20,000 sheets naming one worksheet part: refused before any sheet is read.
+package("many-sheets-one-part.xlsx", [
+    ("_rels/.rels", ROOT_RELS),
+    ("xl/workbook.xml", WB.replace('<sheet name="S" sheetId="1" r:id="rId1"/>',
+                                   "".join('<sheet name="S%d" sheetId="%d" r:id="rId1"/>' % (i, i + 1)
+                                           for i in range(20000)))),
+    ("xl/_rels/workbook.xml.rels", WB_RELS),
+    ("xl/worksheets/sheet1.xml", sheet('<row r="1"><c r="A1"><v>1</v></c></row>')),
+])

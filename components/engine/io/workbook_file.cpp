@@ -400,7 +400,14 @@ std::size_t utf16_units(std::string_view text) {
     return units;
 }
 
-kg::Result<void> check_xlsx_cell_texts(const Workbook& workbook, const std::string& path) {
+kg::Result<void> check_xlsx_limits(const Workbook& workbook, const std::string& path) {
+    // More sheets than the reader takes would make a file this program
+    // cannot open again (and more zip entries than a zip without zip64
+    // holds): refused before the work.
+    if (workbook.sheet_count() > kMaxWorkbookSheets)
+        return kg::Error{"invalid_workbook", "We can't save '" + file_name_of(path) + "': it has " +
+                                                 std::to_string(workbook.sheet_count()) + " sheets; an .xlsx workbook "
+                                                 "holds at most " + std::to_string(kMaxWorkbookSheets) + "."};
     for (std::uint32_t i = 0; i < workbook.sheet_count(); ++i) {
         const Sheet& sheet = workbook.sheet(i);
         std::optional<std::string> too_long;
@@ -446,7 +453,7 @@ kg::Result<std::string> save_workbook(const Workbook& workbook, const std::strin
         return sheet_to_html_page(workbook, workbook.active_sheet);
     case K::Xlsx: break;
     }
-    if (auto fits = check_xlsx_cell_texts(workbook, path); !fits.ok()) return fits.error();
+    if (auto fits = check_xlsx_limits(workbook, path); !fits.ok()) return fits.error();
     auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path));
     if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
     return std::move(*bytes);

@@ -211,6 +211,38 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     EXPECT_EQ(none->warnings.texts, std::vector<std::string>{"the workbook has no worksheets; added an empty sheet"});
 }
 
+// Many sheets naming one small worksheet part: the sheets are bounded, and
+// the part counts once per sheet that names it, so neither costs more work
+// than the package could hold; both are refused before any sheet is read. A
+// workbook with more sheets than the reader takes is not saved as .xlsx.
+TEST(XlsxWorkbook, BoundsTheSheetsAndTheWorkTheirPartsCost) {
+    auto sheets_naming_one_part = [](std::size_t count, std::size_t part_bytes) {
+        std::string list;
+        for (std::size_t i = 0; i < count; ++i) list += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+        return package({{"_rels/.rels", kRootRels},
+                        {"xl/workbook.xml", "<workbook><sheets>" + list + "</sheets></workbook>"},
+                        {"xl/_rels/workbook.xml.rels",
+                         "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/>"
+                         "</Relationships>"},
+                        {"xl/worksheets/s.xml", "<worksheet><sheetData/></worksheet>" + std::string(part_bytes, ' ')}});
+    };
+    auto many = read_xlsx_workbook(sheets_naming_one_part(20000, 0));
+    ASSERT_FALSE(many);
+    EXPECT_EQ(many.error().kind, x::FileErrorKind::TooLarge);
+    EXPECT_EQ(many.error().cause, "the workbook lists 20000 sheets, more than 10000");
+    // 9,000 sheets x 120,000 bytes: 1.08 GB of parts from a 120 KB part.
+    auto heavy = read_xlsx_workbook(sheets_naming_one_part(9000, 120000));
+    ASSERT_FALSE(heavy);
+    EXPECT_EQ(heavy.error().kind, x::FileErrorKind::TooLarge);
+    EXPECT_NE(heavy.error().cause.find("the sheets' parts take more than 1 GiB in all"), std::string::npos);
+
+    Workbook wide = new_workbook();
+    for (std::size_t i = wide.sheet_count(); i <= kMaxWorkbookSheets; ++i) wide.push_sheet(new_sheet("S" + std::to_string(i)));
+    auto saved = save_workbook_as(wide, "/tmp/wide.xlsx");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().message, "We can't save 'wide.xlsx': it has 10001 sheets; an .xlsx workbook holds at most 10000.");
+}
+
 std::string zip_entry(const std::string& zip, const std::string& name) {
     auto entries = formats::opc::read_zip(zip);
     if (!entries) return "";

@@ -298,7 +298,26 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
         x::push_import_warning(warnings, "unmodelled content of a Strict Open XML workbook (custom XML, links, "
                                          "controls\u2026) is not kept on save");
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
-        for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
+        const auto entries = x::xml_children(*sheets, "sheet");
+        if (entries.size() > kMaxWorkbookSheets)
+            return SpreadsheetFileError{FileErrorKind::TooLarge, "the workbook lists " + std::to_string(entries.size()) +
+                                                                    " sheets, more than " +
+                                                                    std::to_string(kMaxWorkbookSheets)};
+        // Each sheet reads its part whole: one part named by many sheets is
+        // as much work as that many parts, so the parts are counted per
+        // sheet, before any is read, against what the package may hold.
+        std::uint64_t sheet_part_bytes = 0;
+        for (const XmlNode* entry : entries) {
+            const x::Relationship* rel =
+                x::find_relationship_by_id(*rels, x::xml_attr(*entry, "id").value_or(""));
+            if (rel == nullptr || x::relationship_type_name(rel->type) != "worksheet") continue;
+            if (auto part = package.read_part(target_of(*rel)); part && *part) sheet_part_bytes += (*part)->size();
+            if (sheet_part_bytes > kMaxSheetPartBytesInAll)
+                return SpreadsheetFileError{FileErrorKind::TooLarge,
+                                            "the sheets' parts take more than 1 GiB in all (a part named by several "
+                                            "sheets counts for each)"};
+        }
+        for (const XmlNode* entry : entries) {
             const std::size_t p = positions.size();
             positions.emplace_back();
             const std::string name(x::xml_attr(*entry, "name").value_or(""));

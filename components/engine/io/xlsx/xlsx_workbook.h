@@ -24,6 +24,17 @@ struct XlsxReadResult {
     formats::xlsx::ImportWarnings warnings;
 };
 
+// Bounds of a read, so that a small file cannot make the work large: at most
+// kMaxWorkbookSheets sheets (a package listing more is refused before its
+// sheets are read), and the worksheet parts the sheets name take at most
+// kMaxSheetPartBytesInAll bytes together, a part named by several sheets
+// counted for each. Saving as .xlsx refuses more sheets than the reader
+// takes, before the work.
+inline constexpr std::size_t kMaxWorkbookSheets = 10'000;
+inline constexpr std::uint64_t kMaxSheetPartBytesInAll = std::uint64_t{1} << 30;  // the package's own total
+
+// Errors: TooLarge past the bounds above and the package's; the others of
+// the package reader.
 Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes);
 
 Result<std::string, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook(
