@@ -243,6 +243,28 @@ TEST(XlsxWorkbook, BoundsTheSheetsAndTheWorkTheirPartsCost) {
     EXPECT_EQ(saved.error().message, "We can't save 'wide.xlsx': it has 10001 sheets; an .xlsx workbook holds at most 10000.");
 }
 
+// Formula cells are the read's memory budget: one shared formula filling a
+// column costs a formula per cell, so past the budget the read is refused
+// (TooLarge) instead of running the machine out of memory.
+TEST(XlsxWorkbook, RefusesMoreFormulaCellsThanTheBudget) {
+    std::string rows = "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" si=\"0\" ref=\"A1:A12\">B1+1</f><v>1</v></c></row>";
+    for (int r = 2; r <= 12; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><f t=\"shared\" si=\"0\"/></c></row>";
+    const std::string book = package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+         {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    auto fits = read_xlsx_workbook(book, XlsxReadLimits{12});
+    ASSERT_TRUE(fits) << x::fmt_open_error(fits.error());
+    EXPECT_EQ(fits->workbook.sheet(0).cells.get(11, 0)->formula->text(), "B12+1");
+    auto over = read_xlsx_workbook(book, XlsxReadLimits{11});
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().kind, x::FileErrorKind::TooLarge);
+    EXPECT_EQ(over.error().cause, "the workbook holds more than 11 formula cells, more than this program keeps in memory");
+}
+
 std::string zip_entry(const std::string& zip, const std::string& name) {
     auto entries = formats::opc::read_zip(zip);
     if (!entries) return "";

@@ -159,7 +159,7 @@ std::string format_range_a1(const RangeRef& r) {
     return cell(r.start) + ":" + cell(r.end);
 }
 
-Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes) {
+Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes, const XlsxReadLimits& limits) {
     auto opened = x::open_zip_package(bytes);
     if (!opened) return opened.error();
     const x::ZipPackage& package = *opened;
@@ -281,6 +281,9 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     context.object_counter = &object_counter;
+    std::uint64_t formula_cells = 0;
+    context.formula_cells = &formula_cells;
+    context.max_formula_cells = limits.max_formula_cells;
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;
