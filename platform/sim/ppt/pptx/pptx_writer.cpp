@@ -58,16 +58,31 @@ std::string relative_target(std::string_view from, std::string_view to) {
     return out;
 }
 
+// The smallest "rIdN" not yet taken. Only N up to the list's size + 1 can be
+// the answer, so one pass marking those is enough: a slide of thousands of
+// shapes, each with its tags relationship, costs a pass per shape, not a
+// sorted set of every id.
 std::string add_rel(std::vector<Relationship>& rels, const std::string& type, const std::string& target) {
-    std::set<std::string> ids;
-    for (const auto& r : rels) ids.insert(r.id);
-    for (int n = 1;; ++n) {
-        std::string id = "rId" + std::to_string(n);
-        if (!ids.count(id)) {
-            rels.push_back({id, type, target, false});
-            return id;
+    std::vector<bool> taken(rels.size() + 2, false);
+    for (const auto& r : rels) {
+        const std::string_view id = r.id;
+        if (!id.starts_with("rId") || id.size() == 3 || id.size() > 12 || id[3] == '0') continue;
+        std::size_t n = 0;
+        bool digits = true;
+        for (const char c : id.substr(3)) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            n = n * 10 + static_cast<std::size_t>(c - '0');
         }
+        if (digits && n < taken.size()) taken[n] = true;
     }
+    std::size_t n = 1;
+    while (taken[n]) ++n;
+    std::string id = "rId" + std::to_string(n);
+    rels.push_back({id, type, target, false});
+    return id;
 }
 
 std::string extension_for(std::string_view content_type) {
