@@ -62,8 +62,9 @@ std::string relative_target(std::string_view from, std::string_view to) {
 // the answer, so one pass marking those is enough: a slide of thousands of
 // shapes, each with its tags relationship, costs a pass per shape, not a
 // sorted set of every id.
-std::string add_rel(std::vector<Relationship>& rels, const std::string& type, const std::string& target) {
-    std::vector<bool> taken(rels.size() + 2, false);
+// The numbers N of the list's "rIdN" ids that are at most `limit`.
+std::vector<bool> taken_rel_numbers(const std::vector<Relationship>& rels, std::size_t limit) {
+    std::vector<bool> taken(limit + 1, false);
     for (const auto& r : rels) {
         const std::string_view id = r.id;
         if (!id.starts_with("rId") || id.size() == 3 || id.size() > 12 || id[3] == '0') continue;
@@ -78,12 +79,49 @@ std::string add_rel(std::vector<Relationship>& rels, const std::string& type, co
         }
         if (digits && n < taken.size()) taken[n] = true;
     }
+    return taken;
+}
+
+std::string add_rel(std::vector<Relationship>& rels, const std::string& type, const std::string& target) {
+    const std::vector<bool> taken = taken_rel_numbers(rels, rels.size() + 1);
     std::size_t n = 1;
     while (taken[n]) ++n;
     std::string id = "rId" + std::to_string(n);
     rels.push_back({id, type, target, false});
     return id;
 }
+
+// add_rel for many additions to one list (a tags relationship per shape of a
+// slide): the taken numbers are kept between calls and read again only when
+// the list changed in between, so each addition costs no pass of its own.
+class RelIdCache {
+public:
+    std::string add(std::vector<Relationship>& rels, const std::string& type, const std::string& target) {
+        if (list_ != &rels || synced_ != rels.size() || rels.empty() || rels.back().id != last_) {
+            list_ = &rels;
+            taken_ = taken_rel_numbers(rels, 2 * rels.size() + 16);
+            next_ = 1;
+        }
+        while (next_ < taken_.size() && taken_[next_]) ++next_;
+        if (next_ >= taken_.size()) {  // all the numbers kept are taken: look further
+            taken_ = taken_rel_numbers(rels, 2 * rels.size() + 16);
+            while (taken_[next_]) ++next_;
+        }
+        taken_[next_] = true;
+        std::string id = "rId" + std::to_string(next_);
+        rels.push_back({id, type, target, false});
+        synced_ = rels.size();
+        last_ = id;
+        return id;
+    }
+
+private:
+    const std::vector<Relationship>* list_ = nullptr;
+    std::size_t synced_ = 0;
+    std::string last_;  // the id this added last, still the list's last
+    std::vector<bool> taken_;
+    std::size_t next_ = 1;
+};
 
 std::string extension_for(std::string_view content_type) {
     if (content_type == "image/jpeg") return "jpeg";
@@ -320,7 +358,7 @@ private:
             name = fresh("/ppt/tags/tag", ".xml");
             pkg_.put_part({name, pml_type("tags"), std::move(xml)});
         }
-        return add_rel(rels, rel_type("tags"), relative_target(owner, name));
+        return tag_rel_ids_.add(rels, rel_type("tags"), relative_target(owner, name));
     }
 
     std::string image_rel(const Shape& s, const std::string& owner, std::vector<Relationship>& rels) {
@@ -360,6 +398,7 @@ private:
     }
 
     Result<bool> write_slide(const Slide& s, const std::string& name, bool own_part) {
+        tag_rel_ids_ = RelIdCache{};  // a new list of relationships
         const SlideSource* src = s.source.get();
         XmlNode tree = src ? src->xml : new_slide_xml();
         std::vector<Relationship> rels;
@@ -489,6 +528,7 @@ private:
     std::map<std::string, int> next_number_;  // by family: the last number fresh() gave
     std::map<std::string, std::string> tag_parts_;  // tags part XML -> its part name
     std::size_t tag_bytes_ = 0;                      // as the reader counts them: per owner
+    RelIdCache tag_rel_ids_;
     std::map<const std::string*, std::string> media_;
     std::set<std::string> kept_ids_;
     std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
