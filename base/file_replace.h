@@ -10,9 +10,14 @@
 //   pipe) is refused and nothing is written;
 // - a target reached through symbolic links is written at the file the links
 //   lead to, and the links stay links;
-// - the new file keeps the old file's permission bits, and its owner and
-//   group where the process may set them; a file that did not exist gets
-//   `new_file_mode` (less the process's umask).
+// - the new file keeps the old file's permission bits, owner and group
+//   (where the process may set them); a file of another user that this
+//   process may write is rewritten in place (the bytes are complete before
+//   it is opened), so it keeps its owner; a file that did not exist gets
+//   `new_file_mode` (less the process's umask);
+// - a read-only target (no write permission bit, or one this process may
+//   not write) is refused, even for the administrator;
+// - every message names the path the caller gave, never the temporary file.
 #pragma once
 
 #include <string>
@@ -23,9 +28,10 @@
 namespace kg {
 
 // Errors: "not_regular_file" (the target, or what its links lead to, exists
-// and is not a regular file), "link_loop" (more than 40 links), "io_error"
-// (the system's reason, with the path; errno still holds it on return, for
-// a caller that words the reason its own way).
+// and is not a regular file), "read_only" ("'PATH' is read-only; it was not
+// replaced"), "link_loop" (more than 40 links), "io_error" (the system's
+// reason, with the path; errno still holds it on return, for a caller that
+// words the reason its own way).
 Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode = 0666);
 
 // The same save written in parts, for bytes that arrive in pieces (a
@@ -46,10 +52,12 @@ public:
     Result<void> commit();
 
 private:
-    FileReplacement(std::string target, std::string temp, int fd) : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+    FileReplacement(std::string path, std::string target, std::string temp, int fd)
+        : path_(std::move(path)), target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
     void abandon();
 
-    std::string target_;
+    std::string path_;    // as the caller gave it, for messages
+    std::string target_;  // with its links resolved
     std::string temp_;
     int fd_ = -1;
     bool failed_ = false;

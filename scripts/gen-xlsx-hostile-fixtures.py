@@ -86,3 +86,27 @@ package("sheet-objects-out-of-range.xlsx", base + [
      'totalsRowCount="1" headerRowCount="0" tableType="xml" connectionId="7"><tableColumns>' +
      '<tableColumn name=""/>' * 300 + '</tableColumns></table>'),
 ])
+
+# Damaged sheets whose read keeps only the rows before the fault: a NUL
+# character reference, a raw control character, a row 0 and a part cut short.
+# A tool shows the read's warning and does not save over the file unasked.
+GOOD_ROW = '<row r="1"><c r="A1"><v>1</v></c></row>'
+LATER_ROWS = '<row r="3"><c r="A3"><v>3</v></c></row>'
+for fault, row in [
+        ("nul-char-ref", '<row r="2"><c r="A2" t="inlineStr"><is><t>a&#0;b</t></is></c></row>'),
+        ("control-char", '<row r="2"><c r="A2" t="inlineStr"><is><t>a\x01b</t></is></c></row>'),
+        ("row-zero", '<row r="0"><c r="A2"><v>2</v></c></row>')]:
+    package("damaged-sheet-" + fault + ".xlsx",
+            base + [("xl/worksheets/sheet1.xml", sheet(GOOD_ROW + row + LATER_ROWS))])
+package("damaged-sheet-cut-short.xlsx", base + [("xl/worksheets/sheet1.xml",
+        sheet(GOOD_ROW + '<row r="2"><c r="A2"><v>2</v></c></row>' + LATER_ROWS)[:-60])])
+
+# 20,000 sheets naming one worksheet part: refused before any sheet is read.
+package("many-sheets-one-part.xlsx", [
+    ("_rels/.rels", ROOT_RELS),
+    ("xl/workbook.xml", WB.replace('<sheet name="S" sheetId="1" r:id="rId1"/>',
+                                   "".join('<sheet name="S%d" sheetId="%d" r:id="rId1"/>' % (i, i + 1)
+                                           for i in range(20000)))),
+    ("xl/_rels/workbook.xml.rels", WB_RELS),
+    ("xl/worksheets/sheet1.xml", sheet('<row r="1"><c r="A1"><v>1</v></c></row>')),
+])

@@ -5,10 +5,12 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "base/file_replace.h"
@@ -39,6 +41,98 @@ mode_t mode_of(const std::string& p) {
     struct stat st {};
     EXPECT_EQ(::lstat(p.c_str(), &st), 0);
     return st.st_mode;
+}
+
+struct stat stat_of(const std::string& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0);
+    return st;
+}
+
+// An unprivileged user for the cases the administrator would pass through.
+constexpr uid_t kOtherUser = 65534;
+
+// Runs `save` in a child process as an unprivileged user (dropped to
+// kOtherUser when the tests run as root, as CI does; the test's own user
+// otherwise) and answers the child's result: "ok" or "code: message".
+std::string save_as_other_user(const std::function<Result<void>()>& save) {
+    int pipe_fds[2];
+    EXPECT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        if (::geteuid() == 0 && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)) ::_exit(2);
+        const Result<void> r = save();
+        const std::string answer = r.ok() ? "ok" : r.error().code + ": " + r.error().message;
+        const ssize_t ignored = ::write(pipe_fds[1], answer.data(), answer.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return answer;
+}
+
+// A read-only file in a writable folder is refused, whoever saves (the
+// administrator included), and keeps its bytes, mode and owner.
+TEST(FileReplace, RefusesAReadOnlyTarget) {
+    SaveDir dir;
+    const std::string book = dir.at("book.xlsx");
+    put(book, "the user's workbook");
+    ASSERT_EQ(::chmod(book.c_str(), 0444), 0);
+    const struct stat before = stat_of(book);
+    auto r = replace_file(book, "less");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, "read_only");
+    EXPECT_EQ(r.error().message, "'" + book + "' is read-only; it was not replaced");
+    EXPECT_EQ(slurp(book), "the user's workbook");
+    const struct stat after = stat_of(book);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+// A save into a folder the user may not write names the user's file in its
+// message, not the hidden temporary file it could not make.
+TEST(FileReplace, AReadOnlyFolderIsReportedWithTheUsersFile) {
+    SaveDir dir;
+    fs::create_directory(dir.path / "locked");
+    const std::string book = dir.at("locked/book.json");
+    put(book, "old");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.at("locked").c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chown(book.c_str(), kOtherUser, kOtherUser), 0);
+    }
+    ASSERT_EQ(::chmod(dir.at("locked").c_str(), 0555), 0);
+    const std::string answer = save_as_other_user([&] { return replace_file(book, "new"); });
+    ::chmod(dir.at("locked").c_str(), 0755);
+    EXPECT_EQ(answer, "io_error: can't write '" + book + "': Permission denied");
+    EXPECT_EQ(slurp(book), "old");
+}
+
+// Another user's file that this user may write (a shared, group-writable
+// workbook) keeps its owner: it is rewritten in place, not replaced by a
+// file of the saving user. Needs a second user, so only as root.
+TEST(FileReplace, AnotherUsersWritableFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+    SaveDir dir;
+    const std::string book = dir.at("shared.json");
+    put(book, "old contents, longer than the new");
+    ASSERT_EQ(::chmod(book.c_str(), 0666), 0);
+    const struct stat before = stat_of(book);
+    EXPECT_EQ(save_as_other_user([&] { return replace_file(book, "new"); }), "ok");
+    EXPECT_EQ(slurp(book), "new");
+    const struct stat after = stat_of(book);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(dir.entries(), 1u);
 }
 
 TEST(FileReplace, WritesNewAndReplacesOldKeepingTheMode) {

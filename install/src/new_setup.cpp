@@ -1,5 +1,9 @@
 #include "install/src/new_setup.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "install/src/feed.h"
@@ -15,24 +19,61 @@ std::string exit_code_text(std::uint32_t code) {
     return hex;
 }
 
+namespace {
+
+// A folder only this user can enter, or the reason it is not one: a real
+// folder (not a link), owned by the user, with no rights for group or others.
+Result<void> check_private_folder(const std::string& folder) {
+    struct stat info{};
+    if (::lstat(folder.c_str(), &info) != 0) return failure(folder + ": " + error_text(errno));
+    if (!S_ISDIR(info.st_mode)) return failure(folder + ": not a folder; not updating");
+    if (info.st_uid != ::geteuid()) return failure(folder + ": owned by another user; not updating");
+    if ((info.st_mode & 077) != 0) return failure(folder + ": others may write or read it; not updating");
+    return {};
+}
+
+// A fresh download folder under the temporary folder: the product's name and
+// the process id, then a part mkdtemp picks, so a folder someone else made
+// (with links planted in it) is never used. mkdtemp makes it with mode 0700.
+Result<std::string> make_download_folder(const System& system) {
+    std::error_code ec;
+    fs::create_directories(system.temp_folder, ec);
+    if (ec) return failure(error_text(ec));
+    std::string pattern = system.temp_folder + "/kg-pptx-update-" + ascii_lower(product_word) + "-" +
+                          std::to_string(system.pid) + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return failure(error_text(errno));
+    if (auto checked = check_private_folder(pattern); !checked.ok()) {
+        std::error_code ignored;
+        fs::remove(pattern, ignored);
+        return checked.error();
+    }
+    return pattern;
+}
+
+}  // namespace
+
 UpdateOutcome download_and_install_update(System& system, UpdateScope scope, const std::string& feed_url,
                                           const std::string& current_version,
                                           const std::vector<std::string>& skipped_versions,
                                           const std::string& install_folder) {
     std::error_code ec;
     if (scope == UpdateScope::User) {
-        const std::string folder = system.temp_folder + "/kg-pptx-update-" + ascii_lower(product_word) + "-" +
-                                   std::to_string(system.pid);
-        fs::create_directories(folder, ec);
-        if (ec) return {true, error_text(ec)};
+        auto made = make_download_folder(system);
+        if (!made.ok()) return {true, made.error().message};
+        const std::string folder = *made;
         UpdateCheckResult check = fetch_update(system, feed_url, false, current_version, skipped_versions, folder);
         UpdateOutcome outcome;
         if (check.kind == UpdateCheckResult::Kind::Failed) outcome = {true, check.message};
         else if (check.kind == UpdateCheckResult::Kind::NoUpdate) outcome = {false, check.message};
+        else if (auto still = check_private_folder(folder); !still.ok()) outcome = {true, still.error().message};
         else {
             // The checked setup is a program of this platform: it runs from
-            // the private download folder once it may be executed.
-            fs::permissions(check.path, fs::perms::owner_exec, fs::perm_options::add, ec);
+            // the private download folder once it may be executed. Only this
+            // user can write that folder, and the downloads were created
+            // there afresh (never through a link), so the file that runs is
+            // the file that was checked.
+            fs::permissions(check.path, fs::perms::owner_exec, fs::perm_options::add | fs::perm_options::nofollow,
+                            ec);
             auto run = system.runner.run({check.path, {"/S"}, {}, 0}, false);
             if (!run.ok()) outcome = {true, "running the new setup: " + run.error().message};
             else if (run->exit_code == 0)

@@ -5,6 +5,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -134,6 +135,10 @@ class RecordingRunner final : public platform::ProgramRunner {
 public:
     Result<platform::ProgramRun> run(const platform::LaunchRequest& request, bool) override {
         runs.push_back(request);
+        // The folder the program runs from, as it stands at that moment.
+        struct stat info{};
+        const std::string parent = fs::path(request.program).parent_path().string();
+        if (::lstat(parent.c_str(), &info) == 0) folders.push_back({info.st_uid, info.st_mode & 07777});
         if (refuse) return Error{"launch_failed", "Permission denied (os error 13)"};
         if (pass_through) return platform::machine_runner().run(request, false);
         platform::ProgramRun r;
@@ -141,6 +146,11 @@ public:
         return r;
     }
     std::vector<platform::LaunchRequest> runs;
+    struct Folder {
+        uid_t owner;
+        mode_t mode;
+    };
+    std::vector<Folder> folders;
     std::uint32_t exit_code = 0;
     bool refuse = false;
     bool pass_through = false;  // run the program for real

@@ -47,18 +47,75 @@ struct UpdateHome : SetupHome {
     }
 };
 
+// The download folders the updater left in the temporary folder.
+std::vector<std::string> download_folders(const UpdateHome& home) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(home.root() / "tmp"))
+        if (entry.path().filename().string().starts_with("kg-pptx-update-korvagraph-4242-"))
+            found.push_back(entry.path().string());
+    return found;
+}
+
 TEST(UpdateCommand, InstallsANewerSignedReleaseFromTheFeed) {
     UpdateHome home;
     ASSERT_EQ(home.run({"update"}), 0) << home.err();
     EXPECT_EQ(home.out(), "updated from 1.9.16 to 1.9.17\n");
     ASSERT_EQ(home.runner.runs.size(), 1u);
-    EXPECT_EQ(home.runner.runs[0].program,
-              (home.root() / "tmp" / "kg-pptx-update-korvagraph-4242" / "setup-1.9.17.exe").string());
+    const fs::path program = home.runner.runs[0].program;
+    EXPECT_EQ(program.filename(), "setup-1.9.17.exe");
+    EXPECT_EQ(program.parent_path().parent_path(), home.root() / "tmp");
+    EXPECT_TRUE(program.parent_path().filename().string().starts_with("kg-pptx-update-korvagraph-4242-"));
     EXPECT_EQ(home.runner.runs[0].args, std::vector<std::string>{"/S"});
     EXPECT_EQ(home.last_log_line(), "2027-01-15T08:00:00Z installed 1.9.16: updated from 1.9.16 to 1.9.17");
-    EXPECT_FALSE(fs::exists(home.root() / "tmp" / "kg-pptx-update-korvagraph-4242"));
+    EXPECT_TRUE(download_folders(home).empty());
     EXPECT_EQ(home.downloader().urls,
               (std::vector<std::string>{"http://127.0.0.1/kg/feed.json", "http://127.0.0.1/kg/setup-1.9.17.exe"}));
+}
+
+// Another user's folder under the expected name, open to all, with links
+// planted where the feed and the setup would go: the updater makes its own
+// private folder instead, writes through no link, and runs the setup from a
+// folder only this user owns and can enter (checked by owner and mode, so the
+// test means the same when it runs as root).
+TEST(UpdateCommand, NeverUsesAPlantedDownloadFolderOrWritesThroughItsLinks) {
+    UpdateHome home;
+    const fs::path planted = home.root() / "tmp" / "kg-pptx-update-korvagraph-4242";
+    fs::create_directories(planted);
+    fs::permissions(planted, fs::perms::all);
+    const fs::path victim = home.root() / "victim.txt";
+    write_text(victim, "a file the updater must never write");
+    fs::create_symlink(victim, planted / "feed.json");
+    fs::create_symlink(victim, planted / "setup-1.9.17.exe");
+
+    ASSERT_EQ(home.run({"update"}), 0) << home.err();
+    EXPECT_EQ(slurp(victim), "a file the updater must never write");
+    ASSERT_EQ(home.runner.runs.size(), 1u);
+    EXPECT_NE(fs::path(home.runner.runs[0].program).parent_path(), planted);
+    ASSERT_EQ(home.runner.folders.size(), 1u);
+    EXPECT_EQ(home.runner.folders[0].owner, ::geteuid());
+    EXPECT_EQ(home.runner.folders[0].mode, 0700u);
+    EXPECT_TRUE(fs::is_symlink(planted / "feed.json"));
+    EXPECT_TRUE(download_folders(home).empty());
+}
+
+// A download is created afresh: an existing file or a link at its path is
+// refused and left as it was.
+TEST(UpdateDownload, RefusesAnExistingFileOrLinkAtThePath) {
+    UpdateHome home;
+    const fs::path victim = home.root() / "victim.txt";
+    write_text(victim, "kept");
+    const fs::path link = home.root() / "tmp" / "link.json";
+    fs::create_symlink(victim, link);
+    const fs::path existing = home.root() / "tmp" / "existing.json";
+    write_text(existing, "kept too");
+    for (const fs::path& path : {link, existing}) {
+        SCOPED_TRACE(path.string());
+        auto done = home.downloader().download({"http://127.0.0.1/kg/feed.json", path.string(), true, true, 10, 1 << 20});
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, "could not write " + path.string());
+    }
+    EXPECT_EQ(slurp(victim), "kept");
+    EXPECT_EQ(slurp(existing), "kept too");
 }
 
 TEST(UpdateCommand, RunsTheCheckedSetupSilently) {
@@ -140,7 +197,7 @@ TEST(UpdateCommand, RefusesTamperedFeedsAndInstallersAndRunsNothing) {
         EXPECT_NE(home.err().find(c.message), std::string::npos) << home.err();
         EXPECT_TRUE(home.runner.runs.empty());
         EXPECT_NE(home.last_log_line().find("installed 1.9.16: failed: "), std::string::npos);
-        EXPECT_FALSE(fs::exists(home.root() / "tmp" / "kg-pptx-update-korvagraph-4242"));
+        EXPECT_TRUE(download_folders(home).empty());
         EXPECT_EQ(read_apps_entry_version(home.registry), "1.9.16");
     }
 }

@@ -12,7 +12,7 @@ namespace kg::platform {
 
 struct DownloadRequest {
     std::string url;
-    std::string path;                       // replaced once the whole file arrived
+    std::string path;                       // created (mode 0600) once the whole file arrived; an existing file or link is refused
     bool allow_http = true;                 // the first request may be http://
     bool redirects_https_only = true;       // every redirect must be https://
     long max_seconds = 120;                 // the whole transfer

@@ -5,6 +5,8 @@
 // deleted; the deck is saved to FILE (or in place). Prints one entry per
 // chart: its type, reference and warnings, or the code and message of its
 // refusal (also on standard error). The data object stays on the slide.
+// When charts were refused and none converted, nothing is saved and the
+// exit status is 1 (the output still lists the refusals).
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -44,7 +46,9 @@ int cmd_convert(Args args) {
     if (!deck) return fail(deck.error());
     auto app = deck->app->application();
     Json charts = Json::array();
+    std::size_t refused = 0, converted = 0;
     auto refuse = [&](std::size_t slide, const std::string& shape, const std::string& code, const std::string& message) {
+        ++refused;
         charts.push_back(Json{{"slide", slide}, {"shape", shape}, {"code", code}, {"error", message}});
         warn(Error{code, "slide " + std::to_string(slide) + ", " + shape + ": " + message});
     };
@@ -101,6 +105,7 @@ int cmd_convert(Args args) {
                 deleted.push_back(s->tags.get(std::string(tc::kShapeTag)));
                 deck->app->delete_shape(s);
             }
+            ++converted;
             charts.push_back(Json{{"slide", n},
                                   {"shape", chart->chart_shape_name.value_or(name)},
                                   {"class", chart->class_name},
@@ -110,6 +115,10 @@ int cmd_convert(Args args) {
                                   {"warnings", mapped->warnings},
                                   {"version", chart->version}});
         }
+    }
+    if (refused > 0 && converted == 0) {
+        const int printed = print_json(Json{{"file", nullptr}, {"charts", std::move(charts)}});
+        return printed == 0 ? 1 : printed;
     }
     if (auto saved = save_deck(*deck->presentation, out_path); !saved) return fail(saved.error());
     return print_json(Json{{"file", out_path}, {"charts", std::move(charts)}});

@@ -17,6 +17,7 @@
 #include "toolkit/image/image_files.h"
 #include "tools/cli/cli.h"
 #include "tools/kg-sheet/written_files.h"
+#include "tools/kg-sheet/read_book.h"
 #include "tools/kg-sheet/workbook_calc.h"
 
 namespace kg::cli {
@@ -51,8 +52,9 @@ int cmd_chart(Args args) {
     }
     if (book_path.empty() || out_path.empty())
         return usage_error("chart takes BOOK.json OUT.png [--sheet NAME] [--chart N]");
-    auto wb = io::load_workbook_file(book_path);
-    if (!wb.ok()) return fail(wb.error());
+    auto read = read_book(book_path);
+    if (!read.ok()) return fail(read.error());
+    Workbook* wb = &read->workbook;
     recalculate_workbook(*wb);
     std::size_t sheet = std::min<std::size_t>(wb->active_sheet, wb->sheet_count() - 1);
     if (sheet_name) {
@@ -82,11 +84,13 @@ int cmd_chart(Args args) {
     if (!png.ok()) return fail(png.error());
     auto saved = kg::replace_file(out_path, *png);
     if (!saved.ok()) return fail(write_failure(saved.error()));
-    return print_json(Json{{"path", out_path},
-                           {"width", image->width},
-                           {"height", image->height},
-                           {"kind", static_cast<int>(chart.kind)},
-                           {"shapes", shapes.size()}});
+    Json output{{"path", out_path},
+                {"width", image->width},
+                {"height", image->height},
+                {"kind", static_cast<int>(chart.kind)},
+                {"shapes", shapes.size()}};
+    add_warnings(output, read->warnings);
+    return print_json(output);
 }
 
 }  // namespace

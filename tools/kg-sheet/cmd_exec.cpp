@@ -16,7 +16,10 @@
 //
 // Either way, when the opened workbook changed it is written once at the
 // end, back to BOOK.json (or FILE), through a temporary file renamed over
-// the old one, so a failure leaves the old file.
+// the old one, so a failure leaves the old file. The read's warnings go to
+// stderr and into the output ("warnings"); a workbook read with warnings
+// lost content and is not written back over BOOK.json unless --repair is
+// given (the command still runs; the refusal fails it with exit 1).
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -28,6 +31,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "tools/kg-sheet/read_book.h"
 
 namespace kg::cli {
 namespace {
@@ -41,6 +45,9 @@ struct OpenedBook {
     Engine engine{all_commands()};
     SharedWorkbook opened;
     std::uint64_t doc_id = 0;
+    std::string read_path;
+    std::vector<std::string> warnings;  // the read's
+    bool repair = false;                // --repair: a damaged read may be saved over its file
 };
 
 // Writes the opened document when its workbook changed (the commands may
@@ -49,6 +56,8 @@ Result<bool> save_if_changed(const OpenedBook& book, const std::string& path) {
     bool saved = false;
     for (const OpenWorkbook& doc : book.engine.workbooks) {
         if (doc.doc_id != book.doc_id || doc.workbook == book.opened) continue;
+        if (auto allowed = check_save_over_read(book.read_path, book.warnings, path, book.repair); !allowed.ok())
+            return allowed.error();
         auto written = save_book(*doc.workbook, path);
         if (!written.ok()) return written.error();
         saved = true;
@@ -130,15 +139,20 @@ int run_script(OpenedBook& book, const std::string& script_path, const std::stri
     }
     auto saved = save_if_changed(book, save_path);
     if (!saved.ok()) return fail(saved.error());
-    written = print_line(Json{{"saved", *saved}}) && written;
+    Json last{{"saved", *saved}};
+    add_warnings(last, book.warnings);
+    written = print_line(last) && written;
     return all_ok && written ? 0 : 1;
 }
 
 int cmd_exec(Args args) {
     std::string book_path, command, out;
     std::optional<std::string> args_text, script;
+    bool repair = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out" || args[i] == "--script") {
+        if (args[i] == "--repair") {
+            repair = true;
+        } else if (args[i] == "--out" || args[i] == "--script") {
             if (i + 1 >= args.size()) return usage_error(args[i] + " needs a file");
             if (args[i] == "--out") out = args[i + 1];
             else script = args[i + 1];
@@ -162,11 +176,14 @@ int cmd_exec(Args args) {
         if (!parsed.ok()) return usage_error("ARGS_JSON: " + parsed.error().message);
         command_args = std::move(*parsed);
     }
-    auto wb = io::load_workbook_file(book_path);
-    if (!wb.ok()) return fail(wb.error());
+    auto read = read_book(book_path);
+    if (!read.ok()) return fail(read.error());
 
     OpenedBook book;
-    book.engine.push_workbook(OpenWorkbook(std::move(*wb), book_path, book_path));
+    book.read_path = book_path;
+    book.warnings = std::move(read->warnings);
+    book.repair = repair;
+    book.engine.push_workbook(OpenWorkbook(std::move(read->workbook), book_path, book_path));
     book.opened = book.engine.workbooks[0].workbook;
     book.doc_id = book.engine.workbooks[0].doc_id;
     const std::string save_path = out.empty() ? book_path : out;
@@ -176,13 +193,15 @@ int cmd_exec(Args args) {
     if (!result.ok()) return fail(Error{std::string(error_code(result.error())), result.error().text()});
     auto saved = save_if_changed(book, save_path);
     if (!saved.ok()) return fail(saved.error());
-    return print_json(Json{{"result", *result}, {"saved", *saved}});
+    Json output{{"result", *result}, {"saved", *saved}};
+    add_warnings(output, book.warnings);
+    return print_json(output);
 }
 
 }  // namespace
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("exec", "BOOK.json (COMMAND [ARGS_JSON] | --script FILE) [--out FILE]",
+KG_TOOL_COMMAND("exec", "BOOK.json (COMMAND [ARGS_JSON] | --script FILE) [--out FILE] [--repair]",
                 "run one command, or a script of JSON-lines commands, on a JSON workbook; a changed workbook is "
                 "saved back (or to FILE) once",
                 kg::cli::cmd_exec)

@@ -10,7 +10,12 @@
 // password-protected one with its password) and writes it in the format of
 // OUT's extension (.json, .xlsx/.xlsm/.xltx/.xltm, or the active sheet as
 // .csv, .tsv or .html), never with a password, calculated as an opened
-// workbook is; the warnings of the read are not repeated.
+// workbook is.
+//
+// Every command shows the read's warnings (a "warning" line each on stderr
+// and a "warnings" member of its JSON output). A workbook read with warnings
+// lost content, so calc and convert refuse to write it over the file it was
+// read from unless --repair is given.
 //
 // Every command reads any workbook file the spreadsheet opens: by content
 // first (packages), then by extension (JSON, delimited text).
@@ -25,6 +30,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/numfmt/format_render.h"
+#include "tools/kg-sheet/read_book.h"
 #include "tools/kg-sheet/value_json.h"
 #include "tools/kg-sheet/workbook_calc.h"
 #include "tools/kg-sheet/written_files.h"
@@ -45,18 +51,15 @@ Json cell_json(const Workbook& wb, std::uint32_t sheet, CellRef at, const Value&
                 {"display", shown.text}};
 }
 
-kg::Result<Workbook> load(const std::string& path) {
-    auto wb = io::load_workbook_file(path);
-    if (!wb.ok()) return wb.error();
-    return std::move(*wb);
-}
-
 int cmd_calc(Args args) {
     std::string book, out;
+    bool repair = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out") {
             if (i + 1 >= args.size()) return usage_error("--out needs a file");
             out = args[++i];
+        } else if (args[i] == "--repair") {
+            repair = true;
         } else if (book.empty()) {
             book = args[i];
         } else {
@@ -64,13 +67,18 @@ int cmd_calc(Args args) {
         }
     }
     if (book.empty()) return usage_error("calc needs a workbook file");
-    auto wb = load(book);
-    if (!wb.ok()) return fail(wb.error());
+    auto read = read_book(book);
+    if (!read.ok()) return fail(read.error());
+    Workbook* wb = &read->workbook;
     const std::vector<SheetCell> changed = recalculate_workbook(*wb);
     if (!out.empty()) {
+        if (auto allowed = check_save_over_read(book, read->warnings, out, repair); !allowed.ok())
+            return fail(allowed.error());
         auto saved = save_book(*wb, out);
         if (!saved.ok()) return fail(saved.error());
-        return print_json(Json{{"written", out}, {"changed", changed.size()}});
+        Json output{{"written", out}, {"changed", changed.size()}};
+        add_warnings(output, read->warnings);
+        return print_json(output);
     }
     Json list = Json::array();
     for (const SheetCell& c : changed) {
@@ -78,7 +86,9 @@ int cmd_calc(Args args) {
         j["sheet"] = wb->sheet(c.sheet).name;
         list.push_back(std::move(j));
     }
-    return print_json(Json{{"changed", std::move(list)}});
+    Json output{{"changed", std::move(list)}};
+    add_warnings(output, read->warnings);
+    return print_json(output);
 }
 
 // "Sheet1!A1:B3", "'My sheet'!B2" (a doubled apostrophe inside quotes is one).
@@ -107,8 +117,9 @@ int cmd_cells(Args args) {
     RangeRef range;
     if (!split_sheet_range(args[1], sheet_name, range))
         return usage_error("'" + args[1] + "' is not a range such as Sheet1!A1:C5");
-    auto wb = load(args[0]);
-    if (!wb.ok()) return fail(wb.error());
+    auto read = read_book(args[0]);
+    if (!read.ok()) return fail(read.error());
+    Workbook* wb = &read->workbook;
     const auto sheet = sheet_index_by_name(*wb, sheet_name);
     if (!sheet) return fail(Error{"no_such_sheet", "no sheet named `" + sheet_name + "`"});
     // Values as saved: formula results are those of the last calculation.
@@ -119,29 +130,41 @@ int cmd_cells(Args args) {
     });
     Json list = Json::array();
     for (const auto& [at, v] : found) list.push_back(cell_json(*wb, static_cast<std::uint32_t>(*sheet), at, v));
-    return print_json(Json{{"sheet", s.name}, {"range", range_ref_to_a1(range)}, {"cells", std::move(list)}});
+    Json output{{"sheet", s.name}, {"range", range_ref_to_a1(range)}, {"cells", std::move(list)}};
+    add_warnings(output, read->warnings);
+    return print_json(output);
 }
 
 int cmd_convert(Args args) {
     std::optional<std::string> password;
-    if (args.size() == 4 && args[2] == "--password") password = args[3];
-    else if (args.size() != 2) return usage_error("convert takes IN OUT [--password PASSWORD]");
-    auto wb = io::load_workbook_file(args[0], password);
-    if (!wb.ok()) return fail(wb.error());
+    std::vector<std::string> files;
+    bool repair = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--password" && i + 1 < args.size()) password = args[++i];
+        else if (args[i] == "--repair") repair = true;
+        else files.push_back(args[i]);
+    }
+    if (files.size() != 2) return usage_error("convert takes IN OUT [--password PASSWORD] [--repair]");
+    auto read = read_book(files[0], password);
+    if (!read.ok()) return fail(read.error());
+    if (auto allowed = check_save_over_read(files[0], read->warnings, files[1], repair); !allowed.ok())
+        return fail(allowed.error());
     // Calculated as the spreadsheet calculates a workbook it opens: a JSON
     // workbook keeps no spilled arrays, and a package needs them written
     // out (the anchor's whole range and every spilled value).
-    recalculate_workbook(*wb);
-    auto saved = save_book(*wb, args[1]);
+    recalculate_workbook(read->workbook);
+    auto saved = save_book(read->workbook, files[1]);
     if (!saved.ok()) return fail(saved.error());
-    return print_json(Json{{"written", args[1]}, {"sheets", wb->sheet_count()}});
+    Json output{{"written", files[1]}, {"sheets", read->workbook.sheet_count()}};
+    add_warnings(output, read->warnings);
+    return print_json(output);
 }
 
 }  // namespace
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE]",
+KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE] [--repair]",
                 "recalculate a JSON workbook; write it to FILE or print the changed cells", kg::cli::cmd_calc)
 KG_TOOL_COMMAND("cells", "BOOK.json SHEET!RANGE", "values and display texts of a range of a JSON workbook",
                 kg::cli::cmd_cells)
-KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD]", "convert a workbook between file formats (by extension); .csv, .tsv, .xlsb and .ods are read too", kg::cli::cmd_convert)
+KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD] [--repair]", "convert a workbook between file formats (by extension); .csv, .tsv, .xlsb and .ods are read too", kg::cli::cmd_convert)

@@ -321,10 +321,15 @@ void name_sheet_from_file_stem(Workbook& workbook, std::string_view name) {
     workbook.sheet_mut(0)->name = std::move(cleaned);
 }
 
-kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
+kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
+                                                     const std::optional<std::string>& password) {
     auto bytes = read_file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
-    auto opened = open_workbook_file(path, *bytes, password, false);
+    return open_workbook_file(path, *bytes, password, false);
+}
+
+kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
+    auto opened = load_opened_workbook_file(path, password);
     if (!opened.ok()) return opened.error();
     return std::move(opened->workbook);
 }
@@ -379,6 +384,50 @@ kg::Result<std::string> sheet_to_delimited_bytes(const Workbook& workbook, std::
     return sheet_to_delimited_text(workbook, sheet, delimiter, kMaxDelimitedExportBytes);
 }
 
+namespace {
+
+// A cell of an .xlsx workbook holds at most 32,767 characters (UTF-16 code
+// units, as the format counts them). A longer text is refused before the
+// work, naming the cell: cutting it would lose what the user typed.
+constexpr std::size_t kMaxXlsxCellChars = 32767;
+
+std::size_t utf16_units(std::string_view text) {
+    std::size_t units = 0;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+kg::Result<void> check_xlsx_limits(const Workbook& workbook, const std::string& path) {
+    // More sheets than the reader takes would make a file this program
+    // cannot open again (and more zip entries than a zip without zip64
+    // holds): refused before the work.
+    if (workbook.sheet_count() > kMaxWorkbookSheets)
+        return kg::Error{"invalid_workbook", "We can't save '" + file_name_of(path) + "': it has " +
+                                                 std::to_string(workbook.sheet_count()) + " sheets; an .xlsx workbook "
+                                                 "holds at most " + std::to_string(kMaxWorkbookSheets) + "."};
+    for (std::uint32_t i = 0; i < workbook.sheet_count(); ++i) {
+        const Sheet& sheet = workbook.sheet(i);
+        std::optional<std::string> too_long;
+        sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            if (too_long || !cell.value.is_text() || cell.value.as_text().size() <= kMaxXlsxCellChars) return;
+            const std::size_t units = utf16_units(cell.value.as_text());
+            if (units > kMaxXlsxCellChars)
+                too_long = "cell " + sheet.name + "!" + cell_ref_to_a1(CellRef{row, col}) + " holds " +
+                           std::to_string(units) + " characters";
+        });
+        if (too_long)
+            return kg::Error{"invalid_workbook", "We can't save '" + file_name_of(path) + "': " + *too_long +
+                                                     ", more than the 32,767 a cell of an .xlsx workbook holds. "
+                                                     "Shorten it, or save as .json to keep it whole."};
+    }
+    return {};
+}
+
+}  // namespace
+
 kg::Result<std::string> save_workbook(const Workbook& workbook, const std::string& path, WorkbookFileKind kind) {
     using K = WorkbookFileKind;
     const bool active_exists = workbook.active_sheet < workbook.sheet_count();
@@ -404,6 +453,7 @@ kg::Result<std::string> save_workbook(const Workbook& workbook, const std::strin
         return sheet_to_html_page(workbook, workbook.active_sheet);
     case K::Xlsx: break;
     }
+    if (auto fits = check_xlsx_limits(workbook, path); !fits.ok()) return fits.error();
     auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path));
     if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
     return std::move(*bytes);

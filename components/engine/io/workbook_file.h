@@ -41,6 +41,11 @@ kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::st
 // open_workbook_file does, by content first and extension second; the
 // password, when given, opens a password-protected package.
 kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password = {});
+struct OpenedWorkbook;
+// The same with the read's warnings: a tool shows them, and a workbook read
+// with warnings lost content, so it is not saved back over its file unasked.
+kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
+                                                     const std::optional<std::string>& password = {});
 // The bytes save_workbook_as makes for the path's extension, written with
 // write_file_replacing.
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path);

@@ -118,5 +118,32 @@ TEST(IoWorkbookFile, AbsoluteParentDir) {
     }
 }
 
+// A cell of an .xlsx workbook holds at most 32,767 characters (counted as
+// the format counts them, in UTF-16 units): a longer text is refused by name
+// and nothing is written; the native workbook keeps it whole.
+TEST(IoWorkbookFile, XlsxRefusesACellTextOverTheFormatsLimit) {
+    const std::string at_limit(32767, 'a');
+    std::string astral;  // 16,384 characters outside the basic plane: 32,768 units
+    for (int i = 0; i < 16384; ++i) astral += "\xF0\x9F\x98\x80";
+    struct Case {
+        std::string text;
+        bool fits;
+    };
+    const Case cases[] = {{at_limit, true}, {at_limit + "b", false}, {std::string(1'000'000, 'x'), false}, {astral, false}};
+    for (const Case& c : cases) {
+        Workbook wb = new_workbook();
+        wb.sheet_mut(0)->cells.set(4, 2, Cell{Value::text(c.text), nullptr, 0});
+        auto bytes = save_workbook_as(wb, "/tmp/book.xlsx");
+        EXPECT_EQ(bytes.ok(), c.fits) << c.text.size();
+        if (!c.fits) {
+            ASSERT_FALSE(bytes.ok());
+            EXPECT_NE(bytes.error().message.find("We can't save 'book.xlsx': cell " + wb.sheet(0).name + "!C5 holds "),
+                      std::string::npos) << bytes.error().message;
+            EXPECT_NE(bytes.error().message.find("more than the 32,767 a cell of an .xlsx workbook holds"), std::string::npos);
+            EXPECT_TRUE(save_workbook_as(wb, "/tmp/book.json").ok());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet::io

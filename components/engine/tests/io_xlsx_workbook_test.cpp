@@ -244,6 +244,60 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     EXPECT_EQ(none->warnings.texts, std::vector<std::string>{"the workbook has no worksheets; added an empty sheet"});
 }
 
+// Many sheets naming one small worksheet part: the sheets are bounded, and
+// the part counts once per sheet that names it, so neither costs more work
+// than the package could hold; both are refused before any sheet is read. A
+// workbook with more sheets than the reader takes is not saved as .xlsx.
+TEST(XlsxWorkbook, BoundsTheSheetsAndTheWorkTheirPartsCost) {
+    auto sheets_naming_one_part = [](std::size_t count, std::size_t part_bytes) {
+        std::string list;
+        for (std::size_t i = 0; i < count; ++i) list += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+        return package({{"_rels/.rels", kRootRels},
+                        {"xl/workbook.xml", "<workbook><sheets>" + list + "</sheets></workbook>"},
+                        {"xl/_rels/workbook.xml.rels",
+                         "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/>"
+                         "</Relationships>"},
+                        {"xl/worksheets/s.xml", "<worksheet><sheetData/></worksheet>" + std::string(part_bytes, ' ')}});
+    };
+    auto many = read_xlsx_workbook(sheets_naming_one_part(20000, 0));
+    ASSERT_FALSE(many);
+    EXPECT_EQ(many.error().kind, x::FileErrorKind::TooLarge);
+    EXPECT_EQ(many.error().cause, "the workbook lists 20000 sheets, more than 10000");
+    // 9,000 sheets x 120,000 bytes: 1.08 GB of parts from a 120 KB part.
+    auto heavy = read_xlsx_workbook(sheets_naming_one_part(9000, 120000));
+    ASSERT_FALSE(heavy);
+    EXPECT_EQ(heavy.error().kind, x::FileErrorKind::TooLarge);
+    EXPECT_NE(heavy.error().cause.find("the sheets' parts take more than 1 GiB in all"), std::string::npos);
+
+    Workbook wide = new_workbook();
+    for (std::size_t i = wide.sheet_count(); i <= kMaxWorkbookSheets; ++i) wide.push_sheet(new_sheet("S" + std::to_string(i)));
+    auto saved = save_workbook_as(wide, "/tmp/wide.xlsx");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().message, "We can't save 'wide.xlsx': it has 10001 sheets; an .xlsx workbook holds at most 10000.");
+}
+
+// Formula cells are the read's memory budget: one shared formula filling a
+// column costs a formula per cell, so past the budget the read is refused
+// (TooLarge) instead of running the machine out of memory.
+TEST(XlsxWorkbook, RefusesMoreFormulaCellsThanTheBudget) {
+    std::string rows = "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" si=\"0\" ref=\"A1:A12\">B1+1</f><v>1</v></c></row>";
+    for (int r = 2; r <= 12; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><f t=\"shared\" si=\"0\"/></c></row>";
+    const std::string book = package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+         {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    auto fits = read_xlsx_workbook(book, XlsxReadLimits{12});
+    ASSERT_TRUE(fits) << x::fmt_open_error(fits.error());
+    EXPECT_EQ(fits->workbook.sheet(0).cells.get(11, 0)->formula->text(), "B12+1");
+    auto over = read_xlsx_workbook(book, XlsxReadLimits{11});
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().kind, x::FileErrorKind::TooLarge);
+    EXPECT_EQ(over.error().cause, "the workbook holds more than 11 formula cells, more than this program keeps in memory");
+}
+
 std::string zip_entry(const std::string& zip, const std::string& name) {
     auto entries = formats::opc::read_zip(zip);
     if (!entries) return "";

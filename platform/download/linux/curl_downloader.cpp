@@ -5,6 +5,8 @@
 // transfer succeeded, so a failed download leaves no part of itself there.
 #include <curl/curl.h>
 
+#include <sys/stat.h>
+
 #include <mutex>
 #include <optional>
 
@@ -47,7 +49,13 @@ public:
         if (!curl) return Error{"download_failed", "curl could not start"};
         Sink sink;
         sink.limit = request.max_bytes;
-        auto file = FileReplacement::begin(request.path);
+        // Made afresh: an existing file or a link planted at the path is
+        // refused, never written through; the bytes go to a temporary file
+        // (owner-only) that takes the path only when the whole transfer
+        // succeeded.
+        struct stat existing {};
+        const bool taken = ::lstat(request.path.c_str(), &existing) == 0;
+        auto file = taken ? Result<FileReplacement>(Error{"exists", "exists"}) : FileReplacement::begin(request.path, 0600);
         if (!file.ok()) {
             curl_easy_cleanup(curl);
             return Error{"download_failed", "could not write " + request.path};

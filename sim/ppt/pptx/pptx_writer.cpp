@@ -58,17 +58,70 @@ std::string relative_target(std::string_view from, std::string_view to) {
     return out;
 }
 
-std::string add_rel(std::vector<Relationship>& rels, const std::string& type, const std::string& target) {
-    std::set<std::string> ids;
-    for (const auto& r : rels) ids.insert(r.id);
-    for (int n = 1;; ++n) {
-        std::string id = "rId" + std::to_string(n);
-        if (!ids.count(id)) {
-            rels.push_back({id, type, target, false});
-            return id;
+// The smallest "rIdN" not yet taken. Only N up to the list's size + 1 can be
+// the answer, so one pass marking those is enough: a slide of thousands of
+// shapes, each with its tags relationship, costs a pass per shape, not a
+// sorted set of every id.
+// The numbers N of the list's "rIdN" ids that are at most `limit`.
+std::vector<bool> taken_rel_numbers(const std::vector<Relationship>& rels, std::size_t limit) {
+    std::vector<bool> taken(limit + 1, false);
+    for (const auto& r : rels) {
+        const std::string_view id = r.id;
+        if (!id.starts_with("rId") || id.size() == 3 || id.size() > 12 || id[3] == '0') continue;
+        std::size_t n = 0;
+        bool digits = true;
+        for (const char c : id.substr(3)) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            n = n * 10 + static_cast<std::size_t>(c - '0');
         }
+        if (digits && n < taken.size()) taken[n] = true;
     }
+    return taken;
 }
+
+std::string add_rel(std::vector<Relationship>& rels, const std::string& type, const std::string& target) {
+    const std::vector<bool> taken = taken_rel_numbers(rels, rels.size() + 1);
+    std::size_t n = 1;
+    while (taken[n]) ++n;
+    std::string id = "rId" + std::to_string(n);
+    rels.push_back({id, type, target, false});
+    return id;
+}
+
+// add_rel for many additions to one list (a tags relationship per shape of a
+// slide): the taken numbers are kept between calls and read again only when
+// the list changed in between, so each addition costs no pass of its own.
+class RelIdCache {
+public:
+    std::string add(std::vector<Relationship>& rels, const std::string& type, const std::string& target) {
+        if (list_ != &rels || synced_ != rels.size() || rels.empty() || rels.back().id != last_) {
+            list_ = &rels;
+            taken_ = taken_rel_numbers(rels, 2 * rels.size() + 16);
+            next_ = 1;
+        }
+        while (next_ < taken_.size() && taken_[next_]) ++next_;
+        if (next_ >= taken_.size()) {  // all the numbers kept are taken: look further
+            taken_ = taken_rel_numbers(rels, 2 * rels.size() + 16);
+            while (taken_[next_]) ++next_;
+        }
+        taken_[next_] = true;
+        std::string id = "rId" + std::to_string(next_);
+        rels.push_back({id, type, target, false});
+        synced_ = rels.size();
+        last_ = id;
+        return id;
+    }
+
+private:
+    const std::vector<Relationship>* list_ = nullptr;
+    std::size_t synced_ = 0;
+    std::string last_;  // the id this added last, still the list's last
+    std::vector<bool> taken_;
+    std::size_t next_ = 1;
+};
 
 std::string extension_for(std::string_view content_type) {
     if (content_type == "image/jpeg") return "jpeg";
@@ -232,8 +285,24 @@ public:
         pkg_.put_part({pres_part_, old ? old->content_type : pml_type("presentation.main"), formats::opc::write_xml(pres_)});
         pkg_.set_relationships(pres_part_, pres_rels);
         if (auto pruned = prune_dangling(); !pruned) return pruned.error();
+        // Never a file this program's own reader refuses: a deck written past
+        // the reading limits would be lost to every later command.
+        const PptxLimits read_limits;
+        const formats::opc::PackageLimits& reading = read_limits.package;
+        if (tag_bytes_ > read_limits.max_total_tag_bytes)
+            return Error{"bad_presentation", "the tags of the presentation would take more than " +
+                                                 std::to_string(read_limits.max_total_tag_bytes) +
+                                                 " bytes in all; it was not saved"};
+        const std::size_t entries = pkg_.parts().size() + 1;  // and the content types
+        if (entries > reading.zip.max_entries)
+            return Error{"bad_presentation", "the presentation would need " + std::to_string(entries) +
+                                                 " parts, more than the " + std::to_string(reading.zip.max_entries) +
+                                                 " a presentation file may hold; it was not saved"};
         auto bytes = formats::opc::write_package(pkg_);
         if (!bytes) return Error{"bad_presentation", bytes.error().message};
+        if (bytes->size() > reading.zip.max_archive_bytes)
+            return Error{"bad_presentation", "the presentation would take " + std::to_string(bytes->size()) +
+                                                 " bytes, more than a presentation file may hold; it was not saved"};
         return bytes;
     }
 
@@ -274,12 +343,22 @@ private:
         }
     }
 
+    // Owners with the same tags share one tags part: the shapes of two
+    // charts of one kind carry the same element tags, and a part each would
+    // cost a zip entry each.
     std::string tags_rel(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels) {
-        const std::string name = fresh("/ppt/tags/tag", ".xml");
         TagList encoded;
-        for (const auto& [k, v] : tags.entries) encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
-        pkg_.put_part({name, pml_type("tags"), write_tags_part(encoded)});
-        return add_rel(rels, rel_type("tags"), relative_target(owner, name));
+        for (const auto& [k, v] : tags.entries) {
+            encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
+            tag_bytes_ += k.size() + v.size() + kTagRecordBytes;
+        }
+        std::string xml = write_tags_part(encoded);
+        std::string& name = tag_parts_[xml];
+        if (name.empty()) {
+            name = fresh("/ppt/tags/tag", ".xml");
+            pkg_.put_part({name, pml_type("tags"), std::move(xml)});
+        }
+        return tag_rel_ids_.add(rels, rel_type("tags"), relative_target(owner, name));
     }
 
     std::string image_rel(const Shape& s, const std::string& owner, std::vector<Relationship>& rels) {
@@ -319,6 +398,7 @@ private:
     }
 
     Result<bool> write_slide(const Slide& s, const std::string& name, bool own_part) {
+        tag_rel_ids_ = RelIdCache{};  // a new list of relationships
         const SlideSource* src = s.source.get();
         XmlNode tree = src ? src->xml : new_slide_xml();
         std::vector<Relationship> rels;
@@ -446,6 +526,9 @@ private:
     XmlNode pres_;
     std::set<std::string> taken_;
     std::map<std::string, int> next_number_;  // by family: the last number fresh() gave
+    std::map<std::string, std::string> tag_parts_;  // tags part XML -> its part name
+    std::size_t tag_bytes_ = 0;                      // as the reader counts them: per owner
+    RelIdCache tag_rel_ids_;
     std::map<const std::string*, std::string> media_;
     std::set<std::string> kept_ids_;
     std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)

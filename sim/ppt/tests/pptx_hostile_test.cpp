@@ -109,10 +109,50 @@ TEST(PptxHostile, ATagsPartNamedByManyShapesGivesEachItsTags) {
         EXPECT_EQ(shape->tags.get("KGA"), "2");  // a repeated name keeps its place and takes the last value
         EXPECT_EQ(shape->tags.entries[1], (std::pair<std::string, std::string>{"B\x01", "\n"}));
     }
-    // Saved, every shape writes its own tags part.
-    auto again = read_pptx(*write_pptx(**p));
+    // Saved, the shapes share one tags part again: the same tags cost one
+    // zip entry, not one per shape.
+    const auto bytes = write_pptx(**p);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto written = formats::opc::read_package(*bytes);
+    ASSERT_TRUE(written.ok());
+    std::size_t tag_parts = 0;
+    for (const auto& part : written->parts()) tag_parts += part.name.starts_with("/ppt/tags/") ? 1 : 0;
+    EXPECT_EQ(tag_parts, 1u);
+    auto again = read_pptx(*bytes);
     ASSERT_TRUE(again.ok()) << again.error().message;
     EXPECT_EQ((*again)->slides[0]->shapes[57]->tags.get("b\x01"), "\n");
+}
+
+// The writer never makes a deck its own reader refuses: the largest deck the
+// reader's entry limit allows (a tags part per shape, each different) is
+// written and read back; one shape more is refused before anything is saved.
+TEST(PptxHostile, TheLargestDeckTheLimitsAllowIsWrittenAndReadBack) {
+    auto app = SimApp::create();
+    auto deck = app->add_presentation();
+    Slide& slide = *app->add_slide(*deck, 1);
+    auto entries_of = [](const std::string& bytes) {
+        formats::opc::PackageLimits counting;
+        counting.zip.max_entries = 1u << 20;
+        auto pkg = formats::opc::read_package(bytes, counting);
+        return pkg.ok() ? pkg->parts().size() + 1 : 0;
+    };
+    const std::size_t fixed = entries_of(*write_pptx(*deck));
+    ASSERT_GT(fixed, 1u);
+    const std::size_t limit = PptxLimits{}.package.zip.max_entries;
+    for (std::size_t i = fixed; i < limit; ++i)
+        app->add_shape(slide, msoAutoShape, 0, 0, 10, 10)->tags.add("KGNATIVEEL", "element-" + std::to_string(i));
+    auto largest = write_pptx(*deck);
+    ASSERT_TRUE(largest.ok()) << largest.error().message;
+    EXPECT_EQ(entries_of(*largest), limit);
+    auto read = read_pptx(*largest);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ((*read)->slides[0]->shapes.size(), limit - fixed);
+
+    app->add_shape(slide, msoAutoShape, 0, 0, 10, 10)->tags.add("KGNATIVEEL", "one more");
+    auto refused = write_pptx(*deck);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "the presentation would need " + std::to_string(limit + 1) + " parts, more than the " +
+                                           std::to_string(limit) + " a presentation file may hold; it was not saved");
 }
 
 // Shape ids stay within the object model's 32-bit Long: a larger one is

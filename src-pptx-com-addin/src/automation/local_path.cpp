@@ -1,8 +1,15 @@
 #include "src-pptx-com-addin/src/automation/local_path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/unicode_text.h"
 
@@ -34,22 +41,47 @@ OpResult<void> check_local_path(std::string_view key, std::string_view path) {
     std::string normal(path);
     for (char& c : normal)
         if (c == '\\') c = '/';
-    for (std::string_view system : {"/dev", "/proc", "/sys"})
-        if (under(normal, system)) return refuse("system device folders are not files");
+    // The folder test looks at the path as the system resolves it: ".." and
+    // "." taken out ("/tmp/../proc/self/environ" is /proc), and links
+    // followed as far as they exist.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(normal, ec);
+    std::vector<std::string> forms{normal};
+    if (!ec) {
+        forms.push_back(absolute.lexically_normal().string());
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
+        if (!ec) forms.push_back(resolved.string());
+    }
+    for (const std::string& form : forms)
+        for (std::string_view system : {"/dev", "/proc", "/sys"})
+            if (under(form, system)) return refuse("system device folders are not files");
     const std::size_t slash = normal.find_last_of('/');
     const std::string_view file = std::string_view(normal).substr(slash == std::string::npos ? 0 : slash + 1);
     if (is_device_name(file)) return refuse("a device name is not a file");
     return {};
 }
 
-OpResult<std::string> temporary_picture_path(std::string_view prefix) {
+OpResult<std::string> render_folder() {
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) / "kg-pptx-mcp";
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return op_error_new("io", "could not create " + folder.string() + ": " + ec.message());
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) return op_error_new("io", "no temporary folder: " + ec.message());
+    const std::string folder = (temp / ("kg-pptx-mcp-" + std::to_string(::geteuid()))).string();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return op_error_new("io", "could not create " + folder + ": " + std::strerror(errno));
+    // Made by this user before, or by someone else under this user's name:
+    // only a real folder of this user that no one else may enter is used.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) return op_error_new("io", "could not create " + folder + ": " + std::strerror(errno));
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return op_error_new("not_allowed", folder + " is not a private folder of this user; no picture is written there");
+    return folder;
+}
+
+OpResult<std::string> temporary_picture_path(std::string_view prefix) {
+    KG_TRY_ASSIGN(const std::string folder, render_folder());
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     const auto ns = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
-    return (folder / (std::string(prefix) + std::to_string(ns) + ".png")).string();
+    return folder + "/" + std::string(prefix) + std::to_string(ns) + ".png";
 }
 
 }  // namespace kg::addin

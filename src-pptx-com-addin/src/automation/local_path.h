@@ -15,8 +15,13 @@ namespace kg::addin {
 // "not_allowed" with the reason, naming the key the path came in.
 OpResult<void> check_local_path(std::string_view key, std::string_view path);
 
-// "<temporary folder>/kg-pptx-mcp/<prefix><nanoseconds since 1970>.png",
-// the folder made with its parents ("io" "could not create <folder>: …").
+// The folder of this user's renders: "<temporary folder>/kg-pptx-mcp-<uid>",
+// made with mode 0700; an existing one is used only when it is a real folder
+// of this user with no rights for others ("not_allowed" otherwise, "io"
+// "could not create <folder>: …" when it cannot be made).
+OpResult<std::string> render_folder();
+
+// "<render folder>/<prefix><nanoseconds since 1970>.png".
 OpResult<std::string> temporary_picture_path(std::string_view prefix);
 
 }  // namespace kg::addin

@@ -394,12 +394,17 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
     if (!continues) (void)start_undo_entry(app.get());
     ks.last_key_undo_count = undo_entry_count_tls();
     if (action == ChartKeyAction::resize) {
-        auto [record, first] = resize_charts_by_key(app.get(), key, ctrl, continues);
+        // Named members, not a structured binding: clang 14 (the fuzz
+        // build) cannot capture bindings in a lambda.
+        auto resized = resize_charts_by_key(app.get(), key, ctrl, continues);
+        auto& [record, first] = resized;
+        auto& resize_record = record;
+        auto& first_chart = first;
         with_overlay_state([&](OverlayState& s) {
             // One record with the frame resize's: whichever ran last.
-            s.controller.last_resize_result = std::move(record);
+            s.controller.last_resize_result = std::move(resize_record);
             s.painted_items.reset();
-            if (first) request_sync(s, *first, "key_resize");
+            if (first_chart) request_sync(s, *first_chart, "key_resize");
             else run_sync(s, "key");
         });
         return;

@@ -2,6 +2,7 @@
 // layout boxes, listing, creating and placing charts, document writes and
 // the PNG export's sizes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -214,7 +215,8 @@ TEST_F(AiCharts, ExportWritesThroughTheShapesExport) {
     Json second = call("ExportChartPng", Json{{"chart_ref", ref}, {"scale_factor", 1}});
     ASSERT_EQ(first["ok"], true) << first.dump();
     EXPECT_NE(first["path"], second["path"]);
-    EXPECT_EQ(std::filesystem::path(first["path"].get<std::string>()).parent_path().filename(), "kg-pptx-mcp");
+    EXPECT_EQ(std::filesystem::path(first["path"].get<std::string>()).parent_path().filename(),
+              "kg-pptx-mcp-" + std::to_string(::geteuid()));
     for (const Json& r : {first, second}) std::filesystem::remove(r["path"].get<std::string>());
 
     EXPECT_EQ(code_of(call("ExportChartPng", Json{{"chart_ref", ref}, {"path", "//server/share/chart.png"}})),

@@ -1,6 +1,11 @@
 // Argument readers, colours, paragraph breaks, presets, local paths and the
 // small helpers the rest of the add-in calls.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "src-pptx-com-addin/src/automation/accessible_elements.h"
 #include "src-pptx-com-addin/src/automation/chart_menu_outcome.h"
@@ -106,6 +111,60 @@ TEST(AutomationPaths, OnlyLocalFilesAreAccepted) {
         EXPECT_EQ(refused.error().code, "not_allowed");
     }
     EXPECT_FALSE(check_local_path("path", std::string("a\0b", 3)));
+}
+
+// The system folders are found after ".." and links are resolved, not by the
+// path's text alone.
+TEST(AutomationPaths, SystemFoldersAreFoundAfterResolvingThePath) {
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("kg-paths-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directory_symlink("/proc", home / "to-proc");
+    const std::string through_link = (home / "to-proc" / "self" / "environ").string();
+    for (const std::string bad : {std::string("/tmp/../proc/self/environ"), std::string("/tmp/./../dev/zero"),
+                                  std::string("/tmp/..//sys/kernel"), std::string("\\tmp\\..\\proc"), through_link}) {
+        auto refused = check_local_path("path", bad);
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_EQ(refused.error().message, "path must be a local file path: system device folders are not files") << bad;
+    }
+    EXPECT_TRUE(check_local_path("path", (home / "x" / ".." / "deck.pptx").string()));
+    std::filesystem::remove_all(home);
+}
+
+// Renders go to a folder of this user's own, mode 0700; a folder at that
+// name that another user made, or that others may enter, is refused. Owner
+// and mode are checked explicitly, so the test means the same as root.
+TEST(AutomationPaths, RendersGoToAPrivateFolderOfThisUser) {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("kg-renders-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(temp);
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    const std::string folder = (temp / ("kg-pptx-mcp-" + std::to_string(::geteuid()))).string();
+
+    auto made = temporary_picture_path("slide-");
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_EQ(std::filesystem::path(*made).parent_path().string(), folder);
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);  // planted open to all
+    auto open_folder = temporary_picture_path("slide-");
+    ASSERT_FALSE(open_folder);
+    EXPECT_EQ(open_folder.error().code, "not_allowed");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory_symlink(temp, folder);  // a link instead of a folder
+    EXPECT_FALSE(temporary_picture_path("slide-"));
+    std::filesystem::remove(folder);
+    if (::geteuid() == 0) {  // another user's folder
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(temporary_picture_path("slide-"));
+    }
+    if (old) ::setenv("TMPDIR", kept.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(temp);
 }
 
 TEST(AutomationShared, TheLastChartMenuOutcomeIsKeptPerThread) {

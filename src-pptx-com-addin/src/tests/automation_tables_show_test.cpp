@@ -3,6 +3,7 @@
 // pane rectangles; the chart operations that hand over to native charts and
 // the overlay.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdlib.h>
 
@@ -262,7 +263,8 @@ TEST_F(AutomationTables, RenderSlideChecksTheWidthFirstAndScalesTheHeight) {
     EXPECT_EQ(reply["height"], 960);
     EXPECT_EQ(reply["slide_id"], slide1->slide_id);
     const std::string path = reply["path"];
-    EXPECT_NE(path.find("kg-pptx-mcp/slide-" + std::to_string(slide1->slide_id) + "-"), std::string::npos) << path;
+    EXPECT_NE(path.find("kg-pptx-mcp-" + std::to_string(::geteuid()) + "/slide-" + std::to_string(slide1->slide_id) + "-"),
+              std::string::npos) << path;
     reply = call("RenderSlide", {{"index", 1}, {"width", 16}});
     EXPECT_EQ(asked, std::pair(16, 12));
     app->slide_picture = nullptr;

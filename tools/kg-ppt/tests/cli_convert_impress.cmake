@@ -39,6 +39,11 @@ foreach(_kind pie donut scatter bubble stacked barmekko)
   impress_pages_inked(out_${_kind}.pdf ${_kind} 1)
 endforeach()
 
-expect_run(ARGS convert ${_data}/tc_damaged.pptx --out out_damaged.pptx EXIT 0
-           STDOUT "\"code\": \"damaged_slide_data\"" STDERR "a sector chain loops")
+# Every chart refused and none converted: a failure (exit 1), nothing saved.
+file(REMOVE out_damaged.pptx)
+expect_run(ARGS convert ${_data}/tc_damaged.pptx --out out_damaged.pptx EXIT 1
+           STDOUT "\"code\": \"damaged_slide_data\".*\"file\": null" STDERR "a sector chain loops")
+if(EXISTS out_damaged.pptx)
+  message(FATAL_ERROR "convert saved a deck in which no chart was converted")
+endif()
 expect_run(ARGS convert EXIT 2)

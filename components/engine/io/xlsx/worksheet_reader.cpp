@@ -208,11 +208,20 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     formats::opc::XmlStream stream;
     stream.split_depth = 2;  // worksheet / sheetData / row
     stream.hand_over = [](const XmlNode& node) { return x::local_name(node.name) == "row"; };
+    bool over_budget = false;
     stream.on_subtree = [&](XmlNode& row) -> std::string {
         read_sheet_row(ctx, sheet, rows, row);
+        if (ctx.formula_cells != nullptr && *ctx.formula_cells > ctx.max_formula_cells) {
+            over_budget = true;
+            return "too many formula cells";
+        }
         return "";
     };
     auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
+    if (over_budget)
+        return SpreadsheetFileError{FileErrorKind::TooLarge,
+                                    "the workbook holds more than " + std::to_string(ctx.max_formula_cells) +
+                                        " formula cells, more than this program keeps in memory"};
     if (!root && ctx.warnings != nullptr)
         x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name + "\" is damaged (" + root.error().message +
                                                         "); kept " + std::to_string(rows.rows_seen) + " rows");

@@ -223,6 +223,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         }
         cell.value = read_value(ctx, c);
         cell.formula = read_formula(ctx, state, c, at);
+        if (cell.formula && ctx.formula_cells != nullptr) ++*ctx.formula_cells;
         if (!cell.formula && inside_array_not_anchor(state, at)) cell.value = Value();
         if (!cell.is_empty()) sheet.cells.set(at.row, at.col, std::move(cell));
     }

@@ -159,7 +159,7 @@ std::string format_range_a1(const RangeRef& r) {
     return cell(r.start) + ":" + cell(r.end);
 }
 
-Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes) {
+Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes, const XlsxReadLimits& limits) {
     auto opened = x::open_zip_package(bytes);
     if (!opened) return opened.error();
     const x::ZipPackage& package = *opened;
@@ -281,6 +281,9 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     context.object_counter = &object_counter;
+    std::uint64_t formula_cells = 0;
+    context.formula_cells = &formula_cells;
+    context.max_formula_cells = limits.max_formula_cells;
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;
@@ -298,7 +301,26 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
         x::push_import_warning(warnings, "unmodelled content of a Strict Open XML workbook (custom XML, links, "
                                          "controls\u2026) is not kept on save");
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
-        for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
+        const auto entries = x::xml_children(*sheets, "sheet");
+        if (entries.size() > kMaxWorkbookSheets)
+            return SpreadsheetFileError{FileErrorKind::TooLarge, "the workbook lists " + std::to_string(entries.size()) +
+                                                                    " sheets, more than " +
+                                                                    std::to_string(kMaxWorkbookSheets)};
+        // Each sheet reads its part whole: one part named by many sheets is
+        // as much work as that many parts, so the parts are counted per
+        // sheet, before any is read, against what the package may hold.
+        std::uint64_t sheet_part_bytes = 0;
+        for (const XmlNode* entry : entries) {
+            const x::Relationship* rel =
+                x::find_relationship_by_id(*rels, x::xml_attr(*entry, "id").value_or(""));
+            if (rel == nullptr || x::relationship_type_name(rel->type) != "worksheet") continue;
+            if (auto part = package.read_part(target_of(*rel)); part && *part) sheet_part_bytes += (*part)->size();
+            if (sheet_part_bytes > kMaxSheetPartBytesInAll)
+                return SpreadsheetFileError{FileErrorKind::TooLarge,
+                                            "the sheets' parts take more than 1 GiB in all (a part named by several "
+                                            "sheets counts for each)"};
+        }
+        for (const XmlNode* entry : entries) {
             const std::size_t p = positions.size();
             positions.emplace_back();
             const std::string name(x::xml_attr(*entry, "name").value_or(""));

@@ -24,7 +24,30 @@ struct XlsxReadResult {
     formats::xlsx::ImportWarnings warnings;
 };
 
-Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes);
+// Bounds of a read, so that a small file cannot make the work large: at most
+// kMaxWorkbookSheets sheets (a package listing more is refused before its
+// sheets are read), and the worksheet parts the sheets name take at most
+// kMaxSheetPartBytesInAll bytes together, a part named by several sheets
+// counted for each. Saving as .xlsx refuses more sheets than the reader
+// takes, before the work.
+inline constexpr std::size_t kMaxWorkbookSheets = 10'000;
+inline constexpr std::uint64_t kMaxSheetPartBytesInAll = std::uint64_t{1} << 30;  // the package's own total
+
+// The memory budget of a read: formula cells cost most (each keeps its own
+// formula, about 1 KB with its tree and text, so a 5 MB file of shared
+// formulas can ask for gigabytes); past the budget the read is refused with
+// TooLarge before the machine runs out.
+// FIXME: a shared formula kept once, its cells referring to it, would take
+// the cost per cell to a few dozen bytes and let this budget grow.
+inline constexpr std::uint64_t kMaxWorkbookFormulaCells = 2'000'000;
+struct XlsxReadLimits {
+    std::uint64_t max_formula_cells = kMaxWorkbookFormulaCells;
+};
+
+// Errors: TooLarge past the bounds above and the package's; the others of
+// the package reader.
+Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes,
+                                                                                const XlsxReadLimits& limits = {});
 
 Result<std::string, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook(
     const Workbook& workbook, formats::xlsx::WorkbookKind kind = formats::xlsx::WorkbookKind::Workbook);

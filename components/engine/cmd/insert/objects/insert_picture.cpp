@@ -22,12 +22,30 @@ constexpr std::string_view kId = "insert.picture";
 constexpr std::size_t kMaxFloatingPictureBytes = 64u << 20;  // 64 MiB
 constexpr float kMaxDefaultWidth = 640.0f;                    // wider pictures are shrunk to this
 
+// The media type of a picture format's bytes.
+std::string_view mime_of(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Png: return "image/png";
+    case PictureFormat::Jpeg: return "image/jpeg";
+    case PictureFormat::Gif: return "image/gif";
+    case PictureFormat::Bmp: return "image/bmp";
+    case PictureFormat::Webp: return "image/webp";
+    case PictureFormat::Tiff: return "image/tiff";
+    case PictureFormat::Ico: return "image/x-icon";
+    case PictureFormat::Unknown: break;
+    }
+    return "";
+}
+
 CmdResult insert_floating(Engine& engine, const kg::Json& args, std::vector<std::uint8_t> bytes) {
     if (bytes.size() > kMaxFloatingPictureBytes) return CmdError::invalid_params(kId, "image larger than 64 MB");
+    // A file that is no picture (a text file, a document) is refused, as a
+    // presentation program refuses it, rather than kept as a broken image.
+    const PictureFormat format = sniff_picture_format(bytes);
+    if (format == PictureFormat::Unknown) return CmdError::invalid_params(kId, "this image format isn't supported");
     std::string mime;
     if (auto given = arg_str(args, "mime")) mime = std::string(*given);
-    else mime = bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G'
-                    ? "image/png" : "image/jpeg";
+    else mime = std::string(mime_of(format));
     const PixelSize pixels = image_pixel_size(bytes).value_or(PixelSize{320, 240});
 
     const OpenWorkbook* doc = engine.active_document();
