@@ -242,8 +242,7 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
     }
 }
 
-Result<std::shared_ptr<ControlRequestQueue>> control_listener(std::uint16_t port, toolkit::RepaintHandle repaint,
-                                                              std::string secret) {
+Result<ControlListening> control_listener(std::uint16_t port, toolkit::RepaintHandle repaint, std::string secret) {
     auto bound = platform::LoopbackListener::bind(port);
     if (!bound) return bound.error();
     auto listener = std::make_shared<platform::LoopbackListener>(std::move(*bound));
@@ -267,7 +266,7 @@ Result<std::shared_ptr<ControlRequestQueue>> control_listener(std::uint16_t port
     });
     if (!started) return started.error();
     log_info(kControlLogTarget, "control channel listening on 127.0.0.1:" + std::to_string(listener->port()));
-    return queue;
+    return ControlListening{queue, listener->port()};
 }
 
 Result<std::string> new_control_secret() {
@@ -288,6 +287,21 @@ Result<std::string> new_control_secret() {
         text += kHex[b & 15];
     }
     return text;
+}
+
+std::optional<std::string> settings_folder(const ControlEnv& env) {
+    const auto usable = [&](const char* name) -> std::optional<std::string> {
+        auto v = env(name);
+        if (!v || v->empty() || !is_valid_utf8(*v)) return std::nullopt;
+        return v;
+    };
+    const auto join = [](const std::string& a, const std::string& b) {
+        return a.back() == '/' ? a + b : a + "/" + b;
+    };
+    if (auto appdata = usable("APPDATA")) return join(*appdata, "CellForge");
+    if (auto xdg = usable("XDG_CONFIG_HOME"); xdg && xdg->front() == '/') return join(*xdg, "CellForge");
+    if (auto home = usable("HOME"); home && home->front() == '/') return join(join(*home, ".config"), "CellForge");
+    return std::nullopt;
 }
 
 std::string control_secret_path(const std::string& folder, std::uint16_t port) {

@@ -99,15 +99,24 @@ std::string control_protocol_error_line(const std::string& text);
 void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRequestQueue>& queue,
                         const toolkit::RepaintHandle& repaint, const ControlConnectionOptions& options);
 
-// Binds 127.0.0.1:port and starts the "control" thread that accepts
-// connections, one "control-conn" thread each. Logs "control channel
-// listening on 127.0.0.1:<port>". Errors: the bind's or the thread's.
-Result<std::shared_ptr<ControlRequestQueue>> control_listener(std::uint16_t port, toolkit::RepaintHandle repaint,
-                                                              std::string secret);
+// Binds 127.0.0.1:port (0: a free port) and starts the "control" thread
+// that accepts connections, one "control-conn" thread each. Logs "control
+// channel listening on 127.0.0.1:<port>". Errors: the bind's or the thread's.
+struct ControlListening {
+    std::shared_ptr<ControlRequestQueue> queue;
+    std::uint16_t port = 0;  // the port bound
+};
+Result<ControlListening> control_listener(std::uint16_t port, toolkit::RepaintHandle repaint, std::string secret);
 
 // A fresh secret: 32 random bytes as 64 lower-case hex digits. Errors: when
 // the system gives no random bytes.
 Result<std::string> new_control_secret();
+// The folder of the program's preference files, where the secret's file
+// goes: <APPDATA>/CellForge where APPDATA is set, else
+// $XDG_CONFIG_HOME/CellForge or ~/.config/CellForge; none without any.
+// The program and its clients find it with the same rule.
+using ControlEnv = std::function<std::optional<std::string>(const std::string& name)>;
+std::optional<std::string> settings_folder(const ControlEnv& env);
 // The secret's file for a port: "<folder>/control-<port>.secret".
 std::string control_secret_path(const std::string& folder, std::uint16_t port);
 // Writes the secret (and a line feed) readable and writable by the owner

@@ -52,19 +52,21 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
 float grid_col_offset(const GridLayout& l, std::uint32_t c) {
     const auto left = static_cast<float>(l.cell_area.x);
     if (c < l.frozen_columns) return left + static_cast<float>(l.column_offsets->offset_of(c)) * l.scale;
+    // In double precision: far down a sheet the offsets pass 2^24 sheet
+    // units, where 32-bit floats would place neighbouring lines unevenly.
     return left + l.frozen_width +
-           (static_cast<float>(l.column_offsets->offset_of(c)) -
-            static_cast<float>(l.column_offsets->offset_of(l.frozen_columns)) - l.scroll_x) *
-               l.scale;
+           static_cast<float>((l.column_offsets->offset_of(c) - l.column_offsets->offset_of(l.frozen_columns) -
+                               static_cast<double>(l.scroll_x)) *
+                              l.scale);
 }
 
 float grid_row_offset(const GridLayout& l, std::uint32_t r) {
     const auto top = static_cast<float>(l.cell_area.y);
     if (r < l.frozen_rows) return top + static_cast<float>(l.row_offsets->offset_of(r)) * l.scale;
     return top + l.frozen_height +
-           (static_cast<float>(l.row_offsets->offset_of(r)) - static_cast<float>(l.row_offsets->offset_of(l.frozen_rows)) -
-            l.scroll_y) *
-               l.scale;
+           static_cast<float>((l.row_offsets->offset_of(r) - l.row_offsets->offset_of(l.frozen_rows) -
+                               static_cast<double>(l.scroll_y)) *
+                              l.scale);
 }
 
 toolkit::Rect cell_screen_rect(const GridLayout& l, const Sheet& sheet, std::uint32_t row, std::uint32_t column) {

@@ -99,7 +99,7 @@ void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const S
     painter.rect_filled(edges(cx, band_top, right, cy), 0, palette.header_fill);
     painter.rect_filled(edges(band_left, cy, cx, bottom), 0, palette.header_fill);
     const float hs = std::max(l.scale / 0.8f, 0.75f);
-    toolkit::FontRequest font{"ui", std::min<double>(hs * 11.5, 16) * 96.0 / 72.0};
+    toolkit::FontRequest font{"ui", std::min<double>(hs * 11.5, 16)};
     const toolkit::Stroke sep{palette.header_border, 1};
     std::set<std::pair<std::uint32_t, double>> seen_cols, seen_rows;
     for (const Pane& pane : panes) {
@@ -117,8 +117,11 @@ void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const S
                 cols.rect_filled(edges(x, cy - 2, x + w, cy), 0, palette.sheet_accent);
             }
             cols.add(toolkit::LineShape{{x + w - 0.5, band_top + 3}, {x + w - 0.5, cy}, sep});
-            cols.text({x + w / 2, (band_top + cy) / 2}, toolkit::Align2::center_center(), column_letters(c), font,
-                      selected ? palette.header_selected_text : palette.header_text);
+            // A label that does not fit its header cell (far out) is left out.
+            const std::string letters = column_letters(c);
+            if (w >= font.size * 0.62 * static_cast<double>(letters.size()))
+                cols.text({x + w / 2, (band_top + cy) / 2}, toolkit::Align2::center_center(), letters, font,
+                          selected ? palette.header_selected_text : palette.header_text);
         }
         const toolkit::Painter rows = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), edges(band_left, pane.clip.y, cx, pane.clip.bottom())));
         for (std::uint32_t r = pane.r0; r <= pane.r1; ++r) {
@@ -134,8 +137,9 @@ void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const S
                 rows.rect_filled(edges(cx - 2, y, cx, y + h), 0, palette.sheet_accent);
             }
             rows.add(toolkit::LineShape{{band_left + 3, y + h - 0.5}, {cx, y + h - 0.5}, sep});
-            rows.text({(band_left + cx) / 2, y + h / 2}, toolkit::Align2::center_center(), std::to_string(r + 1), font,
-                      selected ? palette.header_selected_text : palette.header_text);
+            if (h >= font.size * 0.75)
+                rows.text({(band_left + cx) / 2, y + h / 2}, toolkit::Align2::center_center(), std::to_string(r + 1), font,
+                          selected ? palette.header_selected_text : palette.header_text);
         }
     }
     const Rect corner = edges(band_left, band_top, cx, cy);
@@ -230,7 +234,11 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     clamp_scroll();
     GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
 
-    // Revealing the active cell: just enough scrolling to show it.
+    // Revealing the active cell: just enough scrolling to show it, when asked
+    // and whenever the active cell moved (a command, a key, a click).
+    const ActiveCellMark mark{doc ? doc->doc_id : 0, static_cast<std::uint32_t>(shown->active_sheet), selection.active_cell};
+    if (view.last_active && !(*view.last_active == mark)) view.reveal_active_cell = true;
+    view.last_active = mark;
     if (view.reveal_active_cell) {
         view.reveal_active_cell = false;
         const CellRef a = selection.active_cell;

@@ -17,6 +17,14 @@
 
 namespace kg::sheet::ui {
 
+// Which cell was active when the grid last showed a sheet.
+struct ActiveCellMark {
+    std::uint64_t doc = 0;
+    std::uint32_t sheet = 0;
+    CellRef cell;
+    friend bool operator==(const ActiveCellMark&, const ActiveCellMark&) = default;
+};
+
 struct GridViewState {
     std::optional<toolkit::Rect> grid_rect;         // the whole area given to the grid, the bar's strip excluded
     std::optional<toolkit::Rect> shown_cells_rect;  // right of the row headers, below the column headers
@@ -25,6 +33,7 @@ struct GridViewState {
     std::uint32_t layout_sheet = 0;
     double grid_ms = 0;                             // how long the last frame's grid took
     bool reveal_active_cell = false;                // set by others: scroll the active cell into view
+    std::optional<ActiveCellMark> last_active;
 };
 
 // The next step of the zoom table up or down from a percent.

@@ -101,12 +101,14 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
                         if (wb.sheets[i]->visibility != SheetVisibility::Visible) continue;
                         toolkit::ButtonOptions tab(wb.sheets[i]->name);
                         tab.selected = i == wb.active_sheet;
-                        if (tabs.add_button(tab).clicked()) run_ui_command(ui, "sheet.activate", Json{{"index", i}});
+                        if (tabs.add_button(tab).clicked()) run_ui_command(ui, "sheet.activate", Json{{"sheet", i}});
                     }
                 });
             });
     }
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
+        if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
+        ui.scroll_to_active_cell = false;
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms);
         ui.grid_ms = ui.grid.grid_ms;
     });
