@@ -291,8 +291,13 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
 
     // A click on a cell selects it (Shift extends from the anchor).
+    // (The click's own origin: a press and its release may come in one frame.)
+    std::optional<Point> click_at;
     if (response.clicked())
-        if (const auto at = response.interact_pointer_pos(); at && point_in_cells_area(layout, *at)) {
+        for (const toolkit::Click& c : input.clicks())
+            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) click_at = c.origin;
+    if (click_at)
+        if (const auto at = click_at; point_in_cells_area(layout, *at)) {
             const CellRef cell = cell_at_point(layout, *at);
             std::string range = cell_ref_to_a1(cell);
             if (input.modifiers().shift)
@@ -323,7 +328,9 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         const float before = scroll.second;
         if (bar.dragged() && free > 0) scroll.second += static_cast<float>(extent * (bar.drag_delta().y / free));
         else if (bar.clicked())
-            if (const auto at = bar.interact_pointer_pos()) {
+            for (const toolkit::Click& c : input.clicks()) {
+                if (c.button != toolkit::PointerButton::Primary || !track.contains(c.origin)) continue;
+                const Point* at = &c.origin;
                 if (at->y < top) scroll.second -= static_cast<float>(visible);
                 else if (at->y > top + thumb) scroll.second += static_cast<float>(visible);
             }
