@@ -4,7 +4,7 @@
 # requests with the run's secret. KG_UPDATE_GOLDEN=1 writes the screenshot
 # over the golden picture instead of comparing (review it before committing).
 set -euo pipefail
-program=$1 client=$2 compare=$3 book=$4 golden=$5
+program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
@@ -50,6 +50,14 @@ grep -q '{"error":"unknown method `no.such`","id":5,"ok":false}' "$work/reply.tx
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/top.png\"}}" | grep -q '"width":1440' || fail "screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/top.png" "$golden"; fi
 "$compare" "$work/top.png" "$golden" || { cp "$work/top.png" "${TMPDIR:-/tmp}/grid_calc_sheet_features.got.png"; fail "screenshot differs from $golden (kept in ${TMPDIR:-/tmp})"; }
+
+# The sample workbook: number formats, a table style, borders, data bars,
+# icon sets and sparklines, against its own reviewed picture.
+ask '{"method":"command","params":{"command":"file.new","params":{"sample":"sales"}}}' | grep -q '"index":1' || fail "sample"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/sample.png\"}}" | grep -q '"width":1440' || fail "sample screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/sample.png" "$golden_sample"; fi
+"$compare" "$work/sample.png" "$golden_sample" || { cp "$work/sample.png" "${TMPDIR:-/tmp}/grid_sample_sales.got.png"; fail "sample screenshot differs from $golden_sample"; }
+ask '{"method":"command","params":{"command":"window.activate","params":{"index":0}}}' >/dev/null || fail "back to the book"
 
 # 4. A click at the centre the last frame gave cell B3 selects B3.
 ask '{"method":"ui.cell.click","params":{"cell":"B3"}}' | grep -q '"x":' || fail "cell click"
