@@ -64,6 +64,7 @@ void run_grid(benchmark::State& state, std::uint32_t first_row) {
     must(engine, "selection.set", Json{{"range", column_letters(3) + std::to_string(first_row + 5)}});
     ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
     ui.ui_state.animations = false;
+    ui.scroll_to_active_cell = true;  // the view opens on the active cell
     const auto app = [&](toolkit::Context& ctx) {
         ui::update_spreadsheet_ui(ui, ctx);
         ui::show_spreadsheet_ui(ui, ctx);
