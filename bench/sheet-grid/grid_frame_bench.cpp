@@ -61,7 +61,9 @@ void run_grid(benchmark::State& state, std::uint32_t first_row) {
     Engine engine(all_commands());
     engine.new_untitled_workbook();
     fill(engine, first_row);
-    must(engine, "selection.set", Json{{"range", column_letters(3) + std::to_string(first_row + 5)}});
+    // The active cell near the bottom of the view: the view then shows the
+    // filled rows from their first.
+    must(engine, "selection.set", Json{{"range", column_letters(3) + std::to_string(first_row + 50)}});
     ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
     ui.ui_state.animations = false;
     ui.scroll_to_active_cell = true;  // the view opens on the active cell
