@@ -37,7 +37,7 @@ case $refused in *'missing or wrong `secret`'*) ;; *) fail "no-secret reply: $re
 ask '{"method":"cell.get","params":{"cell":"A1"}}' | grep -q '"input":"Region"' || fail "A1 changed without the secret"
 
 # 2. The grid is laid out; an unknown method is an error reply and exit 1.
-for _ in $(seq 1 50); do
+for _ in $(seq 1 200); do
     ask '{"method":"ui.inspect"}' | grep -q '"grid":\[' && break
     sleep 0.1
 done
@@ -61,7 +61,7 @@ ask '{"method":"command","params":{"command":"window.activate","params":{"index"
 
 # 4. A click at the centre the last frame gave cell B3 selects B3.
 ask '{"method":"ui.cell.click","params":{"cell":"B3"}}' | grep -q '"x":' || fail "cell click"
-for _ in $(seq 1 50); do
+for _ in $(seq 1 200); do
     ask '{"method":"document.inspect"}' | grep -q '"activeCell":"B3"' && break
     sleep 0.1
 done

@@ -286,6 +286,9 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
         }
     }
 
+    // Without conditional formats or tables, a cell's look is its style's.
+    const bool plain_sheet = s.cond_formats.empty() && s.tables.empty();
+
     // First pass: backgrounds.
     std::vector<Record> records;
     records.reserve(std::min<std::size_t>(20000, std::size_t{r1 - r0 + 1} * (c1 - c0 + 1)));
@@ -303,6 +306,17 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
                 rec.col = m->start.col;
                 rec.rect = range_screen_rect(layout, s, *m);
             } else {
+                // An empty cell in a plain style paints nothing of its own:
+                // no style is copied for it (most cells of a view at 10 %).
+                if (plain_sheet && cell_is_empty(s, r, c) && !s.comments.contains(CellRef{r, c})) {
+                    const Style& base = wb.styles.get(effective_style_id(s, r, c));
+                    const Borders& b = base.borders;
+                    if (base.fill.pattern == FillPattern::None && b.top.style == BorderStyle::None &&
+                        b.bottom.style == BorderStyle::None && b.left.style == BorderStyle::None &&
+                        b.right.style == BorderStyle::None && b.diag_down.style == BorderStyle::None &&
+                        b.diag_up.style == BorderStyle::None)
+                        continue;
+                }
                 rec.rect = cell_screen_rect(layout, s, r, c);
             }
             rec.paint = paint_style(wb, sheet_index, cache, rec.row, rec.col);
