@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/korvagraph-data/control/control_start.h"
 #include "apps/korvagraph-data/graphics/graphics_backend.h"
 #include "apps/korvagraph-data/start/app_icon.h"
 #include "apps/korvagraph-data/host/host_callbacks.h"
@@ -209,9 +210,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     sheet::ui::install_ui_fonts(ui, w.ctx());
     ui.fonts_installed = true;
     ui.fonts_non_japanese = ui.ui_state.language != sheet::ui::UiLanguage::Ja;
-    if (options.control_port)
-        log_error(kLogTarget, "control channel on port " + std::to_string(*options.control_port) +
-                                  ": not available in this build");
+    std::optional<std::string> control_secret;
+    if (options.control_port) control_secret = start_control_channel(ui, w.ctx(), *options.control_port, prefs_dir(env));
     log_info(kLogTarget, "started: window " + std::to_string(placement.width) + "x" + std::to_string(placement.height) +
                              ", theme " + (ui.ui_state.systemTheme ? "system" : ui.ui_state.dark ? "dark" : "light") +
                              ", language " + std::string(sheet::ui::language_code(ui.ui_state.language)) + ", " +
@@ -268,6 +268,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     placement.width = std::max(kMinWindowWidth, static_cast<int>(std::lround(inner.width)));
     placement.height = std::max(kMinWindowHeight, static_cast<int>(std::lround(inner.height)));
     if (prefs_on && folder) save_settings(ui, *folder, placement);
+    if (control_secret) {
+        std::error_code ec;
+        std::filesystem::remove(*control_secret, ec);
+    }
     return 0;
 }
 

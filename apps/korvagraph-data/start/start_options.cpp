@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/utf8.h"
+#include "components/ui-desktop/control/control_transport.h"
 
 namespace kg::data {
 
@@ -72,10 +73,9 @@ StartOptions parse_start_options(const std::vector<std::string>& args, const Env
 bool prefs_enabled(const EnvLookup& env) { return !env("CELLFORGE_NO_PREFS").has_value(); }
 
 std::optional<std::string> prefs_dir(const EnvLookup& env) {
-    if (auto appdata = usable(env, "APPDATA")) return join_folder(*appdata, kPrefsFolderName);
-    if (auto xdg = usable(env, "XDG_CONFIG_HOME"); xdg && xdg->front() == '/') return join_folder(*xdg, kPrefsFolderName);
-    if (auto home = usable(env, "HOME"); home && home->front() == '/') return join_folder(join_folder(*home, ".config"), kPrefsFolderName);
-    return std::nullopt;
+    // One rule for the program and the control channel's clients, which
+    // look for the channel's secret there.
+    return sheet::ui::settings_folder(env);
 }
 
 std::optional<std::string> logs_dir(const EnvLookup& env) {

@@ -91,22 +91,27 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             .frame(Frame::none().with_fill(p.status_bar_fill).with_margin(Margin::symmetric(8, 2)))
             .show(ctx, [&](toolkit::Ui& row) { row.label(ui.engine.edit_mode == EditMode::Ready ? "Ready" : "Edit"); });
     }
-    toolkit::CentralPanel()
-        .frame(Frame::none().with_fill(p.paper).with_margin(Margin::same(12)))
-        .show(ctx, [&](toolkit::Ui& body) {
-            const OpenWorkbook* doc = ui.engine.active_document();
-            if (!doc || !doc->workbook) return;
-            const Workbook& wb = *doc->workbook;
-            body.add_label(toolkit::LabelOptions(document_title(*doc), toolkit::TextStyle::Heading));
-            body.horizontal_wrapped([&](toolkit::Ui& tabs) {
-                for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
-                    if (wb.sheets[i]->visibility != SheetVisibility::Visible) continue;
-                    std::string name = wb.sheets[i]->name;
-                    if (i == wb.active_sheet) name = "[" + name + "]";
-                    if (tabs.button(name).clicked()) run_ui_command(ui, "sheet.activate", Json{{"index", i}});
-                }
+    if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->sheets.size() > 1) {
+        toolkit::TopBottomPanel::bottom("sheet_tabs")
+            .frame(Frame::none().with_fill(p.sheet_tabs_fill).with_margin(Margin::symmetric(8, 2)))
+            .show(ctx, [&](toolkit::Ui& row) {
+                row.horizontal([&](toolkit::Ui& tabs) {
+                    const Workbook& wb = *doc->workbook;
+                    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+                        if (wb.sheets[i]->visibility != SheetVisibility::Visible) continue;
+                        toolkit::ButtonOptions tab(wb.sheets[i]->name);
+                        tab.selected = i == wb.active_sheet;
+                        if (tabs.add_button(tab).clicked()) run_ui_command(ui, "sheet.activate", Json{{"sheet", i}});
+                    }
+                });
             });
-        });
+    }
+    toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
+        if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
+        ui.scroll_to_active_cell = false;
+        show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms);
+        ui.grid_ms = ui.grid.grid_ms;
+    });
 }
 
 void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
@@ -190,7 +195,7 @@ void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ctx.set_zoom_factor(zoom);
         ctx.request_repaint();
     }
-    if (ui.drain_control_requests) ui.drain_control_requests(ui);
+    if (ui.drain_control_requests) ui.drain_control_requests(ui, ctx);
     if (ui.engine.active >= ui.engine.workbooks.size()) {
         ui.engine.new_untitled_workbook();
     }
@@ -216,6 +221,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     show_workbook_view(ui, ctx);
     show_message_box(ui, ctx);
     show_toast(ui, ctx);
+    if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
 
     const double now = ui.now_ms();
     ui.frame_ms = now - t0;

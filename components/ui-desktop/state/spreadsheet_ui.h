@@ -18,6 +18,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
+#include "components/ui-desktop/grid/grid_view.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -94,7 +95,11 @@ struct SpreadsheetUi {
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
     std::deque<std::vector<toolkit::Event>> injected_input;
     std::shared_ptr<ControlRequestQueue> control_requests;
-    std::function<void(SpreadsheetUi&)> drain_control_requests;  // set with `control_requests`
+    // Set with `control_requests`: the requests taken at the start of a
+    // frame's update, and the screenshots finished after its dialogs.
+    std::function<void(SpreadsheetUi&, toolkit::Context&)> drain_control_requests;
+    std::function<void(SpreadsheetUi&, toolkit::Context&)> finish_control_frame;
+    GridViewState grid;
     std::optional<ThemeWatcher> theme_watcher;
 
     double frame_ms = 0;

@@ -1,0 +1,61 @@
+// png_compare GOT WANT: whether two PNG pictures show the same up to
+// anti-aliasing. Pixels whose channels differ by at most 48 count as equal;
+// the pictures match when they have the same size and at most 0.2 % of the
+// pixels differ. Prints the count of differing pixels; exit 0 on a match,
+// 1 when they differ, 2 when a file cannot be read.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "toolkit/image/image_files.h"
+
+namespace {
+
+bool read_file(const char* path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+int channel_gap(std::uint32_t a, std::uint32_t b, int shift) {
+    return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: png_compare GOT WANT\n");
+        return 2;
+    }
+    std::string got_bytes, want_bytes;
+    if (!read_file(argv[1], got_bytes) || !read_file(argv[2], want_bytes)) {
+        std::fprintf(stderr, "png_compare: cannot read %s or %s\n", argv[1], argv[2]);
+        return 2;
+    }
+    auto got = kg::toolkit::read_png(got_bytes);
+    auto want = kg::toolkit::read_png(want_bytes);
+    if (!got || !want) {
+        std::fprintf(stderr, "png_compare: not a PNG picture\n");
+        return 2;
+    }
+    if (got->width != want->width || got->height != want->height) {
+        std::printf("size %dx%d, wanted %dx%d\n", got->width, got->height, want->width, want->height);
+        return 1;
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < got->pixels.size(); ++i) {
+        const std::uint32_t a = got->pixels[i], b = want->pixels[i];
+        int gap = 0;
+        for (int shift : {0, 8, 16, 24}) gap = std::max(gap, channel_gap(a, b, shift));
+        if (gap > 48) ++differing;
+    }
+    const std::size_t allowed = got->pixels.size() / 500;
+    std::printf("%zu of %zu pixels differ (at most %zu allowed)\n", differing, got->pixels.size(), allowed);
+    return differing <= allowed ? 0 : 1;
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Drives the real program under SDL's dummy video driver through its control
+# channel, as a test harness or an agent would: kg-sheet control sends the
+# requests with the run's secret. KG_UPDATE_GOLDEN=1 writes the screenshot
+# over the golden picture instead of comparing (review it before committing).
+set -euo pipefail
+program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
+unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
+fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
+
+# One request line, its reply line on stdout; the client's exit code is kept.
+ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+
+# Port 0: the system picks a free port, which the log names.
+"$program" --control 0 "$book" >"$work/out.txt" 2>"$work/err.txt" &
+pid=$!
+for _ in $(seq 1 400); do
+    grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
+    kill -0 $pid 2>/dev/null || fail "the program ended"
+    sleep 0.05
+done
+port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
+secret_file=$(grep -o "control channel secret in .*" "$work/err.txt" | sed 's/control channel secret in //')
+[ "$secret_file" = "$XDG_CONFIG_HOME/CellForge/control-$port.secret" ] || fail "secret file $secret_file"
+[ "$(stat -c %a "$secret_file")" = 600 ] || fail "the secret file is readable by others"
+
+# 1. A request without the secret is refused and the connection closed.
+exec 3<>"/dev/tcp/127.0.0.1/$port"
+printf '{"method":"command","params":{"command":"cell.set","params":{"cell":"A1","input":"x"}}}\n' >&3
+read -r -t 10 refused <&3 || true
+exec 3<&- 3>&-
+case $refused in *'missing or wrong `secret`'*) ;; *) fail "no-secret reply: $refused" ;; esac
+ask '{"method":"cell.get","params":{"cell":"A1"}}' | grep -q '"input":"Region"' || fail "A1 changed without the secret"
+
+# 2. The grid is laid out; an unknown method is an error reply and exit 1.
+for _ in $(seq 1 200); do
+    ask '{"method":"ui.inspect"}' | grep -q '"grid":\[' && break
+    sleep 0.1
+done
+ask '{"method":"ui.inspect"}' | grep -q '"window":\[1440.0,900.0\]' || fail "inspect window"
+rc=0; ask '{"method":"no.such","id":5}' >"$work/reply.txt" || rc=$?
+[ $rc -eq 1 ] || fail "an error reply exits $rc"
+grep -q '{"error":"unknown method `no.such`","id":5,"ok":false}' "$work/reply.txt" || fail "unknown method: $(cat "$work/reply.txt")"
+
+# 3. The first sheet as the window shows it, against the reviewed picture.
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/top.png\"}}" | grep -q '"width":1440' || fail "screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/top.png" "$golden"; fi
+"$compare" "$work/top.png" "$golden" || { cp "$work/top.png" "${TMPDIR:-/tmp}/grid_calc_sheet_features.got.png"; fail "screenshot differs from $golden (kept in ${TMPDIR:-/tmp})"; }
+
+# The sample workbook: number formats, a table style, borders, data bars,
+# icon sets and sparklines, against its own reviewed picture.
+ask '{"method":"command","params":{"command":"file.new","params":{"sample":"sales"}}}' | grep -q '"index":1' || fail "sample"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/sample.png\"}}" | grep -q '"width":1440' || fail "sample screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/sample.png" "$golden_sample"; fi
+"$compare" "$work/sample.png" "$golden_sample" || { cp "$work/sample.png" "${TMPDIR:-/tmp}/grid_sample_sales.got.png"; fail "sample screenshot differs from $golden_sample"; }
+ask '{"method":"command","params":{"command":"window.activate","params":{"index":0}}}' >/dev/null || fail "back to the book"
+
+# 4. A click at the centre the last frame gave cell B3 selects B3.
+ask '{"method":"ui.cell.click","params":{"cell":"B3"}}' | grep -q '"x":' || fail "cell click"
+for _ in $(seq 1 200); do
+    ask '{"method":"document.inspect"}' | grep -q '"activeCell":"B3"' && break
+    sleep 0.1
+done
+ask '{"method":"document.inspect"}' | grep -q '"activeCell":"B3"' || fail "the click did not select B3"
+
+# 5. Row 1,000,000 and the zoom extremes paint.
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1000000"}}}' >/dev/null
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/far.png\"}}" | grep -q '"height":900' || fail "far screenshot"
+ask '{"method":"ui.inspect"}' | grep -qE '"scroll":\[0.0,1[0-9]{7}' || fail "not scrolled to row 1,000,000"
+for zoom in 10 400; do
+    ask "{\"method\":\"command\",\"params\":{\"command\":\"view.zoom\",\"params\":{\"percent\":$zoom}}}" | grep -q "\"zoom\":$zoom" || fail "zoom $zoom"
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/zoom$zoom.png\"}}" | grep -q '"width":1440' || fail "zoom $zoom screenshot"
+    "$compare" "$work/zoom$zoom.png" "$work/far.png" >/dev/null && fail "zoom $zoom painted nothing new"
+done
+
+# 6. app.quit closes the window; the program ends normally and takes its secret file away.
+ask '{"method":"app.quit"}' >/dev/null || true
+rc=0; wait $pid || rc=$?
+pid=
+[ $rc -eq 0 ] || fail "exit code $rc"
+[ ! -e "$secret_file" ] || fail "the secret file is left behind"
+rc=0; ask '{"method":"ui.inspect"}' >/dev/null || rc=$?
+[ $rc -eq 1 ] || fail "no program: exit $rc"
+echo "control channel session passed"

@@ -1,0 +1,103 @@
+// One frame of the spreadsheet window at 1,440 x 900 points from input to
+// painted pixels: the frame's input (a pointer move over the grid), the
+// window's update and layout (title bar, sheet tabs, status bar and the
+// grid with about 1,100 visible cells of text and numbers, gridlines,
+// headers and the selection), and the paint list rendered into pixels.
+// Shown at the top of the sheet and at row 1,000,000 with the same cells
+// around it. Goal: at most 8 ms a frame, the two equal within noise
+// (Release, one core).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/headless.h"
+
+namespace {
+
+using namespace kg;
+using namespace kg::sheet;
+
+std::shared_ptr<toolkit::FontSet> fonts() {
+    auto set = toolkit::FontSet::create(toolkit::installed_font_families());
+    if (!set) {
+        std::fprintf(stderr, "fonts: %s\n", set.error().message.c_str());
+        std::abort();
+    }
+    return *set;
+}
+
+void must(Engine& engine, const char* id, Json args) {
+    if (auto r = execute_command_text_error(engine, id, std::move(args)); !r) {
+        std::fprintf(stderr, "%s: %s\n", id, r.error().c_str());
+        std::abort();
+    }
+}
+
+// 60 rows x 30 columns from `first_row`: text in the even columns, numbers
+// in the odd ones (more than a 1,440 x 900 window shows).
+void fill(Engine& engine, std::uint32_t first_row) {
+    for (std::uint32_t r = first_row; r < first_row + 60; ++r)
+        for (std::uint32_t c = 0; c < 30; ++c) {
+            const std::string cell = column_letters(c) + std::to_string(r + 1);
+            const std::string input = c % 2 == 0 ? "item " + std::to_string(r % 97) : std::to_string((r * 31 + c * 7) % 100000);
+            must(engine, "cell.set", Json{{"cell", cell}, {"input", input}});
+        }
+}
+
+std::size_t text_shapes(const toolkit::FullOutput& out) {
+    std::size_t n = 0;
+    for (const toolkit::Shape& s : out.shapes.shapes) n += std::holds_alternative<toolkit::TextShape>(s);
+    return n;
+}
+
+void run_grid(benchmark::State& state, std::uint32_t first_row) {
+    platform::SystemClock clock;
+    toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    fill(engine, first_row);
+    // The active cell near the bottom of the view: the view then shows the
+    // filled rows from their first.
+    must(engine, "selection.set", Json{{"range", column_letters(3) + std::to_string(first_row + 50)}});
+    ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
+    ui.ui_state.animations = false;
+    ui.scroll_to_active_cell = true;  // the view opens on the active cell
+    const auto app = [&](toolkit::Context& ctx) {
+        ui::update_spreadsheet_ui(ui, ctx);
+        ui::show_spreadsheet_ui(ui, ctx);
+    };
+    // Fonts, theme and the first layout settle over the first frames.
+    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
+    double x = 400;
+    auto frame = window.run_frame({}, app);
+    for (auto _ : state) {
+        x = x == 400 ? 401 : 400;
+        frame = window.run_frame({toolkit::PointerMoved{{x, 300}}}, app);
+        benchmark::DoNotOptimize(frame);
+    }
+    if (!frame || frame->image.width != 1440) {
+        std::fprintf(stderr, "no painted frame\n");
+        std::abort();
+    }
+    const std::size_t texts = text_shapes(frame->output);
+    const auto [sx, sy] = ui::sheet_scroll_of(ui);
+    if (texts < 1'100 || (first_row > 0 && sy < 1e6)) {
+        std::fprintf(stderr, "the frame is not what it should be: %zu texts, scroll %g\n", texts, sy);
+        std::abort();
+    }
+    state.counters["texts"] = static_cast<double>(texts);
+    state.counters["grid_ms"] = ui.grid_ms;
+}
+
+void BM_GridFrameTop(benchmark::State& state) { run_grid(state, 0); }
+BENCHMARK(BM_GridFrameTop)->Unit(benchmark::kMillisecond);
+
+void BM_GridFrameRow1000000(benchmark::State& state) { run_grid(state, 999'990); }
+BENCHMARK(BM_GridFrameRow1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,493 @@
+#include "components/ui-desktop/control/control_requests.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/base64.h"
+#include "base/file_replace.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/lib/registry.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/language/ui_language.h"
+#include "toolkit/image/image_files.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+// Parameter readers: params that are not an object have no members, and
+// none of them fails.
+const Json* member(const Json& params, std::string_view key) {
+    if (!params.is_object()) return nullptr;
+    const auto it = params.find(key);
+    return it == params.end() ? nullptr : &*it;
+}
+
+std::optional<std::string> text_param(const Json& params, std::string_view key) {
+    const Json* v = member(params, key);
+    if (v && v->is_string()) return v->get<std::string>();
+    return std::nullopt;
+}
+
+float number_param(const Json& params, std::string_view key) {
+    const Json* v = member(params, key);
+    return v && v->is_number() ? v->get<float>() : 0.0f;
+}
+
+// A count: a non-negative integer written without a fraction, else the default.
+std::int64_t count_param(const Json& params, std::string_view key, std::int64_t fallback) {
+    const Json* v = member(params, key);
+    if (v && v->is_number_unsigned()) return static_cast<std::int64_t>(std::min<std::uint64_t>(v->get<std::uint64_t>(), 1u << 30));
+    if (v && v->is_number_integer() && v->get<std::int64_t>() >= 0) return v->get<std::int64_t>();
+    return fallback;
+}
+
+bool flag_param(const Json& params, std::string_view key) {
+    const Json* v = member(params, key);
+    return v && v->is_boolean() && v->get<bool>();
+}
+
+std::optional<CellRef> cell_param(const Json& params, std::string_view key) {
+    const auto text = text_param(params, key);
+    return text ? parse_cell_ref(*text) : std::nullopt;
+}
+
+toolkit::Modifiers control_modifiers(const Json& params) {
+    toolkit::Modifiers m;
+    m.alt = flag_param(params, "alt");
+    m.ctrl = flag_param(params, "ctrl");
+    m.shift = flag_param(params, "shift");
+    m.command = flag_param(params, "cmd") || m.ctrl;
+    return m;
+}
+
+Json reply_from_result(const UiCommandResult& result) {
+    return result ? control_success_reply(*result) : control_error_reply(result.error());
+}
+
+Json finite_or_null(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
+
+// Room left for synthetic input: a request that would queue past the
+// bound is refused before anything is queued.
+std::optional<Json> input_room(const SpreadsheetUi& ui, std::size_t batches) {
+    if (ui.injected_input.size() + batches <= kMaxQueuedInputBatches) return std::nullopt;
+    return control_error_reply("too much synthetic input is waiting (" + std::to_string(ui.injected_input.size()) +
+                               " batches, at most " + std::to_string(kMaxQueuedInputBatches) +
+                               "); wait for the window to take it, then retry");
+}
+
+void push_batch(SpreadsheetUi& ui, std::vector<toolkit::Event> batch) { ui.injected_input.push_back(std::move(batch)); }
+
+const Json kUiRows[] = {
+    {{"id", "ui.ribbonTab"}, {"label", "Ribbon Tab"}, {"params", ""}},
+    {{"id", "view.collapseRibbon"}, {"label", "Collapse Ribbon"}, {"params", ""}},
+    {{"id", "view.darkMode"}, {"label", "Dark Mode"}, {"params", ""}},
+    {{"id", "view.theme"}, {"label", "Display Theme"}, {"params", ""}},
+    {{"id", "view.animations"}, {"label", "Animations"}, {"params", "{on?: bool} (toggles without it) \xE2\x86\x92 {on}"}},
+    {{"id", "options.autoComplete"}, {"label", "Enable AutoComplete for cell values"},
+     {"params", "{on?: bool} (toggles without it) \xE2\x86\x92 {on}"}},
+    {{"id", "view.interfaceScale"}, {"label", "Interface Size"},
+     {"params", "{percent: 75\xE2\x80\x93" "200 | \"auto\"} (100 = auto; clamped)"}},
+    {{"id", "ui.dialog"}, {"label", "Open Dialog"}, {"params", ""}},
+    {{"id", "ui.backstage"}, {"label", "File (Backstage view)"},
+     {"params", "{page?: home|new|open|info|saveAs|print|export|options|close}"}},
+    {{"id", "ui.printSettings"}, {"label", "Print Settings"},
+     {"params", "{printer?: discovered name, copies?: 1..999, duplex?: printerDefault|off|longEdge|shortEdge|null, "
+                "grayscale?: bool, refresh?: bool} \xE2\x86\x92 {printer,copies,duplex,grayscale,printers,ready,busy,"
+                "discovering,status,detail}; {} inspects without submitting"}},
+    {{"id", "ui.printSubmit"}, {"label", "Submit Print Job"},
+     {"params", "existing file.print sheet/pagination params \xE2\x86\x92 {printing,bytes,pending}; submits without opening a dialog"}},
+    {{"id", "app.language.set"}, {"label", "Interface Language"},
+     {"params", "{language: \"en\"|\"zh\"|\"ja\"|\"ko\"|\"ru\"|\"pt\"|\"de\"|\"cs\"} (alias: code)"}},
+    {{"id", "app.language.english"}, {"label", "Interface Language: English"}, {"params", ""}},
+    {{"id", "app.language.japanese"}, {"label", "Interface Language: Japanese"}, {"params", ""}},
+};
+
+std::string ascii_lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+Json control_success_reply(Json value) { return Json{{"ok", true}, {"result", std::move(value)}}; }
+Json control_error_reply(std::string message) { return Json{{"error", std::move(message)}, {"ok", false}}; }
+Json control_error_reply_text(std::string_view message) { return control_error_reply(std::string(message)); }
+
+std::string commit_result_message(const std::optional<std::string>& message) {
+    return message ? *message : std::string("could not commit");
+}
+
+std::optional<toolkit::Key> parse_key_name(const std::optional<std::string>& text) {
+    using toolkit::Key;
+    if (!text) return std::nullopt;
+    if (const auto key = toolkit::key_from_name(*text)) return key;
+    static const std::pair<const char*, Key> kAliases[] = {
+        {"down", Key::ArrowDown}, {"left", Key::ArrowLeft}, {"right", Key::ArrowRight}, {"up", Key::ArrowUp},
+        {"esc", Key::Escape},     {"escape", Key::Escape},  {"tab", Key::Tab},          {"backspace", Key::Backspace},
+        {"enter", Key::Enter},    {"return", Key::Enter},   {"space", Key::Space},      {"del", Key::Delete},
+        {"delete", Key::Delete},  {"home", Key::Home},      {"end", Key::End},          {"pageup", Key::PageUp},
+        {"pagedown", Key::PageDown}, {"f2", Key::F2},       {"f4", Key::F4},            {"f9", Key::F9},
+    };
+    const std::string lower = ascii_lower(*text);
+    for (const auto& [name, key] : kAliases)
+        if (lower == name) return key;
+    return std::nullopt;
+}
+
+void synthesize_click(SpreadsheetUi& ui, toolkit::Point at, bool secondary, std::uint32_t count, toolkit::Modifiers m) {
+    push_batch(ui, {toolkit::PointerMoved{at}});
+    const std::uint32_t n = count == 0 ? 1 : count;
+    std::vector<toolkit::Event> presses;
+    const auto button = secondary ? toolkit::PointerButton::Secondary : toolkit::PointerButton::Primary;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        presses.push_back(toolkit::PointerButtonEvent{at, button, true, m});
+        presses.push_back(toolkit::PointerButtonEvent{at, button, false, m});
+    }
+    push_batch(ui, std::move(presses));
+}
+
+void synthesize_drag(SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to, std::uint32_t steps, toolkit::Modifiers m) {
+    push_batch(ui, {toolkit::PointerMoved{from}});
+    push_batch(ui, {toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, m}});
+    const std::uint32_t n = steps == 0 ? 1 : steps;
+    for (std::uint32_t i = 1; i <= n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        const auto x = static_cast<float>(from.x) + (static_cast<float>(to.x) - static_cast<float>(from.x)) * t;
+        const auto y = static_cast<float>(from.y) + (static_cast<float>(to.y) - static_cast<float>(from.y)) * t;
+        push_batch(ui, {toolkit::PointerMoved{{i == n ? to.x : x, i == n ? to.y : y}}});
+    }
+    push_batch(ui, {toolkit::PointerButtonEvent{to, toolkit::PointerButton::Primary, false, m}});
+}
+
+bool catalogue_row_matches(const Json& row, std::string_view needle) {
+    if (!row.is_object()) return false;
+    const auto has = [&](const Json& v) {
+        return v.is_string() && ascii_lower(v.get<std::string>()).find(needle) != std::string::npos;
+    };
+    if (const auto it = row.find("id"); it != row.end() && has(*it)) return true;
+    if (const auto it = row.find("label"); it != row.end() && has(*it)) return true;
+    if (const auto it = row.find("menu"); it != row.end() && it->is_array())
+        for (const Json& part : *it)
+            if (has(part)) return true;
+    return false;
+}
+
+Json command_catalogue(const SpreadsheetUi& ui, const Json& params) {
+    Json rows = Json::array();
+    for (CommandInfo& info : list_command_specs(ui.engine)) rows.push_back(command_info_into_json(std::move(info)));
+    for (const Json& row : kUiRows) {
+        Json r = row;
+        r["enabled"] = true;
+        r["ui"] = true;
+        rows.push_back(std::move(r));
+    }
+    if (const auto search = text_param(params, "search")) {
+        const std::string needle = ascii_lower(*search);
+        Json kept = Json::array();
+        for (Json& row : rows)
+            if (catalogue_row_matches(row, needle)) kept.push_back(std::move(row));
+        return kept;
+    }
+    return rows;
+}
+
+Json ui_state_to_json(const UiState& s) {
+    return Json{{"animations", s.animations},
+                {"autocomplete", s.autocomplete},
+                {"dark", s.dark},
+                {"formulaBarExpanded", s.formulaBarExpanded},
+                {"interfaceScale", s.interfaceScale},
+                {"language", std::string(language_code(s.language))},
+                {"recent", s.recent},
+                {"ribbonCollapsed", s.ribbonCollapsed},
+                {"ribbonTab", s.ribbonTab},
+                {"statusBar", s.statusBar},
+                {"systemTheme", s.systemTheme}};
+}
+
+Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx) {
+    static const char* kModes[] = {"Ready", "Enter", "Edit", "Point"};
+    const toolkit::Rect screen = ctx.screen_rect();
+    const auto round32 = [](double v) { return std::round(v * 32) / 32; };
+    Json documents = Json::array();
+    for (const OpenWorkbook& doc : ui.engine.workbooks)
+        documents.push_back(Json{{"dirty", doc.modified()}, {"title", document_title(doc)}});
+    Json grid = nullptr;
+    if (ui.grid.grid_rect) {
+        const toolkit::Rect& g = *ui.grid.grid_rect;
+        grid = Json::array({finite_or_null(g.x), finite_or_null(g.y), finite_or_null(g.width), finite_or_null(g.height)});
+    }
+    const auto [sx, sy] = sheet_scroll_of(ui);
+    Json dialog = nullptr;
+    if (ui.dialog) dialog = Json{{"name", ui.dialog->kind}, {"tab", ""}, {"title", ui.dialog->kind}, {"values", ui.dialog->args}};
+    Json message = nullptr;
+    if (ui.message_box) message = Json{{"text", ui.message_box->second}, {"title", ui.message_box->first}};
+    const auto backstage = backstage_page_name(ui);
+    Json snapshot{
+        {"activeDocument", ui.engine.active},
+        {"backstage", backstage ? Json(*backstage) : Json(nullptr)},
+        {"dialog", dialog},
+        {"documents", documents},
+        {"edit", nullptr},
+        {"grid", grid},
+        {"message", message},
+        {"mode", kModes[static_cast<int>(ui.engine.edit_mode) & 3]},
+        {"perf", Json{{"fps", finite_or_null(ui.fps)}, {"frameMs", finite_or_null(ui.frame_ms)}, {"gridMs", finite_or_null(ui.grid_ms)}}},
+        {"scroll", Json::array({finite_or_null(sx), finite_or_null(sy)})},
+        {"selectedChart", ui.selected_object ? Json(*ui.selected_object) : Json(nullptr)},
+        {"ui", ui_state_to_json(ui.ui_state)},
+        {"window", Json::array({round32(screen.width), round32(screen.height)})},
+    };
+    return snapshot;
+}
+
+ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
+    const auto ok_null = [] { return control_success_reply(nullptr); };
+    const auto done = [&](Json reply) -> ControlOutcome {
+        ctx.request_repaint();
+        return reply;
+    };
+    if (method == "command" || method == "engine.execute" || method == "ui.menu.invoke") {
+        auto id = text_param(params, "command");
+        if (!id) id = text_param(params, "id");
+        if (!id || !params.is_object()) return control_error_reply("missing `command`");
+        const Json* args = member(params, "params");
+        return done(reply_from_result(run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object())));
+    }
+    if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
+        auto result = execute_command_text_error(ui.engine, method, params);
+        return done(result ? control_success_reply(*result) : control_error_reply(result.error()));
+    }
+    if (method == "engine.commands") return done(control_success_reply(command_catalogue(ui, params)));
+    if (method == "engine.journal") {
+        Json list = Json::array();
+        for (const CommandLogEntry& e : ui.engine.command_log) list.push_back(Json{{"command", e.id}, {"params", e.args}});
+        return done(control_success_reply(std::move(list)));
+    }
+    if (method == "ui.inspect") return done(control_success_reply(ui_inspection_snapshot(ui, ctx)));
+    if (method == "ui.screenshot") return DeferredScreenshot{text_param(params, "path")};
+    if (method == "ui.set") {
+        if (const Json* v = member(params, "dark"); v && v->is_boolean()) {
+            ui.ui_state.dark = v->get<bool>();
+            ui.ui_state.systemTheme = false;
+        }
+        if (const Json* v = member(params, "formulaBar"); v && v->is_boolean())
+            (void)execute_ui_command(ui, "view.formulaBar", Json{{"on", v->get<bool>()}});
+        if (const Json* v = member(params, "ribbonCollapsed"); v && v->is_boolean()) ui.ui_state.ribbonCollapsed = v->get<bool>();
+        if (const Json* v = member(params, "animations"); v && v->is_boolean()) ui.ui_state.animations = v->get<bool>();
+        Json state = ui_state_to_json(ui.ui_state);
+        state["formulaBar"] = ui.engine.prefs.formulaBar;
+        return done(control_success_reply(std::move(state)));
+    }
+    if (method == "ui.ribbon") {
+        ui.ui_state.ribbonTab = text_param(params, "tab").value_or("Home");
+        ui.ui_state.ribbonCollapsed = false;
+        return done(ok_null());
+    }
+    if (method == "ui.dialog") {
+        const std::string name = text_param(params, "name").value_or("");
+        open_dialog(ui, name, params);
+        return done(control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
+    }
+    if (method == "ui.dialog.set") {
+        if (!ui.dialog) return control_error_reply("no dialog is open");
+        const auto field = text_param(params, "field");
+        if (!field) return control_error_reply("missing `field`");
+        const Json* value = member(params, "value");
+        if (!ui.dialog->args.is_object()) ui.dialog->args = Json::object();
+        ui.dialog->args[*field] = value ? *value : Json(nullptr);
+        return done(control_success_reply(ui.dialog->args));
+    }
+    if (method == "ui.dialog.confirm") {
+        if (!ui.dialog) return control_error_reply("no dialog is open");
+        return done(control_error_reply("this dialog has no OK command; drive it with its own commands"));
+    }
+    if (method == "ui.dialog.cancel") {
+        ui.dialog.reset();
+        return done(ok_null());
+    }
+    if (method == "ui.message.dismiss") {
+        ui.message_box.reset();
+        return done(ok_null());
+    }
+    if (method == "ui.focus" || method == "app.quit" || method == "ui.resize") {
+        toolkit::ViewportCommand c;
+        c.kind = method == "ui.focus" ? toolkit::ViewportCommand::Kind::Focus
+                 : method == "app.quit" ? toolkit::ViewportCommand::Kind::Close
+                                        : toolkit::ViewportCommand::Kind::InnerSize;
+        if (method == "ui.resize")
+            c.size = {std::max(number_param(params, "width"), 400.0f), std::max(number_param(params, "height"), 300.0f)};
+        ctx.send_viewport_cmd(c);
+        return done(ok_null());
+    }
+    if (method == "app.open") {
+        const auto path = text_param(params, "path");
+        if (!path) return control_error_reply("missing `path`");
+        const auto password = text_param(params, "password");
+        auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
+        if (result) note_opened_workbook(ui, *path, *result);
+        process_pending_ui_requests(ui);
+        auto message = std::move(ui.message_box);
+        ui.message_box.reset();
+        if (!result) return done(control_error_reply(text_after_backtick_colon(result.error())));
+        if (message) return done(control_error_reply(message->second));
+        const OpenWorkbook* doc = ui.engine.active_document();
+        return done(control_success_reply(Json{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}}));
+    }
+    if (method == "app.save") {
+        const auto path = text_param(params, "path");
+        return done(reply_from_result(run_ui_command_result(ui, "file.save", Json{{"path", path ? Json(*path) : Json(nullptr)}})));
+    }
+    if (method == "ui.edit.text") return control_error_reply("not editing");
+
+    // Synthetic input.
+    const toolkit::Modifiers mods = control_modifiers(params);
+    const toolkit::Point at{number_param(params, "x"), number_param(params, "y")};
+    if (method == "ui.move") {
+        if (auto full = input_room(ui, 1)) return *full;
+        push_batch(ui, {toolkit::PointerMoved{at}});
+        return done(ok_null());
+    }
+    if (method == "ui.click" || method == "ui.cell.click") {
+        const std::int64_t count = count_param(params, "count", 1);
+        if (count > kMaxClickCount)
+            return control_error_reply("`count` is " + std::to_string(count) + ": at most " + std::to_string(kMaxClickCount));
+        const bool secondary = text_param(params, "button") == std::optional<std::string>("right");
+        toolkit::Point target = at;
+        if (method == "ui.cell.click") {
+            const auto cell = cell_param(params, "cell");
+            if (!cell) return control_error_reply("missing `cell`");
+            const auto centre = cell_screen_center(ui.grid, ui.engine, *cell);
+            if (!centre) return control_error_reply("no grid yet");
+            target = *centre;
+        }
+        if (auto full = input_room(ui, 2)) return *full;
+        synthesize_click(ui, target, secondary, static_cast<std::uint32_t>(count), mods);
+        if (method == "ui.cell.click") return done(control_success_reply(Json{{"x", finite_or_null(target.x)}, {"y", finite_or_null(target.y)}}));
+        return done(ok_null());
+    }
+    if (method == "ui.drag" || method == "ui.cell.drag") {
+        std::int64_t steps = 8;
+        toolkit::Point from = at, to{number_param(params, "toX"), number_param(params, "toY")};
+        if (method == "ui.drag") {
+            steps = count_param(params, "steps", 8);
+            if (steps > kMaxDragSteps)
+                return control_error_reply("`steps` is " + std::to_string(steps) + ": at most " + std::to_string(kMaxDragSteps));
+        } else {
+            const auto a = cell_param(params, "from"), b = cell_param(params, "to");
+            if (!a || !b) return control_error_reply("missing `from`/`to`");
+            const auto ca = cell_screen_center(ui.grid, ui.engine, *a), cb = cell_screen_center(ui.grid, ui.engine, *b);
+            if (!ca || !cb) return control_error_reply("no grid yet");
+            from = *ca;
+            to = *cb;
+        }
+        if (auto full = input_room(ui, static_cast<std::size_t>(steps) + 3)) return *full;
+        synthesize_drag(ui, from, to, static_cast<std::uint32_t>(steps), mods);
+        return done(ok_null());
+    }
+    if (method == "ui.key") {
+        const auto key = parse_key_name(text_param(params, "key"));
+        if (!key) return control_error_reply("unknown or missing `key`");
+        if (auto full = input_room(ui, 1)) return *full;
+        push_batch(ui, {toolkit::KeyEvent{*key, std::nullopt, true, false, mods},
+                        toolkit::KeyEvent{*key, std::nullopt, false, false, mods}});
+        return done(ok_null());
+    }
+    if (method == "ui.text") {
+        if (auto full = input_room(ui, 1)) return *full;
+        push_batch(ui, {toolkit::TextEvent{text_param(params, "text").value_or("")}});
+        return done(ok_null());
+    }
+    if (find_command_spec(ui.engine.commands, method))
+        return done(reply_from_result(run_ui_command_result(ui, method, params)));
+    return control_error_reply("unknown method `" + std::string(method) + "`");
+}
+
+void register_screenshot(ControlChannelState& channel, double now, ReplySender reply, std::optional<std::string> path) {
+    const std::uint64_t id = ++channel.screenshot_counter;
+    channel.pending_captures.push_back({id, now + 100, 0});
+    channel.pending_screenshot_replies.push_back(
+        {std::make_shared<ReplySender>(std::move(reply)), std::move(path), id, now + 8000});
+}
+
+void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, toolkit::Context& ctx) {
+    if (!channel.queue) return;
+    while (auto request = channel.queue->try_pop()) {
+        ControlOutcome outcome = control_request(ui, ctx, request->method, request->params);
+        if (auto* deferred = std::get_if<DeferredScreenshot>(&outcome))
+            register_screenshot(channel, ui.now_ms(), std::move(request->reply), std::move(deferred->path));
+        else
+            (void)request->reply.send(std::move(std::get<Json>(outcome)));
+    }
+    if (!ui.injected_input.empty()) ctx.request_repaint();
+}
+
+void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now) {
+    std::vector<PendingCapture> kept;
+    for (PendingCapture& capture : channel.pending_captures) {
+        ++capture.frames;
+        if (capture.frames >= 3 && now >= capture.not_before) {
+            toolkit::ViewportCommand c;
+            c.kind = toolkit::ViewportCommand::Kind::Screenshot;
+            c.user_data = capture.id;
+            ctx.send_viewport_cmd(c);
+        } else {
+            kept.push_back(capture);
+        }
+    }
+    channel.pending_captures = std::move(kept);
+    if (!channel.pending_captures.empty() || !channel.pending_screenshot_replies.empty()) ctx.request_repaint_after(0.016);
+}
+
+Json screenshot_reply(const toolkit::Image& image, const std::optional<std::string>& path) {
+    if (image.width < 0 || image.height < 0 ||
+        image.pixels.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        return control_error_reply("bad image");
+    auto png = toolkit::write_png(image);
+    if (!png) return control_error_reply(png.error().message);
+    if (path) {
+        if (auto saved = replace_file(*path, *png); !saved) return control_error_reply(saved.error().message);
+        return control_success_reply(Json{{"height", image.height}, {"path", *path}, {"width", image.width}});
+    }
+    return control_success_reply(Json{{"base64", base64_encode(*png)}, {"height", image.height}, {"width", image.width}});
+}
+
+void finish_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now) {
+    auto& pending = channel.pending_screenshot_replies;
+    if (pending.empty()) return;
+    for (const toolkit::Event& e : ctx.input().events()) {
+        const auto* shot = std::get_if<toolkit::ScreenshotEvent>(&e);
+        if (!shot || !shot->image) continue;
+        const auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p.id == shot->user_data; });
+        if (it == pending.end()) continue;
+        auto reply = std::move(it->reply);
+        const auto path = std::move(it->path);
+        pending.erase(it);
+        (void)reply->send(screenshot_reply(*shot->image, path));
+    }
+    std::vector<PendingScreenshotReply> kept;
+    for (auto& p : pending) {
+        if (p.deadline <= now) (void)p.reply->send(control_error_reply(kScreenshotTimeoutText));
+        else kept.push_back(std::move(p));
+    }
+    pending = std::move(kept);
+}
+
+std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, std::shared_ptr<ControlRequestQueue> queue) {
+    auto channel = std::make_shared<ControlChannelState>();
+    channel->queue = queue;
+    ui.control_requests = std::move(queue);
+    ui.drain_control_requests = [channel](SpreadsheetUi& state, toolkit::Context& ctx) {
+        drain_control_requests(state, *channel, ctx);
+    };
+    ui.finish_control_frame = [channel](SpreadsheetUi& state, toolkit::Context& ctx) {
+        issue_pending_screenshots(*channel, ctx, state.now_ms());
+        finish_screenshots(*channel, ctx, state.now_ms());
+    };
+    return channel;
+}
+
+}  // namespace kg::sheet::ui

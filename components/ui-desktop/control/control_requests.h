@@ -1,0 +1,89 @@
+// The frame's half of the control channel: once per frame the queued
+// requests are taken and carried out through the same roads a user's
+// clicks, keys and menus take (the UI command road, the engine, synthetic
+// input fed to the toolkit as if it came from the system); each answer goes
+// back to its waiting connection. Also here: the command catalogue, the UI
+// inspection snapshot and the screenshots that are answered frames later.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/json.h"
+#include "components/ui-desktop/control/control_transport.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "toolkit/core/context.h"
+#include "toolkit/core/input.h"
+
+namespace kg::sheet::ui {
+
+// Bounds on the synthetic input one request may queue, and on all of it
+// waiting for frames.
+inline constexpr std::int64_t kMaxClickCount = 16;
+inline constexpr std::int64_t kMaxDragSteps = 1000;
+inline constexpr std::size_t kMaxQueuedInputBatches = 4096;
+inline constexpr const char* kScreenshotTimeoutText =
+    "no frame was presented before the screenshot timeout; make the window visible, use `ui.focus`, then retry "
+    "`ui.screenshot`";
+
+Json control_success_reply(Json value);
+Json control_error_reply(std::string message);
+Json control_error_reply_text(std::string_view message);
+// The message of a refused commit: the queued message, else "could not commit".
+std::string commit_result_message(const std::optional<std::string>& message);
+// The toolkit's key names first, then the aliases ("esc", "return", "f2" …).
+std::optional<toolkit::Key> parse_key_name(const std::optional<std::string>& text);
+
+// A screenshot whose answer waits for a rendered frame.
+struct DeferredScreenshot {
+    std::optional<std::string> path;
+};
+using ControlOutcome = std::variant<Json, DeferredScreenshot>;
+
+// The screenshot requests across frames.
+struct PendingCapture {
+    std::uint64_t id = 0;
+    double not_before = 0;  // ms since 1970
+    std::uint32_t frames = 0;
+};
+struct PendingScreenshotReply {
+    std::shared_ptr<ReplySender> reply;
+    std::optional<std::string> path;
+    std::uint64_t id = 0;
+    double deadline = 0;
+};
+struct ControlChannelState {
+    std::shared_ptr<ControlRequestQueue> queue;
+    std::uint64_t screenshot_counter = 0;
+    std::vector<PendingCapture> pending_captures;
+    std::vector<PendingScreenshotReply> pending_screenshot_replies;
+};
+
+// Hands the queue to the UI state and sets its two per-frame steps.
+std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, std::shared_ptr<ControlRequestQueue> queue);
+
+// One request on the frame.
+ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params);
+void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, toolkit::Context& ctx);
+void register_screenshot(ControlChannelState& channel, double now, ReplySender reply, std::optional<std::string> path);
+void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now);
+void finish_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now);
+Json screenshot_reply(const toolkit::Image& image, const std::optional<std::string>& path);
+
+// Synthetic input: a click is a pointer move, then `count` presses and
+// releases in one batch; a drag is a move, a press, `steps` moves and a
+// release, one batch each.
+void synthesize_click(SpreadsheetUi& ui, toolkit::Point at, bool secondary, std::uint32_t count, toolkit::Modifiers m);
+void synthesize_drag(SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to, std::uint32_t steps, toolkit::Modifiers m);
+
+Json command_catalogue(const SpreadsheetUi& ui, const Json& params);
+bool catalogue_row_matches(const Json& row, std::string_view needle);
+Json ui_state_to_json(const UiState& state);
+Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx);
+
+}  // namespace kg::sheet::ui

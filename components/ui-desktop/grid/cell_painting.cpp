@@ -1,0 +1,512 @@
+#include "components/ui-desktop/grid/cell_painting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "components/core/cell_ref.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/display/table_style.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+using toolkit::Point;
+using toolkit::Rect;
+using TkColor = toolkit::Color;
+
+TkColor tk(Rgb8 c) { return TkColor::rgb((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b); }
+
+struct PaintStyle {
+    Style style;
+    std::optional<Rgb8> fill;
+    Rgb8 font_color;
+    std::optional<CfOverlay> overlay;
+};
+
+std::optional<Rgb8> flat_fill(const Fill& fill, const Theme& theme) {
+    if (fill.pattern == FillPattern::None) return std::nullopt;
+    const std::optional<Rgb8> fg = resolve_color(fill.fg, theme);
+    if (fill.pattern == FillPattern::Solid) return fg;
+    const Rgb8 f = fg.value_or(Rgb8{0, 0, 0});
+    const Rgb8 b = resolve_color(fill.bg, theme).value_or(Rgb8{255, 255, 255});
+    const auto mix = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x + 3 * y) / 4); };
+    return Rgb8{mix(f.r, b.r), mix(f.g, b.g), mix(f.b, b.b)};
+}
+
+PaintStyle paint_style(const Workbook& wb, std::uint32_t sheet_index, CfStatsCache& cache, std::uint32_t row,
+                       std::uint32_t col) {
+    const Sheet& s = wb.sheet(sheet_index);
+    PaintStyle p;
+    if (const Table* table = find_table_at(s, row, col))
+        p.style = cell_style_with_table_format(wb, sheet_index, *table, row, col);
+    else
+        p.style = wb.styles.get(effective_style_id(s, row, col));
+    if (!s.cond_formats.empty()) p.overlay = render_conditional_formats(cache, wb, sheet_index, row, col);
+    if (p.overlay && p.overlay->style) {
+        const Style& rule = *p.overlay->style;
+        if (rule.fill.pattern != FillPattern::None) p.style.fill = rule.fill;
+        if (rule.font.color.kind != sheet::Color::Kind::Auto) p.style.font.color = rule.font.color;
+        if (rule.font.bold) p.style.font.bold = true;
+        if (rule.font.italic) p.style.font.italic = true;
+        if (rule.font.strike) p.style.font.strike = true;
+        if (rule.font.underline != Underline::None) p.style.font.underline = rule.font.underline;
+        if (rule.number_format() != "General") p.style.num_fmt = rule.num_fmt;
+        if (rule.borders.top.style != BorderStyle::None) p.style.borders.top = rule.borders.top;
+        if (rule.borders.bottom.style != BorderStyle::None) p.style.borders.bottom = rule.borders.bottom;
+        if (rule.borders.left.style != BorderStyle::None) p.style.borders.left = rule.borders.left;
+        if (rule.borders.right.style != BorderStyle::None) p.style.borders.right = rule.borders.right;
+    }
+    p.fill = flat_fill(p.style.fill, wb.theme);
+    if (p.overlay && p.overlay->color_scale) p.fill = p.overlay->color_scale;
+    p.font_color = resolve_color(p.style.font.color, wb.theme).value_or(Rgb8{0, 0, 0});
+    return p;
+}
+
+struct Record {
+    PaintStyle paint;
+    std::uint32_t row, col;  // the cell that paints (a merge's anchor)
+    Rect rect;
+    const RangeRef* merge = nullptr;
+};
+
+TkColor format_color(const FormatColor& c) {
+    switch (c.kind) {
+        case FormatColor::Kind::Blue: return TkColor::rgb(0x0000FF);
+        case FormatColor::Kind::Cyan: return TkColor::rgb(0x00FFFF);
+        case FormatColor::Kind::Green: return TkColor::rgb(0x008000);
+        case FormatColor::Kind::Magenta: return TkColor::rgb(0xFF00FF);
+        case FormatColor::Kind::Red: return TkColor::rgb(0xFF0000);
+        case FormatColor::Kind::White: return TkColor::rgb(0xFFFFFF);
+        case FormatColor::Kind::Yellow: return TkColor::rgb(0xFFFF00);
+        default: return TkColor::rgb(0x000000);
+    }
+}
+
+bool cell_is_empty(const Sheet& s, std::uint32_t row, std::uint32_t col) {
+    const Cell* c = s.cells.get(row, col);
+    if (c && (!c->value.is_empty() || c->formula)) return false;
+    return !s.spilled.contains(CellRef{row, col});
+}
+
+void paint_icon(const toolkit::Painter& painter, const CfIcon& icon, const Rect& cell, float s) {
+    std::string name = icon.set;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    int n = (!icon.set.empty() && icon.set[0] >= '0' && icon.set[0] <= '9') ? icon.set[0] - '0' : 3;
+    n = std::clamp(n, 3, 5);
+    const TkColor color = icon_color(icon.set, icon.index);
+    const double x0 = cell.x + 2;
+    const double h = 6 * s;
+    const Point c{x0 + 6 * s, cell.y + cell.height / 2};
+    if (name.find("arrow") != std::string::npos) {
+        toolkit::PathShape path;
+        if (icon.index + 1 >= static_cast<std::uint32_t>(n))
+            path.move_to({c.x, c.y - h}).line_to({c.x + h, c.y + 0.1 * h}).line_to({c.x - h, c.y + 0.1 * h});
+        else if (icon.index == 0)
+            path.move_to({c.x, c.y + h}).line_to({c.x + h, c.y - 0.1 * h}).line_to({c.x - h, c.y - 0.1 * h});
+        else
+            path.move_to({c.x + h, c.y}).line_to({c.x - 0.1 * h, c.y - h}).line_to({c.x - 0.1 * h, c.y + h});
+        path.close();
+        path.fill = color;
+        painter.add(std::move(path));
+    } else if (name.find("rating") != std::string::npos || name.find("quarter") != std::string::npos) {
+        painter.add(toolkit::CircleShape{c, h - 0.5, std::nullopt, toolkit::Stroke{TkColor::rgb(0xA0A0A0), 1}});
+        const double side = 12 * s - 4;
+        const double rise = static_cast<double>(icon.index) / (n - 1) * side;
+        const double bottom = c.y + h - 2;
+        painter.rect_filled({x0 + 2, bottom - rise, side, rise}, 1, TkColor::rgb(0x2B7CD3));
+    } else {
+        painter.circle_filled(c, h - 0.5, color);
+    }
+}
+
+void paint_data_bar(const toolkit::Painter& painter, const CfDataBar& bar, const Rect& cell) {
+    const double width = std::max(0.0, (cell.width - 4) * std::clamp<double>(bar.length, 0, 1));
+    const Rect r{cell.x + 2, cell.y + 2, width, std::max(0.0, cell.height - 4)};
+    if (r.empty()) return;
+    const TkColor c = tk(bar.color);
+    if (!bar.gradient) {
+        painter.rect_filled(r, 0, c);
+        return;
+    }
+    const auto light = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 765) / 4); };
+    const TkColor l = tk(Rgb8{light(bar.color.r), light(bar.color.g), light(bar.color.b)});
+    toolkit::MeshShape mesh;
+    mesh.vertices = {{{r.x, r.y}, c}, {{r.right(), r.y}, l}, {{r.right(), r.bottom()}, l}, {{r.x, r.bottom()}, c}};
+    mesh.triangles = {0, 1, 2, 0, 2, 3};
+    painter.add(std::move(mesh));
+    painter.rect_stroke(r, 0, toolkit::StrokeStyle{1, c});
+}
+
+// Sparklines whose data is a plain range: the numbers of the range as a
+// line or columns in the cell.
+void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, const Sheet& s, const Sparkline& line,
+                     const Rect& cell) {
+    std::string_view source = line.source;
+    const Sheet* from = &s;
+    if (const std::size_t bang = source.rfind('!'); bang != std::string_view::npos) {
+        std::string name(source.substr(0, bang));
+        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+        from = nullptr;
+        for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+            if (wb.sheet(i).name == name) from = &wb.sheet(i);
+        source = source.substr(bang + 1);
+    }
+    const auto range = parse_range_ref(source);
+    if (!from || !range || range->row_count() * range->col_count() > 10000) return;
+    std::vector<std::optional<double>> values;
+    for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
+        for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) {
+            const Value v = cell_value_at(*from, r, c);
+            values.push_back(v.is_number() ? std::optional<double>(v.as_number()) : std::nullopt);
+        }
+    double lo = 1e300, hi = -1e300;
+    for (const auto& v : values)
+        if (v) lo = std::min(lo, *v), hi = std::max(hi, *v);
+    if (values.empty() || lo > hi) return;
+    const Rect box = cell.inflated(-3);
+    if (box.empty()) return;
+    const TkColor color = line.color.kind == sheet::Color::Kind::Auto
+                              ? TkColor::rgb(0x2B7CD3)
+                              : tk(resolve_color(line.color, wb.theme).value_or(Rgb8{0x2B, 0x7C, 0xD3}));
+    const double span = hi > lo ? hi - lo : 1;
+    const double n = static_cast<double>(values.size());
+    if (line.kind == SparklineKind::Line) {
+        std::vector<Point> points;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i])
+                points.push_back({box.x + (n > 1 ? box.width * static_cast<double>(i) / (n - 1) : box.width / 2),
+                                  box.bottom() - box.height * (*values[i] - lo) / span});
+        if (points.size() >= 2) painter.add(toolkit::PathShape::polyline(points, toolkit::Stroke{color, 1.25}));
+        if (line.markers)
+            for (const Point& p : points) painter.circle_filled(p, 1.5, color);
+    } else {
+        const double w = box.width / n;
+        const double zero = lo > 0 ? lo : (hi < 0 ? hi : 0);
+        const double base = box.bottom() - box.height * (zero - lo) / span;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!values[i]) continue;
+            const double y = box.bottom() - box.height * (*values[i] - lo) / span;
+            const double top = std::min(y, base), bottom = std::max(y, base);
+            painter.rect_filled({box.x + w * static_cast<double>(i) + w * 0.1, top, w * 0.8, std::max(1.0, bottom - top)}, 0,
+                                color);
+        }
+    }
+}
+
+}  // namespace
+
+TkColor icon_color(std::string_view set_name, std::uint32_t index) {
+    int n = (!set_name.empty() && set_name[0] >= '0' && set_name[0] <= '9') ? set_name[0] - '0' : 3;
+    n = std::clamp(n, 3, 5);
+    if (n == 3) {
+        static constexpr std::uint32_t kThree[] = {0xD13B2F, 0xF2B82E, 0x2E9E4F};
+        return TkColor::rgb(index < 3 ? kThree[index] : 0xA0A0A0);
+    }
+    const double w = static_cast<double>(index) / (n - 1);
+    const auto ch = [&](double a, double b) {
+        return static_cast<std::uint32_t>(std::clamp((1 - w) * a + w * b, 0.0, 255.0));
+    };
+    return TkColor::rgb((ch(209, 46) << 16) | (ch(59, 158) << 8) | ch(47, 79));
+}
+
+void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color) {
+    using B = BorderStyle;
+    if (style == B::None) return;
+    double width = 1;
+    if (style == B::Medium || style == B::MediumDashed || style == B::MediumDashDot || style == B::MediumDashDotDot ||
+        style == B::SlantDashDot)
+        width = 2;
+    if (style == B::Thick || style == B::Double) width = 3;
+    toolkit::Stroke stroke{color, width};
+    switch (style) {
+        case B::Dashed: case B::MediumDashed: case B::DashDot: case B::MediumDashDot: case B::DashDotDot:
+        case B::MediumDashDotDot: case B::SlantDashDot:
+            stroke.dashes = {4, 2};
+            break;
+        case B::Dotted: case B::Hair:
+            stroke.dashes = {1, 1};
+            break;
+        case B::Double: {
+            const bool horizontal = std::abs(from.y - to.y) < 0.5;
+            const Point d = horizontal ? Point{0, 1.5} : Point{1.5, 0};
+            const toolkit::Stroke thin{color, 1};
+            painter.add(toolkit::LineShape{{from.x - d.x, from.y - d.y}, {to.x - d.x, to.y - d.y}, thin});
+            painter.add(toolkit::LineShape{{from.x + d.x, from.y + d.y}, {to.x + d.x, to.y + d.y}, thin});
+            return;
+        }
+        default: break;
+    }
+    painter.add(toolkit::LineShape{from, to, stroke});
+}
+
+void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& wb, std::uint32_t sheet_index,
+                 CfStatsCache& cache, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0, std::uint32_t c1,
+                 const GridColors& colors) {
+    if (sheet_index >= wb.sheet_count()) return;
+    const Sheet& s = wb.sheet(sheet_index);
+    if (r0 > r1) std::swap(r0, r1);
+    if (c0 > c1) std::swap(c0, c1);
+    const float sc = layout.scale;
+    const double p = 2.5 * sc;
+    toolkit::Context& ctx = painter.ctx();
+
+    // Merges meeting the block, found once.
+    std::vector<const RangeRef*> merges;
+    for (const RangeRef& m : s.merges)
+        if (m.start.row <= r1 && m.end.row >= r0 && m.start.col <= c1 && m.end.col >= c0) merges.push_back(&m);
+    const auto merge_of = [&](std::uint32_t r, std::uint32_t c) -> const RangeRef* {
+        for (const RangeRef* m : merges)
+            if (m->contains(CellRef{r, c})) return m;
+        return nullptr;
+    };
+
+    // Gridlines.
+    if (s.show_gridlines) {
+        const toolkit::Stroke line{colors.gridline, 1};
+        const double top = grid_row_offset(layout, r0), bottom = grid_row_offset(layout, std::min(r1 + 1, kGridRows - 1)) +
+                                                                     (r1 + 1 >= kGridRows ? row_height(s, r1) * sc : 0);
+        const double left = grid_col_offset(layout, c0),
+                     right = grid_col_offset(layout, std::min(c1 + 1, kGridColumns - 1)) +
+                             (c1 + 1 >= kGridColumns ? column_width(s, c1) * sc : 0);
+        for (std::uint32_t c = c0; c <= c1 + 1 && c <= kGridColumns; ++c) {
+            if (c <= c1 && c > c0 && column_width(s, c) == 0) continue;
+            const double x = c < kGridColumns ? grid_col_offset(layout, c) : right;
+            painter.add(toolkit::LineShape{{std::round(x) - 0.5, top}, {std::round(x) - 0.5, bottom}, line});
+        }
+        for (std::uint32_t r = r0; r <= r1 + 1 && r <= kGridRows; ++r) {
+            if (r <= r1 && r > r0 && row_height(s, r) == 0) continue;
+            const double y = r < kGridRows ? grid_row_offset(layout, r) : bottom;
+            painter.add(toolkit::LineShape{{left, std::round(y) - 0.5}, {right, std::round(y) - 0.5}, line});
+        }
+    }
+
+    // Without conditional formats or tables, a cell's look is its style's.
+    const bool plain_sheet = s.cond_formats.empty() && s.tables.empty();
+
+    // First pass: backgrounds.
+    std::vector<Record> records;
+    records.reserve(std::min<std::size_t>(20000, std::size_t{r1 - r0 + 1} * (c1 - c0 + 1)));
+    for (std::uint32_t r = r0; r <= r1; ++r) {
+        if (row_height(s, r) == 0) continue;
+        for (std::uint32_t c = c0; c <= c1; ++c) {
+            if (column_width(s, c) == 0) continue;
+            Record rec{};
+            rec.row = r;
+            rec.col = c;
+            if (const RangeRef* m = merge_of(r, c)) {
+                if (r != std::max(m->start.row, r0) || c != std::max(m->start.col, c0)) continue;
+                rec.merge = m;
+                rec.row = m->start.row;
+                rec.col = m->start.col;
+                rec.rect = range_screen_rect(layout, s, *m);
+            } else {
+                // An empty cell in a plain style paints nothing of its own:
+                // no style is copied for it (most cells of a view at 10 %).
+                if (plain_sheet && cell_is_empty(s, r, c) && !s.comments.contains(CellRef{r, c})) {
+                    const Style& base = wb.styles.get(effective_style_id(s, r, c));
+                    const Borders& b = base.borders;
+                    if (base.fill.pattern == FillPattern::None && b.top.style == BorderStyle::None &&
+                        b.bottom.style == BorderStyle::None && b.left.style == BorderStyle::None &&
+                        b.right.style == BorderStyle::None && b.diag_down.style == BorderStyle::None &&
+                        b.diag_up.style == BorderStyle::None)
+                        continue;
+                }
+                rec.rect = cell_screen_rect(layout, s, r, c);
+            }
+            rec.paint = paint_style(wb, sheet_index, cache, rec.row, rec.col);
+            if (rec.paint.fill) painter.rect_filled(rec.rect, 0, tk(*rec.paint.fill));
+            else if (rec.merge) painter.rect_filled(rec.rect.inflated(-0.5), 0, TkColor::rgb(0xFFFFFF));
+            records.push_back(std::move(rec));
+        }
+    }
+
+    // Second pass: content.
+    for (const Record& rec : records) {
+        const Rect& cell = rec.rect;
+        const PaintStyle& ps = rec.paint;
+        double text_left = cell.x;
+        if (ps.overlay && ps.overlay->data_bar) paint_data_bar(painter, *ps.overlay->data_bar, cell);
+        if (ps.overlay && ps.overlay->icon) {
+            paint_icon(painter, *ps.overlay->icon, cell, sc);
+            text_left += 15 * sc;
+        }
+        const Value value = cell_value_at(s, rec.row, rec.col);
+        if (value.is_empty() && !s.show_formulas) continue;
+        if (ps.overlay && ps.overlay->hide_value) continue;
+        if (!s.show_zeros && value.is_number() && value.as_number() == 0.0) continue;
+
+        const Style& st = ps.style;
+        const double right_limit = cell.right();
+        const double avail = right_limit - text_left;
+        toolkit::FontRequest font;
+        font.family = cell_font_family(st.font.name, st.font.bold, st.font.italic);
+        font.size = std::max(1.0, sc * st.font.size * 96.0 / 72.0);
+
+        std::string text;
+        TkColor color = tk(ps.font_color);
+        bool numeric = value.is_number();
+        if (s.show_formulas) {
+            text = cell_display_text(wb, sheet_index, rec.row, rec.col);
+        } else {
+            const FormattedText f = format_cell_value(value, st.number_format(), wb);
+            text = f.text;
+            if (f.color) color = format_color(*f.color);
+            numeric = numeric || f.is_number;
+        }
+        if (text.empty()) continue;
+
+        HAlign a = st.align.h;
+        if (s.right_to_left && a == HAlign::Left) a = HAlign::Right;
+        else if (s.right_to_left && a == HAlign::Right) a = HAlign::Left;
+        if (a == HAlign::General) a = (value.is_bool() || value.is_error()) ? HAlign::Center : numeric ? HAlign::Right : HAlign::Left;
+        const double indent = sc * st.align.indent * 9.0;
+        const bool wrapped = st.align.wrap || st.align.h == HAlign::Justify;
+        const double row_top = cell.y, row_bottom = cell.bottom();
+
+        if (wrapped) {
+            toolkit::LayoutOptions options;
+            options.max_width = std::max(right_limit - cell.x - 5 * sc - indent, 4.0);
+            options.wrap = true;
+            options.align = a == HAlign::Center || a == HAlign::CenterAcross ? toolkit::TextAlign::Center
+                            : a == HAlign::Right                            ? toolkit::TextAlign::Right
+                                                                            : toolkit::TextAlign::Left;
+            const auto laid = ctx.layout_text(text, font, options);
+            const toolkit::Size size = laid ? laid->size() : toolkit::Size{};
+            double x = a == HAlign::Center || a == HAlign::CenterAcross ? cell.x + cell.width / 2 - size.width / 2
+                       : a == HAlign::Right                            ? right_limit - p - size.width
+                                                                       : text_left + p + indent;
+            const double top = row_top + 1.5 * sc, bottom = std::max(top, row_bottom - size.height - 1.5 * sc);
+            const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
+            toolkit::TextShape shape{text, font, options, {x, y}, color, 0,
+                                     toolkit::intersect(painter.clip_rect(), Rect{cell.x, row_top, right_limit - cell.x, cell.height})};
+            // The layout's own alignment places lines inside its max width.
+            if (options.align != toolkit::TextAlign::Left) shape.origin.x = a == HAlign::Right ? right_limit - p - options.max_width
+                                                                                                : cell.x + cell.width / 2 - options.max_width / 2;
+            painter.add(std::move(shape));
+            continue;
+        }
+
+        if (const std::size_t lf = text.find('\n'); lf != std::string::npos) text.resize(lf);
+        auto laid = ctx.layout_text(text, font);
+        double width = laid ? laid->size().width : 0;
+        double height = laid ? laid->size().height : font.size;
+        if (st.align.shrink && a != HAlign::Fill && width > std::max(avail - 5 * sc - indent, 1.0)) {
+            font.size = std::max(font.size * std::max(avail - 5 * sc - indent, 1.0) / width * 0.97, 1.0);
+            laid = ctx.layout_text(text, font);
+            width = laid ? laid->size().width : 0;
+            height = laid ? laid->size().height : font.size;
+        } else if (numeric && a != HAlign::Fill && avail - 5 * sc < width) {
+            const auto zero = ctx.layout_text("0", font);
+            const double w0 = std::max(1.0, zero ? zero->size().width : 1.0);
+            text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 5 * sc) / w0))), '#');
+            laid = ctx.layout_text(text, font);
+            width = laid ? laid->size().width : 0;
+        }
+
+        // Overflow into empty neighbours.
+        double span_left = cell.x, span_right = right_limit;
+        const bool may_overflow = !numeric && !rec.merge && 5 * sc + width > avail;
+        if (may_overflow) {
+            if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify) {
+                std::uint32_t c = rec.col + 1;
+                while (5 * sc + width > span_right - cell.x && c < kGridColumns && c <= c1 + 20 &&
+                       cell_is_empty(s, rec.row, c) && !merge_at(s, CellRef{rec.row, c})) {
+                    span_right += column_width(s, c) * sc;
+                    ++c;
+                }
+            }
+            if (a == HAlign::Center || a == HAlign::Right) {
+                std::uint32_t c = rec.col;
+                while (5 * sc + width > right_limit - span_left && c > 0 && c + 20 > c0 &&
+                       cell_is_empty(s, rec.row, c - 1) && !merge_at(s, CellRef{rec.row, c - 1})) {
+                    --c;
+                    span_left -= column_width(s, c) * sc;
+                }
+            }
+            if (!ps.fill) {
+                if (span_left < cell.x)
+                    painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
+                                        colors.background);
+                if (span_right > right_limit)
+                    painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
+                                        colors.background);
+            }
+        }
+        double x;
+        if (a == HAlign::Center || a == HAlign::Distributed)
+            x = (span_left + span_right) / 2 - width / 2;
+        else if (a == HAlign::Right)
+            x = right_limit - p - width - indent;
+        else if (a == HAlign::CenterAcross)
+            x = (span_left + span_right) / 2 - width / 2;
+        else
+            x = text_left + p + indent;
+        if (a == HAlign::Center && may_overflow) x = (cell.x + right_limit) / 2 - width / 2;
+        const double top = row_top - sc, bottom = std::max(top, row_bottom - height - 0.5 * sc);
+        const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
+        const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{span_left, row_top, span_right - span_left, cell.height});
+        painter.add(toolkit::TextShape{text, font, {}, {x, y}, color, 0, clip});
+        const toolkit::Stroke deco{color, 1};
+        if (st.font.underline != Underline::None) {
+            const double uy = y + 0.82 * height + 1;
+            painter.with_clip_rect(clip).add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});
+            if (st.font.underline == Underline::Double || st.font.underline == Underline::DoubleAccounting)
+                painter.with_clip_rect(clip).add(toolkit::LineShape{{x, uy + 2}, {x + width, uy + 2}, deco});
+        }
+        if (st.font.strike)
+            painter.with_clip_rect(clip).add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
+    }
+
+    // Third pass: borders.
+    const auto border_color = [&](const BorderLine& b) { return tk(resolve_color(b.color, wb.theme).value_or(Rgb8{})); };
+    for (const Record& rec : records) {
+        const Rect& r = rec.rect;
+        if (!rec.merge) {
+            const Borders& b = rec.paint.style.borders;
+            paint_border_line(painter, {r.x, r.y}, {r.right(), r.y}, b.top.style, border_color(b.top));
+            paint_border_line(painter, {r.x, r.bottom()}, {r.right(), r.bottom()}, b.bottom.style, border_color(b.bottom));
+            paint_border_line(painter, {r.x, r.y}, {r.x, r.bottom()}, b.left.style, border_color(b.left));
+            paint_border_line(painter, {r.right(), r.y}, {r.right(), r.bottom()}, b.right.style, border_color(b.right));
+            paint_border_line(painter, {r.x, r.y}, {r.right(), r.bottom()}, b.diag_down.style, border_color(b.diag_down));
+            paint_border_line(painter, {r.x, r.bottom()}, {r.right(), r.y}, b.diag_up.style, border_color(b.diag_up));
+        } else {
+            const RangeRef& m = *rec.merge;
+            for (std::uint32_t c = std::max(m.start.col, c0); c <= std::min(m.end.col, c1); ++c) {
+                if (column_width(s, c) == 0) continue;
+                const double x = grid_col_offset(layout, c), w = column_width(s, c) * sc;
+                const BorderLine top = paint_style(wb, sheet_index, cache, m.start.row, c).style.borders.top;
+                const BorderLine bottom = paint_style(wb, sheet_index, cache, m.end.row, c).style.borders.bottom;
+                paint_border_line(painter, {x, r.y}, {x + w, r.y}, top.style, border_color(top));
+                paint_border_line(painter, {x, r.bottom()}, {x + w, r.bottom()}, bottom.style, border_color(bottom));
+            }
+            for (std::uint32_t row = std::max(m.start.row, r0); row <= std::min(m.end.row, r1); ++row) {
+                if (row_height(s, row) == 0) continue;
+                const double y = grid_row_offset(layout, row), h = row_height(s, row) * sc;
+                const BorderLine left = paint_style(wb, sheet_index, cache, row, m.start.col).style.borders.left;
+                const BorderLine right = paint_style(wb, sheet_index, cache, row, m.end.col).style.borders.right;
+                paint_border_line(painter, {r.x, y}, {r.x, y + h}, left.style, border_color(left));
+                paint_border_line(painter, {r.right(), y}, {r.right(), y + h}, right.style, border_color(right));
+            }
+        }
+        if (const auto note = s.comments.find(CellRef{rec.row, rec.col}); note != s.comments.end()) {
+            const double u = std::max<double>(sc, 0.7) * 6;
+            toolkit::PathShape mark;
+            mark.move_to({r.right(), r.y}).line_to({r.right(), r.y + u}).line_to({r.right() - u, r.y}).close();
+            mark.fill = TkColor::rgb(note->second.threaded ? 0x8855C8 : 0xD02E2E);
+            painter.add(std::move(mark));
+        }
+    }
+
+    // Sparklines of the block.
+    for (const Sparkline& line : s.sparklines)
+        if (line.cell.row >= r0 && line.cell.row <= r1 && line.cell.col >= c0 && line.cell.col <= c1)
+            paint_sparkline(painter, wb, s, line, cell_screen_rect(layout, s, line.cell.row, line.cell.col));
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,32 @@
+// Painting a visible block of cells: fills, gridlines, conditional-format
+// visuals (colour scales, data bars, icons), the text with its number
+// format, font, alignment, wrap and overflow into empty neighbours, merges,
+// borders and sparklines. Only the block is visited.
+#pragma once
+
+#include <cstdint>
+
+#include "components/calc/condformat/conditional_format.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/ui-desktop/grid/grid_geometry.h"
+#include "toolkit/core/ui.h"
+
+namespace kg::sheet::ui {
+
+struct GridColors {
+    toolkit::Color background = toolkit::Color::rgb(0xFFFFFF);
+    toolkit::Color gridline = toolkit::Color::rgb(0xE1E1E1);
+};
+
+void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
+                 std::uint32_t sheet_index, CfStatsCache& cache, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0,
+                 std::uint32_t c1, const GridColors& colors);
+
+// One border line of a style along a segment.
+void paint_border_line(const toolkit::Painter& painter, toolkit::Point from, toolkit::Point to, BorderStyle style,
+                       toolkit::Color color);
+
+// The colour of an icon of a set of n icons (n from the set's name).
+toolkit::Color icon_color(std::string_view set_name, std::uint32_t index);
+
+}  // namespace kg::sheet::ui

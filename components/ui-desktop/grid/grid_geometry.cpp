@@ -1,0 +1,154 @@
+#include "components/ui-desktop/grid/grid_geometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace kg::sheet::ui {
+
+float grid_zoom_factor(std::uint16_t zoom) { return std::clamp(static_cast<float>(zoom) / 100.0f, 0.1f, 4.0f); }
+
+float grid_round(float v) { return std::round(v); }
+
+GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, float scroll_x, float scroll_y) {
+    return grid_metrics_for_zoom(
+        sheet, viewport, scroll_x, scroll_y,
+        std::make_shared<const LineOffsets>(LineOffsets::build(sheet.rows, sheet.default_row_height, kGridRows)),
+        std::make_shared<const LineOffsets>(LineOffsets::build(sheet.cols, sheet.default_col_width, kGridColumns)));
+}
+
+GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, float scroll_x, float scroll_y,
+                                 std::shared_ptr<const LineOffsets> rows, std::shared_ptr<const LineOffsets> columns) {
+    GridLayout l;
+    const float z = grid_zoom_factor(sheet.zoom);
+    const float h = std::max(z, 0.75f);
+    l.row_offsets = std::move(rows);
+    l.column_offsets = std::move(columns);
+    l.viewport = viewport;
+    l.scroll_x = scroll_x;
+    l.scroll_y = scroll_y;
+    l.scale = 0.8f * z;
+    l.column_header_height = sheet.show_headings ? grid_round(21 * h) : 0;
+    if (sheet.show_headings) {
+        const double last_offset = static_cast<double>(viewport.height) / l.scale + scroll_y + 200;
+        const std::uint32_t n = l.row_offsets->index_at(last_offset);
+        int digits = static_cast<int>(std::floor(std::log10(static_cast<double>(n) + 1))) + 1;
+        if (digits < 3) digits = 2;
+        l.row_header_width = grid_round(static_cast<float>(digits * 7 + 14) * h);
+    }
+    if (sheet.freeze) {
+        l.frozen_rows = std::min(sheet.freeze->first, kGridRows - 1);
+        l.frozen_columns = std::min(sheet.freeze->second, kGridColumns - 1);
+    }
+    l.frozen_width = static_cast<float>(l.column_offsets->offset_of(l.frozen_columns)) * l.scale;
+    l.frozen_height = static_cast<float>(l.row_offsets->offset_of(l.frozen_rows)) * l.scale;
+    l.cell_area = {viewport.x + l.row_header_width, viewport.y + l.column_header_height,
+                   std::max(0.0, viewport.width - l.row_header_width),
+                   std::max(0.0, viewport.height - l.column_header_height)};
+    l.right_to_left = sheet.right_to_left;
+    return l;
+}
+
+float grid_col_offset(const GridLayout& l, std::uint32_t c) {
+    const auto left = static_cast<float>(l.cell_area.x);
+    if (c < l.frozen_columns) return left + static_cast<float>(l.column_offsets->offset_of(c)) * l.scale;
+    // In double precision: far down a sheet the offsets pass 2^24 sheet
+    // units, where 32-bit floats would place neighbouring lines unevenly.
+    return left + l.frozen_width +
+           static_cast<float>((l.column_offsets->offset_of(c) - l.column_offsets->offset_of(l.frozen_columns) -
+                               static_cast<double>(l.scroll_x)) *
+                              l.scale);
+}
+
+float grid_row_offset(const GridLayout& l, std::uint32_t r) {
+    const auto top = static_cast<float>(l.cell_area.y);
+    if (r < l.frozen_rows) return top + static_cast<float>(l.row_offsets->offset_of(r)) * l.scale;
+    return top + l.frozen_height +
+           static_cast<float>((l.row_offsets->offset_of(r) - l.row_offsets->offset_of(l.frozen_rows) -
+                               static_cast<double>(l.scroll_y)) *
+                              l.scale);
+}
+
+toolkit::Rect cell_screen_rect(const GridLayout& l, const Sheet& sheet, std::uint32_t row, std::uint32_t column) {
+    const float left = grid_col_offset(l, column);
+    const float top = grid_row_offset(l, row);
+    return {left, top, column_width(sheet, column) * l.scale, row_height(sheet, row) * l.scale};
+}
+
+toolkit::Rect range_screen_rect(const GridLayout& l, const Sheet& sheet, const RangeRef& range) {
+    const toolkit::Rect a = cell_screen_rect(l, sheet, range.start.row, range.start.col);
+    const toolkit::Rect b = cell_screen_rect(l, sheet, range.end.row, range.end.col);
+    return {a.x, a.y, b.right() - a.x, b.bottom() - a.y};
+}
+
+const RangeRef* merge_at(const Sheet& sheet, CellRef cell) {
+    for (const RangeRef& m : sheet.merges)
+        if (m.contains(cell)) return &m;
+    return nullptr;
+}
+
+toolkit::Rect cell_or_merge_rect(const GridLayout& l, const Sheet& sheet, CellRef cell) {
+    if (const RangeRef* m = merge_at(sheet, cell)) return range_screen_rect(l, sheet, *m);
+    return cell_screen_rect(l, sheet, cell.row, cell.col);
+}
+
+namespace {
+
+std::uint32_t line_at(const LineOffsets& offsets, std::uint32_t frozen, float frozen_extent, float scroll, float scale,
+                      float pos, double start) {
+    const float u = (pos - static_cast<float>(start)) / scale;
+    const float f = frozen_extent / scale;
+    if (f > u) return offsets.index_at(std::max(u, 0.0f));
+    return offsets.index_at(static_cast<double>(u - f) + (static_cast<double>(scroll) + offsets.offset_of(frozen)));
+}
+
+}  // namespace
+
+std::uint32_t column_at_x(const GridLayout& l, float x) {
+    return line_at(*l.column_offsets, l.frozen_columns, l.frozen_width, l.scroll_x, l.scale, x, l.cell_area.x);
+}
+
+std::uint32_t row_at_y(const GridLayout& l, float y) {
+    return line_at(*l.row_offsets, l.frozen_rows, l.frozen_height, l.scroll_y, l.scale, y, l.cell_area.y);
+}
+
+CellRef cell_at_point(const GridLayout& l, toolkit::Point p) {
+    return CellRef{row_at_y(l, static_cast<float>(p.y)), column_at_x(l, static_cast<float>(p.x))};
+}
+
+bool point_in_cells_area(const GridLayout& l, toolkit::Point p) {
+    return p.x >= l.cell_area.x && p.x <= l.cell_area.right() && p.y >= l.cell_area.y && p.y <= l.cell_area.bottom();
+}
+
+float row_scroll_offset(const GridLayout& l, std::uint32_t row) {
+    return static_cast<float>(l.row_offsets->offset_of(row) - l.row_offsets->offset_of(l.frozen_rows));
+}
+
+float column_scroll_offset(const GridLayout& l, std::uint32_t column) {
+    return static_cast<float>(l.column_offsets->offset_of(column) - l.column_offsets->offset_of(l.frozen_columns));
+}
+
+std::pair<std::uint32_t, std::uint32_t> visible_scrolling_rows(const GridLayout& l) {
+    const double base = l.row_offsets->offset_of(l.frozen_rows) + l.scroll_y;
+    const std::uint32_t first = std::max(l.row_offsets->index_at(base), l.frozen_rows);
+    const double extent = (l.viewport.bottom() - l.cell_area.y - l.frozen_height) / l.scale;
+    const std::uint32_t last = std::min(l.row_offsets->index_at(base + std::max(0.0, extent)), kGridRows - 1);
+    return {first, std::max(first, last)};
+}
+
+std::pair<std::uint32_t, std::uint32_t> visible_scrolling_columns(const GridLayout& l) {
+    const double base = l.column_offsets->offset_of(l.frozen_columns) + l.scroll_x;
+    const std::uint32_t first = std::max(l.column_offsets->index_at(base), l.frozen_columns);
+    const double extent = (l.viewport.right() - l.cell_area.x - l.frozen_width) / l.scale;
+    const std::uint32_t last = std::min(l.column_offsets->index_at(base + std::max(0.0, extent)), kGridColumns - 1);
+    return {first, std::max(first, last)};
+}
+
+std::array<toolkit::Rect, 4> rect_minus_hole(toolkit::Rect a, toolkit::Rect b) {
+    const toolkit::Rect i = toolkit::intersect(a, b);
+    if (i.empty()) return {a, toolkit::Rect{}, toolkit::Rect{}, toolkit::Rect{}};
+    return {toolkit::Rect{a.x, a.y, a.width, i.y - a.y}, toolkit::Rect{a.x, i.bottom(), a.width, a.bottom() - i.bottom()},
+            toolkit::Rect{a.x, i.y, i.x - a.x, i.height}, toolkit::Rect{i.right(), i.y, a.right() - i.right(), i.height}};
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,79 @@
+// The grid's layout of one frame: where columns and rows start on screen,
+// the rectangles of cells, merges and ranges, and the cell under a point.
+// Rebuilt every frame from the sheet, the viewport and the scroll offset;
+// nothing of it is stored in the workbook.
+//
+// Units: row heights and column widths are sheet units (pixels at 100 %);
+// one sheet unit is `scale` screen points, scale = 0.8 x zoom.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/sheet_geometry.h"
+#include "components/engine/workbook/workbook.h"
+#include "toolkit/geometry/geometry.h"
+
+namespace kg::sheet::ui {
+
+inline constexpr std::uint32_t kGridRows = 1048576;
+inline constexpr std::uint32_t kGridColumns = 16384;
+
+struct GridLayout {
+    std::shared_ptr<const LineOffsets> row_offsets;
+    std::shared_ptr<const LineOffsets> column_offsets;
+    toolkit::Rect viewport;   // headers and cells
+    toolkit::Rect cell_area;  // the viewport less the headers on the left and top
+    float scroll_x = 0;       // sheet units past the first unfrozen column and row
+    float scroll_y = 0;
+    float scale = 0.8f;       // screen points per sheet unit
+    float row_header_width = 0;
+    float column_header_height = 0;
+    std::uint32_t frozen_rows = 0;
+    std::uint32_t frozen_columns = 0;
+    float frozen_width = 0;
+    float frozen_height = 0;
+    bool right_to_left = false;
+};
+
+// The zoom factor of a sheet's zoom percent: clamp(zoom / 100, 0.1, 4).
+float grid_zoom_factor(std::uint16_t zoom);
+// Round half away from zero on 32-bit floats.
+float grid_round(float v);
+
+GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, float scroll_x, float scroll_y);
+// The same with offset indexes already built for the sheet (a frame builds
+// them once).
+GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, float scroll_x, float scroll_y,
+                                 std::shared_ptr<const LineOffsets> rows, std::shared_ptr<const LineOffsets> columns);
+
+float grid_col_offset(const GridLayout& layout, std::uint32_t column);
+float grid_row_offset(const GridLayout& layout, std::uint32_t row);
+toolkit::Rect cell_screen_rect(const GridLayout& layout, const Sheet& sheet, std::uint32_t row, std::uint32_t column);
+toolkit::Rect range_screen_rect(const GridLayout& layout, const Sheet& sheet, const RangeRef& range);
+// The merge holding the cell, if any.
+const RangeRef* merge_at(const Sheet& sheet, CellRef cell);
+// The rectangle of the merge holding the cell, else of the cell.
+toolkit::Rect cell_or_merge_rect(const GridLayout& layout, const Sheet& sheet, CellRef cell);
+std::uint32_t column_at_x(const GridLayout& layout, float x);
+std::uint32_t row_at_y(const GridLayout& layout, float y);
+CellRef cell_at_point(const GridLayout& layout, toolkit::Point p);
+// Bounds included.
+bool point_in_cells_area(const GridLayout& layout, toolkit::Point p);
+// The scroll values that bring a row (column) to the start of the
+// scrolling part.
+float row_scroll_offset(const GridLayout& layout, std::uint32_t row);
+float column_scroll_offset(const GridLayout& layout, std::uint32_t column);
+
+// The visible rows and columns of the scrolling part (first, last).
+std::pair<std::uint32_t, std::uint32_t> visible_scrolling_rows(const GridLayout& layout);
+std::pair<std::uint32_t, std::uint32_t> visible_scrolling_columns(const GridLayout& layout);
+
+// A rectangle less a hole: the bands above and below the overlap and the
+// parts left and right of it; the rectangle whole when they do not meet.
+std::array<toolkit::Rect, 4> rect_minus_hole(toolkit::Rect a, toolkit::Rect hole);
+
+}  // namespace kg::sheet::ui

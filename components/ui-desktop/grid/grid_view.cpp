@@ -1,0 +1,354 @@
+#include "components/ui-desktop/grid/grid_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+#include "components/core/cell_ref.h"
+#include "components/engine/lib/execute.h"
+#include "components/ui-desktop/grid/cell_painting.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+using toolkit::Point;
+using toolkit::Rect;
+using TkColor = toolkit::Color;
+
+constexpr std::array<std::uint16_t, 22> kZoomSteps = {10,  12,  15,  18,  21,  25,  30,  35,  42,  50,  60,
+                                                      70,  85,  100, 120, 140, 170, 200, 240, 280, 340, 400};
+constexpr std::uint32_t kLastScrollColumn = 16364;  // the last 20 columns can fill the view
+constexpr std::uint32_t kLastScrollRow = 1048536;   // the last 40 rows
+
+struct Pane {
+    std::uint32_t r0, r1, c0, c1;
+    Rect clip;
+};
+
+Rect edges(double l, double t, double r, double b) { return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)}; }
+
+void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& sheet,
+                     const Selection& selection, const UiPalette& palette, const Pane& pane) {
+    const auto visible = [&](const RangeRef& r) {
+        return r.start.row <= pane.r1 && r.end.row >= pane.r0 && r.start.col <= pane.c1 && r.end.col >= pane.c0;
+    };
+    const auto clamp_range = [&](RangeRef r) {
+        // Whole rows and columns are cut to the pane (their far edges are millions of points away).
+        r.start.row = std::max(r.start.row, pane.r0 > 0 ? pane.r0 - 1 : 0);
+        r.start.col = std::max(r.start.col, pane.c0 > 0 ? pane.c0 - 1 : 0);
+        r.end.row = std::min(r.end.row, std::min(pane.r1 + 1, kGridRows - 1));
+        r.end.col = std::min(r.end.col, std::min(pane.c1 + 1, kGridColumns - 1));
+        return r;
+    };
+    if (selection.ranges.empty()) return;
+    const Rect active = cell_or_merge_rect(layout, sheet, selection.active_cell);
+    const bool single = selection.ranges.size() == 1 && selection.ranges[0].start == selection.ranges[0].end;
+    if (!single)
+        for (const RangeRef& r : selection.ranges) {
+            if (!visible(r)) continue;
+            for (const Rect& part : rect_minus_hole(range_screen_rect(layout, sheet, clamp_range(r)), active))
+                if (!part.empty()) painter.rect_filled(part, 0, palette.selection_tint);
+        }
+    const RangeRef& primary = selection.ranges.back();
+    if (visible(primary)) {
+        const Rect pr = range_screen_rect(layout, sheet, clamp_range(primary)).inflated(0.5);
+        const toolkit::Painter wide = painter.with_clip_rect(painter.clip_rect().inflated(4));
+        const double l = pr.x, t = pr.y, r = pr.right(), b = pr.bottom();
+        wide.rect_filled(edges(l - 1, t - 1, l + 1, b + 1), 0, palette.sheet_accent);
+        wide.rect_filled(edges(r - 1, t - 1, r + 1, b + 1), 0, palette.sheet_accent);
+        wide.rect_filled(edges(l - 1, t - 1, r + 1, t + 1), 0, palette.sheet_accent);
+        wide.rect_filled(edges(l - 1, b - 1, r + 1, b + 1), 0, palette.sheet_accent);
+        if (primary.end.row <= pane.r1 + 1 && primary.end.col <= pane.c1 + 1) {
+            const Rect corner = range_screen_rect(layout, sheet, primary);
+            const double x = corner.right() + 0.5, y = corner.bottom() + 0.5;
+            wide.rect_filled(edges(x - 4, y - 4, x + 4, y + 4), 0, TkColor::rgb(0xFFFFFF));
+            wide.rect_filled(edges(x - 3, y - 3, x + 3, y + 3), 0, palette.sheet_accent);
+        }
+    }
+    const CellRef a = selection.active_cell;
+    if (selection.ranges.size() >= 2 && a.row >= pane.r0 && a.row <= pane.r1 && a.col >= pane.c0 && a.col <= pane.c1)
+        painter.rect_stroke(active, 0, toolkit::StrokeStyle{1, palette.sheet_accent});
+}
+
+bool range_covers_column(const Selection& sel, std::uint32_t c, bool* whole) {
+    bool any = false;
+    for (const RangeRef& r : sel.ranges)
+        if (c >= r.start.col && c <= r.end.col) {
+            any = true;
+            if (r.start.row == 0 && r.end.row == kGridRows - 1) *whole = true;
+        }
+    return any;
+}
+
+bool range_covers_row(const Selection& sel, std::uint32_t row, bool* whole) {
+    bool any = false;
+    for (const RangeRef& r : sel.ranges)
+        if (row >= r.start.row && row <= r.end.row) {
+            any = true;
+            if (r.start.col == 0 && r.end.col == kGridColumns - 1) *whole = true;
+        }
+    return any;
+}
+
+void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const Sheet& sheet, const Selection& sel,
+                   const std::vector<Pane>& panes, const UiPalette& palette) {
+    const double cx = l.cell_area.x, cy = l.cell_area.y, right = l.viewport.right(), bottom = l.viewport.bottom();
+    const double band_top = cy - l.column_header_height, band_left = cx - l.row_header_width;
+    painter.rect_filled(edges(cx, band_top, right, cy), 0, palette.header_fill);
+    painter.rect_filled(edges(band_left, cy, cx, bottom), 0, palette.header_fill);
+    const float hs = std::max(l.scale / 0.8f, 0.75f);
+    toolkit::FontRequest font{"ui", std::min<double>(hs * 11.5, 16)};
+    const toolkit::Stroke sep{palette.header_border, 1};
+    std::set<std::pair<std::uint32_t, double>> seen_cols, seen_rows;
+    for (const Pane& pane : panes) {
+        const toolkit::Painter cols = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), edges(pane.clip.x, band_top, pane.clip.right(), cy)));
+        for (std::uint32_t c = pane.c0; c <= pane.c1; ++c) {
+            if (!seen_cols.insert({c, pane.clip.x}).second) continue;
+            const double w = column_width(sheet, c) * l.scale;
+            if (w <= 0) continue;
+            const double x = grid_col_offset(l, c);
+            const Rect cell = edges(x, band_top, x + w, cy);
+            bool whole = false;
+            const bool selected = range_covers_column(sel, c, &whole);
+            if (selected) {
+                cols.rect_filled(cell, 0, whole ? palette.header_full_selected_fill : palette.header_selected_fill);
+                cols.rect_filled(edges(x, cy - 2, x + w, cy), 0, palette.sheet_accent);
+            }
+            cols.add(toolkit::LineShape{{x + w - 0.5, band_top + 3}, {x + w - 0.5, cy}, sep});
+            // A label that does not fit its header cell (far out) is left out.
+            const std::string letters = column_letters(c);
+            if (w >= font.size * 0.62 * static_cast<double>(letters.size()))
+                cols.text({x + w / 2, (band_top + cy) / 2}, toolkit::Align2::center_center(), letters, font,
+                          selected ? palette.header_selected_text : palette.header_text);
+        }
+        const toolkit::Painter rows = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), edges(band_left, pane.clip.y, cx, pane.clip.bottom())));
+        for (std::uint32_t r = pane.r0; r <= pane.r1; ++r) {
+            if (!seen_rows.insert({r, pane.clip.y}).second) continue;
+            const double h = row_height(sheet, r) * l.scale;
+            if (h <= 0) continue;
+            const double y = grid_row_offset(l, r);
+            const Rect cell = edges(band_left, y, cx, y + h);
+            bool whole = false;
+            const bool selected = range_covers_row(sel, r, &whole);
+            if (selected) {
+                rows.rect_filled(cell, 0, whole ? palette.header_full_selected_fill : palette.header_selected_fill);
+                rows.rect_filled(edges(cx - 2, y, cx, y + h), 0, palette.sheet_accent);
+            }
+            rows.add(toolkit::LineShape{{band_left + 3, y + h - 0.5}, {cx, y + h - 0.5}, sep});
+            if (h >= font.size * 0.75)
+                rows.text({(band_left + cx) / 2, y + h / 2}, toolkit::Align2::center_center(), std::to_string(r + 1), font,
+                          selected ? palette.header_selected_text : palette.header_text);
+        }
+    }
+    const Rect corner = edges(band_left, band_top, cx, cy);
+    painter.rect_filled(corner, 0, palette.header_fill);
+    toolkit::PathShape triangle;
+    triangle.move_to({cx - 3, band_top + 5}).line_to({cx - 3, cy - 3}).line_to({band_left + 7, cy - 3}).close();
+    triangle.fill = TkColor::rgb(0xBEBEBE);
+    painter.add(std::move(triangle));
+    painter.add(toolkit::LineShape{{band_left, cy - 0.5}, {right, cy - 0.5}, sep});
+    painter.add(toolkit::LineShape{{cx - 0.5, band_top}, {cx - 0.5, bottom}, sep});
+}
+
+}  // namespace
+
+std::uint16_t next_zoom_step(std::uint16_t zoom, bool up) {
+    const int start = std::clamp<int>(zoom, 10, 400);
+    std::vector<int> candidates;
+    if (up) {
+        for (int s : kZoomSteps)
+            if (s > start) candidates.push_back(s);
+    } else {
+        for (auto it = kZoomSteps.rbegin(); it != kZoomSteps.rend(); ++it)
+            if (*it < start) candidates.push_back(*it);
+    }
+    if (candidates.empty()) return static_cast<std::uint16_t>(start);
+    for (int c : candidates)
+        if (c == 100 || (up ? c * 100 >= start * 105 : c * 105 <= start * 100)) return static_cast<std::uint16_t>(c);
+    return static_cast<std::uint16_t>(candidates.back());
+}
+
+void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, std::pair<float, float>& scroll,
+                     const UiPalette& palette, const std::function<double()>& now_ms) {
+    const double t0 = now_ms();
+    toolkit::Context& ctx = region.ctx();
+    const Rect room = region.max_rect();
+    OpenWorkbook* doc = engine.active_document();
+    const bool rtl = doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size() &&
+                     doc->workbook->sheets[doc->workbook->active_sheet]->right_to_left;
+    const double strip = std::min(14.0, room.width);
+    const Rect strip_rect = rtl ? Rect{room.x, room.y, strip, room.height}
+                                : Rect{room.right() - strip, room.y, strip, room.height};
+    const Rect grid = rtl ? Rect{room.x + strip, room.y, room.width - strip, room.height}
+                          : Rect{room.x, room.y, room.width - strip, room.height};
+    const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag());
+    view.grid_rect = grid;
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return;
+    // The frame reads its own reference: a command run below may replace the workbook.
+    const std::shared_ptr<const Workbook> book = doc->workbook;
+    const std::uint32_t sheet_index = static_cast<std::uint32_t>(book->active_sheet);
+    const Sheet& sheet = *book->sheets[sheet_index];
+    const Selection selection = doc->selection;
+
+    // Wheel and zoom, while the pointer is over the grid.
+    const toolkit::InputState& input = ctx.input();
+    float scale = grid_zoom_factor(sheet.zoom) * 0.8f;
+    if (response.hovered()) {
+        const double factor = input.zoom_delta();
+        if (factor != 1 && std::isfinite(factor) && factor > 0) {
+            const double notches = std::log(factor) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
+            if (std::abs(notches) >= 0.6) {
+                std::uint16_t zoom = sheet.zoom;
+                for (int i = 0; i < std::min(8, static_cast<int>(std::lround(std::abs(notches)))); ++i)
+                    zoom = next_zoom_step(zoom, notches > 0);
+                (void)execute_command_text_error(engine, "view.zoom", Json{{"percent", zoom}});
+                ctx.request_repaint();
+            }
+        } else {
+            Point d = input.smooth_scroll_delta();
+            if (d.x != 0 || d.y != 0) {
+                if (rtl) d.x = -d.x;
+                if (std::isfinite(d.x)) scroll.first -= static_cast<float>(d.x / scale);
+                if (std::isfinite(d.y)) scroll.second -= static_cast<float>(d.y / scale);
+            }
+        }
+    }
+    // A zoom command may have replaced the sheet: read the shown one again.
+    doc = engine.active_document();
+    const std::shared_ptr<const Workbook> shown = doc && doc->workbook ? doc->workbook : book;
+    const Sheet& s = shown->active_sheet < shown->sheets.size() ? *shown->sheets[shown->active_sheet] : sheet;
+    scale = grid_zoom_factor(s.zoom) * 0.8f;
+
+    auto rows = std::make_shared<const LineOffsets>(LineOffsets::build(s.rows, s.default_row_height, kGridRows));
+    auto cols = std::make_shared<const LineOffsets>(LineOffsets::build(s.cols, s.default_col_width, kGridColumns));
+    const std::uint32_t frozen_rows = s.freeze ? std::min(s.freeze->first, kGridRows - 1) : 0;
+    const std::uint32_t frozen_cols = s.freeze ? std::min(s.freeze->second, kGridColumns - 1) : 0;
+    const float max_x = static_cast<float>(cols->offset_of(kLastScrollColumn) - cols->offset_of(frozen_cols));
+    const float max_y = static_cast<float>(rows->offset_of(kLastScrollRow) - rows->offset_of(frozen_rows));
+    const auto clamp_scroll = [&] {
+        scroll.first = std::isfinite(scroll.first) ? std::clamp(scroll.first, 0.0f, std::max(0.0f, max_x)) : 0.0f;
+        scroll.second = std::isfinite(scroll.second) ? std::clamp(scroll.second, 0.0f, std::max(0.0f, max_y)) : 0.0f;
+    };
+    clamp_scroll();
+    GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
+
+    // Revealing the active cell: just enough scrolling to show it, when asked
+    // and whenever the active cell moved (a command, a key, a click).
+    const ActiveCellMark mark{doc ? doc->doc_id : 0, static_cast<std::uint32_t>(shown->active_sheet), selection.active_cell};
+    if (view.last_active && !(*view.last_active == mark)) view.reveal_active_cell = true;
+    view.last_active = mark;
+    if (view.reveal_active_cell) {
+        view.reveal_active_cell = false;
+        const CellRef a = selection.active_cell;
+        const Rect r = cell_screen_rect(layout, s, a.row, a.col);
+        const double top_limit = layout.cell_area.y + layout.frozen_height;
+        const double left_limit = layout.cell_area.x + layout.frozen_width;
+        if (a.row >= layout.frozen_rows) {
+            if (r.y < top_limit) scroll.second -= static_cast<float>((top_limit - r.y) / scale);
+            else if (r.bottom() > grid.bottom() - 2) scroll.second += static_cast<float>((r.bottom() - grid.bottom() + 2) / scale);
+        }
+        if (a.col >= layout.frozen_columns) {
+            if (r.x < left_limit) scroll.first -= static_cast<float>((left_limit - r.x) / scale);
+            else if (r.right() > grid.right() - 2)
+                scroll.first += static_cast<float>(std::min((r.right() - grid.right() + 2) / scale, (r.x - left_limit) / scale));
+        }
+        clamp_scroll();
+        layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
+    }
+    view.shown_cells_rect = edges(layout.cell_area.x, layout.cell_area.y, grid.right(), grid.bottom());
+    view.layout_doc = doc ? doc->doc_id : 0;
+    view.layout_sheet = static_cast<std::uint32_t>(shown->active_sheet);
+
+    const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
+    painter.rect_filled(grid, 0, palette.paper);
+    CfStatsCache cache;
+    const auto [sr0, sr1] = visible_scrolling_rows(layout);
+    const auto [sc0, sc1] = visible_scrolling_columns(layout);
+    const double cx = layout.cell_area.x, cy = layout.cell_area.y;
+    std::vector<Pane> panes;
+    panes.push_back({sr0, sr1, sc0, sc1, edges(cx + layout.frozen_width, cy + layout.frozen_height, grid.right(), grid.bottom())});
+    if (layout.frozen_rows > 0)
+        panes.push_back({0, layout.frozen_rows - 1, sc0, sc1, edges(cx + layout.frozen_width, cy, grid.right(), cy + layout.frozen_height)});
+    if (layout.frozen_columns > 0)
+        panes.push_back({sr0, sr1, 0, layout.frozen_columns - 1, edges(cx, cy + layout.frozen_height, cx + layout.frozen_width, grid.bottom())});
+    if (layout.frozen_rows > 0 && layout.frozen_columns > 0)
+        panes.push_back({0, layout.frozen_rows - 1, 0, layout.frozen_columns - 1, edges(cx, cy, cx + layout.frozen_width, cy + layout.frozen_height)});
+    const GridColors colors{palette.paper, palette.sheet_gridline};
+    for (const Pane& pane : panes) {
+        if (pane.clip.empty()) continue;
+        const toolkit::Painter pp = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip));
+        paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
+                    pane.c1, colors);
+        paint_selection(pp, layout, s, selection, palette, pane);
+    }
+    const toolkit::Stroke split{TkColor::rgb(0x969696), 1};
+    if (layout.frozen_rows > 0)
+        painter.add(toolkit::LineShape{{cx, cy + layout.frozen_height}, {grid.right(), cy + layout.frozen_height}, split});
+    if (layout.frozen_columns > 0)
+        painter.add(toolkit::LineShape{{cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()}, split});
+    if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
+
+    // A click on a cell selects it (Shift extends from the anchor).
+    // (The click's own origin: a press and its release may come in one frame.)
+    std::optional<Point> click_at;
+    if (response.clicked())
+        for (const toolkit::Click& c : input.clicks())
+            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) click_at = c.origin;
+    if (click_at)
+        if (const auto at = click_at; point_in_cells_area(layout, *at)) {
+            const CellRef cell = cell_at_point(layout, *at);
+            std::string range = cell_ref_to_a1(cell);
+            if (input.modifiers().shift)
+                range = cell_ref_to_a1(selection.anchor) + ":" + range;
+            (void)execute_command_text_error(engine, "selection.set", Json{{"range", range}});
+            ctx.request_repaint();
+        }
+
+    // The vertical scroll bar.
+    const Rect track = edges(strip_rect.x, cy + layout.frozen_height, strip_rect.right(), strip_rect.bottom());
+    if (track.height > 0 && track.width > 0) {
+        const double visible = track.height / scale;
+        std::uint32_t last_used = 0;
+        if (const auto used = s.cells.used_range()) last_used = used->end.row;
+        const std::uint32_t content_row = std::min<std::uint32_t>(std::max<std::uint32_t>(last_used + 10, 100), kGridRows - 1);
+        const double content = row_scroll_offset(layout, content_row);
+        const double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));
+        const double thumb = std::clamp(track.height * visible / (extent + visible), std::min(24.0, track.height), track.height);
+        const double free = track.height - thumb;
+        const double top = track.y + (extent > 0 ? free * std::clamp(scroll.second / extent, 0.0, 1.0) : 0);
+        const toolkit::Response bar = region.interact(track, region.id().with("vscroll"), toolkit::Sense::click_and_drag());
+        const toolkit::Painter bp = region.painter();
+        bp.rect_filled(track, 0, toolkit::Color::rgb(ctx.theme() == toolkit::Theme::Dark ? 0x292929 : 0xF3F3F3));
+        const bool hot = bar.hovered() || bar.dragged();
+        const bool dark = ctx.theme() == toolkit::Theme::Dark;
+        bp.rect_filled({track.x + 3, top, std::max(0.0, track.width - 6), thumb}, 4,
+                       toolkit::Color::rgb(hot ? (dark ? 0xB0B0B0 : 0x616161) : (dark ? 0x707070 : 0xB0B0B0)));
+        const float before = scroll.second;
+        if (bar.dragged() && free > 0) scroll.second += static_cast<float>(extent * (bar.drag_delta().y / free));
+        else if (bar.clicked())
+            for (const toolkit::Click& c : input.clicks()) {
+                if (c.button != toolkit::PointerButton::Primary || !track.contains(c.origin)) continue;
+                const Point* at = &c.origin;
+                if (at->y < top) scroll.second -= static_cast<float>(visible);
+                else if (at->y > top + thumb) scroll.second += static_cast<float>(visible);
+            }
+        clamp_scroll();
+        if (scroll.second != before) ctx.request_repaint();
+    }
+    view.last_layout = layout;
+    view.grid_ms = now_ms() - t0;
+}
+
+std::optional<toolkit::Point> cell_screen_center(const GridViewState& view, const Engine& engine, CellRef cell) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || !view.last_layout) return std::nullopt;
+    const Workbook& wb = *doc->workbook;
+    if (wb.active_sheet >= wb.sheets.size()) return std::nullopt;
+    if (view.layout_doc != doc->doc_id || view.layout_sheet != wb.active_sheet) return std::nullopt;
+    const Rect r = cell_screen_rect(*view.last_layout, *wb.sheets[wb.active_sheet], cell.row, cell.col);
+    return Point{(r.left() + r.right()) * 0.5, (r.top() + r.bottom()) * 0.5};
+}
+
+}  // namespace kg::sheet::ui

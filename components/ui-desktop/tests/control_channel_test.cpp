@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "base/json.h"
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/display/cell_text.h"
+#include "components/ui-desktop/control/control_requests.h"
+#include "components/ui-desktop/control/control_transport.h"
+#include "toolkit/fonts/font_set.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+constexpr const char* kSecret = "s3cret-of-this-run";
+
+// One connection fed from a text, its replies collected; the test's thread
+// plays the window's frame and carries the queued requests out.
+struct Session {
+    SpreadsheetUi ui{Engine(all_commands()), UiHostCallbacks{}};
+    std::shared_ptr<toolkit::FontSet> fonts = *toolkit::FontSet::create(toolkit::installed_font_families());
+    toolkit::Context ctx{fonts};
+    std::shared_ptr<ControlChannelState> channel;
+
+    Session() {
+        ui.engine.new_untitled_workbook();
+        channel = install_control_channel(ui, std::make_shared<ControlRequestQueue>());
+    }
+
+    std::string serve(const std::string& input, std::size_t line_limit = kControlLineLimit) {
+        std::size_t at = 0;
+        std::string output;
+        std::atomic<bool> finished{false};
+        ControlStreamIo io;
+        io.read = [&](char* into, std::size_t n) -> Result<std::size_t> {
+            const std::size_t k = std::min(n, input.size() - at);
+            input.copy(into, k, at);
+            at += k;
+            return k;
+        };
+        io.write = [&](std::string_view bytes) {
+            output.append(bytes);
+            return true;
+        };
+        ControlConnectionOptions options{kSecret, line_limit, 5};
+        std::thread connection([&] {
+            control_connection(io, channel->queue, ctx.repaint_handle(), options);
+            finished = true;
+        });
+        while (!finished) {
+            ui.drain_control_requests(ui, ctx);
+            std::this_thread::yield();
+        }
+        connection.join();
+        return output;
+    }
+
+    std::string a1() const {
+        const Workbook& wb = *ui.engine.active_document()->workbook;
+        return cell_display_text(wb, static_cast<std::uint32_t>(wb.active_sheet), 0, 0);
+    }
+};
+
+std::string with_secret(Json request) {
+    request["secret"] = kSecret;
+    return dump_compact(request);
+}
+
+const Json kWriteA1 = {{"method", "command"}, {"params", {{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"input", "42"}}}}}};
+
+TEST(ControlChannel, BadRequestsGetTheirErrorAndChangeNothing) {
+    Json no_secret = kWriteA1;
+    Json wrong_secret = kWriteA1;
+    wrong_secret["secret"] = "guess";
+    Json numeric_secret = kWriteA1;
+    numeric_secret["secret"] = 12;
+    const std::string secret_error =
+        R"({"error":"not a control request (missing or wrong `secret`: every request carries the secret of the control file that the program's log names); closing the connection","ok":false})";
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string reply;
+        std::size_t limit = kControlLineLimit;
+    };
+    const Case cases[] = {
+        {"no secret", dump_compact(no_secret), secret_error},
+        {"wrong secret", dump_compact(wrong_secret), secret_error},
+        {"secret not a string", dump_compact(numeric_secret), secret_error},
+        {"malformed line", with_secret(kWriteA1).substr(0, 40),
+         "invalid JSON ("},
+        {"trailing text", with_secret(kWriteA1) + " x", "invalid JSON ("},
+        {"not an object", "[1,2]", R"({"error":"not a control request (expected a JSON object); closing the connection","ok":false})"},
+        {"no method", with_secret(Json{{"params", kWriteA1["params"]}}),
+         R"({"error":"not a control request (missing string `method`); closing the connection","ok":false})"},
+        {"oversized line", with_secret(kWriteA1) + std::string(300, ' '),
+         R"({"error":"request too large (over 256 bytes); closing the connection","ok":false})", 256},
+        {"HTTP request line", "GET / HTTP/1.1",
+         R"({"error":"HTTP is not served here: this port takes JSON lines; closing the connection","ok":false})"},
+        {"HTTP/2 preface", "PRI * HTTP/2.0",
+         R"({"error":"HTTP is not served here: this port takes JSON lines; closing the connection","ok":false})"},
+        {"invalid UTF-8", "{\"method\":\"\xC3\"}",
+         R"({"error":"not a control request (invalid UTF-8); closing the connection","ok":false})"},
+        {"too deep", with_secret(Json{{"method", "ui.inspect"}}).insert(1, "\"x\":" + std::string(100, '[') + std::string(100, ']') + ","),
+         "invalid JSON ("},
+        {"unknown method", with_secret(Json{{"method", "cell.paint"}, {"id", 7}}),
+         R"({"error":"unknown method `cell.paint`","id":7,"ok":false})"},
+        {"unknown key", with_secret(Json{{"method", "ui.key"}, {"params", {{"key", "nope"}}}}),
+         R"({"error":"unknown or missing `key`","id":null,"ok":false})"},
+        {"too many clicks", with_secret(Json{{"method", "ui.click"}, {"params", {{"count", 99}}}}),
+         R"({"error":"`count` is 99: at most 16","id":null,"ok":false})"},
+        {"cell click before a grid", with_secret(Json{{"method", "ui.cell.click"}, {"params", {{"cell", "B2"}}}}),
+         R"({"error":"no grid yet","id":null,"ok":false})"},
+        {"cell click without a cell", with_secret(Json{{"method", "ui.cell.click"}, {"params", {{"cell", "B0"}}}}),
+         R"({"error":"missing `cell`","id":null,"ok":false})"},
+        {"command without an id", with_secret(Json{{"method", "command"}, {"params", {{"params", {}}}}}),
+         R"({"error":"missing `command`","id":null,"ok":false})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        const std::string out = s.serve(c.line + "\n" + with_secret(kWriteA1) + "\n", c.limit);
+        const std::string first = out.substr(0, out.find('\n'));
+        if (c.reply.ends_with("(")) EXPECT_TRUE(first.starts_with("{\"error\":\"" + c.reply)) << first;
+        else EXPECT_EQ(first, c.reply);
+        const bool closes = first.find("closing the connection") != std::string::npos;
+        if (closes) {
+            // The connection ends after its one error line: the good request behind it never runs.
+            EXPECT_EQ(out, first + "\n");
+            EXPECT_EQ(s.a1(), "");
+            EXPECT_TRUE(s.ui.engine.command_log.empty());
+        } else {
+            // A failed method leaves the connection open; only the next request changes the sheet.
+            EXPECT_EQ(out.substr(first.size() + 1), R"({"id":null,"ok":true,"result":{"cell":"A1","value":"42"}})" "\n");
+            EXPECT_EQ(s.a1(), "42");
+        }
+        EXPECT_TRUE(s.ui.injected_input.empty());
+    }
+}
+
+TEST(ControlChannel, LinesRepliesAndIds) {
+    Session s;
+    const std::string in = "\r\n   \n" + with_secret(Json{{"method", "ui.ribbon"}, {"id", "a"}}) + "\r\n" +
+                           with_secret(Json{{"method", "ui.ribbon"}, {"id", {{"n", 1}}}, {"params", {{"tab", ""}}}}) + "\n" +
+                           with_secret(Json{{"method", "ui.click"}, {"params", {{"x", 10}, {"y", 20}, {"count", 2}}}});
+    EXPECT_EQ(s.serve(in), R"({"id":"a","ok":true,"result":null})" "\n"
+                           R"({"id":{"n":1},"ok":true,"result":null})" "\n"
+                           R"({"id":null,"ok":true,"result":null})" "\n");
+    EXPECT_EQ(s.ui.ui_state.ribbonTab, "");
+    // A double click: one pointer move, then four button events in one batch.
+    ASSERT_EQ(s.ui.injected_input.size(), 2u);
+    EXPECT_EQ(s.ui.injected_input[1].size(), 4u);
+}
+
+TEST(ControlChannel, ADroppedRequestGetsTheTimeOutReply) {
+    Session s;
+    s.ui.drain_control_requests = [](SpreadsheetUi& ui, toolkit::Context&) {
+        auto queue = ui.control_requests;
+        while (queue->try_pop()) {}  // taken and dropped without an answer
+    };
+    EXPECT_EQ(s.serve(with_secret(Json{{"method", "ui.inspect"}, {"id", 3}}) + "\n"),
+              R"j({"error":"timed out waiting for the UI (is the window minimised?)","id":3,"ok":false})j" "\n");
+}
+
+TEST(ControlChannel, SecretFileIsTheOwnersOnly) {
+    const std::string folder = ::testing::TempDir() + "/kg-control-secret";
+    const std::string path = control_secret_path(folder, 4242);
+    auto secret = new_control_secret();
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(secret->size(), 64u);
+    ASSERT_TRUE(write_control_secret(path, *secret));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    auto read = read_control_secret(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, *secret);
+}
+
+TEST(ControlChannel, KeyNames) {
+    EXPECT_EQ(parse_key_name("Enter"), toolkit::Key::Enter);
+    EXPECT_EQ(parse_key_name("RETURN"), toolkit::Key::Enter);
+    EXPECT_EQ(parse_key_name("f2"), toolkit::Key::F2);
+    EXPECT_EQ(parse_key_name("F2"), toolkit::Key::F2);
+    EXPECT_EQ(parse_key_name("nope"), std::nullopt);
+    EXPECT_EQ(parse_key_name(std::nullopt), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kg::sheet::ui
