@@ -6,7 +6,7 @@ expect_run(ARGS convert "${_data}/io_compact_book.json" ro.xlsx EXIT 0)
 file(CHMOD ro.xlsx PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 file(SHA256 ro.xlsx _before)
 expect_run(ARGS exec ro.xlsx cell.set "{\"cell\":\"B1\",\"input\":\"7\"}" EXIT 1
-           STDERR "read_only: 'ro.xlsx' is read-only; it was not replaced")
+           STDERR "write_failed: 'ro.xlsx' is read-only; it was not replaced")
 expect_run(ARGS calc ro.xlsx --out ro.xlsx EXIT 1 STDERR "'ro.xlsx' is read-only")
 file(SHA256 ro.xlsx _after)
 execute_process(COMMAND stat -c %a ro.xlsx OUTPUT_VARIABLE _mode OUTPUT_STRIP_TRAILING_WHITESPACE)
