@@ -348,7 +348,7 @@ private:
         std::optional<Rect> clip;  // the clip pushed last, when one is pushed
         std::uint64_t frame = 0;
     };
-    struct LayerRect {
+    struct LayerArea {
         LayerId layer;
         Rect rect;
         bool interactable = true;
@@ -379,7 +379,7 @@ private:
 
     std::vector<LayerPaint> layers_;
     std::vector<LayerId> layer_order_;  // raising order within an order
-    std::vector<LayerRect> layer_rects_, previous_layer_rects_;
+    std::vector<LayerArea> layer_rects_, previous_layer_rects_;
     std::vector<WidgetRecord> records_, previous_records_;
 
     // Interaction state across frames.
