@@ -14,7 +14,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing.h"
 
 namespace kg::addin {
 

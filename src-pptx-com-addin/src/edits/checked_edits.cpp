@@ -2,8 +2,8 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
-#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
 
 namespace kg::addin {
 

@@ -11,7 +11,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
-#include "src-pptx-com-addin/ui-model/overlay/hidden_axis.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/hidden_axis.h"
 
 namespace kg::addin {
 

@@ -17,11 +17,11 @@
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
-#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_hover.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_hover.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {

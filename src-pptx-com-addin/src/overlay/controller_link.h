@@ -15,8 +15,8 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_press.h"
 
 namespace kg::addin {
 

@@ -18,9 +18,9 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
-#include "src-pptx-com-addin/ui-model/overlay/spacing_hint.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/handle_target.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/spacing_hint.h"
 
 namespace kg::addin {
 

@@ -8,8 +8,8 @@
 
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
-#include "src-pptx-com-addin/ui-model/overlay/slide_interfaces.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"
 
 namespace kg::addin {
 

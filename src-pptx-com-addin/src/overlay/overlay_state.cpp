@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "src-pptx-com-addin/ui-model/overlay/click_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/click_selection.h"
 
 namespace kg::addin {
 

@@ -29,10 +29,10 @@
 #include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 #include "toolkit/paint/paint_list.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/src/overlay/present.h"
-#include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/paint_items.h"
 #include "toolkit/paint/renderer.h"
 
 namespace kg::addin {

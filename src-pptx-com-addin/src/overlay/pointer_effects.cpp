@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/window/message_loop.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
 
 namespace kg::addin {
 

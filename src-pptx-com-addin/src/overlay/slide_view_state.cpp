@@ -8,7 +8,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
-#include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/snapshot_records.h"
 
 namespace kg::addin {
 

@@ -23,7 +23,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
-#include "src-pptx-com-addin/ui-model/overlay/text_edit_layer.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/text_edit_layer.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
 
 namespace kg::addin {

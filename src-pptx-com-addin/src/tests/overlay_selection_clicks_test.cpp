@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 
 namespace kg::addin {
 namespace {

@@ -29,7 +29,7 @@
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/text_edit/format_bar.h"
 #include "toolkit/image/image_files.h"
 

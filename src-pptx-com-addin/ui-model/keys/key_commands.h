@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
 
 namespace kg::addin {
 

@@ -14,8 +14,8 @@
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
-#include "src-pptx-com-addin/ui-model/overlay/label_offset_handles.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/label_offset_handles.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 
 namespace kg::addin::menu {
 

@@ -12,7 +12,7 @@
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 
 namespace kg::addin::menu {
 

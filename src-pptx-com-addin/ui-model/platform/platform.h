@@ -26,8 +26,8 @@
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "src-pptx-com-addin/engine/text/text_measurer.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing_bands.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/pointer_gesture.h"
 #include "src-pptx-com-addin/ui-model/toolbar/kit_theme.h"
 
 namespace kg::addin::overlay {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
-#include "src-pptx-com-addin/ui-model/overlay/commit_report.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/commit_report.h"
 
 namespace kg::addin {
 namespace {

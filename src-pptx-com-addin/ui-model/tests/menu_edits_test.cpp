@@ -10,7 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/override_resets.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
-#include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 

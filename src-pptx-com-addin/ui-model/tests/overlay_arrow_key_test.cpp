@@ -9,9 +9,9 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
-#include "src-pptx-com-addin/ui-model/overlay/arrow_key_edits.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/arrow_key_edits.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
 
 namespace kg::addin::overlay {
 namespace {

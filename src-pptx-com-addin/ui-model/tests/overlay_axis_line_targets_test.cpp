@@ -3,7 +3,7 @@
 // lies on.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/axis_line_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::overlay {

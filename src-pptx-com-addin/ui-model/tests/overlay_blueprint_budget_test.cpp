@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
-#include "src-pptx-com-addin/ui-model/overlay/blueprint_budget.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/blueprint_budget.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/blueprint_paint.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_preview.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/blueprint_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_preview.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::overlay {

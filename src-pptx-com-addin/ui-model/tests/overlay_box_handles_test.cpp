@@ -1,7 +1,7 @@
 // The eight handles of a chart's frame.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/box_handles.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/box_handles.h"
 
 namespace kg::addin::overlay {
 namespace {

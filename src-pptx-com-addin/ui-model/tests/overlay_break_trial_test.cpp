@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/chart_frames.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 

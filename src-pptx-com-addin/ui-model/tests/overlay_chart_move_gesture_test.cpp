@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/chart_move_gesture.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_press.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 
 namespace kg::addin::overlay {

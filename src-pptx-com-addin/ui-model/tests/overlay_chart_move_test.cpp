@@ -4,7 +4,7 @@
 // (no snapping).
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/chart_move.h"
 
 namespace kg::addin::overlay {
 namespace {

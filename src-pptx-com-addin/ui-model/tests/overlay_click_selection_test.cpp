@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/click_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/click_selection.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_controller.h"
 
 namespace kg::addin::overlay::controller_fixture {
 

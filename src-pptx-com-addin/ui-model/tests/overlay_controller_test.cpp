@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 
 namespace kg::addin::overlay {

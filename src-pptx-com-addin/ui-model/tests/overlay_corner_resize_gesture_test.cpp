@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "src-pptx-com-addin/ui-model/overlay/corner_resize_gesture.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/corner_resize_gesture.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 
 namespace kg::addin::overlay {

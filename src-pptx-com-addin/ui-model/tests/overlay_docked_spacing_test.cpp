@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
-#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "src-pptx-com-addin/ui-model/overlay/drag_ghosts.h"
-#include "src-pptx-com-addin/ui-model/overlay/label_placement_path.h"
-#include "src-pptx-com-addin/ui-model/overlay/legend_outside.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/label_placement_path.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/legend_outside.h"
 
 namespace kg::addin::overlay {
 namespace {

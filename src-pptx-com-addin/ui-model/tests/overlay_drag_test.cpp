@@ -8,11 +8,11 @@
 #include <numbers>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/drag_kinds.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/pointer_gesture.h"
 
 namespace kg::addin::overlay {
 namespace {

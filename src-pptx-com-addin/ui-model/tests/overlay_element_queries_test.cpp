@@ -1,7 +1,7 @@
 // Which elements of a list have an id, prefix, kind or index, and their boxes.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/element_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/geometry_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 
 namespace kg::addin::overlay {
 namespace {

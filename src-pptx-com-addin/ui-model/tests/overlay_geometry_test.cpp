@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "src-pptx-com-addin/ui-model/overlay/overlay_geometry.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_geometry.h"
 
 namespace kg::addin::overlay {
 namespace {

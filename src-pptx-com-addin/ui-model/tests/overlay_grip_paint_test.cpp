@@ -1,7 +1,7 @@
 // The resize grips and the plot box tint as paint items.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/grip_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/grip_paint.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::overlay {

@@ -3,7 +3,7 @@
 // them verbatim).
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -12,13 +12,13 @@
 #include <optional>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_move_gesture.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag_steps.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list_layers.h"
-#include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/chart_move_gesture.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list_layers.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
-#include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
 
 namespace kg::addin::overlay {
 namespace {

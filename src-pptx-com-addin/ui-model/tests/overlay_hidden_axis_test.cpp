@@ -1,7 +1,7 @@
 // A switched-off axis: the missing axis line and the show-axis command.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/hidden_axis.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/hidden_axis.h"
 
 namespace kg::addin::overlay {
 namespace {

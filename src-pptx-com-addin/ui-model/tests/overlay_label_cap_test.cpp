@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 
 namespace kg::addin::overlay {
 namespace {

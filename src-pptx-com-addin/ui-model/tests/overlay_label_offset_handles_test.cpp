@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/label_offset_handles.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/label_offset_handles.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin::overlay {

@@ -2,8 +2,8 @@
 // overlay edits them.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
-#include "src-pptx-com-addin/ui-model/overlay/level_line_edits.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/level_line_edits.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/element_groups.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
 
 namespace kg::addin::overlay {
 namespace {

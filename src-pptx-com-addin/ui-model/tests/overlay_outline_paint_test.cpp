@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "src-pptx-com-addin/ui-model/overlay/arrow_outline.h"
-#include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/arrow_outline.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/element_outline_paint.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_paint_list.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_press.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_press.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 
 namespace kg::addin::overlay {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_targets.h"
 #include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 
 namespace kg::addin::overlay {

@@ -10,7 +10,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/handles/frame_handles.h"
-#include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/element_outline_paint.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/paint/renderer.h"
 

@@ -2,7 +2,7 @@
 // chart id lists.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/selection_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -1,7 +1,7 @@
 // From a selection to the ids of the elements it covers, and back.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -1,7 +1,7 @@
 // The knob that moves the selected series' direct labels to the other side.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -2,7 +2,7 @@
 // (0..400), values 0..100 from y 300 up to y 0.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/shaded_region_drag.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
-#include "src-pptx-com-addin/ui-model/overlay/shaded_region_edits.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/shaded_region_edits.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "src-pptx-com-addin/ui-model/overlay/overlay_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -3,7 +3,7 @@
 // centre, resizes per axis and whole, and the dashes of a guide.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/snap_guides.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
 
 namespace kg::addin::overlay {
 namespace {

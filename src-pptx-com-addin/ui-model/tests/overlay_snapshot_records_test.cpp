@@ -7,7 +7,7 @@
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
-#include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/snapshot_records.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing_bands.h"
-#include "src-pptx-com-addin/ui-model/overlay/docked_spacing_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/docked_spacing_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/handle_builders.h"
 #include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/spacing_hint.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/spacing_hint.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
-#include "src-pptx-com-addin/ui-model/overlay/axis_eye.h"
-#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
-#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
-#include "src-pptx-com-addin/ui-model/overlay/press_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "src-pptx-com-addin/ui-model/overlay/chart_frames.h"
-#include "src-pptx-com-addin/ui-model/overlay/element_queries.h"
-#include "src-pptx-com-addin/ui-model/overlay/plan_selection_steps.h"
-#include "src-pptx-com-addin/ui-model/overlay/selection_lists.h"
-#include "src-pptx-com-addin/ui-model/overlay/selection_lookups.h"
-#include "src-pptx-com-addin/ui-model/overlay/snap_guides.h"
-#include "src-pptx-com-addin/ui-model/overlay/target_builders.h"
-#include "src-pptx-com-addin/ui-model/overlay/target_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/chart_frames.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/plan_selection_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/target_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"

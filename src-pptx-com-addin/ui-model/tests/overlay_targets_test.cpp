@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/handle_target.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -6,10 +6,10 @@
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
-#include "src-pptx-com-addin/ui-model/overlay/element_shapes.h"
-#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
-#include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/element_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/lookup_maps.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 
 namespace kg::addin::overlay {
 namespace {

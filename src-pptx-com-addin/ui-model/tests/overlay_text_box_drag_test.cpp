@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_builders.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/text_box_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/handle_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/text_box_drags.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
-#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 
 namespace kg::addin::overlay {
 namespace {

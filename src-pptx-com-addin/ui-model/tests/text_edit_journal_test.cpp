@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
 #include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 
 namespace kg::addin {

@@ -8,7 +8,7 @@
 #include "base/utf8.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
 
 namespace kg::addin {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/paint_items.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_toolbar.h"
 
 namespace kg::addin {

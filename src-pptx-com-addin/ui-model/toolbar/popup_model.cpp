@@ -6,7 +6,7 @@
 
 #include "base/unicode_case.h"
 #include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
-#include "src-pptx-com-addin/ui-model/overlay/geometry_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 
 namespace kg::addin::toolbar {
 

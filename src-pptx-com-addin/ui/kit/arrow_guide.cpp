@@ -1,6 +1,6 @@
 #include "src-pptx-com-addin/ui/kit/arrow_guide.h"
 
-#include "src-pptx-com-addin/ui-model/overlay/arrow_outline.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/arrow_outline.h"
 
 namespace kg::addin::kit {
 

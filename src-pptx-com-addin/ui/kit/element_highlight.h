@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "src-pptx-com-addin/ui-model/overlay/element_shapes.h"
-#include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/element_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_view.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
 
 namespace kg::addin::kit {

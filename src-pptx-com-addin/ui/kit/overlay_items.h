@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "src-pptx-com-addin/ui-model/overlay/paint_items.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/paint_items.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
 
 namespace kg::addin::kit {

@@ -8,9 +8,9 @@
 
 #include "base/file_replace.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/ui-model/overlay/blueprint_shapes.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_blueprint.h"
-#include "src-pptx-com-addin/ui-model/overlay/chart_preview.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/blueprint_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_preview.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/overlay_items.h"
 #include "toolkit/image/image_files.h"

@@ -1,0 +1,80 @@
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
+
+namespace kg::addin::overlay {
+
+namespace {
+
+std::string_view axis_break_base(std::string_view id) {
+    for (std::string_view suffix : {std::string_view("-mask"), std::string_view("-top"), std::string_view("-bottom")})
+        if (id.ends_with(suffix)) return id.substr(0, id.size() - suffix.size());
+    return id;
+}
+
+}  // namespace
+
+bool is_axis_break_part(std::string_view base, const OverlayElement& element) {
+    const std::string_view id = element.id;
+    if (id.size() <= base.size() || !id.starts_with(base)) return false;
+    const std::string_view rest = id.substr(base.size());
+    return rest == "-mask" || rest == "-top" || rest == "-bottom";
+}
+
+bool shares_owner(const LinkedIds& linked_ids, std::string_view owner, const OverlayElement& element) {
+    const auto it = linked_ids.find(element.id);
+    return it != linked_ids.end() && it->second == owner;
+}
+
+std::vector<const OverlayElement*> related_element_ids(const LinkedIds& linked_ids,
+                                                       const std::vector<OverlayElement>& elements,
+                                                       std::string_view id) {
+    std::vector<const OverlayElement*> out;
+    auto take_if = [&](auto&& wanted) {
+        for (const OverlayElement& e : elements)
+            if (wanted(e)) out.push_back(&e);
+        return out;
+    };
+    if (axis_break_number_of_id(id)) {
+        const std::string_view base = axis_break_base(id);
+        return take_if([&](const OverlayElement& e) { return is_axis_break_part(base, e); });
+    }
+    if (const auto region = shaded_region_id_of_element(id)) {
+        const std::string body = "shaded-region-" + *region + "-body";
+        return take_if([&](const OverlayElement& e) { return e.id == body; });
+    }
+    if (!linked_ids.empty()) {
+        if (const auto it = linked_ids.find(std::string(id)); it != linked_ids.end()) {
+            const std::string& owner = it->second;
+            return take_if([&](const OverlayElement& e) { return shares_owner(linked_ids, owner, e); });
+        }
+    }
+    return take_if([&](const OverlayElement& e) { return e.id == id; });
+}
+
+bool hit_axis_or_legend_part(const ElementSelection* entry, std::string_view element_id) {
+    if (entry && entry->form == ElementSelection::Form::Element && entry->text == "legend")
+        return element_id == "legend";
+    if (entry && entry->form == ElementSelection::Form::Axis)
+        return element_id.starts_with("axisLine-") && element_id.substr(9) == entry->text;
+    if (axis_break_number_of_id(element_id)) return false;
+    return !shaded_region_id_of_element(element_id);
+}
+
+bool is_arrow_annotation_part(const Json& document, std::string_view element_id) {
+    constexpr std::string_view kPrefix = "annotation-";
+    if (element_id.size() <= 10 || !element_id.starts_with(kPrefix)) return false;
+    const std::string_view rest = element_id.substr(kPrefix.size());
+    if (!document.is_object()) return false;
+    const auto annotations = document.find("annotations");
+    if (annotations == document.end() || !annotations->is_object()) return false;
+    for (const char* list : {"differenceArrows", "cagrs", "levelArrows"}) {
+        const auto members = annotations->find(list);
+        if (members == annotations->end() || !members->is_object()) continue;
+        for (const auto& [key, value] : members->items()) {
+            if (!value.is_object()) continue;
+            if (rest.size() > key.size() && rest.starts_with(key) && rest[key.size()] == '-') return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kg::addin::overlay

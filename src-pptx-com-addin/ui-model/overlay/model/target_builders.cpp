@@ -1,0 +1,163 @@
+#include "src-pptx-com-addin/ui-model/overlay/model/target_builders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/model/shaded_region_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_geometry.h"
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/overlay_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/pie_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/shaded_region_edits.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
+
+namespace kg::addin::overlay {
+
+namespace {
+
+constexpr double kTargetBuilderPtPerPx = 0.75;
+// A break's band reaches this far beyond the plot on the axis side, so
+// that it covers the break mark drawn on the axis line.
+constexpr double kTargetBuilderBreakOverhang = 8;
+
+OverlayPoint target_builder_pt(const OverlayModel& model, double x, double y) {
+    return {model.left_pt + kTargetBuilderPtPerPx * x, model.top_pt + kTargetBuilderPtPerPx * y};
+}
+
+chart::Rect target_builder_box(const OverlayModel& model, double left, double top, double right, double bottom) {
+    const OverlayPoint a = target_builder_pt(model, left, top), b = target_builder_pt(model, right, bottom);
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+// The one selected id with the prefix, followed by an index.
+std::optional<std::uint32_t> target_builder_index(const std::vector<std::string>& ids, std::string_view prefix) {
+    if (ids.size() != 1 || !ids.front().starts_with(prefix)) return std::nullopt;
+    return parse_u32_text(std::string_view(ids.front()).substr(prefix.size()));
+}
+
+const OverlayElement* target_builder_element(const OverlayModel& model, std::string_view id) {
+    for (const OverlayElement& e : model.elements)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<PieMeasure> pie_measure_record(const chart::ChartLayout& layout) {
+    if (!layout.context.model.pie_like) return std::nullopt;
+    const chart::text::TextMetrics metrics{&layout.context, nullptr, nullptr};
+    chart::PieSlicesAndLabels pie = chart::pie_slices_and_labels(metrics, layout.paddings);
+    if (!(pie.geometry.outer_radius > 0) || pie.slices.empty()) return std::nullopt;
+    return PieMeasure{pie.geometry, std::move(pie.slices)};
+}
+
+std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const chart::ChartLayout& layout) {
+    if (!layout.annotations) return std::nullopt;
+    std::vector<ArrowEndpointEntry> out;
+    for (const auto& shape : *layout.annotations)
+        for (std::size_t i = 0; i < shape.handles.size(); ++i) {
+            const auto& h = shape.handles[i];
+            out.push_back({shape.key, static_cast<std::uint8_t>(h.kind.index()), static_cast<std::uint32_t>(i), {h.x, h.y}});
+        }
+    return out;
+}
+
+std::vector<HandleTarget> annotation_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    constexpr std::string_view kPrefix = "annotation-";
+    if (!model.annotation_measure || selected_ids.size() != 1 || !selected_ids.front().starts_with(kPrefix)) return {};
+    const std::string_view rest = std::string_view(selected_ids.front()).substr(kPrefix.size());
+    const Json* orientation = get_path_value(model.document, "orientation");
+    const bool horizontal = orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
+    // The longest key the id begins with, followed by "-" (keys may hold dashes).
+    std::string_view key;
+    for (const ArrowEndpointEntry& e : *model.annotation_measure)
+        if (e.annotation_id.size() > key.size() && rest.size() > e.annotation_id.size() &&
+            rest.starts_with(e.annotation_id) && rest[e.annotation_id.size()] == '-')
+            key = e.annotation_id;
+    if (key.empty()) return {};
+    return annotation_arrow_targets(*model.annotation_measure, key, {model.left_pt, model.top_pt}, horizontal);
+}
+
+std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieMeasure& pie,
+                                            const std::vector<std::string>& selected_ids) {
+    std::vector<HandleTarget> out;
+    const auto index = target_builder_index(selected_ids, "slice-");
+    if (!index || !model.layout) return out;
+    const PieGeometry geometry = pie_geometry_of_measure(*model.layout, pie);
+    if (const auto points = pie_handle_points(geometry, model.document, *index)) {
+        std::vector<PieKnobPosition> knobs;
+        for (const PieHandlePoint& p : *points) knobs.push_back({p.x, p.y, p.mode});
+        return pie_targets(*index, knobs, {model.left_pt, model.top_pt});
+    }
+    return out;
+}
+
+std::vector<HandleTarget> series_label_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
+    std::vector<HandleTarget> out;
+    const auto index = target_builder_index(selected_ids, "seriesLabel-");
+    if (!index) return out;
+    const OverlayElement* e = target_builder_element(model, selected_ids.front());
+    if (!e || !(e->width > 0) || !(e->height > 0)) return out;
+    return pie_label_targets({*e}, e->id, *index);
+}
+
+std::vector<HandleTarget> shaded_region_targets(const OverlayModel& model) {
+    std::vector<HandleTarget> edges, bodies;
+    if (!model.layout) return edges;
+    const auto context = sr::shaded_region_context(*model.layout);
+    if (!context) return edges;
+    for (const auto& [id, region] : sr::shaded_regions_list(model.document)) {
+        for (HandleTarget& t : shaded_region_targets(shaded_region_edge_handles(*context, region), id,
+                                                     {model.left_pt, model.top_pt}))
+            edges.push_back(std::move(t));
+        if (const OverlayElement* body = target_builder_element(model, "shaded-region-" + id + "-body"))
+            bodies.push_back(ShadedRegionTarget{{body->x, body->y, body->width, body->height}, id, "body"});
+    }
+    for (HandleTarget& t : bodies) edges.push_back(std::move(t));
+    return edges;
+}
+
+std::vector<HandleTarget> axis_break_targets(const OverlayModel& model, const BreakTrialLayout& trial,
+                                             const std::string& break_id, const std::optional<BreakSpan>& dragged) {
+    std::vector<HandleTarget> out;
+    if (!trial.layout || trial.key >= trial.breaks.document_breaks.size()) return out;
+    const std::optional<chart::AxisBreak>& entry = trial.breaks.document_breaks[trial.key];
+    if (!entry && !dragged) return out;
+    const BreakSpan span = dragged ? *dragged : BreakSpan{entry->start, entry->end};
+    // The handles sit where the break is drawn: on the chart laid out with
+    // it (the one on screen); a running drag's values on the chart without it.
+    const chart::ChartLayout& drawn = !dragged && model.layout ? *model.layout : *trial.layout;
+    const chart::ValueScale& scale = drawn.value_scale;
+    const double a = scale.to_pixel(span.start), b = scale.to_pixel(span.end);
+    if (!std::isfinite(a) || !std::isfinite(b)) return out;
+    const chart::Rect plot = drawn.plot_frame();
+    const chart::Side side = drawn.context.model.axes.primary;
+    const bool across = scale.horizontal;
+    // Where the axis line is drawn: the plot's edge on the axis' side.
+    const double axis_at = across ? (side == chart::Side::Top ? plot.y : plot.y + plot.height)
+                                  : (side == chart::Side::Right ? plot.x + plot.width : plot.x);
+    std::string id = break_id;
+    for (std::string_view suffix : {"-mask", "-top", "-bottom"})
+        if (id.ends_with(suffix)) {
+            id.resize(id.size() - suffix.size());
+            break;
+        }
+    for (const bool end : {false, true}) {
+        const double along = end ? b : a;
+        const OverlayPoint at = across ? target_builder_pt(model, along, axis_at) : target_builder_pt(model, axis_at, along);
+        out.push_back(AxisBreakEdgeTarget{at, id, end, across});
+    }
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    const double o = kTargetBuilderBreakOverhang;
+    const chart::Rect band =
+        across ? target_builder_box(model, lo, plot.y - o, hi, plot.y + plot.height + o)
+               : target_builder_box(model, plot.x - o, lo, plot.x + plot.width + o, hi);
+    out.push_back(AxisBreakMoveTarget{band, id});
+    return out;
+}
+
+}  // namespace kg::addin::overlay

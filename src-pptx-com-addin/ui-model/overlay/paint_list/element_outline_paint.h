@@ -1,0 +1,56 @@
+// One element's hover or selection outline as paint items, the rectangle a
+// frame must repaint, and the small helpers of the overlay's painters.
+//
+// Outline styles (chosen per element):
+//   0 inward   an inset outline of the element's own shape (fills, slices, regions)
+//   1 line     a glowing stroke along a line (series lines, arrows, connectors)
+//   2 box      a filled highlight box (paths and connectors without a shape)
+//   3 border   the element's box, widened by per-side paddings
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_view.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/paint_items.h"
+
+namespace kg::addin::overlay {
+
+inline constexpr std::uint32_t kSelectionBlue = 0x0063FF;
+inline constexpr std::uint32_t kNeutralGrey = 0x616161;
+
+struct OutlinePaintContext {
+    const OverlayModel& model;
+    const OverlayView& view;
+    DirtyRect& dirty;
+    std::vector<PaintItem>& items;
+};
+
+// Side paddings in points (left, top, right, bottom) and the largest one's
+// extent, by the element's kind and id.
+struct OutlinePaddings {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double extent = 0;
+    friend bool operator==(const OutlinePaddings&, const OutlinePaddings&) = default;
+};
+OutlinePaddings outline_paddings(const OverlayElement& element, const Json& document);
+// Style by the element's shape, its kind and id (a shaded region always 0).
+OutlineStyle element_outline_style(const OverlayModel& model, const OverlayElement& element);
+
+// Appends the outline of one element (blue when selected, grey when
+// hovered) and grows the dirty rectangle by its box and the style's margin.
+void paint_element_outline(const OutlinePaintContext& context, const OverlayElement& element, bool selected);
+// The items of one outline from its shape, style, pixel box and paddings.
+std::vector<PaintItem> paint_outline_items(const ElementOutline* shape, OutlineStyle style, const PaintRect& box,
+                                           const OverlayView& view, const OutlinePaddings& paddings, bool selected);
+
+// The first element whose id is exactly "annotation-{key}-line".
+const OverlayElement* find_annotation_line(const std::vector<OverlayElement>& elements, std::string_view key);
+// The host's width of a text (weight 400), else size × bytes × 0.55.
+using TextWidthProbe = std::function<std::optional<double>(std::string_view text, double size, int weight)>;
+double text_width_or_estimate(const TextWidthProbe& probe, std::string_view text, double font_size);
+
+}  // namespace kg::addin::overlay

@@ -1,0 +1,385 @@
+// The paint list's element-level layers of a running drag and of the
+// handles: preview outlines, drag feedback, handle-target and hovered-text
+// boxes, the selected axis break's edge marks and the shaded regions'
+// marks.
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
+#include "src-pptx-com-addin/handles/tick_interval.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/axis_drag_report.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/element_outline_paint.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list_layers.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/drags/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
+
+namespace kg::addin::overlay {
+
+namespace {
+
+constexpr std::uint32_t kDockZoneBlue = 0x4285F4;
+constexpr std::uint32_t kSnapGuideRed = 0xE5245B;
+constexpr std::uint32_t kBandDefault = 0xF57C00;
+
+// "#RRGGBB" (one leading "#", six hexadecimal digits); none otherwise.
+std::optional<std::uint32_t> hex_rgb(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    std::uint32_t v = 0;
+    for (const char ch : text.substr(1)) {
+        const int d = ch >= '0' && ch <= '9' ? ch - '0'
+                      : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                      : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                               : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + std::uint32_t(d);
+    }
+    return v;
+}
+
+const HandleDrag* running_drag(const OverlayController& c) {
+    return c.handle_drag && c.handle_drag->drag ? c.handle_drag->drag.get() : nullptr;
+}
+
+std::vector<std::string> selected_id_list(const OverlayController& c) {
+    std::vector<std::string> out;
+    for (const OverlayElement* e : current_selection_elements(c)) out.push_back(e->id);
+    return out;
+}
+
+PaintPath path_px(const PaintListBuild& b, const Polyline& points) {
+    PaintPath out;
+    for (const OverlayPoint& p : points) out.push_back(b.px(p));
+    return out;
+}
+
+// A box of the element's outline: rounded where the element has a rounded side.
+void outline_box(PaintListBuild& b, const OverlayElement& e, PaintColour fill, PaintColour stroke, double width) {
+    const PaintRect r = b.px(chart::Rect{e.x, e.y, e.width, e.height});
+    if (e.rounded_side != kNoRoundedSide) {
+        const float radius = float(e.rounded_side_radius * b.view.per_point_x);
+        b.out.items.emplace_back(PolygonItem{rounded_corner_outline({r.left, r.top}, {r.right, r.bottom}, e.rounded_side, radius),
+                                             stroke, true, fill, float(width)});
+    } else {
+        b.out.items.emplace_back(RectItem{true, fill, stroke, r, float(width)});
+    }
+    b.grow(r, width / 2 + 1);
+}
+
+// The closed border of a box with every corner rounded by `radius`
+// (limited to half its sides), seven points a corner.
+PaintPath rounded_box_border(const PaintRect& r, double radius) {
+    const double k = std::max(0.0, std::min({radius, (double(r.right) - r.left) / 2, (double(r.bottom) - r.top) / 2}));
+    const double pi = 3.14159265358979323846;
+    const double cx[] = {r.right - k, r.right - k, r.left + k, r.left + k};
+    const double cy[] = {r.top + k, r.bottom - k, r.bottom - k, r.top + k};
+    PaintPath out;
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= 6; ++i) {
+            const double a = (corner - 1) * pi / 2 + i * pi / 12;
+            out.push_back({float(cx[corner] + k * std::cos(a)), float(cy[corner] + k * std::sin(a))});
+        }
+    return out;
+}
+
+// A handle or text box: a faint fill and a rounded border.
+void soft_box(PaintListBuild& b, const PaintRect& r, std::uint32_t rgb) {
+    b.fill_box(r, paint_colour(rgb, 0.08f));
+    PolylineItem border;
+    border.paths = {rounded_box_border(r, 5 * b.s)};
+    border.stroke_colour = paint_colour(rgb, 0.35f);
+    border.stroke_width = float(1.5 * b.s);
+    border.closed = true;
+    b.out.items.emplace_back(std::move(border));
+    b.grow(r, 0.75 * b.s + 1);
+}
+
+// A box in chart pixels as slide points.
+chart::Rect chart_box_pt(const OverlayModel& m, double x, double y, double w, double h) {
+    const double k = chart::kPointsPerPixel;
+    return chart::Rect{x * k + m.left_pt, y * k + m.top_pt, w * k, h * k};
+}
+
+void paint_ghosts(const OverlayController& c, PaintListBuild& b, const HandleDrag& drag) {
+    const OverlayModel& m = *c.model;
+    const std::vector<std::string> selected = selected_id_list(c);
+    const PaintColour blue = paint_colour(kSelectionBlue);
+    const bool arrow = drag.kind == DragKind::Annotation;
+    const PaintColour fill = arrow ? PaintColour{0, 0, 0, 0} : paint_colour(kSelectionBlue, 0.22f);
+    const float width = float(1.5 * b.s);
+    // The ghost stands where the dragged marks were at the press, while the
+    // preview shows them at their new place.
+    if (const std::optional<chart::Rect> box = ghost_outlines_elements(drag.target, m.elements, selected)) {
+        RoundRectItem r;
+        r.fill = !arrow;
+        r.fill_colour = fill;
+        r.stroke = true;
+        r.stroke_colour = blue;
+        r.stroke_width = width;
+        r.rect = b.px(*box);
+        b.out.items.emplace_back(r);
+        b.grow(r.rect, b.s);
+    }
+    const DragGhostPaths paths = ghost_outlines_labels(drag.target, m.elements, selected);
+    for (const Polyline& area : paths.areas) {
+        if (area.size() < 3) continue;
+        b.out.items.emplace_back(PolygonItem{path_px(b, area), blue, !arrow, fill, width});
+    }
+    const auto open_lines = [&](const std::vector<Polyline>& lines, float w) {
+        PolylineItem item;
+        for (const Polyline& line : lines)
+            if (line.size() >= 2) item.paths.push_back(path_px(b, line));
+        if (item.paths.empty()) return;
+        item.stroke_colour = blue;
+        item.stroke_width = w;
+        b.out.items.emplace_back(std::move(item));
+    };
+    open_lines(paths.lines, width);
+    open_lines(paths.leaders, float(std::max(b.s, 1.0)));
+    if (arrow && paths.box) {
+        RoundRectItem r;
+        r.stroke = true;
+        r.stroke_colour = blue;
+        r.stroke_width = width;
+        r.rect = b.px(*paths.box);
+        b.out.items.emplace_back(r);
+        b.grow(r.rect, b.s);
+    }
+    // Lines and areas stay inside the chart, whose box the frame layers grow by.
+    if (const std::optional<chart::Rect> chart = overlay_chart_rect(m)) b.grow(b.px(*chart), 2 * b.s);
+}
+
+// The handle that moves along one arrow: every kind of annotation drag.
+bool is_arrow_drag(const HandleDrag& drag) { return drag.kind == DragKind::Annotation; }
+
+}  // namespace
+
+bool is_axis_break_drag(const OverlayController& c) {
+    const std::size_t kind = c.handle_drag ? target_kind(c.handle_drag->target) : 0;
+    return c.handle_drag && (kind == 14 || kind == 15);
+}
+
+void paint_list_drag_previews(const OverlayController& c, PaintListBuild& b) {
+    if (!c.handle_drag || is_axis_break_drag(c)) return;
+    std::unordered_set<std::string> selected;
+    for (std::string& id : selected_id_list(c)) selected.insert(std::move(id));
+    const PaintColour fill = paint_colour(kSelectionBlue, 0.18f);
+    for (const OverlayElement& e : c.handle_drag->preview_elements) {
+        if (e.kind != 1) continue;
+        const bool own = selected.contains(e.id);
+        outline_box(b, e, fill, paint_colour(kSelectionBlue, own ? 1.0f : 0.5f), (own ? 1.5 : 1.0) * b.s);
+    }
+    for (const OverlayElement& e : c.handle_drag->preview_elements) {
+        if (!e.id.starts_with("slice-") || !e.hit_polygon || e.hit_polygon->size() < 3) continue;
+        const bool own = selected.contains(e.id);
+        b.out.items.emplace_back(PolygonItem{path_px(b, *e.hit_polygon), paint_colour(kSelectionBlue, own ? 1.0f : 0.5f),
+                                             true, fill, float((own ? 1.5 : 1.0) * b.s)});
+        for (const OverlayPoint& p : *e.hit_polygon) {
+            const PaintPoint q = b.px(p);
+            grow_dirty_rect(b.out.dirty_rect, q.x, q.y, q.x, q.y, 1.5 * b.s);
+        }
+    }
+}
+
+void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
+    const HandleDrag* drag = running_drag(c);
+    if (!drag || c.handle_drag->keyboard) return;
+    const OverlayModel& m = *c.model;
+    const std::vector<DockZoneMark> zones = legend_dock_marks(*drag);
+    // A legend docked by dragging: the chart veiled so that its zones stand out.
+    if (drag->kind == DragKind::LegendDock && !zones.empty())
+        if (const std::optional<chart::Rect> chart = overlay_chart_rect(m)) {
+            const PaintRect r = b.px(*chart);
+            b.fill_box(r, paint_colour(0xFFFFFF, 0.7f));
+            b.grow(r, 1);
+        }
+    if (const auto* tick = std::get_if<TickIntervalAxisDrag>(&drag->state))
+        for (const handles::TickMarker& marker : handles::tick_candidate_markers(tick->tick)) {
+            const double half = marker.width / 2 * b.s;
+            const PaintPoint a = b.chart_px(m, marker.x1, marker.y1), z = b.chart_px(m, marker.x2, marker.y2);
+            const PaintRect r{float(std::fmin(a.x, z.x) - half), float(std::fmin(a.y, z.y) - half),
+                              float(std::fmax(a.x, z.x) + half), float(std::fmax(a.y, z.y) + half)};
+            b.fill_box(r, paint_colour(hex_rgb(marker.colour).value_or(kBandDefault)));
+            b.grow(r, 1);
+        }
+    if (drag->kind == DragKind::LabelPlacement) {
+        const OverlayPoint at = handle_drag_anchor(*drag);
+        CircleItem dot;
+        dot.centre = b.chart_px(m, at.x, at.y);
+        dot.radius = float(3.5 * b.s);
+        dot.fill_colour = paint_colour(0xFFFFFF);
+        dot.stroke_colour = paint_colour(kSelectionBlue);
+        dot.stroke_width = float(1.25 * b.s);
+        b.out.items.emplace_back(dot);
+        grow_dirty_rect(b.out.dirty_rect, dot.centre.x - dot.radius, dot.centre.y - dot.radius,
+                        dot.centre.x + dot.radius, dot.centre.y + dot.radius, 1);
+    }
+    for (const DockZoneMark& zone : zones) {
+        RoundRectItem r;
+        r.fill = true;
+        r.fill_colour = paint_colour(kDockZoneBlue, zone.current ? 0.3f : 0.12f);
+        r.stroke = true;
+        r.stroke_colour = paint_colour(kDockZoneBlue, 0.5f);
+        r.stroke_width = float(2 * b.s);
+        r.radius = float(7.5 * b.view.per_point_x);
+        r.rect = b.px(chart_box_pt(m, zone.rect.x, zone.rect.y, zone.rect.width, zone.rect.height));
+        b.out.items.emplace_back(r);
+        b.grow(r.rect, b.s);
+    }
+    if (const auto* legend = std::get_if<LegendDrag>(&drag->state); legend && legend->guides) {
+        RectSetItem set;
+        const PointMapping map = [&](OverlayPoint pt) { return b.view.to_px(pt); };
+        for (const SnapGuide& g : legend->guides->candidates)
+            for (const std::array<float, 4>& dash : dashed_guide_rects(g, map, b.s)) {
+                set.rects.push_back(PaintRect{dash[0], dash[1], dash[2], dash[3]});
+                b.grow(set.rects.back(), 2 * b.s);
+            }
+        if (!set.rects.empty()) {
+            set.fill = true;
+            set.fill_colour = paint_colour(kSnapGuideRed);
+            b.out.items.emplace_back(std::move(set));
+        }
+    }
+    if (is_arrow_drag(*drag))
+        for (const SnapPoint& p : snap_candidates_for_drag(*drag, m.left_pt, m.top_pt)) {
+            CircleItem dot;
+            dot.centre = b.px(OverlayPoint{p.x, p.y});
+            dot.radius = float(3.75 * b.s);
+            dot.stroke_width = float(b.s);
+            dot.fill_colour = p.marked ? paint_colour(0xFFFFFF) : paint_colour(0x6B7280, 0.85f);
+            dot.stroke_colour = p.marked ? paint_colour(kSelectionBlue) : paint_colour(0xFFFFFF);
+            b.out.items.emplace_back(dot);
+            grow_dirty_rect(b.out.dirty_rect, dot.centre.x, dot.centre.y, dot.centre.x, dot.centre.y,
+                            b.s + 3.75 * b.s + 1);
+        }
+    paint_ghosts(c, b, *drag);
+}
+
+void paint_list_target_boxes(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets) {
+    if (c.handle_drag) {
+        // A gap dragged: its band only, as the drag has it now.
+        const auto* spacing = std::get_if<SpacingTarget>(&c.handle_drag->target);
+        if (spacing && spacing->band.width > 0 && spacing->band.height > 0)
+            soft_box(b, b.px(spacing->band), kSelectionBlue);
+        return;
+    }
+    for (const HandleTarget& t : targets) {
+        std::optional<chart::Rect> box = target_box(t);
+        if (const auto* spacing = std::get_if<SpacingTarget>(&t)) box = spacing->band;
+        if (!box || !(box->width > 0) || !(box->height > 0)) continue;
+        soft_box(b, b.px(*box), kSelectionBlue);
+    }
+}
+
+void paint_list_hovered_text_box(const OverlayController& c, PaintListBuild& b) {
+    if (c.handle_drag || !c.hovered_element_id) return;
+    const std::string& id = *c.hovered_element_id;
+    if (c.selection && c.selection->spec.form == ElementSelection::Form::Element && c.selection->spec.text == id) return;
+    static constexpr std::string_view kTexts[] = {"title", "subtitle", "footnote", "legend"};
+    const bool text = std::find(std::begin(kTexts), std::end(kTexts), id) != std::end(kTexts) ||
+                      id.starts_with("axisTitle-");
+    if (!text) return;
+    for (const OverlayElement& e : c.model->elements)
+        if (e.id == id && e.width > 0 && e.height > 0) {
+            soft_box(b, b.px(chart::Rect{e.x, e.y, e.width, e.height}), kNeutralGrey);
+            return;
+        }
+}
+
+void paint_list_break_lines(const OverlayController& c, PaintListBuild& b) {
+    const std::shared_ptr<const BreakTrialLayout> trial = selected_axis_break_layout(c);
+    if (!trial || !trial->layout || !c.placement.view.engaged) return;
+    const OverlayModel& m = *c.model;
+    const std::optional<BreakSpan> span = selected_axis_break_span(c, *trial);
+    if (!span) return;
+    const AxisBreakGeometry g = axis_break_geometry(m.document, *trial->layout, {}, m.left_pt, m.top_pt, {});
+    // The break's own style, else the slashes.
+    std::string style = "slashPair";
+    const Json* axes = m.document.is_object() ? &m.document : nullptr;
+    for (const char* key : {"axes", g.side.c_str(), "breaks"}) {
+        axes = axes && axes->is_object() && axes->contains(key) ? &(*axes)[key] : nullptr;
+    }
+    if (axes && axes->is_array() && trial->key < axes->size()) {
+        const Json& entry = (*axes)[trial->key];
+        if (entry.is_object() && entry.contains("style") && entry["style"].is_string()) style = entry["style"].get<std::string>();
+    }
+    PolylineItem dark, glow;
+    for (const double value : {span->start, span->end}) {
+        const double along = break_value_to_pixel(g, value);
+        if (!std::isfinite(along)) continue;
+        PaintPath path;
+        for (const OverlayPoint& p : axis_break_glyph(style, g.cross_origin, g.cross_extent, g.horizontal, along))
+            path.push_back(b.chart_px(m, p.x, p.y));
+        if (path.size() < 2) continue;
+        for (const PaintPoint& p : path) grow_dirty_rect(b.out.dirty_rect, p.x, p.y, p.x, p.y, 3 * b.s + 4 * 4 * b.s / 2);
+        dark.paths.push_back(path);
+    }
+    if (dark.paths.empty()) return;
+    glow.paths = dark.paths;
+    dark.stroke_colour = paint_colour(0x000000);
+    dark.stroke_width = float(2 * b.s);
+    glow.stroke_colour = paint_colour(0x005BFF, 0.5f);
+    glow.stroke_width = float(6 * b.s);
+    glow.glow = true;
+    glow.glow_colour = paint_colour(0x005BFF, 0.5f);
+    glow.glow_spread = float(4 * b.s);
+    b.out.items.emplace_back(std::move(dark));
+    b.out.items.emplace_back(std::move(glow));
+}
+
+void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets) {
+    const OverlayModel& m = *c.model;
+    if (const ShadedRegionDrag* dragged = c.handle_drag && c.handle_drag->drag ? region_drag_of(*c.handle_drag->drag) : nullptr) {
+        const ShadedRegionDrag& region = *dragged;
+        const std::optional<sr::RegionRect> r = sr::shaded_region_rect(region.plot, region.working);
+        if (!r) return;
+        PaintColour fill = paint_colour(0x7F7F7F, 0.15f);
+        if (const std::optional<sr::RegionFill>& own = region.working.fill) {
+            const double opacity = std::isfinite(own->opacity) ? std::clamp(own->opacity, 0.0, 1.0) : 0.15;
+            fill = paint_colour(hex_rgb(own->color).value_or(0x7F7F7F), float(opacity));
+        }
+        const PaintRect box = b.px(chart_box_pt(m, r->x0, r->y0, r->x1 - r->x0, r->y1 - r->y0));
+        b.fill_box(box, fill);
+        b.grow(box, 1);
+        return;
+    }
+    if (!c.selection || c.handle_drag) return;
+    std::unordered_set<std::string> regions;
+    const auto add = [&](const ElementSelection& entry) {
+        if (entry.form != ElementSelection::Form::Element) return;
+        if (std::optional<std::string> id = shaded_region_id_of_element(entry.text)) regions.insert(std::move(*id));
+    };
+    if (c.selection->spec.form == ElementSelection::Form::List)
+        for (const ElementSelection& entry : c.selection->spec.entries) add(entry);
+    else
+        add(c.selection->spec);
+    if (regions.empty()) return;
+    for (const HandleTarget& t : targets) {
+        const auto* region = std::get_if<ShadedRegionTarget>(&t);
+        if (!region || !regions.contains(region->region_id) || region->part == "body") continue;
+        RoundRectItem edge;
+        edge.stroke = true;
+        edge.stroke_colour = paint_colour(kSelectionBlue);
+        edge.stroke_width = float(1.5 * b.s);
+        edge.rect = b.px(region->box);
+        b.out.items.emplace_back(edge);
+        b.grow(edge.rect, b.s);
+        if (!(region->grip.width > 0) || !(region->grip.height > 0)) continue;
+        RoundRectItem mark;
+        mark.fill = true;
+        mark.fill_colour = paint_colour(region->active ? 0x007BFF : 0xF5F5F5);
+        mark.stroke = true;
+        mark.stroke_colour = paint_colour(kSelectionBlue);
+        mark.stroke_width = float(2 * b.s);
+        mark.rect = b.px(region->grip);
+        b.out.items.emplace_back(mark);
+        b.grow(mark.rect, b.s);
+    }
+}
+
+}  // namespace kg::addin::overlay
