@@ -7,6 +7,7 @@ namespace kg {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kUrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 constexpr std::array<std::int8_t, 256> decode_table() {
     std::array<std::int8_t, 256> table{};
@@ -18,9 +19,9 @@ constexpr auto kDecode = decode_table();
 
 Error invalid(std::string message) { return Error{"invalid_base64", std::move(message)}; }
 
-}  // namespace
+bool is_skipped_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
-std::string base64_encode(std::string_view bytes) {
+std::string encode(std::string_view bytes, const char* alphabet, bool pad) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
@@ -28,22 +29,33 @@ std::string base64_encode(std::string_view bytes) {
         const std::uint32_t v = static_cast<unsigned char>(bytes[i]) << 16 |
                                 static_cast<unsigned char>(bytes[i + 1]) << 8 |
                                 static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        out += alphabet[v >> 18];
+        out += alphabet[(v >> 12) & 63];
+        out += alphabet[(v >> 6) & 63];
+        out += alphabet[v & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         std::uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
         if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-        out += '=';
+        out += alphabet[v >> 18];
+        out += alphabet[(v >> 12) & 63];
+        if (rest == 2) out += alphabet[(v >> 6) & 63];
+        else if (pad) out += '=';
+        if (pad) out += '=';
     }
     return out;
 }
+
+}  // namespace
+
+std::string base64_encode(std::string_view bytes) { return encode(bytes, kAlphabet, true); }
+
+std::string base64_encode(std::span<const std::uint8_t> bytes) {
+    return base64_encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string base64url_encode(std::string_view bytes) { return encode(bytes, kUrlAlphabet, false); }
 
 Result<std::string> base64_decode(std::string_view text) {
     if (text.size() % 4 != 0) return invalid("Base64 text length is not a multiple of 4");
@@ -72,6 +84,33 @@ Result<std::string> base64_decode(std::string_view text) {
         if (pad < 2) out += static_cast<char>((v >> 8) & 0xFF);
         if (pad < 1) out += static_cast<char>(v & 0xFF);
     }
+    return out;
+}
+
+std::optional<std::string> base64_decode_lenient(std::string_view text, LenientBase64 rules) {
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    std::uint32_t bits = 0;
+    int held = 0;
+    std::size_t digits = 0;
+    for (char c : text) {
+        if (is_skipped_space(c)) continue;
+        if (c == '=') {
+            if (rules.stop_at_padding) break;
+            continue;
+        }
+        int d = kDecode[static_cast<unsigned char>(c)];
+        if (d < 0 && rules.url_digits) d = c == '-' ? 62 : c == '_' ? 63 : -1;
+        if (d < 0) return std::nullopt;
+        ++digits;
+        bits = (bits << 6 | static_cast<std::uint32_t>(d)) & 0xFFFF;
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            out += static_cast<char>((bits >> held) & 0xFF);
+        }
+    }
+    if (rules.refuse_lone_digit && digits % 4 == 1) return std::nullopt;
     return out;
 }
 

@@ -36,5 +36,34 @@ TEST(Base64, RefusesMalformedText) {
     }
 }
 
+TEST(Base64, EncodesTheUrlAlphabetWithoutPadding) {
+    EXPECT_EQ(base64url_encode("f"), "Zg");
+    EXPECT_EQ(base64url_encode("fo"), "Zm8");
+    EXPECT_EQ(base64url_encode("\xfb\xff"), "-_8");
+}
+
+TEST(Base64, LenientDecodingFollowsEachReadersRules) {
+    const LenientBase64 plain{}, stop{.stop_at_padding = true}, url{.url_digits = true, .refuse_lone_digit = true};
+    struct Case {
+        const char* text;
+        LenientBase64 rules;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"Zm9v\r\nYmFy", plain, "foobar"},  // line breaks and blanks anywhere
+        {" Zg = = ", plain, "f"},
+        {"Zm8", plain, "fo"},               // padding optional
+        {"Zm9v=YmFy", plain, "foobar"},     // "=" skipped wherever it stands
+        {"Zm9v=YmFy", stop, "foo"},         // or the first one ends the text
+        {"Zg==!!", stop, "f"},
+        {"Zm9vY", plain, "foo"},            // leftover bits dropped
+        {"Zm9vY", url, std::nullopt},       // unless a lone last digit is refused
+        {"-_8", url, "\xfb\xff"},
+        {"-_8", plain, std::nullopt},
+        {"Zm!v", plain, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(base64_decode_lenient(c.text, c.rules), c.bytes) << c.text;
+}
+
 }  // namespace
 }  // namespace kg

@@ -216,9 +216,9 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
     xaxis.categories.reserve(c);
     for (std::size_t k = 0; k < c; ++k) xaxis.categories.push_back(k < n ? category_label(plot, k) : std::string());
     const ChartRect pr = draw_axes_frame(painter, area, xaxis, *scales[0], scales[1], horizontal, chart.gridlines);
-    if (!pr.usable()) return;
+    if (!usable(pr)) return;
 
-    const float b = (horizontal ? pr.h : pr.w) / static_cast<float>(c);
+    const float b = (horizontal ? pr.height : pr.width) / static_cast<float>(c);
     const float g = static_cast<float>(std::max(groups, 1));
     const float bw = b / (1.5f + g);
     const float hc = g * bw / 2;
@@ -227,7 +227,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
     };
     auto position = [&](double value, int axis) {
         const float f = static_cast<float>(axis_fraction(value, scales[axis]->range));
-        return horizontal ? pr.x + f * pr.w : pr.bottom() - f * pr.h;
+        return horizontal ? pr.x + f * pr.width : pr.bottom() - f * pr.height;
     };
     const bool labels = chart.data_labels && l <= kMaxLabelPoints;
     auto label_text = [&](std::size_t i, std::size_t k) {

@@ -7,7 +7,9 @@
 
 namespace kg::sheet::chart {
 
-bool ChartRect::usable() const { return std::isfinite(w) && std::isfinite(h) && w > 4 && h > 4; }
+bool usable(const ChartRect& r) {
+    return std::isfinite(r.width) && std::isfinite(r.height) && r.width > 4 && r.height > 4;
+}
 
 float ChartPainter::width(std::string_view text, float size) const {
     const float w = measure_.text_width(text, size, false);

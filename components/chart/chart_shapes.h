@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"
+
 namespace kg::sheet::chart {
 
 using ChartColor = std::uint32_t;
@@ -114,13 +116,9 @@ public:
 };
 
 // A plot or area rectangle.
-struct ChartRect {
-    float x = 0, y = 0, w = 0, h = 0;
-    float right() const { return x + w; }
-    float bottom() const { return y + h; }
-    // Finite and more than 4 points each way.
-    bool usable() const;
-};
+using ChartRect = kg::RectF;
+// Finite and more than 4 points each way.
+bool usable(const ChartRect& r);
 
 // The list being built and the measurer of the call.
 class ChartPainter {

@@ -143,7 +143,7 @@ void draw_legend_entry(ChartPainter& painter, const LegendEntry& e, float left, 
 void draw_legend(ChartPainter& painter, LegendPosition position, const std::vector<LegendEntry>& entries,
                  ChartRect& free) {
     if (position == LegendPosition::Top || position == LegendPosition::Bottom) {
-        const int max_rows = std::max(1, static_cast<int>(std::floor(0.3f * free.h / kLegendRow)));
+        const int max_rows = std::max(1, static_cast<int>(std::floor(0.3f * free.height / kLegendRow)));
         struct Item {
             std::size_t entry;
             float width;
@@ -151,9 +151,9 @@ void draw_legend(ChartPainter& painter, LegendPosition position, const std::vect
         std::vector<std::vector<Item>> rows(1);
         float row_width = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const float w = std::min(4 + swatch_width(entries[i].swatch) + painter.width(entries[i].name, 9), free.w);
+            const float w = std::min(4 + swatch_width(entries[i].swatch) + painter.width(entries[i].name, 9), free.width);
             const float need = rows.back().empty() ? w : w + 11.7f;
-            if (!rows.back().empty() && row_width + need > free.w) {
+            if (!rows.back().empty() && row_width + need > free.width) {
                 if (static_cast<int>(rows.size()) >= max_rows) break;
                 rows.emplace_back();
                 row_width = 0;
@@ -165,30 +165,30 @@ void draw_legend(ChartPainter& painter, LegendPosition position, const std::vect
             row_width += need;
         }
         const float block = static_cast<float>(rows.size()) * kLegendRow;
-        const float top = position == LegendPosition::Top ? free.y : free.y + free.h - block;
+        const float top = position == LegendPosition::Top ? free.y : free.y + free.height - block;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             float width = 0;
             for (std::size_t k = 0; k < rows[r].size(); ++k) width += rows[r][k].width + (k ? 11.7f : 0.0f);
-            float left = free.x + std::max(free.w - width, 0.0f) / 2;
+            float left = free.x + std::max(free.width - width, 0.0f) / 2;
             const float middle = top + static_cast<float>(r) * kLegendRow + 7.2f;
             for (const Item& item : rows[r]) {
                 draw_legend_entry(painter, entries[item.entry], left, middle, item.width);
                 left += item.width + 11.7f;
             }
         }
-        free.h -= block + 4;
+        free.height -= block + 4;
         if (position == LegendPosition::Top) free.y += block + 4;
         return;
     }
     float widest = 0;
     for (const LegendEntry& e : entries) widest = std::max(widest, swatch_width(e.swatch) + 4 + painter.width(e.name, 9));
-    const float column = std::min(widest, 0.35f * free.w);
+    const float column = std::min(widest, 0.35f * free.width);
     const std::size_t shown =
-        std::min(static_cast<std::size_t>(std::max(1.0f, std::floor(free.h / kLegendRow))), entries.size());
-    const float left = position == LegendPosition::Left ? free.x : free.x + free.w - column;
-    float middle = free.y + std::max(free.h - static_cast<float>(shown) * kLegendRow, 0.0f) / 2 + 7.2f;
+        std::min(static_cast<std::size_t>(std::max(1.0f, std::floor(free.height / kLegendRow))), entries.size());
+    const float left = position == LegendPosition::Left ? free.x : free.x + free.width - column;
+    float middle = free.y + std::max(free.height - static_cast<float>(shown) * kLegendRow, 0.0f) / 2 + 7.2f;
     for (std::size_t i = 0; i < shown; ++i, middle += kLegendRow) draw_legend_entry(painter, entries[i], left, middle, column);
-    free.w -= column + 8;
+    free.width -= column + 8;
     if (position == LegendPosition::Left) free.x += column + 8;
 }
 
@@ -196,18 +196,18 @@ void draw_legend(ChartPainter& painter, LegendPosition position, const std::vect
 void draw_axis_titles(ChartPainter& painter, const Chart& chart, ChartRect& area) {
     const std::string x_title = chart.x_title ? std::string(kg::trim_unicode_space(*chart.x_title)) : std::string();
     if (!x_title.empty()) {
-        painter.push_text(area.x + area.w / 2, area.y + area.h, painter.fit_text(x_title, 10, area.w), 10, kTextGrey,
+        painter.push_text(area.x + area.width / 2, area.y + area.height, painter.fit_text(x_title, 10, area.width), 10, kTextGrey,
                           kCentre, kBottom);
-        area.h -= 16;
+        area.height -= 16;
     }
     const std::string y_title = chart.y_title ? std::string(kg::trim_unicode_space(*chart.y_title)) : std::string();
     if (!y_title.empty()) {
-        std::string fitted = painter.fit_text(y_title, 10, area.h);
+        std::string fitted = painter.fit_text(y_title, 10, area.height);
         if (!fitted.empty())
-            painter.shapes.emplace_back(TextShape{std::move(fitted), area.x, area.y + area.h / 2, 10, kTextGrey,
+            painter.shapes.emplace_back(TextShape{std::move(fitted), area.x, area.y + area.height / 2, 10, kTextGrey,
                                                   -std::numbers::pi_v<float> / 2, false, kCentre, kTop});
         area.x += 16;
-        area.w -= 16;
+        area.width -= 16;
     }
 }
 
@@ -222,7 +222,7 @@ void draw_plot(ChartPainter& painter, const Chart& chart, const PlotData& plot, 
     default: break;
     }
     draw_axis_titles(painter, chart, area);
-    if (!area.usable()) return;
+    if (!usable(area)) return;
     switch (chart.kind) {
     case ChartKind::BarClustered:
     case ChartKind::BarStacked:
@@ -270,14 +270,14 @@ std::vector<ChartShape> draw_chart(const Chart& chart, const PlotData& input, fl
     else if (plot.series.size() == 1) title = plot.series[0].name;
     if (!title.empty()) {
         const float s = std::clamp(0.12f * height, 4.0f, 14.0f);
-        painter.push_text(width / 2, m, painter.fit_text(title, s, free.w), s, kTextGrey, kCentre, kTop);
+        painter.push_text(width / 2, m, painter.fit_text(title, s, free.width), s, kTextGrey, kCentre, kTop);
         free.y += 1.3f * s + 4;
-        free.h -= 1.3f * s + 4;
+        free.height -= 1.3f * s + 4;
     }
     const std::vector<LegendEntry> entries = legend_entries(chart, plot);
-    if (!entries.empty() && std::isfinite(free.w) && free.w > 4 && free.h > 4)
+    if (!entries.empty() && std::isfinite(free.width) && free.width > 4 && free.height > 4)
         draw_legend(painter, chart.legend, entries, free);
-    if (free.usable() && !plot.series.empty()) draw_plot(painter, chart, plot, free);
+    if (usable(free) && !plot.series.empty()) draw_plot(painter, chart, plot, free);
     return sanitize_primitives(std::move(painter.shapes), width, height);
 }
 

@@ -55,10 +55,10 @@ void draw_histogram(ChartPainter& painter, const Chart& chart, const PlotData& p
     const std::size_t most = *std::max_element(counts.begin(), counts.end());
     const ValueScale scale{auto_axis_range(0, static_cast<double>(most), true), chart_number_format("General")};
     const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, std::nullopt, false, chart.gridlines);
-    if (!pr.usable()) return;
-    const float slot = pr.w / static_cast<float>(bins);
+    if (!usable(pr)) return;
+    const float slot = pr.width / static_cast<float>(bins);
     for (std::size_t i = 0; i < bins; ++i) {
-        const float top = pr.bottom() - static_cast<float>(axis_fraction(static_cast<double>(counts[i]), scale.range)) * pr.h;
+        const float top = pr.bottom() - static_cast<float>(axis_fraction(static_cast<double>(counts[i]), scale.range)) * pr.height;
         const float left = pr.x + static_cast<float>(i) * slot;
         painter.push_rect(left, top, slot, pr.bottom() - top, s.color, ChartStroke{kWhite, 0.75f});
         if (chart.data_labels)
@@ -102,10 +102,10 @@ void draw_waterfall(ChartPainter& painter, const Chart& chart, const PlotData& p
     for (const WaterfallBar& b : bars) lo = std::fmin(lo, std::fmin(b.start, b.end)), hi = std::fmax(hi, std::fmax(b.start, b.end));
     const ValueScale scale{auto_axis_range(lo, hi, true), chart_number_format(s.number_format)};
     const ChartRect pr = draw_axes_frame(painter, area, XAxis{labels, std::nullopt}, scale, std::nullopt, false, chart.gridlines);
-    if (!pr.usable()) return;
-    const float slot = pr.w / static_cast<float>(N);
+    if (!usable(pr)) return;
+    const float slot = pr.width / static_cast<float>(N);
     const float w = slot / 1.5f;
-    auto y = [&](double v) { return pr.bottom() - static_cast<float>(axis_fraction(v, scale.range)) * pr.h; };
+    auto y = [&](double v) { return pr.bottom() - static_cast<float>(axis_fraction(v, scale.range)) * pr.height; };
     for (std::size_t j = 0; j < N; ++j) {
         const WaterfallBar& b = bars[j];
         const float left = pr.x + (static_cast<float>(j) + 0.5f) * slot - w / 2;

@@ -77,9 +77,9 @@ void draw_pie_chart(ChartPainter& painter, const Chart& chart, const PlotData& p
     double total = 0;
     for (std::size_t j = 0; j < n; ++j) total += slices[j] = series.values[j] ? std::fabs(*series.values[j]) : 0.0;
     if (!(std::isfinite(total) && total > 0)) return;
-    const float R = std::min(area.w, area.h) * 0.5f * 0.92f;
+    const float R = std::min(area.width, area.height) * 0.5f * 0.92f;
     if (R < 2) return;
-    const float cx = area.x + area.w / 2, cy = area.y + area.h / 2;
+    const float cx = area.x + area.width / 2, cy = area.y + area.height / 2;
     const float r = hole_ratio * R;
     const float L = r > 0 ? (R + r) / 2 : 0.65f * R;
     const float thickness = R - r;
@@ -124,10 +124,10 @@ void draw_radar_chart(ChartPainter& painter, const Chart& chart, const PlotData&
     if (m == 0) return;
     float widest = 0;
     for (std::size_t k = 0; k < m; ++k) widest = std::max(widest, painter.width(category_label(plot, k), 9));
-    const float lw = std::min(widest, 0.2f * area.w);
-    const float R = std::max(std::min(area.w - 2 * (8 + lw), area.h - 37.2f) / 2, 0.0f);
+    const float lw = std::min(widest, 0.2f * area.width);
+    const float R = std::max(std::min(area.width - 2 * (8 + lw), area.height - 37.2f) / 2, 0.0f);
     if (R < 5) return;
-    const float cx = area.x + area.w / 2, cy = area.y + area.h / 2;
+    const float cx = area.x + area.width / 2, cy = area.y + area.height / 2;
     double lo = INFINITY, hi = -INFINITY;
     for (const PlotSeries& s : plot.series)
         for (std::size_t k = 0; k < std::min(m, s.values.size()); ++k)
@@ -194,10 +194,10 @@ void draw_funnel_chart(ChartPainter& painter, const Chart& chart, const PlotData
     float widest = 0;
     for (std::size_t k = 0; k < std::min<std::size_t>(m, 2000); ++k)
         widest = std::max(widest, painter.width(category_label(plot, k), 9));
-    const float q = std::min(widest + 8, 0.35f * area.w);
-    const float bars_w = area.w - q;
+    const float q = std::min(widest + 8, 0.35f * area.width);
+    const float bars_w = area.width - q;
     if (!std::isfinite(bars_w) || bars_w <= 4) return;
-    const float e = area.h / static_cast<float>(m);
+    const float e = area.height / static_cast<float>(m);
     const ChartNumberFormat format = first_format(plot);
     for (std::size_t k = 0; k < m; ++k) {
         const float bk = static_cast<float>(bars[k] / M) * bars_w;
@@ -224,11 +224,11 @@ void draw_treemap_chart(ChartPainter& painter, const Chart& chart, const PlotDat
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     double total = 0;
     for (const auto& item : items) total += item.second;
-    const double plot_area = static_cast<double>(area.w) * area.h;
+    const double plot_area = static_cast<double>(area.width) * area.height;
     if (!(plot_area > 0) || !(total > 0)) return;
     for (auto& item : items) item.second = item.second * plot_area / total;
 
-    Remaining rest{area.x, area.y, area.w, area.h};
+    Remaining rest{area.x, area.y, area.width, area.height};
     std::vector<Tile> tiles;
     std::vector<std::pair<std::size_t, double>> row;
     for (std::size_t i = 0; i < items.size();) {

@@ -11,7 +11,7 @@ constexpr std::size_t kRunBudget = 2000;
 constexpr std::size_t kMaxSmoothPoints = 4000;
 
 ChartPoint clamp_into(ChartPoint p, const ChartRect& r) {
-    return {std::clamp(p.x, r.x, r.x + r.w), std::clamp(p.y, r.y, r.y + r.h)};
+    return {std::clamp(p.x, r.x, r.x + r.width), std::clamp(p.y, r.y, r.y + r.height)};
 }
 
 std::vector<ChartPoint> smooth_run(const std::vector<ChartPoint>& p, const ChartRect& plot) {

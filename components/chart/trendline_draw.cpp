@@ -24,8 +24,8 @@ UnitPoint to_unit(const TrendMapping& m, double x, double y) {
 
 ChartPoint to_pixel(const TrendMapping& m, double u, double v) {
     const ChartRect& p = m.plot;
-    if (m.horizontal) return {p.x + static_cast<float>(v) * p.w, p.bottom() - static_cast<float>(u) * p.h};
-    return {p.x + static_cast<float>(u) * p.w, p.bottom() - static_cast<float>(v) * p.h};
+    if (m.horizontal) return {p.x + static_cast<float>(v) * p.width, p.bottom() - static_cast<float>(u) * p.height};
+    return {p.x + static_cast<float>(u) * p.width, p.bottom() - static_cast<float>(v) * p.height};
 }
 
 // Liang-Barsky clipping of a segment to the unit square: the parameters of
@@ -122,7 +122,7 @@ void draw_equation_list(ChartPainter& painter, const ChartRect& plot, const std:
     for (std::size_t i = 0; i < equations.size(); ++i) {
         const float y = plot.y + 4 + static_cast<float>(i) * 11.7f;
         if (y + 11.7f > plot.bottom()) break;
-        painter.push_text(plot.right() - 4, y, painter.fit_text(equations[i], 9, plot.w - 8), 9, kTextGrey, kRight, kTop);
+        painter.push_text(plot.right() - 4, y, painter.fit_text(equations[i], 9, plot.width - 8), 9, kTextGrey, kRight, kTop);
     }
 }
 

@@ -67,10 +67,10 @@ void draw_scatter_chart(ChartPainter& painter, const Chart& chart, const PlotDat
     const NumericXAxis xaxis{auto_axis_range(xlo, xhi, false), chart_number_format("General")};
     const ValueScale yscale{auto_axis_range(ylo, yhi, false), first_series_format(plot)};
     const ChartRect pr = draw_axes_frame(painter, area, XAxis{{}, xaxis}, yscale, std::nullopt, false, chart.gridlines);
-    if (!pr.usable()) return;
+    if (!usable(pr)) return;
     auto pixel = [&](double x, double y) {
-        return ChartPoint{pr.x + static_cast<float>(axis_fraction(x, xaxis.range)) * pr.w,
-                          pr.bottom() - static_cast<float>(axis_fraction(y, yscale.range)) * pr.h};
+        return ChartPoint{pr.x + static_cast<float>(axis_fraction(x, xaxis.range)) * pr.width,
+                          pr.bottom() - static_cast<float>(axis_fraction(y, yscale.range)) * pr.height};
     };
     std::vector<std::string> equations;
     for (std::size_t i = 0; i < plot.series.size(); ++i) {
@@ -99,7 +99,7 @@ void draw_scatter_chart(ChartPainter& painter, const Chart& chart, const PlotDat
             std::stable_sort(bubbles.begin(), bubbles.end(), [](const Bubble& a, const Bubble& b) { return a.size > b.size; });
             for (const Bubble& b : bubbles) {
                 const float radius =
-                    std::max(static_cast<float>(std::sqrt(b.size / B)) * 0.12f * std::min(pr.w, pr.h), 1.0f);
+                    std::max(static_cast<float>(std::sqrt(b.size / B)) * 0.12f * std::min(pr.width, pr.height), 1.0f);
                 painter.push_circle(b.at.x, b.at.y, radius, with_alpha(s.color, 192), ChartStroke{kWhite, 0.75f});
             }
         } else {
@@ -147,10 +147,10 @@ void draw_box_whisker_chart(ChartPainter& painter, const Chart& chart, const Plo
     XAxis xaxis;
     for (const PlotSeries& s : plot.series) xaxis.categories.push_back(s.name);
     const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, std::nullopt, false, chart.gridlines);
-    if (!pr.usable()) return;
-    const float sw = pr.w / static_cast<float>(std::max<std::size_t>(plot.series.size(), 1));
+    if (!usable(pr)) return;
+    const float sw = pr.width / static_cast<float>(std::max<std::size_t>(plot.series.size(), 1));
     const float bw = std::min(0.4f * sw, 80.0f);
-    auto y = [&](double v) { return pr.bottom() - static_cast<float>(axis_fraction(v, scale.range)) * pr.h; };
+    auto y = [&](double v) { return pr.bottom() - static_cast<float>(axis_fraction(v, scale.range)) * pr.height; };
     for (std::size_t i = 0; i < plot.series.size(); ++i) {
         const PlotSeries& s = plot.series[i];
         std::vector<double> v;
@@ -207,7 +207,7 @@ void draw_stock_chart(ChartPainter& painter, const Chart& chart, const PlotData&
     XAxis xaxis;
     for (std::size_t k = 0; k < c; ++k) xaxis.categories.push_back(category_label(plot, k));
     const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, std::nullopt, false, chart.gridlines);
-    if (!pr.usable()) return;
+    if (!usable(pr)) return;
     const std::size_t n = plot.series.size();
     const PlotSeries* open = n >= 4 ? &plot.series[0] : nullptr;
     const PlotSeries* high = n >= 4 ? &plot.series[1] : n >= 2 ? &plot.series[0] : nullptr;
@@ -216,9 +216,9 @@ void draw_stock_chart(ChartPainter& painter, const Chart& chart, const PlotData&
     auto at = [](const PlotSeries* s, std::size_t k) -> std::optional<double> {
         return s && k < s->values.size() ? s->values[k] : std::nullopt;
     };
-    const float sw = pr.w / static_cast<float>(c);
+    const float sw = pr.width / static_cast<float>(c);
     const float bw = std::max(0.5f * sw, 1.0f);
-    auto y = [&](double v) { return pr.bottom() - static_cast<float>(axis_fraction(v, scale.range)) * pr.h; };
+    auto y = [&](double v) { return pr.bottom() - static_cast<float>(axis_fraction(v, scale.range)) * pr.height; };
     for (std::size_t k = 0; k < c; ++k) {
         const float ck = pr.x + (static_cast<float>(k) + 0.5f) * sw;
         const auto h = at(high, k), l = at(low, k), o = at(open, k), cl = at(close, k);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/utf8.h"
 #include "formats/opc/xml.h"
 #include "formats/xlsx/package.h"
@@ -103,26 +104,9 @@ Bytes utf16le(std::string_view utf8) {
 
 // Base64 where white space and "=" may stand anywhere; leftover bits dropped.
 Result<Bytes, EncryptionError> decode_base64(std::string_view text) {
-    Bytes out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        int v = -1;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == '=') continue;
-        else return damaged("invalid base64");
-        bits = (bits << 6) | static_cast<std::uint32_t>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
+    auto out = base64_decode_lenient(text);
+    if (!out) return damaged("invalid base64");
+    return *std::move(out);
 }
 
 struct KeyParams {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/ascii_text.h"
 #include "base/number_text.h"
 #include "base/utf8.h"
 #include "formats/xlsx/package.h"
@@ -50,18 +51,10 @@ std::string xml_text(const opc::XmlNode& element) {
 
 namespace {
 
-std::string_view trim_space(std::string_view s) {
-    // ASCII white space; the wider Unicode spaces are not digits either, so
-    // a value holding them reads as absent in every typed reader.
-    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
-    return s;
-}
-
 std::optional<std::string_view> trimmed_attr(const opc::XmlNode& element, std::string_view name) {
     auto v = xml_attr(element, name);
     if (!v) return std::nullopt;
-    return trim_space(*v);
+    return trim_ascii_space(*v);
 }
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -142,7 +135,7 @@ std::optional<std::int64_t> xml_attr_i64(const opc::XmlNode& element, std::strin
 }
 
 std::optional<double> parse_xml_f64(std::string_view s) {
-    s = trim_space(s);
+    s = trim_ascii_space(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || !(s.front() == '-' || s.front() == '.' || (s.front() >= '0' && s.front() <= '9')))
         return std::nullopt;

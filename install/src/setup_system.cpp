@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/ascii_text.h"
 #include "platform/registry/registry_store.h"
 
 namespace kg::setup {
@@ -60,13 +61,7 @@ std::uint64_t unix_now(const System& system) {
     return now < 0 ? 0 : static_cast<std::uint64_t>(now);
 }
 
-std::string trim_white(std::string_view text) {
-    const char* white = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(white);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(white);
-    return std::string(text.substr(first, last - first + 1));
-}
+std::string trim_white(std::string_view text) { return std::string(trim_ascii_space(text)); }
 
 std::string system_folder(const System& system) {
     const auto root = system.env("SystemRoot");

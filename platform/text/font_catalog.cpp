@@ -3,17 +3,9 @@
 // (linux/: fontconfig).
 #include "platform/text/font_catalog.h"
 
+#include "base/unicode_text.h"
+
 namespace kg::platform::text {
-
-namespace {
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-}  // namespace
 
 bool is_family_installed(const std::vector<FontFaceInfo>& faces, const std::string& family) {
     const std::string wanted = ascii_lower(family);

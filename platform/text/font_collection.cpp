@@ -2,16 +2,11 @@
 
 #include <cstdlib>
 
+#include "base/unicode_text.h"
+
 namespace kg::platform::text {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 int style_rank(FontStyle asked, FontStyle face) {
     if (asked == face) return 0;

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"
 #include "platform/window/windows.h"
 
 namespace kg::platform::window {
@@ -43,10 +44,8 @@ inline constexpr std::int32_t UIA_ButtonControlTypeId = 50000, UIA_PaneControlTy
 
 // A property value: empty, a 32-bit integer, a boolean or a text.
 using UiaValue = std::variant<std::monostate, std::int32_t, bool, std::string>;
-struct UiaRect {
-    double left = 0, top = 0, width = 0, height = 0;
-    friend bool operator==(const UiaRect&, const UiaRect&) = default;
-};
+// An element's bounds: left, top, width and height in screen pixels.
+using UiaRect = kg::Rect;
 enum class UiaNavigate : std::uint8_t { parent = 0, next_sibling = 1, previous_sibling = 2, first_child = 3, last_child = 4 };
 
 // One element as a provider answers for it (the raw element provider's

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
+
 namespace kg::platform::window {
 
 using Hwnd = std::uintptr_t;  // 0: no window
@@ -106,14 +108,9 @@ inline constexpr std::uint32_t IDC_SIZENS = 32645;
 inline constexpr std::uint32_t IDC_SIZEALL = 32646;
 inline constexpr std::uint32_t IDC_HAND = 32649;
 
-struct Rect {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
-struct Point {
-    std::int32_t x = 0, y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
+// A window rectangle by its edges and a point, in whole pixels.
+using Rect = kg::BoxI;
+using Point = kg::PointI;
 
 // Client coordinates packed as the mouse messages carry them (low word x,
 // high word y) and back, each word sign-extended.

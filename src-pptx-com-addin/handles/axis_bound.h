@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/handles/handle_write.h"
 
 namespace kg::addin::handles {
@@ -95,10 +96,7 @@ bool check_axis_bound(AxisBoundDrag& drag, double x, double y, const TickStepPro
 // The same for a raw value the caller read off the axis' own scale (the
 // overlay inverts the laid-out scale, breaks included).
 bool check_axis_bound_value(AxisBoundDrag& drag, double raw, const TickStepProbe& probe);
-struct PixelPoint {
-    double x = 0, y = 0;
-    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
-};
+using PixelPoint = kg::Point;
 // Where the handle is drawn on the axis' current geometry.
 PixelPoint axis_handle_anchor(const AxisBoundDrag& drag, const AxisGeometry& geometry);
 // Zero or one write: the dragged bound, or null when a start bound was cleared.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/handles/axis_bound.h"
 
 namespace kg::addin::handles {
@@ -22,10 +23,8 @@ namespace kg::addin::handles {
 // 6 left, 7 right; 255 none.
 inline constexpr std::uint8_t kNoFrameHandle = 255;
 
-struct PixelBox {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const PixelBox&, const PixelBox&) = default;
-};
+// A box by its edges.
+using PixelBox = kg::Box;
 
 // Of the codes, the corners always and each side handle (4 top, 5 bottom,
 // 6 left, 7 right) whose frame edge lies farther than `tolerance` from the
@@ -46,10 +45,7 @@ std::uint8_t hit_frame_handle(const PixelBox& frame, std::span<const std::uint8_
 std::vector<std::uint8_t> filter_side_grips(const PixelBox& grip_box, const PixelBox& other, double threshold);
 
 // A frame as x, y, width, height.
-struct FrameRect {
-    double x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const FrameRect&, const FrameRect&) = default;
-};
+using FrameRect = kg::Rect;
 
 // The frame while grip `kind` is dragged: the sides the grip moves follow
 // the content rectangle grown by the insets (left, top, right, bottom), and

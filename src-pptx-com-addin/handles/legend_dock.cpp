@@ -13,7 +13,7 @@ constexpr double kStripPx = 20;
 constexpr double kStickyMarginPx = 12;
 
 bool inside(const ZoneRect& r, double px, double py, double grow = 0) {
-    return r.x - grow <= px && px <= r.x + r.w + grow && r.y - grow <= py && py <= r.y + r.h + grow;
+    return r.x - grow <= px && px <= r.x + r.width + grow && r.y - grow <= py && py <= r.y + r.height + grow;
 }
 
 // Upper limit first, then the lower; a NaN limit leaves the value alone.
@@ -83,7 +83,7 @@ std::uint8_t legend_anchor_at(const std::vector<DockZone>& zones, std::uint8_t c
     std::uint8_t best = kFreeAnchor;
     double best_distance = 0;
     for (const DockZone& z : zones) {
-        const double d = std::hypot(x - (z.entry.x + z.entry.w / 2), y - (z.entry.y + z.entry.h / 2));
+        const double d = std::hypot(x - (z.entry.x + z.entry.width / 2), y - (z.entry.y + z.entry.height / 2));
         if (best == kFreeAnchor || d < best_distance) {
             best = z.anchor;
             best_distance = d;

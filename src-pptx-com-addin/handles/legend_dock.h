@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/handles/handle_write.h"
 
 namespace kg::addin::handles {
@@ -37,10 +38,7 @@ struct LegendPlacement {
     friend bool operator==(const LegendPlacement&, const LegendPlacement&) = default;
 };
 
-struct ZoneRect {
-    double x = 0, y = 0, w = 0, h = 0;
-    friend bool operator==(const ZoneRect&, const ZoneRect&) = default;
-};
+using ZoneRect = kg::Rect;
 
 // The entry rect catches a pointer when the zone is not the current dock;
 // the larger sticky rect holds it once docked there.

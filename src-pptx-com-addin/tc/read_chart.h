@@ -21,11 +21,7 @@ namespace kg::tc {
 
 // code: "unreadable_deck", "no_slide_data", "damaged_slide_data",
 // "not_in_slide_data", "gantt", "unsupported_chart"; message for the user.
-struct TcError {
-    std::string code;
-    std::string message;
-    friend bool operator==(const TcError&, const TcError&) = default;
-};
+using TcError = kg::Error;
 
 inline constexpr std::string_view kDataObjectProgId = "TCLayout.ActiveDocument.1";
 

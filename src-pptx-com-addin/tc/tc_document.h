@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/tc/xml_tree.h"
 
 namespace kg::tc {
@@ -40,9 +41,8 @@ struct TcNumberFormat {
     friend bool operator==(const TcNumberFormat&, const TcNumberFormat&) = default;
 };
 
-struct TcRect {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
+// A stored rectangle position: left, top, right, bottom.
+using TcRect = kg::Box;
 
 struct TcValueAxis {
     std::optional<double> min, max, scale_unit, title_font_size;

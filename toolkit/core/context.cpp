@@ -261,7 +261,7 @@ std::size_t Context::layer_rank(LayerId layer) const {
 std::optional<LayerId> Context::layer_at(Point pos) const {
     std::optional<LayerId> best;
     std::size_t best_rank = 0;
-    for (const LayerRect& r : previous_layer_rects_) {
+    for (const LayerArea& r : previous_layer_rects_) {
         if (!r.interactable || !r.rect.contains(pos)) continue;
         const std::size_t rank = layer_rank(r.layer);
         if (!best || rank >= best_rank) {

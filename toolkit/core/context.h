@@ -406,7 +406,7 @@ private:
         std::optional<Rect> clip;  // the clip pushed last, when one is pushed
         std::uint64_t frame = 0;
     };
-    struct LayerRect {
+    struct LayerArea {
         LayerId layer;
         Rect rect;
         bool interactable = true;
@@ -438,7 +438,7 @@ private:
 
     std::vector<LayerPaint> layers_;
     std::vector<LayerId> layer_order_;  // raising order within an order
-    std::vector<LayerRect> layer_rects_, previous_layer_rects_;
+    std::vector<LayerArea> layer_rects_, previous_layer_rects_;
     std::vector<WidgetRecord> records_, previous_records_;
     std::vector<Id> popups_at_start_, popups_shown_;
 

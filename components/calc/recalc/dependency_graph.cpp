@@ -17,7 +17,7 @@ void sort_unique(std::vector<T>& v) {
 }
 
 ColumnSpan column_span(const SheetColumnSpan& s, const CellKey& cell) { return ColumnSpan{s.start_row, s.end_row, cell}; }
-WideSpan wide_span(const SheetRect& r, const CellKey& cell) { return WideSpan{r.row1, r.row2, r.col1, r.col2, cell}; }
+WideSpan wide_span(const SheetArea& r, const CellKey& cell) { return WideSpan{r.row1, r.row2, r.col1, r.col2, cell}; }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void classify_into(const std::vector<Area>& areas, ClassifiedReferences& out) {
                 if (c == a.col2) break;
             }
         } else {
-            out.wide_spans.push_back(SheetRect{a.sheet, a.row1, a.col1, a.row2, a.col2});
+            out.wide_spans.push_back(SheetArea{a.sheet, a.row1, a.col1, a.row2, a.col2});
         }
     }
     sort_unique(out.cells);
@@ -74,7 +74,7 @@ void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellRefe
         graph.column_index[key].add(column_span(s, cell));
         graph.dirty_columns.insert(key);
     }
-    for (const SheetRect& r : refs.wide_spans) {
+    for (const SheetArea& r : refs.wide_spans) {
         graph.wide_index[r.sheet].add(wide_span(r, cell));
         graph.dirty_sheets.insert(r.sheet);
     }
@@ -103,7 +103,7 @@ void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell) {
         it->second.remove(column_span(s, cell));
         graph.dirty_columns.insert(key);
     }
-    for (const SheetRect& r : refs.wide_spans) {
+    for (const SheetArea& r : refs.wide_spans) {
         const auto it = graph.wide_index.find(r.sheet);
         if (it == graph.wide_index.end()) continue;
         it->second.remove(wide_span(r, cell));

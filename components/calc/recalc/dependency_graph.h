@@ -41,18 +41,18 @@ struct SheetColumnSpan {
     friend bool operator==(const SheetColumnSpan&, const SheetColumnSpan&) = default;
 };
 
-struct SheetRect {
+struct SheetArea {
     std::uint64_t sheet = 0;
     std::uint32_t row1 = 0, col1 = 0, row2 = 0, col2 = 0;
-    friend auto operator<=>(const SheetRect&, const SheetRect&) = default;
-    friend bool operator==(const SheetRect&, const SheetRect&) = default;
+    friend auto operator<=>(const SheetArea&, const SheetArea&) = default;
+    friend bool operator==(const SheetArea&, const SheetArea&) = default;
 };
 
 // Areas split by how the graph keeps them; each list sorted, without repeats.
 struct ClassifiedReferences {
     std::vector<CellKey> cells;
     std::vector<SheetColumnSpan> column_spans;
-    std::vector<SheetRect> wide_spans;
+    std::vector<SheetArea> wide_spans;
 };
 ClassifiedReferences classify_references(const std::vector<Area>& areas);
 

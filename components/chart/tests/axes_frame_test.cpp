@@ -25,7 +25,7 @@ TEST(AxesFrame, ManyCategoriesAreThinnedToEveryStepth) {
     for (int k = 0; k < 500; ++k) x.categories.push_back("abcdef");  // 30 wide
     // Widest value label "0.2" is 15: left reserve 21, right 4, plot 400 wide.
     const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 425, 300}, x, unit_scale(), std::nullopt, false, false);
-    EXPECT_FLOAT_EQ(plot.w, 400);
+    EXPECT_FLOAT_EQ(plot.width, 400);
     // Band 0.8: step ceil((30 + 6) / 0.8) = 45, labels 0, 45, ... 495.
     std::size_t drawn = 0;
     for (const auto& t : shapes_of<TextShape>(painter.shapes)) drawn += t.text == "abcdef";
@@ -55,7 +55,7 @@ TEST(AxesFrame, AxisLineSitsAtZeroOrAtTheMin) {
         const auto lines = shapes_of<PolylineShape>(painter.shapes);
         ASSERT_EQ(lines.size(), 1u);  // no gridlines asked for
         EXPECT_EQ(lines[0].color, kAxisGrey);
-        EXPECT_NEAR(lines[0].points[0].y, plot.bottom() - at_fraction * plot.h, 1e-3);
+        EXPECT_NEAR(lines[0].points[0].y, plot.bottom() - at_fraction * plot.height, 1e-3);
     }
 }
 
@@ -77,7 +77,7 @@ TEST(AxesFrame, TooSmallAreaPaintsNothing) {
     ChartPainter painter(measure);
     const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 300, 20}, XAxis{{"a"}, std::nullopt}, unit_scale(),
                                            std::nullopt, false, true);
-    EXPECT_FALSE(plot.usable());
+    EXPECT_FALSE(usable(plot));
     EXPECT_TRUE(painter.shapes.empty());
 }
 

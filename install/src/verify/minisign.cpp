@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/base64.h"
 #include "base/utf8.h"
 #include "install/src/setup_system.h"
 
@@ -34,27 +35,9 @@ std::string compact(const Json* value) { return value ? dump_compact(*value) : s
 }  // namespace
 
 Result<std::string> decode_base64(std::string_view text) {
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ') continue;
-        else if (c == '=') break;
-        else return failure("not base64");
-        bits = (bits << 6) | static_cast<std::uint32_t>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
+    auto out = base64_decode_lenient(text, {.stop_at_padding = true});
+    if (!out) return failure("not base64");
+    return *std::move(out);
 }
 
 Result<std::string> decode_base64_text(std::string_view text, std::string_view name) {

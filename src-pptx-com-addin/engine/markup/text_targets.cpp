@@ -39,13 +39,6 @@ Json* text_target_holder(Json& document, const TextTarget& target) {
     return nullptr;
 }
 
-std::string text_target_ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 }  // namespace
 
 std::optional<TextTarget> parse_text_target_id(std::string_view id) {
@@ -118,7 +111,7 @@ std::string plain_text_to_chart_markup(std::string_view text, std::string_view o
         if (close == std::string_view::npos) return escaped;
         std::size_t name = prefix_end;
         while (name < close && (old_markup[name] == '<' || old_markup[name] == '/')) ++name;
-        const std::string tag = text_target_ascii_lower(old_markup.substr(name, close + 1 - name));
+        const std::string tag = ascii_lower(old_markup.substr(name, close + 1 - name));
         if (tag.starts_with("br") || tag.starts_with("div")) break;
         ++opening;
         prefix_end = close + 1;

@@ -57,7 +57,10 @@ TEST(BlockPlacement, TitlesNeedARecordedBox) {
 
 TEST(BlockPlacement, LegendBySidePositionWithoutDocking) {
     const PlotEdges edges = edges_with_legend_spans();
-    struct Case { const char* position; Rect rect; };
+    struct Case {
+        const char* position;
+        Rect rect;
+    };
     const Case cases[] = {
         {"rightCenter", {800 - 30 - 80 - 5, 60 + (300 - 40) / 2.0 - 5, 90, 50}},
         {"rightTop", {800 - 30 - 80 - 5, 60 - 5, 90, 50}},

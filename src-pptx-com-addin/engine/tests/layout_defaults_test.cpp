@@ -54,9 +54,7 @@ TEST(LayoutDefaultDocuments, JsonOfThePlot) {
 // How far a reported rectangle may stick out of its container: rounding only.
 constexpr double kInsideSlack = 1e-6;
 
-struct ReportRect {
-    double x = 0, y = 0, width = 0, height = 0;
-};
+using ReportRect = kg::Rect;
 
 ReportRect report_rect(const Json& r) {
     return {r.at("x").get<double>(), r.at("y").get<double>(), r.at("width").get<double>(),

@@ -30,12 +30,12 @@ TEST(LegendDock, Zones) {
     EXPECT_EQ(z[5].sticky, (ZoneRect{260, 0, 120, 50}));
     EXPECT_EQ(z[11].entry.x, 380);
     EXPECT_NEAR(z[11].entry.y, 193.33, 0.01);
-    EXPECT_EQ(z[11].entry.w, 20);
-    EXPECT_NEAR(z[11].entry.h, 86.67, 0.01);
-    EXPECT_EQ(z[6].sticky, (ZoneRect{0, 20, 80, z[6].entry.h}));
+    EXPECT_EQ(z[11].entry.width, 20);
+    EXPECT_NEAR(z[11].entry.height, 86.67, 0.01);
+    EXPECT_EQ(z[6].sticky, (ZoneRect{0, 20, 80, z[6].entry.height}));
     EXPECT_EQ(z[9].sticky.x, 320);
     // A frame lower than the strips has zero-height side zones.
-    EXPECT_EQ(legend_dock_zones(400, 30, 0, 10, 10)[7].entry.h, 0);
+    EXPECT_EQ(legend_dock_zones(400, 30, 0, 10, 10)[7].entry.height, 0);
 }
 
 TEST(LegendDock, HitTest) {

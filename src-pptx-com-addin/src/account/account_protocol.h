@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/result.h"
 #include "src-pptx-com-addin/ui-model/account/account_state.h"
 
@@ -87,7 +88,8 @@ bool revoke_token(AuthPlatform& platform, const std::string& token);
 std::vector<std::string> revoke_tokens(AuthPlatform& platform, const std::vector<std::string>& tokens);
 
 HttpHeaders account_request_headers(AuthPlatform& platform, const std::optional<std::string>& bearer);
-std::string base64url_encode(std::string_view bytes);
+// The PKCE verifier and challenge are written in the URL alphabet, unpadded.
+using kg::base64url_encode;
 std::string sha256_digest(std::string_view bytes);
 
 // The add-in's platform: the settings file's base URL, the brand word, the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/base64.h"
 #include "base/try.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
@@ -19,17 +20,6 @@ namespace kg::addin {
 namespace {
 
 OpError damaged(std::string message) { return op_error_new("damaged_payload", message); }
-
-int base64_value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+' || c == '-') return 62;
-    if (c == '/' || c == '_') return 63;
-    return -1;
-}
-
-bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '='; }
 
 // Inflates a zlib stream (header, deflate data, Adler-32) into at most
 // kMaxPayloadBytes.
@@ -66,30 +56,10 @@ OpResult<std::string> inflate_payload(std::string_view bytes) {
 }  // namespace
 
 OpResult<std::string> decode_payload_base64(std::string_view text) {
-    std::size_t count = 0;
-    for (char c : text) {
-        if (is_skipped(c)) continue;
-        if (base64_value(c) < 0) return damaged("the payload is not base64");
-        ++count;
-    }
-    if (count % 4 == 1) return damaged("the payload is not base64");
-    // Sized from the text before any byte is decoded.
-    const std::size_t size = count / 4 * 3 + (count % 4 == 0 ? 0 : count % 4 - 1);
-    if (size > kMaxPayloadBytes) return damaged("the payload is over 1 MB");
-    std::string out;
-    out.reserve(size);
-    std::uint32_t bits = 0;
-    int held = 0;
-    for (char c : text) {
-        if (is_skipped(c)) continue;
-        bits = (bits << 6) | std::uint32_t(base64_value(c));
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            out.push_back(char((bits >> held) & 0xFF));
-        }
-    }
-    return out;
+    auto out = base64_decode_lenient(text, {.url_digits = true, .refuse_lone_digit = true});
+    if (!out) return damaged("the payload is not base64");
+    if (out->size() > kMaxPayloadBytes) return damaged("the payload is over 1 MB");
+    return *std::move(out);
 }
 
 OpResult<Json> decode_chart_payload(std::string_view text) {

@@ -246,7 +246,7 @@ OpResult<TcConverted> convert_tc_chart(IDispatch* application) {
         return std::move(fitted).error();
 
     InsertOptions options;
-    options.position = std::pair{frame->left, frame->top};
+    options.position = std::pair{frame->x, frame->y};
     options.slide_index = slide_number;
     options.document = std::move(mapped->document);
     options.select = true;

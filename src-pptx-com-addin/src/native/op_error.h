@@ -12,11 +12,7 @@
 
 namespace kg::addin {
 
-struct OpError {
-    std::string code;
-    std::string message;
-    friend bool operator==(const OpError&, const OpError&) = default;
-};
+using OpError = kg::Error;
 
 template <class T>
 using OpResult = Result<T, OpError>;

@@ -96,8 +96,8 @@ OpResult<Json> refit_native_chart(IDispatch* application, IDispatch* group, cons
     doc["canvas"] = new_canvas;
     double left = 0, top = 0;
     if (target) {
-        left = target->left;
-        top = target->top;
+        left = target->x;
+        top = target->y;
     } else {
         KG_TRY_ASSIGN(left, get_f64(frame.get(), "Left"));
         KG_TRY_ASSIGN(top, get_f64(frame.get(), "Top"));
@@ -145,7 +145,7 @@ OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::ve
     for (std::size_t i = 0; i < entries.size() && i < groups.size(); ++i) {
         const FrameRect& f = entries[i].frame;
         KG_TRY_ASSIGN(auto report, refit_native_chart(application, groups[i].get(), f));
-        report["corner_resize"] = Json{{"to_pt", Json::array({f.left, f.top, f.width, f.height})}};
+        report["corner_resize"] = Json{{"to_pt", Json::array({f.x, f.y, f.width, f.height})}};
         charts.push_back(std::move(report));
     }
     renew_geometry_baseline(application);

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "base/json.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
 
-struct FrameRect {
-    double left = 0, top = 0, width = 0, height = 0;
-};
+// The frame a chart is refitted to: left, top, width and height in points.
+using FrameRect = kg::Rect;
 
 struct RefitEntry {
     std::string chart_ref;

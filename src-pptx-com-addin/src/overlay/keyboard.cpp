@@ -120,7 +120,7 @@ std::string nudge_charts(IDispatch* app, std::uint32_t key, bool ctrl) {
     std::vector<chart::Rect> rects;
     std::vector<std::string> refs;
     for (const RefitEntry& f : frames) {
-        rects.push_back({f.frame.left, f.frame.top, f.frame.width, f.frame.height});
+        rects.push_back({f.frame.x, f.frame.y, f.frame.width, f.frame.height});
         refs.push_back(f.chart_ref);
     }
     const PageSetupInfo grid = read_slide_page_setup(app);
@@ -151,7 +151,7 @@ std::pair<Json, std::optional<std::string>> resize_charts_by_key(IDispatch* app,
     const bool horizontal = key == vk::left || key == vk::right;
     const bool grow = key == vk::right || key == vk::up;
     std::vector<chart::Rect> rects;
-    for (const RefitEntry& f : frames) rects.push_back({f.frame.left, f.frame.top, f.frame.width, f.frame.height});
+    for (const RefitEntry& f : frames) rects.push_back({f.frame.x, f.frame.y, f.frame.width, f.frame.height});
     const std::vector<chart::Rect> sized = resize_by_key(rects, horizontal, grow, ctrl);
     std::vector<RefitEntry> entries = frames;
     for (std::size_t i = 0; i < entries.size() && i < sized.size(); ++i)
@@ -170,7 +170,7 @@ std::pair<Json, std::optional<std::string>> resize_charts_by_key(IDispatch* app,
         record["result"] = nullptr;
     }
     const FrameRect* to = entries.empty() ? nullptr : &entries.front().frame;
-    record["to_pt"] = to ? Json{{"left", to->left}, {"top", to->top}, {"width", to->width}, {"height", to->height}}
+    record["to_pt"] = to ? Json{{"left", to->x}, {"top", to->y}, {"width", to->width}, {"height", to->height}}
                          : Json(nullptr);
     std::optional<std::string> first;
     if (!entries.empty()) first = entries.front().chart_ref;

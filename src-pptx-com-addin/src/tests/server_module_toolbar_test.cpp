@@ -222,8 +222,8 @@ TEST_F(ToolbarView, AScreenReaderReadsItsControlsFromTheWindow) {
     EXPECT_EQ(root->ProviderOptions(), 34);
     // The root spans the controls; the children walk them in order.
     const pw::UiaRect span = root->BoundingRectangle();
-    EXPECT_EQ(span.left, boxes.front().second.left);
-    EXPECT_EQ(span.left + span.width, boxes.back().second.right);
+    EXPECT_EQ(span.x, boxes.front().second.left);
+    EXPECT_EQ(span.x + span.width, boxes.back().second.right);
     auto first = root->Navigate(pw::UiaNavigate::first_child);
     ASSERT_TRUE(first);
     EXPECT_EQ(std::get<std::string>(first->GetPropertyValue(pw::UIA_AutomationIdPropertyId)), "kit-0");
@@ -231,7 +231,7 @@ TEST_F(ToolbarView, AScreenReaderReadsItsControlsFromTheWindow) {
     EXPECT_FALSE(first->Navigate(pw::UiaNavigate::previous_sibling));
     auto second = first->Navigate(pw::UiaNavigate::next_sibling);
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->BoundingRectangle().left, boxes[1].second.left);
+    EXPECT_EQ(second->BoundingRectangle().x, boxes[1].second.left);
     EXPECT_TRUE(second->HasPattern(pw::UIA_InvokePatternId));
     auto last = root->Navigate(pw::UiaNavigate::last_child);
     ASSERT_TRUE(last);

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 
+#include "base/ascii_text.h"
 #include "base/float_text.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -19,13 +20,6 @@ std::string remove_all(std::string text, std::string_view what) {
     if (what.empty()) return text;
     for (std::size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
     return text;
-}
-
-std::string_view trim(std::string_view t) {
-    const auto first = t.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    const auto last = t.find_last_not_of(" \t\r\n\f\v");
-    return t.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -52,7 +46,7 @@ std::optional<double> parse_formatted_number(std::string_view text, const Json* 
         if (sep != custom_format->end() && sep->is_string()) separator = sep->get<std::string>();
     }
     rest = remove_all(std::move(rest), separator);
-    return parse_float_text(trim(rest));
+    return parse_float_text(trim_ascii_space(rest));
 }
 
 AttributeMap axis_label_data(const Json& document, const chart::DrawElement& element) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/annotation_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -27,12 +28,6 @@ std::optional<std::string> normalized_int_text(std::string_view text) {
     if (v > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0)) return std::nullopt;
     if (v == 0) return "0";
     return (negative ? "-" : "") + std::to_string(v);
-}
-
-std::string_view trim_space(std::string_view t) {
-    const auto first = t.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    return t.substr(first, t.find_last_not_of(" \t\r\n\f\v") - first + 1);
 }
 
 const Json* child(const Json* at, std::string_view name) {
@@ -76,7 +71,7 @@ std::vector<MenuEntry> multiline_context_menu(const MenuContext& context) {
 std::vector<MenuEntry> legend_text_context_menu(const MenuContext& context) {
     if (!context.hit.in_legend) return {};
     const std::string raw = context.hit.legend_series.value_or("");
-    const std::string key = normalized_int_text(trim_space(raw)).value_or(raw);
+    const std::string key = normalized_int_text(trim_ascii_space(raw)).value_or(raw);
     const Json* items = json_at_pointer(context.document, "/legend/itemVisibility");
     const Json* own = items && items->is_object() ? child(items, key) : nullptr;
     if (exactly_false(own)) return {MenuEntry::item("Show in legend", "showLegend")};

@@ -2,17 +2,12 @@
 
 #include <charconv>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 
 namespace kg::addin::menu {
 
 namespace {
-
-std::string_view trim_white(std::string_view t) {
-    const auto first = t.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    return t.substr(first, t.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
 
 // A style's "#rgb" or "#rrggbb" colour as "rgb(r, g, b)"; anything else as written.
 std::string style_colour(const std::string& c) {
@@ -50,8 +45,8 @@ std::optional<std::string> style_property(std::string_view markup, std::string_v
             declarations = semi == std::string_view::npos ? std::string_view() : declarations.substr(semi + 1);
             const auto colon = declaration.find(':');
             if (colon == std::string_view::npos) continue;
-            if (trim_white(declaration.substr(0, colon)) == property)
-                return std::string(trim_white(declaration.substr(colon + 1)));
+            if (trim_ascii_space(declaration.substr(0, colon)) == property)
+                return std::string(trim_ascii_space(declaration.substr(colon + 1)));
         }
     }
     return std::nullopt;

@@ -150,8 +150,8 @@ TEST(OverlayTargets, ShadedEdgeAndPieMakersPlaceChartPixels) {
     ASSERT_EQ(grips.size(), 1u);
     EXPECT_TRUE(grips[0].active);
     // k = 1.5 / 1.5 = 1: the grip keeps its 3 pt width and its 18 pt length.
-    EXPECT_FLOAT_EQ(grips[0].right - grips[0].left, 6);
-    EXPECT_FLOAT_EQ(grips[0].bottom - grips[0].top, 36);
+    EXPECT_FLOAT_EQ(grips[0].box.right - grips[0].box.left, 6);
+    EXPECT_FLOAT_EQ(grips[0].box.bottom - grips[0].box.top, 36);
 
     const auto pies = pie_targets(3, {{100, 40, 2}, {80, 40, 0}}, {10, 10});
     ASSERT_EQ(pies.size(), 2u);

@@ -11,16 +11,12 @@
 #include <variant>
 #include <vector>
 
+#include "base/color.h"
+
 namespace kg::addin::toolbar {
 
 // Straight RGBA, each 0..1 (alpha not premultiplied).
-struct KitColor {
-    float r = 0, g = 0, b = 0, a = 1;
-    friend bool operator==(const KitColor&, const KitColor&) = default;
-    static KitColor rgb(std::uint32_t rgb, float alpha = 1.0f) {
-        return {float((rgb >> 16) & 255) / 255.0f, float((rgb >> 8) & 255) / 255.0f, float(rgb & 255) / 255.0f, alpha};
-    }
-};
+using KitColor = kg::Color;
 
 // An icon id: the low byte is the icon kind, the bytes above it its payload
 // (a chart type code, a dash index ...). 255 in the low byte: no icon.

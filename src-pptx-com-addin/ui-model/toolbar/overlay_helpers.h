@@ -11,14 +11,12 @@
 #include <tuple>
 #include <vector>
 
+#include "base/geometry.h"
+
 namespace kg::addin::toolbar {
 
 // Empty unless left < right and top < bottom.
-struct IntRect {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return !(left < right && top < bottom); }
-    friend bool operator==(const IntRect&, const IntRect&) = default;
-};
+using IntRect = kg::BoxI;
 IntRect union_rects(const IntRect& a, const IntRect& b);
 std::optional<IntRect> inflate_and_clip_rect(const IntRect& r, std::int32_t margin, const IntRect& clip);
 

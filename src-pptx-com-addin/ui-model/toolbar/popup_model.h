@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/geometry.h"
 #include "base/json.h"
 #include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"
 
@@ -42,9 +43,7 @@ std::optional<std::size_t> menu_first_selectable(const std::vector<KitMenuItem>&
 std::optional<std::size_t> menu_type_ahead(const std::vector<KitMenuItem>& rows, std::optional<std::size_t> current,
                                            std::string_view typed);
 
-struct ButtonRect {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
+using ButtonRect = kg::Box;
 MenuNavResult panel_nav(const std::vector<bool>& selectable, const std::vector<ButtonRect>& buttons,
                         std::optional<std::size_t> current, PanelNav code);
 std::optional<std::size_t> panel_vertical_move(const std::vector<ButtonRect>& buttons, const std::vector<bool>& selectable,

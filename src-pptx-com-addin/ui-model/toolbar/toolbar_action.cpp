@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/axis_label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
@@ -30,12 +31,6 @@ using Form = ItemActionForm;
 std::string_view last_segment(std::string_view key) {
     const auto dot = key.rfind('.');
     return dot == std::string_view::npos ? key : key.substr(dot + 1);
-}
-
-std::string_view trim_spaces(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\n\r\f\v");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\n\r\f\v") - first + 1);
 }
 
 // "w" of a "w|s" text: a whole floating-point number (an optional sign, the
@@ -213,7 +208,7 @@ std::optional<EditCommand> shaded_region(const ToolbarViewContext& context, cons
         return std::nullopt;
     if (part == "label" && property == "text") {
         if (!value.is_string()) return std::nullopt;
-        const bool blank = trim_spaces(value.get_ref<const std::string&>()).empty();
+        const bool blank = trim_ascii_space(value.get_ref<const std::string&>()).empty();
         const auto visible = object.find("visible");
         const bool was_visible = visible != object.end() && visible->is_boolean() && visible->get<bool>();
         object["visible"] = blank ? was_visible : true;
@@ -321,7 +316,7 @@ std::optional<std::pair<std::string, Json>> key_and_value(const ToolbarItem& ite
         if (!text || by_index) return std::nullopt;
         std::string chosen(*text);
         if (edit->path == "waterfall.totalLegendLabel") {
-            chosen = std::string(trim_spaces(chosen));
+            chosen = std::string(trim_ascii_space(chosen));
             if (chosen.empty()) chosen = "Total";
             if (chosen == edit->text) return std::nullopt;
         }

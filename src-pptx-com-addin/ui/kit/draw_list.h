@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"
 
 namespace kg::addin::kit {
@@ -28,14 +29,8 @@ namespace kg::addin::kit {
 using toolbar::IconId;
 using toolbar::KitColor;
 
-struct KitPoint {
-    float x = 0, y = 0;
-    friend bool operator==(const KitPoint&, const KitPoint&) = default;
-};
-struct KitRect {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const KitRect&, const KitRect&) = default;
-};
+using KitPoint = kg::PointF;
+using KitRect = kg::BoxF;
 
 struct RectShape {
     std::optional<KitColor> fill;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
 
 namespace kg::addin::kit {
@@ -17,9 +18,7 @@ using toolbar::KitMenuItem;
 using toolbar::KitMenuItemKind;
 
 // A rectangle in screen pixels.
-struct ScreenRect {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
+using ScreenRect = kg::Box;
 
 struct KitMenuLayout {
     std::vector<std::pair<double, double>> rows;  // (top offset, height); empty: uniform rows of `pitch`

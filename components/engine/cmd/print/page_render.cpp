@@ -641,10 +641,10 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
         const ObjectRect r = anchor_rect(sheet, anchor);
         const bool sized = line ? (r.width > 0 || r.height > 0) : (r.width > 0 && r.height > 0);
         if (!sized) return std::nullopt;
-        if (!(r.left <= right && r.left + r.width >= left && r.top <= bottom && r.top + r.height >= top)) return std::nullopt;
-        if (!line && !(r.left < right && r.left + r.width > left && r.top < bottom && r.top + r.height > top))
+        if (!(r.x <= right && r.x + r.width >= left && r.y <= bottom && r.y + r.height >= top)) return std::nullopt;
+        if (!line && !(r.x < right && r.x + r.width > left && r.y < bottom && r.y + r.height > top))
             return std::nullopt;
-        return PageRect{x0 + static_cast<float>(r.left - left) * s, y0 + static_cast<float>(r.top - top) * s,
+        return PageRect{x0 + static_cast<float>(r.x - left) * s, y0 + static_cast<float>(r.y - top) * s,
                         static_cast<float>(r.width) * s, static_cast<float>(r.height) * s};
     };
     draw_area_sparklines(page, body, workbook, sheet_index);

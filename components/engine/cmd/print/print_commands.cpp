@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/base64.h"
 #include "base/file_replace.h"
 #include "base/utf8.h"
@@ -45,13 +46,6 @@ kg::Json page_entry(const Workbook& workbook, const PagePlan& plan, std::pair<st
 }
 
 
-std::string_view trimmed(std::string_view text) {
-    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 // A non-negative JSON integer capped, else 0.
 std::uint16_t fit_count(const kg::Json& value) {
     if (value.is_number_unsigned()) return static_cast<std::uint16_t>(std::min<std::uint64_t>(value.get<std::uint64_t>(), 32767));
@@ -78,7 +72,7 @@ std::vector<std::uint32_t> read_row_breaks(const kg::Json& list) {
     for (const kg::Json& item : list) {
         std::optional<std::uint64_t> n = non_negative_integer(item);
         if (!n && item.is_string()) {
-            std::string_view text = trimmed(item.get_ref<const std::string&>());
+            std::string_view text = trim_ascii_space(item.get_ref<const std::string&>());
             if (!text.empty() && text.front() == '+') text.remove_prefix(1);
             if (!text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 n = std::stoull(std::string(text));
@@ -95,7 +89,7 @@ std::vector<std::uint32_t> read_col_breaks(const kg::Json& list) {
         if (const auto n = non_negative_integer(item)) {
             if (*n >= 2 && *n <= kSheetCols) out.push_back(static_cast<std::uint32_t>(*n - 1));
         } else if (item.is_string()) {
-            std::string_view text = trimmed(item.get_ref<const std::string&>());
+            std::string_view text = trim_ascii_space(item.get_ref<const std::string&>());
             while (!text.empty() && text.front() == '$') text.remove_prefix(1);
             if (text.size() >= 1 && text.size() <= 3) {
                 if (const auto col = parse_column_letters(text); col && *col > 0 && *col <= kLastCol) out.push_back(*col);
@@ -142,7 +136,7 @@ kg::Result<RangeArg, CmdError> read_range_arg(const kg::Json& args, const char* 
     }
     if (!value.is_string()) return CmdError::invalid_params_owned(kPageSetup, std::move(kind_message));
     out.given = true;
-    const std::string_view text = trimmed(value.get_ref<const std::string&>());
+    const std::string_view text = trim_ascii_space(value.get_ref<const std::string&>());
     if (text.empty()) return out;
     auto range = range_or_error(parse_range_ref(split_sheet_qualified_ref(text).second),
                                 value.get_ref<const std::string&>());
@@ -243,7 +237,7 @@ CmdResult cmd_page_layout_page_setup(Engine& engine, kg::Json args) {
     std::optional<std::string> paper;
     if (const auto text = arg_str(args, "paper")) {
         if (!paper_size_points(*text)) return CmdError::invalid_params_owned(kPageSetup, "unknown paper size `" + std::string(*text) + "`");
-        paper = std::string(trimmed(*text));
+        paper = std::string(trim_ascii_space(*text));
     }
     static constexpr const char* kMarginNames[6] = {"left", "right", "top", "bottom", "header", "footer"};
     std::optional<float> margins[6];

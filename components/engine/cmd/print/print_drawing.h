@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "components/engine/workbook/sheet_anchor.h"
 #include "components/engine/workbook/style.h"
 #include "components/engine/workbook/workbook.h"
@@ -27,13 +28,7 @@ kg::formats::pdf::PdfColor pdf_color_of(Rgb8 color);
 void draw_border_edge(kg::formats::pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1,
                       float x2, float y2, float s);
 
-struct ObjectRect {
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const ObjectRect&, const ObjectRect&) = default;
-};
+using ObjectRect = kg::Rect;
 // Pixels in sheet coordinates.
 ObjectRect anchor_rect(const Sheet& sheet, const Anchor& anchor);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "components/engine/formula/parser.h"
+#include "base/ascii_text.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/workbook/sheet_access.h"
@@ -65,14 +66,6 @@ std::string color_xml(const std::optional<Color>& color, const Theme& theme) {
     return "<a:srgbClr val=\"" + hex + "\"/>";
 }
 
-std::string_view trim_view(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
-    return s;
-}
-
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 std::string_view strip_braces(std::string_view t) {
     while (!t.empty() && t.front() == '{') t.remove_prefix(1);
     while (!t.empty() && t.back() == '}') t.remove_suffix(1);
@@ -86,9 +79,9 @@ std::vector<std::string> string_items(std::string_view body) {
     bool quoted_run = false, in_quotes = false, closed = false;
     auto finish = [&] {
         if (!quoted_run) {
-            out.emplace_back(trim_view(item));
+            out.emplace_back(trim_ascii_space(item));
         } else {
-            while (closed && !item.empty() && is_space(item.back())) item.pop_back();
+            while (closed && !item.empty() && is_ascii_space(item.back())) item.pop_back();
             out.push_back(item);
         }
         item.clear();
@@ -112,7 +105,7 @@ std::vector<std::string> string_items(std::string_view body) {
         }
         if (c == '"') {
             // Text before the opening quote goes when it is only white space.
-            if (!quoted_run && trim_view(item).empty()) item.clear();
+            if (!quoted_run && trim_ascii_space(item).empty()) item.clear();
             quoted_run = in_quotes = true;
             closed = false;
             continue;
@@ -121,7 +114,7 @@ std::vector<std::string> string_items(std::string_view body) {
             finish();
             continue;
         }
-        if (closed && is_space(c)) continue;  // white space after a closing quote
+        if (closed && is_ascii_space(c)) continue;  // white space after a closing quote
         closed = false;
         item += c;
     }
@@ -131,7 +124,7 @@ std::vector<std::string> string_items(std::string_view body) {
 
 std::string str_source(const Workbook& wb, std::size_t sheet, std::string_view element, std::string_view text) {
     const std::string n(element);
-    const std::string_view t = trim_view(text);
+    const std::string_view t = trim_ascii_space(text);
     if (t.starts_with('{')) {
         const auto items = string_items(strip_braces(t));
         std::string out = "<c:" + n + "><c:strLit><c:ptCount val=\"" + num(items.size()) + "\"/>";
@@ -153,7 +146,7 @@ std::string str_source(const Workbook& wb, std::size_t sheet, std::string_view e
 
 std::string num_source(const Workbook& wb, std::size_t sheet, std::string_view element, std::string_view text) {
     const std::string n(element);
-    const std::string_view t = trim_view(text);
+    const std::string_view t = trim_ascii_space(text);
     if (t.empty()) return "<c:" + n + "><c:numLit><c:ptCount val=\"0\"/></c:numLit></c:" + n + ">";
     if (t.starts_with('{')) {
         std::vector<std::string_view> items;
@@ -167,7 +160,7 @@ std::string num_source(const Workbook& wb, std::size_t sheet, std::string_view e
         std::string out = "<c:" + n + "><c:numLit><c:formatCode>General</c:formatCode><c:ptCount val=\"" +
                           num(items.size()) + "\"/>";
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (auto v = x::parse_xml_f64(trim_view(items[i])))
+            if (auto v = x::parse_xml_f64(trim_ascii_space(items[i])))
                 out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::format_xml_number(*v) + "</c:v></c:pt>";
         return out + "</c:numLit></c:" + n + ">";
     }
@@ -186,7 +179,7 @@ std::string num_source(const Workbook& wb, std::size_t sheet, std::string_view e
 std::string series_name(const Workbook& wb, std::size_t sheet, const std::string& name) {
     auto parsed = parse_formula(name, false);
     if (parsed && parsed->is<Reference>()) return str_source(wb, sheet, "tx", name);
-    const std::string_view t = trim_view(name);
+    const std::string_view t = trim_ascii_space(name);
     std::string text = t.size() >= 2 && t.front() == '"' && t.back() == '"' ? std::string(t.substr(1, t.size() - 2)) : name;
     return "<c:tx><c:v>" + x::escape_xml_text(text) + "</c:v></c:tx>";
 }
@@ -389,8 +382,8 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><c:roundedCorners val=\"0\"/>";
     if (chart.style >= 1 && chart.style <= 48) out += "<c:style val=\"" + num(chart.style) + "\"/>";
-    if (chart.pivot && !trim_view(*chart.pivot).empty())
-        out += "<c:pivotSource><c:name>" + x::escape_xml_text(trim_view(*chart.pivot)) +
+    if (chart.pivot && !trim_ascii_space(*chart.pivot).empty())
+        out += "<c:pivotSource><c:name>" + x::escape_xml_text(trim_ascii_space(*chart.pivot)) +
                "</c:name><c:fmtId val=\"0\"/></c:pivotSource>";
     out += "<c:chart>";
     if (chart.title && !chart.title->empty()) out += write_chart_title(*chart.title) + "<c:autoTitleDeleted val=\"0\"/>";

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "components/engine/formula/parser.h"
+#include "base/ascii_text.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "formats/xlsx/names.h"
@@ -30,12 +31,6 @@ ChartexLayout chartex_layout(ChartKind kind) {
         case ChartKind::BoxWhisker: return {"boxWhisker", "1", true, "val"};
         default: return {"clusteredColumn", "0", true, "val"};
     }
-}
-
-std::string_view trim_chartex(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
-    return s;
 }
 
 // The rectangle of a single reference to a known sheet (or none).
@@ -86,7 +81,7 @@ const XmlNode* cx_path(const XmlNode* node, std::initializer_list<std::string_vi
 }
 
 std::string cx_formula_text(std::string_view text) {
-    std::string t(trim_chartex(text));
+    std::string t(trim_ascii_space(text));
     if (t.starts_with('=')) t.erase(0, 1);
     return t;
 }
@@ -137,7 +132,7 @@ std::string write_chartex_part(const Workbook& wb, std::size_t sheet, const Char
                 out += "<cx:tx><cx:txData>" + formula_element(wb, *s.name, refs) + "<cx:v>" + x::escape_xml_text(shown) +
                        "</cx:v></cx:txData></cx:tx>";
             } else {
-                const std::string_view t = trim_chartex(*s.name);
+                const std::string_view t = trim_ascii_space(*s.name);
                 const std::string text = t.size() >= 2 && t.front() == '"' && t.back() == '"'
                                              ? std::string(t.substr(1, t.size() - 2))
                                              : *s.name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/formula/printer.h"
@@ -27,12 +28,6 @@ using x::FileErrorKind;
 using x::SpreadsheetFileError;
 
 namespace {
-
-std::string trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
-    return std::string(s);
-}
 
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
                                              x::ImportWarnings& warnings, SpreadsheetFileError* too_large) {
@@ -97,7 +92,7 @@ void read_doc_props(const x::ZipPackage& package, const x::RelationshipList& pac
 
 // Everything after the last "!" with every "$" removed.
 std::string strip_sheet_and_dollars(std::string_view item) {
-    std::string t = trim(item);
+    std::string t(trim_ascii_space(item));
     if (auto bang = t.rfind('!'); bang != std::string::npos) t.erase(0, bang + 1);
     std::erase(t, '$');
     return t;
@@ -139,7 +134,7 @@ void read_print_titles(const std::string& text, PrintSettings& print) {
 
 std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far) {
     std::string kept = clean_sheet_name_chars(name, 31);
-    if (trim(kept).empty()) kept = "Sheet" + std::to_string(position + 1);
+    if (trim_ascii_space(kept).empty()) kept = "Sheet" + std::to_string(position + 1);
     if (!sheet_index_by_name(so_far, kept)) return kept;
     const std::string stem = std::string(kg::utf8_prefix(kept, 25));
     for (std::size_t k = 2;; ++k) {
@@ -379,7 +374,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 if (!id || *id >= positions.size() || !positions[*id]) continue;
                 scope = *positions[*id];
             }
-            const std::string text = trim(x::xml_text(*dn));
+            const std::string text(trim_ascii_space(x::xml_text(*dn)));
             std::string lower(*name);
             for (char& c : lower)
                 if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -1065,7 +1065,7 @@ std::vector<DockZoneMark> legend_dock_marks(const HandleDrag& drag) {
     for (const handles::DockZone& z : d->zones) {
         const bool current = z.anchor == d->dock.current.anchor;
         const handles::ZoneRect& r = current ? z.sticky : z.entry;
-        out.push_back({{r.x, r.y, r.w, r.h}, current});
+        out.push_back({{r.x, r.y, r.width, r.height}, current});
     }
     return out;
 }

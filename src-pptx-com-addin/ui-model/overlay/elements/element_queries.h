@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/plan/render_plan.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
@@ -63,10 +64,7 @@ ElementRefs elements_mapped_to(const std::vector<OverlayElement>& elements,
                                const std::unordered_map<std::string, std::string>& table, std::string_view text);
 
 // A bar segment's box in window pixels (scale sx, sy; offset ox, oy).
-struct ScreenRect {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
+using ScreenRect = kg::BoxF;
 std::vector<ScreenRect> kind1_screen_rects(const std::vector<OverlayElement>& elements, double sx, double sy, double ox,
                                            double oy);
 

@@ -14,15 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/overlay_view.h"
 
 namespace kg::addin::overlay {
 
-struct ScreenPoint {
-    float x = 0, y = 0;
-    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
-};
+using ScreenPoint = kg::PointF;
 
 // Every point of every list as a screen point.
 std::vector<std::vector<ScreenPoint>> points_to_screen(const std::vector<Polyline>& lists, const OverlayView& view);

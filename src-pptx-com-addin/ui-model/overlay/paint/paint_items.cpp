@@ -8,7 +8,7 @@
 namespace kg::addin::overlay {
 
 PaintColour paint_colour(std::uint32_t rgb, float alpha) {
-    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+    return PaintColour::rgb(rgb, alpha);
 }
 
 void grow_dirty_rect(DirtyRect& rect, double left, double top, double right, double bottom, double margin) {

@@ -10,23 +10,17 @@
 #include <variant>
 #include <vector>
 
+#include "base/color.h"
+#include "base/geometry.h"
+
 namespace kg::addin::overlay {
 
-struct PaintColour {
-    float r = 0, g = 0, b = 0, a = 1;
-    friend bool operator==(const PaintColour&, const PaintColour&) = default;
-};
+using PaintColour = kg::Color;
 // 0xRRGGBB with an alpha.
 PaintColour paint_colour(std::uint32_t rgb, float alpha = 1);
 
-struct PaintPoint {
-    float x = 0, y = 0;
-    friend bool operator==(const PaintPoint&, const PaintPoint&) = default;
-};
-struct PaintRect {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const PaintRect&, const PaintRect&) = default;
-};
+using PaintPoint = kg::PointF;
+using PaintRect = kg::BoxF;
 using PaintPath = std::vector<PaintPoint>;
 
 // Fills when `fill`; always strokes, centred on the edge.
@@ -147,11 +141,7 @@ using PaintItem = std::variant<RectItem, CircleItem, PillLabelItem, PolygonItem,
                                ImageItem>;
 
 // Window pixels; empty when left >= right or top >= bottom.
-struct DirtyRect {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return left >= right || top >= bottom; }
-    friend bool operator==(const DirtyRect&, const DirtyRect&) = default;
-};
+using DirtyRect = kg::BoxI;
 // Grows the rectangle by the box (left, top, right, bottom) widened by
 // `margin`: floor of the near sides, ceiling of the far ones, saturated to
 // 32 bits (NaN gives 0). An empty rectangle becomes the box; an empty box

@@ -124,17 +124,17 @@ std::vector<HandleTarget> shaded_region_targets(const std::vector<EdgeHandle>& p
     return out;
 }
 
-std::vector<GripRect> shaded_region_grip_rects(const std::vector<EdgeHandle>& parts, OverlayPoint origin,
+std::vector<ShadedGrip> shaded_region_grip_rects(const std::vector<EdgeHandle>& parts, OverlayPoint origin,
                                                const OverlayView& view, std::uint8_t active_part) {
     const double k = grip_scale(view).k;
-    std::vector<GripRect> out;
+    std::vector<ShadedGrip> out;
     out.reserve(parts.size());
     for (const EdgeHandle& h : parts) {
         chart::Rect grip = overlay_target_box(origin, h.grip);
         overlay_target_size_grip(grip, overlay_target_box(origin, h.band), h.vertical != 0, k);
         const OverlayPoint a = view.to_px({grip.x, grip.y}), b = view.to_px({grip.right(), grip.bottom()});
-        out.push_back({static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x),
-                       static_cast<float>(b.y), h.edge == active_part});
+        out.push_back({{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y)},
+                       h.edge == active_part});
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
@@ -65,14 +66,13 @@ std::vector<SpacingBandGeometry> docked_spacing_geometries(const std::vector<Han
 // One active edge target per part (hit strip and grip from chart pixels).
 std::vector<HandleTarget> shaded_region_targets(const std::vector<EdgeHandle>& parts, const std::string& region_id,
                                                 OverlayPoint origin);
-// The painted grip of each part in window pixels (left, top, right,
-// bottom), sized as `adjust_targets` sizes it, and whether it is the
-// active part's.
-struct GripRect {
-    float left = 0, top = 0, right = 0, bottom = 0;
+// The painted grip of each part in window pixels, sized as
+// `adjust_targets` sizes it, and whether it is the active part's.
+struct ShadedGrip {
+    kg::BoxF box;
     bool active = false;
 };
-std::vector<GripRect> shaded_region_grip_rects(const std::vector<EdgeHandle>& parts, OverlayPoint origin,
+std::vector<ShadedGrip> shaded_region_grip_rects(const std::vector<EdgeHandle>& parts, OverlayPoint origin,
                                                const OverlayView& view, std::uint8_t active_part);
 
 // A pie slice's knobs: one per position (chart pixels) with its part

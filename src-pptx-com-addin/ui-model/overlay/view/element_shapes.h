@@ -10,14 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
 namespace kg::addin::overlay {
 
-struct OverlayPoint {
-    double x = 0, y = 0;
-    friend bool operator==(const OverlayPoint&, const OverlayPoint&) = default;
-};
+using OverlayPoint = kg::Point;
 using Polyline = std::vector<OverlayPoint>;
 
 struct HitLine {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/element_shapes.h"
@@ -20,10 +21,7 @@ namespace kg::addin::overlay {
 // (a move or line is one point, a quadratic curve eight, a close none).
 std::vector<std::size_t> subpath_start_indices(const std::vector<chart::PathCommand>& path);
 
-struct BandRect {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const BandRect&, const BandRect&) = default;
-};
+using BandRect = kg::BoxF;
 // One band per category index in [first, end): centred on
 // (i + 0.5) × step + plot.left, `width` wide, spanning the plot's height.
 // The plot's right edge is not used.
@@ -35,10 +33,7 @@ std::vector<BandRect> category_bands(std::size_t first, std::size_t end, const B
 std::vector<OverlayPoint> break_wave_points(std::size_t n, double start, double length, double centre,
                                             double amplitude);
 
-struct GlyphPoint {
-    float x = 0, y = 0;
-    friend bool operator==(const GlyphPoint&, const GlyphPoint&) = default;
-};
+using GlyphPoint = kg::PointF;
 // A glyph's points grown by 1.3 and `scale`, then moved to `origin`; a
 // glyph that is not upright is turned a quarter.
 std::vector<GlyphPoint> place_glyph_points(const std::vector<GlyphPoint>& points, bool upright, float scale,

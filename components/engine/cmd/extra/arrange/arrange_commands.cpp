@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/geometry.h"
 #include "components/engine/cmd/extra/arrange/stacking.h"
 #include "components/engine/cmd/support/drawings/shape_bodies.h"
 #include "components/engine/cmd/support/styles/style_args.h"
@@ -54,10 +55,6 @@ CmdResult restack(Engine& engine, const kg::Json& args, bool forward) {
         return kg::Json(nullptr);
     });
 }
-
-struct Rect {
-    double left = 0, top = 0, width = 0, height = 0;
-};
 
 Rect object_rect(const Sheet& sheet, const Anchor& anchor) {
     return Rect{column_left_offset(sheet, anchor.cell.col) + anchor.dx, row_top_offset(sheet, anchor.cell.row) + anchor.dy,
@@ -138,13 +135,13 @@ CmdResult cmd_arrange_align(Engine& engine, kg::Json args) {
         for (const Anchor* a : objects) rects.push_back(object_rect(sheet, *a));
         double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
         for (const Rect& r : rects) {
-            left = std::fmin(left, r.left);
-            right = std::fmax(right, r.left + r.width);
-            top = std::fmin(top, r.top);
-            bottom = std::fmax(bottom, r.top + r.height);
+            left = std::fmin(left, r.x);
+            right = std::fmax(right, r.x + r.width);
+            top = std::fmin(top, r.y);
+            bottom = std::fmax(bottom, r.y + r.height);
         }
         for (std::size_t i = 0; i < objects.size(); ++i) {
-            double x = rects[i].left, y = rects[i].top;
+            double x = rects[i].x, y = rects[i].y;
             if (align == "left") x = left;
             else if (align == "center") x = (left + right) / 2 - rects[i].width / 2;
             else if (align == "right") x = right - rects[i].width;

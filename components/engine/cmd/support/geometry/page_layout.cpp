@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "components/engine/lib/args.h"
 
 namespace kg::sheet {
@@ -71,13 +72,6 @@ std::pair<std::uint32_t, std::uint32_t> printed_block(const std::vector<PageSpan
         }
     }
     return {lo, hi};
-}
-
-std::string_view trim_ascii_space(std::string_view text) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 float print_position(const std::vector<float>& cached, std::uint32_t first, std::uint32_t last, std::uint32_t line,

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/geometry.h"
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
@@ -121,13 +122,7 @@ struct PrintedPage {
     float scale = 1;
 };
 
-struct PageRect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-    friend bool operator==(const PageRect&, const PageRect&) = default;
-};
+using PageRect = kg::RectF;
 
 float page_print_column_x(const PrintedPage& page, std::uint32_t col);
 float page_print_row_y(const PrintedPage& page, std::uint32_t row);

@@ -1,8 +1,9 @@
-#include "toolkit/geometry/geometry.h"
+#include "base/color.h"
 
+#include <algorithm>
 #include <cmath>
 
-namespace kg::toolkit {
+namespace kg {
 namespace {
 
 float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
@@ -37,16 +38,4 @@ PremultipliedColor PremultipliedColor::from_argb32(std::uint32_t pixel) {
     return {ch(16), ch(8), ch(0), ch(24)};
 }
 
-Rect intersect(Rect a, Rect b) {
-    const double l = std::max(a.left(), b.left()), t = std::max(a.top(), b.top());
-    const double r = std::min(a.right(), b.right()), btm = std::min(a.bottom(), b.bottom());
-    return {l, t, std::max(0.0, r - l), std::max(0.0, btm - t)};
-}
-
-Rect unite(Rect a, Rect b) {
-    const double l = std::min(a.left(), b.left()), t = std::min(a.top(), b.top());
-    const double r = std::max(a.right(), b.right()), btm = std::max(a.bottom(), b.bottom());
-    return {l, t, r - l, btm - t};
-}
-
-}  // namespace kg::toolkit
+}  // namespace kg

@@ -1,8 +1,9 @@
-#include "toolkit/geometry/geometry.h"
+#include "base/color.h"
+#include "base/geometry.h"
 
 #include <gtest/gtest.h>
 
-namespace kg::toolkit {
+namespace kg {
 namespace {
 
 TEST(Colors, PremultipliedPixelsPackAlphaRedGreenBlue) {
@@ -35,5 +36,18 @@ TEST(Rects, InflateContainAndEmpty) {
     EXPECT_TRUE((Rect{0, 0, NAN, 1}).empty());
 }
 
+TEST(Rects, IntersectAndUnite) {
+    EXPECT_EQ(intersect({0, 0, 10, 10}, {5, 5, 10, 10}), (Rect{5, 5, 5, 5}));
+    EXPECT_TRUE(intersect({0, 0, 10, 10}, {20, 0, 5, 5}).empty());
+    EXPECT_EQ(unite({0, 0, 10, 10}, {20, 5, 5, 10}), (Rect{0, 0, 25, 15}));
+}
+
+TEST(Boxes, EmptyUnlessEachEdgeLiesBeforeItsOpposite) {
+    EXPECT_FALSE((BoxI{0, 0, 1, 1}).empty());
+    EXPECT_TRUE((BoxI{0, 0, 0, 5}).empty());
+    EXPECT_TRUE((BoxI{3, 0, 1, 5}).empty());
+    EXPECT_TRUE((Box{0, 0, NAN, 1}).empty());
+}
+
 }  // namespace
-}  // namespace kg::toolkit
+}  // namespace kg
