@@ -178,6 +178,11 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     sheet::ui::start_desktop_theme_watcher(ui, platform::machine_desktop_theme());
     sheet::ui::process_pending_ui_requests(ui);
     if (prefs_on) load_settings(ui, folder);
+    else ui.ui_state.language = sheet::ui::language_from_os_locale();
+    if (options.language) {
+        if (auto lang = sheet::ui::parse_language_code(*options.language)) ui.ui_state.language = *lang;
+        else log_warn(kLogTarget, "--lang " + *options.language + ": not one of the interface languages");
+    }
     for (const std::string& file : options.files) sheet::ui::open_workbook_path(ui, file);
 
     WindowPlacement placement = load_window_placement(folder);

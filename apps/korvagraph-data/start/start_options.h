@@ -1,7 +1,7 @@
 // What the program is asked to do, read from its command line and its
 // environment before anything else happens: print the version, hand over to
 // the PowerPoint-host mode, or start the editor with a sample, a control
-// channel and files to open.
+// channel, an interface language and files to open.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@ struct StartOptions {
     Mode mode = Mode::Editor;
     std::optional<std::uint16_t> control_port;  // the control channel is wanted on this port
     std::optional<std::string> sample;
+    std::optional<std::string> language;  // --lang: a language code, applied over the stored settings
     std::vector<std::string> files;  // in command-line order
 };
 

@@ -66,6 +66,22 @@ CELLFORGE_NO_PREFS= KORVAGRAPH_DATA_SCREENSHOT=$work/shot.png "$program" --sampl
 [ -f "$work/shot.png" ] || fail "no screenshot"
 [ ! -e "$XDG_STATE_HOME" ] && [ ! -e "$XDG_CONFIG_HOME" ] || fail "CELLFORGE_NO_PREFS wrote files"
 
-# 6. The PowerPoint-host mode is refused until it exists.
+# 6. The interface language: the operating system's (LANG), then ui.json's,
+# then --lang over both; an unknown --lang code is reported and changes nothing.
+rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+(export LANG=de_DE.UTF-8; run_until_painted)
+grep -q "started: window .*, language de, " "$work/err.txt" || fail "LANG=de_DE.UTF-8 did not start in German"
+rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+run_until_painted --lang de
+grep -q "started: window .*, language de, " "$work/err.txt" || fail "--lang de did not start in German"
+sed -i 's/"language": "de"/"language": "ko"/' "$cfg/ui.json"
+(export LANG=de_DE.UTF-8; run_until_painted)
+grep -q "started: window .*, language ko, " "$work/err.txt" || fail "ui.json's language does not replace the system's"
+run_until_painted --lang ru
+grep -q "started: window .*, language ru, " "$work/err.txt" || fail "--lang does not replace ui.json's language"
+run_until_painted --lang xx
+grep -q -- "--lang xx: not one of the interface languages" "$work/err.txt" || fail "unknown --lang not reported"
+
+# 7. The PowerPoint-host mode is refused until it exists.
 if "$program" --pptx-host base >/dev/null 2>&1; then fail "--pptx-host ran"; fi
 echo "korvagraph-data start: all checks passed"

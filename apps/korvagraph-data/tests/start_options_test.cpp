@@ -26,6 +26,7 @@ TEST(StartOptions, CommandLineAndEnvironmentCases) {
         std::optional<std::uint16_t> port;
         std::optional<std::string> sample;
         std::vector<std::string> files;
+        std::optional<std::string> language = std::nullopt;
     };
     const Case cases[] = {
         {{"book.xlsx", "-V"}, {}, Mode::Version, {}, {}, {}},
@@ -43,6 +44,10 @@ TEST(StartOptions, CommandLineAndEnvironmentCases) {
         {{"--control", "x"}, {{"CELLFORGE_CONTROL_PORT", "9000"}}, Mode::Editor, {}, {}, {}},
         {{"-psn_0_123", "-psn", "a.xlsx", "b.csv", "--owner"}, {}, Mode::Editor, {}, {}, {"-psn", "a.xlsx", "b.csv", "--owner"}},
         {{"--pptx-host", "pipe", "--owner", "12"}, {}, Mode::PptxHost, {}, {}, {}},
+        {{"--lang", "de", "a.xlsx"}, {}, Mode::Editor, {}, {}, {"a.xlsx"}, "de"},
+        {{"--lang", "xx", "--lang", "ja"}, {}, Mode::Editor, {}, {}, {}, "ja"},
+        {{"--lang", "--sample"}, {}, Mode::Editor, {}, {}, {}, "--sample"},
+        {{"a.xlsx", "--lang"}, {}, Mode::Editor, {}, {}, {"a.xlsx"}},
     };
     for (const Case& c : cases) {
         const StartOptions o = parse_start_options(c.args, env_of(c.env));
@@ -51,6 +56,7 @@ TEST(StartOptions, CommandLineAndEnvironmentCases) {
         EXPECT_EQ(o.control_port, c.port) << what;
         EXPECT_EQ(o.sample, c.sample) << what;
         EXPECT_EQ(o.files, c.files) << what;
+        EXPECT_EQ(o.language, c.language) << what;
     }
 }
 

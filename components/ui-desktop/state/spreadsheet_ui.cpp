@@ -6,6 +6,7 @@
 
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/ui.h"
@@ -30,6 +31,11 @@ const Sheet* active_sheet(const SpreadsheetUi& ui) {
 }
 
 bool is_japanese(const SpreadsheetUi& ui) { return ui.ui_state.language == UiLanguage::Ja; }
+
+// An interface text in the window's language; the English text is the key.
+std::string tr(const SpreadsheetUi& ui, std::string_view key) { return std::string(translate(ui.ui_state.language, key)); }
+
+const toolkit::Id kLanguageMemory = toolkit::Id::make("cellforge.language");
 
 void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
     using toolkit::ThemePreference;
@@ -61,7 +67,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             .frame(Frame::none().with_fill(p.panel_fill).with_margin(Margin::symmetric(8, 4)))
             .show(ctx, [&](toolkit::Ui& row) {
                 row.horizontal([&](toolkit::Ui& r) {
-                    if (ui.backstage_enabled && r.button("File").clicked()) open_backstage_page(ui, 0);
+                    if (ui.backstage_enabled && r.button(tr(ui, "File")).clicked()) open_backstage_page(ui, 0);
                     for (std::size_t i = 0; i < ui.engine.workbooks.size(); ++i) {
                         const OpenWorkbook& doc = ui.engine.workbooks[i];
                         std::string label = document_title(doc);
@@ -89,7 +95,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         toolkit::TopBottomPanel::bottom("status_bar")
             .exact_height(24)
             .frame(Frame::none().with_fill(p.status_bar_fill).with_margin(Margin::symmetric(8, 2)))
-            .show(ctx, [&](toolkit::Ui& row) { row.label(ui.engine.edit_mode == EditMode::Ready ? "Ready" : "Edit"); });
+            .show(ctx, [&](toolkit::Ui& row) { row.label(tr(ui, ui.engine.edit_mode == EditMode::Ready ? "Ready" : "Edit")); });
     }
     if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->sheets.size() > 1) {
         toolkit::TopBottomPanel::bottom("sheet_tabs")
@@ -120,9 +126,9 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
     bool close = false;
     const toolkit::ModalResponse shown =
         toolkit::Modal(toolkit::Id::make("message_box")).content_width(420).show(ctx, [&](toolkit::Ui& m) {
-            m.add_label(toolkit::LabelOptions(title, toolkit::TextStyle::Heading));
+            m.add_label(toolkit::LabelOptions(tr(ui, title), toolkit::TextStyle::Heading));
             m.label(body);
-            if (m.button("OK").clicked()) close = true;
+            if (m.button(tr(ui, "OK")).clicked()) close = true;
         });
     if (close || shown.escape_pressed) ui.message_box.reset();
 }
@@ -209,6 +215,11 @@ std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui) {
     return title;
 }
 
+UiLanguage current_ui_language(toolkit::Context& ctx) {
+    const auto byte = ctx.data().get_temp<std::uint8_t>(kLanguageMemory).value_or(kNoUiLanguage);
+    return ui_language_from_byte(byte).value_or(UiLanguage::En);
+}
+
 void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.fonts_ready) {
         ctx.request_repaint();
@@ -216,7 +227,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     const double t0 = ui.now_ms();
     ui.screen_rect = ctx.screen_rect();
-    ctx.data().insert_temp(toolkit::Id::make("cellforge.language"), static_cast<std::uint8_t>(ui.ui_state.language));
+    ctx.data().insert_temp(kLanguageMemory, static_cast<std::uint8_t>(ui.ui_state.language));
     if (!ui.backstage_enabled) ui.backstage.reset();
     show_workbook_view(ui, ctx);
     show_message_box(ui, ctx);

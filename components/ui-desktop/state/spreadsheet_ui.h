@@ -129,6 +129,10 @@ SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
 
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
 void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
+// The interface language of the frame being drawn, as show_spreadsheet_ui
+// keeps it in the context's memory (one byte under "cellforge.language");
+// English when none was chosen.
+UiLanguage current_ui_language(toolkit::Context& ctx);
 void process_pending_ui_requests(SpreadsheetUi& ui);
 // Appends the front batch of synthetic input to the frame's events.
 void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events);

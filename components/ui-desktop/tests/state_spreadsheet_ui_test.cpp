@@ -122,3 +122,60 @@ TEST(SpreadsheetUi, SyntheticInputArrivesOneBatchAFrame) {
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+std::vector<std::string> labels_of(const toolkit::HeadlessFrame& f) {
+    std::vector<std::string> out;
+    for (const toolkit::WidgetRecord& r : f.output.widgets)
+        if (r.info && !r.info->label.empty()) out.push_back(r.info->label);
+    return out;
+}
+
+bool shows(const toolkit::HeadlessFrame& f, const std::string& text) {
+    const auto labels = labels_of(f);
+    return std::find(labels.begin(), labels.end(), text) != labels.end();
+}
+
+}  // namespace
+
+// The window's texts are looked up in its language at every frame; the
+// frame's language is kept in the context for the widgets that draw them.
+TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
+    SpreadsheetUi ui = make_ui();
+    ui.backstage_enabled = true;
+    ui.message_box = {kMessageBoxTitle, "Nothing happened."};
+    Window w;
+    EXPECT_EQ(current_ui_language(w.window.ctx()), UiLanguage::En);  // none chosen yet
+    w.frame(ui);
+    auto f = w.frame(ui);
+    EXPECT_TRUE(shows(f, "Ready")) << ::testing::PrintToString(labels_of(f));
+    EXPECT_TRUE(shows(f, "File"));
+    EXPECT_TRUE(shows(f, "OK"));
+    struct Case {
+        UiLanguage language;
+        const char* file;
+        const char* ready;
+        const char* ok;
+    };
+    const Case cases[] = {
+        {UiLanguage::De, "Datei", "Bereit", "OK"},
+        {UiLanguage::Pt, "Arquivo", "Pronto", "OK"},
+        {UiLanguage::Ru, "Файл", "Готово", "OK"},
+        {UiLanguage::Ko, "파일", "준비", "OK"},
+    };
+    for (const Case& c : cases) {
+        ui.ui_state.language = c.language;
+        w.frame(ui);
+        f = w.frame(ui);
+        EXPECT_EQ(current_ui_language(w.window.ctx()), c.language);
+        EXPECT_TRUE(shows(f, c.file)) << language_code(c.language) << ::testing::PrintToString(labels_of(f));
+        EXPECT_TRUE(shows(f, c.ready)) << language_code(c.language);
+        EXPECT_TRUE(shows(f, c.ok)) << language_code(c.language);
+        EXPECT_TRUE(shows(f, "Spreadsheet editor")) << "the product name stays in English";
+    }
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,81 @@
+// The interface texts in the eleven languages. The window writes every text
+// in English and passes it through `translate` when it draws it: the English
+// wording is the key, optionally preceded by a context and a "|"
+// ("Options|General"). The ten tables are one data file built into the
+// program (data/translations.tsv); whatever a table lacks shows in English.
+//
+// Lookups never fail, never allocate and copy nothing: a result is a view
+// into the built-in table text or a part of the key itself. The tables are
+// read from the built-in bytes once, on the first lookup (thread-safe),
+// and never change afterwards.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/ui-desktop/language/ui_language.h"
+
+namespace kg::sheet::ui {
+
+// "English", "Español", "简体中文", "日本語", ... in the order the interface
+// offers them.
+std::string_view native_language_name(UiLanguage language);
+
+// The part of the key after its last "|"; the whole key when it holds none.
+std::string_view strip_context(std::string_view key);
+
+// The text of the key in the language: the language's table entry, or the
+// English rule (`strip_context`) when the table lacks the exact key. A miss
+// is not looked up again without its context.
+std::string_view translate(UiLanguage language, std::string_view key);
+
+// The nine tables looked up by length first, then by bytes.
+std::optional<std::string_view> translate_es(std::string_view key);
+std::optional<std::string_view> translate_zh(std::string_view key);
+std::optional<std::string_view> translate_ko(std::string_view key);
+std::optional<std::string_view> translate_ru(std::string_view key);
+std::optional<std::string_view> translate_pt(std::string_view key);
+std::optional<std::string_view> translate_de(std::string_view key);
+std::optional<std::string_view> translate_cs(std::string_view key);
+std::optional<std::string_view> translate_fr(std::string_view key);
+std::optional<std::string_view> translate_sr(std::string_view key);
+
+// The Japanese table: (English key, Japanese text) pairs in the order of
+// the core keys of the catalogue; `translate` walks it comparing lengths
+// before bytes.
+struct TranslationPair {
+    std::string_view key;
+    std::string_view text;
+};
+std::span<const TranslationPair> ja_pairs();
+
+// The table of one language other than English (none for English).
+std::optional<std::string_view> table_lookup(UiLanguage language, std::string_view key);
+
+// The key catalogue: every key any table holds, in the order of the data
+// file, with the group that shows it and the languages whose tables hold it
+// (bit i for the language of value i).
+struct CatalogueKey {
+    std::string_view key;
+    std::string_view group;
+    std::uint16_t held_by = 0;
+};
+std::span<const CatalogueKey> translation_catalogue();
+inline bool held_by(const CatalogueKey& k, UiLanguage language) {
+    return (k.held_by >> static_cast<unsigned>(language)) & 1U;
+}
+
+// What was wrong in the built-in data file (empty when it is sound): lines
+// of a wrong shape, unknown languages, repeated keys, bad escapes.
+std::span<const std::string> translation_data_problems();
+
+// The interface keeps its language as one byte, 255 when none was chosen.
+inline constexpr std::uint8_t kNoUiLanguage = 255;
+// The byte as a language; none for 255 and every byte that names none.
+std::optional<UiLanguage> ui_language_from_byte(std::uint8_t byte);
+
+}  // namespace kg::sheet::ui
