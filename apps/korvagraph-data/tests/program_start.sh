@@ -66,6 +66,8 @@ CELLFORGE_NO_PREFS= KORVAGRAPH_DATA_SCREENSHOT=$work/shot.png "$program" --sampl
 [ -f "$work/shot.png" ] || fail "no screenshot"
 [ ! -e "$XDG_STATE_HOME" ] && [ ! -e "$XDG_CONFIG_HOME" ] || fail "CELLFORGE_NO_PREFS wrote files"
 
-# 6. The PowerPoint-host mode is refused until it exists.
-if "$program" --pptx-host base >/dev/null 2>&1; then fail "--pptx-host ran"; fi
+# 6. The PowerPoint-host mode without the add-in's pipes: logged, exit 0,
+# no window.
+"$program" --pptx-host '\\.\pipe\kg-none-here' >"$work/host.out" 2>&1 || fail "--pptx-host without pipes: exit $?"
+grep -q "cannot open the add-in's pipes .*kg-none-here" "$work/host.out" || fail "--pptx-host without pipes not logged"
 echo "korvagraph-data start: all checks passed"
