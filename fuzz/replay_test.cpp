@@ -74,7 +74,8 @@ constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_mark
                                      "sheet_chart", "toolbar_options", "quick_style_markup",
                                      "automation_request", "account_answers", "ods_package", "xlsb_package",
                                      "stored_session", "tc_document", "typed_number_format", "workbook_open",
-                                     "excel_link_record", "chart_payload", "calc_field_formula", "sheet_link_line", "settings_files"};
+                                     "excel_link_record", "chart_payload", "calc_field_formula", "sheet_link_line", "settings_files",
+                                     "pptx_host_line"};
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(kReplayed));
 

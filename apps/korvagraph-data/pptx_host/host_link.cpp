@@ -68,14 +68,15 @@ void report_window_error(PipeWriter& writer, const std::string& text) {
     writer.send(link::ErrorMessage{"window: " + text});
 }
 
-void handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view line) {
+bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view line) {
     if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
-        return;
+        return true;
     auto message = link::parse_to_helper_message(line);
     if (!message) {
         writer.send(link::ErrorMessage{message.error()});
-        return;
+        return true;
     }
+    if (std::holds_alternative<link::QuitMessage>(*message)) return false;
     std::visit(Overloads{
                    [&](link::OpenMessage& m) {
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), m.place,
@@ -103,7 +104,7 @@ void handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                        // handle is kept as data (it may be stale already).
                        shared.owner.put(m.hwnd);
                    },
-                   [&](link::QuitMessage&) { exit_now(0, "the add-in asked it to quit"); },
+                   [&](link::QuitMessage&) {},
                    [&](link::QueryMessage& m) {
                        writer.send(link::StateMessage{m.id, shared.chart_ref.copy(), shared.window_visible.load(),
                                                       shared.cells_mirror.copy(), shared.notice_mirror.copy()});
@@ -121,6 +122,7 @@ void handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                    },
                },
                *message);
+    return true;
 }
 
 void LineSplitter::feed(std::string_view bytes, const std::function<void(std::string_view)>& line) {
@@ -147,7 +149,7 @@ void pptx_host_loop(HostShared& shared, PipeWriter& writer,
         if (*got == 0) exit_now(0, "the add-in's pipe ended");
         splitter.feed(std::string_view(block.data(), *got), [&](std::string_view line) {
             if (!is_valid_utf8(line)) exit_now(0, "the add-in sent a line that is not UTF-8");
-            handle_addin_line(shared, writer, line);
+            if (!handle_addin_line(shared, writer, line)) exit_now(0, "the add-in asked it to quit");
         });
     }
 }

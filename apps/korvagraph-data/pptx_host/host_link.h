@@ -101,9 +101,9 @@ void queue_window_place(HostShared& shared, const link::WindowPlace& place);
 void hide_and_report_closed(HostShared& shared, PipeWriter& writer, const std::string& why);
 void report_window_error(PipeWriter& writer, const std::string& text);
 
-// What the reader does with one line of the add-in (without its line end).
-// quit ends the process.
-void handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view line);
+// What the reader does with one line of the add-in (without its line end);
+// false for quit, after which the reader ends the process.
+bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view line);
 
 // Splits the pipe's bytes into lines; a line longer than the link's bound
 // is kept to one byte over it, so that the codec refuses it with its error.

@@ -132,6 +132,7 @@ TEST(PptxHostReader, AnswersAndSlots) {
     EXPECT_GE(wakes, 1);
     handle_addin_line(shared, *writer, R"({"v":4,"type":"owner","hwnd":-5})");
     EXPECT_EQ(shared.owner.copy(), -5);
+    EXPECT_FALSE(handle_addin_line(shared, *writer, "  {\"v\":4,\"type\":\"quit\"}\r"));
 }
 
 TEST(PptxHostReader, LinesAreSplitAndBounded) {
