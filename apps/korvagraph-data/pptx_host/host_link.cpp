@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "base/log.h"
@@ -23,6 +24,7 @@ Overloads(F...) -> Overloads<F...>;
 
 void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& place) {
     shared.shown.store(true);
+    if (shared.start_open_timer) shared.start_open_timer();
     if (place) queue_window_place(shared, *place);
     queue_window_command(shared, toolkit::ViewportCommand::show(true));
     queue_window_command(shared, toolkit::ViewportCommand::raise());
@@ -154,6 +156,24 @@ void pptx_host_loop(HostShared& shared, PipeWriter& writer,
     }
 }
 
+void not_loaded_timer(const std::shared_ptr<HostShared>& shared, const std::shared_ptr<PipeWriter>& writer,
+                      std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!shared->pending_open.copy()) return;
+        wake(*shared);
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    auto open = shared->pending_open.take();
+    if (!open) return;
+    if (std::chrono::steady_clock::now() - open->arrived < limit) {
+        shared->pending_open.put(std::move(open));  // a later open: its own timer decides
+        return;
+    }
+    report_window_error(*writer, "open of " + open->chart_ref + " not loaded in 3 s; hidden");
+    hide_and_report_closed(*shared, *writer, "not-loaded");
+}
+
 bool remove_close_shortcut_events(std::vector<toolkit::Event>& events) {
     const auto is_shortcut = [](const toolkit::Event& e) {
         const auto* key = std::get_if<toolkit::KeyEvent>(&e);
@@ -161,9 +181,8 @@ bool remove_close_shortcut_events(std::vector<toolkit::Event>& events) {
                !key->modifiers.alt;
     };
     if (std::none_of(events.begin(), events.end(), is_shortcut)) return false;
-    std::erase_if(events, [](const toolkit::Event& e) {
-        if (const auto* key = std::get_if<toolkit::KeyEvent>(&e))
-            return key->key == toolkit::Key::D && key->modifiers.ctrl && key->modifiers.shift && !key->modifiers.alt;
+    std::erase_if(events, [&](const toolkit::Event& e) {
+        if (is_shortcut(e)) return true;
         if (const auto* text = std::get_if<toolkit::TextEvent>(&e)) return text->text == "d" || text->text == "D";
         return false;
     });

@@ -91,7 +91,18 @@ struct HostShared {
     std::atomic<bool> window_visible{false};  // as the last frame left it
     // Wakes the window's thread for a frame.
     std::function<void()> wake;
+    // Starts the not-loaded timer of an open or switch just put in its slot.
+    std::function<void()> start_open_timer;
 };
+
+// How long an open may wait for the window to take it.
+inline constexpr std::chrono::milliseconds kOpenLoadLimit{3000};
+// The not-loaded timer, run on a thread of its own per open: wakes the
+// window every 25 ms while the open waits; when the open it was started for
+// is still waiting after `limit`, takes it out, reports "window: open of
+// <chartRef> not loaded in 3 s; hidden" and hides the window ("not-loaded").
+void not_loaded_timer(const std::shared_ptr<HostShared>& shared, const std::shared_ptr<PipeWriter>& writer,
+                      std::chrono::milliseconds limit = kOpenLoadLimit);
 
 void queue_window_command(HostShared& shared, toolkit::ViewportCommand command);
 // The commands that place the window's frame at a place (screen pixels).
@@ -121,8 +132,9 @@ private:
 [[noreturn]] void pptx_host_loop(HostShared& shared, PipeWriter& writer,
                                  const std::function<std::optional<std::size_t>(char*, std::size_t)>& read);
 
-// Ctrl+Shift+D (without Alt) closes the data sheet: removes its key events
-// and the "d"/"D" texts it typed; true when it was pressed.
+// Ctrl+Shift+D (without Alt) closes the data sheet: when the events hold
+// its press, removes every such press and the "d"/"D" texts it typed and
+// gives true.
 bool remove_close_shortcut_events(std::vector<toolkit::Event>& events);
 
 }  // namespace kg::data::pptx

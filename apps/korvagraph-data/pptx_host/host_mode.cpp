@@ -281,6 +281,10 @@ int run_pptx_host(const PptxHostArgs& args) {
     shared->cells_mirror.put(Json(nullptr));
     const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
     shared->wake = [repaint] { repaint.request_repaint(); };
+    std::weak_ptr<HostShared> weak = shared;
+    shared->start_open_timer = [weak, writer] {
+        if (auto held = weak.lock()) std::thread([held, writer] { not_loaded_timer(held, writer); }).detach();
+    };
     writer->send(link::ReadyMessage{std::uint32_t(::getpid()), shared->window});
 
     std::shared_ptr<pipe::PipeEnd> read_end = std::move(*in);

@@ -158,6 +158,27 @@ TEST(PptxHostReader, LinesAreSplitAndBounded) {
     EXPECT_NE(written.lines[0].find("not a message: "), std::string::npos);
 }
 
+TEST(PptxHostReader, AnOpenTheWindowNeverTakesIsWithdrawn) {
+    Written written;
+    auto writer = written.writer();
+    auto shared = std::make_shared<HostShared>();
+    shared->chart_ref.put(std::string("c0"));
+    shared->shown.store(true);
+    shared->pending_open.put(PendingOpen{"c1", "", Json(nullptr), std::nullopt, std::chrono::steady_clock::now()});
+    not_loaded_timer(shared, writer, std::chrono::milliseconds(60));
+    EXPECT_FALSE(shared->pending_open.copy());
+    EXPECT_FALSE(shared->shown.load());
+    ASSERT_EQ(written.lines.size(), 2u);
+    EXPECT_EQ(written.lines[0], R"({"message":"window: open of c1 not loaded in 3 s; hidden","type":"error","v":4})" "\n");
+    EXPECT_EQ(written.lines[1], R"({"chartRef":"c0","type":"closed","v":4,"why":"not-loaded"})" "\n");
+    // An open taken in time leaves nothing to say.
+    Written quiet;
+    auto quiet_writer = quiet.writer();
+    auto taken = std::make_shared<HostShared>();
+    not_loaded_timer(taken, quiet_writer, std::chrono::milliseconds(60));
+    EXPECT_TRUE(quiet.lines.empty());
+}
+
 TEST(PptxHostReader, TheCloseShortcutIsTakenOut) {
     toolkit::Modifiers ctrl_shift;
     ctrl_shift.ctrl = ctrl_shift.shift = true;
@@ -165,9 +186,11 @@ TEST(PptxHostReader, TheCloseShortcutIsTakenOut) {
     d.key = toolkit::Key::D;
     d.pressed = true;
     d.modifiers = ctrl_shift;
-    std::vector<toolkit::Event> events{toolkit::TextEvent{"a"}, d, toolkit::TextEvent{"D"}};
+    toolkit::KeyEvent release = d;
+    release.pressed = false;
+    std::vector<toolkit::Event> events{toolkit::TextEvent{"a"}, d, toolkit::TextEvent{"D"}, release};
     EXPECT_TRUE(remove_close_shortcut_events(events));
-    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events.size(), 2u);  // the release stays
     EXPECT_EQ(std::get<toolkit::TextEvent>(events[0]).text, "a");
     d.modifiers.alt = true;
     std::vector<toolkit::Event> with_alt{d, toolkit::TextEvent{"d"}};
