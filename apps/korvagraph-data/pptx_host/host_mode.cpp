@@ -74,6 +74,32 @@ std::vector<std::pair<std::string, Json>> scripted_edits() {
 
 }  // namespace
 
+std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
+    std::vector<link::SheetFill> out;
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    const sheet::Workbook& book = *doc->workbook;
+    const sheet::Sheet& first = book.sheet(0);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            const sheet::Fill& fill = book.styles.get(sheet::effective_style_id(first, r, c)).fill;
+            if (fill.pattern != sheet::FillPattern::Solid) continue;
+            if (const auto rgb = sheet::resolve_color(fill.fg, book.theme)) out.push_back({r, c, rgb->r, rgb->g, rgb->b});
+        }
+    return out;
+}
+
+void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetFill>& fills) {
+    if (workbook.sheet_count() == 0) return;
+    sheet::Sheet* first = workbook.sheet_mut(0);
+    for (const link::SheetFill& f : fills) {
+        sheet::Style style = workbook.styles.get(sheet::effective_style_id(*first, f.row, f.column));
+        style.fill.pattern = sheet::FillPattern::Solid;
+        style.fill.fg = sheet::Color::from_rgb((std::uint32_t(f.red) << 16) | (std::uint32_t(f.green) << 8) | f.blue);
+        sheet::set_cell_style_at(*first, f.row, f.column, workbook.styles.intern(style));
+    }
+}
+
 HostApp::HostApp(sheet::ui::SpreadsheetUi ui_in, std::shared_ptr<HostShared> shared_in,
                  std::shared_ptr<PipeWriter> writer_in)
     : ui(std::move(ui_in)), shared(std::move(shared_in)), writer(std::move(writer_in)) {
@@ -106,6 +132,9 @@ void load_pending_open(HostApp& app, PendingOpen open) {
         }
     for (const link::SheetFormulaCell& f : restored.formulas)
         sheet::set_cell_at(*first, f.row, f.column, sheet::cell_from_formula(sheet::parse_formula_input(f.formula)));
+    const auto [used_rows, used_columns] = grid_used_extent(rows);
+    link::RestoredStyles styles = link::read_sheet_styles(open.document, used_rows, used_columns);
+    apply_sheet_fills(workbook, styles.fills);
 
     sheet::Engine& engine = app.ui.engine;
     engine.push_workbook(sheet::OpenWorkbook(std::move(workbook), std::nullopt,
@@ -140,7 +169,8 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     if (normal != "scatter" && open.document.is_object())
         if (auto t = open.document.find("isDataTransposed"); t != open.document.end() && t->is_boolean())
             transposed = t->get<bool>();
-    app.open_chart.emplace(OpenChart{open.chart_ref, std::move(open.document), ChartSheetLayout(chart_type, transposed, loaded)});
+    app.open_chart.emplace(OpenChart{open.chart_ref, std::move(open.document), ChartSheetLayout(chart_type, transposed, loaded),
+                                     std::move(styles.rules)});
     app.seq = 0;
     app.last_guarded = workbook_version(engine);
     app.transposed_to_send.reset();
@@ -182,7 +212,9 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     ++app.seq;
     const GridRows grid = first_sheet_grid(engine);
     Json series = series_data_of_rows(chart.document, grid);
-    Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine), {}, Json::array());
+    const auto [used_rows, used_columns] = grid_used_extent(grid);
+    Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine),
+                                               collect_sheet_fills(engine, used_rows, used_columns), chart.rules);
     app.shared->cells_mirror.put(grid_rows_json(grid));
     app.writer->send(link::ChangedMessage{chart.chart_ref, std::int64_t(app.seq), std::move(series),
                                           std::move(sheet_cells), app.transposed_to_send});

@@ -18,6 +18,7 @@
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "apps/korvagraph-data/pptx_host/host_link.h"
 #include "base/json.h"
+#include "components/sheet-link/sheet_cells.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::data::pptx {
@@ -31,7 +32,16 @@ struct OpenChart {
     std::string chart_ref;
     Json document;
     ChartSheetLayout layout;
+    // The conditional-format rules the chart carried in, sent back with
+    // each change as they came (the sheet does not show them yet).
+    Json rules = Json::array();
 };
+
+// The solid fills of the first sheet inside the box of `rows` x `columns`
+// from A1, row by row.
+std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns);
+// Sets a solid fill of each colour on its cell's style.
+void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetFill>& fills);
 
 // The window's side of the mode: the UI in data-sheet mode and the sync.
 struct HostApp {

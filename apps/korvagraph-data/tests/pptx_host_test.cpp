@@ -299,6 +299,21 @@ TEST(PptxHostSync, StaleFormulasAreDroppedAndTheDataSentBack) {
     EXPECT_EQ(c.changed()[0]["seq"], 1);
 }
 
+TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
+    Json document = bar_document();
+    document["sheetCells"] = Json::parse(R"({"version":1,"cells":{"B3":{"formula":"=B2*2","value":20},
+        "A2":{"fill":"#fef3c7"}},"conditionalFormats":[{"ranges":["B2:B3"],"rule":"x"}]})");
+    OpenedChart c(document);
+    EXPECT_FALSE(c.app->ui.notice);
+    c.type("C2", "5");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    const Json sheet = c.changed()[0]["sheet"];
+    EXPECT_EQ(sheet["cells"]["B3"]["formula"], "=B2*2");
+    EXPECT_EQ(sheet["cells"]["A2"]["fill"], "#fef3c7");
+    EXPECT_EQ(sheet["conditionalFormats"], document["sheetCells"]["conditionalFormats"]);
+}
+
 // The program as the add-in starts it: it says it is ready on the pipes the
 // test serves, and ends (exit 0) soon after the add-in's side goes away.
 TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
