@@ -219,6 +219,20 @@ CellPaint ChartSheetLayout::paint_at(std::uint32_t row, std::uint32_t column, bo
     return cell_paint(role_at(row, column), header_row, header_column, holds_text);
 }
 
+sheet::ui::CellDecoration ChartSheetLayout::decoration_at(std::uint32_t row, std::uint32_t column,
+                                                           bool holds_text) const {
+    const CellPaint paint = paint_at(row, column, holds_text);
+    const auto color = [](const std::optional<Rgb>& rgb) -> std::optional<toolkit::Color> {
+        if (!rgb) return std::nullopt;
+        return toolkit::Color::rgb((std::uint32_t(rgb->r) << 16) | (std::uint32_t(rgb->g) << 8) | rgb->b);
+    };
+    sheet::ui::CellDecoration decoration;
+    decoration.fill = color(paint.fill);
+    decoration.bottom_rule = color(paint.row_line);
+    decoration.right_rule = color(paint.column_line);
+    return decoration;
+}
+
 bool ChartSheetLayout::layout_cells_changed(const GridRows& rows) const {
     for (const auto& [at, was] : fixed_) {
         const bool inside = at.first < rows.size() && at.second < rows[at.first].size();

@@ -19,6 +19,7 @@
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
 #include "components/sheet-link/chart_grid.h"
+#include "components/ui-desktop/state/cell_decoration.h"
 
 namespace kg::data::pptx {
 
@@ -92,6 +93,9 @@ public:
     CellRole role_at(std::uint32_t row, std::uint32_t column) const;
     // The paint of a visible cell; `text_in_numeric`: the cell holds text.
     CellPaint paint_at(std::uint32_t row, std::uint32_t column, bool holds_text) const;
+    // The paint as the grid's marks: the fill, the header rows' rule along
+    // the bottom edge, the header columns' along the right edge.
+    sheet::ui::CellDecoration decoration_at(std::uint32_t row, std::uint32_t column, bool holds_text) const;
 
 private:
     std::string chart_type_;

@@ -22,17 +22,22 @@ struct Overloads : F... {
 template <class... F>
 Overloads(F...) -> Overloads<F...>;
 
-void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& place) {
-    shared.shown.store(true);
-    if (shared.start_open_timer) shared.start_open_timer();
-    if (place) queue_window_place(shared, *place);
-    queue_window_command(shared, toolkit::ViewportCommand::show(true));
-    queue_window_command(shared, toolkit::ViewportCommand::raise());
-}
-
 void wake(HostShared& shared) {
     if (shared.wake) shared.wake();
 }
+
+// A place moves only a hidden window, and only to a size of its own.
+void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& place) {
+    if (place && !shared.window_visible.load() && (*place)[2] > 0 && (*place)[3] > 0) queue_window_place(shared, *place);
+    queue_window_command(shared, toolkit::ViewportCommand::show(true));
+    queue_window_command(shared, toolkit::ViewportCommand::raise());
+    wake(shared);
+    if (shared.start_open_timer) shared.start_open_timer();
+}
+
+// How long the reader waits for the window to take a close before it
+// hides the window itself.
+constexpr std::chrono::milliseconds kCloseTakeLimit{500};
 
 }  // namespace
 
@@ -81,25 +86,36 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
     if (std::holds_alternative<link::QuitMessage>(*message)) return false;
     std::visit(Overloads{
                    [&](link::OpenMessage& m) {
+                       shared.shown.store(true);
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), m.place,
                                                            std::chrono::steady_clock::now()});
                        show_for_open(shared, m.place);
-                       wake(shared);
                    },
                    [&](link::SwitchMessage& m) {
+                       // The user closed the window since the add-in decided to switch.
                        if (!shared.shown.load()) {
-                           writer.send(link::ClosedMessage{m.chart_ref, "switch-after-close"});
                            report_window_error(writer, "switch to " + m.chart_ref + " after the window closed; ignored");
+                           writer.send(link::ClosedMessage{m.chart_ref, "switch-after-close"});
                            return;
                        }
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), std::nullopt,
                                                            std::chrono::steady_clock::now()});
                        show_for_open(shared, std::nullopt);
-                       wake(shared);
                    },
                    [&](link::CloseMessage&) {
+                       if (!shared.window_visible.load()) {
+                           hide_and_report_closed(shared, writer, "close");
+                           return;
+                       }
+                       // The window commits the cell being edited, sends the
+                       // last change and closes in order, if it runs a frame
+                       // in time; else the reader closes it.
                        shared.pending_close.put(std::string("close"));
                        wake(shared);
+                       const auto until = std::chrono::steady_clock::now() + kCloseTakeLimit;
+                       while (shared.pending_close.copy() && std::chrono::steady_clock::now() < until)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       if (shared.pending_close.take()) hide_and_report_closed(shared, writer, "close");
                    },
                    [&](link::OwnerMessage& m) {
                        // The owner relation is the window system's; here the
@@ -115,6 +131,10 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                        if (shared.chart_ref.copy() == m.chart_ref) {
                            shared.failure.put(m.message);
                            wake(shared);
+                       } else {
+                           log_warn(kHostLogTarget, "pptx host: the add-in could not apply change " +
+                                                        std::to_string(m.seq) + " of " + m.chart_ref +
+                                                        ", which is no longer shown: " + m.message);
                        }
                    },
                    [&](link::FollowMessage& m) {

@@ -171,6 +171,15 @@ void load_pending_open(HostApp& app, PendingOpen open) {
             transposed = t->get<bool>();
     app.open_chart.emplace(OpenChart{open.chart_ref, std::move(open.document), ChartSheetLayout(chart_type, transposed, loaded),
                                      std::move(styles.rules)});
+    // The grid's marks of the chart's layout, from the open chart's layout
+    // and the cell's value now.
+    app.ui.cell_decoration = [&app](std::uint32_t row, std::uint32_t column) {
+        if (!app.open_chart) return sheet::ui::CellDecoration{};
+        bool holds_text = false;
+        if (const sheet::OpenWorkbook* doc = app.ui.engine.active_document(); doc && doc->workbook->sheet_count() > 0)
+            holds_text = sheet::cell_value_at(doc->workbook->sheet(0), row, column).is_text();
+        return app.open_chart->layout.decoration_at(row, column, holds_text);
+    };
     app.seq = 0;
     app.last_guarded = workbook_version(engine);
     app.transposed_to_send.reset();
@@ -223,7 +232,9 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
 
 std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool close_asked) {
     HostShared& shared = *app.shared;
+    bool visibility_commanded = false;
     for (auto& command : shared.window_commands.take()) {
+        visibility_commanded |= command.kind == toolkit::ViewportCommand::Kind::Visible;
         // The add-in's places are screen pixels; the commands take points.
         if (command.kind == toolkit::ViewportCommand::Kind::OuterPosition) {
             command.pos.x = float(command.pos.x / ctx.native_pixels_per_point());
@@ -234,7 +245,8 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         }
         ctx.send_viewport_cmd(std::move(command));
     }
-    if (!shared.shown.load() && shared.window_visible.load()) {
+    // A window the system showed by itself (not one hidden in this frame).
+    if (!visibility_commanded && !shared.shown.load() && shared.window_visible.load()) {
         ctx.send_viewport_cmd(toolkit::ViewportCommand::show(false));
         report_window_error(*app.writer, "shown without an open; hidden again");
     }
@@ -251,6 +263,7 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
     if (close_asked || pending_close || by_key) {
         guard_chart_sheet_edit(app, true);
         app.open_chart.reset();
+        app.ui.cell_decoration = nullptr;
         hide_and_report_closed(shared, *app.writer, pending_close ? *pending_close : by_key ? "key" : "user");
     }
     auto due = guard_chart_sheet_edit(app, false);

@@ -112,12 +112,14 @@ TEST(PptxHostReader, AnswersAndSlots) {
     handle_addin_line(shared, *writer, R"({"v":3,"type":"query","id":1})");
     handle_addin_line(shared, *writer, R"({"v":4,"type":"query","id":7})");
     handle_addin_line(shared, *writer, R"({"v":4,"type":"switch","chartRef":"c2"})");
-    ASSERT_EQ(written.lines.size(), 5u);
+    ASSERT_EQ(written.lines.size(), 5u);  // nothing for the blank line
     EXPECT_EQ(written.lines[0], R"({"message":"unknown message type \"Open\"","type":"error","v":4})" "\n");
     EXPECT_EQ(written.lines[1], R"({"message":"protocol version 3; this side speaks 4","type":"error","v":4})" "\n");
     EXPECT_EQ(written.lines[2], R"({"cells":null,"chartRef":null,"id":7,"notice":null,"type":"state","v":4,"visible":false})" "\n");
     // A switch while the window is hidden shows nothing.
-    EXPECT_EQ(written.lines[3], R"({"chartRef":"c2","type":"closed","v":4,"why":"switch-after-close"})" "\n");
+    EXPECT_EQ(written.lines[3],
+              R"({"message":"window: switch to c2 after the window closed; ignored","type":"error","v":4})" "\n");
+    EXPECT_EQ(written.lines[4], R"({"chartRef":"c2","type":"closed","v":4,"why":"switch-after-close"})" "\n");
     EXPECT_FALSE(shared.pending_open.copy());
 
     handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c1","title":"T","place":[1,2,300,400]})");
@@ -130,6 +132,27 @@ TEST(PptxHostReader, AnswersAndSlots) {
     EXPECT_EQ(commands[1], toolkit::ViewportCommand::outer_size({300, 400}));
     EXPECT_EQ(commands[2], toolkit::ViewportCommand::show(true));
     EXPECT_GE(wakes, 1);
+    // On a visible window, or without a size, a place is not taken.
+    shared.window_visible.store(true);
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c3","place":[100,100,800,500]})");
+    EXPECT_EQ(shared.window_commands.take().size(), 2u);  // show, raise
+    shared.window_visible.store(false);
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c4","place":[100,100,0,500]})");
+    EXPECT_EQ(shared.window_commands.take().size(), 2u);
+    EXPECT_EQ(shared.pending_open.copy()->chart_ref, "c4");  // only the newest open counts
+    // A close of a hidden window is answered at once; of a visible window
+    // whose frames do not come, after the wait.
+    shared.chart_ref.put(std::string("c1"));
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"close"})");
+    EXPECT_EQ(written.lines.back(), R"({"chartRef":"c1","type":"closed","v":4,"why":"close"})" "\n");
+    shared.window_visible.store(true);
+    shared.shown.store(true);
+    const auto before = std::chrono::steady_clock::now();
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"close"})");
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_EQ(written.lines.back(), R"({"chartRef":null,"type":"closed","v":4,"why":"close"})" "\n");
+    EXPECT_FALSE(shared.shown.load());
+    EXPECT_FALSE(shared.pending_close.copy());
     handle_addin_line(shared, *writer, R"({"v":4,"type":"owner","hwnd":-5})");
     EXPECT_EQ(shared.owner.copy(), -5);
     EXPECT_FALSE(handle_addin_line(shared, *writer, "  {\"v\":4,\"type\":\"quit\"}\r"));
@@ -263,6 +286,18 @@ TEST(PptxHostSync, EditsGoOutNumberedAndThrottled) {
     c.type("C3", "7");
     guard_chart_sheet_edit(*c.app, true);
     EXPECT_EQ(c.changed().size(), 3u);
+}
+
+TEST(PptxHostSync, TheGridGetsTheLayoutsMarks) {
+    OpenedChart c(bar_document());
+    ASSERT_TRUE(c.app->ui.cell_decoration);
+    const auto corner = c.app->ui.cell_decoration(0, 0);
+    EXPECT_EQ(corner.fill, toolkit::Color::rgb(0xf8fafc));
+    EXPECT_EQ(corner.bottom_rule, toolkit::Color::rgb(0x0ea5e9));
+    EXPECT_EQ(corner.right_rule, toolkit::Color::rgb(0xf59e0b));
+    EXPECT_TRUE(c.app->ui.cell_decoration(1, 1).empty());
+    c.type("B2", "text");  // text in a value cell warns
+    EXPECT_EQ(c.app->ui.cell_decoration(1, 1).fill, toolkit::Color::rgb(0xfffbeb));
 }
 
 TEST(PptxHostSync, LayoutAndExcelCellsAreRefused) {

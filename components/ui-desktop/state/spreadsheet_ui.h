@@ -18,6 +18,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
+#include "components/ui-desktop/state/cell_decoration.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -96,6 +97,9 @@ struct SpreadsheetUi {
     std::shared_ptr<ControlRequestQueue> control_requests;
     std::function<void(SpreadsheetUi&)> drain_control_requests;  // set with `control_requests`
     std::optional<ThemeWatcher> theme_watcher;
+    // Attached by the PowerPoint-host mode while a chart's data is shown;
+    // the grid draws its marks over the cells.
+    CellDecorationProvider cell_decoration;
 
     double frame_ms = 0;
     double grid_ms = 0;
