@@ -4,7 +4,8 @@
 # (the test mode's list, played once the chart is shown) type 42 into a
 # value cell and "x" over the corner, a cell of the chart's layout: the
 # value reaches the chart and the saved deck, the corner is refused with its
-# notice, and the changes arrive numbered. The program's frames run on its
+# notice, and the changes arrive numbered; a second chart is switched to and
+# the data sheet closed. The program's frames run on its
 # own clock: the script lets half a second of wall-clock time pass (settle)
 # three times and checks the last answer.
 file(REMOVE_RECURSE real.pptx real_out.pptx home)
@@ -71,3 +72,41 @@ execute_process(COMMAND ${KG_TOOL} call real_out.pptx GetChartDocument "{\"chart
 if(NOT _doc MATCHES "\"Series 2\",[\n ]*42,[\n ]*10,[\n ]*25" OR NOT _doc MATCHES "\"seriesData\": \\[[\n ]*\\[[\n ]*\"\",")
   message(FATAL_ERROR "the saved deck: ${_doc}")
 endif()
+
+# Ctrl+Shift+D opens the selected chart's data in the preloaded program;
+# selecting the chart of slide 2 switches the shown data sheet to it, whose
+# grid the program then reports; closing hides it with why "close".
+expect_run(ARGS new two.pptx --slides 2 EXIT 0)
+foreach(_slide 1 2)
+  execute_process(COMMAND ${KG_TOOL} insert two.pptx --slide ${_slide} --type stackedBar
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
+  string(JSON _ref${_slide} GET "${_inserted}" chart_ref)
+endforeach()
+file(WRITE switch.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
+{\"action\": \"settle\", \"ms\": 500}
+{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+{\"action\": \"slide\", \"index\": 2}
+{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"settle\", \"ms\": 500}
+{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+{\"action\": \"call\", \"method\": \"CloseGridSheet\"}
+{\"action\": \"settle\", \"ms\": 500}
+{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy KG_PPT_DATA_SHEET=real
+                        ${KG_TOOL} script two.pptx switch.jsonl --out two_out.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
+endif()
+drop_perf_log_lines(out)
+string(REPLACE ";" "," out "${out}")
+string(REPLACE "\n" ";" _lines "${out}")
+line_is(4 "\"sheet\":\\{\"cells\":\\[\\[null,[^}]*\"chart_ref\":\"${_ref1}\"")
+line_is(4 "\"showing\":\"${_ref1}\"")
+line_is(8 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,15.0\\][^}]*\"chart_ref\":\"${_ref2}\"")
+line_is(8 "\"showing\":\"${_ref2}\"")
+line_is(11 "\"last_closed\":\\{[^}]*\"chart_ref\":\"${_ref2}\",\"why\":\"close\"\\}")
+line_is(11 "\"sheet\":\\{[^}]*\"chart_ref\":null[^}]*\"visible\":false")
+line_is(11 "\"errors\":\\[\\]")
