@@ -75,7 +75,8 @@ constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_mark
                                      "automation_request", "account_answers", "ods_package", "xlsb_package",
                                      "stored_session", "tc_document", "typed_number_format", "workbook_open",
                                      "excel_link_record", "chart_payload", "calc_field_formula", "sheet_link_line", "settings_files",
-                                     "control_lines"};
+                                     "control_lines",
+                                     "pptx_host_line"};
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(kReplayed));
 

@@ -52,6 +52,35 @@ Json link_value(const Json& object, const char* key) {
 
 std::string link_missing(const char* key) { return std::string(key) + " is missing"; }
 
+// The received type in double quotes for an error text: a quote, a
+// backslash and control characters escaped, so that the text stays one
+// readable line whatever was sent.
+std::string link_unknown_type(std::string_view type) {
+    std::string out = "unknown message type \"";
+    for (const char ch : type) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+    return out;
+}
+
 Json link_place_json(const std::optional<WindowPlace>& place) {
     if (!place) return nullptr;
     return Json::array({(*place)[0], (*place)[1], (*place)[2], (*place)[3]});
@@ -219,7 +248,7 @@ Result<AddinMessage, std::string> parse_to_helper_message(std::string_view line)
         if (!place) return place.error();
         return AddinMessage(FollowMessage{shown->get<bool>(), *place});
     }
-    return "unknown message type " + type;
+    return link_unknown_type(type);
 }
 
 Result<HelperMessage, std::string> parse_to_addin_message(std::string_view line) {
@@ -270,7 +299,7 @@ Result<HelperMessage, std::string> parse_to_addin_message(std::string_view line)
         if (!ref) return link_missing("chartRef");
         return HelperMessage(OpenSourceMessage{std::move(*ref)});
     }
-    return "unknown message type " + type;
+    return link_unknown_type(type);
 }
 
 std::string to_helper_pipe_name(std::string_view base) { return std::string(base) + "-to-helper"; }

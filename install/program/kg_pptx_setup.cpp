@@ -16,6 +16,7 @@
 namespace kg::setup {
 std::string_view carried_addin_image();
 std::string_view carried_mcp_image();
+std::string_view carried_data_sheet_image();
 }  // namespace kg::setup
 
 namespace {
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
             {},
             kg::setup::carried_addin_image(),
             kg::setup::carried_mcp_image(),
+            kg::setup::carried_data_sheet_image(),
         };
         system.settings.update_key = built_in_update_key;
         system.settings.feed_url = KG_SETUP_FEED_URL;

@@ -65,6 +65,7 @@ Result<void> install_command(System& system, bool quiet) {
     rollback.note_path(*folder + "/versions");
     rollback.note_path(build_folder);
     rollback.note_path(build_folder + "/kg_ppt_addin.dll");
+    rollback.note_path(build_folder + "/" + std::string(kDataSheetProgramFile));
     rollback.note_path(*folder + "/setup.exe");
     auto outcome = [&]() -> Result<void> {
         if (auto placed = install_carried_addin(system, build_folder); !placed.ok()) return placed;

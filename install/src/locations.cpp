@@ -97,12 +97,16 @@ void rename_aside(const System& system, const std::string& target, const std::st
 }  // namespace
 
 Result<void> install_carried_addin(const System& system, const std::string& build_folder) {
-    const std::string dll = build_folder + "/kg_ppt_addin.dll";
-    if (holds_bytes(dll, system.carried_addin)) return {};
     std::error_code ec;
     fs::create_directories(build_folder, ec);
     if (ec) return failure(build_folder + ": " + error_text(ec));
-    return write_bytes(dll, system.carried_addin);
+    const std::string dll = build_folder + "/kg_ppt_addin.dll";
+    if (!holds_bytes(dll, system.carried_addin))
+        if (auto written = write_bytes(dll, system.carried_addin); !written.ok()) return written;
+    // The data-sheet program the add-in starts from its own folder.
+    const std::string data = build_folder + "/" + std::string(kDataSheetProgramFile);
+    if (system.carried_data_sheet.empty() || holds_bytes(data, system.carried_data_sheet)) return {};
+    return write_bytes(data, system.carried_data_sheet);
 }
 
 void delete_leftovers(const std::string& install_folder, std::string_view prefix) {

@@ -1,6 +1,6 @@
 // Where the installer keeps the add-in: the per-user install folder, the
 // per-machine one (read only), the build folders, and the rules by which the
-// two carried program images and the setup copy are written.
+// carried program images and the setup copy are written.
 #pragma once
 
 #include <string>
@@ -29,6 +29,10 @@ Result<std::string> mcp_server_path(const System& system);
 std::string carried_build_tag(const System& system);
 using platform::sha256_hex;
 
+// The data-sheet program's file in a build folder, beside the add-in.
+inline constexpr std::string_view kDataSheetProgramFile = "korvagraph-data.exe";
+// Writes the carried add-in and data-sheet program into the build folder
+// (each only when the file there differs).
 Result<void> install_carried_addin(const System& system, const std::string& build_folder);
 Result<void> place_setup_copy(const System& system, const std::string& running_program,
                               const std::string& install_folder);

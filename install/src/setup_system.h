@@ -60,6 +60,7 @@ struct System {
     Settings settings;
     std::string_view carried_addin;  // the add-in library, byte for byte
     std::string_view carried_mcp;    // the MCP server program
+    std::string_view carried_data_sheet;  // korvagraph-data, which the add-in starts
 };
 
 // An operating-system error as the user reads it: the system's message

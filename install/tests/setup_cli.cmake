@@ -37,6 +37,11 @@ expect("Korvagraph for PowerPoint 1.9.16 installed for this user in ${_folder}" 
 if(NOT EXISTS "${_folder}/setup.exe" OR NOT EXISTS "${_folder}/kg-pptx-mcp.exe")
   message(FATAL_ERROR "install wrote no setup copy or MCP server")
 endif()
+# The data-sheet program beside the add-in in the build folder.
+file(GLOB _data_programs "${_folder}/versions/*/korvagraph-data.exe")
+if(NOT _data_programs)
+  message(FATAL_ERROR "install wrote no data-sheet program beside the add-in")
+endif()
 run_setup(0 status)
 expect("Apps entry: release 1.9.16" out)
 expect("update task: yes" out)

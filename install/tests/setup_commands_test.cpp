@@ -94,6 +94,8 @@ TEST(InstallCommand, RegistersTheCarriedBuildAndReportsIt) {
     const std::string tag = build_tag(home);
     const std::string dll = home.folder() + "/versions/" + tag + "/kg_ppt_addin.dll";
     EXPECT_EQ(slurp(dll), home.addin_image);
+    // The add-in finds the data-sheet program beside itself.
+    EXPECT_EQ(slurp(home.folder() + "/versions/" + tag + "/korvagraph-data.exe"), home.data_sheet_image);
     EXPECT_EQ(slurp(home.installed_setup()), "the setup program's own bytes");
     EXPECT_EQ(slurp(home.folder() + "/kg-pptx-mcp.exe"), home.mcp_image);
     EXPECT_EQ(product_value(home, "Current"), tag);

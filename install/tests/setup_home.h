@@ -197,6 +197,7 @@ public:
         write_text(running_program, "the setup program's own bytes");
         system_.carried_addin = addin_image;
         system_.carried_mcp = mcp_image;
+        system_.carried_data_sheet = data_sheet_image;
         system_.settings.feed_url = "http://127.0.0.1/kg/feed.json";
         system_.settings.update_key = base64_encode(slurp(signed_data("update-test.pub")));
     }
@@ -231,6 +232,7 @@ public:
     std::string running_program;
     std::string addin_image = "add-in library image of release 1.9.16";
     std::string mcp_image = "MCP server program image";
+    std::string data_sheet_image = "data-sheet program image";
 
 private:
     static fs::path make_root() {

@@ -43,6 +43,10 @@ public:
     Result<std::size_t> read(char* into, std::size_t size);
     // All of the bytes, retrying partial and interrupted writes.
     Result<void> write_all(std::string_view bytes);
+    // From now on a write that waits longer than `ms` for the peer to take
+    // the bytes fails ("pipe_write"): a peer that stops reading is a
+    // broken pipe, not a hung writer. 0: no limit (the default).
+    Result<void> set_write_time_limit(int ms);
     void close();
 
 private:

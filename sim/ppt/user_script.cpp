@@ -1,6 +1,8 @@
 #include "sim/ppt/user_script.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <optional>
 
@@ -51,6 +53,15 @@ Result<Json> run_slide(UserSession& s, const Json& f) {
 
 Result<Json> run_wait(UserSession& s, const Json& f) {
     s.host.wait(s.clock, f.at("ms").get<double>());
+    return Json::object();
+}
+
+// Time on the wall clock, for a program that runs beside the application
+// on its own (the real data sheet): at most 10 s; then what is due runs.
+Result<Json> run_settle(UserSession& s, const Json& f) {
+    const double ms = std::clamp(f.at("ms").get<double>(), 0.0, 10000.0);
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+    s.host.wait(s.clock, 0);
     return Json::object();
 }
 
@@ -643,6 +654,7 @@ const std::vector<ActionSpec>& actions() {
         {"ask", {{"control", Field::text}, {"get", Field::text}}, run_ask},
         {"slide", {{"index", Field::count}}, run_slide},
         {"wait", {{"ms", Field::number}}, run_wait},
+        {"settle", {{"ms", Field::number}}, run_settle},
         {"save", {}, run_save},
         {"foreground", {{"program", Field::text}}, run_foreground},
         {"undo", {}, run_undo},

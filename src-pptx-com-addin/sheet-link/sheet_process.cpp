@@ -76,6 +76,10 @@ Result<std::string> data_sheet_program_path() {
         if (module.empty() || !module.has_parent_path() || module.parent_path().empty())
             return Error{"no_helper", "the add-in's folder is unknown"};
         path = (module.parent_path() / std::string(kDataSheetProgramName)).string();
+        // The installer writes the program under its Windows file name.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec) && std::filesystem::is_regular_file(path + ".exe", ec))
+            return path + ".exe";
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Error{"no_helper", path + " is missing"};

@@ -3,7 +3,8 @@
 // of the add-in under the session lock, and the start ahead of use
 // (prewarm, on the thread "kg-sheet-prewarm").
 //
-// The program is `korvagraph-data` beside the add-in's library. Under the
+// The program is `korvagraph-data` beside the add-in's library (or
+// `korvagraph-data.exe`, as the installer writes it there). Under the
 // test mode (KORVAGRAPH_EVAL=1) the add-in's settings file may name another
 // program ("dataSheetProgram", a full path): the simulated data sheet of
 // the tests. No request ever chooses the program.

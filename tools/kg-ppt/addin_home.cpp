@@ -33,7 +33,11 @@ Result<std::unique_ptr<AddinHome>> prepare_home(StartSignIn start) {
         ::setenv("KORVAGRAPH_HOME", pattern.c_str(), 1);
     }
     if (auto pointed = sim::ppt::point_addin_backend_at_closed_port(home->folder); !pointed) return pointed.error();
-    if (auto named = sim::ppt::name_simulated_data_sheet(home->folder, KG_SIM_DATA_SHEET); !named) return named.error();
+    // The simulated data sheet, or the real program when KG_PPT_DATA_SHEET
+    // is "real" (it then runs as PowerPoint starts it, in host mode).
+    const char* which = std::getenv("KG_PPT_DATA_SHEET");
+    const char* program = which && std::string_view(which) == "real" ? KG_DATA_SHEET_PROGRAM : KG_SIM_DATA_SHEET;
+    if (auto named = sim::ppt::name_simulated_data_sheet(home->folder, program); !named) return named.error();
     static platform::MemoryCredentialStore credentials;
     platform::use_host_credential_store(&credentials);
     // The test session: its token is made here for this run and means

@@ -19,6 +19,7 @@
 #include "apps/korvagraph-data/host/host_callbacks.h"
 #include "apps/korvagraph-data/log/app_logger.h"
 #include "apps/korvagraph-data/prefs/prefs_files.h"
+#include "apps/korvagraph-data/pptx_host/host_mode.h"
 #include "base/file_replace.h"
 #include "base/log.h"
 #include "base/utf8.h"
@@ -148,8 +149,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     }
     if (options.mode == StartOptions::Mode::PptxHost) {
         if (logger) log_without_file(*logger);
-        log_error(kLogTarget, "--pptx-host: the PowerPoint-host mode is not part of this build yet");
-        return 2;
+        return pptx::run_pptx_host(*pptx::parse_pptx_host_args(args));
     }
 
     const bool prefs_on = prefs_enabled(env);

@@ -82,6 +82,8 @@ grep -q "started: window .*, language ru, " "$work/err.txt" || fail "--lang does
 run_until_painted --lang xx
 grep -q -- "--lang xx: not one of the interface languages" "$work/err.txt" || fail "unknown --lang not reported"
 
-# 7. The PowerPoint-host mode is refused until it exists.
-if "$program" --pptx-host base >/dev/null 2>&1; then fail "--pptx-host ran"; fi
+# 7. The PowerPoint-host mode without the add-in's pipes: logged, exit 0,
+# no window.
+"$program" --pptx-host '\\.\pipe\kg-none-here' >"$work/host.out" 2>&1 || fail "--pptx-host without pipes: exit $?"
+grep -q "cannot open the add-in's pipes .*kg-none-here" "$work/host.out" || fail "--pptx-host without pipes not logged"
 echo "korvagraph-data start: all checks passed"

@@ -19,6 +19,7 @@
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_view.h"
+#include "components/ui-desktop/state/cell_decoration.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -101,6 +102,9 @@ struct SpreadsheetUi {
     std::function<void(SpreadsheetUi&, toolkit::Context&)> finish_control_frame;
     GridViewState grid;
     std::optional<ThemeWatcher> theme_watcher;
+    // Attached by the PowerPoint-host mode while a chart's data is shown;
+    // the grid draws its marks over the cells.
+    CellDecorationProvider cell_decoration;
 
     double frame_ms = 0;
     double grid_ms = 0;

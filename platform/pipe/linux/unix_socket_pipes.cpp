@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -88,6 +89,16 @@ Result<void> PipeEnd::write_all(std::string_view bytes) {
         if (n <= 0) return Error{"pipe_write", n < 0 ? pipe_errno_text("write") : std::string("write: nothing written")};
         bytes.remove_prefix(std::size_t(n));
     }
+    return {};
+}
+
+Result<void> PipeEnd::set_write_time_limit(int ms) {
+    if (fd_ < 0) return Error{"pipe_closed", "the pipe is closed"};
+    timeval limit{};
+    limit.tv_sec = ms > 0 ? ms / 1000 : 0;
+    limit.tv_usec = ms > 0 ? (ms % 1000) * 1000 : 0;
+    if (::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0)
+        return Error{"pipe_write", pipe_errno_text("time limit")};
     return {};
 }
 

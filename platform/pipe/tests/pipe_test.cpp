@@ -104,5 +104,27 @@ TEST(Pipe, AWriteToAPeerThatWentAwayFailsWithoutASignal) {
     EXPECT_EQ(open_pipe_client(pipe_test_name("nobody"), true).error().code, "pipe_missing");
 }
 
+TEST(Pipe, AWriteToAPeerThatStopsReadingFailsAfterItsTimeLimit) {
+    const std::string name = pipe_test_name("deaf");
+    auto server = PipeServer::create(name, PipeAccess::outbound);
+    ASSERT_TRUE(server);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto end = open_pipe_client(name, true);
+        ::pause();  // holds its end open and never reads
+        ::_exit(end ? 0 : 1);
+    }
+    auto end = (*server)->wait_for_client(std::uint32_t(child));
+    ASSERT_TRUE(end);
+    ASSERT_TRUE((*end)->set_write_time_limit(100));
+    const std::string big(1 << 20, 'x');
+    Result<void> wrote;
+    for (int i = 0; i < 64 && wrote; ++i) wrote = (*end)->write_all(big);
+    EXPECT_FALSE(wrote);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
 }  // namespace
 }  // namespace kg::platform::pipe

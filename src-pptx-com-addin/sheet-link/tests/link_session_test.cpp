@@ -157,6 +157,13 @@ TEST_F(SheetLink, AMissingProgramStartsNothing) {
     auto started = start_data_sheet_process(0, "gpu");
     ASSERT_FALSE(started);
     EXPECT_EQ(started.error(), (dir_ / "lib" / "korvagraph-data").string() + " is missing");
+    // The program under the file name the installer gives it is found.
+    std::filesystem::create_directories(dir_ / "lib");
+    std::ofstream(dir_ / "lib" / "korvagraph-data.exe") << "program";
+    auto found = data_sheet_program_path();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (dir_ / "lib" / "korvagraph-data.exe").string());
+    std::filesystem::remove(dir_ / "lib" / "korvagraph-data.exe");
     set_sheet_link_hooks(SheetLinkHooks{[] { return std::string("kg_ppt_addin.so"); }, {}, {}});
     EXPECT_EQ(start_data_sheet_process(0, "gpu").error(), "the add-in's folder is unknown");
     EXPECT_EQ(pipe_threads().load(), 0);

@@ -1,0 +1,249 @@
+#include "apps/korvagraph-data/pptx_host/chart_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::data::pptx {
+
+namespace link = sheet::link;
+
+namespace {
+
+// One rule of a layout: the flags of a cell, a row or a column.
+struct RoleRule {
+    std::uint32_t row = 0, column = 0;  // the index a row or column rule uses is in `row`
+    bool numeric = false, fixed = false, label = false;
+};
+struct GridLayout {
+    std::vector<RoleRule> cells, rows, columns;
+    RoleRule fallback;
+};
+
+const GridLayout& grid_layout_for(std::string_view chart_type) {
+    static const GridLayout kDefault{{{0, 0, false, true, true}},
+                                     {{0, 0, false, false, true}},
+                                     {{0, 0, false, false, true}},
+                                     {0, 0, true, false, false}};
+    static const GridLayout kScatter{{{0, 0, false, false, true}},
+                                     {{0, 0, false, true, true}},
+                                     {{0, 0, false, false, false}, {4, 0, false, false, false}},
+                                     {0, 0, true, false, false}};
+    static const GridLayout kTwoByTwo{
+        {{0, 0, false, true, true}, {0, 1, false, true, true}, {1, 0, false, true, true}, {1, 1, false, true, true}},
+        {{0, 0, false, false, true}, {1, 0, false, false, true}},
+        {{0, 0, false, false, true}, {1, 0, false, false, true}},
+        {0, 0, true, false, false}};
+    const std::string type = normalize_chart_type(chart_type);
+    if (type == "scatter") return kScatter;
+    if (type == "2row2col") return kTwoByTwo;
+    return kDefault;
+}
+
+const RoleRule* first_rule(const std::vector<RoleRule>& rules, std::uint32_t index) {
+    for (const RoleRule& r : rules)
+        if (r.row == index) return &r;
+    return nullptr;
+}
+
+constexpr std::uint32_t kLabelFill = 0xf1f5f9, kCornerFill = 0xf8fafc, kCategoryFill = 0xe0f2fe,
+                        kCategoryText = 0x0369a1, kSeriesFill = 0xfef3c7, kSeriesText = 0x92400e,
+                        kWarningFill = 0xfffbeb, kWarningText = 0x92400e, kSky = 0x0ea5e9, kAmber = 0xf59e0b;
+
+bool same_cell(const link::DataCell& a, const link::DataCell& b) {
+    if (a.kind != b.kind) return false;
+    if (a.kind == link::DataCell::Kind::Number) return a.number == b.number;
+    return a.text == b.text;
+}
+
+}  // namespace
+
+Rgb rgb_of(std::uint32_t hex) {
+    return {std::uint8_t(hex >> 16), std::uint8_t(hex >> 8), std::uint8_t(hex)};
+}
+
+std::string normalize_chart_type(std::string_view chart_type) {
+    if (chart_type == "donut") return "pie";
+    if (chart_type == "bubble") return "scatter";
+    return std::string(chart_type);
+}
+
+std::pair<bool, bool> header_line_flags(std::string_view chart_type, std::uint32_t row, std::uint32_t column) {
+    const GridLayout& layout = grid_layout_for(chart_type);
+    const RoleRule* r = first_rule(layout.rows, row);
+    const RoleRule* c = first_rule(layout.columns, column);
+    return {r && r->label, c && c->label};
+}
+
+CellRole cell_role(std::string_view chart_type, bool transposed, std::uint32_t row, std::uint32_t column) {
+    const std::string type = normalize_chart_type(chart_type);
+    const GridLayout& layout = grid_layout_for(type);
+    RoleRule flags = layout.fallback;
+    bool found = false;
+    for (const RoleRule& r : layout.cells)
+        if (r.row == row && r.column == column) {
+            flags = r;
+            found = true;
+            break;
+        }
+    if (!found) {
+        if (const RoleRule* r = first_rule(layout.rows, row)) flags = *r;
+        else if (const RoleRule* c = first_rule(layout.columns, column)) flags = *c;
+    }
+    CellRole role{flags.numeric, flags.fixed, flags.label, false, HeaderKind::None};
+    const auto [header_row, header_column] = header_line_flags(type, row, column);
+    role.header = header_row && header_column ? HeaderKind::Both
+                  : header_row                ? HeaderKind::Category
+                  : header_column             ? HeaderKind::Series
+                                              : HeaderKind::None;
+    if (transposed && role.header == HeaderKind::Category) role.header = HeaderKind::Series;
+    else if (transposed && role.header == HeaderKind::Series) role.header = HeaderKind::Category;
+    if (type == "barMekko" && (transposed ? column : row) == 1) {
+        role.mekko_width = true;
+        if (role.header == HeaderKind::Series) role.header = HeaderKind::Category;
+    }
+    if (type == "scatter" && column >= 5) role.fixed = true;
+    return role;
+}
+
+CellPaint cell_paint(const CellRole& role, bool header_row, bool header_column, bool text_in_numeric) {
+    CellPaint paint;
+    if (role.label) {
+        paint.fill = rgb_of(kLabelFill);
+        paint.bold = true;
+    }
+    if (role.header == HeaderKind::Both) {
+        paint.fill = rgb_of(kCornerFill);
+    } else if (role.header == HeaderKind::Category) {
+        paint.fill = rgb_of(kCategoryFill);
+        paint.text = rgb_of(kCategoryText);
+    } else if (role.header == HeaderKind::Series) {
+        paint.fill = rgb_of(kSeriesFill);
+        paint.text = rgb_of(kSeriesText);
+    }
+    if (role.mekko_width) {
+        paint.fill = rgb_of(kCategoryFill);
+        paint.text = rgb_of(kCategoryText);
+    }
+    const Rgb line = rgb_of(role.header == HeaderKind::Series && !role.mekko_width ? kAmber : kSky);
+    if (header_row) paint.row_line = role.header == HeaderKind::Both ? rgb_of(kSky) : line;
+    if (header_column) paint.column_line = role.header == HeaderKind::Both ? rgb_of(kAmber) : line;
+    if (text_in_numeric && role.numeric && !role.label) {
+        paint.fill = rgb_of(kWarningFill);
+        paint.text = rgb_of(kWarningText);
+        paint.warning = true;
+    }
+    return paint;
+}
+
+GridRows grid_rows_of_document(const Json& document) {
+    GridRows rows = link::grid_from_document(document).rows;
+    const std::size_t width = rows.empty() ? 0 : rows.front().size();
+    for (auto& row : rows) row.resize(width);
+    return rows;
+}
+
+std::pair<std::uint32_t, std::uint32_t> grid_used_extent(const GridRows& rows) {
+    std::uint32_t used_rows = 0, used_columns = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c].kind != link::DataCell::Kind::Empty) {
+                used_rows = std::max(used_rows, std::uint32_t(r + 1));
+                used_columns = std::max(used_columns, std::uint32_t(c + 1));
+            }
+    return {used_rows, used_columns};
+}
+
+Json series_data_of_rows(const Json& document, GridRows rows) {
+    return link::series_data_from_cells(document, std::move(rows));
+}
+
+Json grid_rows_json(const GridRows& rows) {
+    Json out = Json::array();
+    for (const auto& row : rows) {
+        Json cells = Json::array();
+        for (const auto& cell : row) {
+            if (cell.kind == link::DataCell::Kind::Number)
+                cells.push_back(std::isfinite(cell.number) ? Json(cell.number) : Json(nullptr));
+            else if (cell.kind == link::DataCell::Kind::Text)
+                cells.push_back(cell.text);
+            else
+                cells.push_back(nullptr);
+        }
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+link::DataCell cell_grid_value(const sheet::Value& value) {
+    if (value.is_number()) return link::DataCell::of_number(value.as_number());
+    if (value.is_text() && !value.as_text().empty()) return link::DataCell::of_text(value.as_text());
+    if (value.is_bool()) return link::DataCell::of_text(value.as_bool() ? "TRUE" : "FALSE");
+    return link::DataCell::empty();
+}
+
+GridRows first_sheet_grid(const sheet::Engine& engine) {
+    const GridRows none{{link::DataCell::empty()}};
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return none;
+    const sheet::Sheet& first = doc->workbook->sheet(0);
+    const auto used = sheet::sheet_used_range(first);
+    if (!used) return none;
+    GridRows rows(std::size_t(used->end.row) + 1, std::vector<link::DataCell>(std::size_t(used->end.col) + 1));
+    for (std::uint32_t r = 0; r <= used->end.row; ++r)
+        for (std::uint32_t c = 0; c <= used->end.col; ++c) rows[r][c] = cell_grid_value(sheet::cell_value_at(first, r, c));
+    return rows;
+}
+
+WorkbookVersion workbook_version(const sheet::Engine& engine) {
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc) return {0, 0};
+    return {doc->doc_id, doc->edit_count};
+}
+
+ChartSheetLayout::ChartSheetLayout(std::string chart_type, bool transposed, const GridRows& rows)
+    : chart_type_(std::move(chart_type)), transposed_(transposed) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (role_at(std::uint32_t(r), std::uint32_t(c)).fixed && rows[r][c].kind != link::DataCell::Kind::Empty)
+                fixed_[{std::uint32_t(r), std::uint32_t(c)}] = rows[r][c];
+}
+
+CellRole ChartSheetLayout::role_at(std::uint32_t row, std::uint32_t column) const {
+    return cell_role(chart_type_, transposed_, row, column);
+}
+
+CellPaint ChartSheetLayout::paint_at(std::uint32_t row, std::uint32_t column, bool holds_text) const {
+    const auto [header_row, header_column] = header_line_flags(chart_type_, row, column);
+    return cell_paint(role_at(row, column), header_row, header_column, holds_text);
+}
+
+sheet::ui::CellDecoration ChartSheetLayout::decoration_at(std::uint32_t row, std::uint32_t column,
+                                                           bool holds_text) const {
+    const CellPaint paint = paint_at(row, column, holds_text);
+    const auto color = [](const std::optional<Rgb>& rgb) -> std::optional<toolkit::Color> {
+        if (!rgb) return std::nullopt;
+        return toolkit::Color::rgb((std::uint32_t(rgb->r) << 16) | (std::uint32_t(rgb->g) << 8) | rgb->b);
+    };
+    sheet::ui::CellDecoration decoration;
+    decoration.fill = color(paint.fill);
+    decoration.bottom_rule = color(paint.row_line);
+    decoration.right_rule = color(paint.column_line);
+    return decoration;
+}
+
+bool ChartSheetLayout::layout_cells_changed(const GridRows& rows) const {
+    for (const auto& [at, was] : fixed_) {
+        const bool inside = at.first < rows.size() && at.second < rows[at.first].size();
+        if (!inside || !same_cell(rows[at.first][at.second], was)) return true;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c].kind != link::DataCell::Kind::Empty && !fixed_.contains({std::uint32_t(r), std::uint32_t(c)}) &&
+                role_at(std::uint32_t(r), std::uint32_t(c)).fixed)
+                return true;
+    return false;
+}
+
+}  // namespace kg::data::pptx

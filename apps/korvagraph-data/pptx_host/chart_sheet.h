@@ -1,0 +1,106 @@
+// A chart's data grid as the data sheet shows it: which role each cell
+// plays for the chart (value, label, a fixed part of its layout, a header,
+// a Mekko width) and how the sheet paints it; the first sheet read back as
+// grid rows; the layout of the open chart, which remembers its fixed cells
+// so that the edit guard can refuse a change to them.
+//
+// The paint is data only: the grid asks `ChartSheetLayout::paint_at` for a
+// visible cell and draws it (the grid's painter is the grid's own).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "components/engine/lib/engine.h"
+#include "components/sheet-link/chart_grid.h"
+#include "components/ui-desktop/state/cell_decoration.h"
+
+namespace kg::data::pptx {
+
+using GridRows = std::vector<std::vector<sheet::link::DataCell>>;
+
+enum class HeaderKind { None, Both, Category, Series };
+
+struct CellRole {
+    bool numeric = false;
+    bool fixed = false;
+    bool label = false;
+    bool mekko_width = false;
+    HeaderKind header = HeaderKind::None;
+    friend bool operator==(const CellRole&, const CellRole&) = default;
+};
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+Rgb rgb_of(std::uint32_t hex);
+
+struct CellPaint {
+    std::optional<Rgb> fill;
+    std::optional<Rgb> text;
+    bool bold = false;
+    bool warning = false;
+    std::optional<Rgb> row_line;
+    std::optional<Rgb> column_line;
+    friend bool operator==(const CellPaint&, const CellPaint&) = default;
+};
+
+// "donut" is a pie and "bubble" a scatter; other names stay as they are.
+std::string normalize_chart_type(std::string_view chart_type);
+CellRole cell_role(std::string_view chart_type, bool transposed, std::uint32_t row, std::uint32_t column);
+// Whether the physical row is a header row and the column a header column.
+std::pair<bool, bool> header_line_flags(std::string_view chart_type, std::uint32_t row, std::uint32_t column);
+CellPaint cell_paint(const CellRole& role, bool header_row, bool header_column, bool text_in_numeric);
+
+// The rows of the document's grid, each as wide as the first.
+GridRows grid_rows_of_document(const Json& document);
+// (rows, columns) up to the last non-empty cell; (0, 0) when all are empty.
+std::pair<std::uint32_t, std::uint32_t> grid_used_extent(const GridRows& rows);
+Json series_data_of_rows(const Json& document, GridRows rows);
+// One array a row: null, a number (null when not finite) or a text.
+Json grid_rows_json(const GridRows& rows);
+
+// A stored value as a grid cell: numbers and non-empty texts as they are,
+// booleans as "TRUE"/"FALSE", anything else empty.
+sheet::link::DataCell cell_grid_value(const sheet::Value& value);
+// The active workbook's first sheet from A1 to its last used cell; one
+// empty cell when it has none (or there is no workbook).
+GridRows first_sheet_grid(const sheet::Engine& engine);
+// The pair (document number, edit counter) of the active workbook; (0, 0)
+// without one.
+using WorkbookVersion = std::pair<std::uint64_t, std::uint64_t>;
+WorkbookVersion workbook_version(const sheet::Engine& engine);
+
+// The open chart's layout: its type, orientation and the values its fixed
+// cells held when it was loaded.
+class ChartSheetLayout {
+public:
+    ChartSheetLayout(std::string chart_type, bool transposed, const GridRows& rows);
+    // True when a fixed cell now holds another value than it held (kind and
+    // value; numbers exactly, texts byte for byte), or a fixed cell that was
+    // empty now holds one.
+    bool layout_cells_changed(const GridRows& rows) const;
+    void set_transposed(bool transposed) { transposed_ = transposed; }
+    bool transposed() const { return transposed_; }
+    const std::string& chart_type() const { return chart_type_; }
+    CellRole role_at(std::uint32_t row, std::uint32_t column) const;
+    // The paint of a visible cell; `text_in_numeric`: the cell holds text.
+    CellPaint paint_at(std::uint32_t row, std::uint32_t column, bool holds_text) const;
+    // The paint as the grid's marks: the fill, the header rows' rule along
+    // the bottom edge, the header columns' along the right edge.
+    sheet::ui::CellDecoration decoration_at(std::uint32_t row, std::uint32_t column, bool holds_text) const;
+
+private:
+    std::string chart_type_;
+    bool transposed_ = false;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, sheet::link::DataCell> fixed_;
+};
+
+}  // namespace kg::data::pptx

@@ -1,0 +1,212 @@
+#include "apps/korvagraph-data/pptx_host/host_link.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "apps/korvagraph-data/pptx_host/host_args.h"
+#include "base/log.h"
+#include "base/utf8.h"
+
+namespace kg::data::pptx {
+
+namespace {
+
+template <class... F>
+struct Overloads : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloads(F...) -> Overloads<F...>;
+
+void wake(HostShared& shared) {
+    if (shared.wake) shared.wake();
+}
+
+// A place moves only a hidden window, and only to a size of its own.
+void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& place) {
+    if (place && !shared.window_visible.load() && (*place)[2] > 0 && (*place)[3] > 0) queue_window_place(shared, *place);
+    queue_window_command(shared, toolkit::ViewportCommand::show(true));
+    queue_window_command(shared, toolkit::ViewportCommand::raise());
+    wake(shared);
+    if (shared.start_open_timer) shared.start_open_timer();
+}
+
+// How long the reader waits for the window to take a close before it
+// hides the window itself.
+constexpr std::chrono::milliseconds kCloseTakeLimit{500};
+
+}  // namespace
+
+void exit_now(int code, std::string_view why) {
+    log_info(kHostLogTarget, std::string("pptx host: ") + std::string(why) + "; the data sheet ends");
+    std::fflush(stderr);
+    ::_exit(code);
+}
+
+void PipeWriter::send(const link::HelperMessage& message) {
+    const std::string line = link::build_to_addin_message(message);
+    std::lock_guard<std::mutex> held(lock_);
+    if (!write_(line)) exit_now(0, "a write to the add-in failed (its pipe is broken or it stopped reading)");
+}
+
+void queue_window_command(HostShared& shared, toolkit::ViewportCommand command) {
+    auto commands = shared.window_commands.take();
+    commands.push_back(std::move(command));
+    shared.window_commands.put(std::move(commands));
+}
+
+void queue_window_place(HostShared& shared, const link::WindowPlace& place) {
+    queue_window_command(shared, toolkit::ViewportCommand::outer_position({float(place[0]), float(place[1])}));
+    queue_window_command(shared, toolkit::ViewportCommand::outer_size({float(place[2]), float(place[3])}));
+}
+
+void hide_and_report_closed(HostShared& shared, PipeWriter& writer, const std::string& why) {
+    shared.shown.store(false);
+    queue_window_command(shared, toolkit::ViewportCommand::show(false));
+    wake(shared);
+    writer.send(link::ClosedMessage{shared.chart_ref.take(), why});
+}
+
+void report_window_error(PipeWriter& writer, const std::string& text) {
+    writer.send(link::ErrorMessage{"window: " + text});
+}
+
+bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view line) {
+    if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
+        return true;
+    auto message = link::parse_to_helper_message(line);
+    if (!message) {
+        writer.send(link::ErrorMessage{message.error()});
+        return true;
+    }
+    if (std::holds_alternative<link::QuitMessage>(*message)) return false;
+    std::visit(Overloads{
+                   [&](link::OpenMessage& m) {
+                       shared.shown.store(true);
+                       shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), m.place,
+                                                           std::chrono::steady_clock::now()});
+                       show_for_open(shared, m.place);
+                   },
+                   [&](link::SwitchMessage& m) {
+                       // The user closed the window since the add-in decided to switch.
+                       if (!shared.shown.load()) {
+                           report_window_error(writer, "switch to " + m.chart_ref + " after the window closed; ignored");
+                           writer.send(link::ClosedMessage{m.chart_ref, "switch-after-close"});
+                           return;
+                       }
+                       shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), std::nullopt,
+                                                           std::chrono::steady_clock::now()});
+                       show_for_open(shared, std::nullopt);
+                   },
+                   [&](link::CloseMessage&) {
+                       if (!shared.window_visible.load()) {
+                           hide_and_report_closed(shared, writer, "close");
+                           return;
+                       }
+                       // The window commits the cell being edited, sends the
+                       // last change and closes in order, if it runs a frame
+                       // in time; else the reader closes it.
+                       shared.pending_close.put(std::string("close"));
+                       wake(shared);
+                       const auto until = std::chrono::steady_clock::now() + kCloseTakeLimit;
+                       while (shared.pending_close.copy() && std::chrono::steady_clock::now() < until)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       if (shared.pending_close.take()) hide_and_report_closed(shared, writer, "close");
+                   },
+                   [&](link::OwnerMessage& m) {
+                       // The owner relation is the window system's; here the
+                       // handle is kept as data (it may be stale already).
+                       shared.owner.put(m.hwnd);
+                   },
+                   [&](link::QuitMessage&) {},
+                   [&](link::QueryMessage& m) {
+                       writer.send(link::StateMessage{m.id, shared.chart_ref.copy(), shared.window_visible.load(),
+                                                      shared.cells_mirror.copy(), shared.notice_mirror.copy()});
+                   },
+                   [&](link::FailedMessage& m) {
+                       if (shared.chart_ref.copy() == m.chart_ref) {
+                           shared.failure.put(m.message);
+                           wake(shared);
+                       } else {
+                           log_warn(kHostLogTarget, "pptx host: the add-in could not apply change " +
+                                                        std::to_string(m.seq) + " of " + m.chart_ref +
+                                                        ", which is no longer shown: " + m.message);
+                       }
+                   },
+                   [&](link::FollowMessage& m) {
+                       if (!m.shown || !shared.shown.load()) return;
+                       if (m.place) queue_window_place(shared, *m.place);
+                       wake(shared);
+                   },
+               },
+               *message);
+    return true;
+}
+
+void LineSplitter::feed(std::string_view bytes, const std::function<void(std::string_view)>& line) {
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        const std::string_view part = bytes.substr(0, end);
+        const std::size_t room = link::kMaxLinkLineBytes + 1 - std::min(pending_.size(), link::kMaxLinkLineBytes + 1);
+        pending_.append(part.substr(0, std::min(room, part.size())));
+        if (end == std::string_view::npos) return;
+        std::string done = std::exchange(pending_, {});
+        if (!done.empty() && done.back() == '\r') done.pop_back();
+        line(done);
+        bytes.remove_prefix(end + 1);
+    }
+}
+
+void pptx_host_loop(HostShared& shared, PipeWriter& writer,
+                    const std::function<std::optional<std::size_t>(char*, std::size_t)>& read) {
+    LineSplitter splitter;
+    std::vector<char> block(8192);
+    for (;;) {
+        const auto got = read(block.data(), block.size());
+        if (!got) exit_now(0, "the add-in's pipe failed");
+        if (*got == 0) exit_now(0, "the add-in's pipe ended");
+        splitter.feed(std::string_view(block.data(), *got), [&](std::string_view line) {
+            if (!is_valid_utf8(line)) exit_now(0, "the add-in sent a line that is not UTF-8");
+            if (!handle_addin_line(shared, writer, line)) exit_now(0, "the add-in asked it to quit");
+        });
+    }
+}
+
+void not_loaded_timer(const std::shared_ptr<HostShared>& shared, const std::shared_ptr<PipeWriter>& writer,
+                      std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!shared->pending_open.copy()) return;
+        wake(*shared);
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    auto open = shared->pending_open.take();
+    if (!open) return;
+    if (std::chrono::steady_clock::now() - open->arrived < limit) {
+        shared->pending_open.put(std::move(open));  // a later open: its own timer decides
+        return;
+    }
+    report_window_error(*writer, "open of " + open->chart_ref + " not loaded in 3 s; hidden");
+    hide_and_report_closed(*shared, *writer, "not-loaded");
+}
+
+bool remove_close_shortcut_events(std::vector<toolkit::Event>& events) {
+    const auto is_shortcut = [](const toolkit::Event& e) {
+        const auto* key = std::get_if<toolkit::KeyEvent>(&e);
+        return key && key->key == toolkit::Key::D && key->pressed && key->modifiers.ctrl && key->modifiers.shift &&
+               !key->modifiers.alt;
+    };
+    if (std::none_of(events.begin(), events.end(), is_shortcut)) return false;
+    std::erase_if(events, [&](const toolkit::Event& e) {
+        if (is_shortcut(e)) return true;
+        if (const auto* text = std::get_if<toolkit::TextEvent>(&e)) return text->text == "d" || text->text == "D";
+        return false;
+    });
+    return true;
+}
+
+}  // namespace kg::data::pptx

@@ -1,0 +1,140 @@
+// The PowerPoint-host mode's two pipes: the locked writer of the
+// "-to-addin" pipe, the slots the pipe reader and the window share, the
+// reader's bounded line splitter and what it does with each of the
+// add-in's messages. The reader never touches the workbook: what needs it
+// waits in a slot for the window's next frame, which the reader wakes.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "components/sheet-link/link_protocol.h"
+#include "toolkit/core/context.h"
+#include "toolkit/core/input.h"
+
+namespace kg::data::pptx {
+
+namespace link = sheet::link;
+
+// How long one line may wait for the add-in to take it: a peer that stops
+// reading is taken for gone.
+inline constexpr int kWriteTimeLimitMs = 5000;
+
+// Ends the process at once with `code` after logging why: the data sheet
+// never outlives its add-in.
+[[noreturn]] void exit_now(int code, std::string_view why);
+
+// Where the lines to the add-in go; a failed write ends the process.
+class PipeWriter {
+public:
+    explicit PipeWriter(std::function<bool(std::string_view)> write) : write_(std::move(write)) {}
+    // Writes the message's line whole under the lock.
+    void send(const link::HelperMessage& message);
+
+private:
+    std::mutex lock_;
+    std::function<bool(std::string_view)> write_;
+};
+
+struct PendingOpen {
+    std::string chart_ref;
+    std::string title;
+    Json document;
+    std::optional<link::WindowPlace> place;
+    std::chrono::steady_clock::time_point arrived;
+};
+
+// A slot: one value behind its own lock, held for one copy or swap.
+template <class T>
+class Slot {
+public:
+    void put(T value) {
+        std::lock_guard<std::mutex> held(lock_);
+        value_ = std::move(value);
+    }
+    T take() {
+        std::lock_guard<std::mutex> held(lock_);
+        return std::exchange(value_, T{});
+    }
+    T copy() const {
+        std::lock_guard<std::mutex> held(lock_);
+        return value_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    T value_{};
+};
+
+struct HostShared {
+    Slot<std::optional<std::string>> failure;
+    Slot<std::optional<std::string>> notice_mirror;
+    Slot<std::optional<std::string>> chart_ref;
+    Slot<std::int64_t> owner;  // a Win32 handle kept as data; 0: none
+    std::int64_t window = 0;  // this window's handle as the add-in is told it
+    Slot<Json> cells_mirror;
+    Slot<std::optional<PendingOpen>> pending_open;
+    Slot<std::optional<std::string>> pending_close;
+    // The show, hide, place and raise the reader asks of the window, sent
+    // as the toolkit's window commands in the next frame.
+    Slot<std::vector<toolkit::ViewportCommand>> window_commands;
+    std::atomic<bool> shown{false};
+    std::atomic<bool> window_visible{false};  // as the last frame left it
+    // Wakes the window's thread for a frame.
+    std::function<void()> wake;
+    // Starts the not-loaded timer of an open or switch just put in its slot.
+    std::function<void()> start_open_timer;
+};
+
+// How long an open may wait for the window to take it.
+inline constexpr std::chrono::milliseconds kOpenLoadLimit{3000};
+// The not-loaded timer, run on a thread of its own per open: wakes the
+// window every 25 ms while the open waits; when the open it was started for
+// is still waiting after `limit`, takes it out, reports "window: open of
+// <chartRef> not loaded in 3 s; hidden" and hides the window ("not-loaded").
+void not_loaded_timer(const std::shared_ptr<HostShared>& shared, const std::shared_ptr<PipeWriter>& writer,
+                      std::chrono::milliseconds limit = kOpenLoadLimit);
+
+void queue_window_command(HostShared& shared, toolkit::ViewportCommand command);
+// The commands that place the window's frame at a place (screen pixels).
+void queue_window_place(HostShared& shared, const link::WindowPlace& place);
+// Clears the shown flag, hides the window, empties the chart slot and sends
+// closed {chartRef, why}.
+void hide_and_report_closed(HostShared& shared, PipeWriter& writer, const std::string& why);
+void report_window_error(PipeWriter& writer, const std::string& text);
+
+// What the reader does with one line of the add-in (without its line end);
+// false for quit, after which the reader ends the process.
+bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view line);
+
+// Splits the pipe's bytes into lines; a line longer than the link's bound
+// is kept to one byte over it, so that the codec refuses it with its error.
+class LineSplitter {
+public:
+    // Calls `line` for each complete line of `bytes`.
+    void feed(std::string_view bytes, const std::function<void(std::string_view)>& line);
+
+private:
+    std::string pending_;
+};
+
+// The body of the thread "pptx-host-pipe": reads with `read` until the
+// pipe ends or fails, then ends the process. Never returns.
+[[noreturn]] void pptx_host_loop(HostShared& shared, PipeWriter& writer,
+                                 const std::function<std::optional<std::size_t>(char*, std::size_t)>& read);
+
+// Ctrl+Shift+D (without Alt) closes the data sheet: when the events hold
+// its press, removes every such press and the "d"/"D" texts it typed and
+// gives true.
+bool remove_close_shortcut_events(std::vector<toolkit::Event>& events);
+
+}  // namespace kg::data::pptx

@@ -1,0 +1,401 @@
+#include "apps/korvagraph-data/pptx_host/host_mode.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "apps/korvagraph-data/host/host_callbacks.h"
+#include "apps/korvagraph-data/log/app_logger.h"
+#include "base/log.h"
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/sheet-link/sheet_cells.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "platform/clock/clock.h"
+#include "platform/file_dialog/file_dialog.h"
+#include "platform/pipe/pipe.h"
+#include "toolkit/sdl/sdl_window.h"
+
+namespace kg::data::pptx {
+
+namespace {
+
+using sheet::ui::Notice;
+
+double elapsed_ms(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+void set_notice(HostApp& app, std::string text, bool failure,
+                std::optional<std::pair<std::string, std::string>> action = std::nullopt) {
+    app.ui.notice = Notice{std::move(text), std::move(action), failure};
+}
+
+// The formula cells of the first sheet, row by row, as the payload carries them.
+std::vector<link::SheetFormulaCell> first_sheet_formulas(const sheet::Engine& engine) {
+    std::vector<link::SheetFormulaCell> out;
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    const sheet::Sheet& first = doc->workbook->sheet(0);
+    const auto used = sheet::sheet_used_range(first);
+    if (!used) return out;
+    for (std::uint32_t r = 0; r <= used->end.row; ++r)
+        for (std::uint32_t c = 0; c <= used->end.col; ++c)
+            if (const sheet::Cell* cell = first.cells.get(r, c); cell && cell->formula)
+                out.push_back({r, c, "=" + cell->formula->text(), cell_grid_value(cell->value)});
+    return out;
+}
+
+// Test mode (KORVAGRAPH_EVAL=1) only: the user's edits a script plays once
+// the first chart is shown, one command a frame
+// (KG_DATA_SHEET_EDITS: a JSON array of {"id": command, "args": {...}}).
+std::vector<std::pair<std::string, Json>> scripted_edits() {
+    std::vector<std::pair<std::string, Json>> out;
+    const char* eval = std::getenv("KORVAGRAPH_EVAL");
+    const char* path = std::getenv("KG_DATA_SHEET_EDITS");
+    if (!eval || std::string_view(eval) != "1" || !path || !*path) return out;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = parse_json(text.str(), JsonLimits{1u << 20, 32});
+    if (!parsed || !parsed->is_array()) {
+        log_warn(kHostLogTarget, std::string("pptx host: ") + path + ": not a list of edits");
+        return out;
+    }
+    for (const Json& e : *parsed)
+        if (e.is_object() && e.contains("id") && e["id"].is_string())
+            out.emplace_back(e["id"].get<std::string>(), e.value("args", Json::object()));
+    return out;
+}
+
+}  // namespace
+
+std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
+    std::vector<link::SheetFill> out;
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    const sheet::Workbook& book = *doc->workbook;
+    const sheet::Sheet& first = book.sheet(0);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            const sheet::Fill& fill = book.styles.get(sheet::effective_style_id(first, r, c)).fill;
+            if (fill.pattern != sheet::FillPattern::Solid) continue;
+            if (const auto rgb = sheet::resolve_color(fill.fg, book.theme)) out.push_back({r, c, rgb->r, rgb->g, rgb->b});
+        }
+    return out;
+}
+
+void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetFill>& fills) {
+    if (workbook.sheet_count() == 0) return;
+    sheet::Sheet* first = workbook.sheet_mut(0);
+    for (const link::SheetFill& f : fills) {
+        sheet::Style style = workbook.styles.get(sheet::effective_style_id(*first, f.row, f.column));
+        style.fill.pattern = sheet::FillPattern::Solid;
+        style.fill.fg = sheet::Color::from_rgb((std::uint32_t(f.red) << 16) | (std::uint32_t(f.green) << 8) | f.blue);
+        sheet::set_cell_style_at(*first, f.row, f.column, workbook.styles.intern(style));
+    }
+}
+
+HostApp::HostApp(sheet::ui::SpreadsheetUi ui_in, std::shared_ptr<HostShared> shared_in,
+                 std::shared_ptr<PipeWriter> writer_in)
+    : ui(std::move(ui_in)), shared(std::move(shared_in)), writer(std::move(writer_in)) {
+    now_ms = [this] { return elapsed_ms(start); };
+}
+
+bool document_is_from_excel(const Json& document) {
+    if (!document.is_object()) return false;
+    const auto origin = document.find("origin");
+    if (origin == document.end() || !origin->is_object()) return false;
+    const auto type = origin->find("type");
+    return type != origin->end() && type->is_string() && type->get<std::string>() == "excel";
+}
+
+void load_pending_open(HostApp& app, PendingOpen open) {
+    guard_chart_sheet_edit(app, true);
+    const GridRows rows = grid_rows_of_document(open.document);
+    const link::ChartGrid grid = link::grid_from_document(open.document);
+    const link::RestoredFormulas restored = link::read_sheet_formulas(open.document, grid);
+
+    sheet::Workbook workbook = sheet::new_workbook();
+    sheet::Sheet* first = workbook.sheet_mut(0);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const link::DataCell& cell = rows[r][c];
+            if (cell.kind == link::DataCell::Kind::Number)
+                sheet::set_value_keep_style(*first, std::uint32_t(r), std::uint32_t(c), sheet::Value::number(cell.number));
+            else if (cell.kind == link::DataCell::Kind::Text)
+                sheet::set_value_keep_style(*first, std::uint32_t(r), std::uint32_t(c), sheet::Value::text(cell.text));
+        }
+    for (const link::SheetFormulaCell& f : restored.formulas)
+        sheet::set_cell_at(*first, f.row, f.column, sheet::cell_from_formula(sheet::parse_formula_input(f.formula)));
+    const auto [used_rows, used_columns] = grid_used_extent(rows);
+    link::RestoredStyles styles = link::read_sheet_styles(open.document, used_rows, used_columns);
+    apply_sheet_fills(workbook, styles.fills);
+
+    sheet::Engine& engine = app.ui.engine;
+    engine.push_workbook(sheet::OpenWorkbook(std::move(workbook), std::nullopt,
+                                             open.title.empty() ? std::string("Chart data") : open.title));
+    while (engine.workbooks.size() > 1) engine.close_workbook(engine.workbooks.size() - 2);
+    engine.active = 0;
+
+    const GridRows loaded = first_sheet_grid(engine);
+    const bool differs = restored.stale > 0 ||
+                         series_data_of_rows(open.document, loaded) != series_data_of_rows(open.document, rows);
+    sheet::ui::process_pending_ui_requests(app.ui);
+    app.ui.notice.reset();
+    if (restored.stale > 0)
+        set_notice(app, std::to_string(restored.stale) +
+                            " formula(s) were removed because the chart's data was changed elsewhere; the values were kept.",
+                   false);
+    if (document_is_from_excel(open.document))
+        set_notice(app, kExcelNotice, false, std::pair<std::string, std::string>("Open in Excel", "host:openSource"));
+
+    app.shared->cells_mirror.put(grid_rows_json(loaded));
+    app.shared->chart_ref.put(open.chart_ref);
+    app.last_push_ms.reset();
+    app.dirty = false;
+    app.last_pushed = differs ? WorkbookVersion{0, 0} : workbook_version(engine);
+
+    std::string chart_type;
+    if (open.document.is_object())
+        if (auto t = open.document.find("chartType"); t != open.document.end() && t->is_string())
+            chart_type = t->get<std::string>();
+    const std::string normal = normalize_chart_type(chart_type);
+    bool transposed = true;
+    if (normal != "scatter" && open.document.is_object())
+        if (auto t = open.document.find("isDataTransposed"); t != open.document.end() && t->is_boolean())
+            transposed = t->get<bool>();
+    app.open_chart.emplace(OpenChart{open.chart_ref, std::move(open.document), ChartSheetLayout(chart_type, transposed, loaded),
+                                     std::move(styles.rules)});
+    // The grid's marks of the chart's layout, from the open chart's layout
+    // and the cell's value now.
+    app.ui.cell_decoration = [&app](std::uint32_t row, std::uint32_t column) {
+        if (!app.open_chart) return sheet::ui::CellDecoration{};
+        bool holds_text = false;
+        if (const sheet::OpenWorkbook* doc = app.ui.engine.active_document(); doc && doc->workbook->sheet_count() > 0)
+            holds_text = sheet::cell_value_at(doc->workbook->sheet(0), row, column).is_text();
+        return app.open_chart->layout.decoration_at(row, column, holds_text);
+    };
+    app.seq = 0;
+    app.last_guarded = workbook_version(engine);
+    app.transposed_to_send.reset();
+    app.ui.window_title = open.title;
+    app.opened_report.emplace(open.chart_ref, open.arrived);
+}
+
+std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
+    if (!app.open_chart) return std::nullopt;
+    OpenChart& chart = *app.open_chart;
+    sheet::Engine& engine = app.ui.engine;
+    // The layout: a change to a fixed cell is undone at once.
+    if (workbook_version(engine) != app.last_guarded) {
+        if (chart.layout.layout_cells_changed(first_sheet_grid(engine))) {
+            sheet::ui::run_ui_command(app.ui, "edit.undo", Json::object());
+            set_notice(app, kLayoutNotice, false);
+        }
+        app.last_guarded = workbook_version(engine);
+    }
+    // The "Open in Excel" action of the Excel notice.
+    if (auto request = std::exchange(app.ui.host_request, std::nullopt); request && *request == "openSource")
+        app.writer->send(link::OpenSourceMessage{chart.chart_ref});
+    // Data that comes from Excel is never pushed.
+    if (document_is_from_excel(chart.document)) {
+        if (workbook_version(engine) == app.last_pushed) return std::nullopt;
+        sheet::ui::run_ui_command(app.ui, "edit.undo", Json::object());
+        set_notice(app, kExcelNotice, false, std::pair<std::string, std::string>("Open in Excel", "host:openSource"));
+        app.last_pushed = app.last_guarded = workbook_version(engine);
+        return std::nullopt;
+    }
+    if (workbook_version(engine) != app.last_pushed) app.dirty = true;
+    if (!app.dirty) return std::nullopt;
+    const double now = app.now_ms();
+    if (!flush && app.last_push_ms && now - *app.last_push_ms < app.push_interval_ms)
+        return app.push_interval_ms - (now - *app.last_push_ms);
+    app.dirty = false;
+    app.last_push_ms = now;
+    app.last_pushed = workbook_version(engine);
+    ++app.seq;
+    const GridRows grid = first_sheet_grid(engine);
+    Json series = series_data_of_rows(chart.document, grid);
+    const auto [used_rows, used_columns] = grid_used_extent(grid);
+    Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine),
+                                               collect_sheet_fills(engine, used_rows, used_columns), chart.rules);
+    app.shared->cells_mirror.put(grid_rows_json(grid));
+    app.writer->send(link::ChangedMessage{chart.chart_ref, std::int64_t(app.seq), std::move(series),
+                                          std::move(sheet_cells), app.transposed_to_send});
+    return std::nullopt;
+}
+
+std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool close_asked) {
+    HostShared& shared = *app.shared;
+    bool visibility_commanded = false;
+    for (auto& command : shared.window_commands.take()) {
+        visibility_commanded |= command.kind == toolkit::ViewportCommand::Kind::Visible;
+        // The add-in's places are screen pixels; the commands take points.
+        if (command.kind == toolkit::ViewportCommand::Kind::OuterPosition) {
+            command.pos.x = float(command.pos.x / ctx.native_pixels_per_point());
+            command.pos.y = float(command.pos.y / ctx.native_pixels_per_point());
+        } else if (command.kind == toolkit::ViewportCommand::Kind::OuterSize) {
+            command.size.width = float(command.size.width / ctx.native_pixels_per_point());
+            command.size.height = float(command.size.height / ctx.native_pixels_per_point());
+        }
+        ctx.send_viewport_cmd(std::move(command));
+    }
+    // A window the system showed by itself (not one hidden in this frame).
+    if (!visibility_commanded && !shared.shown.load() && shared.window_visible.load()) {
+        ctx.send_viewport_cmd(toolkit::ViewportCommand::show(false));
+        report_window_error(*app.writer, "shown without an open; hidden again");
+    }
+    if (auto report = std::exchange(app.opened_report, std::nullopt))
+        app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
+    if (auto open = shared.pending_open.take()) {
+        load_pending_open(app, std::move(*open));
+        ctx.request_repaint();
+    }
+    if (auto failure = shared.failure.take())
+        set_notice(app, "This change did not reach the chart: " + *failure, true);
+    const auto pending_close = shared.pending_close.take();
+    const bool by_key = std::exchange(app.close_by_key, false);
+    if (close_asked || pending_close || by_key) {
+        guard_chart_sheet_edit(app, true);
+        app.open_chart.reset();
+        app.ui.cell_decoration = nullptr;
+        hide_and_report_closed(shared, *app.writer, pending_close ? *pending_close : by_key ? "key" : "user");
+    }
+    auto due = guard_chart_sheet_edit(app, false);
+    shared.notice_mirror.put(app.ui.notice ? std::optional<std::string>(app.ui.notice->text) : std::nullopt);
+    return due;
+}
+
+int run_pptx_host(const PptxHostArgs& args) {
+    namespace pipe = platform::pipe;
+    auto in = pipe::open_pipe_client(link::to_helper_pipe_name(args.pipe_base), true);
+    auto out = pipe::open_pipe_client(link::to_addin_pipe_name(args.pipe_base), false);
+    if (!in || !out) {
+        log_error(kHostLogTarget, "pptx host: cannot open the add-in's pipes " + args.pipe_base + ": " +
+                                      (!in ? in.error().message : out.error().message));
+        return 0;
+    }
+    std::shared_ptr<pipe::PipeEnd> write_end = std::move(*out);
+    if (auto limited = write_end->set_write_time_limit(kWriteTimeLimitMs); !limited)
+        log_warn(kHostLogTarget, "pptx host: no time limit on writes: " + limited.error().message);
+    auto writer = std::make_shared<PipeWriter>(
+        [write_end](std::string_view line) { return bool(write_end->write_all(line)); });
+
+    sheet::Engine engine(sheet::all_commands());
+    engine.new_untitled_workbook();
+    auto clipboard = std::make_shared<SharedClipboard>();
+    sheet::ui::SpreadsheetUi ui = sheet::ui::new_spreadsheet_ui(
+        std::move(engine),
+        make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {}}));
+    ui.data_sheet = true;
+    ui.title_bar_shown = false;
+    ui.backstage_enabled = false;
+
+    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    if (!fonts) {
+        log_error(kHostLogTarget, "fonts: " + fonts.error().message);
+        return 1;
+    }
+    platform::SystemClock clock;
+    toolkit::SdlWindowOptions options;
+    options.title = "Chart data";
+    options.width = 960;
+    options.height = 600;
+    options.min_width = 480;
+    options.min_height = 320;
+    options.hidden = true;
+    options.skip_taskbar = true;
+    auto window = toolkit::SdlWindow::open(*fonts, clock, options);
+    if (!window) {
+        log_error(kHostLogTarget, "window: " + window.error().message);
+        return 1;
+    }
+    toolkit::SdlWindow& w = **window;
+    clipboard->host = w.ctx().clipboard();
+    sheet::ui::install_ui_fonts(ui, w.ctx());
+    ui.fonts_installed = true;
+
+    auto shared = std::make_shared<HostShared>();
+    shared->owner.put(args.owner);
+    shared->window = std::int64_t(w.sdl_window_id());
+    shared->cells_mirror.put(Json(nullptr));
+    const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
+    shared->wake = [repaint] { repaint.request_repaint(); };
+    std::weak_ptr<HostShared> weak = shared;
+    shared->start_open_timer = [weak, writer] {
+        if (auto held = weak.lock()) std::thread([held, writer] { not_loaded_timer(held, writer); }).detach();
+    };
+    writer->send(link::ReadyMessage{std::uint32_t(::getpid()), shared->window});
+
+    std::shared_ptr<pipe::PipeEnd> read_end = std::move(*in);
+    std::thread reader([shared, writer, read_end] {
+        pptx_host_loop(*shared, *writer, [read_end](char* into, std::size_t size) -> std::optional<std::size_t> {
+            auto got = read_end->read(into, size);
+            if (!got) return std::nullopt;
+            return *got;
+        });
+    });
+    reader.detach();
+
+    HostApp app(std::move(ui), shared, writer);
+    auto edits = scripted_edits();
+    std::size_t next_edit = 0;
+    bool edits_started = false;
+    w.set_input_hook([&](std::vector<toolkit::Event>& events) {
+        if (remove_close_shortcut_events(events)) app.close_by_key = true;
+        sheet::ui::pop_event_batch_into(app.ui, events);
+        (void)w.take_dropped_files();  // the data sheet opens no files
+    });
+    bool close_asked = false;
+    std::optional<double> due;
+    const auto frame_body = [&](toolkit::Context& ctx) {
+        try {
+            due = pptx_host_update(app, ctx, std::exchange(close_asked, false));
+            if (app.open_chart && next_edit < edits.size() && (edits_started || app.seq == 0)) {
+                edits_started = true;
+                sheet::ui::run_ui_command(app.ui, edits[next_edit].first, edits[next_edit].second);
+                ++next_edit;
+                ctx.request_repaint();
+            }
+            if (shared->pending_open.copy()) {
+                ctx.request_repaint();
+                return;
+            }
+            sheet::ui::update_spreadsheet_ui(app.ui, ctx);
+            if (shared->shown.load()) {
+                sheet::ui::show_spreadsheet_ui(app.ui, ctx);
+                if (auto more = guard_chart_sheet_edit(app, false)) due = more;
+            }
+            if (due) ctx.request_repaint_after(*due / 1000.0);
+        } catch (const std::exception& e) {
+            log_error(kHostLogTarget, std::string("internal error: ") + e.what());
+        } catch (...) {
+            log_error(kHostLogTarget, "internal error: an unknown failure in a frame");
+        }
+    };
+    log_info(kHostLogTarget, "pptx host: ready on " + args.pipe_base + ", owner " + window_handle_hex(args.owner));
+    for (;;) {
+        auto frame = w.run_frame(frame_body);
+        if (!frame) {
+            log_error(kHostLogTarget, "window: " + frame.error().message);
+            exit_now(1, "the window failed");
+        }
+        shared->window_visible.store(w.visible());
+        // The close button hides the window; the program runs on.
+        if (frame->close_requested) {
+            close_asked = true;
+            continue;
+        }
+        const double due_ms = frame->frame.output.repaint_after ? *frame->frame.output.repaint_after * 1000 : 1e300;
+        const double start = clock.now_ms();
+        while (!toolkit::sdl_events_waiting() && clock.now_ms() - start < due_ms)
+            if (repaint.wait_for(0.010)) break;
+    }
+}
+
+}  // namespace kg::data::pptx

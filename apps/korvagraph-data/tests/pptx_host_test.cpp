@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/korvagraph-data/pptx_host/chart_sheet.h"
+#include "apps/korvagraph-data/pptx_host/host_args.h"
+#include "apps/korvagraph-data/pptx_host/host_link.h"
+#include "apps/korvagraph-data/pptx_host/host_mode.h"
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "platform/pipe/pipe.h"
+
+namespace kg::data::pptx {
+namespace {
+
+TEST(PptxHostArgs, CommandLines) {
+    const struct {
+        std::vector<std::string> args;
+        bool host;
+        std::int64_t owner;
+        bool gpu;
+    } cases[] = {
+        {{"--pptx-host", "B", "--owner", "42", "--renderer", "gpu"}, true, 42, true},
+        {{"--owner", "-5", "--pptx-host", "B", "--renderer", "opengl"}, true, -5, false},
+        {{"--pptx-host", "B", "--owner", "0x2a"}, true, 0, false},
+        {{"--pptx-host", "B", "--owner", ""}, true, 0, false},
+        {{"--pptx-host", "B", "--owner", "9223372036854775808"}, true, 0, false},
+        {{"--pptx-host", "B", "--owner", "-9223372036854775808"}, true, INT64_MIN, false},
+        {{"--pptx-host", "B", "--owner"}, true, 0, false},
+        {{"book.xlsx", "--pptx-host"}, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse_pptx_host_args(c.args);
+        ASSERT_EQ(parsed.has_value(), c.host) << c.args.back();
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->pipe_base, "B");
+        EXPECT_EQ(parsed->owner, c.owner) << c.args[2];
+        EXPECT_EQ(parsed->gpu_renderer, c.gpu);
+    }
+    EXPECT_EQ(window_handle_hex(-5), "0xfffffffffffffffb");
+}
+
+TEST(ChartSheetRoles, LayoutsAndPaints) {
+    const CellRole corner = cell_role("stackedBar", false, 0, 0);
+    EXPECT_TRUE(corner.fixed && corner.label && corner.header == HeaderKind::Both);
+    EXPECT_EQ(cell_role("stackedBar", false, 0, 1).header, HeaderKind::Category);
+    EXPECT_EQ(cell_role("stackedBar", true, 0, 1).header, HeaderKind::Series);
+    EXPECT_EQ(cell_role("stackedBar", false, 1, 0).header, HeaderKind::Series);
+    EXPECT_TRUE(cell_role("stackedBar", false, 1, 1).numeric);
+    EXPECT_FALSE(cell_role("", false, 0, 1).fixed);
+    // Scatter (and bubble): a fixed first row, texts in columns 0 and 4,
+    // everything from column 5 on fixed.
+    EXPECT_TRUE(cell_role("bubble", false, 0, 2).fixed);
+    const CellRole far = cell_role("scatter", false, 3, 7);
+    EXPECT_TRUE(far.numeric && far.fixed);
+    const CellRole text = cell_role("scatter", false, 3, 4);
+    EXPECT_FALSE(text.numeric || text.label);
+    EXPECT_TRUE(cell_role("2row2col", false, 1, 1).fixed);
+    // Mekko widths: row 1, or column 1 when transposed.
+    const CellRole width = cell_role("barMekko", false, 1, 0);
+    EXPECT_TRUE(width.mekko_width);
+    EXPECT_EQ(width.header, HeaderKind::Category);
+    EXPECT_TRUE(cell_role("barMekko", true, 3, 1).mekko_width);
+    EXPECT_EQ(normalize_chart_type("Donut"), "Donut");
+    EXPECT_EQ(normalize_chart_type("donut"), "pie");
+
+    const CellPaint corner_paint = cell_paint(corner, true, true, false);
+    EXPECT_EQ(corner_paint.fill, rgb_of(0xf8fafc));
+    EXPECT_TRUE(corner_paint.bold);
+    EXPECT_EQ(corner_paint.row_line, rgb_of(0x0ea5e9));
+    EXPECT_EQ(corner_paint.column_line, rgb_of(0xf59e0b));
+    const CellPaint warned = cell_paint(cell_role("stackedBar", false, 2, 2), false, false, true);
+    EXPECT_TRUE(warned.warning);
+    EXPECT_EQ(warned.fill, rgb_of(0xfffbeb));
+    EXPECT_EQ(cell_paint(corner, true, true, true), corner_paint);  // a label never warns
+
+    GridRows rows(5, std::vector<link::DataCell>(3));
+    rows[4][0] = link::DataCell::of_number(1);
+    rows[0][2] = link::DataCell::of_text("t");
+    EXPECT_EQ(grid_used_extent(rows), (std::pair<std::uint32_t, std::uint32_t>(5, 3)));
+    EXPECT_EQ(grid_used_extent(GridRows(2, std::vector<link::DataCell>(2))), (std::pair<std::uint32_t, std::uint32_t>(0, 0)));
+}
+
+// The lines the data sheet wrote, one a string.
+struct Written {
+    std::vector<std::string> lines;
+    std::shared_ptr<PipeWriter> writer() {
+        return std::make_shared<PipeWriter>([this](std::string_view line) {
+            lines.emplace_back(line);
+            return true;
+        });
+    }
+};
+
+TEST(PptxHostReader, AnswersAndSlots) {
+    Written written;
+    auto writer = written.writer();
+    HostShared shared;
+    shared.cells_mirror.put(Json(nullptr));
+    int wakes = 0;
+    shared.wake = [&] { ++wakes; };
+    handle_addin_line(shared, *writer, "   ");
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"Open"})");
+    handle_addin_line(shared, *writer, R"({"v":3,"type":"query","id":1})");
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"query","id":7})");
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"switch","chartRef":"c2"})");
+    ASSERT_EQ(written.lines.size(), 5u);  // nothing for the blank line
+    EXPECT_EQ(written.lines[0], R"({"message":"unknown message type \"Open\"","type":"error","v":4})" "\n");
+    EXPECT_EQ(written.lines[1], R"({"message":"protocol version 3; this side speaks 4","type":"error","v":4})" "\n");
+    EXPECT_EQ(written.lines[2], R"({"cells":null,"chartRef":null,"id":7,"notice":null,"type":"state","v":4,"visible":false})" "\n");
+    // A switch while the window is hidden shows nothing.
+    EXPECT_EQ(written.lines[3],
+              R"({"message":"window: switch to c2 after the window closed; ignored","type":"error","v":4})" "\n");
+    EXPECT_EQ(written.lines[4], R"({"chartRef":"c2","type":"closed","v":4,"why":"switch-after-close"})" "\n");
+    EXPECT_FALSE(shared.pending_open.copy());
+
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c1","title":"T","place":[1,2,300,400]})");
+    const auto open = shared.pending_open.copy();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->chart_ref, "c1");
+    EXPECT_TRUE(shared.shown.load());
+    const auto commands = shared.window_commands.take();
+    ASSERT_EQ(commands.size(), 4u);  // place, size, show, raise
+    EXPECT_EQ(commands[1], toolkit::ViewportCommand::outer_size({300, 400}));
+    EXPECT_EQ(commands[2], toolkit::ViewportCommand::show(true));
+    EXPECT_GE(wakes, 1);
+    // On a visible window, or without a size, a place is not taken.
+    shared.window_visible.store(true);
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c3","place":[100,100,800,500]})");
+    EXPECT_EQ(shared.window_commands.take().size(), 2u);  // show, raise
+    shared.window_visible.store(false);
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c4","place":[100,100,0,500]})");
+    EXPECT_EQ(shared.window_commands.take().size(), 2u);
+    EXPECT_EQ(shared.pending_open.copy()->chart_ref, "c4");  // only the newest open counts
+    // A close of a hidden window is answered at once; of a visible window
+    // whose frames do not come, after the wait.
+    shared.chart_ref.put(std::string("c1"));
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"close"})");
+    EXPECT_EQ(written.lines.back(), R"({"chartRef":"c1","type":"closed","v":4,"why":"close"})" "\n");
+    shared.window_visible.store(true);
+    shared.shown.store(true);
+    const auto before = std::chrono::steady_clock::now();
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"close"})");
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_EQ(written.lines.back(), R"({"chartRef":null,"type":"closed","v":4,"why":"close"})" "\n");
+    EXPECT_FALSE(shared.shown.load());
+    EXPECT_FALSE(shared.pending_close.copy());
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"owner","hwnd":-5})");
+    EXPECT_EQ(shared.owner.copy(), -5);
+    EXPECT_FALSE(handle_addin_line(shared, *writer, "  {\"v\":4,\"type\":\"quit\"}\r"));
+}
+
+TEST(PptxHostReader, LinesAreSplitAndBounded) {
+    LineSplitter splitter;
+    std::vector<std::string> lines;
+    const auto keep = [&](std::string_view line) { lines.emplace_back(line); };
+    splitter.feed("{\"a\":1}\r\n{\"b\"", keep);
+    splitter.feed(":2}\n", keep);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{\"a\":1}");
+    EXPECT_EQ(lines[1], "{\"b\":2}");
+    // Over the bound: kept to one byte past it, which the codec refuses.
+    const std::string big(link::kMaxLinkLineBytes + 100, ' ');
+    splitter.feed(big, keep);
+    splitter.feed("\n", keep);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].size(), link::kMaxLinkLineBytes + 1);
+    Written written;
+    auto writer = written.writer();
+    HostShared shared;
+    handle_addin_line(shared, *writer, std::string(link::kMaxLinkLineBytes + 1, '1'));
+    ASSERT_EQ(written.lines.size(), 1u);
+    EXPECT_NE(written.lines[0].find("not a message: "), std::string::npos);
+}
+
+TEST(PptxHostReader, AnOpenTheWindowNeverTakesIsWithdrawn) {
+    Written written;
+    auto writer = written.writer();
+    auto shared = std::make_shared<HostShared>();
+    shared->chart_ref.put(std::string("c0"));
+    shared->shown.store(true);
+    shared->pending_open.put(PendingOpen{"c1", "", Json(nullptr), std::nullopt, std::chrono::steady_clock::now()});
+    not_loaded_timer(shared, writer, std::chrono::milliseconds(60));
+    EXPECT_FALSE(shared->pending_open.copy());
+    EXPECT_FALSE(shared->shown.load());
+    ASSERT_EQ(written.lines.size(), 2u);
+    EXPECT_EQ(written.lines[0], R"({"message":"window: open of c1 not loaded in 3 s; hidden","type":"error","v":4})" "\n");
+    EXPECT_EQ(written.lines[1], R"({"chartRef":"c0","type":"closed","v":4,"why":"not-loaded"})" "\n");
+    // An open taken in time leaves nothing to say.
+    Written quiet;
+    auto quiet_writer = quiet.writer();
+    auto taken = std::make_shared<HostShared>();
+    not_loaded_timer(taken, quiet_writer, std::chrono::milliseconds(60));
+    EXPECT_TRUE(quiet.lines.empty());
+}
+
+TEST(PptxHostReader, TheCloseShortcutIsTakenOut) {
+    toolkit::Modifiers ctrl_shift;
+    ctrl_shift.ctrl = ctrl_shift.shift = true;
+    toolkit::KeyEvent d;
+    d.key = toolkit::Key::D;
+    d.pressed = true;
+    d.modifiers = ctrl_shift;
+    toolkit::KeyEvent release = d;
+    release.pressed = false;
+    std::vector<toolkit::Event> events{toolkit::TextEvent{"a"}, d, toolkit::TextEvent{"D"}, release};
+    EXPECT_TRUE(remove_close_shortcut_events(events));
+    ASSERT_EQ(events.size(), 2u);  // the release stays
+    EXPECT_EQ(std::get<toolkit::TextEvent>(events[0]).text, "a");
+    d.modifiers.alt = true;
+    std::vector<toolkit::Event> with_alt{d, toolkit::TextEvent{"d"}};
+    EXPECT_FALSE(remove_close_shortcut_events(with_alt));
+    EXPECT_EQ(with_alt.size(), 2u);
+}
+
+// A chart open in the data sheet, on a clock the test moves.
+struct OpenedChart {
+    Written written;
+    std::shared_ptr<HostShared> shared = std::make_shared<HostShared>();
+    double now = 1000;
+    std::unique_ptr<HostApp> app;
+
+    explicit OpenedChart(Json document) {
+        sheet::Engine engine(sheet::all_commands());
+        engine.new_untitled_workbook();
+        auto ui = sheet::ui::new_spreadsheet_ui(std::move(engine), {});
+        ui.data_sheet = true;
+        app = std::make_unique<HostApp>(std::move(ui), shared, written.writer());
+        app->now_ms = [this] { return now; };
+        load_pending_open(*app, PendingOpen{"c1", "", std::move(document), std::nullopt, std::chrono::steady_clock::now()});
+    }
+    void type(const char* cell, const char* input) {
+        sheet::ui::run_ui_command(app->ui, "cell.set", Json{{"cell", cell}, {"input", input}});
+    }
+    std::vector<Json> changed() const {
+        std::vector<Json> out;
+        for (const auto& line : written.lines)
+            if (auto j = parse_json(line); j && (*j)["type"] == "changed") out.push_back(*j);
+        return out;
+    }
+};
+
+Json bar_document() {
+    return Json::parse(R"({"chartType":"stackedBar","isDataTransposed":true,
+                          "seriesData":[["","Q1","Q2"],["North",10,20]]})");
+}
+
+TEST(PptxHostSync, EditsGoOutNumberedAndThrottled) {
+    OpenedChart c(bar_document());
+    EXPECT_EQ(c.app->ui.engine.workbooks.size(), 1u);
+    EXPECT_EQ(c.app->ui.engine.active_document()->title, "Chart data");
+    guard_chart_sheet_edit(*c.app, false);
+    EXPECT_TRUE(c.changed().empty());  // loaded as the chart holds it
+
+    c.type("C2", "42");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    EXPECT_EQ(c.changed()[0]["seq"], 1);
+    // C2 starts a second series of the transposed grid.
+    EXPECT_EQ(c.changed()[0]["seriesData"].dump(), R"([["","Q1","Q2"],["North",10,20],["",42,null]])");
+    // 20 ms later another edit waits for the rest of the 60 ms.
+    c.now += 20;
+    c.type("B3", "=B2*2");
+    const auto due = guard_chart_sheet_edit(*c.app, false);
+    ASSERT_TRUE(due);
+    EXPECT_DOUBLE_EQ(*due, 40);
+    EXPECT_EQ(c.changed().size(), 1u);
+    c.now += 40;
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 2u);
+    const Json second = c.changed()[1];
+    EXPECT_EQ(second["seq"], 2);
+    EXPECT_FALSE(second.contains("transposed"));
+    EXPECT_EQ(second["sheet"]["cells"]["B3"]["formula"], "=B2*2");
+    EXPECT_EQ(second["sheet"]["cells"]["B3"]["value"], 20.0);
+    // A flush sends a held change at once.
+    c.now += 1;
+    c.type("C3", "7");
+    guard_chart_sheet_edit(*c.app, true);
+    EXPECT_EQ(c.changed().size(), 3u);
+}
+
+TEST(PptxHostSync, TheGridGetsTheLayoutsMarks) {
+    OpenedChart c(bar_document());
+    ASSERT_TRUE(c.app->ui.cell_decoration);
+    const auto corner = c.app->ui.cell_decoration(0, 0);
+    EXPECT_EQ(corner.fill, toolkit::Color::rgb(0xf8fafc));
+    EXPECT_EQ(corner.bottom_rule, toolkit::Color::rgb(0x0ea5e9));
+    EXPECT_EQ(corner.right_rule, toolkit::Color::rgb(0xf59e0b));
+    EXPECT_TRUE(c.app->ui.cell_decoration(1, 1).empty());
+    c.type("B2", "text");  // text in a value cell warns
+    EXPECT_EQ(c.app->ui.cell_decoration(1, 1).fill, toolkit::Color::rgb(0xfffbeb));
+}
+
+TEST(PptxHostSync, LayoutAndExcelCellsAreRefused) {
+    OpenedChart c(bar_document());
+    c.type("A1", "x");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_TRUE(c.app->ui.notice);
+    EXPECT_EQ(c.app->ui.notice->text, "This cell is part of the chart's layout and can't be changed here.");
+    EXPECT_EQ(first_sheet_grid(c.app->ui.engine)[0][0], link::DataCell::empty());
+
+    Json excel = bar_document();
+    excel["origin"] = Json{{"type", "excel"}};
+    OpenedChart e(excel);
+    ASSERT_TRUE(e.app->ui.notice);
+    EXPECT_EQ(e.app->ui.notice->action->first, "Open in Excel");
+    e.type("B2", "5");
+    guard_chart_sheet_edit(*e.app, true);
+    EXPECT_TRUE(e.changed().empty());
+    EXPECT_EQ(first_sheet_grid(e.app->ui.engine)[1][1], link::DataCell::of_number(10));
+    e.app->ui.host_request = "openSource";
+    guard_chart_sheet_edit(*e.app, false);
+    EXPECT_EQ(e.written.lines.back(), R"({"chartRef":"c1","type":"openSource","v":4})" "\n");
+}
+
+TEST(PptxHostSync, StaleFormulasAreDroppedAndTheDataSentBack) {
+    Json document = bar_document();
+    document["sheetCells"] = Json::parse(R"({"version":1,"cells":{"C2":{"formula":"=B2*3","value":99}}})");
+    OpenedChart c(document);
+    ASSERT_TRUE(c.app->ui.notice);
+    EXPECT_EQ(c.app->ui.notice->text,
+              "1 formula(s) were removed because the chart's data was changed elsewhere; the values were kept.");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    EXPECT_EQ(c.changed()[0]["seq"], 1);
+}
+
+TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
+    Json document = bar_document();
+    document["sheetCells"] = Json::parse(R"({"version":1,"cells":{"B3":{"formula":"=B2*2","value":20},
+        "A2":{"fill":"#fef3c7"}},"conditionalFormats":[{"ranges":["B2:B3"],"rule":"x"}]})");
+    OpenedChart c(document);
+    EXPECT_FALSE(c.app->ui.notice);
+    c.type("C2", "5");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    const Json sheet = c.changed()[0]["sheet"];
+    EXPECT_EQ(sheet["cells"]["B3"]["formula"], "=B2*2");
+    EXPECT_EQ(sheet["cells"]["A2"]["fill"], "#fef3c7");
+    EXPECT_EQ(sheet["conditionalFormats"], document["sheetCells"]["conditionalFormats"]);
+}
+
+// The program as the add-in starts it: it says it is ready on the pipes the
+// test serves, and ends (exit 0) soon after the add-in's side goes away.
+TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
+    namespace pipe = platform::pipe;
+    const std::string base = "\\\\.\\pipe\\kg-test-host-" + std::to_string(::getpid());
+    auto to_helper = pipe::PipeServer::create(link::to_helper_pipe_name(base), pipe::PipeAccess::outbound);
+    auto to_addin = pipe::PipeServer::create(link::to_addin_pipe_name(base), pipe::PipeAccess::inbound);
+    ASSERT_TRUE(to_helper && to_addin);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::execl(KG_DATA_PROGRAM, KG_DATA_PROGRAM, "--pptx-host", base.c_str(), "--owner", "7", nullptr);
+        ::_exit(127);
+    }
+    auto in = (*to_helper)->wait_for_client(std::uint32_t(child));
+    auto out = (*to_addin)->wait_for_client(std::uint32_t(child));
+    ASSERT_TRUE(in && out);
+    std::string line;
+    char block[512];
+    while (line.find('\n') == std::string::npos) {
+        auto got = (*out)->read(block, sizeof block);
+        ASSERT_TRUE(got && *got > 0);
+        line.append(block, *got);
+    }
+    EXPECT_NE(line.find("\"type\":\"ready\""), std::string::npos) << line;
+    // The add-in's process ends: the system closes its ends of the pipes.
+    (*in)->close();
+    (*out)->close();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    pid_t ended = 0;
+    while (ended == 0 && std::chrono::steady_clock::now() < until) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended == 0) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
+    ASSERT_EQ(ended, child) << "still running 10 s after its pipes closed";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace kg::data::pptx

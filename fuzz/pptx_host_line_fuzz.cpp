@@ -1,0 +1,29 @@
+// The add-in's bytes as the data sheet's pipe reader takes them: split into
+// bounded lines, each parsed and acted on. Every line the data sheet writes
+// back is one whole line that the add-in's reader takes.
+#include <string>
+#include <vector>
+
+#include "apps/korvagraph-data/pptx_host/host_link.h"
+#include "fuzz/fuzz_target.h"
+
+KG_FUZZ_TARGET(pptx_host_line) {
+    using namespace kg::data::pptx;
+    std::vector<std::string> written;
+    PipeWriter writer([&](std::string_view line) {
+        written.emplace_back(line);
+        return true;
+    });
+    HostShared shared;
+    shared.cells_mirror.put(kg::Json(nullptr));
+    LineSplitter splitter;
+    bool quit = false;
+    splitter.feed(std::string_view(reinterpret_cast<const char*>(data), size), [&](std::string_view line) {
+        if (!quit) quit = !handle_addin_line(shared, writer, line);
+    });
+    for (const std::string& line : written) {
+        KG_FUZZ_EXPECT(!line.empty() && line.back() == '\n' && line.find('\n') == line.size() - 1);
+        KG_FUZZ_EXPECT(kg::sheet::link::parse_to_addin_message(line.substr(0, line.size() - 1)).ok());
+    }
+    return 0;
+}
