@@ -19,7 +19,7 @@
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
 #include "components/sheet-link/chart_grid.h"
-#include "components/ui-desktop/state/cell_decoration.h"
+#include "components/ui-desktop/grid/cell_decoration.h"
 
 namespace kg::data::pptx {
 

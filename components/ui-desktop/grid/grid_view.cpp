@@ -170,8 +170,37 @@ std::uint16_t next_zoom_step(std::uint16_t zoom, bool up) {
     return static_cast<std::uint16_t>(candidates.back());
 }
 
+// The marks a provider puts over the visible cells: a fill over the whole
+// cell, 2-point rules along its bottom and right edges, the tags' texts in
+// their corners.
+static void paint_cell_decorations(const toolkit::Painter& p, const GridLayout& layout, const Sheet& sheet,
+                            const CellDecorationProvider& provider, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0,
+                            std::uint32_t c1) {
+    if (r0 > r1 || c0 > c1) return;
+    for (std::uint32_t r = r0; r <= r1; ++r)
+        for (std::uint32_t c = c0; c <= c1; ++c) {
+            const CellDecoration d = provider(r, c);
+            if (d.empty()) continue;
+            const toolkit::Rect box = cell_screen_rect(layout, sheet, r, c);
+            if (d.fill) p.rect_filled(box, 0, *d.fill);
+            if (d.bottom_rule)
+                p.add(toolkit::LineShape{{box.x, box.bottom() - 1}, {box.right(), box.bottom() - 1}, toolkit::Stroke{*d.bottom_rule, 2}});
+            if (d.right_rule)
+                p.add(toolkit::LineShape{{box.right() - 1, box.y}, {box.right() - 1, box.bottom()}, toolkit::Stroke{*d.right_rule, 2}});
+            for (const auto& tag : d.tags) {
+                if (!tag) continue;
+                const toolkit::Color color = tag->blue ? TkColor::rgb(0x1A73E8) : TkColor::rgb(0xB06000);
+                const std::string text = tag->text + (tag->right_arrow ? " \xE2\x86\x92" : " \xE2\x86\x93");
+                const toolkit::Point at = tag->top_right ? toolkit::Point{box.right() - 3, box.y + 2} : toolkit::Point{box.x + 3, box.bottom() - 2};
+                p.text(at, tag->top_right ? toolkit::Align2::right_top() : toolkit::Align2::left_bottom(), text,
+                       toolkit::FontRequest{"ui", 9 * layout.scale}, color);
+            }
+        }
+}
+
 void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, std::pair<float, float>& scroll,
-                     const UiPalette& palette, const std::function<double()>& now_ms) {
+                     const UiPalette& palette, const std::function<double()>& now_ms,
+                     const CellDecorationProvider* decorations) {
     const double t0 = now_ms();
     toolkit::Context& ctx = region.ctx();
     const Rect room = region.max_rect();
@@ -281,6 +310,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         const toolkit::Painter pp = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip));
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
                     pane.c1, colors);
+        if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
         paint_selection(pp, layout, s, selection, palette, pane);
     }
     const toolkit::Stroke split{TkColor::rgb(0x969696), 1};

@@ -12,6 +12,7 @@
 
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
+#include "components/ui-desktop/grid/cell_decoration.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/ui.h"
 
@@ -41,8 +42,11 @@ std::uint16_t next_zoom_step(std::uint16_t zoom, bool up);
 
 // Shows one frame of the grid in the region's room. `scroll` is the active
 // sheet's scroll offset (sheet units), read and written back.
+// `decorations`, when given, marks cells over their formatting (the data
+// sheet's chart roles).
 void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, std::pair<float, float>& scroll,
-                     const UiPalette& palette, const std::function<double()>& now_ms);
+                     const UiPalette& palette, const std::function<double()>& now_ms,
+                     const CellDecorationProvider* decorations = nullptr);
 
 // The centre of a cell of the active sheet as the last frame placed it;
 // none before a frame has laid the grid out.

@@ -115,7 +115,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
         if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
         ui.scroll_to_active_cell = false;
-        show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms);
+        show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
         ui.grid_ms = ui.grid.grid_ms;
     });
 }

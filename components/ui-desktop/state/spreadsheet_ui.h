@@ -19,7 +19,7 @@
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_view.h"
-#include "components/ui-desktop/state/cell_decoration.h"
+#include "components/ui-desktop/grid/cell_decoration.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
