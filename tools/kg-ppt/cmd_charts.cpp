@@ -82,7 +82,11 @@ int cmd_insert(Args args) {
     std::optional<std::array<double, 4>> frame;
     if (!at.empty() && !(frame = parse_frame(at))) return usage_error("--at takes X,Y,W,H in points (W and H positive)");
     auto base = chart::default_document_for_type(type);
-    if (!base) return fail(Error{"unknown_type", "no chart type '" + type + "'"});
+    if (!base) {
+        const auto types = chart::default_document_type_names();
+        return fail(Error{"unknown_type", "no chart type '" + type + "'" +
+                                              nearest_note(std::vector<std::string>(types.begin(), types.end()), type)});
+    }
     Json document = *base;
     if (!doc_path.empty()) {
         auto d = read_document(doc_path);
