@@ -119,4 +119,14 @@ std::string nearest_names_note(std::vector<std::string> candidates, std::string_
     return note;
 }
 
+std::string closest_names_note(std::vector<std::string> candidates, std::string_view unknown, std::size_t limit) {
+    std::string note = nearest_names_note(candidates, unknown, limit);
+    if (!note.empty()) return note;
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    const std::vector<std::string> ordered = nearest_key_order(std::move(candidates), unknown);
+    for (std::size_t i = 0; i < ordered.size() && i < limit; ++i) note += (i ? ", " : "; nearest: ") + ordered[i];
+    return note;
+}
+
 }  // namespace kg

@@ -37,4 +37,10 @@ std::vector<std::string> suggest_keys(std::vector<std::string> candidates, std::
 std::string nearest_names_note(std::vector<std::string> candidates, std::string_view unknown,
                                std::size_t limit = 5);
 
+// The same for a name from a short fixed list (an operation, a list's
+// options): the near names, or when none is near the `limit` closest, so
+// the message always shows some names that exist.
+std::string closest_names_note(std::vector<std::string> candidates, std::string_view unknown,
+                               std::size_t limit = 5);
+
 }  // namespace kg

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "base/near_names.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
 
@@ -564,7 +565,12 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         std::optional<std::size_t> index;
         for (std::size_t i = 0; i < choice["options"].size() && !index; ++i)
             if (choice["options"][i] == wanted) index = i;
-        if (!index) return Error{"no_option", "the list has no option \"" + wanted + "\""};
+        if (!index) {
+            std::vector<std::string> labels;
+            for (const Json& o : choice["options"])
+                if (o.is_string()) labels.push_back(o.get<std::string>());
+            return Error{"no_option", "the list has no option \"" + wanted + "\"" + closest_names_note(labels, wanted, 8)};
+        }
         const Json highlighted = choice.value("highlighted", Json());
         std::size_t downs = *index + 1, ups = 0;
         if (highlighted.is_number_unsigned()) {

@@ -53,7 +53,15 @@ void print_command_help(const Command& c) {
     std::cout << wrap("usage: " + g_tool + ' ' + std::string(c.name) + (c.usage.empty() ? "" : " ") +
                           std::string(c.usage), 7)
               << '\n' << wrap(c.summary, 0);
-    if (!c.help.empty()) std::cout << '\n' << c.help << (c.help.back() == '\n' ? "" : "\n");
+    if (c.help.empty()) return;
+    std::cout << '\n';
+    std::size_t at = 0;
+    while (at < c.help.size()) {
+        std::size_t end = c.help.find('\n', at);
+        if (end == std::string::npos) end = c.help.size();
+        std::cout << wrap(std::string_view(c.help).substr(at, end - at), 4);
+        at = end + 1;
+    }
 }
 
 bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h"; }

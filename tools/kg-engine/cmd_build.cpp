@@ -46,5 +46,5 @@ KG_TOOL_COMMAND("build", "DOC.json [--svg FILE]",
                 "--svg - alone on stdout)",
                 kg::cli::cmd_build)
 KG_TOOL_HELP("build", "examples:\n"
-                      "  kg-engine default bar > bar.json && kg-engine build bar.json --svg bar.svg\n"
+                      "  kg-engine default clusteredBar > bar.json && kg-engine build bar.json --svg bar.svg\n"
                       "  kg-engine default pie | kg-engine build - --svg=- > pie.svg")

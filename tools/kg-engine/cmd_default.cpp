@@ -5,6 +5,13 @@
 
 namespace kg::cli {
 
+// The chart type names, for the help text.
+std::string type_list() {
+    std::string out;
+    for (std::string_view t : chart::default_document_type_names()) out += (out.empty() ? "" : ", ") + std::string(t);
+    return out;
+}
+
 // The document a new chart of the type starts from (without an id).
 int cmd_default(Args args) {
     if (args.size() != 1) return usage_error("default takes one chart type name");
@@ -20,4 +27,5 @@ int cmd_default(Args args) {
 }  // namespace kg::cli
 
 KG_TOOL_COMMAND("default", "TYPE", "print the default chart document of a chart type", kg::cli::cmd_default)
-KG_TOOL_HELP("default", "examples:\n  kg-engine default bar > bar.json\n  kg-engine default waterfall | kg-engine check -")
+KG_TOOL_HELP("default", "examples:\n  kg-engine default clusteredBar > bar.json\n"
+                        "  kg-engine default waterfall | kg-engine check -\ntypes: " + kg::cli::type_list())

@@ -16,7 +16,7 @@ if(NOT canvas EQUAL 640)
 endif()
 
 # The same document again: nothing to write.
-expect_run(ARGS redraw deck.pptx ${ref} EXIT 0 STDOUT "\"phases\": null.*\"regrouped\": false.*\"writes\": 0")
+expect_run(ARGS redraw deck.pptx ${ref} --report EXIT 0 STDOUT "\"phases\": null.*\"regrouped\": false.*\"writes\": 0")
 # A changed series colour and name: written in place, the same group.
 string(JSON doc SET "${doc}" seriesData 1 0 "\"Renamed\"")
 file(WRITE changed.json "${doc}")
