@@ -309,3 +309,9 @@ KG_TOOL_COMMAND("script", "DECK.pptx SCRIPT.jsonl [--out FILE] [--addin LIBRARY]
                 "start the presentation application with the add-in loaded, run a script of user actions (one JSON "
                 "reply line each, with the add-in's log lines) and save the deck",
                 kg::cli::cmd_script)
+KG_TOOL_HELP("script", "example:\n"
+                       "  printf '%s\\n' '{\"action\": \"press\", \"control\": \"kgInsertChart\"}' "
+                       "'{\"action\": \"inspect\"}' > steps.jsonl\n"
+                       "  kg-ppt script deck.pptx steps.jsonl --out edited.pptx\n\n" +
+                           kg::sim::ppt::user_script_reference() +
+                           "\nThe same reference, with a worked script: docs/kg-ppt-script.md.")
