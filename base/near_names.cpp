@@ -113,6 +113,7 @@ std::vector<std::string> suggest_keys(std::vector<std::string> candidates, std::
 }
 
 std::string nearest_names_note(std::vector<std::string> candidates, std::string_view unknown, std::size_t limit) {
+    if (unknown.empty()) return {};  // every name "contains" nothing: none is nearer
     const std::vector<std::string> nearest = suggest_keys(std::move(candidates), unknown, limit);
     std::string note;
     for (std::size_t i = 0; i < nearest.size(); ++i) note += (i ? ", " : "; nearest: ") + nearest[i];
@@ -120,6 +121,7 @@ std::string nearest_names_note(std::vector<std::string> candidates, std::string_
 }
 
 std::string closest_names_note(std::vector<std::string> candidates, std::string_view unknown, std::size_t limit) {
+    if (unknown.empty()) return {};
     std::string note = nearest_names_note(candidates, unknown, limit);
     if (!note.empty()) return note;
     std::sort(candidates.begin(), candidates.end());

@@ -33,7 +33,7 @@ std::vector<std::string> suggest_keys(std::vector<std::string> candidates, std::
                                       std::size_t limit = 8);
 
 // The tail of a message about an unknown name: "; nearest: a, b" with the
-// suggest_keys answer, or empty when nothing is near.
+// suggest_keys answer, or empty when nothing is near (or the name is empty).
 std::string nearest_names_note(std::vector<std::string> candidates, std::string_view unknown,
                                std::size_t limit = 5);
 

@@ -21,7 +21,7 @@ endforeach()
 execute_process(COMMAND ${KG_TOOL} dump deck.pptx OUTPUT_VARIABLE before)
 file(SHA256 deck.pptx hash_before)
 # The host gives back the opacity and the gradient's colours: nothing is written.
-expect_run(ARGS redraw deck.pptx ${ref} EXIT 0
+expect_run(ARGS redraw deck.pptx ${ref} --report EXIT 0
            STDOUT "\"created\": 0,.*\"deleted\": 0,.*\"regrouped\": false.*\"writes\": 0")
 execute_process(COMMAND ${KG_TOOL} dump deck.pptx OUTPUT_VARIABLE after)
 file(SHA256 deck.pptx hash_after)
