@@ -144,6 +144,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         if (std::printf("%s\n", kVersionLine) < 0 || std::fflush(stdout) != 0) return 1;
         return 0;
     }
+    if (options.mode == StartOptions::Mode::Help) {
+        if (std::fputs(kUsageText, stdout) < 0 || std::fflush(stdout) != 0) return 1;
+        return 0;
+    }
     if (options.mode == StartOptions::Mode::PptxHost) {
         if (logger) log_without_file(*logger);
         log_error(kLogTarget, "--pptx-host: the PowerPoint-host mode is not part of this build yet");

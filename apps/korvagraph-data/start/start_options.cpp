@@ -49,6 +49,11 @@ StartOptions parse_start_options(const std::vector<std::string>& args, const Env
             return o;
         }
     for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            o.mode = StartOptions::Mode::Help;
+            return o;
+        }
+    for (const std::string& a : args)
         if (a == "--pptx-host") {
             o.mode = StartOptions::Mode::PptxHost;
             return o;
