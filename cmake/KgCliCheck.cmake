@@ -31,3 +31,30 @@ function(drop_perf_log_lines var)
   string(REGEX REPLACE ",?\"INFO perf: [^\"]*\"" "" _text "${_text}")
   set(${var} "${_text}" PARENT_SCOPE)
 endfunction()
+
+# expect_helps(<tool name> <command>...): the tool's front door. `--version`
+# prints "<tool> <version>"; `--help` and each command's `--help` (and
+# `-h` right after it) exit 0 and print that usage, every line within 100
+# columns.
+function(expect_helps tool)
+  expect_run(ARGS --version EXIT 0 STDOUT "^${tool} [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  expect_run(ARGS -V EXIT 0 STDOUT "^${tool} [0-9]")
+  foreach(_cmd IN LISTS ARGN)
+    foreach(_flag --help -h)
+      execute_process(COMMAND ${KG_TOOL} ${_cmd} ${_flag} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+      if(NOT rc EQUAL 0 OR NOT out MATCHES "^usage: ${tool} ${_cmd}( |\n)")
+        message(FATAL_ERROR "${tool} ${_cmd} ${_flag}: exit ${rc}, expected 0 and its usage\nstdout: ${out}\nstderr: ${err}")
+      endif()
+      # Brackets would keep a list's items together: count them as any column.
+      string(REGEX REPLACE "[][;]" "_" _lines "${out}")
+      string(REPLACE "\n" ";" _lines "${_lines}")
+      foreach(_line IN LISTS _lines)
+        string(LENGTH "${_line}" _n)
+        if(_n GREATER 100)
+          message(FATAL_ERROR "${tool} ${_cmd} --help: a line of ${_n} columns: ${_line}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  expect_run(ARGS --help EXIT 0 STDOUT "^usage: ${tool} <command>")
+endfunction()

@@ -1,6 +1,9 @@
 #include "install/src/dispatch.h"
 
 #include <filesystem>
+#include <iterator>
+
+#include "base/near_names.h"
 
 #include "install/src/install_flow.h"
 #include "install/src/locations.h"
@@ -53,6 +56,9 @@ Result<CommandLine> parse_command_line(const std::vector<std::string>& args) {
 }
 
 namespace {
+
+constexpr std::string_view kCommands[] = {"install", "activate",     "repair",       "uninstall",     "update",
+                                          "status",  "version",      "register-mcp", "unregister-mcp", "machine-task"};
 
 Result<void> install_command(System& system, bool quiet) {
     auto folder = user_install_folder(system);
@@ -156,13 +162,43 @@ Result<void> run_command(System& system, const CommandLine& line) {
     if (c == "register-mcp") return register_mcp(system, line.quiet, line.client);
     if (c == "unregister-mcp") return unregister_mcp(system, line.quiet);
     if (c == "machine-task") return machine_task_command(system, line.quiet, line.argument);
-    return failure("unknown command " + c +
+    std::string nearest = nearest_names_note(std::vector<std::string>(std::begin(kCommands), std::end(kCommands)), c, 3);
+    return failure("unknown command " + c + nearest +
                    "; use install, activate, repair, uninstall, update, status, version, register-mcp or unregister-mcp");
 }
+
+constexpr std::string_view kUsage =
+    "usage: kg_pptx_setup COMMAND [--quiet]\n"
+    "       kg_pptx_setup --help | --version\n"
+    "\n"
+    "commands:\n"
+    "  install                 install the add-in for this user and register it with PowerPoint\n"
+    "  activate [TAG]          make an installed build the one PowerPoint loads\n"
+    "  repair                  register the installed add-in again, mending what Office changed\n"
+    "  uninstall               remove the add-in, its registration and its update task\n"
+    "  update [--machine] [--if-due] [--now] [--feed URL]\n"
+    "                          fetch and install a newer signed build from the update feed\n"
+    "  status                  what is installed, registered and scheduled\n"
+    "  version                 print the version\n"
+    "  register-mcp [--client claude-desktop|claude-code|codex|cursor|opencode|antigravity]\n"
+    "                          register the MCP server with an AI client\n"
+    "  unregister-mcp          take the MCP server's registration out again\n"
+    "\n"
+    "examples:\n"
+    "  kg_pptx_setup install\n"
+    "  kg_pptx_setup update --now\n";
 
 }  // namespace
 
 int run_setup(System& system, const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        system.out << kUsage;
+        return 0;
+    }
+    if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {
+        system.out << "kg_pptx_setup " << version_text << '\n';
+        return 0;
+    }
     auto line = parse_command_line(args);
     Result<void> outcome = line.ok() ? run_command(system, *line) : Result<void>(line.error());
     if (outcome.ok()) return 0;

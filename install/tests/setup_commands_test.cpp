@@ -58,8 +58,8 @@ TEST(CommandLine, ReportsFailuresOnStandardErrorWithStatusOne) {
     SetupHome home;
     EXPECT_EQ(home.run({"Install"}), 1);
     EXPECT_EQ(home.err(),
-              "Korvagraph for PowerPoint: unknown command Install; use install, activate, repair, uninstall, update, "
-              "status, version, register-mcp or unregister-mcp\n");
+              "Korvagraph for PowerPoint: unknown command Install; nearest: install, uninstall; use install, activate, "
+              "repair, uninstall, update, status, version, register-mcp or unregister-mcp\n");
     EXPECT_EQ(home.run({""}), 1);
     EXPECT_NE(home.err().find("unknown command ; use"), std::string::npos);
     EXPECT_EQ(home.run({"version", "--quiet"}), 0);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "base/near_names.h"
 #include "platform/com/bstr.h"
 #include "platform/com/dispatch_object.h"
 #include "sim/ppt/app_windows.h"
@@ -107,6 +108,11 @@ const XmlNode* find_by_id(const XmlNode& node, std::string_view id, std::vector<
         if (const XmlNode* found = find_by_id(*child, id, path)) return found;
     path->pop_back();
     return nullptr;
+}
+
+void collect_ids(const XmlNode& node, std::vector<std::string>& ids) {
+    if (auto id = node.attribute("id")) ids.emplace_back(*id);
+    for (const XmlNode* child : node.elements()) collect_ids(*child, ids);
 }
 
 Json value_json(const VARIANT& v) {
@@ -247,6 +253,16 @@ void AddinHost::wait(platform::TestClock& clock, double ms) {
     run_loop();
 }
 
+std::vector<std::string> AddinHost::control_ids() const {
+    std::vector<std::string> ids;
+    if (ribbon_) collect_ids(*ribbon_, ids);
+    return ids;
+}
+
+Error AddinHost::no_control(std::string_view id) const {
+    return Error{"no_control", "the ribbon has no control '" + std::string(id) + "'" + nearest_names_note(control_ids(), id)};
+}
+
 const XmlNode* AddinHost::find_control(std::string_view id, std::vector<const XmlNode*>* path) const {
     if (!ribbon_) return nullptr;
     return find_by_id(*ribbon_, id, path);
@@ -302,7 +318,7 @@ Result<Json> AddinHost::ask(std::string_view id, std::string_view attribute) {
         return Error{"not_a_getter", "'" + std::string(attribute) + "' is not a get… attribute"};
     std::vector<const XmlNode*> path;
     const XmlNode* control = find_control(id, &path);
-    if (!control) return Error{"no_control", "the ribbon has no control '" + std::string(id) + "'"};
+    if (!control) return no_control(id);
     auto callback = control->attribute(attribute);
     if (!callback) return Json(nullptr);
     const CallOutcome out = call(*callback, id, control->attribute("tag").value_or(""));
@@ -314,7 +330,7 @@ Result<Json> AddinHost::press(std::string_view id, std::optional<std::string_vie
     if (!ribbon_) return Error{"no_ribbon", "the add-in gave no ribbon"};
     std::vector<const XmlNode*> path;
     const XmlNode* control = find_control(id, &path);
-    if (!control) return Error{"no_control", "the ribbon has no control '" + std::string(id) + "'"};
+    if (!control) return no_control(id);
     if (menu) {
         bool inside = false;
         for (const XmlNode* p : path)

@@ -49,6 +49,8 @@ public:
     // Errors: "no_ribbon", "no_control", "hidden", "disabled", "no_action",
     // "callback_failed" (the HRESULT).
     Result<Json> press(std::string_view id, std::optional<std::string_view> menu = std::nullopt);
+    // Every control id of the ribbon document, in document order.
+    std::vector<std::string> control_ids() const;
     // Asks a get… callback of a control ("getLabel", "getVisible", ...) and
     // answers its value (null for none).
     Result<Json> ask(std::string_view id, std::string_view attribute);
@@ -84,6 +86,7 @@ private:
     AddinHost() = default;
     void note(std::string text) { notes_.push_back(std::move(text)); }
     const formats::opc::XmlNode* find_control(std::string_view id, std::vector<const formats::opc::XmlNode*>* path) const;
+    Error no_control(std::string_view id) const;  // "no_control", with the nearest ids
 
     std::shared_ptr<SimApp> app_;
     platform::com::ComPtr<platform::com::IDTExtensibility2> addin_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "base/near_names.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
 
@@ -24,6 +25,8 @@ struct ActionSpec {
     std::string_view name;
     std::vector<std::pair<std::string_view, Field>> fields;
     Result<Json> (*run)(UserSession& s, const Json& f);
+    std::string_view what;     // what the user does, with the optional fields
+    std::string_view example;  // one script line
 };
 
 constexpr double kMaxWaitMs = 3'600'000;  // an hour of the host's time
@@ -575,7 +578,12 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         std::optional<std::size_t> index;
         for (std::size_t i = 0; i < choice["options"].size() && !index; ++i)
             if (choice["options"][i] == wanted) index = i;
-        if (!index) return Error{"no_option", "the list has no option \"" + wanted + "\""};
+        if (!index) {
+            std::vector<std::string> labels;
+            for (const Json& o : choice["options"])
+                if (o.is_string()) labels.push_back(o.get<std::string>());
+            return Error{"no_option", "the list has no option \"" + wanted + "\"" + closest_names_note(labels, wanted, 8)};
+        }
         const Json highlighted = choice.value("highlighted", Json());
         std::size_t downs = *index + 1, ups = 0;
         if (highlighted.is_number_unsigned()) {
@@ -646,46 +654,178 @@ Result<Json> run_format_bar(UserSession& s, const Json& f) {
     return Json{{"screen_px", Json{{"x", centre->x}, {"y", centre->y}}}, {"window", window}, {"button", wanted}};
 }
 
+// Module-toolbar controls as the state lists them (a panel's cells after
+// their control): id, label and the options of a list.
+void toolbar_controls_of(const Json& controls, Json& out) {
+    if (!controls.is_array()) return;
+    for (const Json& c : controls) {
+        if (!c.is_object()) continue;
+        Json entry{{"id", c.value("id", "")}};
+        if (c.contains("label")) entry["label"] = c["label"];
+        if (c.contains("options")) entry["options"] = c["options"];
+        out.push_back(std::move(entry));
+        if (c.contains("cells")) toolbar_controls_of(c["cells"], out);
+    }
+}
+
+// What the user can see and reach now, by the names the other actions take:
+// the ribbon's control ids ("press"), the module toolbar's controls with
+// their choices ("toolbar"), the open context menu's rows ("menu" "choose"),
+// the format bar's buttons ("format_bar"); with "x" and "y" the pointer
+// moves there first and "under" names the chart element beneath it.
+Result<Json> run_inspect(UserSession& s, const Json& f) {
+    Json out = Json::object();
+    const bool at_point = f.contains("x") || f.contains("y");
+    if (at_point) {
+        for (const char* k : {"x", "y"})
+            if (!f.contains(k) || !f.at(k).is_number() || !(std::abs(f.at(k).get<double>()) <= 100000))
+                return Error{"bad_line", "inspect takes both \"x\" and \"y\", numbers from -100000 to 100000"};
+        auto moved = run_pointer(s, f);
+        if (!moved) return moved.error();
+        out["pointer"] = std::move(*moved);
+    }
+    out["ribbon"] = s.host.control_ids();
+    auto state = run_state(s, Json::object());
+    if (!state) return state.error();
+    const Json& st = (*state)["state"];
+    const Json overlay = st.value("overlay", Json::object());
+    if (at_point) out["under"] = overlay.value("hover", Json());
+    Json toolbar = Json::array();
+    const Json bar = overlay.value("module_toolbar", Json::object());
+    if (bar.value("show", false) && bar.contains("groups") && bar["groups"].is_array())
+        for (const Json& g : bar["groups"])
+            if (g.is_object() && g.contains("controls")) toolbar_controls_of(g["controls"], toolbar);
+    out["toolbar"] = std::move(toolbar);
+    Json menu = Json::array();
+    if (const Json* open = context_menu_in(*state); open && open->contains("rows") && (*open)["rows"].is_array())
+        for (const Json& row : (*open)["rows"])
+            if (row.is_object() && row.contains("label") && row.value("kind", "") != "separator")
+                menu.push_back(row["label"]);
+    out["menu"] = std::move(menu);
+    Json buttons = Json::array();
+    const Json edit = st.value("text_edit", Json::object());
+    if (edit.is_object() && edit.contains("toolbar") && edit["toolbar"].is_array())
+        for (const Json& b : edit["toolbar"])
+            if (b.is_object() && b.contains("button")) buttons.push_back(b["button"]);
+    out["format_bar"] = std::move(buttons);
+    return out;
+}
+
 // The one table of actions.
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
-        {"press", {{"control", Field::text}}, run_press},
-        {"choose", {{"menu", Field::text}, {"item", Field::text}}, run_choose},
-        {"ask", {{"control", Field::text}, {"get", Field::text}}, run_ask},
-        {"slide", {{"index", Field::count}}, run_slide},
-        {"wait", {{"ms", Field::number}}, run_wait},
-        {"settle", {{"ms", Field::number}}, run_settle},
-        {"save", {}, run_save},
-        {"foreground", {{"program", Field::text}}, run_foreground},
-        {"undo", {}, run_undo},
-        {"select", {{"shapes", Field::names}}, run_select},
-        {"ungroup", {{"shapes", Field::names}}, run_ungroup},
-        {"pointer", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_pointer},
-        {"mouse_down", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_down},
-        {"mouse_up", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_up},
-        {"click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_click},
-        {"double_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_double_click},
-        {"right_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_right_click},
-        {"window_click", {{"window", Field::text}, {"x", Field::coordinate}, {"y", Field::coordinate}}, run_window_click},
-        {"zoom", {{"percent", Field::coordinate}}, run_zoom},
-        {"grid", {{"spacing", Field::coordinate}}, run_grid},
-        {"fault", {{"member", Field::text}}, run_fault},
-        {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll},
-        {"snapshot", {}, run_snapshot},
+        {"press", {{"control", Field::text}}, run_press,
+         "a click on a ribbon control; \"inspect\" lists the ids",
+         "{\"action\": \"press\", \"control\": \"kgInsertChart\"}"},
+        {"choose", {{"menu", Field::text}, {"item", Field::text}}, run_choose,
+         "an item of a ribbon menu",
+         "{\"action\": \"choose\", \"menu\": \"kgInsertChartTypes\", \"item\": \"kgInsertChart_line\"}"},
+        {"ask", {{"control", Field::text}, {"get", Field::text}}, run_ask,
+         "what the ribbon shows for a control: the answer of its get... callback",
+         "{\"action\": \"ask\", \"control\": \"kgSignIn\", \"get\": \"getLabel\"}"},
+        {"slide", {{"index", Field::count}}, run_slide,
+         "the slide view shows slide N (from 1)",
+         "{\"action\": \"slide\", \"index\": 2}"},
+        {"wait", {{"ms", Field::number}}, run_wait,
+         "time passes (MS from 0 to 3600000); due timers run",
+         "{\"action\": \"wait\", \"ms\": 50}"},
+        {"settle", {{"ms", Field::number}}, run_settle,
+         "time passes on the wall clock (MS up to 10000), for a program running beside the application",
+         "{\"action\": \"settle\", \"ms\": 200}"},
+        {"save", {}, run_save,
+         "the user saves the presentation (the add-in hears PresentationBeforeSave first)",
+         "{\"action\": \"save\"}"},
+        {"foreground", {{"program", Field::text}}, run_foreground,
+         "another program (\"other\") comes to the front, or the host (\"host\") again",
+         "{\"action\": \"foreground\", \"program\": \"other\"}"},
+        {"undo", {}, run_undo,
+         "the user's Undo: back to the last undo entry",
+         "{\"action\": \"undo\"}"},
+        {"select", {{"shapes", Field::names}}, run_select,
+         "the user's selection on the viewed slide, by shape names ([] empties it)",
+         "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}"},
+        {"ungroup", {{"shapes", Field::names}}, run_ungroup,
+         "the user ungroups the named groups; their members are then selected",
+         "{\"action\": \"ungroup\", \"shapes\": [\"Korvagraph chart\"]}"},
+        {"pointer", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_pointer,
+         "the pointer moves to a slide point (points); the reply names the cursor",
+         "{\"action\": \"pointer\", \"x\": 300, \"y\": 200}"},
+        {"mouse_down", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_down,
+         "the left button pressed at a slide point",
+         "{\"action\": \"mouse_down\", \"x\": 300, \"y\": 200}"},
+        {"mouse_up", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_up,
+         "the left button released at a slide point",
+         "{\"action\": \"mouse_up\", \"x\": 300, \"y\": 200}"},
+        {"click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_click,
+         "a left click at a slide point",
+         "{\"action\": \"click\", \"x\": 300, \"y\": 200}"},
+        {"double_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_double_click,
+         "a double click at a slide point (on a chart text: edit it in place)",
+         "{\"action\": \"double_click\", \"x\": 300, \"y\": 60}"},
+        {"right_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_right_click,
+         "the right button pressed and released at a slide point; a popup it opens takes the next lines as its input",
+         "{\"action\": \"right_click\", \"x\": 300, \"y\": 200}"},
+        {"window_click", {{"window", Field::text}, {"x", Field::coordinate}, {"y", Field::coordinate}}, run_window_click,
+         "a click in a shown window of that class (an add-in popup), in its own pixels",
+         "{\"action\": \"window_click\", \"window\": \"KorvagraphKitMenu\", \"x\": 20, \"y\": 12}"},
+        {"zoom", {{"percent", Field::coordinate}}, run_zoom,
+         "the slide view's zoom, in percent",
+         "{\"action\": \"zoom\", \"percent\": 150}"},
+        {"grid", {{"spacing", Field::coordinate}}, run_grid,
+         "the host's grid spacing in points, snap to grid on",
+         "{\"action\": \"grid\", \"spacing\": 12}"},
+        {"fault", {{"member", Field::text}}, run_fault,
+         "a test fault: that object-model member of the host fails from then on (\"object\", \"objectName\", \"stage\", \"action\" narrow it)",
+         "{\"action\": \"fault\", \"member\": \"AddShape\"}"},
+        {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll,
+         "the slide view's scroll offsets, in pixels",
+         "{\"action\": \"scroll\", \"x\": 0, \"y\": 120}"},
+        {"snapshot", {}, run_snapshot,
+         "where the overlay lies and its ink; with \"file\" a PNG picture of the screen",
+         "{\"action\": \"snapshot\", \"file\": \"screen.png\"}"},
         {"drag", {{"x", Field::coordinate}, {"y", Field::coordinate}, {"to_x", Field::coordinate}, {"to_y", Field::coordinate}},
-         run_drag},
-        {"key", {{"key", Field::text}}, run_key},
-        {"type", {{"text", Field::text}}, run_type},
-        {"copy", {}, run_copy},
-        {"cut", {}, run_cut},
-        {"paste", {}, run_paste},
-        {"state", {}, run_state},
-        {"call", {{"method", Field::text}}, run_call},
-        {"menu", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_menu},
-        {"toolbar", {{"control", Field::text}}, run_toolbar},
-        {"answer", {{"button", Field::text}}, run_answer},
-        {"excel", {{"do", Field::text}}, run_excel},
-        {"format_bar", {{"button", Field::text}}, run_format_bar},
+         run_drag,
+         "press, N moves (\"steps\", 8) and release; \"modifiers\": [\"ctrl\", \"shift\", \"alt\"] held throughout",
+         "{\"action\": \"drag\", \"x\": 300, \"y\": 200, \"to_x\": 340, \"to_y\": 200}"},
+        {"key", {{"key", Field::text}}, run_key,
+         "a key pressed and released (\"Tab\", \"Enter\", \"Escape\", \"Delete\", \"Backspace\", \"Left\", \"Up\", \"Right\", \"Down\", \"Home\", \"End\", \"PageUp\", \"PageDown\", \"F2\", \"F6\", \"Space\", a letter or digit); \"ctrl\", \"shift\", \"alt\": true hold those",
+         "{\"action\": \"key\", \"key\": \"Z\", \"ctrl\": true}"},
+        {"type", {{"text", Field::text}}, run_type,
+         "characters typed",
+         "{\"action\": \"type\", \"text\": \"Sales 2026\"}"},
+        {"copy", {}, run_copy,
+         "Ctrl+C",
+         "{\"action\": \"copy\"}"},
+        {"cut", {}, run_cut,
+         "Ctrl+X",
+         "{\"action\": \"cut\"}"},
+        {"paste", {}, run_paste,
+         "Ctrl+V",
+         "{\"action\": \"paste\"}"},
+        {"state", {}, run_state,
+         "the add-in's whole overlay state (GetOverlayState); \"state\": true on any line adds it after that line",
+         "{\"action\": \"state\"}"},
+        {"call", {{"method", Field::text}}, run_call,
+         "an operation of the add-in's automation object (its Call) with an optional \"request\", answered as \"reply\"",
+         "{\"action\": \"call\", \"method\": \"ListCharts\"}"},
+        {"menu", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_menu,
+         "a right-click at a slide point: the context menu it opens (rows, kind); with \"choose\" that row is picked with Down and Enter",
+         "{\"action\": \"menu\", \"x\": 300, \"y\": 200, \"choose\": \"Delete\"}"},
+        {"toolbar", {{"control", Field::text}}, run_toolbar,
+         "a press on a module-toolbar control; \"choose\": LABEL picks an option of its list, \"type\": TEXT writes its text field, \"drag\": PX slides a slider; \"written\" says whether the chart changed",
+         "{\"action\": \"toolbar\", \"control\": \"generalChart.chartType\", \"choose\": \"Line\"}"},
+        {"answer", {{"button", Field::text}}, run_answer,
+         "the button (\"yes\", \"no\", \"cancel\", \"ok\") the user presses in the next message box",
+         "{\"action\": \"answer\", \"button\": \"yes\"}"},
+        {"excel", {{"do", Field::text}}, run_excel,
+         "the user in the spreadsheet application (\"do\": what; see kg-ppt's README)",
+         "{\"action\": \"excel\", \"do\": \"quit\"}"},
+        {"format_bar", {{"button", Field::text}}, run_format_bar,
+         "a press on the text format bar's button (\"Bold\", \"Italic\", \"Smaller\", \"Larger\", \"Colour(<n>)\", \"Align(<n>)\") while a text is edited in place",
+         "{\"action\": \"format_bar\", \"button\": \"Bold\"}"},
+        {"inspect", {}, run_inspect,
+         "what is on screen, by the names the other actions take: ribbon ids, module-toolbar controls and their choices, context-menu rows, format-bar buttons; with \"x\" and \"y\" the chart element under that point",
+         "{\"action\": \"inspect\", \"x\": 300, \"y\": 200}"},
     };
     return table;
 }
@@ -727,6 +867,26 @@ std::optional<std::string> field_problem(const Json& f, std::string_view key, Fi
 
 }  // namespace
 
+std::string user_script_reference() {
+    std::string out =
+        "A script is JSON lines, one user action each: {\"action\": NAME, ...fields}. Each line is\n"
+        "answered by one JSON reply line with \"ok\", the action's answer and the add-in's log lines.\n"
+        "Points (x, y) are slide points; \"state\": true on any line adds the overlay's state.\n\n"
+        "actions (NAME and the fields it needs):\n";
+    for (const ActionSpec& a : actions()) {
+        out += "  " + std::string(a.name);
+        for (const auto& field : a.fields) out += " " + std::string(field.first);
+        out += ": " + std::string(a.what) + "\n      " + std::string(a.example) + "\n";
+    }
+    return out;
+}
+
+std::vector<std::string> user_action_names() {
+    std::vector<std::string> names;
+    for (const ActionSpec& a : actions()) names.emplace_back(a.name);
+    return names;
+}
+
 Result<std::vector<UserAction>> read_user_script(std::string_view text, const UserScriptLimits& limits) {
     std::vector<UserAction> out;
     std::size_t line_no = 0;
@@ -751,7 +911,9 @@ Result<std::vector<UserAction>> read_user_script(std::string_view text, const Us
             return Error{"bad_line", where + "an action is an object with a text \"action\""};
         const std::string name = (*parsed)["action"].get<std::string>();
         const ActionSpec* spec = find_action(name);
-        if (!spec) return Error{"unknown_action", where + "no action \"" + name + "\""};
+        if (!spec)
+            return Error{"unknown_action",
+                         where + "no action \"" + name + "\"" + closest_names_note(user_action_names(), name, 3)};
         for (const auto& [key, kind] : spec->fields)
             if (auto problem = field_problem(*parsed, key, kind)) return Error{"bad_line", where + name + " " + *problem};
         out.push_back(UserAction{line_no, name, std::move(*parsed)});

@@ -1,7 +1,7 @@
 // Scripts of user actions on the simulated application with an add-in
 // loaded: JSON lines, one action each, {"action": NAME, ...fields}. The
-// actions (one table, in user_script.cpp; later ones add selection,
-// pointer, keys and text):
+// actions (one table, in user_script.cpp, which also holds each action's
+// help; user_script_reference() prints them), among them:
 //   {"action": "press", "control": ID}              a click on a ribbon control
 //   {"action": "choose", "menu": ID, "item": ID}   a menu's item
 //   {"action": "ask", "control": ID, "get": ATTR}  what the ribbon shows: a get… callback's answer
@@ -94,6 +94,12 @@ struct UserAction {
     std::string name;
     Json fields;  // the line's object
 };
+
+// Every action with the fields it needs, what it does and an example line:
+// the text of `kg-ppt script --help` and docs/kg-ppt-script.md.
+std::string user_script_reference();
+// The action names, in the table's order.
+std::vector<std::string> user_action_names();
 
 // Errors: "script_too_long", "line_too_long", "bad_line" ("line N: ..."),
 // "unknown_action". Blank lines are skipped.

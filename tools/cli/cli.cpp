@@ -4,23 +4,92 @@
 #include <fstream>
 #include <iostream>
 
+#include "base/file_replace.h"
+#include "base/near_names.h"
+#include "base/product_version.h"
+
 namespace kg::cli {
 
 namespace {
 constexpr std::size_t kMaxInputBytes = 64u << 20;
 std::string g_tool = "tool";
 
+// A text broken at spaces into lines of at most 100 columns, the lines after
+// the first indented by `indent`, each line ended.
+std::string wrap(std::string_view text, std::size_t indent) {
+    constexpr std::size_t kWidth = 100;
+    std::string out, line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at + 1);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(at, end - at);
+        if (line.size() + word.size() > kWidth && line.find_first_not_of(' ') != std::string::npos) {
+            out += line + '\n';
+            line = std::string(indent, ' ');
+            while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+        }
+        line += word;
+        at = end;
+    }
+    return out + line + '\n';
+}
+
 void print_help() {
-    std::cout << "usage: " << g_tool << " <command> [arguments]\n\n"
-                 "Inputs named DOC are a file path or - for standard input.\n\n"
+    std::cout << "usage: " << g_tool << " <command> [arguments]\n"
+                 "       " << g_tool << " <command> --help\n"
+                 "       " << g_tool << " --version\n\n"
+                 "Inputs named DOC are a file path or - for standard input; an output file\n"
+                 "named - is standard output. Options take --opt VALUE or --opt=VALUE.\n\n"
                  "commands:\n";
     for (const auto& c : commands()) {
-        std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
-        std::cout << "  " << head;
-        if (head.size() < 30) std::cout << std::string(30 - head.size(), ' ');
-        else std::cout << "\n  " << std::string(32, ' ');
-        std::cout << c.summary << '\n';
+        const std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
+        std::cout << wrap("  " + head, 4);
+        std::cout << wrap(std::string(8, ' ') + std::string(c.summary), 8);
     }
+}
+
+void print_command_help(const Command& c) {
+    std::cout << wrap("usage: " + g_tool + ' ' + std::string(c.name) + (c.usage.empty() ? "" : " ") +
+                          std::string(c.usage), 7)
+              << '\n' << wrap(c.summary, 0);
+    if (c.help.empty()) return;
+    std::cout << '\n';
+    std::size_t at = 0;
+    while (at < c.help.size()) {
+        std::size_t end = c.help.find('\n', at);
+        if (end == std::string::npos) end = c.help.size();
+        std::cout << wrap(std::string_view(c.help).substr(at, end - at), 4);
+        at = end + 1;
+    }
+}
+
+bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// A command's own --help: right after the command (-h too), or anywhere among
+// its options before a "--".
+bool asks_help(const std::vector<std::string>& args) {
+    if (args.size() >= 2 && is_help(args[1])) return true;
+    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i)
+        if (args[i] == "--help") return true;
+    return false;
+}
+
+// "--opt=value" as "--opt" "value", up to a "--" that ends the options.
+std::vector<std::string> split_equals(std::vector<std::string> args) {
+    std::vector<std::string> out;
+    bool options = true;
+    for (auto& a : args) {
+        if (a == "--") options = false;
+        const std::size_t eq = a.find('=');
+        if (options && a.size() > 3 && a.starts_with("--") && eq != std::string::npos && eq > 2) {
+            out.push_back(a.substr(0, eq));
+            out.push_back(a.substr(eq + 1));
+        } else {
+            out.push_back(std::move(a));
+        }
+    }
+    return out;
 }
 
 // Flushes standard output, then checks it: a command whose output did not
@@ -37,16 +106,39 @@ int finish_output(int code) {
 int run_tool(std::string_view tool, int argc, char** argv) {
     g_tool = tool;
     try {
-        std::vector<std::string> args(argv + 1, argv + argc);
+        std::vector<std::string> args = split_equals(std::vector<std::string>(argv + 1, argv + argc));
         if (args.empty()) return usage_error("missing command");
-        if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-            print_help();
+        const auto all = commands();
+        if (args[0] == "--version" || args[0] == "-V") {
+            std::cout << g_tool << ' ' << kProductVersion << '\n';
             return finish_output(0);
         }
-        for (const auto& c : commands()) {
-            if (args[0] == c.name) return finish_output(c.run(Args(args).subspan(1)));
+        if (is_help(args[0]) || args[0] == "help") {
+            if (args.size() == 2 && args[0] == "help") {
+                for (const auto& c : all)
+                    if (args[1] == c.name) {
+                        print_command_help(c);
+                        return finish_output(0);
+                    }
+            } else if (args.size() == 1) {
+                print_help();
+                return finish_output(0);
+            }
         }
-        return usage_error("unknown command '" + args[0] + "'");
+        std::vector<std::string> names;
+        for (const auto& c : all) {
+            if (args[0] != c.name) {
+                names.emplace_back(c.name);
+                continue;
+            }
+            if (asks_help(args)) {
+                print_command_help(c);
+                return finish_output(0);
+            }
+            return finish_output(c.run(Args(args).subspan(1)));
+        }
+        if (args[0] == "help" && args.size() == 2) args.erase(args.begin());
+        return usage_error("unknown command '" + args[0] + "'" + nearest_note(names, args[0]));
     } catch (const std::exception& e) {
         std::cerr << g_tool << ": internal_error: " << e.what() << '\n';
         return 1;
@@ -67,6 +159,18 @@ Result<OptionSplit> split_option(Args args, std::string_view name) {
         split.value = args[++i];
     }
     return split;
+}
+
+std::string nearest_note(const std::vector<std::string>& names, std::string_view unknown) {
+    return nearest_names_note(names, unknown);
+}
+
+Result<void> write_output(const std::string& path, std::string_view bytes) {
+    if (path != "-") return replace_file(path, bytes);
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    if (!std::cout.good()) return Error{"write_failed", "cannot write to standard output"};
+    return {};
 }
 
 Result<std::string> read_input(const std::string& path) {

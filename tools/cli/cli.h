@@ -1,6 +1,8 @@
-// Shared plumbing of the developer tools (kg-engine, kg-sheet): subcommands,
-// reading inputs, writing JSON, reporting errors. Each subcommand lives in its
-// own cmd_<name>.cpp and registers itself with KG_TOOL_COMMAND.
+// Shared plumbing of the command-line tools (kg-engine, kg-sheet, kg-ppt,
+// kg-ink): subcommands, their help, reading inputs, writing outputs and JSON,
+// reporting errors with the nearest valid names. Each subcommand lives in its
+// own cmd_<name>.cpp and registers itself with KG_TOOL_COMMAND (and its
+// longer help, examples first, with KG_TOOL_HELP).
 #pragma once
 
 #include <optional>
@@ -22,6 +24,7 @@ struct Command {
     std::string_view usage;    // arguments after the name
     std::string_view summary;  // one line for --help
     CommandFn run;
+    std::string help;  // what `TOOL NAME --help` adds below the usage line
 };
 
 // Every subcommand, sorted by name.
@@ -29,6 +32,11 @@ std::vector<Command> commands();
 
 // Adds a subcommand; used through KG_TOOL_COMMAND at namespace scope.
 bool register_command(const Command& command);
+// Adds the longer help of a subcommand (examples, notes); KG_TOOL_HELP.
+bool register_help(std::string_view name, std::string text);
+
+// The tail of a message about an unknown name: "; nearest: a, b", or empty.
+std::string nearest_note(const std::vector<std::string>& names, std::string_view unknown);
 
 // Reads a whole input: a file path, or "-" for standard input. Inputs over
 // 64 MiB are refused.
@@ -46,10 +54,17 @@ struct OptionSplit {
 };
 Result<OptionSplit> split_option(Args args, std::string_view name);
 
+// Writes a whole output file through the safe file save, or to standard
+// output when the path is "-".
+Result<void> write_output(const std::string& path, std::string_view bytes);
+
 // Prints a JSON value on stdout, pretty with two-space indents, and returns 0.
 int print_json(const Json& value);
 
-// Runs the tool: --help, then the subcommand named by argv[1]. Catches every
+// Runs the tool: --help (the commands), --version, then the subcommand named
+// by argv[1]; `TOOL COMMAND --help` prints that command's help. Every
+// "--opt=value" argument (before a "--") is passed on as "--opt" "value". An
+// unknown command is answered with the nearest names. Catches every
 // exception at this edge. `tool` names the program in messages.
 int run_tool(std::string_view tool, int argc, char** argv);
 
@@ -70,5 +85,11 @@ int usage_error(std::string_view message);
 #define KG_TOOL_COMMAND(name, usage, summary, fn)                                 \
     namespace {                                                                     \
     [[maybe_unused]] const bool KG_CLI_CONCAT(kg_cli_registered_, __COUNTER__) =    \
-        ::kg::cli::register_command(::kg::cli::Command{name, usage, summary, fn}); \
+        ::kg::cli::register_command(::kg::cli::Command{name, usage, summary, fn, {}}); \
+    }
+// KG_TOOL_HELP("name", "text"): the longer help of a registered subcommand.
+#define KG_TOOL_HELP(name, text)                                                    \
+    namespace {                                                                     \
+    [[maybe_unused]] const bool KG_CLI_CONCAT(kg_cli_help_, __COUNTER__) =          \
+        ::kg::cli::register_help(name, text);                                      \
     }

@@ -9,7 +9,8 @@
 namespace kg::cli {
 
 // Builds the drawing of a chart document (texts measured with the built-in
-// estimate): its JSON on stdout, and with --svg FILE its picture in FILE.
+// estimate): its JSON on stdout, and with --svg FILE its picture in FILE
+// (with --svg - the picture alone, on stdout).
 int cmd_build(Args args) {
     std::string input;
     std::string svg_file;
@@ -31,8 +32,9 @@ int cmd_build(Args args) {
     Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(*document, no_measurements);
     if (!drawing) return fail(drawing.error());
     if (!svg_file.empty()) {
-        if (!replace_file(svg_file, chart::drawing_to_svg(*drawing)).ok())
+        if (!write_output(svg_file, chart::drawing_to_svg(*drawing)).ok())
             return fail({"io_error", "cannot write '" + svg_file + "'"});
+        if (svg_file == "-") return 0;  // the picture is the output
     }
     return print_json(chart::drawing_to_json(*drawing));
 }
@@ -40,5 +42,9 @@ int cmd_build(Args args) {
 }  // namespace kg::cli
 
 KG_TOOL_COMMAND("build", "DOC.json [--svg FILE]",
-                "build the drawing of a chart document (JSON on stdout; its SVG picture into FILE)",
+                "build the drawing of a chart document (JSON on stdout; its SVG picture into FILE, or with "
+                "--svg - alone on stdout)",
                 kg::cli::cmd_build)
+KG_TOOL_HELP("build", "examples:\n"
+                      "  kg-engine default clusteredBar > bar.json && kg-engine build bar.json --svg bar.svg\n"
+                      "  kg-engine default pie | kg-engine build - --svg=- > pie.svg")

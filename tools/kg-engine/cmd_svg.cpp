@@ -30,7 +30,7 @@ int cmd_svg(Args args) {
     if (!drawing) return fail(drawing.error());
     const std::string svg = chart::drawing_to_svg(*drawing);
 
-    if (out.empty()) {
+    if (out.empty() || out == "-") {
         std::cout << svg;
         return 0;
     }

@@ -8,7 +8,8 @@
 //                              DIR/toolkit-demo-<step>.png per frame
 //
 // Prints one JSON line per file (path, width, height, shapes, paint time in
-// ms); errors go to stderr with exit 1, usage errors exit 2.
+// ms); errors go to stderr with exit 1, usage errors exit 2; --help, a
+// command's --help and --version as every tool answers them.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "base/file_replace.h"
+#include "tools/cli/cli.h"
 #include "toolkit/demo/demo.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/paint/renderer.h"
@@ -72,39 +74,53 @@ int demo_to(std::shared_ptr<FontSet> fonts, const std::string& dir) {
     return 0;
 }
 
-int run(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kg-paint sheet FILE.png | frame FILE.png | all DIR | demo DIR\n");
-        return 2;
-    }
-    const std::string_view command = argv[1];
-    const std::string target = argv[2];
+// Each command takes one target; the fonts are the machine's installed ones.
+int one_target(kg::cli::Args args, std::string_view name) {
+    if (args.size() != 1) return kg::cli::usage_error(std::string(name) + " takes one target");
+    return -1;
+}
+
+int cmd_sheet(kg::cli::Args args) {
+    if (int rc = one_target(args, "sheet"); rc >= 0) return rc;
     auto fonts = FontSet::create(installed_font_families());
     if (!fonts) return fail(fonts.error().message);
     Renderer renderer(*fonts);
-    if (command == "sheet") return paint_to(renderer, sample_sheet(), kSampleSheetWidth, kSampleSheetHeight, target);
-    if (command == "frame") return paint_to(renderer, sample_frame(), kSampleFrameWidth, kSampleFrameHeight, target);
-    if (command == "demo") return demo_to(*fonts, target);
-    if (command == "all") {
-        if (int rc = make_dir(target)) return rc;
-        if (int rc = paint_to(renderer, sample_sheet(), kSampleSheetWidth, kSampleSheetHeight,
-                              target + "/toolkit-sheet.png"))
-            return rc;
-        return paint_to(renderer, sample_frame(), kSampleFrameWidth, kSampleFrameHeight,
-                        target + "/toolkit-frame.png");
-    }
-    std::fprintf(stderr, "kg-paint: unknown command %s\n", argv[1]);
-    return 2;
+    return paint_to(renderer, sample_sheet(), kSampleSheetWidth, kSampleSheetHeight, args[0]);
+}
+
+int cmd_frame(kg::cli::Args args) {
+    if (int rc = one_target(args, "frame"); rc >= 0) return rc;
+    auto fonts = FontSet::create(installed_font_families());
+    if (!fonts) return fail(fonts.error().message);
+    Renderer renderer(*fonts);
+    return paint_to(renderer, sample_frame(), kSampleFrameWidth, kSampleFrameHeight, args[0]);
+}
+
+int cmd_demo(kg::cli::Args args) {
+    if (int rc = one_target(args, "demo"); rc >= 0) return rc;
+    auto fonts = FontSet::create(installed_font_families());
+    if (!fonts) return fail(fonts.error().message);
+    return demo_to(*fonts, args[0]);
+}
+
+int cmd_all(kg::cli::Args args) {
+    if (int rc = one_target(args, "all"); rc >= 0) return rc;
+    const std::string& target = args[0];
+    auto fonts = FontSet::create(installed_font_families());
+    if (!fonts) return fail(fonts.error().message);
+    Renderer renderer(*fonts);
+    if (int rc = make_dir(target)) return rc;
+    if (int rc = paint_to(renderer, sample_sheet(), kSampleSheetWidth, kSampleSheetHeight, target + "/toolkit-sheet.png"))
+        return rc;
+    return paint_to(renderer, sample_frame(), kSampleFrameWidth, kSampleFrameHeight, target + "/toolkit-frame.png");
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        return fail(e.what());
-    } catch (...) {
-        return fail("unexpected error");
-    }
-}
+KG_TOOL_COMMAND("sheet", "FILE.png", "every shape kind and text in several scripts", cmd_sheet)
+KG_TOOL_COMMAND("frame", "FILE.png", "a 1,440 x 900 frame of about 1,100 text cells", cmd_frame)
+KG_TOOL_COMMAND("all", "DIR", "both, as DIR/toolkit-sheet.png and DIR/toolkit-frame.png", cmd_all)
+KG_TOOL_COMMAND("demo", "DIR", "the toolkit core's scripted demo, one DIR/toolkit-demo-<step>.png per frame", cmd_demo)
+KG_TOOL_HELP("all", "example:\n  kg-paint all build/out")
+
+int main(int argc, char** argv) { return kg::cli::run_tool("kg-paint", argc, argv); }

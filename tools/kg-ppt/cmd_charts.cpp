@@ -59,7 +59,37 @@ std::optional<std::array<double, 4>> parse_frame(const std::string& s) {
     return v;
 }
 
-int cmd_insert(Args args) {
+// The chart type names, for help texts.
+std::string type_list() {
+    std::string out;
+    for (std::string_view t : chart::default_document_type_names()) out += (out.empty() ? "" : ", ") + std::string(t);
+    return out;
+}
+
+// What insert, redraw and set print: the chart, where it is, the shapes
+// written and the notes a user acts on; with --report the whole draw report
+// (counts of each kind of write, the timings of each phase).
+int print_drawn(const addin::NativeDrawReport& report, const std::string& file, bool full) {
+    if (full) return print_json(addin::native_draw_report_json(report));
+    Json out{{"chart_ref", report.chart_ref},
+             {"file", file},
+             {"shape_id", report.shape_id},
+             {"shapes", report.shapes},
+             {"slide_index", report.slide_index}};
+    if (!report.notes.empty()) out["notes"] = report.notes;
+    return print_json(out);
+}
+
+// Takes a "--report" flag out of the arguments.
+bool take_report_flag(std::vector<std::string>& args) {
+    const auto before = args.size();
+    std::erase(args, std::string("--report"));
+    return args.size() != before;
+}
+
+int cmd_insert(Args given) {
+    std::vector<std::string> args(given.begin(), given.end());
+    const bool full = take_report_flag(args);
     std::string path, type, doc_path, at;
     int slide = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -82,7 +112,11 @@ int cmd_insert(Args args) {
     std::optional<std::array<double, 4>> frame;
     if (!at.empty() && !(frame = parse_frame(at))) return usage_error("--at takes X,Y,W,H in points (W and H positive)");
     auto base = chart::default_document_for_type(type);
-    if (!base) return fail(Error{"unknown_type", "no chart type '" + type + "'"});
+    if (!base) {
+        const auto types = chart::default_document_type_names();
+        return fail(Error{"unknown_type", "no chart type '" + type + "'" +
+                                              nearest_note(std::vector<std::string>(types.begin(), types.end()), type)});
+    }
     Json document = *base;
     if (!doc_path.empty()) {
         auto d = read_document(doc_path);
@@ -104,7 +138,7 @@ int cmd_insert(Args args) {
     auto report = addin::insert_native_chart(app.get(), options);
     if (!report) return fail(op_failure(report.error()));
     if (auto saved = save_deck(*deck->presentation, path); !saved) return fail(saved.error());
-    return print_json(addin::native_draw_report_json(*report));
+    return print_drawn(*report, path, full);
 }
 
 int cmd_charts(Args args) {
@@ -150,7 +184,9 @@ int cmd_charts(Args args) {
     return print_json(out);
 }
 
-int cmd_redraw(Args args) {
+int cmd_redraw(Args given) {
+    std::vector<std::string> args(given.begin(), given.end());
+    const bool full = take_report_flag(args);
     std::string path, ref, doc_path;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--doc" && i + 1 < args.size()) doc_path = args[++i];
@@ -171,14 +207,16 @@ int cmd_redraw(Args args) {
     auto report = addin::redraw_native_chart(app.get(), ref, document);
     if (!report) return fail(op_failure(report.error()));
     if (auto saved = save_deck(*deck->presentation, path); !saved) return fail(saved.error());
-    return print_json(addin::native_draw_report_json(*report));
+    return print_drawn(*report, path, full);
 }
 
 // The batch is the add-in's command check first: every write against the
 // settings registry on the change surface (`ui` by default, as the add-in's
 // toolbars and automation object check it); a refusal leaves the deck as it
 // was.
-int cmd_set(Args args) {
+int cmd_set(Args given) {
+    std::vector<std::string> args(given.begin(), given.end());
+    const bool full = take_report_flag(args);
     auto split = split_option(args, "--surface");
     if (!split) return usage_error(split.error().message);
     auto surface = addin::surface_option(split->value);
@@ -200,7 +238,7 @@ int cmd_set(Args args) {
     auto report = addin::set_checked_native_chart_properties(app.get(), operands[1], edits, *surface);
     if (!report) return fail(op_failure(report.error()));
     if (auto saved = save_deck(*deck->presentation, operands[0]); !saved) return fail(saved.error());
-    return print_json(addin::native_draw_report_json(*report));
+    return print_drawn(*report, operands[0], full);
 }
 
 int cmd_chart_deck(Args args) {
@@ -231,16 +269,29 @@ int cmd_chart_deck(Args args) {
 }  // namespace
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("insert", "DECK.pptx --slide N --type TYPE [--doc DOC.json] [--at X,Y,W,H]",
-                "insert a native chart of a default type (or DOC) into a slide; prints the draw report",
+KG_TOOL_COMMAND("insert", "DECK.pptx --slide N --type TYPE [--doc DOC.json] [--at X,Y,W,H] [--report]",
+                "insert a native chart of a default type (or DOC) into a slide; prints the chart's reference, "
+                "its shapes and notes (with --report the whole draw report)",
                 kg::cli::cmd_insert)
+KG_TOOL_HELP("insert", "examples:\n"
+                       "  kg-ppt insert deck.pptx --slide 1 --type clusteredBar\n"
+                       "  kg-ppt insert deck.pptx --slide=2 --type waterfall --at 100,50,600,337.5\n"
+                       "types: " + kg::cli::type_list())
 KG_TOOL_COMMAND("charts", "DECK.pptx", "the stored native charts: records, documents and element lists",
                 kg::cli::cmd_charts)
-KG_TOOL_COMMAND("redraw", "DECK.pptx REF [--doc DOC.json]",
-                "draw a native chart again in place (from DOC when given); prints the draw report", kg::cli::cmd_redraw)
-KG_TOOL_COMMAND("set", "DECK.pptx REF PATH=JSON... [--surface ui|mcp|template|load]",
+KG_TOOL_COMMAND("redraw", "DECK.pptx REF [--doc DOC.json] [--report]",
+                "draw a native chart again in place (from DOC when given); prints the chart and its shapes (with "
+                "--report the whole draw report)",
+                kg::cli::cmd_redraw)
+KG_TOOL_COMMAND("set", "DECK.pptx REF PATH=JSON... [--surface ui|mcp|template|load] [--report]",
                 "write values at document paths of a native chart (all or nothing, checked against the settings "
-                "registry on the surface) and draw it again in place; prints the draw report with its notes",
+                "registry on the surface) and draw it again in place; prints the chart, its shapes and the notes "
+                "(with --report the whole draw report)",
                 kg::cli::cmd_set)
+KG_TOOL_HELP("set", "examples:\n"
+                    "  kg-ppt set deck.pptx REF title.text='\"Sales\"' legend.visible=false\n"
+                    "  kg-ppt set deck.pptx REF bar.padding=0.4 --surface=mcp\n"
+                    "REF is a chart_ref that insert or charts printed; a mistyped path is answered with the "
+                    "nearest valid keys.")
 KG_TOOL_COMMAND("chart-deck", "DECK.pptx", "a new deck with one native chart of each default type, one a slide",
                 kg::cli::cmd_chart_deck)

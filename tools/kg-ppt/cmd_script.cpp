@@ -12,6 +12,7 @@
 #include "platform/process/shell.h"
 #include "platform/window/windows.h"
 #include "base/file_replace.h"
+#include "base/near_names.h"
 #include "toolkit/image/image_files.h"
 #include "sim/ppt/user_script.h"
 #include "tools/kg-ppt/script_spreadsheet.h"
@@ -166,15 +167,25 @@ std::function<Result<Json>(const std::string&, const std::optional<std::string>&
         std::size_t index = 0;
         while (index < controls.size() && !(controls[index]->is_object() && controls[index]->value("id", "") == control))
             ++index;
-        if (index == controls.size()) return Error{"no_control", "the module toolbar shows no control \"" + control + "\""};
+        if (index == controls.size()) {
+            std::vector<std::string> ids;
+            for (const Json* c : controls)
+                if (c->is_object() && c->contains("id") && (*c)["id"].is_string()) ids.push_back((*c)["id"].get<std::string>());
+            return Error{"no_control", "the module toolbar shows no control \"" + control + "\"" + nearest_note(ids, control)};
+        }
         const Json& found = *controls[index];
         std::intptr_t chosen = 0;
         if (option) {
             const Json options = found.value("options", Json::array());
             std::size_t at = 0;
             while (at < options.size() && !(options[at].is_string() && options[at] == *option)) ++at;
-            if (at == options.size())
-                return Error{"no_option", "the control \"" + control + "\" offers no \"" + *option + "\""};
+            if (at == options.size()) {
+                std::vector<std::string> labels;
+                for (const Json& o : options)
+                    if (o.is_string()) labels.push_back(o.get<std::string>());
+                return Error{"no_option", "the control \"" + control + "\" offers no \"" + *option + "\"" +
+                                              closest_names_note(labels, *option, 8)};
+            }
             chosen = std::intptr_t(at) + 1;
         }
         pw::Hwnd window = 0;
@@ -298,3 +309,9 @@ KG_TOOL_COMMAND("script", "DECK.pptx SCRIPT.jsonl [--out FILE] [--addin LIBRARY]
                 "start the presentation application with the add-in loaded, run a script of user actions (one JSON "
                 "reply line each, with the add-in's log lines) and save the deck",
                 kg::cli::cmd_script)
+KG_TOOL_HELP("script", "example:\n"
+                       "  printf '%s\\n' '{\"action\": \"press\", \"control\": \"kgInsertChart\"}' "
+                       "'{\"action\": \"inspect\"}' > steps.jsonl\n"
+                       "  kg-ppt script deck.pptx steps.jsonl --out edited.pptx\n\n" +
+                           kg::sim::ppt::user_script_reference() +
+                           "\nThe same reference, with a worked script: docs/kg-ppt-script.md.")

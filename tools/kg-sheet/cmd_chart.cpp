@@ -28,6 +28,17 @@ using namespace kg::sheet;
 // Pictures are bounded whatever the anchor says.
 constexpr float kMaxSide = 4096;
 
+// The kind's name as the chart's type and variant read ("columnStacked").
+std::string_view kind_name(ChartKind kind) {
+    static constexpr std::string_view names[] = {
+        "columnClustered", "columnStacked", "columnStacked100", "barClustered", "barStacked", "barStacked100",
+        "line", "lineMarkers", "lineStacked", "pie", "doughnut", "area", "areaStacked", "scatter", "scatterLines",
+        "bubble", "radar", "histogram", "waterfall", "funnel", "treemap", "sunburst", "boxWhisker", "stock", "combo",
+    };
+    const auto at = static_cast<std::size_t>(kind);
+    return at < std::size(names) ? names[at] : std::string_view("unknown");
+}
+
 int cmd_chart(Args args) {
     std::string book_path, out_path;
     std::optional<std::string> sheet_name;
@@ -82,12 +93,13 @@ int cmd_chart(Args args) {
     if (!image.ok()) return fail(image.error());
     auto png = toolkit::write_png(*image);
     if (!png.ok()) return fail(png.error());
-    auto saved = kg::replace_file(out_path, *png);
+    auto saved = write_output(out_path, *png);
     if (!saved.ok()) return fail(write_failure(saved.error()));
+    if (out_path == "-") return 0;  // the picture is the output
     Json output{{"path", out_path},
                 {"width", image->width},
                 {"height", image->height},
-                {"kind", static_cast<int>(chart.kind)},
+                {"kind", kind_name(chart.kind)},
                 {"shapes", shapes.size()}};
     add_warnings(output, read->warnings);
     return print_json(output);

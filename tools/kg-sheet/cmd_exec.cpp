@@ -77,6 +77,17 @@ std::string_view error_code(const CmdError& error) {
     return "command_failed";
 }
 
+// A failed command's message; an unknown command's with the nearest ids.
+std::string error_text(const Engine& engine, const CmdError& error, std::string_view id) {
+    std::string text = error.text();
+    if (error.kind == CmdErrorKind::UnknownCommand) {
+        std::vector<std::string> ids;
+        for (const CommandSpec& spec : engine.commands) ids.push_back(spec.id);
+        text += nearest_note(ids, id);
+    }
+    return text;
+}
+
 Json error_reply(std::string_view code, std::size_t line, std::string message) {
     return Json{{"error", Json{{"code", code}, {"line", line}, {"message", std::move(message)}}}};
 }
@@ -118,7 +129,10 @@ std::pair<Json, bool> run_script_line(Engine& engine, std::string_view line, std
         args = *given;
     }
     CmdResult result = execute_command(engine, command->get<std::string>(), std::move(args));
-    if (!result.ok()) return {error_reply(error_code(result.error()), number, result.error().text()), false};
+    if (!result.ok())
+        return {error_reply(error_code(result.error()), number,
+                            error_text(engine, result.error(), command->get<std::string>())),
+                false};
     return {Json{{"result", std::move(*result)}}, true};
 }
 
@@ -190,7 +204,8 @@ int cmd_exec(Args args) {
     if (script) return run_script(book, *script, save_path);
 
     const CmdResult result = execute_command(book.engine, command, std::move(command_args));
-    if (!result.ok()) return fail(Error{std::string(error_code(result.error())), result.error().text()});
+    if (!result.ok())
+        return fail(Error{std::string(error_code(result.error())), error_text(book.engine, result.error(), command)});
     auto saved = save_if_changed(book, save_path);
     if (!saved.ok()) return fail(saved.error());
     Json output{{"result", *result}, {"saved", *saved}};
@@ -205,3 +220,7 @@ KG_TOOL_COMMAND("exec", "BOOK.json (COMMAND [ARGS_JSON] | --script FILE) [--out 
                 "run one command, or a script of JSON-lines commands, on a JSON workbook; a changed workbook is "
                 "saved back (or to FILE) once",
                 kg::cli::cmd_exec)
+KG_TOOL_HELP("exec", "examples:\n"
+                     "  kg-sheet exec book.json cell.set '{\"cell\":\"A1\",\"value\":\"42\"}'\n"
+                     "  kg-sheet exec book.json --script steps.jsonl   (lines {\"command\": ID, \"args\": {...}})\n"
+                     "The commands and their arguments: kg-sheet exec book.json app.commands '{\"search\":\"bold\"}'")

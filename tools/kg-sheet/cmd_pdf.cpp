@@ -1,5 +1,5 @@
-// kg-sheet pdf BOOK.json OUT.pdf [--sheet NAME]: opens a native JSON
-// workbook as the engine opens a document and exports the active sheet (or
+// kg-sheet pdf BOOK OUT.pdf [--sheet NAME]: opens a workbook file (JSON or any
+// format the spreadsheet reads) as the engine opens a document and exports the active sheet (or
 // the named one) as PDF through the `file.exportPdf` command, honouring the
 // sheet's page setup. Prints {"pages", "bytes", "path"}.
 #include <string>
@@ -31,7 +31,7 @@ int cmd_pdf(Args args) {
         }
     }
     if (book_path.empty() || out_path.empty()) return usage_error("pdf takes BOOK.json OUT.pdf [--sheet NAME]");
-    auto wb = io::load_workbook_json_file(book_path);
+    auto wb = io::load_workbook_file(book_path);
     if (!wb.ok()) return fail(wb.error());
     Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(std::move(*wb), book_path, book_path));
@@ -48,6 +48,6 @@ int cmd_pdf(Args args) {
 }  // namespace
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("pdf", "BOOK.json OUT.pdf [--sheet NAME]",
-                "export the active (or named) sheet of a JSON workbook as PDF, as its page setup says",
+KG_TOOL_COMMAND("pdf", "BOOK OUT.pdf [--sheet NAME]",
+                "export the active (or named) sheet of a workbook (.json, .xlsx, ...) as PDF, as its page setup says",
                 kg::cli::cmd_pdf)

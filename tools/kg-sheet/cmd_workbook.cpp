@@ -6,6 +6,8 @@
 // kg-sheet cells BOOK.json SHEET!RANGE: the stored values of a range, as
 // saved, with the text each cell shows under its number format.
 //
+// kg-sheet new BOOK.(json|xlsx) [--sheets N]: a new workbook of empty sheets.
+//
 // kg-sheet convert IN OUT [--password PASSWORD]: reads a workbook (a
 // password-protected one with its password) and writes it in the format of
 // OUT's extension (.json, .xlsx/.xlsm/.xltx/.xltm, or the active sheet as
@@ -22,6 +24,7 @@
 //
 // A damaged file fails with the reader's message and its line and column, and
 // nothing is written.
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -112,16 +115,29 @@ bool split_sheet_range(const std::string& text, std::string& sheet, RangeRef& ra
 }
 
 int cmd_cells(Args args) {
-    if (args.size() != 2) return usage_error("cells takes BOOK.json SHEET!RANGE");
+    if (args.size() != 2) return usage_error("cells takes BOOK.json [SHEET!]RANGE");
     std::string sheet_name;
     RangeRef range;
-    if (!split_sheet_range(args[1], sheet_name, range))
-        return usage_error("'" + args[1] + "' is not a range such as Sheet1!A1:C5");
+    // A range without a sheet is one of the active sheet.
+    const bool active = args[1].find('!') == std::string::npos;
+    if (active) {
+        auto r = parse_range_ref(args[1]);
+        if (!r) return usage_error("'" + args[1] + "' is not a range such as A1:C5 or Sheet1!A1:C5");
+        range = *r;
+    } else if (!split_sheet_range(args[1], sheet_name, range)) {
+        return usage_error("'" + args[1] + "' is not a range such as A1:C5 or Sheet1!A1:C5");
+    }
     auto read = read_book(args[0]);
     if (!read.ok()) return fail(read.error());
     Workbook* wb = &read->workbook;
-    const auto sheet = sheet_index_by_name(*wb, sheet_name);
-    if (!sheet) return fail(Error{"no_such_sheet", "no sheet named `" + sheet_name + "`"});
+    if (wb->sheet_count() == 0) return fail(Error{"no_such_sheet", "the workbook has no sheets"});
+    const auto sheet = active ? std::optional<std::size_t>(std::min<std::size_t>(wb->active_sheet, wb->sheet_count() - 1))
+                              : sheet_index_by_name(*wb, sheet_name);
+    if (!sheet) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < wb->sheet_count(); ++i) names.push_back(wb->sheet(i).name);
+        return fail(Error{"no_such_sheet", "no sheet named `" + sheet_name + "`" + nearest_note(names, sheet_name)});
+    }
     // Values as saved: formula results are those of the last calculation.
     const Sheet& s = wb->sheet(*sheet);
     std::map<CellRef, Value> found;
@@ -133,6 +149,37 @@ int cmd_cells(Args args) {
     Json output{{"sheet", s.name}, {"range", range_ref_to_a1(range)}, {"cells", std::move(list)}};
     add_warnings(output, read->warnings);
     return print_json(output);
+}
+
+// A new workbook of N empty sheets ("Sheet1" .. "SheetN", the first active)
+// in the format of the file's extension. An existing file is never replaced.
+int cmd_new(Args args) {
+    auto split = split_option(args, "--sheets");
+    if (!split) return usage_error(split.error().message);
+    if (split->operands.size() != 1) return usage_error("new takes BOOK.json or BOOK.xlsx [--sheets N]");
+    std::size_t count = 1;
+    if (split->value) {
+        const std::string& n = *split->value;
+        const auto parsed = n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos
+                                ? 0
+                                : std::stoul(n);
+        if (parsed < 1 || parsed > 255) return usage_error("--sheets takes a count from 1 to 255");
+        count = parsed;
+    }
+    const std::string& path = split->operands[0];
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".json" && ext != ".xlsx") return usage_error("new makes a .json or .xlsx workbook");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        return fail(Error{"exists", "'" + path + "' exists; a new workbook does not replace a file"});
+    Workbook wb = new_workbook();
+    for (std::size_t i = 2; i <= count; ++i) wb.push_sheet(new_sheet("Sheet" + std::to_string(i)));
+    auto saved = io::save_workbook_file(wb, path);
+    if (!saved.ok()) return fail(saved.error());
+    Json sheets = Json::array();
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) sheets.push_back(wb.sheet(i).name);
+    return print_json(Json{{"written", path}, {"sheets", std::move(sheets)}});
 }
 
 int cmd_convert(Args args) {
@@ -165,6 +212,13 @@ int cmd_convert(Args args) {
 
 KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE] [--repair]",
                 "recalculate a JSON workbook; write it to FILE or print the changed cells", kg::cli::cmd_calc)
-KG_TOOL_COMMAND("cells", "BOOK.json SHEET!RANGE", "values and display texts of a range of a JSON workbook",
+KG_TOOL_COMMAND("cells", "BOOK.json [SHEET!]RANGE",
+                "values and display texts of a range of a workbook (of the active sheet without SHEET!)",
                 kg::cli::cmd_cells)
+KG_TOOL_HELP("cells", "examples:\n  kg-sheet cells book.json A1:C3\n  kg-sheet cells book.xlsx \"'My sheet'!B2\"")
+KG_TOOL_COMMAND("new", "BOOK.(json|xlsx) [--sheets N]",
+                "save a new workbook of N empty sheets (default 1); an existing file is left alone",
+                kg::cli::cmd_new)
+KG_TOOL_HELP("new", "examples:\n  kg-sheet new book.json\n  kg-sheet new book.xlsx --sheets 3\n"
+                    "  kg-sheet exec book.json cell.set '{\"cell\":\"A1\",\"value\":42}'")
 KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD] [--repair]", "convert a workbook between file formats (by extension); .csv, .tsv, .xlsb and .ods are read too", kg::cli::cmd_convert)

@@ -6,8 +6,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_replace.h"
+#include "base/near_names.h"
+#include "base/product_version.h"
 #include "base/number_text.h"
 #include "platform/clock/clock.h"
 #include "toolkit/demo/gallery.h"
@@ -25,10 +28,21 @@ int fail(const std::string& message) {
     return 1;
 }
 
+constexpr const char* kUsage =
+    "usage: kg-ui-demo [--showcase] [--screenshot FILE.png [--scene SCENE] [--scale S]]\n"
+    "       kg-ui-demo --help | --version\n"
+    "\n"
+    "The toolkit's widget gallery in a window (--showcase: its second page), or with --screenshot\n"
+    "one scene played and written as a PNG picture, at a scale S from 0.5 to 4.\n"
+    "scenes: widgets menu dialog virtual-table tabs submenu panel moved scripts\n"
+    "example:\n"
+    "  kg-ui-demo --screenshot dialog.png --scene=dialog --scale 2\n";
+
+constexpr std::string_view kScenes[] = {"widgets", "menu",  "dialog", "virtual-table", "tabs",
+                                        "submenu", "panel", "moved",  "scripts"};
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: kg-ui-demo [--showcase] [--screenshot FILE.png "
-                 "[--scene widgets|menu|dialog|virtual-table|tabs|submenu|panel|moved|scripts] [--scale S]]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -46,24 +60,48 @@ int run(int argc, char** argv) {
     std::string screenshot, scene = "widgets";
     double scale = 1;
     bool showcase = false;
+    // "--opt=value" as "--opt" "value".
+    std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
+        const std::string a = argv[i];
+        const std::size_t eq = a.find('=');
+        if (a.starts_with("--") && eq != std::string::npos && eq > 2) {
+            args.push_back(a.substr(0, eq));
+            args.push_back(a.substr(eq + 1));
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {
+        std::printf("kg-ui-demo %.*s\n", int(kg::kProductVersion.size()), kg::kProductVersion.data());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    argc = int(args.size()) + 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = args[std::size_t(i - 1)];
         if (a == "--showcase") {
             showcase = true;
             continue;
         }
         if (i + 1 >= argc) return usage();
-        if (a == "--screenshot") screenshot = argv[++i];
-        else if (a == "--scene") scene = argv[++i];
+        if (a == "--screenshot") screenshot = args[std::size_t(i++)];
+        else if (a == "--scene") scene = args[std::size_t(i++)];
         else if (a == "--scale") {
-            const auto s = kg::parse_double(argv[++i]);
+            const auto s = kg::parse_double(args[std::size_t(i++)]);
             if (!s || !(*s >= 0.5 && *s <= 4)) return usage();
             scale = *s;
         } else return usage();
     }
     const bool sheet_scene = scene == "virtual-table" || scene == "tabs";
-    if (scene != "widgets" && scene != "menu" && scene != "dialog" && !sheet_scene && !is_showcase_scene(scene))
+    if (scene != "widgets" && scene != "menu" && scene != "dialog" && !sheet_scene && !is_showcase_scene(scene)) {
+        std::fprintf(stderr, "kg-ui-demo: no scene '%s'%s\n", scene.c_str(),
+                     kg::nearest_names_note(std::vector<std::string>(std::begin(kScenes), std::end(kScenes)), scene).c_str());
         return usage();
+    }
     if (!screenshot.empty()) showcase = is_showcase_scene(scene);
     const bool headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (!screenshot.empty() && headless) setenv("SDL_VIDEODRIVER", "dummy", 0);

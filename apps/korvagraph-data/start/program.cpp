@@ -147,6 +147,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         if (std::printf("%s\n", kVersionLine) < 0 || std::fflush(stdout) != 0) return 1;
         return 0;
     }
+    if (options.mode == StartOptions::Mode::Help) {
+        if (std::fputs(kUsageText, stdout) < 0 || std::fflush(stdout) != 0) return 1;
+        return 0;
+    }
     if (options.mode == StartOptions::Mode::PptxHost) {
         if (logger) log_without_file(*logger);
         return pptx::run_pptx_host(*pptx::parse_pptx_host_args(args));

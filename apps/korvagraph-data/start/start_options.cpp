@@ -49,6 +49,11 @@ StartOptions parse_start_options(const std::vector<std::string>& args, const Env
             o.mode = StartOptions::Mode::Version;
             return o;
         }
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            o.mode = StartOptions::Mode::Help;
+            return o;
+        }
     // "--pptx-host" as the last argument is a file name.
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--pptx-host") {

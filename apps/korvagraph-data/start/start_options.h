@@ -14,13 +14,23 @@
 namespace kg::data {
 
 inline constexpr const char* kVersionLine = "korvagraph-data 0.10.0";
+// What --help prints (the program opens nothing then).
+inline constexpr const char* kUsageText =
+    "usage: korvagraph-data [BOOK...] [--sample [NAME]] [--control PORT]\n"
+    "       korvagraph-data --help | --version\n"
+    "\n"
+    "The data sheet: opens each BOOK (.xlsx, .json, .csv, ...) in a window of its own, or an\n"
+    "empty workbook; --sample opens a sample book (NAME, \"sales\" by default); --control PORT\n"
+    "serves the control channel on that port (also CELLFORGE_CONTROL_PORT).\n"
+    "example:\n"
+    "  korvagraph-data book.xlsx\n";
 inline constexpr const char* kWindowTitle = "korvagraph-data";
 inline constexpr const char* kApplicationId = "ai.quillory.cellforge";
 inline constexpr const char* kLogTarget = "korvagraph_data";
 inline constexpr const char* kPrefsFolderName = "CellForge";
 
 struct StartOptions {
-    enum class Mode : std::uint8_t { Editor, Version, PptxHost };
+    enum class Mode : std::uint8_t { Editor, Version, Help, PptxHost };
     Mode mode = Mode::Editor;
     std::optional<std::uint16_t> control_port;  // the control channel is wanted on this port
     std::optional<std::string> sample;

@@ -31,6 +31,8 @@ TEST(StartOptions, CommandLineAndEnvironmentCases) {
     const Case cases[] = {
         {{"book.xlsx", "-V"}, {}, Mode::Version, {}, {}, {}},
         {{"--version"}, {}, Mode::Version, {}, {}, {}},
+        {{"book.xlsx", "--help"}, {}, Mode::Help, {}, {}, {}},
+        {{"-h", "--version"}, {}, Mode::Version, {}, {}, {}},
         {{"--sample"}, {}, Mode::Editor, {}, "sales", {}},
         {{"--sample", "--control", "7000"}, {}, Mode::Editor, {}, "--control", {"7000"}},
         {{"--sample", "a", "--sample", "grades"}, {}, Mode::Editor, {}, "grades", {}},

@@ -236,6 +236,12 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
 
 }  // namespace
 
+std::vector<std::string> operation_names() {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : operations()) names.push_back(name);
+    return names;
+}
+
 std::optional<OperationEntry> find_operation(std::string_view name) {
     auto it = operations().find(name);
     if (it == operations().end()) return std::nullopt;

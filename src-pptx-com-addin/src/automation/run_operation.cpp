@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 
+#include "base/near_names.h"
+
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -56,7 +58,9 @@ OpResult<Json> run_body(const AutomationHost& host, std::string_view operation, 
     if (entry && !entry->needs_sign_in) return entry->body(host, arguments);
     if (!host.signed_in || !host.signed_in())
         return op_error_new("signed_out", "sign in to Korvagraph in PowerPoint first (the ribbon's Sign in)");
-    if (!entry) return op_error_new("unknown_operation", "no operation " + dump_compact(Json(std::string(operation))));
+    if (!entry)
+        return op_error_new("unknown_operation", "no operation " + dump_compact(Json(std::string(operation))) +
+                                                     closest_names_note(operation_names(), operation, 3));
     return entry->body(host, arguments);
 }
 

@@ -85,6 +85,8 @@ struct OperationEntry {
     bool needs_sign_in = true;
 };
 std::optional<OperationEntry> find_operation(std::string_view name);
+// The names of the table, sorted.
+std::vector<std::string> operation_names();
 
 // The argument `key` of an argument value that may be no object.
 const Json* arg_of(const Json& args, std::string_view key);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "base/number_text.h"
@@ -117,6 +119,18 @@ std::vector<ShapeSpec> measured_shape_specs(const chart::ChartDrawing& drawing, 
     return specs;
 }
 
+// A line the log needs once per run: the same font missing is the same news
+// for every chart text drawn after it.
+void log_once(const char* level, const std::string& message) {
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    {
+        const std::lock_guard lock(mutex);
+        if (!said.insert(message).second) return;
+    }
+    write_log(level, message);
+}
+
 }  // namespace
 
 std::vector<ShapeSpec> native_shape_specs(const chart::ChartDrawing& drawing, double left, double top) {
@@ -139,7 +153,7 @@ OpResult<chart::ChartDrawing> build_native_chart_drawing(const Json& document) {
     if (!built) return op_error_new("unsupported_chart", built.error());
     if (built->measurer_ms > 20) write_log("INFO", "text measurer ready in " + fixed_decimals(built->measurer_ms, 0) + " ms");
     for (const auto& [face, used] : built->substitutions)
-        write_log("INFO", "font " + face + " is not installed; measured as " + used + ", the face PowerPoint draws instead");
+        log_once("INFO", "font " + face + " is not installed; measured as " + used + ", the face PowerPoint draws instead");
     if (!built->unmeasured.empty()) {
         std::string texts;
         for (const std::string& t : built->unmeasured) texts += (texts.empty() ? "" : ", ") + t;

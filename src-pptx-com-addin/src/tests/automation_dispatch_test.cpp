@@ -112,7 +112,9 @@ TEST_F(AutomationDispatch, TheFrameGuardsThreadAndSignIn) {
     EXPECT_EQ(code_of(call("ListPresentations")), "signed_out");
     EXPECT_EQ(code_of(call("NoSuchThing")), "signed_out");  // the gate comes before the name lookup
     signed_in = true;
-    EXPECT_EQ(error_of(call("No\"Such")), R"(no operation "No\"Such")");
+    EXPECT_EQ(error_of(call("No\"Such")).rfind(R"(no operation "No\"Such"; nearest: )", 0), 0u);
+    // A mistyped name is answered with the nearest names.
+    EXPECT_EQ(error_of(call("ListChart")), R"(no operation "ListChart"; nearest: ListCharts)");
     EXPECT_EQ(call("ListPresentations")["op"], "ListPresentations");
 }
 

@@ -90,7 +90,7 @@ TEST_F(DrawingLog, SlowMeasurerSubstitutedFontsAndUnmeasurableTexts) {
     };
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "INFO font Segoe UI is not installed; measured as Calibri, the face "
                                                      "PowerPoint draws instead"),
-              2);
+              1);  // once per run, however many charts are drawn
     EXPECT_EQ(std::count(lines.begin(), lines.end(), want[0]), 2);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), want[1]), 1);
 }

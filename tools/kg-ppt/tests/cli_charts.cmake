@@ -1,7 +1,7 @@
 # kg-ppt insert, charts, redraw and set: a chart stored in a deck, read back
 # with its document unchanged, drawn again in place from a changed document.
 expect_run(ARGS new deck.pptx --slides 2 EXIT 0)
-expect_run(ARGS insert deck.pptx --slide 2 --type stackedBar --at 40,30,480,270 EXIT 0
+expect_run(ARGS insert deck.pptx --slide 2 --type stackedBar --at 40,30,480,270 --report EXIT 0
            STDOUT "\"chart_ref\": \"pptcom:[0-9a-f-]+\".*\"phases\": {.*\"com_calls\": [1-9]")
 expect_run(ARGS charts deck.pptx EXIT 0
            STDOUT "\"chart_ref\": \"pptcom:.*\"format\": \"editable\".*\"origin\": \\[\n *40\\.0,\n *30\\.0")
@@ -16,7 +16,7 @@ if(NOT canvas EQUAL 640)
 endif()
 
 # The same document again: nothing to write.
-expect_run(ARGS redraw deck.pptx ${ref} EXIT 0 STDOUT "\"phases\": null.*\"regrouped\": false.*\"writes\": 0")
+expect_run(ARGS redraw deck.pptx ${ref} --report EXIT 0 STDOUT "\"phases\": null.*\"regrouped\": false.*\"writes\": 0")
 # A changed series colour and name: written in place, the same group.
 string(JSON doc SET "${doc}" seriesData 1 0 "\"Renamed\"")
 file(WRITE changed.json "${doc}")

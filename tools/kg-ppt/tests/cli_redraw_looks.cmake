@@ -21,7 +21,7 @@ endforeach()
 execute_process(COMMAND ${KG_TOOL} dump deck.pptx OUTPUT_VARIABLE before)
 file(SHA256 deck.pptx hash_before)
 # The host gives back the opacity and the gradient's colours: nothing is written.
-expect_run(ARGS redraw deck.pptx ${ref} EXIT 0
+expect_run(ARGS redraw deck.pptx ${ref} --report EXIT 0
            STDOUT "\"created\": 0,.*\"deleted\": 0,.*\"regrouped\": false.*\"writes\": 0")
 execute_process(COMMAND ${KG_TOOL} dump deck.pptx OUTPUT_VARIABLE after)
 file(SHA256 deck.pptx hash_after)
@@ -36,9 +36,9 @@ endif()
 
 # Back to a solid fill: the gradient goes (the shapes are kept), and a
 # redraw after it writes nothing either.
-expect_run(ARGS set deck.pptx ${ref} [=[area.fillType="solid"]=] EXIT 0 STDOUT "\"created\": 0,")
+expect_run(ARGS set deck.pptx ${ref} [=[area.fillType="solid"]=] --report EXIT 0 STDOUT "\"created\": 0,")
 execute_process(COMMAND ${KG_TOOL} shapes deck.pptx 1 OUTPUT_VARIABLE solid)
 if(solid MATCHES "\"gradientAngle\"")
   message(FATAL_ERROR "a solid fill kept the gradient")
 endif()
-expect_run(ARGS redraw deck.pptx ${ref} EXIT 0 STDOUT "\"writes\": 0")
+expect_run(ARGS redraw deck.pptx ${ref} --report EXIT 0 STDOUT "\"writes\": 0")

@@ -5,8 +5,8 @@ file(COPY_FILE ${BOOK} "${CMAKE_CURRENT_BINARY_DIR}/charts.json")
 expect_run(ARGS exec charts.json --script "${CMAKE_CURRENT_LIST_DIR}/data/chart_book.jsonl" EXIT 0
            STDOUT "\"saved\":true")
 expect_run(ARGS chart charts.json column.png EXIT 0
-           STDOUT "\"height\": 240,\n  \"kind\": 0,\n  \"path\": \"column.png\",\n  \"shapes\": [0-9]+,\n  \"width\": 360")
-expect_run(ARGS chart charts.json pie.png --sheet data --chart 2 EXIT 0 STDOUT "\"kind\": 9")
+           STDOUT "\"height\": 240,\n  \"kind\": \"columnClustered\",\n  \"path\": \"column.png\",\n  \"shapes\": [0-9]+,\n  \"width\": 360")
+expect_run(ARGS chart charts.json pie.png --sheet data --chart 2 EXIT 0 STDOUT "\"kind\": \"pie\"")
 expect_run(ARGS chart charts.json x.png --chart 3 EXIT 1 STDERR "has 2 chart\\(s\\); no chart 3")
 expect_run(ARGS chart charts.json x.png --chart 0 EXIT 2 STDERR "chart number from 1")
 expect_run(ARGS chart charts.json x.png --sheet Nope EXIT 1 STDERR "no sheet named `Nope`")
@@ -16,3 +16,5 @@ file(READ "${CMAKE_CURRENT_BINARY_DIR}/column.png" _head LIMIT 4 HEX)
 if(NOT _head STREQUAL "89504e47")
   message(FATAL_ERROR "column.png is not a PNG file: ${_head}")
 endif()
+# "-" as the picture writes the PNG alone to standard output.
+expect_run(ARGS chart charts.json - EXIT 0 STDOUT "^.PNG")

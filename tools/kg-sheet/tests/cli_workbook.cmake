@@ -37,5 +37,5 @@ if(NOT _kind STREQUAL "fifo")
 endif()
 
 expect_run(ARGS cells ${BOOK} Nowhere!A1 EXIT 1 STDERR "no_such_sheet: no sheet named .Nowhere.")
-expect_run(ARGS cells ${BOOK} A1 EXIT 2 STDERR "not a range")
+expect_run(ARGS cells ${BOOK} "A1:?" EXIT 2 STDERR "not a range")
 expect_run(ARGS calc EXIT 2 STDERR "needs a workbook file")
