@@ -21,7 +21,7 @@ foreach(_book one.json three.xlsx)
   expect_run(ARGS cells ${_book} A1:C3 EXIT 0 STDOUT "\"display\": \"42\"")
 endforeach()
 expect_run(ARGS cells three.xlsx Sheet3!A1 EXIT 0 STDOUT "\"sheet\": \"Sheet3\"")
-expect_run(ARGS cells three.xlsx Shet3!A1 EXIT 1 STDERR "no sheet named 'Shet3'; nearest: Sheet3")
+expect_run(ARGS cells three.xlsx Shet3!A1 EXIT 1 STDERR "no sheet named .Shet3.; nearest: Sheet3")
 expect_run(ARGS convert three.xlsx copy.json EXIT 0 STDOUT "\"sheets\": 3")
 expect_run(ARGS cells copy.json B2 EXIT 0 STDOUT "\"value\": 42")
 
