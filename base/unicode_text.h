@@ -21,6 +21,8 @@ std::string_view trim_unicode_space(std::string_view text);
 
 // A-Z become a-z; every other byte is kept.
 std::string ascii_lower(std::string_view text);
+// a-z become A-Z; every other byte is kept.
+std::string ascii_upper(std::string_view text);
 bool ascii_iequals(std::string_view a, std::string_view b);
 
 // The pieces between the separator bytes, empty pieces kept: "a,,b" gives

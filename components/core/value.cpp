@@ -27,9 +27,6 @@ const SharedText& empty_text() {
     return kEmpty;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 // ---- Errors -------------------------------------------------------------------
@@ -237,28 +234,6 @@ std::optional<Value> clone_value_ref_opt(const Value* value) {
 
 std::vector<Value> value_vec_repeat(const Value& value, std::size_t n) {
     return std::vector<Value>(n, value);
-}
-
-// ---- Text helpers -------------------------------------------------------------------
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
-}
-
-std::string ascii_upper(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = upper(c);
-    return s;
-}
-
-std::string ascii_lower(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = lower(c);
-    return s;
 }
 
 }  // namespace kg::sheet

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/unicode_text.h"
+
 namespace kg::sheet {
 
 // The eleven error kinds. The enumerator value is the stored code; the order
@@ -260,10 +262,11 @@ std::optional<Value> clone_value_ref_opt(const Value* value);
 std::vector<Value> value_vec_repeat(const Value& value, std::size_t n);
 
 // ---- Text helpers shared by the value core ----------------------------------
-// Trims Unicode white space (the White_Space property) at both ends.
-std::string_view trim_unicode_space(std::string_view text);
-bool ascii_iequals(std::string_view a, std::string_view b);
-std::string ascii_upper(std::string_view text);
-std::string ascii_lower(std::string_view text);
+// The ground floor's: Unicode white-space trimming and ASCII case, named here
+// for the many spreadsheet callers that reach them through the value core.
+using kg::ascii_iequals;
+using kg::ascii_lower;
+using kg::ascii_upper;
+using kg::trim_unicode_space;
 
 }  // namespace kg::sheet

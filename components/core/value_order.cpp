@@ -212,26 +212,4 @@ bool values_equal(std::span<const Value> a, std::span<const Value> b) {
     return true;
 }
 
-std::string_view trim_unicode_space(std::string_view text) {
-    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-    int32_t len = static_cast<int32_t>(text.size());
-    int32_t begin = 0;
-    while (begin < len) {
-        int32_t i = begin;
-        UChar32 c;
-        U8_NEXT(p, i, len, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        begin = i;
-    }
-    int32_t end = len;
-    while (end > begin) {
-        int32_t i = end;
-        UChar32 c;
-        U8_PREV(p, begin, i, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        end = i;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
-
 }  // namespace kg::sheet

@@ -3,27 +3,16 @@
 #include <array>
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace kg::sheet::numfmt_detail {
 namespace {
 
 // Length of the well-formed UTF-8 sequence starting at text[i], or 1 for a
 // stray byte.
 std::size_t sequence_length(std::string_view text, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t len = 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) len = 3;
-    else if (b0 >= 0xF0 && b0 <= 0xF4) len = 4;
-    if (len == 1 || i + len > text.size()) return 1;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-    }
-    const auto b1 = static_cast<unsigned char>(text[i + 1]);
-    if (b0 == 0xE0 && b1 < 0xA0) return 1;  // overlong
-    if (b0 == 0xED && b1 > 0x9F) return 1;  // surrogate
-    if (b0 == 0xF0 && b1 < 0x90) return 1;  // overlong
-    if (b0 == 0xF4 && b1 > 0x8F) return 1;  // beyond U+10FFFF
-    return len;
+    const std::size_t len = kg::utf8_sequence_length(text, i);
+    return len == 0 ? 1 : len;
 }
 
 }  // namespace

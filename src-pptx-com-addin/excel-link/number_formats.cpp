@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/unicode_text.h"
+#include "base/utf8.h"
 
 namespace kg::addin::excel {
 namespace {
@@ -72,12 +73,8 @@ std::optional<Json> parse_excel_number_format(std::string_view code) {
         } else if (c == '\\') {
             if (i + 1 < n) {
                 // The next character whole, also when it is a multi-byte one.
-                std::size_t len = 1;
-                const auto lead = static_cast<unsigned char>(section[i + 1]);
-                if (lead >= 0xF0) len = 4;
-                else if (lead >= 0xE0) len = 3;
-                else if (lead >= 0xC0) len = 2;
-                len = std::min(len, n - (i + 1));
+                std::size_t len = kg::utf8_sequence_length(section, i + 1);
+                if (len == 0) len = 1;
                 append(section.substr(i + 1, len));
                 i += len;
             }

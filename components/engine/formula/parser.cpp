@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "base/utf8.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/formula/structured_ref.h"
@@ -65,14 +66,6 @@ std::optional<LineWord> parse_row_word(std::string_view w) {
     }
     if (v < 1) return std::nullopt;
     return LineWord{static_cast<std::uint32_t>(v - 1), abs};
-}
-
-std::size_t count_chars(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n;
 }
 
 std::optional<BinaryOp> binary_op_of(const Token& t, bool union_allowed) {
@@ -432,7 +425,7 @@ bool keeps_space_after(TokenKind k) {
 
 // Reads the text within the limits, without the check of its printed form.
 ParseResult<Expr> parse_text(std::string_view text, bool localized) {
-    if (text.size() > kMaxFormulaChars && count_chars(text) > kMaxFormulaChars) {
+    if (text.size() > kMaxFormulaChars && kg::count_scalars(text) > kMaxFormulaChars) {
         return ParseError{std::string(kTooLong), 0};
     }
     auto tokens = tokenize_formula(text, localized);

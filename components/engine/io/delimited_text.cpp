@@ -240,12 +240,7 @@ kg::Result<std::string> sheet_to_delimited_text(const Workbook& workbook, std::u
     if (!used) return std::string();
     std::string delim;
     const unsigned char d = delimiter == 0 ? ',' : delimiter;
-    if (d < 0x80) {
-        delim = std::string(1, static_cast<char>(d));
-    } else {
-        delim += static_cast<char>(0xC0 | (d >> 6));
-        delim += static_cast<char>(0x80 | (d & 0x3F));
-    }
+    kg::append_utf8(delim, d);
     const std::uint64_t rows = std::uint64_t{used->end.row} - used->start.row + 1;
     const std::uint64_t cols = std::uint64_t{used->end.col} - used->start.col + 1;
     const std::uint64_t per_row = saturating_mul(cols - 1, delim.size());

@@ -391,15 +391,6 @@ namespace {
 // work, naming the cell: cutting it would lose what the user typed.
 constexpr std::size_t kMaxXlsxCellChars = 32767;
 
-std::size_t utf16_units(std::string_view text) {
-    std::size_t units = 0;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
 kg::Result<void> check_xlsx_limits(const Workbook& workbook, const std::string& path) {
     // More sheets than the reader takes would make a file this program
     // cannot open again (and more zip entries than a zip without zip64
@@ -413,7 +404,7 @@ kg::Result<void> check_xlsx_limits(const Workbook& workbook, const std::string& 
         std::optional<std::string> too_long;
         sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (too_long || !cell.value.is_text() || cell.value.as_text().size() <= kMaxXlsxCellChars) return;
-            const std::size_t units = utf16_units(cell.value.as_text());
+            const std::size_t units = kg::utf16_length(cell.value.as_text());
             if (units > kMaxXlsxCellChars)
                 too_long = "cell " + sheet.name + "!" + cell_ref_to_a1(CellRef{row, col}) + " holds " +
                            std::to_string(units) + " characters";

@@ -119,21 +119,13 @@ std::vector<std::pair<std::uint32_t, CellRef>> comment_walk_places(const Workboo
 
 namespace {
 
-std::size_t count_scalar_values(std::string_view text) {
-    std::size_t n = 0;
-    for (char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    }
-    return n;
-}
-
 kg::Error name_error(std::string message) { return kg::Error{"invalid_sheet_name", std::move(message)}; }
 
 }  // namespace
 
 kg::Result<void> validate_sheet_name(const Workbook& workbook, std::string_view name,
                                      std::optional<std::size_t> exclude) {
-    const std::size_t length = count_scalar_values(name);
+    const std::size_t length = kg::count_scalars(name);
     if (length == 0) return name_error("A sheet name can't be blank.");
     if (length > 31) return name_error("A sheet name can't be longer than 31 characters.");
     if (name.find_first_of(":\\/?*[]") != std::string_view::npos)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/waterfall_columns.h"
@@ -13,14 +14,11 @@ namespace {
 
 // Maps values to pixels along the value axis and strips to rectangles.
 struct BarAxisFrame {
-    const AxisScale& scale;
+    ValueScale axis;  // the value axis over the plot
     Rect plot;
     bool horizontal = false;
 
-    double pixel(double v) const {
-        if (horizontal) return plot.x + scale.value_to_offset(v, plot.width);
-        return plot.y + plot.height - scale.value_to_offset(v, plot.height);
-    }
+    double pixel(double v) const { return axis.to_pixel(v); }
 
     // The rectangle of a strip (start, width) between the value pixels p1
     // (the base) and p2. `min_length` lengthens short rectangles from lo.
@@ -134,7 +132,7 @@ void layout_stacked(const ChartModel& model, const BarAxisFrame& frame, double a
 
 BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
     const ChartModel& model = context.model;
-    const BarAxisFrame frame{scale, plot, model.horizontal};
+    const BarAxisFrame frame{ValueScale::on_plot(scale, plot, model.horizontal), plot, model.horizontal};
     const double a = model.horizontal ? plot.y : plot.x;
     const double length = model.horizontal ? plot.height : plot.width;
     BarRectMap rects;

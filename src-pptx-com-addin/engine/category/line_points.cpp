@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/category_positions.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -34,6 +35,7 @@ std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, co
         if (!block.is_line[s] || model.series_visibility.hidden_by_override(s)) continue;
         const AxisScale* series_scale = &scale;
         if (s < block.secondary_line.size() && block.secondary_line[s] && secondary) series_scale = secondary;
+        const ValueScale axis = ValueScale::on_plot(*series_scale, plot, model.horizontal);
         LineSeriesPoints entry{s, {}};
         if (s >= block.line_values.size()) {
             result.push_back(std::move(entry));
@@ -45,11 +47,11 @@ std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, co
             const double v = *values[i];
             LinePoint point{i, 0, 0, v};
             if (model.horizontal) {
-                point.x = plot.x + series_scale->value_to_offset(v, plot.width);
+                point.x = axis.to_pixel(v);
                 point.y = along[i];
             } else {
                 point.x = along[i];
-                point.y = plot.y + plot.height - series_scale->value_to_offset(v, plot.height);
+                point.y = axis.to_pixel(v);
             }
             entry.points.push_back(point);
         }

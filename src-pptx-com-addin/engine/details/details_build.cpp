@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 
 namespace kg::chart {
 
@@ -25,9 +26,7 @@ const BarRectMap& DetailsBuild::bar_rects() {
 }
 
 double DetailsBuild::value_px(double value) const {
-    const AxisScale& scale = layout.value_scale;
-    if (horizontal) return plot.x + scale.value_to_offset(value, plot.width);
-    return plot.y + plot.height - scale.value_to_offset(value, plot.height);
+    return ValueScale::on_plot(layout.value_scale, plot, horizontal).to_pixel(value);
 }
 
 double detail_font_px(double points) { return points * 1.333; }

@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "base/rounding.h"
 #include "src-pptx-com-addin/engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
@@ -97,10 +98,12 @@ PerSide<double> layout_level_arrows(const ChartContext& context, const text::Tex
 
     const double span_start = previous.value_axis_start_px;
     const double span_end = previous.value_axis_end_px;
-    auto to_pixel = [&](double level) {
-        if (!(value_max > value_min)) return span_start;
-        return span_start + (level - value_min) / (value_max - value_min) * (span_end - span_start);
-    };
+    // A straight proportion over the provisional span (no breaks here).
+    AxisScale value_range;
+    value_range.min = value_min;
+    value_range.max = value_max;
+    const ValueScale span = ValueScale::on_span(value_range, span_start, span_end, model.horizontal);
+    auto to_pixel = [&](double level) { return span.to_pixel(level); };
 
     const double extent = vertical ? model.canvas_width : model.canvas_height;
     const double from = start_band.total;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 
 namespace kg::chart {
 namespace {
@@ -56,11 +57,11 @@ std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const Rect& pl
     const std::uint64_t count = tick_count(scale);
     std::vector<TickPixel> ticks;
     if (count == 0) return ticks;
-    const AxisScale nice = nice_axis_scale(scale);
+    const ValueScale nice = ValueScale::on_plot(nice_axis_scale(scale), plot, true);
     ticks.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         const double value = round_to_10_decimals(static_cast<double>(i) * scale.step + scale.min);
-        ticks.push_back({value, plot.x + nice.value_to_offset(value, plot.width)});
+        ticks.push_back({value, nice.to_pixel(value)});
     }
     return ticks;
 }

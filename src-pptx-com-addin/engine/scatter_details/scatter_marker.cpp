@@ -38,8 +38,7 @@ std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, 
 
     const auto [r, hollow] = scatter_marker_radius(data, point);
     const Rect plot = layout.plot_frame();
-    const AxisScale nice = nice_axis_scale(*layout.paddings.scatter_scale);
-    const double px = plot.x + nice.value_to_offset(point.x, plot.width);
+    const double px = ValueScale::on_plot(nice_axis_scale(*layout.paddings.scatter_scale), plot, true).to_pixel(point.x);
     const double py = ValueScale::on_plot(layout.value_scale, plot, false).to_pixel(point.y);
     // A scale that cannot place the point (an unusable plot) draws nothing for it.
     if (!std::isfinite(px) || !std::isfinite(py)) return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/series/element_bounds.h"
@@ -176,18 +177,14 @@ AxisBreakMarks build_axis_break_marks(const ChartContext& context, const AxisSca
 
     const std::vector<AxisBreakEntry>& breaks = model.axes.primary_axis().breaks;
     const double axis_position = horizontal ? plot.y + plot.height : plot.x;
+    const ValueScale axis = ValueScale::on_plot(scale, plot, horizontal);
     std::size_t body_marks = 0;
     for (std::size_t i = 0; i < scale.breaks.size(); ++i) {
         const AxisBreak& b = scale.breaks[i];
         const BreakStyle style = break_style_for(breaks, b);
-        double p1 = 0, p2 = 0;
-        if (horizontal) {
-            p1 = plot.x + scale.value_to_offset(b.start, plot.width);
-            p2 = plot.x + scale.value_to_offset(b.end, plot.width);
-        } else {
-            p1 = plot.y + plot.height - scale.value_to_offset(b.end, plot.height);
-            p2 = plot.y + plot.height - scale.value_to_offset(b.start, plot.height);
-        }
+        // p1 < p2 on the canvas: a vertical axis grows upwards.
+        const double p1 = axis.to_pixel(horizontal ? b.start : b.end);
+        const double p2 = axis.to_pixel(horizontal ? b.end : b.start);
         const std::string id = "axisBreak-" + std::to_string(i);
         if (style.full_width) {
             const double s = horizontal ? plot.y : plot.x;

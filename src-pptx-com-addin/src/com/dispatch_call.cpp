@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/try.h"
+#include "base/utf8.h"
 #include "platform/com/error_info.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
@@ -183,13 +184,8 @@ std::string hex_colour_text(std::int32_t value) {
 }
 
 std::pair<std::string, bool> truncate_to_chars(std::string_view text, std::size_t n) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (count == n) return {std::string(text.substr(0, i)), true};
-        ++count;
-    }
-    return {std::string(text), false};
+    const std::string_view kept = kg::utf8_prefix(text, n);
+    return {std::string(kept), kept.size() < text.size()};
 }
 
 std::string com_error_text(ComError error) { return std::move(error.message); }

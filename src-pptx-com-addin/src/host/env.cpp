@@ -3,14 +3,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+
 namespace kg::addin {
 namespace {
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
 
 struct Decoded {
     char32_t cp;
@@ -19,19 +16,10 @@ struct Decoded {
 
 // One UTF-8 scalar value at `i`, or len 0 when the bytes are not valid UTF-8.
 Decoded decode_at(std::string_view s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    if (c < 0x80) return {c, 1};
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (n == 0 || c > 0xF4 || i + n > s.size()) return {0, 0};
-    char32_t cp = c & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return {0, 0};
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-        return {0, 0};
-    return {cp, n};
+    const std::size_t len = kg::utf8_sequence_length(s, i);
+    if (len == 0) return {0, 0};
+    std::size_t at = i;
+    return {kg::next_scalar(s, at), len};
 }
 
 std::mutex g_home_mutex;
@@ -45,7 +33,7 @@ std::optional<std::string> trim_valid_unicode_space(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         Decoded d = decode_at(text, i);
         if (d.len == 0) return std::nullopt;
-        if (!is_white_space(d.cp)) {
+        if (!kg::is_unicode_white_space(d.cp)) {
             if (begin == text.size()) begin = i;
             end = i + d.len;
         }

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
+#include "base/utf8.h"
 
 namespace kg::addin {
 
@@ -240,21 +241,7 @@ bool module_toolbar_text_char(char32_t c) {
     if (c < 0x20 || c == 0x7F || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return true;
     std::string& text = ps.typing->text;
     if (text.size() + 4 > kToolbarTypedLimit) return true;
-    if (c < 0x80) {
-        text += char(c);
-    } else if (c < 0x800) {
-        text += char(0xC0 | (c >> 6));
-        text += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += char(0xE0 | (c >> 12));
-        text += char(0x80 | ((c >> 6) & 0x3F));
-        text += char(0x80 | (c & 0x3F));
-    } else {
-        text += char(0xF0 | (c >> 18));
-        text += char(0x80 | ((c >> 12) & 0x3F));
-        text += char(0x80 | ((c >> 6) & 0x3F));
-        text += char(0x80 | (c & 0x3F));
-    }
+    kg::append_utf8(text, c);
     return true;
 }
 

@@ -21,12 +21,7 @@ constexpr const char* kSettingsTabNames[3] = {"Account", "Updates", "General"};
 constexpr std::int32_t kSettingsPaneType = 50033;
 
 // Code points of UTF-8 text (the labels' widths and the wrap count characters).
-std::size_t settings_char_count(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+std::size_t settings_char_count(std::string_view text) { return kg::count_scalars(text); }
 
 SettingsItem settings_make_item(std::string label, SettingsAction action, double x0, double y0, double x1, double y1,
                                 bool enabled) {

@@ -7,6 +7,7 @@
 
 #include "toolkit/fonts/text_layout.h"
 #include "toolkit/paint/renderer.h"
+#include "base/utf8.h"
 
 namespace kg::addin::kit {
 
@@ -51,8 +52,8 @@ double height_of(tk::FontSet* fonts, const tk::FontRequest& font) {
 std::vector<std::string> split_characters(std::string_view text) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = 1;
-        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        const std::size_t len = kg::utf8_sequence_length(text, i);
+        const std::size_t n = len == 0 ? 1 : len;
         out.emplace_back(text.substr(i, n));
         i += n;
     }

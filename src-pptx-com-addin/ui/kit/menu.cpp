@@ -5,18 +5,14 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/utf8.h"
 #include "src-pptx-com-addin/ui/kit/layout_lists.h"
 
 namespace kg::addin::kit {
 
 namespace {
 
-double character_count(std::string_view text) {
-    double n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) n += 1;
-    return n;
-}
+double character_count(std::string_view text) { return static_cast<double>(kg::count_scalars(text)); }
 
 bool any_icon(const std::vector<KitMenuItem>& items) {
     return std::any_of(items.begin(), items.end(), [](const KitMenuItem& i) { return i.has_icon(); });

@@ -6,6 +6,7 @@
 //   |   control line       | round(8·s) below, round(26·s) high      |
 //   |   bottom space       | round(12·s)                             |
 #include "src-pptx-com-addin/ui/kit/panel_layout.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,7 @@ std::vector<std::optional<double>> column_width_presets(const std::vector<PanelC
 
 namespace {
 
-double char_count(std::string_view text) {
-    double n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) n += 1;
-    return n;
-}
+double char_count(std::string_view text) { return static_cast<double>(kg::count_scalars(text)); }
 
 std::vector<const KitControl*> row_controls(const ToolbarGroup& row) {
     std::vector<const KitControl*> out;

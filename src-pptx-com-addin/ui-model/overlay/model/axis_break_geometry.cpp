@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -106,20 +107,23 @@ std::vector<AxisBreakItem> axis_break_records(const Json& entries) {
 }
 
 double break_value_to_pixel(const AxisBreakGeometry& g, double value) {
-    const double off =
-        axis_break_geometry_scale(g.domain_start, g.domain_end, g.scale_breaks).value_to_offset(value, g.along_length);
-    return g.horizontal ? g.along_origin + off : g.along_origin + g.along_length - off;
+    const Rect along{g.along_origin, g.along_origin, g.along_length, g.along_length};
+    return chart::ValueScale::on_plot(axis_break_geometry_scale(g.domain_start, g.domain_end, g.scale_breaks), along,
+                                      g.horizontal)
+        .to_pixel(value);
 }
 
 double break_pixel_to_value(double domain_start, double domain_end, const std::vector<chart::AxisBreak>& breaks,
                             double offset, double length) {
-    const chart::AxisScale scale = axis_break_geometry_scale(domain_start, domain_end, breaks);
+    // Offsets along the axis: the scale laid from pixel 0.
+    const chart::ValueScale scale =
+        chart::ValueScale::on_plot(axis_break_geometry_scale(domain_start, domain_end, breaks), Rect{0, 0, length, 0}, true);
     std::vector<double> knots{domain_start};
     for (const chart::AxisBreak& b : breaks) knots.push_back(b.start), knots.push_back(b.end);
     knots.push_back(domain_end);
     std::vector<double> o;
     o.reserve(knots.size());
-    for (const double k : knots) o.push_back(scale.value_to_offset(k, length));
+    for (const double k : knots) o.push_back(scale.to_pixel(k));
     if (offset <= o[0]) return domain_start;
     for (std::size_t k = 0; k + 1 < knots.size(); ++k) {
         if (!(offset <= o[k + 1])) continue;

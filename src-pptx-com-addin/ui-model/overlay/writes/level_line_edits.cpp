@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/level_lines/level_line_placement.h"
 
 namespace kg::addin::overlay {
@@ -52,7 +53,8 @@ double axis_value_at_offset(double min, double max, const std::vector<chart::Axi
     scale.min = min;
     scale.max = max;
     scale.breaks = breaks;
-    return scale.offset_to_value(offset, length);
+    // Laid from pixel 0, the pixel is the offset.
+    return chart::ValueScale::on_plot(scale, Rect{0, 0, length, 0}, true).invert(offset);
 }
 
 std::optional<LevelLineDragContext> level_line_drag_context(const Json& document, const chart::ChartLayout& layout) {
