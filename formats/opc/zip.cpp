@@ -167,9 +167,10 @@ struct CentralRecord {
     std::uint64_t csize = 0, usize = 0, local = 0;
 };
 
-// The zip64 extra field's values for the fields of the header that hold
-// their largest value, in the order the format gives: original size,
-// compressed size, local header offset. Nothing when no field needs one.
+// Reads the zip64 extra field's values into the header fields that hold
+// their largest value (the non-null `fields`), in the format's order:
+// original size, compressed size, local header offset. False when a value
+// is needed and the extra fields lack it.
 bool read_zip64_extra(std::string_view extra, std::uint64_t* const fields[], std::size_t count) {
     std::size_t wanted = 0;
     for (std::size_t i = 0; i < count; ++i) wanted += fields[i] != nullptr ? 8 : 0;
