@@ -10,6 +10,8 @@ packages=(
   lld
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Python's zipfile: the independent reader the zip tests check our zip64 packages with
+  python3
   # libraries
   nlohmann-json3-dev libicu-dev zlib1g-dev libexpat1-dev libssl-dev libre2-dev
   libfreetype-dev libfontconfig-dev

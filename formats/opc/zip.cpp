@@ -15,6 +15,19 @@ constexpr std::uint32_t kEndSig = 0x06054b50;
 constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLocalSize = 30;
+// Past 65,534 entries or 4 GiB - 1 bytes a field of the classic records holds
+// its largest value and the real one is in a zip64 record or extra field.
+constexpr std::uint32_t kZip64EndSig = 0x06064b50;
+constexpr std::uint32_t kZip64LocatorSig = 0x07064b50;
+constexpr std::size_t kZip64EndSize = 56;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
+constexpr std::uint16_t kMaxCount16 = 0xFFFF;
+constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
+constexpr std::uint16_t kVersionZip64 = 45;  // 4.5: zip64 format extensions
+constexpr std::uint16_t kVersionDeflate = 20;
+// zlib counts in 32 bits: larger data goes through it in pieces.
+constexpr std::size_t kZlibChunk = std::size_t{1} << 30;
 
 Error zip_bad(std::string message) { return {"bad_zip", std::move(message)}; }
 
@@ -25,6 +38,9 @@ std::uint16_t u16(std::string_view s, std::size_t at) {
 std::uint32_t u32(std::string_view s, std::size_t at) {
     return static_cast<std::uint32_t>(u16(s, at)) | (static_cast<std::uint32_t>(u16(s, at + 2)) << 16);
 }
+std::uint64_t u64(std::string_view s, std::size_t at) {
+    return static_cast<std::uint64_t>(u32(s, at)) | (static_cast<std::uint64_t>(u32(s, at + 4)) << 32);
+}
 void put16(std::string& out, std::uint32_t v) {
     out += static_cast<char>(v & 0xFF);
     out += static_cast<char>((v >> 8) & 0xFF);
@@ -32,6 +48,10 @@ void put16(std::string& out, std::uint32_t v) {
 void put32(std::string& out, std::uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
+}
+void put64(std::string& out, std::uint64_t v) {
+    put32(out, static_cast<std::uint32_t>(v & kMax32));
+    put32(out, static_cast<std::uint32_t>(v >> 32));
 }
 
 std::string zip_lower(std::string_view s) {
@@ -57,12 +77,25 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
     std::string out(static_cast<std::size_t>(size), '\0');
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return zip_bad("cannot start inflating " + name);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    z.avail_in = static_cast<uInt>(compressed.size());
     z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int rc = inflate(&z, Z_FINISH);
-    if (rc != Z_STREAM_END && rc != Z_DATA_ERROR && z.avail_out == 0) {
+    std::size_t in_at = 0, out_at = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (z.avail_in == 0 && in_at < compressed.size()) {
+            const std::size_t n = std::min(compressed.size() - in_at, kZlibChunk);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data() + in_at));
+            z.avail_in = static_cast<uInt>(n);
+            in_at += n;
+        }
+        if (z.avail_out == 0 && out_at < out.size()) {
+            const std::size_t n = std::min(out.size() - out_at, kZlibChunk);
+            z.next_out = reinterpret_cast<Bytef*>(out.data() + out_at);
+            z.avail_out = static_cast<uInt>(n);
+            out_at += n;
+        }
+        rc = inflate(&z, Z_NO_FLUSH);  // Z_BUF_ERROR: no progress is possible
+    }
+    if (rc == Z_BUF_ERROR && z.avail_out == 0 && out_at == out.size()) {
         inflateEnd(&z);
         return zip_bad("entry " + name + " inflates to more than its declared " + std::to_string(size) + " bytes");
     }
@@ -71,6 +104,35 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
     if (rc != Z_STREAM_END) return zip_bad("entry " + name + " is not valid deflate data");
     if (produced != size) return zip_bad("entry " + name + " inflates to fewer bytes than declared");
     return out;
+}
+
+// Raw deflate at level 6, in pieces zlib's 32-bit counts can hold.
+Result<std::string> deflate_all(std::string_view data, const std::string& name) {
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return zip_bad("cannot start deflating");
+    std::string packed;
+    std::size_t in_at = 0;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (z.avail_in == 0 && in_at < data.size()) {
+            const std::size_t n = std::min(data.size() - in_at, kZlibChunk);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + in_at));
+            z.avail_in = static_cast<uInt>(n);
+            in_at += n;
+        }
+        const std::size_t room = std::max<std::size_t>(deflateBound(&z, z.avail_in), 1 << 16);
+        const std::size_t before = packed.size();
+        packed.resize(before + room);
+        z.next_out = reinterpret_cast<Bytef*>(packed.data() + before);
+        z.avail_out = static_cast<uInt>(room);
+        rc = deflate(&z, in_at == data.size() ? Z_FINISH : Z_NO_FLUSH);
+        packed.resize(packed.size() - z.avail_out);
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
+    }
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) return zip_bad("cannot deflate entry " + name);
+    return packed;
 }
 
 }  // namespace
@@ -94,6 +156,83 @@ bool is_safe_entry_name(std::string_view name) {
 
 namespace {
 
+// a * b, or the largest value when that does not fit.
+std::uint64_t times(std::uint64_t a, std::uint64_t b) { return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b; }
+
+// What a central directory entry says, its zip64 values resolved.
+struct CentralRecord {
+    std::string name;
+    std::uint16_t flags = 0, method = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t csize = 0, usize = 0, local = 0;
+};
+
+// Reads the zip64 extra field's values into the header fields that hold
+// their largest value (the non-null `fields`), in the format's order:
+// original size, compressed size, local header offset. False when a value
+// is needed and the extra fields lack it.
+bool read_zip64_extra(std::string_view extra, std::uint64_t* const fields[], std::size_t count) {
+    std::size_t wanted = 0;
+    for (std::size_t i = 0; i < count; ++i) wanted += fields[i] != nullptr ? 8 : 0;
+    if (wanted == 0) return true;
+    for (std::size_t at = 0; at + 4 <= extra.size();) {
+        const std::uint16_t id = u16(extra, at), size = u16(extra, at + 2);
+        if (at + 4 + size > extra.size()) return false;
+        if (id == kZip64ExtraId) {
+            if (size < wanted) return false;
+            std::size_t field = at + 4;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (fields[i] == nullptr) continue;
+                *fields[i] = u64(extra, field);
+                field += 8;
+            }
+            return true;
+        }
+        at += 4 + size;
+    }
+    return false;
+}
+
+// The central directory's place and entry count, from the end record and,
+// when it has one, the zip64 end record; `before` is where the central
+// directory must end (the first end record).
+struct Directory {
+    std::uint64_t entries = 0, size = 0, offset = 0, before = 0;
+};
+
+Result<Directory> find_directory(std::string_view zip, std::size_t end) {
+    const std::uint16_t disk = u16(zip, end + 4), cd_disk = u16(zip, end + 6);
+    const std::uint16_t disk_entries = u16(zip, end + 8), total_entries = u16(zip, end + 10);
+    const std::uint32_t cd_size = u32(zip, end + 12), cd_offset = u32(zip, end + 16);
+    const bool has_locator = end >= kZip64LocatorSize && u32(zip, end - kZip64LocatorSize) == kZip64LocatorSig;
+    if (!has_locator) {
+        if (total_entries == kMaxCount16 || cd_size == kMax32 || cd_offset == kMax32)
+            return zip_bad("the zip64 end of central directory is missing");
+        if (disk != 0 || cd_disk != 0 || disk_entries != total_entries)
+            return zip_bad("multi-disk archives are not supported");
+        return Directory{total_entries, cd_size, cd_offset, end};
+    }
+    const std::size_t locator = end - kZip64LocatorSize;
+    const std::uint32_t record_disk = u32(zip, locator + 4), disks = u32(zip, locator + 16);
+    const std::uint64_t record = u64(zip, locator + 8);
+    if (disk != 0 || cd_disk != 0 || disk_entries != total_entries || record_disk != 0 || disks > 1)
+        return zip_bad("multi-disk archives are not supported");
+    // The record ends where the locator starts (its extensible data, if any, included).
+    if (record > locator || locator - record < kZip64EndSize || u32(zip, record) != kZip64EndSig ||
+        u64(zip, record + 4) != locator - record - 12)
+        return zip_bad("the zip64 end of central directory is damaged");
+    const std::uint32_t disk64 = u32(zip, record + 16), cd_disk64 = u32(zip, record + 20);
+    Directory dir{u64(zip, record + 32), u64(zip, record + 40), u64(zip, record + 48), record};
+    if (disk64 != 0 || cd_disk64 != 0 || u64(zip, record + 24) != dir.entries)
+        return zip_bad("multi-disk archives are not supported");
+    // A field of the end record holds its largest value or the zip64 record's
+    // value: two readers never find two different directories.
+    if ((total_entries != kMaxCount16 && total_entries != dir.entries) ||
+        (cd_size != kMax32 && cd_size != dir.size) || (cd_offset != kMax32 && cd_offset != dir.offset))
+        return zip_bad("the end of central directory and its zip64 record disagree");
+    return dir;
+}
+
 Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLimits& limits,
                                                const std::function<bool(std::string_view)>* wanted) {
     if (zip.size() > limits.max_archive_bytes)
@@ -110,29 +249,50 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
         }
     }
     if (end == std::string_view::npos) return zip_bad("not a zip file: no end of central directory");
-    const std::uint16_t disk = u16(zip, end + 4), cd_disk = u16(zip, end + 6);
-    const std::uint16_t disk_entries = u16(zip, end + 8), total_entries = u16(zip, end + 10);
-    const std::uint32_t cd_size = u32(zip, end + 12), cd_offset = u32(zip, end + 16);
-    if (total_entries == 0xFFFF || cd_size == 0xFFFFFFFF || cd_offset == 0xFFFFFFFF)
-        return zip_bad("zip64 archives are not supported");
-    if (disk != 0 || cd_disk != 0 || disk_entries != total_entries) return zip_bad("multi-disk archives are not supported");
-    if (total_entries > limits.max_entries)
-        return zip_bad("the archive has " + std::to_string(total_entries) + " entries, more than " +
-                   std::to_string(limits.max_entries));
-    if (std::uint64_t{cd_offset} + cd_size > end) return zip_bad("the central directory lies outside the file");
-    if (std::uint64_t{total_entries} * kCentralSize > cd_size)
-        return zip_bad("the central directory is too small for its entry count");
+    auto found = find_directory(zip, end);
+    if (!found) return found.error();
+    const Directory dir = *found;
+    if (dir.entries > limits.max_entries)
+        return zip_bad("the archive has " + std::to_string(dir.entries) + " entries, more than " +
+                       std::to_string(limits.max_entries));
+    if (dir.offset > dir.before || dir.size > dir.before - dir.offset)
+        return zip_bad("the central directory lies outside the file");
+    const auto total_entries = static_cast<std::size_t>(dir.entries);
+    if (total_entries > dir.size / kCentralSize) return zip_bad("the central directory is too small for its entry count");
+    const auto cd_offset = static_cast<std::size_t>(dir.offset);
+    const std::size_t cd_end = cd_offset + static_cast<std::size_t>(dir.size);
 
-    const std::uint64_t total_allowed = std::max(limits.total_ratio_floor, std::uint64_t{zip.size()} * limits.max_ratio);
-
-    const std::size_t cd_end = std::size_t{cd_offset} + cd_size;
-
-    // What all entries inflate to, from the central directory, before any is inflated.
+    // The central directory read whole, so that what all entries inflate to
+    // is known before any is inflated.
+    std::vector<CentralRecord> records;
+    records.reserve(total_entries);
     std::uint64_t total = 0;
-    for (std::size_t at = cd_offset, i = 0; i < total_entries && at + kCentralSize <= cd_end; ++i) {
-        total += u32(zip, at + 24);
-        at += kCentralSize + u16(zip, at + 28) + u16(zip, at + 30) + u16(zip, at + 32);
+    for (std::size_t at = cd_offset, i = 0; i < total_entries; ++i) {
+        if (at + kCentralSize > cd_end || u32(zip, at) != kCentralSig)
+            return zip_bad("central directory entry " + std::to_string(i) + " is damaged");
+        CentralRecord r;
+        r.flags = u16(zip, at + 8);
+        r.method = u16(zip, at + 10);
+        r.crc = u32(zip, at + 16);
+        r.csize = u32(zip, at + 20);
+        r.usize = u32(zip, at + 24);
+        r.local = u32(zip, at + 42);
+        const std::uint16_t name_len = u16(zip, at + 28), extra_len = u16(zip, at + 30),
+                            comment_len = u16(zip, at + 32);
+        const std::size_t next = at + kCentralSize + name_len + extra_len + comment_len;
+        if (next > cd_end) return zip_bad("central directory entry " + std::to_string(i) + " is damaged");
+        if (name_len > limits.max_name_bytes) return zip_bad("an entry name is longer than the limit");
+        r.name = std::string(zip.substr(at + kCentralSize, name_len));
+        std::uint64_t* const zip64_fields[] = {r.usize == kMax32 ? &r.usize : nullptr,
+                                               r.csize == kMax32 ? &r.csize : nullptr,
+                                               r.local == kMax32 ? &r.local : nullptr};
+        if (!read_zip64_extra(zip.substr(at + kCentralSize + name_len, extra_len), zip64_fields, 3))
+            return zip_bad("the zip64 sizes of entry " + r.name + " are missing or damaged");
+        at = next;
+        total = r.usize > UINT64_MAX - total ? UINT64_MAX : total + r.usize;
+        records.push_back(std::move(r));
     }
+    const std::uint64_t total_allowed = std::max(limits.total_ratio_floor, times(zip.size(), limits.max_ratio));
     if (total > limits.max_total_bytes)
         return zip_bad("the entries inflate to more than " + std::to_string(limits.max_total_bytes) + " bytes");
     if (total > total_allowed)
@@ -142,56 +302,44 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
     std::vector<ZipEntry> entries;
     entries.reserve(total_entries);
     std::set<std::string> seen;
-    std::size_t at = cd_offset;
-    for (std::uint32_t i = 0; i < total_entries; ++i) {
-        if (at + kCentralSize > cd_end || u32(zip, at) != kCentralSig)
-            return zip_bad("central directory entry " + std::to_string(i) + " is damaged");
-        const std::uint16_t flags = u16(zip, at + 8), method = u16(zip, at + 10);
-        const std::uint32_t crc = u32(zip, at + 16), csize = u32(zip, at + 20), usize = u32(zip, at + 24);
-        const std::uint16_t name_len = u16(zip, at + 28), extra_len = u16(zip, at + 30),
-                            comment_len = u16(zip, at + 32);
-        const std::uint32_t local = u32(zip, at + 42);
-        const std::size_t next = at + kCentralSize + name_len + extra_len + comment_len;
-        if (next > cd_end) return zip_bad("central directory entry " + std::to_string(i) + " is damaged");
-        if (name_len > limits.max_name_bytes) return zip_bad("an entry name is longer than the limit");
-        std::string name(zip.substr(at + kCentralSize, name_len));
-        at = next;
-
+    for (CentralRecord& r : records) {
+        std::string& name = r.name;
         if (!is_safe_entry_name(name)) return zip_bad("entry name \"" + name + "\" is not a safe relative path");
         if (!seen.insert(zip_lower(name)).second) return zip_bad("entry " + name + " appears twice");
-        if (flags & 0x0001) return zip_bad("entry " + name + " is encrypted");
-        if (method != 0 && method != 8)
-            return zip_bad("entry " + name + " uses compression method " + std::to_string(method));
-        if (csize == 0xFFFFFFFF || usize == 0xFFFFFFFF) return zip_bad("zip64 archives are not supported");
-        if (usize > limits.max_entry_bytes)
-            return zip_bad("entry " + name + " inflates to " + std::to_string(usize) + " bytes, more than " +
-                       std::to_string(limits.max_entry_bytes));
-        if (usize > limits.ratio_floor && usize > std::uint64_t{csize} * limits.max_ratio)
+        if (r.flags & 0x0001) return zip_bad("entry " + name + " is encrypted");
+        if (r.method != 0 && r.method != 8)
+            return zip_bad("entry " + name + " uses compression method " + std::to_string(r.method));
+        if (r.usize > limits.max_entry_bytes)
+            return zip_bad("entry " + name + " inflates to " + std::to_string(r.usize) + " bytes, more than " +
+                           std::to_string(limits.max_entry_bytes));
+        if (r.usize > limits.ratio_floor && r.usize > times(r.csize, limits.max_ratio))
             return zip_bad("entry " + name + " inflates more than " + std::to_string(limits.max_ratio) +
-                       " times: a zip bomb?");
-        if (method == 0 && csize != usize) return zip_bad("stored entry " + name + " has two different sizes");
+                           " times: a zip bomb?");
+        if (r.method == 0 && r.csize != r.usize) return zip_bad("stored entry " + name + " has two different sizes");
 
         // The local header and the data it points to, before the central directory.
-        if (std::uint64_t{local} + kLocalSize > cd_offset || u32(zip, local) != kLocalSig)
+        if (r.local > cd_offset || cd_offset - r.local < kLocalSize || u32(zip, r.local) != kLocalSig)
             return zip_bad("the local header of entry " + name + " is damaged");
+        const auto local = static_cast<std::size_t>(r.local);
         const std::uint16_t local_name_len = u16(zip, local + 26);
-        const std::size_t data_at = std::size_t{local} + kLocalSize + local_name_len + u16(zip, local + 28);
-        if (std::uint64_t{data_at} + csize > cd_offset) return zip_bad("the data of entry " + name + " is cut short");
+        const std::size_t data_at = local + kLocalSize + local_name_len + u16(zip, local + 28);
+        if (data_at > cd_offset || r.csize > cd_offset - data_at)
+            return zip_bad("the data of entry " + name + " is cut short");
         if (zip.substr(local + kLocalSize, local_name_len) != name)
             return zip_bad("the local header of entry " + name + " names another entry");
-        const std::string_view stored = zip.substr(data_at, csize);
+        const std::string_view stored = zip.substr(data_at, static_cast<std::size_t>(r.csize));
         if (wanted != nullptr && !(*wanted)(name)) continue;
 
         ZipEntry entry;
         entry.name = std::move(name);
-        if (method == 0) {
+        if (r.method == 0) {
             entry.data = std::string(stored);
         } else {
-            auto inflated = inflate_exact(stored, usize, entry.name);
+            auto inflated = inflate_exact(stored, r.usize, entry.name);
             if (!inflated) return inflated.error();
             entry.data = std::move(*inflated);
         }
-        if (crc_of(entry.data) != crc) return zip_bad("entry " + entry.name + " fails its CRC check");
+        if (crc_of(entry.data) != r.crc) return zip_bad("entry " + entry.name + " fails its CRC check");
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -209,85 +357,121 @@ Result<std::vector<ZipEntry>> read_zip_entries(std::string_view zip,
     return read_zip_checked(zip, limits, &wanted);
 }
 
-Result<std::string> write_zip(const std::vector<ZipEntry>& entries) {
-    if (entries.size() >= 0xFFFF) return zip_bad("too many entries for a zip without zip64");
+namespace detail {
+
+Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, std::uint64_t zip64_from) {
+    const auto fits = [zip64_from](std::uint64_t v) { return v < zip64_from && v < kMax32; };
     std::string out;
     std::string central;
     constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
     for (const ZipEntry& e : entries) {
         if (!is_safe_entry_name(e.name)) return zip_bad("entry name \"" + e.name + "\" is not a safe relative path");
-        if (e.data.size() >= 0xFFFFFFFFull) return zip_bad("entry " + e.name + " is too large for a zip without zip64");
+        if (e.name.size() > 0xFFFF) return zip_bad("the name of entry " + e.name.substr(0, 64) + "... is too long");
         std::string packed;
         std::uint16_t method = 0;
         if (!e.data.empty()) {
             method = 8;
-            z_stream z{};
-            if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-                return zip_bad("cannot start deflating");
-            packed.resize(deflateBound(&z, static_cast<uLong>(e.data.size())));
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(e.data.data()));
-            z.avail_in = static_cast<uInt>(e.data.size());
-            z.next_out = reinterpret_cast<Bytef*>(packed.data());
-            z.avail_out = static_cast<uInt>(packed.size());
-            const int rc = deflate(&z, Z_FINISH);
-            packed.resize(z.total_out);
-            deflateEnd(&z);
-            if (rc != Z_STREAM_END) return zip_bad("cannot deflate entry " + e.name);
-        } else {
-            packed = e.data;
+            auto deflated = deflate_all(e.data, e.name);
+            if (!deflated) return deflated.error();
+            packed = std::move(*deflated);
         }
         const std::uint32_t crc = crc_of(e.data);
-        if (out.size() >= 0xFFFFFFFFull) return zip_bad("the archive is too large for a zip without zip64");
-        const auto offset = static_cast<std::uint32_t>(out.size());
+        const std::uint64_t usize = e.data.size(), csize = packed.size(), offset = out.size();
+        // The local header holds both sizes in its zip64 field when either
+        // needs it; the central header each value that needs it.
+        const bool local64 = !fits(usize) || !fits(csize);
+        const bool zip64 = local64 || !fits(offset);
+        const std::uint16_t version = zip64 ? kVersionZip64 : kVersionDeflate;
         bool ascii = true;
         for (unsigned char c : e.name) ascii = ascii && c < 0x80;
         const std::uint16_t flags = ascii ? 0 : 0x0800;  // UTF-8 names
 
+        std::string local_extra;
+        if (local64) {
+            put16(local_extra, kZip64ExtraId);
+            put16(local_extra, 16);
+            put64(local_extra, usize);
+            put64(local_extra, csize);
+        }
         put32(out, kLocalSig);
-        put16(out, 20);
+        put16(out, version);
         put16(out, flags);
         put16(out, method);
         put16(out, 0);
         put16(out, kDosDate);
         put32(out, crc);
-        put32(out, static_cast<std::uint32_t>(packed.size()));
-        put32(out, static_cast<std::uint32_t>(e.data.size()));
+        put32(out, local64 ? kMax32 : static_cast<std::uint32_t>(csize));
+        put32(out, local64 ? kMax32 : static_cast<std::uint32_t>(usize));
         put16(out, static_cast<std::uint32_t>(e.name.size()));
-        put16(out, 0);
+        put16(out, static_cast<std::uint32_t>(local_extra.size()));
         out += e.name;
+        out += local_extra;
         out += packed;
 
+        std::string values;
+        for (const std::uint64_t v : {usize, csize, offset})
+            if (!fits(v)) put64(values, v);
+        std::string central_extra;
+        if (!values.empty()) {
+            put16(central_extra, kZip64ExtraId);
+            put16(central_extra, static_cast<std::uint32_t>(values.size()));
+            central_extra += values;
+        }
         put32(central, kCentralSig);
-        put16(central, 20);
-        put16(central, 20);
+        put16(central, version);
+        put16(central, version);
         put16(central, flags);
         put16(central, method);
         put16(central, 0);
         put16(central, kDosDate);
         put32(central, crc);
-        put32(central, static_cast<std::uint32_t>(packed.size()));
-        put32(central, static_cast<std::uint32_t>(e.data.size()));
+        put32(central, fits(csize) ? static_cast<std::uint32_t>(csize) : kMax32);
+        put32(central, fits(usize) ? static_cast<std::uint32_t>(usize) : kMax32);
         put16(central, static_cast<std::uint32_t>(e.name.size()));
-        put16(central, 0);
+        put16(central, static_cast<std::uint32_t>(central_extra.size()));
         put16(central, 0);
         put16(central, 0);
         put16(central, 0);
         put32(central, 0);
-        put32(central, offset);
+        put32(central, fits(offset) ? static_cast<std::uint32_t>(offset) : kMax32);
         central += e.name;
+        central += central_extra;
     }
-    if (out.size() + central.size() >= 0xFFFFFFFFull) return zip_bad("the archive is too large for a zip without zip64");
-    const auto cd_offset = static_cast<std::uint32_t>(out.size());
+    const std::uint64_t count = entries.size(), cd_size = central.size(), cd_offset = out.size();
     out += central;
+    const bool count64 = count >= kMaxCount16;
+    if (count64 || !fits(cd_size) || !fits(cd_offset)) {
+        const std::uint64_t record = out.size();
+        put32(out, kZip64EndSig);
+        put64(out, kZip64EndSize - 12);  // the record's size after this field
+        put16(out, kVersionZip64);
+        put16(out, kVersionZip64);
+        put32(out, 0);
+        put32(out, 0);
+        put64(out, count);
+        put64(out, count);
+        put64(out, cd_size);
+        put64(out, cd_offset);
+        put32(out, kZip64LocatorSig);
+        put32(out, 0);
+        put64(out, record);
+        put32(out, 1);  // disks in all
+    }
     put32(out, kEndSig);
     put16(out, 0);
     put16(out, 0);
-    put16(out, static_cast<std::uint32_t>(entries.size()));
-    put16(out, static_cast<std::uint32_t>(entries.size()));
-    put32(out, static_cast<std::uint32_t>(central.size()));
-    put32(out, cd_offset);
+    put16(out, count64 ? kMaxCount16 : static_cast<std::uint32_t>(count));
+    put16(out, count64 ? kMaxCount16 : static_cast<std::uint32_t>(count));
+    put32(out, fits(cd_size) ? static_cast<std::uint32_t>(cd_size) : kMax32);
+    put32(out, fits(cd_offset) ? static_cast<std::uint32_t>(cd_offset) : kMax32);
     put16(out, 0);
     return out;
+}
+
+}  // namespace detail
+
+Result<std::string> write_zip(const std::vector<ZipEntry>& entries) {
+    return detail::write_zip_zip64_from(entries, kMax32);
 }
 
 }  // namespace kg::formats::opc

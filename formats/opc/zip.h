@@ -4,11 +4,16 @@
 // against the archive and against ZipLimits before anything is allocated or
 // inflated, and an entry must inflate to exactly its declared size and CRC.
 // Only what office files use is read: stored and deflated entries, no
-// encryption, no zip64, one disk. Entry names must be relative paths without
+// encryption, one disk; zip64 records and extra fields where the archive has
+// them (within the same limits). Entry names must be relative paths without
 // "." or ".." segments, backslashes or NUL, unique ignoring ASCII case.
 //
 // Writing is deterministic: entries in the given order, a fixed time stamp
-// (1980-01-01 00:00), deflate at level 6 (stored when empty).
+// (1980-01-01 00:00), deflate at level 6 (stored when empty). Zip64 records
+// only where a package needs them: the zip64 end record and its locator past
+// 65,534 entries or a directory past 4 GiB - 1, a zip64 extra field (and
+// version 4.5 to extract) for an entry whose size or offset does not fit in
+// 32 bits; a smaller package is a plain zip.
 #pragma once
 
 #include <cstddef>
@@ -54,8 +59,15 @@ Result<std::vector<ZipEntry>> read_zip_entries(std::string_view archive,
                                                const std::function<bool(std::string_view)>& wanted,
                                                const ZipLimits& limits = {});
 
-// Errors: "bad_zip" when an entry name is unsafe or the archive would need zip64.
+// Errors: "bad_zip" when an entry name is unsafe or longer than 65,535 bytes.
 Result<std::string> write_zip(const std::vector<ZipEntry>& entries);
+
+namespace detail {
+// write_zip with every size and offset of `zip64_from` or more written as a
+// zip64 value (write_zip's threshold is 4 GiB - 1): the layout of a package
+// past 4 GiB, from data small enough to test.
+Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, std::uint64_t zip64_from);
+}  // namespace detail
 
 // Whether a name is a safe relative entry path (the rule read_zip applies).
 bool is_safe_entry_name(std::string_view name);

@@ -393,8 +393,7 @@ constexpr std::size_t kMaxXlsxCellChars = 32767;
 
 kg::Result<void> check_xlsx_limits(const Workbook& workbook, const std::string& path) {
     // More sheets than the reader takes would make a file this program
-    // cannot open again (and more zip entries than a zip without zip64
-    // holds): refused before the work.
+    // cannot open again: refused before the work.
     if (workbook.sheet_count() > kMaxWorkbookSheets)
         return kg::Error{"invalid_workbook", "We can't save '" + file_name_of(path) + "': it has " +
                                                  std::to_string(workbook.sheet_count()) + " sheets; an .xlsx workbook "

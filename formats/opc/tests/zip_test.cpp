@@ -1,7 +1,12 @@
 #include "formats/opc/zip.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "base/test_files.h"
 #include "formats/opc/tests/fixture.h"
 
 namespace kg::formats::opc {
@@ -20,6 +25,7 @@ TEST(Zip, WritesDeterministicallyAndReadsBack) {
     const auto second = write_zip(entries);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, *second);
+    EXPECT_EQ(first->find("PK\6\6"), std::string::npos);  // no zip64 records when none is needed
     const auto read = read_zip(*first);
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(*read, entries);
@@ -76,6 +82,136 @@ TEST(Zip, ReadsOnlyTheWantedEntriesButChecksThemAll) {
     const auto nothing = [](std::string_view) { return false; };
     EXPECT_FALSE(read_zip_entries(read_fixture("dotdot.zip"), nothing));
     EXPECT_FALSE(read_zip_entries(read_fixture("duplicate.zip"), nothing));
+}
+
+// What Python's zipfile finds in an archive: its entry count and the data of
+// its last entry, after testzip() read every entry and checked its CRC.
+std::string python_zipfile_reads(const std::string& zip) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kg-zip64-" + std::to_string(::getpid()) + ".zip");
+    kg::test_files::write_text(path, zip);
+    const std::string command =
+        "/usr/bin/python3 -c 'import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "bad = z.testzip()\n"
+        "names = z.namelist()\n"
+        "print(bad, len(names), z.read(names[-1]).decode(), end=\"\")' " +
+        path.string() + " 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        if (status != 0) out += " (exit status " + std::to_string(status) + ")";
+    }
+    std::filesystem::remove(path);
+    return out;
+}
+
+// Past 65,534 entries the package carries the zip64 end record and its
+// locator; ours and an independent reader read it back whole.
+TEST(Zip, Zip64PackageOfManyEntries) {
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 70'000; ++i)
+        entries.push_back({"xl/p/" + std::to_string(i) + ".xml", i % 3 == 2 ? "" : "<c>" + std::to_string(i) + "</c>"});
+    const auto zip = write_zip(entries);
+    ASSERT_TRUE(zip) << zip.error().message;
+    // The end record is preceded by the zip64 locator and end record; its
+    // entry counts hold their largest value.
+    ASSERT_GT(zip->size(), 98u);
+    const std::size_t end = zip->size() - 22;
+    EXPECT_EQ(zip->substr(end, 4), "PK\5\6");
+    EXPECT_EQ(zip->substr(end + 8, 4), "\xFF\xFF\xFF\xFF");
+    EXPECT_EQ(zip->substr(end - 20, 4), "PK\6\7");
+    EXPECT_EQ(zip->substr(end - 76, 4), "PK\6\6");
+    EXPECT_EQ(zip->substr(end - 76 + 14, 2), std::string("\x2D\0", 2));  // version 4.5 to extract
+    // Entries need no zip64 field of their own: version 2.0 stays.
+    EXPECT_EQ(zip->substr(4, 2), std::string("\x14\0", 2));
+
+    ZipLimits many;
+    many.max_entries = 70'000;
+    const auto read = read_zip(*zip, many);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(*read, entries);
+    // The limits hold for zip64 archives as for any other.
+    EXPECT_NE(read_zip(*zip).error().message.find("70000 entries, more than 10000"), std::string::npos);
+
+    EXPECT_EQ(python_zipfile_reads(*zip), "None 70000 <c>69999</c>");
+}
+
+// Sizes and offsets past 4 GiB - 1 go into zip64 extra fields (both sizes in
+// the local header, each value that does not fit in the central header) and
+// the directory's into the zip64 end record: written here from a lower
+// threshold, so that every field, or some of them, takes the zip64 form.
+TEST(Zip, Zip64FieldsOfLargeEntriesAndOffsets) {
+    const std::vector<ZipEntry> entries = {
+        {"[Content_Types].xml", "<Types/>"},
+        {"big.xml", std::string(70'000, 'x') + "y"},
+        {"empty.bin", ""},
+        {"last.xml", "the end"},
+    };
+    const auto plain = write_zip(entries);
+    ASSERT_TRUE(plain);
+    for (const std::uint64_t from : {std::uint64_t{0}, std::uint64_t{200}}) {
+        SCOPED_TRACE(from);
+        const auto zip = detail::write_zip_zip64_from(entries, from);
+        ASSERT_TRUE(zip) << zip.error().message;
+        EXPECT_NE(zip->find("PK\6\6"), std::string::npos);
+        // The first entry's local header: version 4.5 and a zip64 field below
+        // 200 bytes only when every value takes the zip64 form.
+        EXPECT_EQ((*zip)[4], from == 0 ? 45 : 20);
+        const auto read = read_zip(*zip);
+        ASSERT_TRUE(read) << read.error().message;
+        EXPECT_EQ(*read, entries);
+        EXPECT_EQ(python_zipfile_reads(*zip), "None 4 the end");
+    }
+}
+
+// A zip64 archive whose records disagree, point outside the file or claim
+// more than the limits allow is refused, never trusted.
+TEST(Zip, ForgedZip64RecordsAreRefused) {
+    const auto zip = detail::write_zip_zip64_from({{"a.xml", std::string(3000, 'a')}, {"b.xml", "bee"}}, 0);
+    ASSERT_TRUE(zip);
+    const std::size_t end = zip->size() - 22, locator = end - 20, record = locator - 56;
+    const std::size_t central = zip->find("PK\1\2");
+    const std::size_t extra = central + 46 + 5;  // the first entry's zip64 field: usize, csize, offset
+    struct Write {
+        std::size_t at;
+        std::uint64_t value;
+        int bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<Write> writes;
+        const char* message;
+    } cases[] = {
+        {"end record count disagrees", {{end + 8, 3, 2}, {end + 10, 3, 2}}, "disagree"},
+        {"zip64 entry count",
+         {{end + 8, 0xFFFF, 2}, {end + 10, 0xFFFF, 2}, {record + 24, std::uint64_t{1} << 40, 8},
+          {record + 32, std::uint64_t{1} << 40, 8}},
+         "1099511627776 entries, more than 10000"},
+        {"zip64 directory offset", {{record + 48, std::uint64_t{1} << 62, 8}}, "lies outside the file"},
+        {"zip64 directory size", {{record + 40, ~std::uint64_t{0}, 8}}, "lies outside the file"},
+        {"locator offset", {{locator + 8, 1, 8}}, "zip64 end of central directory is damaged"},
+        {"locator signature", {{locator, 0, 4}}, "zip64 end of central directory is missing"},
+        {"another disk", {{locator + 16, 2, 4}}, "multi-disk"},
+        {"zip64 field id", {{extra, 0x9999, 2}}, "zip64 sizes of entry a.xml are missing or damaged"},
+        {"zip64 field cut short", {{extra + 2, 16, 2}}, "zip64 sizes of entry a.xml are missing or damaged"},
+        {"inflated size", {{extra + 4, std::uint64_t{1} << 62, 8}}, "the entries inflate to more than"},
+        {"compressed size", {{extra + 12, std::uint64_t{1} << 63, 8}}, "the data of entry a.xml is cut short"},
+        {"local header offset", {{extra + 20, ~std::uint64_t{0} - 10, 8}}, "the local header of entry a.xml is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string forged = *zip;
+        for (const Write& w : c.writes)
+            for (int i = 0; i < w.bytes; ++i) forged[w.at + i] = static_cast<char>((w.value >> (8 * i)) & 0xFF);
+        const auto read = read_zip(forged);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().code, "bad_zip");
+        EXPECT_NE(read.error().message.find(c.message), std::string::npos) << read.error().message;
+    }
+    ASSERT_TRUE(read_zip(*zip));
 }
 
 TEST(Zip, EntryNames) {
