@@ -185,6 +185,7 @@ public:
                   [this]() -> Result<std::string> { return running_program; },
                   {},
                   {},
+                  {},
                   {}} {
         env["LOCALAPPDATA"] = (root_ / "local").string();
         env["USERPROFILE"] = (root_ / "home").string();

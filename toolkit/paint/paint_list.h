@@ -34,6 +34,15 @@ struct Stroke {
     friend bool operator==(const Stroke&, const Stroke&) = default;
 };
 
+// A solid stroke of a colour and width, the other fields at their defaults.
+inline Stroke solid_stroke(Color color, double width, StrokePosition position = StrokePosition::Centred) {
+    Stroke s;
+    s.color = color;
+    s.width = width;
+    s.position = position;
+    return s;
+}
+
 // A rectangle with a radius per corner (radii larger than half a side are
 // reduced so that neighbouring corners meet); fill, then stroke.
 struct RectShape {

@@ -225,10 +225,20 @@ TEST(CoreWindow, CommandsActOnTheHeadlessWindow) {
                 screenshots.push_back(s->user_data);
                 EXPECT_EQ(s->image->width, 200);
             }
-        if (step == 0) ctx.send_viewport_cmd({ViewportCommand::Kind::Screenshot, {}, 42, ""});
-        if (step == 1) ctx.send_viewport_cmd({ViewportCommand::Kind::Title, {}, 0, "Book1"});
-        if (step == 2) ctx.send_viewport_cmd({ViewportCommand::Kind::InnerSize, {400, 300}, 0, ""});
-        if (step == 3) ctx.send_viewport_cmd({ViewportCommand::Kind::Close, {}, 0, ""});
+        ViewportCommand c;
+        if (step == 0) {
+            c.kind = ViewportCommand::Kind::Screenshot;
+            c.user_data = 42;
+        } else if (step == 1) {
+            c.kind = ViewportCommand::Kind::Title;
+            c.title = "Book1";
+        } else if (step == 2) {
+            c.kind = ViewportCommand::Kind::InnerSize;
+            c.size = {400, 300};
+        } else if (step == 3) {
+            c.kind = ViewportCommand::Kind::Close;
+        }
+        if (step <= 3) ctx.send_viewport_cmd(c);
     };
     for (step = 0; step < 5; ++step) ASSERT_TRUE(window.run_frame({}, app, false).ok());
     EXPECT_EQ(screenshots, (std::vector<std::uint64_t>{42}));

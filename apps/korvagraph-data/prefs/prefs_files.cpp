@@ -197,7 +197,8 @@ Result<Json> json_value_from_text(std::string_view text) {
             duplicate = true;
         return true;
     };
-    (void)Json::parse(text, watch, false);
+    const Json reparsed = Json::parse(text, watch, false);  // read for its keys only
+    (void)reparsed;
     if (duplicate) return Error{"duplicate_key", "a key is given twice"};
     return value;
 }

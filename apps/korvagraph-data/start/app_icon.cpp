@@ -10,10 +10,10 @@ std::shared_ptr<const toolkit::Image> app_icon() {
     PaintList list;
     // The sheet: white with a green header band and grid lines.
     list.add(RectShape{{16, 16, 224, 224}, CornerRadii::all(28), Color::rgb(0xFFFFFF),
-                       Stroke{Color::rgb(0x1E7145), 8, StrokePosition::Inside}});
+                       solid_stroke(Color::rgb(0x1E7145), 8, StrokePosition::Inside)});
     list.add(RectShape{{16, 16, 224, 52}, {28, 28, 0, 0}, Color::rgb(0x1E7145), std::nullopt});
     for (double y : {108.0, 148.0, 188.0})
-        list.add(LineShape{{28, y}, {228, y}, Stroke{Color::rgb(0xD6D6D6), 3}});
+        list.add(LineShape{{28, y}, {228, y}, solid_stroke(Color::rgb(0xD6D6D6), 3)});
     // Three bars standing on the last grid line.
     const struct {
         double x, top;

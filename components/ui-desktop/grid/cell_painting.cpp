@@ -115,7 +115,7 @@ void paint_icon(const toolkit::Painter& painter, const CfIcon& icon, const Rect&
         path.fill = color;
         painter.add(std::move(path));
     } else if (name.find("rating") != std::string::npos || name.find("quarter") != std::string::npos) {
-        painter.add(toolkit::CircleShape{c, h - 0.5, std::nullopt, toolkit::Stroke{TkColor::rgb(0xA0A0A0), 1}});
+        painter.add(toolkit::CircleShape{c, h - 0.5, std::nullopt, toolkit::solid_stroke(TkColor::rgb(0xA0A0A0), 1)});
         const double side = 12 * s - 4;
         const double rise = static_cast<double>(icon.index) / (n - 1) * side;
         const double bottom = c.y + h - 2;
@@ -182,7 +182,7 @@ void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, const 
             if (values[i])
                 points.push_back({box.x + (n > 1 ? box.width * static_cast<double>(i) / (n - 1) : box.width / 2),
                                   box.bottom() - box.height * (*values[i] - lo) / span});
-        if (points.size() >= 2) painter.add(toolkit::PathShape::polyline(points, toolkit::Stroke{color, 1.25}));
+        if (points.size() >= 2) painter.add(toolkit::PathShape::polyline(points, toolkit::solid_stroke(color, 1.25)));
         if (line.markers)
             for (const Point& p : points) painter.circle_filled(p, 1.5, color);
     } else {
@@ -223,7 +223,7 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
         style == B::SlantDashDot)
         width = 2;
     if (style == B::Thick || style == B::Double) width = 3;
-    toolkit::Stroke stroke{color, width};
+    toolkit::Stroke stroke = toolkit::solid_stroke(color, width);
     switch (style) {
         case B::Dashed: case B::MediumDashed: case B::DashDot: case B::MediumDashDot: case B::DashDotDot:
         case B::MediumDashDotDot: case B::SlantDashDot:
@@ -235,7 +235,7 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
         case B::Double: {
             const bool horizontal = std::abs(from.y - to.y) < 0.5;
             const Point d = horizontal ? Point{0, 1.5} : Point{1.5, 0};
-            const toolkit::Stroke thin{color, 1};
+            const toolkit::Stroke thin = toolkit::solid_stroke(color, 1);
             painter.add(toolkit::LineShape{{from.x - d.x, from.y - d.y}, {to.x - d.x, to.y - d.y}, thin});
             painter.add(toolkit::LineShape{{from.x + d.x, from.y + d.y}, {to.x + d.x, to.y + d.y}, thin});
             return;
@@ -268,7 +268,7 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
 
     // Gridlines.
     if (s.show_gridlines) {
-        const toolkit::Stroke line{colors.gridline, 1};
+        const toolkit::Stroke line = toolkit::solid_stroke(colors.gridline, 1);
         const double top = grid_row_offset(layout, r0), bottom = grid_row_offset(layout, std::min(r1 + 1, kGridRows - 1)) +
                                                                      (r1 + 1 >= kGridRows ? row_height(s, r1) * sc : 0);
         const double left = grid_col_offset(layout, c0),
@@ -452,7 +452,7 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
         const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
         const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{span_left, row_top, span_right - span_left, cell.height});
         painter.add(toolkit::TextShape{text, font, {}, {x, y}, color, 0, clip});
-        const toolkit::Stroke deco{color, 1};
+        const toolkit::Stroke deco = toolkit::solid_stroke(color, 1);
         if (st.font.underline != Underline::None) {
             const double uy = y + 0.82 * height + 1;
             painter.with_clip_rect(clip).add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});

@@ -100,7 +100,7 @@ void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const S
     painter.rect_filled(edges(band_left, cy, cx, bottom), 0, palette.header_fill);
     const float hs = std::max(l.scale / 0.8f, 0.75f);
     toolkit::FontRequest font{"ui", std::min<double>(hs * 11.5, 16)};
-    const toolkit::Stroke sep{palette.header_border, 1};
+    const toolkit::Stroke sep = toolkit::solid_stroke(palette.header_border, 1);
     std::set<std::pair<std::uint32_t, double>> seen_cols, seen_rows;
     for (const Pane& pane : panes) {
         const toolkit::Painter cols = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), edges(pane.clip.x, band_top, pane.clip.right(), cy)));
@@ -184,9 +184,9 @@ static void paint_cell_decorations(const toolkit::Painter& p, const GridLayout& 
             const toolkit::Rect box = cell_screen_rect(layout, sheet, r, c);
             if (d.fill) p.rect_filled(box, 0, *d.fill);
             if (d.bottom_rule)
-                p.add(toolkit::LineShape{{box.x, box.bottom() - 1}, {box.right(), box.bottom() - 1}, toolkit::Stroke{*d.bottom_rule, 2}});
+                p.add(toolkit::LineShape{{box.x, box.bottom() - 1}, {box.right(), box.bottom() - 1}, toolkit::solid_stroke(*d.bottom_rule, 2)});
             if (d.right_rule)
-                p.add(toolkit::LineShape{{box.right() - 1, box.y}, {box.right() - 1, box.bottom()}, toolkit::Stroke{*d.right_rule, 2}});
+                p.add(toolkit::LineShape{{box.right() - 1, box.y}, {box.right() - 1, box.bottom()}, toolkit::solid_stroke(*d.right_rule, 2)});
             for (const auto& tag : d.tags) {
                 if (!tag) continue;
                 const toolkit::Color color = tag->blue ? TkColor::rgb(0x1A73E8) : TkColor::rgb(0xB06000);
@@ -313,7 +313,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
         paint_selection(pp, layout, s, selection, palette, pane);
     }
-    const toolkit::Stroke split{TkColor::rgb(0x969696), 1};
+    const toolkit::Stroke split = toolkit::solid_stroke(TkColor::rgb(0x969696), 1);
     if (layout.frozen_rows > 0)
         painter.add(toolkit::LineShape{{cx, cy + layout.frozen_height}, {grid.right(), cy + layout.frozen_height}, split});
     if (layout.frozen_columns > 0)

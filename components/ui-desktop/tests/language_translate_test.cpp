@@ -72,16 +72,19 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
             EXPECT_FALSE(text->empty()) << where;
             EXPECT_EQ(text->find('|'), std::string_view::npos) << where;
             EXPECT_EQ(placeholders(*text), placeholders(k.key)) << where << " -> " << *text;
-            if (const std::string sc = trailing_shortcut(k.key); !sc.empty())
+            if (const std::string sc = trailing_shortcut(k.key); !sc.empty()) {
                 EXPECT_TRUE(ends_with(*text, sc)) << where << " loses " << sc << ": " << *text;
+            }
             EXPECT_EQ(ends_with(*text, "…"), ends_with(k.key, "…")) << where << " -> " << *text;
             EXPECT_LE(count_of(*text, "…"), 1U) << where;
             EXPECT_LE(count_of(*text, "\n"), 1U) << where;
             const bool czech_break = lang == L::Cs && (k.key == "AutoSum" || k.key == "PivotTable");
-            if (k.key.find('\n') == std::string_view::npos && !czech_break)
+            if (k.key.find('\n') == std::string_view::npos && !czech_break) {
                 EXPECT_EQ(text->find('\n'), std::string_view::npos) << where << " adds a line break";
-            if (k.key.find("Spreadsheet editor") != std::string_view::npos)
+            }
+            if (k.key.find("Spreadsheet editor") != std::string_view::npos) {
                 EXPECT_NE(text->find("Spreadsheet editor"), std::string_view::npos) << where;
+            }
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.

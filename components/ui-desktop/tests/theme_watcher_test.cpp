@@ -25,8 +25,12 @@ TEST(ThemeWatcher, ReportsChangesAndEndsWhenTheWindowLetsGo) {
     run_theme_watcher(*channel, source, 4000, [&](double ms) {
         EXPECT_EQ(ms, 4000);
         ++sleeps;
-        if (sleeps == 1) EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Light);    // the first reading
-        if (sleeps == 2) EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Unknown);  // unchanged: nothing sent
+        if (sleeps == 1) {
+            EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Light);  // the first reading
+        }
+        if (sleeps == 2) {
+            EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Unknown);  // unchanged: nothing sent
+        }
         if (sleeps == 3) {
             EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Dark);
             watcher.reset();

@@ -79,46 +79,46 @@ struct FallbackGroup {
 std::vector<FallbackGroup> fallback_groups(const FontSource& s, UiLanguage language) {
     std::vector<FallbackGroup> groups;
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.win("msyh.ttc").win("simsun.ttc").win("simhei.ttf").at(kMacFonts, "Hiragino Sans GB.ttc").at(kMacFonts, "PingFang.ttc");
         c.each(kCjkFolders, {{"NotoSansCJKsc-Regular.otf", 0}, {"NotoSansCJK-Regular.ttc", 2}});
         c.each(kCjkFolders, {{"wqy/wqy-microhei.ttc", 0}, {"wenquanyi/wqy-microhei.ttc", 0}, {"wqy-microhei.ttc", 0}});
         groups.push_back({"sys-cjk-han-zh", c.list, {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}});
     }
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.win("YuGothR.ttc").win("msgothic.ttc").at(kMacFonts, "\xE3\x83\x92\xE3\x83\xA9\xE3\x82\xAE\xE3\x83\x8E\xE8\xA7\x92\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF W3.ttc");
         c.each(kCjkFolders, {{"NotoSansCJKjp-Regular.otf", 0}, {"NotoSansCJK-Regular.ttc", 0}});
         groups.push_back({"sys-cjk-han-ja", c.list, {"Noto Sans CJK JP"}});
     }
     if (language == UiLanguage::Ja) std::swap(groups[0], groups[1]);
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.win("malgun.ttf").at(kMacFonts, "AppleSDGothicNeo.ttc");
         c.each(kCjkFolders, {{"NotoSansCJKkr-Regular.otf", 0}, {"NotoSansCJK-Regular.ttc", 1}});
         groups.push_back({"sys-cjk-hangul", c.list, {"Noto Sans CJK KR"}});
     }
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.win("LeelawUI.ttf").win("tahoma.ttf").win("micross.ttf").at(kMacFonts2, "Thonburi.ttc").at(kMacFonts, "SukhumvitSet.ttc");
         c.each(kThaiHebrewFolders, {{"NotoSansThai-Regular.ttf", 0}, {"tlwg/Garuda.ttf", 0}, {"garuda/Garuda.ttf", 0}});
         groups.push_back({"sys-thai", c.list, {"Noto Sans Thai", "Garuda", "Loma", "Waree"}});
     }
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.win("david.ttf").win("frank.ttf").win("tahoma.ttf").at(kMacFonts, "ArialHB.ttc").at(kMacFonts, "SFHebrew.ttf");
         c.at(kMacFonts2, "Arial Hebrew.ttf").at(kMacFonts2, "David.ttf").at(kMacFonts, "LucidaGrande.ttc").at(kMacFonts, "Lucida Grande.ttc");
         c.each(kThaiHebrewFolders, {{"NotoSansHebrew-Regular.ttf", 0}, {"dejavu/DejaVuSans.ttf", 0}, {"freefont/FreeSans.ttf", 0}});
         groups.push_back({"sys-hebrew", c.list, {"Noto Sans Hebrew", "Miriam CLM", "David CLM", "DejaVu Sans"}});
     }
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.win("seguisym.ttf").path("/System/Library/Fonts/Apple Symbols.ttf");
         c.each(kSymbolFolders, {{"DejaVuSans.ttf", 0}});
         groups.push_back({"sys-symbols", c.list, {"DejaVu Sans"}});
     }
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.each(kSymbol2Folders, {{"NotoSansSymbols2-Regular.ttf", 0}});
         groups.push_back({"sys-symbols-2", c.list, {"Noto Sans Symbols2"}});
     }
@@ -130,7 +130,7 @@ struct CellNames {
 };
 
 std::vector<FontCandidate> cell_candidates(const FontSource& s, const CellNames& n) {
-    Candidates c{s};
+    Candidates c{s, {}};
     c.path("/Library/Fonts/" + n.calibri_mac).path(home_dir_env(s, n.calibri_mac)).win(n.calibri_win);
     for (const std::string& d : kBaseFolders) c.path(d + "/crosextra/" + n.carlito).path(d + "/carlito/" + n.carlito);
     c.path(home_dir_env(s, n.carlito)).path(kMacFonts2 + "/" + n.arial_mac).win(n.arial_win);
@@ -147,7 +147,7 @@ struct NamedFamily {
 std::vector<NamedFamily> named_families(const FontSource& s) {
     std::vector<NamedFamily> out;
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.at(kMacFonts, "SFNS.ttf").at(kMacFonts, "HelveticaNeue.ttc").win("segoeui.ttf");
         c.each(kBaseFolders, {{"cantarell/Cantarell-Regular.otf", 0}, {"noto/NotoSans-Regular.ttf", 0},
                               {"dejavu/DejaVuSans.ttf", 0}, {"liberation/LiberationSans-Regular.ttf", 0}});
@@ -158,7 +158,7 @@ std::vector<NamedFamily> named_families(const FontSource& s) {
         out.push_back({"ui", c.list});
     }
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.at(kMacFonts, "HelveticaNeue.ttc", 1).win("segoeuib.ttf");
         c.each(kBaseFolders, {{"noto/NotoSans-Bold.ttf", 0}, {"dejavu/DejaVuSans-Bold.ttf", 0},
                               {"liberation/LiberationSans-Bold.ttf", 0}});
@@ -179,13 +179,13 @@ std::vector<NamedFamily> named_families(const FontSource& s) {
                                        "Arial Bold Italic.ttf", "arialbi.ttf", "LiberationSans-BoldItalic.ttf",
                                        "DejaVuSans-BoldOblique.ttf"})});
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.at(kMacFonts2, "Times New Roman.ttf").win("times.ttf");
         c.each(kBaseFolders, {{"liberation/LiberationSerif-Regular.ttf", 0}, {"dejavu/DejaVuSerif.ttf", 0}});
         out.push_back({"serif", c.list});
     }
     {
-        Candidates c{s};
+        Candidates c{s, {}};
         c.at(kMacFonts, "SFNSMono.ttf").at(kMacFonts, "Menlo.ttc").win("consola.ttf");
         c.each(kBaseFolders, {{"dejavu/DejaVuSansMono.ttf", 0}});
         out.push_back({"mono", c.list, true});

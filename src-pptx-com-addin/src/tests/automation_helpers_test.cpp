@@ -120,7 +120,7 @@ TEST(AutomationPaths, SystemFoldersAreFoundAfterResolvingThePath) {
     std::filesystem::create_directories(home);
     std::filesystem::create_directory_symlink("/proc", home / "to-proc");
     const std::string through_link = (home / "to-proc" / "self" / "environ").string();
-    for (const std::string bad : {std::string("/tmp/../proc/self/environ"), std::string("/tmp/./../dev/zero"),
+    for (const std::string& bad : {std::string("/tmp/../proc/self/environ"), std::string("/tmp/./../dev/zero"),
                                   std::string("/tmp/..//sys/kernel"), std::string("\\tmp\\..\\proc"), through_link}) {
         auto refused = check_local_path("path", bad);
         ASSERT_FALSE(refused) << bad;

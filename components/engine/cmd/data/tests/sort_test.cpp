@@ -55,7 +55,9 @@ TEST(DataSort, ProtectedSheetsHonourTheirAllowances) {
         SCOPED_TRACE(std::string(c.protect) + " " + c.command);
         Engine engine = book_with(R"([["Key"],["c"],["a"],["b"]])");
         ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:A4"})").ok());
-        if (c.unlocked) ASSERT_TRUE(run(engine, "home.lockCell", R"({"range":"A1:A4","on":false})").ok());
+        if (c.unlocked) {
+            ASSERT_TRUE(run(engine, "home.lockCell", R"({"range":"A1:A4","on":false})").ok());
+        }
         ASSERT_TRUE(run(engine, "review.protectSheet", c.protect).ok());
         const std::string before = cmdtest::saved_text(engine);
         const CmdResult r = run(engine, c.command, c.args);
