@@ -83,6 +83,9 @@ run_until_painted --lang ru
 grep -q "started: window .*, language ru, " "$work/err.txt" || fail "--lang does not replace ui.json's language"
 run_until_painted --lang xx
 grep -q -- "--lang xx: not one of the interface languages" "$work/err.txt" || fail "unknown --lang not reported"
+# Without settings files the system's language still holds.
+(export LANG=de_DE.UTF-8 CELLFORGE_NO_PREFS=; run_until_painted)
+grep -q "started: window .*, language de, " "$work/err.txt" || fail "CELLFORGE_NO_PREFS lost the system's language"
 
 # 7. The PowerPoint-host mode without the add-in's pipes: logged, exit 0,
 # no window.
