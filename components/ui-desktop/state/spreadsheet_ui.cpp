@@ -122,7 +122,8 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
 
 void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.message_box) return;
-    const auto [title, body] = *ui.message_box;
+    // Copies, not a structured binding: the lambda below captures them.
+    const std::string title = ui.message_box->first, body = ui.message_box->second;
     bool close = false;
     const toolkit::ModalResponse shown =
         toolkit::Modal(toolkit::Id::make("message_box")).content_width(420).show(ctx, [&](toolkit::Ui& m) {
