@@ -436,21 +436,22 @@ Result<void> SdlWindow::present(const Image& image) {
 }
 
 Result<void> SdlWindow::run(const std::function<void(Context&)>& app, std::uint64_t max_frames) {
-    const RepaintHandle repaint = ctx().repaint_handle();
     for (std::uint64_t n = 0; max_frames == 0 || n < max_frames; ++n) {
         auto frame = run_frame(app);
         if (!frame) return frame.error();
         if (frame->close_requested) return {};
-        // Sleep until input arrives or the frame's repaint is due (polling
-        // SDL at a short step: its wait cannot also wait for other threads).
-        const double due_ms =
-            frame->frame.output.repaint_after ? *frame->frame.output.repaint_after * 1000 : 1e300;
-        const double start = clock_.now_ms();
-        while (!SDL_PollEvent(nullptr) && clock_.now_ms() - start < due_ms) {
-            if (repaint.wait_for(0.010)) break;
-        }
+        wait_for_next_frame(*frame);
     }
     return {};
+}
+
+void SdlWindow::wait_for_next_frame(const SdlFrame& frame, const std::function<bool()>& stop) {
+    // Polling SDL at a short step: its wait cannot also wait for other threads.
+    const RepaintHandle repaint = ctx().repaint_handle();
+    const double due_ms = frame.frame.output.repaint_after ? *frame.frame.output.repaint_after * 1000 : 1e300;
+    const double start = clock_.now_ms();
+    while (!SDL_PollEvent(nullptr) && !(stop && stop()) && clock_.now_ms() - start < due_ms)
+        if (repaint.wait_for(0.010)) break;
 }
 
 namespace {
@@ -557,7 +558,5 @@ bool sdl_push_close(SdlWindow& window) {
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     return push(e);
 }
-
-bool sdl_events_waiting() { return SDL_PollEvent(nullptr) != 0; }
 
 }  // namespace kg::toolkit

@@ -71,6 +71,9 @@ public:
     // Runs frames until the window is asked to close: waits for events or
     // the repaint the frame asked for. `max_frames` 0: no limit.
     Result<void> run(const std::function<void(Context&)>& app, std::uint64_t max_frames = 0);
+    // Sleeps until input arrives, the frame's repaint is due, another thread
+    // asks for a repaint, or `stop` (when given) turns true.
+    void wait_for_next_frame(const SdlFrame& frame, const std::function<bool()>& stop = {});
 
     // The toolkit's events of one SDL event (none for events it ignores);
     // sets `close` for a close request and `resized` for a size change.
@@ -131,7 +134,6 @@ bool sdl_push_text(SdlWindow& window, const std::string& utf8);  // cut into SDL
 bool sdl_push_composition(SdlWindow& window, const std::string& utf8, int cursor);
 bool sdl_push_key(SdlWindow& window, Key key, Modifiers modifiers = {});
 bool sdl_push_close(SdlWindow& window);
-// Whether input waits in SDL's queue.
-bool sdl_events_waiting();
+
 
 }  // namespace kg::toolkit

@@ -1,6 +1,5 @@
 #include "apps/korvagraph-data/log/app_logger.h"
 
-#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,18 +11,14 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "platform/thread/thread.h"
 
 namespace kg::data {
 
 namespace {
-
-std::string_view trim_ascii(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 std::optional<std::uint8_t> parse_level(std::string_view text) {
     static constexpr std::string_view names[] = {"off", "error", "warn", "info", "debug", "trace"};
@@ -33,8 +28,6 @@ std::optional<std::uint8_t> parse_level(std::string_view text) {
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
-
-const pthread_t g_main_thread = pthread_self();
 
 }  // namespace
 
@@ -59,19 +52,19 @@ bool LogFilter::enabled(LogLevel level, std::string_view target) const {
 }
 
 LogFilter parse_log_filter(std::string_view text) {
-    text = trim_ascii(text);
+    text = trim_ascii_space(text);
     if (text.empty()) text = kDefaultLogFilter;
     LogFilter filter;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
         if (comma == std::string_view::npos) comma = text.size();
-        const std::string_view piece = trim_ascii(text.substr(start, comma - start));
+        const std::string_view piece = trim_ascii_space(text.substr(start, comma - start));
         start = comma + 1;
         if (piece.empty()) continue;
         if (const std::size_t eq = piece.find('='); eq != std::string_view::npos) {
-            const std::string_view name = trim_ascii(piece.substr(0, eq));
-            const auto level = parse_level(trim_ascii(piece.substr(eq + 1)));
+            const std::string_view name = trim_ascii_space(piece.substr(0, eq));
+            const auto level = parse_level(trim_ascii_space(piece.substr(eq + 1)));
             if (!name.empty() && level) filter.directives.push_back({std::string(name), *level});
         } else if (const auto level = parse_level(piece)) {
             filter.default_level = *level;
@@ -137,18 +130,9 @@ std::string format_log_line(LogLevel level, std::string_view thread, std::string
 }
 
 std::string current_thread_label() {
-    char name[32] = {};
-    const pthread_t self = pthread_self();
-    // A thread that was never named carries the process's name (the
-    // program file's): only a name set for it counts.
-    if (pthread_getname_np(self, name, sizeof name) == 0 && name[0]) {
-        std::string own(name);
-        char process_name[32] = {};
-        if (pthread_getname_np(g_main_thread, process_name, sizeof process_name) == 0 && own == process_name)
-            return pthread_equal(self, g_main_thread) ? "main" : "?";
-        return own;
-    }
-    return pthread_equal(self, g_main_thread) ? "main" : "?";
+    const std::string& name = platform::current_thread_name();
+    if (!name.empty()) return name;
+    return platform::is_main_thread() ? "main" : "?";
 }
 
 AppLogger::AppLogger(LogFilter filter) : filter_(std::move(filter)) {

@@ -90,7 +90,8 @@ private:
 // The line of one record: "2026-12-29T08:52:39.123Z WARN  [main] target: message\n".
 std::string format_log_line(LogLevel level, std::string_view thread, std::string_view target,
                             std::string_view message, std::int64_t unix_ms);
-// The calling thread's label: its name; "main" for the program's unnamed main thread, else "?".
+// The calling thread's label: the name it was started with (platform/thread);
+// "main" for the program's first thread, else "?".
 std::string current_thread_label();
 
 // Builds the filter from the environment, creates the process-wide logger and

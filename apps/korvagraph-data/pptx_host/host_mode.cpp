@@ -18,6 +18,7 @@
 #include "platform/clock/clock.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/pipe/pipe.h"
+#include "platform/thread/thread.h"
 #include "toolkit/sdl/sdl_window.h"
 
 namespace kg::data::pptx {
@@ -333,14 +334,18 @@ int run_pptx_host(const PptxHostArgs& args) {
     writer->send(link::ReadyMessage{std::uint32_t(::getpid()), shared->window});
 
     std::shared_ptr<pipe::PipeEnd> read_end = std::move(*in);
-    std::thread reader([shared, writer, read_end] {
+    // The reader's name is what its log lines show.
+    auto reader = platform::start_detached_thread("pptx-host-pipe", [shared, writer, read_end] {
         pptx_host_loop(*shared, *writer, [read_end](char* into, std::size_t size) -> std::optional<std::size_t> {
             auto got = read_end->read(into, size);
             if (!got) return std::nullopt;
             return *got;
         });
     });
-    reader.detach();
+    if (!reader) {
+        log_error(kHostLogTarget, "the pipe reader did not start: " + reader.error().message);
+        return 1;
+    }
 
     HostApp app(std::move(ui), shared, writer);
     auto edits = scripted_edits();
@@ -391,10 +396,7 @@ int run_pptx_host(const PptxHostArgs& args) {
             close_asked = true;
             continue;
         }
-        const double due_ms = frame->frame.output.repaint_after ? *frame->frame.output.repaint_after * 1000 : 1e300;
-        const double start = clock.now_ms();
-        while (!toolkit::sdl_events_waiting() && clock.now_ms() - start < due_ms)
-            if (repaint.wait_for(0.010)) break;
+        w.wait_for_next_frame(*frame);
     }
 }
 

@@ -245,7 +245,6 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     };
 
     const auto screenshot = env("KORVAGRAPH_DATA_SCREENSHOT");
-    const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
     int painted = 0;  // frames laid out with the window's fonts
     for (;;) {
         auto frame = w.run_frame(app);
@@ -267,10 +266,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         }
         if (frame->close_requested || g_close_asked.load()) break;
         if (screenshot) w.ctx().request_repaint();
-        const double due_ms = frame->frame.output.repaint_after ? *frame->frame.output.repaint_after * 1000 : 1e300;
-        const double start = clock.now_ms();
-        while (!toolkit::sdl_events_waiting() && !g_close_asked.load() && clock.now_ms() - start < due_ms)
-            if (repaint.wait_for(0.010)) break;
+        w.wait_for_next_frame(*frame, [] { return g_close_asked.load(); });
     }
 
     const toolkit::Size inner = w.inner_size();

@@ -1,6 +1,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 
 #include <array>
+#include <filesystem>
 #include <cmath>
 
 #include "base/log.h"
@@ -72,22 +73,8 @@ void prepare_save(SpreadsheetUi& ui) {
 
 // The document's title without its last extension ("Book1" for none).
 std::string file_stem(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string stem = std::filesystem::path(name).stem().string();
     return stem.empty() ? "Book1" : stem;
-}
-
-std::string with_extension(const std::string& path, const std::string& ext) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) return path.substr(0, dot) + "." + ext;
-    return path + "." + ext;
-}
-
-bool has_extension(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.rfind('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
 
 std::optional<std::string> active_title(const SpreadsheetUi& ui) {
@@ -161,7 +148,7 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
         if (!ui.host.pick_save_path) return;
         auto path = ui.host.pick_save_path(suggested_file_name(active_title(ui)));
         if (!path) return;
-        if (!has_extension(*path)) *path += ".xlsx";
+        if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
         run_ui_command(ui, "file.save", Json{{"path", *path}});
     } else if (kind == "options") {
         open_backstage_page(ui, 7);
@@ -319,7 +306,7 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
             const std::string suggested = file_stem(active_title(ui).value_or("Book1")) + ".pdf";
             auto chosen = ui.host.pick_save_path(suggested);
             if (!chosen) return;
-            const std::string pdf = with_extension(*chosen, "pdf");
+            const std::string pdf = std::filesystem::path(*chosen).replace_extension("pdf").string();
             if (args.is_object()) args["path"] = pdf;
             else args = Json{{"path", pdf}};
             if (auto r = execute_ui_command(ui, id, std::move(args)); !r) show_command_error(ui, r.error());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "base/unicode_text.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/language/translate.h"
@@ -324,9 +325,7 @@ void show_open_warnings(SpreadsheetUi& ui, const Json& result) {
         return;
     }
     for (const std::string& w : warnings) {
-        std::string lower = w;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("macro") != std::string::npos || w.find("VBA") != std::string::npos) {
+        if (ascii_lower(w).find("macro") != std::string::npos || w.find("VBA") != std::string::npos) {
             ui.notice = Notice{"This workbook contained VBA macros. Spreadsheet editor removed them: they never run and are not saved.",
                                std::make_pair(std::string("What this means"), std::string("macros")), true};
             return;
