@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "base/random_text.h"
 
 namespace kg {
 
@@ -31,24 +32,9 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// 16 random hex digits for a temporary name.
-std::string random_suffix() {
-    unsigned char bytes[8] = {};
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out += hex[b >> 4];
-        out += hex[b & 15];
-    }
-    return out;
-}
+// 16 random hex digits for a temporary name (zeros when the system has no
+// random bytes: the name is still created exclusively).
+std::string random_suffix() { return random_hex(8).value_or(std::string(16, '0')); }
 
 }  // namespace
 

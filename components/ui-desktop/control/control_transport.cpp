@@ -1,6 +1,5 @@
 #include "components/ui-desktop/control/control_transport.h"
 
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <fstream>
 
 #include "base/log.h"
+#include "base/random_text.h"
 #include "base/utf8.h"
 #include "platform/listener/listener.h"
 #include "platform/thread/thread.h"
@@ -269,25 +269,7 @@ Result<ControlListening> control_listener(std::uint16_t port, toolkit::RepaintHa
     return ControlListening{queue, listener->port()};
 }
 
-Result<std::string> new_control_secret() {
-    std::array<unsigned char, 32> bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Error{"no_random", std::strerror(errno)};
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-    }
-    return text;
-}
+Result<std::string> new_control_secret() { return random_hex(32); }
 
 std::optional<std::string> settings_folder(const ControlEnv& env) {
     const auto usable = [&](const char* name) -> std::optional<std::string> {
