@@ -143,7 +143,13 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
-    Value v = eval_formula_value(context, *pf.tree);
+    std::shared_ptr<const Expr> made;  // a shared formula's follower makes its tree now
+    const Expr* tree = pf.tree;
+    if (tree == nullptr) {
+        made = pf.formula->ast_shared();
+        tree = made.get();
+    }
+    Value v = eval_formula_value(context, *tree);
     steps_spent_ += context.steps;
     if (pf.formula && pf.formula->array) v = shape_array_formula(*pf.formula, std::move(v));
 
@@ -252,7 +258,9 @@ Value RecalcHost::normalise_result(std::size_t i, Value v) {
     if (v.is_empty()) return Value::number(0);
     if (!v.is_array()) return v;
     SharedArray array = v.shared_array();
-    if (!is_groupby_call(*pf.tree)) {
+    // Moving references does not change the outer call: a follower asks its
+    // shared formula's tree.
+    if (!is_groupby_call(pf.tree != nullptr ? *pf.tree : *pf.formula->shared_first_tree())) {
         const bool has_empty = std::any_of(array->data.begin(), array->data.end(), [](const Value& e) { return e.is_empty(); });
         if (has_empty) {
             Array copy = *array;
