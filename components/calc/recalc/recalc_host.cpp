@@ -34,6 +34,13 @@ bool is_groupby_call(const Expr& tree) {
     return f != nullptr && (f->name == "GROUPBY" || f->name == "PIVOTBY");
 }
 
+// A follower of a shared formula makes its tree for this evaluation only,
+// out of the common path's way.
+[[gnu::noinline]] Value eval_shared_follower(EvalContext& context, const Formula& formula) {
+    const std::shared_ptr<const Expr> tree = formula.ast_shared();
+    return eval_formula_value(context, *tree);
+}
+
 }  // namespace
 
 RecalcHost::RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state,
@@ -143,13 +150,7 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
-    std::shared_ptr<const Expr> made;  // a shared formula's follower makes its tree now
-    const Expr* tree = pf.tree;
-    if (tree == nullptr) {
-        made = pf.formula->ast_shared();
-        tree = made.get();
-    }
-    Value v = eval_formula_value(context, *tree);
+    Value v = pf.tree != nullptr ? eval_formula_value(context, *pf.tree) : eval_shared_follower(context, *pf.formula);
     steps_spent_ += context.steps;
     if (pf.formula && pf.formula->array) v = shape_array_formula(*pf.formula, std::move(v));
 
