@@ -51,6 +51,17 @@ package("broken-relationships.xlsx", [
 package("shared-formula-loop.xlsx", base + [("xl/worksheets/sheet1.xml", sheet(
     '<row r="1"><c r="A1"><f t="shared" si="0" ref="A1:A3">A2+1</f><v>1</v></c></row>'
     '<row r="2"><c r="A2"><f t="shared" si="0"/></c><c r="B2"><f t="shared" si="7"/></c></row>'))])
+# Shared formulas kept once, their cells referring to them: relative, mixed
+# and absolute parts, references wrapping past the sheet's edges, a range, a
+# master that does not parse and a cell that leaves its group.
+package("seed-shared-formulas.xlsx", base + [("xl/worksheets/sheet1.xml", sheet("".join(
+    '<row r="%d">%s<c r="C%d"><v>%d</v></c></row>' % (r, "".join(
+        '<c r="%s%d"><f t="shared" si="%d" ref="%s1:%s6">%s</f><v>0</v></c>' % (col, r, si, col, col, text)
+        if r == 1 else ('<c r="%s%d"><f>C%d*3</f></c>' % (col, r, r) if (si, r) == (0, 4) else
+                        '<c r="%s%d"><f t="shared" si="%d"/><v>0</v></c>' % (col, r, si))
+        for si, (col, text) in enumerate([("A", "SUM($C$1:C1)*C$1"), ("B", "C1048576+XFD1"),
+                                          ("D", "IF(C1&gt;2,C1&amp;&quot;x&quot;,$C1)"), ("E", "SUM(C1:C")])), r, r)
+    for r in range(1, 7))))])
 
 
 def sheet_with(rows, after):

@@ -1,9 +1,12 @@
 #include "components/kg-mcp-connect/toml_edit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "base/utf8.h"
 #include "components/kg-mcp-connect/config_paths.h"
 
 // The TOML reader is used header-only in this one file, reporting parse
@@ -17,7 +20,88 @@ namespace kg::mcp {
 
 namespace {
 
+// Characters the TOML library's test for non-ASCII white space is not
+// written for: it reaches a branch it declares unreachable (undefined
+// behaviour) for most of U+00A1..U+0499, U+2C5E..U+3057 and U+FB26..U+FEFE,
+// blocks of 1,018 code points its table leaves open. The library asks that
+// test outside strings and comments, and in a multi-line basic string for
+// the first character after a line-ending backslash and the white space it
+// skips.
+bool breaks_white_space_test(char32_t c) {
+    if (c <= 0xA0 || c >= 0xFEFF || c == 0x3000) return false;
+    const std::uint32_t block = (static_cast<std::uint32_t>(c) - 0xA0) / 0x3FA;
+    return block == 0 || block == 11 || block == 63;
+}
+
+// Where such a character stands in one of those places, as "line L, column
+// C" (columns in characters); none when the text is safe to parse. Outside
+// strings and comments no character past ASCII is valid TOML, so only texts
+// the reader would refuse, and continuation lines starting with one, are
+// stopped here.
+std::optional<std::string> unsafe_character_place(std::string_view text) {
+    enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    In in = In::Code;
+    bool after_line_ending_backslash = false;
+    std::size_t line = 1, column = 1;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t at = pos;
+        const char32_t c = next_scalar(text, pos);
+        const std::size_t here = column;
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+        const auto next_is = [&](std::string_view s) { return text.substr(at, s.size()) == s; };
+        switch (in) {
+        case In::Code:
+            if (breaks_white_space_test(c)) return "line " + std::to_string(line) + ", column " + std::to_string(here);
+            if (c == '#') in = In::Comment;
+            else if (next_is("\"\"\"")) in = In::MultiBasic, pos = at + 3, column += 2;
+            else if (next_is("'''")) in = In::MultiLiteral, pos = at + 3, column += 2;
+            else if (c == '"') in = In::Basic;
+            else if (c == '\'') in = In::Literal;
+            break;
+        case In::Comment:
+            if (c == '\n') in = In::Code;
+            break;
+        case In::Basic:
+            if (c == '\\' && pos < text.size()) pos += 1, column += 1;
+            else if (c == '"' || c == '\n') in = In::Code;
+            break;
+        case In::Literal:
+            if (c == '\'' || c == '\n') in = In::Code;
+            break;
+        case In::MultiBasic:
+            if (after_line_ending_backslash) {
+                if (c == ' ' || c == '\t' || c == '\n' || c == '\r') break;
+                after_line_ending_backslash = false;
+                if (breaks_white_space_test(c)) return "line " + std::to_string(line) + ", column " + std::to_string(here);
+            }
+            if (next_is("\"\"\"")) {
+                in = In::Code;
+                pos = at + 3;
+                column += 2;
+            } else if (c == '\\') {
+                std::size_t p = pos;
+                while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
+                if (p < text.size() && (text[p] == '\n' || text[p] == '\r')) after_line_ending_backslash = true;
+                else if (pos < text.size()) pos += 1, column += 1;  // an escaped character
+            }
+            break;
+        case In::MultiLiteral:
+            if (next_is("'''")) in = In::Code, pos = at + 3, column += 2;
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 Result<toml::table> parse(std::string_view text) {
+    if (const auto place = unsafe_character_place(text))
+        return Error{"invalid_toml", "unexpected character at " + *place};
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
         const auto& error = parsed.error();

@@ -121,6 +121,10 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         if (!cell->formula) continue;
         if (cell->formula->ast) {
             out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell, index});
+        } else if (cell->formula->follows_shared()) {
+            // Its tree is made when it is evaluated and dropped after, so a
+            // pass over a million such cells holds one tree at a time.
+            out.push_back(PassFormula{k, nullptr, cell->formula.get(), nullptr, cell, index});
         } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
             const Expr* tree = parsed.get();
             out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell, index});

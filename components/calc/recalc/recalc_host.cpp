@@ -34,6 +34,13 @@ bool is_groupby_call(const Expr& tree) {
     return f != nullptr && (f->name == "GROUPBY" || f->name == "PIVOTBY");
 }
 
+// A follower of a shared formula makes its tree for this evaluation only,
+// out of the common path's way.
+[[gnu::noinline]] Value eval_shared_follower(EvalContext& context, const Formula& formula) {
+    const std::shared_ptr<const Expr> tree = formula.ast_shared();
+    return eval_formula_value(context, *tree);
+}
+
 }  // namespace
 
 RecalcHost::RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state,
@@ -143,7 +150,7 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
-    Value v = eval_formula_value(context, *pf.tree);
+    Value v = pf.tree != nullptr ? eval_formula_value(context, *pf.tree) : eval_shared_follower(context, *pf.formula);
     steps_spent_ += context.steps;
     if (pf.formula && pf.formula->array) v = shape_array_formula(*pf.formula, std::move(v));
 
@@ -252,7 +259,9 @@ Value RecalcHost::normalise_result(std::size_t i, Value v) {
     if (v.is_empty()) return Value::number(0);
     if (!v.is_array()) return v;
     SharedArray array = v.shared_array();
-    if (!is_groupby_call(*pf.tree)) {
+    // Moving references does not change the outer call: a follower asks its
+    // shared formula's tree.
+    if (!is_groupby_call(pf.tree != nullptr ? *pf.tree : *pf.formula->shared_first_tree())) {
         const bool has_empty = std::any_of(array->data.begin(), array->data.end(), [](const Value& e) { return e.is_empty(); });
         if (has_empty) {
             Array copy = *array;

@@ -42,7 +42,7 @@ inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
 // at; a tree parsed for the pass is owned here.
 struct PassFormula {
     CellKey cell;
-    const Expr* tree = nullptr;
+    const Expr* tree = nullptr;        // null for a follower of a shared formula (made when evaluated)
     const Formula* formula = nullptr;  // for the range of an array formula
     std::shared_ptr<const Expr> parsed;
     // The stored cell as the pass found it. Writing results copies shared

@@ -276,26 +276,36 @@ TEST(XlsxWorkbook, BoundsTheSheetsAndTheWorkTheirPartsCost) {
     EXPECT_EQ(saved.error().message, "We can't save 'wide.xlsx': it has 10001 sheets; an .xlsx workbook holds at most 10000.");
 }
 
-// Formula cells are the read's memory budget: one shared formula filling a
-// column costs a formula per cell, so past the budget the read is refused
-// (TooLarge) instead of running the machine out of memory.
-TEST(XlsxWorkbook, RefusesMoreFormulaCellsThanTheBudget) {
-    std::string rows = "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" si=\"0\" ref=\"A1:A12\">B1+1</f><v>1</v></c></row>";
-    for (int r = 2; r <= 12; ++r)
-        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><f t=\"shared\" si=\"0\"/></c></row>";
-    const std::string book = package(
-        {{"_rels/.rels", kRootRels},
-         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-         {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
-    auto fits = read_xlsx_workbook(book, XlsxReadLimits{12});
+// The cells' memory is the read's budget: past it the read is refused
+// (TooLarge) instead of running the machine out of memory. A cell of a
+// shared formula refers to the shared one, so the same formulas written out
+// one per cell cost more than the budget that holds them shared.
+TEST(XlsxWorkbook, RefusesCellsPastTheMemoryBudget) {
+    const auto book = [](bool shared) {
+        std::string rows;
+        for (int r = 1; r <= 12; ++r) {
+            const std::string n = std::to_string(r);
+            const std::string f = !shared ? "<f>B" + n + "+1</f>"
+                                  : r == 1 ? "<f t=\"shared\" si=\"0\" ref=\"A1:A12\">B1+1</f>"
+                                           : "<f t=\"shared\" si=\"0\"/>";
+            rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\">" + f + "<v>1</v></c></row>";
+        }
+        return package({{"_rels/.rels", kRootRels},
+                        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                        {"xl/_rels/workbook.xml.rels",
+                         "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/>"
+                         "</Relationships>"},
+                        {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    };
+    constexpr std::uint64_t kBudget = 4000;
+    auto fits = read_xlsx_workbook(book(true), XlsxReadLimits{kBudget});
     ASSERT_TRUE(fits) << x::fmt_open_error(fits.error());
     EXPECT_EQ(fits->workbook.sheet(0).cells.get(11, 0)->formula->text(), "B12+1");
-    auto over = read_xlsx_workbook(book, XlsxReadLimits{11});
+    EXPECT_TRUE(read_xlsx_workbook(book(false)));
+    auto over = read_xlsx_workbook(book(false), XlsxReadLimits{kBudget});
     ASSERT_FALSE(over);
     EXPECT_EQ(over.error().kind, x::FileErrorKind::TooLarge);
-    EXPECT_EQ(over.error().cause, "the workbook holds more than 11 formula cells, more than this program keeps in memory");
+    EXPECT_EQ(over.error().cause, "its cells need more than 4000 bytes of memory, more than this program keeps for a workbook");
 }
 
 std::string zip_entry(const std::string& zip, const std::string& name) {

@@ -10,8 +10,14 @@ bool formulas_equal(const Formula& a, const Formula& b) {
     // A tree prints as one text, so equal trees have equal texts: a text
     // still to be printed is not printed to be compared.
     if (a.ast && b.ast) return a.ast == b.ast || *a.ast == *b.ast;
-    if (a.ast || b.ast) return false;
-    return a.text() == b.text();
+    const bool a_tree = a.ast || a.follows_shared();
+    const bool b_tree = b.ast || b.follows_shared();
+    if (a_tree != b_tree) return false;
+    if (!a_tree) return a.text() == b.text();
+    if (a.shared_first_tree() == b.shared_first_tree() && a.shared_row_offset() == b.shared_row_offset() &&
+        a.shared_col_offset() == b.shared_col_offset())
+        return true;
+    return *a.ast_shared() == *b.ast_shared();
 }
 
 bool cells_equal(const Cell& a, const Cell& b) {

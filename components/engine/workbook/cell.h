@@ -27,7 +27,9 @@ using SharedFormula = std::shared_ptr<const Formula>;
 
 struct Formula {
     std::optional<RangeRef> array;    // the range of an array formula
-    std::shared_ptr<const Expr> ast;  // parsed tree; absent when the text does not parse
+    // Parsed tree; absent when the text does not parse, and for a cell that
+    // follows a shared formula (`ast_shared` makes its tree).
+    std::shared_ptr<const Expr> ast;
 
     Formula() = default;
     // A formula of this text as stored (without the leading "=").
@@ -54,17 +56,32 @@ struct Formula {
     // returned but not stored; null when the text does not parse.
     std::shared_ptr<const Expr> ast_shared() const;
 
+    // Refers to the first cell's tree of a shared formula instead of holding
+    // a tree of its own: its tree is that tree moved by its offset.
+    bool follows_shared() const { return shared_first_ != nullptr; }
+    // The first cell's tree and this cell's offset from it (null when the
+    // formula does not follow one).
+    const std::shared_ptr<const Expr>& shared_first_tree() const { return shared_first_; }
+    std::int32_t shared_row_offset() const { return shared_drow_; }
+    std::int32_t shared_col_offset() const { return shared_dcol_; }
+
 private:
+    friend SharedFormula shared_formula_follower(std::shared_ptr<const Expr> first, std::int32_t row_offset,
+                                                 std::int32_t col_offset);
     friend Formula formula_from_expr_printed_on_demand(Expr tree);
     friend SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range);
     // Written once, under a lock, while `text_pending_` is set; read only
     // after it is seen clear.
     mutable std::string text_;
     mutable std::atomic<bool> text_pending_{false};
+    std::int32_t shared_drow_ = 0;
+    std::int32_t shared_dcol_ = 0;
+    std::shared_ptr<const Expr> shared_first_;
 };
 
 // Same text bytes, same array range, and both trees absent or both present
-// and structurally equal.
+// and structurally equal (a follower of a shared formula counts as having
+// the tree it makes).
 bool formulas_equal(const Formula& a, const Formula& b);
 
 // From formula text as typed, with or without one leading "=". A text that
@@ -78,6 +95,12 @@ Formula formula_from_expr(Expr tree);
 Formula formula_from_expr_printed_on_demand(Expr tree);
 // The same, made in its shared record at once (one allocation, no moves).
 SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range);
+// A cell of a shared formula that is not its first: `first` (never null) is
+// the first cell's tree, the offsets this cell's place minus that cell's.
+// The tree and text are those of `first` with its relative references moved
+// by the offsets, wrapping around the sheet's edges as the file format has
+// it; they are made when read.
+SharedFormula shared_formula_follower(std::shared_ptr<const Expr> first, std::int32_t row_offset, std::int32_t col_offset);
 
 struct Cell {
     Value value;            // Empty, or the result of the formula

@@ -52,7 +52,9 @@ void RowCells::push_back(const RowEntry& e) {
 
 void RowCells::push_back(RowEntry&& e) {
     const std::size_t n = size();
-    if (n == capacity() || shared()) regrow(n == capacity() ? std::max<std::size_t>(4, n * 2) : capacity());
+    // A row's first block holds its one cell: a long column of one value
+    // per row (a filled formula column) takes no room it does not use.
+    if (n == capacity() || shared()) regrow(n == capacity() ? std::max<std::size_t>(1, n * 2) : capacity());
     new (entries(block_) + n) RowEntry(std::move(e));
     ++block_->size;
 }

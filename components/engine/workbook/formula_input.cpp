@@ -5,6 +5,7 @@
 
 #include "components/engine/formula/parser.h"
 #include "components/engine/formula/printer.h"
+#include "components/engine/rewrite/reference_rewrites.h"
 #include "components/engine/workbook/cell.h"
 
 namespace kg::sheet {
@@ -51,6 +52,15 @@ SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree,
     return f;
 }
 
+SharedFormula shared_formula_follower(std::shared_ptr<const Expr> first, std::int32_t row_offset, std::int32_t col_offset) {
+    auto f = std::make_shared<Formula>();
+    f->shared_first_ = std::move(first);
+    f->shared_drow_ = row_offset;
+    f->shared_dcol_ = col_offset;
+    f->text_pending_.store(f->shared_first_ != nullptr, std::memory_order_relaxed);
+    return f;
+}
+
 namespace {
 // One lock for every first print: prints are rare past the first read of a
 // rewritten formula, and a formula's lock would grow every cell's record.
@@ -63,10 +73,21 @@ std::mutex& formula_text_print_lock() {
 Formula::Formula(std::string text, std::optional<RangeRef> array_range, std::shared_ptr<const Expr> tree)
     : array(std::move(array_range)), ast(std::move(tree)), text_(std::move(text)) {}
 
-Formula::Formula(const Formula& other) : array(other.array), ast(other.ast), text_(other.text()) {}
+Formula::Formula(const Formula& other)
+    : array(other.array),
+      ast(other.ast),
+      text_(other.text()),
+      shared_drow_(other.shared_drow_),
+      shared_dcol_(other.shared_dcol_),
+      shared_first_(other.shared_first_) {}
 
 Formula::Formula(Formula&& other) noexcept
-    : array(std::move(other.array)), ast(std::move(other.ast)), text_(std::move(other.text_)) {
+    : array(std::move(other.array)),
+      ast(std::move(other.ast)),
+      text_(std::move(other.text_)),
+      shared_drow_(other.shared_drow_),
+      shared_dcol_(other.shared_dcol_),
+      shared_first_(std::move(other.shared_first_)) {
     // A moved-from formula is not shared, so no other thread reads it.
     text_pending_.store(other.text_pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.text_pending_.store(false, std::memory_order_relaxed);
@@ -79,6 +100,9 @@ Formula& Formula::operator=(const Formula& other) {
     ast = other.ast;
     text_ = text;
     text_pending_.store(false, std::memory_order_relaxed);
+    shared_drow_ = other.shared_drow_;
+    shared_dcol_ = other.shared_dcol_;
+    shared_first_ = other.shared_first_;
     return *this;
 }
 
@@ -89,6 +113,9 @@ Formula& Formula::operator=(Formula&& other) noexcept {
     text_ = std::move(other.text_);
     text_pending_.store(other.text_pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.text_pending_.store(false, std::memory_order_relaxed);
+    shared_drow_ = other.shared_drow_;
+    shared_dcol_ = other.shared_dcol_;
+    shared_first_ = std::move(other.shared_first_);
     return *this;
 }
 
@@ -96,7 +123,9 @@ const std::string& Formula::text() const {
     if (!text_pending_.load(std::memory_order_acquire)) return text_;
     const std::lock_guard<std::mutex> hold(formula_text_print_lock());
     if (text_pending_.load(std::memory_order_relaxed)) {
-        text_ = ast ? expr_to_formula_text(*ast) : std::string();
+        if (ast) text_ = expr_to_formula_text(*ast);
+        else if (shared_first_) text_ = expr_to_formula_text(*ast_copy());
+        else text_.clear();
         text_pending_.store(false, std::memory_order_release);
     }
     return text_;
@@ -109,11 +138,14 @@ void Formula::set_text(std::string text) {
 
 std::optional<Expr> Formula::ast_copy() const {
     if (ast) return *ast;
+    if (shared_first_) return offset_relative_refs_wrapping(*shared_first_, shared_drow_, shared_dcol_);
     return parse_plain(text());
 }
 
 std::shared_ptr<const Expr> Formula::ast_shared() const {
     if (ast) return ast;
+    if (shared_first_)
+        return std::make_shared<const Expr>(offset_relative_refs_wrapping(*shared_first_, shared_drow_, shared_dcol_));
     if (auto tree = parse_plain(text())) return std::make_shared<const Expr>(std::move(*tree));
     return nullptr;
 }

@@ -85,6 +85,13 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "[mcp_servers]\nkorvagraph-powerpoint = 3\n", "korvagraph-powerpoint must be a table.", false},
         {"damaged TOML", McpProvider::Codex, true, "[mcp_servers\ncommand = 1", "[mcp_servers\ncommand = 1",
          "Existing @ is not valid TOML: ", false},
+        // A character the TOML reader cannot test for white space, where
+        // only its white-space test would meet it: refused before reading.
+        {"TOML: a character past ASCII outside a string", McpProvider::Codex, true, "a = 1\u00a1\n", "a = 1\u00a1\n",
+         "Existing @ is not valid TOML: unexpected character at line 1, column 6", false},
+        {"TOML: a continuation line starting with such a character", McpProvider::Codex, true,
+         "a = \"\"\"x\\\n  \u0416\"\"\"\n", "a = \"\"\"x\\\n  \u0416\"\"\"\n",
+         "Existing @ is not valid TOML: unexpected character at line 2, column 3", false},
         {"damaged JSON", McpProvider::Cursor, true, "{\"mcpServers\": {", "{\"mcpServers\": {",
          "Existing @ is not valid JSON/JSONC: ", false},
         {"root not an object", McpProvider::Antigravity, true, "[1]", "[1]", "@ root must be an object.", false},
@@ -111,6 +118,18 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
             EXPECT_EQ(slurp(path + ".korvagraph-backup"), c.before);
         }
     }
+}
+
+// Inside strings and comments those characters are read as they stand.
+TEST(McpConfigEdits, CharactersPastAsciiInStringsAndComments) {
+    const std::string text = "# \u00e9 \u3001\nname = \"\u00e9\\\"\u2c60\"\nlit = '\u00a1'\n"
+                             "multi = \"\"\"\\\"\u0416\\\n  \\u0416\u0416\"\"\"\nraw = '''\u00a1\\\n\u00a1'''\n";
+    auto value = config_value_from_text(McpProvider::Codex, text, "config");
+    ASSERT_TRUE(value.ok()) << value.error().message;
+    EXPECT_EQ((*value)["name"], "\u00e9\"\u2c60");
+    EXPECT_EQ((*value)["lit"], "\u00a1");
+    EXPECT_EQ((*value)["multi"], "\"\u0416\u0416\u0416");
+    EXPECT_EQ((*value)["raw"], "\u00a1\\\n\u00a1");
 }
 
 TEST(McpConfigEdits, EveryCandidateFileAndTheMissingCase) {

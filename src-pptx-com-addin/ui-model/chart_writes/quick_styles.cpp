@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -65,108 +66,123 @@ std::optional<std::size_t> white_component(std::string_view text, std::size_t po
     return pos + 1;
 }
 
-// Where a font tag's attribute value may start (behind `name="`): every
-// opening not led by a word character and closed by a later quote, in
-// text order. Found once per text, so that a long text with many unclosed
-// tags is still read in one pass.
-std::vector<std::size_t> attribute_value_starts(std::string_view lower, std::string_view opening) {
-    std::vector<std::size_t> out;
-    const std::size_t last_quote = lower.rfind('"');
-    if (last_quote == std::string_view::npos) return out;
-    for (std::size_t at = lower.find(opening); at != std::string_view::npos; at = lower.find(opening, at + 1)) {
-        if (at > 0 && word_char(lower[at - 1])) continue;
-        if (last_quote < at + opening.size()) break;
-        out.push_back(at + opening.size());
+// A quoted attribute value of a tag: the attribute's lower-case name and
+// where its value lies between the quotes.
+struct TagAttribute {
+    std::string_view name;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Walks the tags of a rich text once, calling fn(tag name, attributes) with
+// lower-case names. A '<' and a letter open a tag; inside it a '>' between
+// quotes is part of a value, and the first '>' outside them (or the text's
+// end) closes it. Attributes are `name="value"` with a closing quote; a
+// '<' inside a tag opens nothing. Every replacement the callers make stays
+// inside one value and adds no quote, so a text reads as the same tags and
+// attributes after it: a change made twice changes nothing the second time.
+template <typename Fn>
+void for_each_tag(std::string_view lower, Fn&& fn) {
+    const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto name_char = [](char c) { return word_char(c) || c == '-'; };
+    std::vector<TagAttribute> attributes;
+    std::size_t at = 0;
+    const std::size_t n = lower.size();
+    while ((at = lower.find('<', at)) != std::string_view::npos) {
+        std::size_t pos = at + 1;
+        if (pos >= n || !letter(lower[pos])) {
+            at = pos;
+            continue;
+        }
+        const std::size_t name_begin = pos;
+        while (pos < n && word_char(lower[pos])) ++pos;
+        const std::string_view tag = lower.substr(name_begin, pos - name_begin);
+        attributes.clear();
+        while (pos < n && lower[pos] != '>') {
+            if (lower[pos] == '"') {
+                // A quoted text that follows no name: skipped whole.
+                const std::size_t close = lower.find('"', pos + 1);
+                pos = close == std::string_view::npos ? n : close + 1;
+                continue;
+            }
+            if (!name_char(lower[pos])) {
+                ++pos;
+                continue;
+            }
+            const std::size_t attribute_begin = pos;
+            while (pos < n && name_char(lower[pos])) ++pos;
+            const std::string_view name = lower.substr(attribute_begin, pos - attribute_begin);
+            if (pos + 1 < n && lower[pos] == '=' && lower[pos + 1] == '"') {
+                const std::size_t close = lower.find('"', pos + 2);
+                if (close == std::string_view::npos) {
+                    pos = n;
+                    break;
+                }
+                attributes.push_back(TagAttribute{name, pos + 2, close});
+                pos = close + 1;
+            }
+        }
+        fn(tag, std::span<const TagAttribute>(attributes));
+        at = pos;
     }
-    return out;
 }
 
-// The font-tag scan: the last attribute opening inside each tag; every
-// found attribute value handed to `replace`, which gives the text put in
-// its place.
+// The font-tag scan: the value of the last `attribute` of each font tag
+// handed to `replace`, which gives the text put in its place.
 template <typename Replace>
-std::string scan_font_tags(std::string_view text, std::string_view opening, Replace replace) {
+std::string scan_font_tags(std::string_view text, std::string_view attribute, Replace replace) {
     const std::string lower = ascii_lower(text);
-    const std::vector<std::size_t> starts = attribute_value_starts(lower, opening);
     std::string out;
     std::size_t copied = 0;
-    std::size_t from = 0;
-    // The '>' found last: it closes every tag that begins before it.
-    std::size_t close = 0;
-    bool close_known = false;
-    while (true) {
-        const std::size_t at = lower.find("<font", from);
-        if (at == std::string::npos) break;
-        const std::size_t behind = at + 5;
-        if (behind < lower.size() && word_char(lower[behind])) {
-            from = behind;
-            continue;
-        }
-        if (!close_known || (close != std::string::npos && close < behind)) {
-            close = lower.find('>', behind);
-            close_known = true;
-        }
-        const std::size_t tag_end = close == std::string::npos ? lower.size() : close;
-        // The last opening that begins inside the tag.
-        auto it = std::lower_bound(starts.begin(), starts.end(), tag_end + opening.size());
-        if (it == starts.begin() || *(it - 1) < behind + opening.size()) {
-            from = behind;
-            continue;
-        }
-        const std::size_t value = *(it - 1);
-        const std::size_t value_end = lower.find('"', value);
-        out.append(text.substr(copied, value - copied));
-        out.append(replace(text.substr(value, value_end - value)));
-        copied = value_end;
-        from = value_end;
-    }
+    for_each_tag(lower, [&](std::string_view tag, std::span<const TagAttribute> attributes) {
+        if (tag != "font") return;
+        const TagAttribute* last = nullptr;
+        for (const TagAttribute& a : attributes)
+            if (a.name == attribute) last = &a;
+        if (last == nullptr) return;
+        out.append(text.substr(copied, last->begin - copied));
+        out.append(replace(text.substr(last->begin, last->end - last->begin)));
+        copied = last->end;
+    });
     out.append(text.substr(copied));
     return out;
 }
 
-// Pass 2 of a colour change: the last colour declaration of every style
-// attribute replaced unless it is white.
+// Pass 2 of a colour change: in the style attribute of every tag, the last
+// colour declaration replaced unless it is white.
 std::string replace_style_colours(std::string_view text, std::string_view colour) {
-    constexpr std::string_view opening = "style=\"";
     const std::string lower = ascii_lower(text);
     std::string out;
     std::size_t copied = 0;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = lower.find(opening, from);
-        if (at == std::string::npos) break;
-        const std::size_t begin = at + opening.size();
-        const std::size_t quote = lower.find('"', begin);
-        const std::size_t end = quote == std::string::npos ? lower.size() : quote;
-        std::optional<std::pair<std::size_t, std::size_t>> last;
-        const std::string_view attribute = std::string_view(lower).substr(0, end);
-        // The ';' found last ends every declaration that starts before it.
-        std::size_t semicolon = 0;
-        bool semicolon_known = false;
-        for (std::size_t c = attribute.find("color", begin); c != std::string::npos;
-             c = attribute.find("color", c + 1)) {
-            std::size_t p = skip_space(attribute, c + 5);
-            if (p >= end || lower[p] != ':') continue;
-            const std::size_t value_begin = skip_space(attribute, p + 1);
-            if (!semicolon_known || (semicolon != std::string_view::npos && semicolon < value_begin)) {
-                semicolon = attribute.find(';', value_begin);
-                semicolon_known = true;
+    for_each_tag(lower, [&](std::string_view, std::span<const TagAttribute> attributes) {
+        for (const TagAttribute& a : attributes) {
+            if (a.name != "style") continue;
+            const std::size_t end = a.end;
+            std::optional<std::pair<std::size_t, std::size_t>> last;
+            const std::string_view attribute = std::string_view(lower).substr(0, end);
+            // The ';' found last ends every declaration that starts before it.
+            std::size_t semicolon = 0;
+            bool semicolon_known = false;
+            for (std::size_t c = attribute.find("color", a.begin); c != std::string::npos;
+                 c = attribute.find("color", c + 1)) {
+                std::size_t p = skip_space(attribute, c + 5);
+                if (p >= end || lower[p] != ':') continue;
+                const std::size_t value_begin = skip_space(attribute, p + 1);
+                if (!semicolon_known || (semicolon != std::string_view::npos && semicolon < value_begin)) {
+                    semicolon = attribute.find(';', value_begin);
+                    semicolon_known = true;
+                }
+                const std::size_t value_end = semicolon == std::string::npos ? end : semicolon;
+                if (value_end > value_begin) last = std::pair{value_begin, value_end};
             }
-            const std::size_t value_end = semicolon == std::string::npos ? end : semicolon;
-            if (value_end > value_begin) last = std::pair{value_begin, value_end};
-        }
-        if (!last) {
-            from = begin;
-            continue;
-        }
-        const std::string_view value = text.substr(last->first, last->second - last->first);
-        if (!is_white_color(trim_unicode_space(value))) {
+            if (!last) continue;
+            const std::string_view value = text.substr(last->first, last->second - last->first);
+            if (is_white_color(trim_unicode_space(value))) continue;
             out.append(text.substr(copied, last->first - copied));
             out.append(colour);
             copied = last->second;
         }
-        from = last->second;
-    }
+    });
     out.append(text.substr(copied));
     return out;
 }
@@ -248,7 +264,7 @@ std::vector<DocumentWrite> font_color_writes(const Json& document, std::string_v
         writes.push_back(DocumentWrite{path, Json(colour)});
     }
     for (const auto& [path, text] : rich_text_entries(document)) {
-        const std::string tagged = scan_font_tags(text, "color=\"", [&](std::string_view value) {
+        const std::string tagged = scan_font_tags(text, "color", [&](std::string_view value) {
             return is_white_color(value) ? std::string(value) : std::string(colour);
         });
         std::string styled = replace_style_colours(tagged, colour);
@@ -276,7 +292,7 @@ std::vector<DocumentWrite> font_family_writes(const Json& document, std::string_
         else escaped += c;
     }
     for (const auto& [path, text] : rich_text_entries(document)) {
-        std::string rewritten = scan_font_tags(text, "face=\"", [&](std::string_view) { return escaped; });
+        std::string rewritten = scan_font_tags(text, "face", [&](std::string_view) { return escaped; });
         if (rewritten != text) writes.push_back(DocumentWrite{path, Json(std::move(rewritten))});
     }
     return writes;

@@ -47,6 +47,31 @@ TEST(QuickStyles, FontTagsAndStyleAttributes) {
     for (const auto& c : cases) EXPECT_EQ(recoloured(c.before, "#00AA00"), c.after ? c.after : c.before) << c.before;
 }
 
+// A '>' or a quote inside an attribute value belongs to the value, and a
+// colour change made twice changes nothing the second time (the second
+// change once found a tag's end or its last colour where the first change
+// had moved them).
+TEST(QuickStyles, TagsReadWithTheirQuotedValuesAndAChangeMadeTwiceChangesNothing) {
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {R"(<font style="color:>" color="red">A</font>)", R"(<font style="color:#00AA00" color="#00AA00">A</font>)"},
+        {R"(<font color="blue" a="style=" color:x color="red">A</font>)",
+         R"(<font color="blue" a="style=" color:x color="#00AA00">A</font>)"},
+        {R"(<font title="a>b" color="red">A</font>)", R"(<font title="a>b" color="#00AA00">A</font>)"},
+        {R"(<span title="<font color=&quot;red&quot;>">A</span>)", nullptr},
+        {R"(<font data-color="red">A</font>)", nullptr},
+        {R"(5" wide <font color="red">A</font>)", R"(5" wide <font color="#00AA00">A</font>)"},
+        {R"(<font color="red)", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string once = recoloured(c.before, "#00AA00");
+        EXPECT_EQ(once, c.after ? c.after : c.before) << c.before;
+        EXPECT_EQ(recoloured(once, "#00AA00"), once) << c.before;
+    }
+}
+
 TEST(QuickStyles, ColourAndFamilyWrites) {
     const Json doc = J(R"J({"legend": {"fontColor": "#333333", "fontFamily": "Arial"},
         "axes": {"left": {"fontColor": "#ffffff", "fontFamily": 12}, "right": {"fontColor": "rgb(255, 255, 255)"}},

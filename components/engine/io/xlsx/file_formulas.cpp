@@ -189,13 +189,13 @@ std::string formula_text_for_file(std::string_view text) {
 std::string formula_text_for_file(const Formula& formula) {
     // A formula kept as text only (a hand-written JSON file) is parsed for
     // the file's names; one that does not parse passes as it stands.
-    if (!formula.ast) return formula_text_for_file(formula.text());
+    if (!formula.ast && !formula.follows_shared()) return formula_text_for_file(formula.text());
     // Without a call, "@", "#" or a trim the file's text is the model's.
     const std::string_view t = formula.text();
     const bool plain = t.find_first_of("(@#") == std::string_view::npos && t.find(".:") == std::string_view::npos &&
                        t.find(":.") == std::string_view::npos;
     if (plain) return formula.text();
-    return tree_for_file(*formula.ast);
+    return tree_for_file(formula.ast ? *formula.ast : *formula.ast_shared());
 }
 
 std::string formula_text_from_file(std::string_view text) {

@@ -35,10 +35,11 @@ struct WorksheetReadContext {
     bool date1904 = false;
     std::uint32_t* table_counter = nullptr;  // ids of the tables read so far, workbook-wide
     std::uint32_t* object_counter = nullptr;  // the next drawing-object id, workbook-wide
-    // Formula cells read so far, workbook-wide, and the budget: past it the
-    // sheet's read ends with TooLarge (may be null: no budget).
-    std::uint64_t* formula_cells = nullptr;
-    std::uint64_t max_formula_cells = 0;
+    // The estimated memory of the cells read so far, workbook-wide, and the
+    // budget: past it the sheet's read ends with TooLarge (may be null: no
+    // budget).
+    std::uint64_t* cell_bytes = nullptr;
+    std::uint64_t max_cell_bytes = 0;
 };
 
 // Reads the worksheet part `part` into a new sheet named `name`, with the

@@ -19,6 +19,14 @@ using x::SpreadsheetFileError;
 
 namespace {
 
+// "2 GiB", "300 MiB" (whole MiB, rounded down) or "4096 bytes".
+std::string memory_size_text(std::uint64_t bytes) {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20, kGiB = std::uint64_t{1} << 30;
+    if (bytes >= kGiB && bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB";
+    if (bytes >= kMiB) return std::to_string(bytes / kMiB) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 // Column widths in characters of a 7-pixel digit with 5 pixels of padding,
 // in steps of 1/256.
 float width_chars_to_pixels(double chars) {
@@ -211,17 +219,17 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     bool over_budget = false;
     stream.on_subtree = [&](XmlNode& row) -> std::string {
         read_sheet_row(ctx, sheet, rows, row);
-        if (ctx.formula_cells != nullptr && *ctx.formula_cells > ctx.max_formula_cells) {
+        if (ctx.cell_bytes != nullptr && *ctx.cell_bytes > ctx.max_cell_bytes) {
             over_budget = true;
-            return "too many formula cells";
+            return "too many cells";
         }
         return "";
     };
     auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
     if (over_budget)
         return SpreadsheetFileError{FileErrorKind::TooLarge,
-                                    "the workbook holds more than " + std::to_string(ctx.max_formula_cells) +
-                                        " formula cells, more than this program keeps in memory"};
+                                    "its cells need more than " + memory_size_text(ctx.max_cell_bytes) +
+                                        " of memory, more than this program keeps for a workbook"};
     if (!root && ctx.warnings != nullptr)
         x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name + "\" is damaged (" + root.error().message +
                                                         "); kept " + std::to_string(rows.rows_seen) + " rows");

@@ -118,8 +118,8 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         if (!master.tree) return std::make_shared<const Formula>(parse_formula_input(master.text));
         const auto drow = static_cast<std::int32_t>(static_cast<std::int64_t>(at.row) - master.at.row);
         const auto dcol = static_cast<std::int32_t>(static_cast<std::int64_t>(at.col) - master.at.col);
-        return std::make_shared<const Formula>(
-            formula_from_expr(offset_relative_refs_wrapping(*master.tree, drow, dcol)));
+        // Kept once: the cell refers to the master's tree and its offset.
+        return shared_formula_follower(master.tree, drow, dcol);
     }
     if (text.empty()) return nullptr;
     Formula formula = parse_formula_input(text);
@@ -151,6 +151,23 @@ std::shared_ptr<const CellPicture> cell_picture(const WorksheetReadContext& ctx,
         if (const auto& picture = (*ctx.cell_pictures)[*n - 1]) return picture;
     warn(ctx, "some cells have unsupported or missing value metadata; kept their scalar fallback (cell pictures may be missing)");
     return nullptr;
+}
+
+// What a stored cell is estimated to take: its place in the row, and a
+// formula's record with its tree (a node per character of the text at most)
+// and a text past the string's own room. A follower of a shared formula
+// takes its record only.
+std::uint64_t estimated_cell_bytes(const Cell& cell) {
+    constexpr std::uint64_t kAllocation = 16;  // a heap block's own bytes
+    constexpr std::uint64_t kShortText = 15;   // held inside the string itself
+    std::uint64_t bytes = sizeof(RowEntry);
+    if (!cell.formula) return bytes;
+    bytes += sizeof(Formula) + kAllocation;
+    if (cell.formula->follows_shared()) return bytes;
+    const std::uint64_t text = cell.formula->text().size();
+    if (cell.formula->ast) bytes += text * (sizeof(Expr) + kAllocation);
+    if (text > kShortText) bytes += text + kAllocation;
+    return bytes;
 }
 
 std::uint32_t mapped_style(const WorksheetReadContext& ctx, std::optional<std::uint32_t> xf) {
@@ -223,9 +240,10 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         }
         cell.value = read_value(ctx, c);
         cell.formula = read_formula(ctx, state, c, at);
-        if (cell.formula && ctx.formula_cells != nullptr) ++*ctx.formula_cells;
         if (!cell.formula && inside_array_not_anchor(state, at)) cell.value = Value();
-        if (!cell.is_empty()) sheet.cells.set(at.row, at.col, std::move(cell));
+        if (cell.is_empty()) continue;
+        if (ctx.cell_bytes != nullptr) *ctx.cell_bytes += estimated_cell_bytes(cell);
+        sheet.cells.set(at.row, at.col, std::move(cell));
     }
 }
 

@@ -276,9 +276,9 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     context.object_counter = &object_counter;
-    std::uint64_t formula_cells = 0;
-    context.formula_cells = &formula_cells;
-    context.max_formula_cells = limits.max_formula_cells;
+    std::uint64_t cell_bytes = 0;
+    context.cell_bytes = &cell_bytes;
+    context.max_cell_bytes = limits.max_cell_bytes;
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;

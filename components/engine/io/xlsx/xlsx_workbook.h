@@ -33,15 +33,14 @@ struct XlsxReadResult {
 inline constexpr std::size_t kMaxWorkbookSheets = 10'000;
 inline constexpr std::uint64_t kMaxSheetPartBytesInAll = std::uint64_t{1} << 30;  // the package's own total
 
-// The memory budget of a read: formula cells cost most (each keeps its own
-// formula, about 1 KB with its tree and text, so a 5 MB file of shared
-// formulas can ask for gigabytes); past the budget the read is refused with
-// TooLarge before the machine runs out.
-// FIXME: a shared formula kept once, its cells referring to it, would take
-// the cost per cell to a few dozen bytes and let this budget grow.
-inline constexpr std::uint64_t kMaxWorkbookFormulaCells = 2'000'000;
+// The memory budget of a read: the cells' estimated memory (each stored
+// cell, and a formula's record, tree and text; a cell of a shared formula
+// refers to the shared one and costs only its small record, so a 5 MB file
+// of one shared formula over a million cells takes a few hundred MB). Past
+// the budget the read is refused with TooLarge before the machine runs out.
+inline constexpr std::uint64_t kMaxWorkbookCellBytes = std::uint64_t{2} << 30;
 struct XlsxReadLimits {
-    std::uint64_t max_formula_cells = kMaxWorkbookFormulaCells;
+    std::uint64_t max_cell_bytes = kMaxWorkbookCellBytes;
 };
 
 // Errors: TooLarge past the bounds above and the package's; the others of

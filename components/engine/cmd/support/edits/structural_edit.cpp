@@ -371,7 +371,11 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
             const Formula& old = *cell.formula;
             std::optional<RangeRef> array = old.array;
             if (array && on_edited && maps_arrays) array = map_range_through_edit(*array, edit);
-            if (old.ast) {
+            // A cell following a shared formula is looked at through the
+            // tree it makes; it keeps referring to the shared one unless the
+            // edit moves what it reads.
+            const std::shared_ptr<const Expr> own = old.follows_shared() ? old.ast_shared() : old.ast;
+            if (own) {
                 // Most formulas of a large sheet read nothing the edit moves:
                 // they are looked at, not copied. The neighbour a moved
                 // formula may land on is compared in the same walk.
@@ -386,7 +390,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                                       along_rows != 0 ? at : UINT32_MAX);
                     if (near != nullptr && !(near->formula && !near->formula->array && near->formula->ast)) near = nullptr;
                 }
-                const SheetEditShift::Move move = shift.moved(*old.ast, near != nullptr ? near->formula->ast.get() : nullptr);
+                const SheetEditShift::Move move = shift.moved(*own, near != nullptr ? near->formula->ast.get() : nullptr);
                 if (!move.moves) {
                     if (array == old.array) return;
                     Formula kept = old;
@@ -401,7 +405,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                 // Printed when first read: most of the moved formulas' texts
                 // are never read before the next edit moves them again. The
                 // tree is copied into its own record and shifted there.
-                auto tree = std::make_shared<Expr>(*old.ast);
+                auto tree = std::make_shared<Expr>(*own);
                 shift.shift(*tree);
                 place(row, col, shared_formula_printed_on_demand(std::move(tree), array));
                 return;
