@@ -83,8 +83,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     // counts what it shows.
     if (!model.dense_labels) {
         if (auto capped = cap_overlay_labels(model.elements)) {
-            std::erase_if(model.elements,
-                          [&](const OverlayElement& e) { return plan::id_hidden_by_cap(capped->hidden, e.id); });
+            remove_names_in_set(model.elements, capped->hidden);
             std::erase_if(model.hit_shapes,
                           [&](const auto& entry) { return plan::id_hidden_by_cap(capped->hidden, entry.first); });
             model.data_label_count = capped->total;
