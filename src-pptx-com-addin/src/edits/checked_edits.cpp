@@ -17,9 +17,10 @@ OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& docu
     // Each change gets a history of its own; the presentation's undo entry
     // around the change is what the user undoes. Delegated values have no
     // receiver in the add-in: they are ignored.
+    // A value a setting reads in another form is stored in that form.
     CommandHistory history;
-    const std::vector<SettingViolation> refused =
-        check_settings_change(history, command, document, ignoring_command_manager());
+    const std::vector<SettingViolation> refused = check_settings_change(
+        history, converted_command(command, document_chart_type(document)), document, ignoring_command_manager());
     if (refused.empty()) return {};
     std::string reasons;
     for (const SettingViolation& v : refused) {

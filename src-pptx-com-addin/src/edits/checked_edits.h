@@ -15,7 +15,9 @@
 
 namespace kg::addin {
 
-// A command with writes is checked on the "ui" surface first; refused,
+// A command's values are converted as the settings registry reads them
+// (`converted_command`); a command with writes is checked on the "ui"
+// surface first; refused,
 // "invalid_value" "the settings check refused the change: <path>: <reason>;
 // ..." and the document is left as it was. Then the command is executed.
 OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& document);

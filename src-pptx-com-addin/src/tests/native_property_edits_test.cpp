@@ -138,6 +138,22 @@ TEST_F(PropertyBatch, OrientationMovesTheAxesAsTheKnobDoes) {
     EXPECT_EQ(stored()["axes"]["bottom"]["id"], "domain");
 }
 
+// The on-slide edits and the automation batches store a value as the
+// settings registry reads it; what a setting clamps is still refused.
+TEST_F(PropertyBatch, ValuesAreStoredConverted) {
+    ASSERT_TRUE(set_native_chart_property(app_obj.get(), ref, make_change_property_command("title.fontSize", 12.5), false).ok());
+    EXPECT_TRUE(strict_equal(stored()["title"]["fontSize"], Json(13)));
+    ASSERT_TRUE(set_native_chart_properties(app_obj.get(), ref, {{"title.fontSize", " 14 "}, {"legend.position", "top"}},
+                                            checked_path_writer())
+                    .ok());
+    EXPECT_TRUE(strict_equal(stored()["title"]["fontSize"], Json(14)));
+    EXPECT_EQ(stored()["legend"]["position"], "topCenter");
+    auto clamped = set_native_chart_property(app_obj.get(), ref, make_change_property_command("title.fontSize", 60), false);
+    ASSERT_FALSE(clamped.ok());
+    EXPECT_EQ(clamped.error().message,
+              "the settings check refused the change: title.fontSize: Title size: 60 adjusted to 48 (allowed 8\u201348).");
+}
+
 TEST_F(PropertyBatch, WritesAreDrawnAndASlidePlaceMovesTheLegendOutside) {
     auto r = set_native_chart_properties(app_obj.get(), ref, {{"bar.padding", 0.5}, {"legend.slideLeft", 20.0}});
     ASSERT_TRUE(r.ok()) << r.error().message;

@@ -319,6 +319,19 @@ std::vector<DocumentWrite> converted_writes(std::vector<DocumentWrite> writes,
     return writes;
 }
 
+EditCommand converted_command(EditCommand command, std::optional<std::string_view> chart_type) {
+    for (DocumentWrite& w : command.writes) {
+        DocumentWrite converted = converted_write(w, chart_type);
+        if (strict_equal(converted.value, w.value)) continue;
+        for (PathOp& op : command.ops)
+            if (op.kind == PathOp::Kind::Set && op.path == w.path && strict_equal(op.value, w.value))
+                op.value = converted.value;
+        w = std::move(converted);
+    }
+    for (EditCommand& child : command.children) child = converted_command(std::move(child), chart_type);
+    return command;
+}
+
 Result<void> check_writes_on_surface(const std::vector<DocumentWrite>& writes,
                                      std::optional<std::string_view> chart_type, SettingsSurface surface) {
     std::string message;

@@ -77,6 +77,11 @@ DocumentWrite converted_write(const DocumentWrite& write, std::optional<std::str
 std::vector<DocumentWrite> converted_writes(std::vector<DocumentWrite> writes,
                                             std::optional<std::string_view> chart_type);
 
+// The command with each claimed write converted as above and the
+// operation that stores that write's value storing the converted one (a
+// composite: its children too).
+EditCommand converted_command(EditCommand command, std::optional<std::string_view> chart_type);
+
 // The command check of an edit: every write on the surface; any violation
 // refuses the whole edit with code "setting_refused" and the violations'
 // messages, one after another.
