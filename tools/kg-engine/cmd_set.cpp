@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,15 +9,21 @@
 
 namespace kg::cli {
 
-// A checked write: the value is checked against the settings registry on a
-// change surface (the policy of `ui` by default: an adjusted value is
-// refused), then against the chart schema and the document; the new document
-// is printed, or the first check's message.
+// A checked write as the engine makes it: the value against the chart schema
+// and the document (the engine's own messages, "title.fontSize takes 0 to
+// ..."). With `--surface` the value is first converted and checked as the
+// add-in's settings registry reads it on that change surface (`ui` blocks an
+// adjusted value). The new document is printed, or the first check's
+// message.
 int cmd_set(Args all) {
     auto split = split_option(all, "--surface");
     if (!split) return usage_error(split.error().message);
-    auto surface = addin::surface_option(split->value);
-    if (!surface) return usage_error(surface.error().message);
+    std::optional<addin::SettingsSurface> surface;
+    if (split->value) {
+        auto named = addin::surface_option(split->value);
+        if (!named) return usage_error(named.error().message);
+        surface = *named;
+    }
     const std::vector<std::string>& args = split->operands;
     if (args.size() != 3) return usage_error("set takes a document, a path and a JSON value");
     auto text = read_input(args[0]);
@@ -25,10 +32,14 @@ int cmd_set(Args all) {
     if (!doc) return fail({doc.error().code, args[0] + ": " + doc.error().message});
     auto value = parse_json(args[2]);
     if (!value) return fail({value.error().code, "value: " + value.error().message});
-    const addin::DocumentWrite write{args[1], *value};
-    if (auto allowed = addin::check_writes_on_surface({write}, addin::document_chart_type(*doc), *surface); !allowed)
-        return fail(allowed.error());
-    auto written = chart::check_document_value(*doc, args[1], std::move(*value));
+    addin::DocumentWrite write{args[1], std::move(*value)};
+    if (surface) {
+        const auto chart_type = addin::document_chart_type(*doc);
+        write = addin::converted_write(write, chart_type);
+        if (auto allowed = addin::check_writes_on_surface({write}, chart_type, *surface); !allowed)
+            return fail(allowed.error());
+    }
+    auto written = chart::check_document_value(*doc, write.path, std::move(write.value));
     if (!written) return fail(written.error());
     return print_json(*doc);
 }
@@ -36,5 +47,5 @@ int cmd_set(Args all) {
 }  // namespace kg::cli
 
 KG_TOOL_COMMAND("set", "DOC PATH JSON [--surface ui|mcp|template|load]",
-                "write a value at a path after checking it against the settings registry and the chart schema",
+                "write a value at a path after checking it against the chart schema (and, with --surface, the settings registry first)",
                 kg::cli::cmd_set)

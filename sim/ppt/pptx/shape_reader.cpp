@@ -96,6 +96,16 @@ void read_fill(const XmlNode* sppr, const XmlNode* style, const Theme& theme, Sh
         return;
     }
     s.fill.visible = f->name != "a:noFill";
+    if (!s.fill.visible) {
+        // A hidden fill's colour and transparency, when the file keeps them.
+        if (const XmlNode* list = sppr->child("a:extLst"))
+            for (const XmlNode* ext : list->elements())
+                if (ext->name == "a:ext" && ext->attribute("uri") == "{909E8E84-426E-40DD-AFC4-6F175D3DCCD1}")
+                    if (const XmlNode* hidden = ext->child("a14:hiddenFill"))
+                        if (const XmlNode* solid = hidden->child("a:solidFill"))
+                            read_color(solid, theme, &s.fill.fore, &s.fill.transparency);
+        return;
+    }
     if (f->name == "a:solidFill") {
         read_color(f, theme, &s.fill.fore, &s.fill.transparency);
     } else if (f->name == "a:gradFill") {

@@ -106,11 +106,45 @@ std::vector<XmlNode> fill_of(const Shape& s) {
     return {solid_fill(s.fill.fore, s.fill.transparency)};
 }
 
+// A hidden solid fill keeps its colour and transparency in the drawing
+// extension PowerPoint writes for it (`a14:hiddenFill`), so that showing the
+// fill again brings them back.
+constexpr std::string_view kHiddenFillUri = "{909E8E84-426E-40DD-AFC4-6F175D3DCCD1}";
+
+std::optional<XmlNode> hidden_fill_ext_of(const Shape& s) {
+    if (s.type == msoGroup || s.type == msoPicture || s.fill.visible || s.fill.type == msoFillGradient) return std::nullopt;
+    XmlNode ext = make("a:ext", {{"uri", std::string(kHiddenFillUri)}});
+    XmlNode& hidden = add(ext, "a14:hiddenFill", {{"xmlns:a14", "http://schemas.microsoft.com/office/drawing/2010/main"}});
+    hidden.children.push_back(solid_fill(s.fill.fore, s.fill.transparency));
+    return ext;
+}
+
+bool is_hidden_fill_ext(const XmlNode& n) {
+    return n.is_element() && n.name == "a:ext" && n.attribute("uri") == kHiddenFillUri;
+}
+
+// Puts the shape's hidden-fill extension into the properties' extension
+// list in place of an earlier one, keeping every other extension.
+void update_hidden_fill(XmlNode& props, const Shape& s) {
+    std::optional<XmlNode> ext = hidden_fill_ext_of(s);
+    XmlNode* list = child_of(props, "a:extLst");
+    if (!list) {
+        if (!ext) return;
+        replace_children(props, {"a:extLst"}, {make("a:extLst")}, kSpPrOrder);
+        list = child_of(props, "a:extLst");
+    }
+    std::erase_if(list->children, is_hidden_fill_ext);
+    if (ext) list->children.insert(list->children.begin(), std::move(*ext));
+    if (list->elements().empty()) replace_children(props, {"a:extLst"}, {}, kSpPrOrder);
+}
+
 std::vector<XmlNode> line_of(const Shape& s) {
     if (s.type == msoGroup) return {};
     XmlNode ln = make("a:ln");
     if (!s.line.visible) {
         if (s.type == msoPicture) return {};
+        // A hidden line keeps its weight, as PowerPoint keeps it.
+        ln.set_attribute("w", emu(s.line.weight));
         add(ln, "a:noFill");
         return {ln};
     }
@@ -417,6 +451,7 @@ XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
     aspect(kGeometryNames, geometry_of(s), was ? geometry_of(*was) : std::vector<XmlNode>{}, false);
     aspect(kFillNames, fill_of(s), was ? fill_of(*was) : std::vector<XmlNode>{}, false);
     aspect(kLineNames, line_of(s), was ? line_of(*was) : std::vector<XmlNode>{}, false);
+    if (!group && !(was && hidden_fill_ext_of(s) == hidden_fill_ext_of(*was))) update_hidden_fill(*props, s);
 
     if (s.type == msoPicture)
         if (XmlNode* bf = child_of(node, "p:blipFill"))

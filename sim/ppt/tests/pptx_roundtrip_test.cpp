@@ -156,6 +156,36 @@ TEST(PptxRoundTrip, EditsAfterReadingAreSaved) {
     EXPECT_EQ(part_text(*bytes, "/ppt/slides/slide2.xml"), "");
 }
 
+// A hidden fill keeps its colour and transparency, a hidden line its
+// weight, through the file; showing them again brings them back.
+TEST(PptxRoundTrip, HiddenFillsAndLinesKeepTheirLooks) {
+    auto app = SimApp::create();
+    PresentationPtr p = app->add_presentation();
+    Slide& slide = *app->add_slide(*p, 1);
+    ShapePtr box = app->add_shape(slide, msoAutoShape, 10, 10, 100, 50);
+    box->fill.fore = ColorValue{0x00B16300, 0};
+    box->fill.transparency = 0.5f;
+    box->fill.visible = false;
+    box->line.weight = 3;
+    box->line.visible = false;
+    PresentationPtr back = reread(*write_pptx(*p));
+    ASSERT_TRUE(back);
+    const Shape& read = *back->slides[0]->shapes[0];
+    EXPECT_FALSE(read.fill.visible);
+    EXPECT_EQ(read.fill.fore.rgb, 0x00B16300);
+    EXPECT_FLOAT_EQ(read.fill.transparency, 0.5f);
+    EXPECT_FALSE(read.line.visible);
+    EXPECT_FLOAT_EQ(read.line.weight, 3);
+
+    // Shown again and saved: no hidden-fill extension is left behind.
+    app->presentations = {back};
+    back->slides[0]->shapes[0]->fill.visible = true;
+    const std::string shown = part_text(*write_pptx(*back), "/ppt/slides/slide1.xml");
+    EXPECT_EQ(shown.find("hiddenFill"), std::string::npos);
+    EXPECT_EQ(shown.find("a:extLst"), std::string::npos);
+    EXPECT_NE(shown.find("<a:alpha val=\"50000\"/>"), std::string::npos);
+}
+
 TEST(PptxRoundTrip, WhatTheModelDoesNotReadIsKept) {
     auto app = SimApp::create();
     PresentationPtr p = add_sample_deck(*app);

@@ -94,7 +94,8 @@ OpResult<Json> set_chart_property(const AutomationHost& host, const Json& args) 
         return op_error_new("invalid_args", "path is required");
     const Json* value = arg_of(args, "value");
     if (!value || value->is_null()) return op_error_new("invalid_value", "value is required");
-    KG_TRY_ASSIGN(auto report, set_native_chart_properties(host.application.get(), ref, {{path->get<std::string>(), *value}}, checked_path_writer()));
+    KG_TRY_ASSIGN(auto report, set_native_chart_value(host.application.get(), ref, path->get_ref<const std::string&>(), *value,
+                                                       checked_path_writer()));
     return native_draw_report_json(report);
 }
 

@@ -15,7 +15,9 @@
 
 namespace kg::addin {
 
-// A command with writes is checked on the "ui" surface first; refused,
+// A command's values are converted as the settings registry reads them
+// (`converted_command`); a command with writes is checked on the "ui"
+// surface first; refused,
 // "invalid_value" "the settings check refused the change: <path>: <reason>;
 // ..." and the document is left as it was. Then the command is executed.
 OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& document);
@@ -33,12 +35,17 @@ OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std
 OpResult<NativeDrawReport> set_native_chart_writes(IDispatch* application, std::string_view chart_ref,
                                                    const std::vector<DocumentWrite>& writes);
 
-// The property writer's own writers: docked spacing paths
-// (`apply_spacing_write`), pie explode factors and pie label offsets.
+// The property writer's own writers: label placements (their value checked
+// first), docked spacing, arrow drag fields, pie explode factors and label
+// offsets, level-line label places; while the document has no value at the
+// path, the scatter diameter, legend and size-key dock fields and axis
+// bounds. Each value is first converted as the settings registry reads it
+// (`converted_write`); after a batch that wrote "orientation", the axes
+// follow it.
 PathWriter checked_path_writer();
 
-// The batch of set_native_chart_properties with its writes checked on the
-// surface against the stored chart's type first ("setting_refused" with the
+// The batch of set_native_chart_properties with its writes converted and
+// then checked on the surface against the stored chart's type first ("setting_refused" with the
 // registry's messages); nothing is written when the check refuses.
 OpResult<NativeDrawReport> set_checked_native_chart_properties(IDispatch* application, std::string_view chart_ref,
                                                                const std::vector<PropertyEdit>& edits,

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/native/property_edits.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -36,15 +37,18 @@ OpResult<void> check_value_for_path(std::string_view path, const Json& current, 
         const bool fraction = value.is_number() && value.get<double>() >= 0 && value.get<double>() < 1;
         if (!fraction) return op_error_new("invalid_value", "bar.padding is a fraction of the band, from 0 up to (not including) 1");
     }
+    // "transparent" is what a colour member such as backgroundColor holds
+    // by default: taking it back is no change of kind.
     if (current.is_string() && value.is_string() && chart::normalize_color(current.get_ref<const std::string&>()) &&
-        !chart::normalize_color(value.get_ref<const std::string&>()))
+        !chart::normalize_color(value.get_ref<const std::string&>()) && value.get_ref<const std::string&>() != "transparent")
         return op_error_new("invalid_value", p + " takes a colour such as #1F4E79, not " + value.dump());
     return {};
 }
 
 OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits, const PathWriter& writer) {
-    for (const PropertyEdit& e : edits) {
-        if (const auto checked = writer ? writer(document, e) : std::nullopt) {
+    for (const PropertyEdit& given : edits) {
+        const PropertyEdit e = writer.convert ? writer.convert(std::as_const(document), given) : given;
+        if (const auto checked = writer.write ? writer.write(document, e) : std::nullopt) {
             if (*checked) return op_error_new("invalid_property", **checked);
             continue;
         }
@@ -72,6 +76,8 @@ OpResult<std::vector<std::string>> apply_property_batch(Json& document, const st
     KG_TRY(apply_property_edits(copy, edits, writer));
     std::vector<std::string> paths;
     for (const PropertyEdit& e : edits) paths.push_back(e.path);
+    const bool turned = std::any_of(edits.begin(), edits.end(), [](const PropertyEdit& e) { return e.path == "orientation"; });
+    if (turned && writer.follow_orientation) writer.follow_orientation(copy);
     std::vector<std::string> notes = settle_outside_chart_writes(copy, paths, group);
     document = std::move(copy);
     return notes;
@@ -82,6 +88,11 @@ OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, s
     return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) {
         return apply_property_batch(document, edits, group, writer);
     });
+}
+
+OpResult<NativeDrawReport> set_native_chart_value(IDispatch* application, std::string_view chart_ref,
+                                                  std::string_view path, const Json& value, const PathWriter& writer) {
+    return set_native_chart_properties(application, chart_ref, {PropertyEdit{std::string(path), value}}, writer);
 }
 
 }  // namespace kg::addin

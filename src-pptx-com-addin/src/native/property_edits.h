@@ -29,11 +29,21 @@ struct PropertyEdit {
 // "bar.padding" is a fraction from 0 up to 1; a colour stays a colour.
 OpResult<void> check_value_for_path(std::string_view path, const Json& current, const Json& value);
 
-// The writer of its own that a path may have (handed in by a layer above,
-// which knows the checked writers of docked spacing and pie paths): none
-// when the path has none; otherwise none on success or the refusal text,
-// which becomes an "invalid_property" error.
-using PathWriter = std::function<std::optional<std::optional<std::string>>(Json& document, const PropertyEdit& edit)>;
+// The writers of their own that paths may have, handed in by a layer above
+// (which knows the checked writers of label placements, docked spacing,
+// arrow fields, pie slices, level lines and the fields a plain write could
+// not create). `write` answers none when the path has no writer of its own;
+// otherwise none on success or the refusal text, which becomes an
+// "invalid_property" error. `follow_orientation` runs once after a batch
+// that wrote "orientation", to put the axes on the sides it gives them.
+// `convert`, when given, turns each edit's value into the form the
+// document keeps before anything else looks at it (a size typed as text
+// becomes the number, so that the kind check below sees a number).
+struct PathWriter {
+    std::function<PropertyEdit(const Json& document, const PropertyEdit& edit)> convert;
+    std::function<std::optional<std::optional<std::string>>(Json& document, const PropertyEdit& edit)> write;
+    std::function<void(Json& document)> follow_orientation;
+};
 
 // Applies the batch to the document in list order; the first failing edit
 // decides the error and the document keeps the edits before it (callers
@@ -51,5 +61,10 @@ OpResult<std::vector<std::string>> apply_property_batch(Json& document, const st
 OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, std::string_view chart_ref,
                                                        const std::vector<PropertyEdit>& edits,
                                                        const PathWriter& writer = {});
+
+// The same with a batch of one edit.
+OpResult<NativeDrawReport> set_native_chart_value(IDispatch* application, std::string_view chart_ref,
+                                                  std::string_view path, const Json& value,
+                                                  const PathWriter& writer = {});
 
 }  // namespace kg::addin

@@ -32,6 +32,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
+#include "src-pptx-com-addin/plan/label_cap.h"
 
 namespace kg::addin {
 
@@ -289,8 +290,7 @@ Json link_mark_json(const OverlayState& s) {
 Json label_notice_json(const OverlayState& s) {
     if (!s.model || !s.model->model || !s.visible || !s.model->model->dense_labels) return nullptr;
     const overlay::OverlayModel& model = *s.model->model;
-    return "Showing " + std::to_string(model.flagged_label_count) + " of " + std::to_string(model.data_label_count) +
-           " data labels: too many to draw them all";
+    return plan::label_cap_notice(model.flagged_label_count, model.data_label_count);
 }
 
 Json overlay_json(const OverlayState& s) {

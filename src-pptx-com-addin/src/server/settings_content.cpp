@@ -112,9 +112,9 @@ void settings_updates_tab(SettingsContent& c, double& y, const SettingsModel& m)
     c.texts.push_back(SettingsText{"Update automatically", 220, y0, 13, 600, !switch_enabled});
     const std::string explanation =
         u.managed_text ? *u.managed_text
-                       : "New versions download in the background when you sign in to Windows, once a day, and when "
-                         "PowerPoint starts (at most every four hours). PowerPoint uses a new version after its next "
-                         "restart. When this is off, nothing is downloaded unless you click Check now.";
+                       // Short enough to end within the three lines it has.
+                       : "New versions download in the background (at most every four hours); PowerPoint uses one "
+                         "after its next restart. When this is off, only Check now downloads one.";
     const auto lines = ui_model::wrap_words_to_lines(explanation, 58, 3);
     for (std::size_t k = 0; k < lines.size(); ++k)
         c.texts.push_back(SettingsText{lines[k], 220, y0 + 20 + 16.0 * double(k), 11, 400, true});

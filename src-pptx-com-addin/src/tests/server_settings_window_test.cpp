@@ -190,6 +190,12 @@ TEST(SettingsLayout, UpdatesTabFollowsTheUpdateState) {
         EXPECT_TRUE(explanation->dimmed);
         EXPECT_EQ(explanation->y, 130);
         EXPECT_EQ(explanation->size, 11);
+        if (!c.status.managed_text) {
+            // The explanation ends within its three lines, not cut off.
+            const SettingsText* last = text_of(content, "When this is off, only Check now downloads one.");
+            ASSERT_TRUE(last);
+            EXPECT_EQ(last->y, 130 + 2 * 16);
+        }
         for (std::size_t k = 0; k < c.buttons.size(); ++k) {
             EXPECT_EQ(items[4 + k].label, c.buttons[k].first);
             EXPECT_EQ(items[4 + k].enabled, c.buttons[k].second);

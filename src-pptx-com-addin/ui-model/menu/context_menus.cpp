@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/ascii_text.h"
+#include "src-pptx-com-addin/engine/model/series_rows.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/annotation_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -12,6 +13,23 @@
 namespace kg::addin::menu {
 
 namespace {
+
+// A combo chart's swatch takes the menu of how its series is drawn: the
+// line menu for a line series, the series form of the bar menu otherwise
+// (also when the swatch names no series the chart has).
+std::vector<MenuEntry> combo_swatch_menu(const MenuContext& context) {
+    const Json* rows = json_member(&context.document, "seriesData");
+    const std::size_t series = rows && rows->is_array() && !rows->empty() ? rows->size() - 1 : 0;
+    std::size_t index = series;
+    if (const auto& named = context.hit.legend_series) {
+        std::size_t n = 0;
+        const auto [end, ec] = std::from_chars(named->data(), named->data() + named->size(), n);
+        if (ec == std::errc() && end == named->data() + named->size()) index = n;
+    }
+    const std::vector<bool> lines = chart::combo_line_series(context.document, series);
+    if (index < lines.size() && lines[index]) return line_context_menu(context);
+    return bar_context_menu(context, true);
+}
 
 // A signed decimal integer (optional sign, digits, within 64 bits) written
 // plainly ("+07" is "7", "-0" is "0"); none for any other text.
@@ -178,8 +196,8 @@ MenuOutcome build_context_menu(const MenuContext& context) {
         case ContextMenuKind::LegendRect: {
             // A legend swatch takes the menu of its chart type's series.
             const std::string_view type = chart_type_of(context.document);
-            if (type == "combo") return MenuError{"ComboMenuBuilder is not defined"};
-            if (type == "pie") entries = pie_context_menu(context);
+            if (type == "combo") entries = combo_swatch_menu(context);
+            else if (type == "pie") entries = pie_context_menu(context);
             else if (type == "line") entries = line_context_menu(context);
             else if (type == "scatter") entries = scatter_context_menu(context);
             else if (type == "stackedArea" || type == "stackedArea100") entries = area_context_menu(context);

@@ -4,6 +4,7 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 
 namespace kg::addin::menu {
 
@@ -33,7 +34,10 @@ std::vector<SettingOptionRow> waterfall_column_rows(const Json& document, const 
     std::int64_t c = first_column;
     for (const std::string& name : names) {
         const WaterfallColumnFlags flags = waterfall_column_flags(document, c);
-        const std::string_view type = flags.start_bar ? "start" : flags.is_total ? "total" : "contribution";
+        // One rule for a column's type, the column toolbar's: a start bar
+        // is a full bar first (a start flag without the total flag is a
+        // contribution, as the chart draws it).
+        const std::string_view type = waterfall_column_toggle_state(document, c);
         SettingOptionRow row;
         row.title = trim_unicode_space(name).empty() ? "Column " + std::to_string(c + 1) : name;
         row.options = waterfall_type_options(c, prefix, type);
@@ -46,7 +50,7 @@ std::vector<SettingOptionRow> waterfall_column_rows(const Json& document, const 
             item.label = label;
             item.group_id = group;
             item.selected = value == current;
-            if (!item.selected && (flags.start_bar || flags.is_total))
+            if (!item.selected && type != "contribution")
                 item.action = SettingOptionAction{"waterfall.columns", Json(value == "segmented")};
             item.kind = SettingOptionKind::WaterfallColumnDisplay;
             item.kind_args = {c};

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -166,6 +167,12 @@ SettingCheck check_color_list(const SettingDef& s, const Json& value, bool item_
     return SettingCheck::accepted(Json(std::move(colors)));
 }
 
+bool chart_type_excluded(const SettingDef& setting, std::optional<std::string_view> chart_type) {
+    if (!chart_type || chart_type->empty()) return false;
+    return std::find(setting.exclude_chart_types.begin(), setting.exclude_chart_types.end(), *chart_type) !=
+           setting.exclude_chart_types.end();
+}
+
 }  // namespace
 
 std::string_view surface_name(SettingsSurface surface) {
@@ -255,11 +262,7 @@ std::vector<SettingViolation> settings_violations_for_write(const SettingsRegist
     const std::vector<std::string_view> segments = chart::split_document_path(write.path);
     for (const ResolvedBinding& binding : registry.bindings) {
         const SettingDef& setting = registry.settings.at(binding.setting);
-        if (chart_type && !chart_type->empty()) {
-            bool excluded = false;
-            for (const std::string& type : setting.exclude_chart_types) excluded = excluded || type == *chart_type;
-            if (excluded) continue;
-        }
+        if (chart_type_excluded(setting, chart_type)) continue;
         const Json* governed = match_binding(binding, segments, write.value);
         if (!governed) continue;
         SettingCheck check = check_value_on_surface(setting, *governed, binding.shape, blocking);
@@ -273,6 +276,60 @@ std::vector<SettingViolation> settings_violations_for_write(const DocumentWrite&
                                                             std::optional<std::string_view> chart_type,
                                                             SettingsSurface surface) {
     return settings_violations_for_write(load_settings_registry(), write, chart_type, surface);
+}
+
+namespace {
+
+// The converted form of one governed value, or none when the setting does
+// not read it as it is. A whole-number setting's rounding is a conversion
+// when the rounded value lies within the bounds (the same check without
+// bounds gives the same value); a clamp is an adjustment for the check.
+std::optional<Json> converted_value(const SettingDef& setting, const Json& value, BindingShape shape) {
+    SettingCheck check = check_value_on_surface(setting, value, shape, false);
+    if (check.outcome == Outcome::Accepted) return std::move(check.value);
+    if (check.outcome != Outcome::Adjusted || setting.type != SettingType::Integer || shape == BindingShape::List)
+        return std::nullopt;
+    SettingDef unbounded = setting;
+    unbounded.min.reset();
+    unbounded.max.reset();
+    SettingCheck rounded = check_setting_value(unbounded, value, false);
+    if (rounded.outcome == Outcome::Rejected || rounded.value != check.value) return std::nullopt;
+    return std::move(check.value);
+}
+
+}  // namespace
+
+DocumentWrite converted_write(const DocumentWrite& write, std::optional<std::string_view> chart_type) {
+    const SettingsRegistry& registry = load_settings_registry();
+    DocumentWrite out = write;
+    const std::vector<std::string_view> segments = chart::split_document_path(out.path);
+    for (const ResolvedBinding& binding : registry.bindings) {
+        const SettingDef& setting = registry.settings.at(binding.setting);
+        if (chart_type_excluded(setting, chart_type)) continue;
+        Json* governed = match_binding(binding, segments, out.value);
+        if (!governed) continue;
+        if (auto converted = converted_value(setting, *governed, binding.shape)) *governed = std::move(*converted);
+    }
+    return out;
+}
+
+std::vector<DocumentWrite> converted_writes(std::vector<DocumentWrite> writes,
+                                            std::optional<std::string_view> chart_type) {
+    for (DocumentWrite& w : writes) w = converted_write(w, chart_type);
+    return writes;
+}
+
+EditCommand converted_command(EditCommand command, std::optional<std::string_view> chart_type) {
+    for (DocumentWrite& w : command.writes) {
+        DocumentWrite converted = converted_write(w, chart_type);
+        if (strict_equal(converted.value, w.value)) continue;
+        for (PathOp& op : command.ops)
+            if (op.kind == PathOp::Kind::Set && op.path == w.path && strict_equal(op.value, w.value))
+                op.value = converted.value;
+        w = std::move(converted);
+    }
+    for (EditCommand& child : command.children) child = converted_command(std::move(child), chart_type);
+    return command;
 }
 
 Result<void> check_writes_on_surface(const std::vector<DocumentWrite>& writes,

@@ -66,6 +66,22 @@ std::vector<SettingViolation> settings_violations_for_write(const SettingsRegist
                                                             std::optional<std::string_view> chart_type,
                                                             SettingsSurface surface);
 
+// The write with every value a setting governs in the form the setting reads
+// it (any surface): a number typed as text as the number, a whole-number
+// setting's value rounded (when rounding alone brings it within the bounds),
+// text trimmed, a colour with its "#", "transparent" in lower case, an
+// alias as its option, list colours normalised. A value a setting refuses,
+// clamps or shortens is left as given, for the check to answer; so the
+// conversion runs first and the check sees the converted value.
+DocumentWrite converted_write(const DocumentWrite& write, std::optional<std::string_view> chart_type);
+std::vector<DocumentWrite> converted_writes(std::vector<DocumentWrite> writes,
+                                            std::optional<std::string_view> chart_type);
+
+// The command with each claimed write converted as above and the
+// operation that stores that write's value storing the converted one (a
+// composite: its children too).
+EditCommand converted_command(EditCommand command, std::optional<std::string_view> chart_type);
+
 // The command check of an edit: every write on the surface; any violation
 // refuses the whole edit with code "setting_refused" and the violations'
 // messages, one after another.

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/settings/settings_registry.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "embedded/ui_model_data.h"
@@ -97,6 +99,10 @@ const Json* match_binding(const ResolvedBinding& binding, const std::vector<std:
         }
     }
     return node;
+}
+
+Json* match_binding(const ResolvedBinding& binding, const std::vector<std::string_view>& path_segments, Json& value) {
+    return const_cast<Json*>(match_binding(binding, path_segments, std::as_const(value)));
 }
 
 }  // namespace kg::addin

@@ -58,5 +58,6 @@ bool surface_blocks(const SettingsRegistry& registry, std::string_view surface);
 // into `path_segments`, or nullptr when the binding does not govern it.
 const Json* match_binding(const ResolvedBinding& binding, const std::vector<std::string_view>& path_segments,
                           const Json& value);
+Json* match_binding(const ResolvedBinding& binding, const std::vector<std::string_view>& path_segments, Json& value);
 
 }  // namespace kg::addin

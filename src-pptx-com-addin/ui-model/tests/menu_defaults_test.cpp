@@ -56,7 +56,9 @@ TEST(MenuDefaultCharts, MenusOfTheirElements) {
         {"clusteredBar", "legendText-1", kLegendText},
         {"clusteredBar", "legendIcon-0", "legend-rect | #Labels | Show data labels for this series+ | - | #Legend | Hide from legend+"},
         {"combo", "legendText-0", kLegendText},
-        {"combo", "legendLine-0", "engine_error: ComboMenuBuilder is not defined"},
+        // A combo's swatch: the menu of how its series is drawn.
+        {"combo", "legendLine-0", "legend-rect | #Points | Show points for this series | - | #Labels | Show data labels for this series | - | #Annotations | Hide from legend+ | Add level arrow | Show series labels+"},
+        {"combo", "legendIcon-1", "legend-rect | #Labels | Show data labels for this series | - | #Legend | Hide from legend+ | Show series labels+"},
         {"donut", "seriesLabel-1", "series-label | Hide label+"},
         {"donut", "slice-0", "pie | #Labels | Show data labels+ | - | #Annotations | Hide from legend+ | Add centre text+"},
         {"line", "legendText-1", kLegendText},

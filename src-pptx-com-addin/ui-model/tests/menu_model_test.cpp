@@ -346,8 +346,12 @@ TEST(MenuRows, FailuresAreReportedWithTheKind) {
     EXPECT_EQ(swatch.menu_id, "legend-rect");
     ASSERT_GE(swatch.rows.size(), 2u);
     EXPECT_EQ(swatch.rows[1].row["label"], "Show data labels for this series");
+    // A combo's swatch of a series not drawn as a line: the bar menu too.
     const ContextMenu combo = context_menu_for_hit({J(R"({"chartType": "combo"})"), drawing, std::string("legendIcon-0"), {}, 1, std::nullopt});
-    EXPECT_EQ(combo.failure, "engine_error: ComboMenuBuilder is not defined");
+    EXPECT_EQ(combo.menu_id, "legend-rect");
+    EXPECT_FALSE(combo.failure);
+    ASSERT_GE(combo.rows.size(), 2u);
+    EXPECT_EQ(combo.rows[1].row["label"], "Show data labels for this series");
     const ContextMenu donut = context_menu_for_hit({J(R"({"chartType": "donut"})"), drawing, std::string("legendIcon-0"), {}, 1, std::nullopt});
     EXPECT_EQ(donut.failure, "no_items");
     EXPECT_EQ(donut.kind, 0);

@@ -97,6 +97,35 @@ TEST(OverlayModelBuild, DenseLabelCountRule) {
     for (const Case& c : cases) EXPECT_EQ(dense_label_notice(c.labels, c.flagged), c.want) << c.labels << "/" << c.flagged;
 }
 
+// A chart with more data labels than the slide shows: the overlay offers
+// only the labels the cap keeps (the chart's shapes keep the same ones) and
+// counts them for its notice.
+TEST(OverlayModelBuild, CappedLabelsAreLeftOut) {
+    auto doc = chart::default_document_for_type("stackedBar");
+    ASSERT_TRUE(doc);
+    Json rows = Json::array();
+    Json header = Json::array({nullptr});
+    for (int c = 0; c < 30; ++c) header.push_back("C" + std::to_string(c));
+    rows.push_back(header);
+    for (int s = 0; s < 10; ++s) {
+        Json row = Json::array({"S" + std::to_string(s)});
+        for (int c = 0; c < 30; ++c) row.push_back(1 + (s + c) % 7);
+        rows.push_back(row);
+    }
+    (*doc)["seriesData"] = rows;
+    (*doc)["annotations"]["dataLabels"]["visible"] = true;
+    const auto built = new_overlay_model("c", dump_compact(*doc), 0, 0);
+    ASSERT_TRUE(built.ok()) << built.error().message;
+    const OverlayModel& m = built.value();
+    std::size_t labels = 0;
+    for (const OverlayElement& e : m.elements) labels += e.id.starts_with("dataLabel-");
+    EXPECT_TRUE(m.dense_labels);
+    EXPECT_EQ(m.data_label_count, 300u);
+    EXPECT_EQ(m.flagged_label_count, labels);
+    EXPECT_LE(labels, 200u);
+    EXPECT_GT(labels, 0u);
+}
+
 TEST(OverlayModelBuild, AnnotationPiecesLinkToTheirAnnotation) {
     Json doc = *chart::default_document_for_type("clusteredBar");
     doc["annotations"]["cagrs"]["g"] = Json{{"start", 0}, {"end", 2}};

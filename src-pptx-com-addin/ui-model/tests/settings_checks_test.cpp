@@ -145,6 +145,39 @@ TEST(SettingsWriteCheck, ViolationsPerSurface) {
     EXPECT_EQ(title[0].kind, ViolationKind::OutOfRange);
 }
 
+// The conversion a write gets before it is checked: what a setting reads
+// in another form is stored in its own; what it clamps, shortens or refuses
+// is left for the check. Inside a written object only the governed members
+// change.
+TEST(SettingsWriteCheck, WritesConvertedAsTheSettingsReadThem) {
+    const struct {
+        const char* path;
+        const char* value;
+        const char* chart_type;
+        const char* want;
+    } cases[] = {
+        {"title.fontSize", "12.5", nullptr, "13"},
+        {"title.fontSize", R"(" 12 ")", nullptr, "12"},
+        {"title.fontSize", "60", nullptr, "60"},
+        {"title.fontSize", R"("60")", nullptr, R"("60")"},
+        {"title.fontSize", R"("12px")", nullptr, R"("12px")"},
+        {"axes.left.labels.numberFormat.customFormat.decimalPlaces", "-0.4", nullptr, "0"},
+        {"title", R"({"fontSize": "0x10", "text": " x "})", nullptr, R"({"fontSize": 16, "text": " x "})"},
+        {"legend", R"({"position": "top", "visible": true})", nullptr, R"({"position": "topCenter", "visible": true})"},
+        {"legend.colors.1", R"(" abcdef ")", nullptr, R"("#abcdef")"},
+        {"legend.colors", R"([" abcdef "])", nullptr, R"([" abcdef "])"},
+        {"annotations.totals.numberFormat.customFormat.prefix", R"(" $ ")", nullptr, R"(" $ ")"},
+        {"annotations.totals.numberFormat.customFormat.prefix", R"("abcdefghij")", nullptr, R"("abcdefghij")"},
+        {"axes.y.gridlines.visible", R"("no")", "pie", R"("no")"},
+    };
+    for (const auto& c : cases) {
+        const auto chart_type = c.chart_type ? std::optional<std::string_view>(c.chart_type) : std::nullopt;
+        const DocumentWrite got = converted_write({c.path, Json::parse(c.value)}, chart_type);
+        EXPECT_EQ(got.path, c.path);
+        EXPECT_TRUE(strict_equal(got.value, Json::parse(c.want))) << c.path << " " << c.value << ": " << got.value.dump();
+    }
+}
+
 TEST(SettingsNumberSettings, LengthLimitAndParts) {
     EXPECT_EQ(number_format_max_length(), 29u);
     const Json ten = "abcdefghij", eleven = 11, two_float = 2.0, two_text = "2", number = 5, spaces = "   ";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
+
 #include "src-pptx-com-addin/ui-model/chart_writes/override_pruning.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_predicates.h"
@@ -52,6 +54,12 @@ TEST(SettingOptionLists, WaterfallColumnRows) {
     EXPECT_EQ(menu::waterfall_column_rows(document, {" Q1 "}, 3, "p")[0].title, " Q1 ");
     EXPECT_EQ(menu::waterfall_column_rows(document, {""}, 3, "p")[0].title, "Column 4");
     EXPECT_TRUE(menu::waterfall_column_rows(document, {}, 0, "p").empty());
+    // A start flag without the total flag: the column is drawn as a step,
+    // and both the table and the column toolbar call it a contribution.
+    const Json start_only = J(R"({"waterfall":{"columns":{"1":{"startBar":true}}}})");
+    EXPECT_EQ(option_texts(menu::waterfall_column_rows(start_only, {"A", "B"}, 0, "p")[1].options)[1],
+              "p.1.type.contribution:Contribution*");
+    EXPECT_EQ(menu::waterfall_column_toggle_state(start_only, 1), "contribution");
 }
 
 TEST(SettingOptionLists, FontColoursAndPixelWidths) {

@@ -23,13 +23,20 @@ expect_run(ARGS set ${_doc_data}/small-chart.json legend.positon "\"top\"" EXIT 
 expect_run(ARGS set ${_doc_data}/small-chart.json title..text "\"x\"" EXIT 1
            STDERR "bad property path 'title..text'")
 expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize "{" EXIT 1 STDERR "invalid_json: value: ")
-# The settings registry first: each surface's policy answers.
-expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize 60 EXIT 1
+# Without a surface the engine's own checks answer, as the engine writes.
+expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize 60 EXIT 0 STDOUT "\"fontSize\": 60")
+expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize -1 EXIT 1 STDERR "title.fontSize takes 0 to ")
+expect_run(ARGS set ${_doc_data}/small-chart.json annotations.dataLabels.visible "\"yes\"" EXIT 1
+           STDERR "annotations.dataLabels.visible takes boolean or array, not string")
+# With a surface the settings registry comes first: the value converted as
+# a setting reads it, then each surface's policy answers.
+expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize "\" 12.5\"" --surface ui EXIT 0 STDOUT "\"fontSize\": 13[,\n]")
+expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize 60 --surface ui EXIT 1
            STDERR "setting_refused: Title size: 60 adjusted to 48 \\(allowed 8.+48\\)\\.")
 expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize 60 --surface template EXIT 0 STDOUT "\"fontSize\": 60")
 expect_run(ARGS set ${_doc_data}/small-chart.json --surface load title.fontSize "\"big\"" EXIT 1
            STDERR "setting_refused: Title size: must be a number\\.")
-expect_run(ARGS set ${_doc_data}/small-chart.json legend.colors.1 "\"red\"" EXIT 1
+expect_run(ARGS set ${_doc_data}/small-chart.json legend.colors.1 "\"red\"" --surface mcp EXIT 1
            STDERR "setting_refused: Color palette: \"red\" is not a six-digit hex color\\.")
 
 expect_run(ARGS check ${_doc_data}/small-chart.json EXIT 0 STDOUT "\"failed\": 0")

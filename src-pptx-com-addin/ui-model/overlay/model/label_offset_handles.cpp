@@ -93,9 +93,7 @@ std::vector<LabelOffsetHandle> label_offset_probed_handles(const Json& document,
                                                            double dy, const LabelLayoutService& layout) {
     const std::vector<bool> combo = chart::combo_line_series(document, kLabelOffsetMaxSeries);
     // The labels the data-label cap hides are no candidates.
-    std::vector<std::string_view> ids;
-    for (const OverlayElement& e : elements) ids.push_back(e.id);
-    const std::optional<plan::LabelCapOutcome> cap = plan::label_cap_of_ids(ids);
+    const std::optional<plan::LabelCapOutcome> cap = cap_overlay_labels(elements);
     std::vector<LabelOffsetCandidate> candidates;
     for (const OverlayElement& e : elements) {
         if (!e.id.starts_with("dataLabel-") && !e.id.starts_with("totalLabel-")) continue;

@@ -21,6 +21,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/elements/lookup_maps.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
+#include "src-pptx-com-addin/plan/label_cap.h"
 
 namespace kg::addin::overlay {
 
@@ -77,6 +78,19 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     }
     model.has_plot_insets = insets_found;
     model.dense_labels = dense_label_notice(model.data_label_count, model.flagged_label_count);
+    // A drawing the engine did not cap: the slide's shapes keep only the
+    // labels the cap selects, so the overlay leaves the others out too and
+    // counts what it shows.
+    if (!model.dense_labels) {
+        if (auto capped = cap_overlay_labels(model.elements)) {
+            remove_names_in_set(model.elements, capped->hidden);
+            std::erase_if(model.hit_shapes,
+                          [&](const auto& entry) { return plan::id_hidden_by_cap(capped->hidden, entry.first); });
+            model.data_label_count = capped->total;
+            model.flagged_label_count = capped->kept;
+            model.dense_labels = true;
+        }
+    }
 
     if (auto layout = settled_overlay_layout(model.document)) {
         model.axis_break = axis_break_record(*layout, model.document);

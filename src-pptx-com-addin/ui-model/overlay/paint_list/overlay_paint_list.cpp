@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/spacing_hint.h"
+#include "src-pptx-com-addin/plan/label_cap.h"
 
 namespace kg::addin::overlay {
 
@@ -167,8 +168,7 @@ void paint_list_notice(const OverlayController& c, PaintListBuild& b, OverlayPai
     if (!frame || !c.placement.view.engaged) return;
     std::optional<std::string> notice;
     if (m.dense_labels)
-        notice = "Showing " + std::to_string(m.flagged_label_count) + " of " + std::to_string(m.data_label_count) +
-                 " data labels: too many to draw them all";
+        notice = plan::label_cap_notice(m.flagged_label_count, m.data_label_count);
     if (!notice) notice = host.chart_notice(m.chart_id);
     if (!notice) notice = overlay_chart_notice(m.chart_id, host.now_ms());
     if (!notice) return;

@@ -1,0 +1,25 @@
+# kg-ppt call saves what the automation object set on a hidden fill or
+# line: "shape.fill" with none and a transparency keeps the transparency,
+# AddLine with the colour none keeps its weight, in the file read back.
+set(KG_CALL_DECK hidden.pptx)
+include(${CMAKE_CURRENT_LIST_DIR}/call_script.cmake)
+file(REMOVE hidden.pptx)
+expect_run(ARGS new hidden.pptx --slides 1 EXIT 0)
+call(_r AddShape [=[{"index": 1, "preset": "rect", "x": 10, "y": 10, "w": 100, "h": 50, "fill": "#0063B1"}]=])
+string(JSON _box GET "${_r}" shape shape_id)
+call(_r RunCommands "{\"index\": 1, \"commands\": [
+  {\"command\": \"shape.fill\", \"args\": {\"ids\": [${_box}], \"none\": true, \"color\": \"#FF0000\", \"transparency\": 0.5}}]}")
+call(_r AddLine [=[{"index": 1, "x1": 0, "y1": 0, "x2": 100, "y2": 0, "colour": "none", "weight": 3}]=])
+execute_process(COMMAND ${KG_TOOL} dump hidden.pptx OUTPUT_VARIABLE _dump RESULT_VARIABLE rc)
+string(JSON _fill GET "${_dump}" slides 0 shapes 0 fill)
+string(JSON _line GET "${_dump}" slides 0 shapes 1 line)
+string(JSON _fill_visible GET "${_fill}" visible)
+string(JSON _transparency GET "${_fill}" transparency)
+string(JSON _rgb GET "${_fill}" color rgb)
+string(JSON _line_visible GET "${_line}" visible)
+string(JSON _weight GET "${_line}" weight)
+expect_equal("hidden fill" "${_fill_visible}" OFF)
+expect_equal("hidden fill's transparency" "${_transparency}" 0.5)
+expect_equal("hidden fill's colour (the given one ignored)" "${_rgb}" 11625216)
+expect_equal("hidden line" "${_line_visible}" OFF)
+expect_equal("hidden line's weight" "${_weight}" 3.0)

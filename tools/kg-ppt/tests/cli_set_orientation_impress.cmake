@@ -1,0 +1,40 @@
+# kg-ppt set turns a stacked bar chart horizontal by its "orientation" path:
+# the stored axes move as the orientation knob moves them (the domain axis
+# to the left, the value axis to the bottom), and LibreOffice Impress draws
+# the saved deck with the value axis' tick labels in one row under the
+# bars, growing to the right.
+include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+find_program(PDFTOTEXT pdftotext REQUIRED)
+file(REMOVE turned.pptx turned.pdf)
+expect_run(ARGS new turned.pptx --slides 1 EXIT 0)
+expect_run(ARGS insert turned.pptx --slide 1 --type stackedBar EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts turned.pptx OUTPUT_VARIABLE charts)
+string(JSON ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set turned.pptx ${ref} "orientation=\"horizontal\"" EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts turned.pptx OUTPUT_VARIABLE charts)
+string(JSON _bottom GET "${charts}" charts 0 document axes bottom id)
+string(JSON _left GET "${charts}" charts 0 document axes left id)
+if(NOT _bottom STREQUAL "primaryRange" OR NOT _left STREQUAL "domain")
+  message(FATAL_ERROR "after orientation=horizontal the bottom axis is ${_bottom}, the left one ${_left}")
+endif()
+
+impress_to_pdf(turned.pptx 1)
+execute_process(COMMAND ${PDFTOTEXT} -bbox turned.pdf - OUTPUT_VARIABLE _words RESULT_VARIABLE rc)
+# word_box(<var> <text>): "xMin;yMin" of the first word with that text.
+function(word_box var text)
+  if(NOT _words MATCHES "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>${text}</word>")
+    message(FATAL_ERROR "Impress drew no word ${text}:\n${_words}")
+  endif()
+  set(${var} "${CMAKE_MATCH_1};${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
+word_box(_zero "0")
+word_box(_tick "32")
+word_box(_last_category "Q3")
+list(GET _zero 0 _zero_x)
+list(GET _zero 1 _zero_y)
+list(GET _tick 0 _tick_x)
+list(GET _tick 1 _tick_y)
+list(GET _last_category 1 _category_y)
+if(NOT _zero_y EQUAL _tick_y OR NOT _zero_y GREATER _category_y OR NOT _tick_x GREATER _zero_x)
+  message(FATAL_ERROR "the value axis is not at the bottom: 0 at ${_zero}, 32 at ${_tick}, Q3 at ${_last_category}")
+endif()
