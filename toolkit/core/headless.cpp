@@ -140,9 +140,12 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
         auto image = renderer_->render_frame(frame.pixels, options_.width, options_.height, options_.clear);
         if (!image) return image.error();
         frame.image = **image;
-        const auto shared = std::make_shared<const Image>(frame.image);
-        for (const ViewportCommand& c : frame.output.viewport_commands)
-            if (c.kind == ViewportCommand::Kind::Screenshot) due_.push_back(ScreenshotEvent{c.user_data, shared});
+        // The picture is shared with screenshot requests only when one asks.
+        if (screenshot) {
+            const auto shared = std::make_shared<const Image>(frame.image);
+            for (const ViewportCommand& c : frame.output.viewport_commands)
+                if (c.kind == ViewportCommand::Kind::Screenshot) due_.push_back(ScreenshotEvent{c.user_data, shared});
+        }
     }
     return frame;
 }

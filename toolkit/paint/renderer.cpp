@@ -502,6 +502,86 @@ struct ShapePainter {
     std::optional<Rect> area;
     std::vector<cairo_glyph_t> run{};
 
+    // Shapes of one kind and look that follow each other are drawn as one:
+    // glyphs of one scaled font and colour in one call, lines of one solid
+    // opaque stroke as one path, plain opaque rectangles of one colour as
+    // one fill. Anything else first draws what is pending.
+    enum class Batch : std::uint8_t { None, Glyphs, Lines, Fills };
+    Batch batch = Batch::None;
+    std::vector<cairo_glyph_t> glyphs{};
+    cairo_scaled_font_t* glyph_font = nullptr;
+    Color batch_color{};
+    Stroke line_stroke{};
+
+    void flush() {
+        switch (batch) {
+            case Batch::None: return;
+            case Batch::Glyphs:
+                set_color(cr, batch_color);
+                cairo_set_scaled_font(cr, glyph_font);
+                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+                glyphs.clear();
+                break;
+            case Batch::Lines:
+                if (set_stroke(cr, line_stroke, line_stroke.width)) cairo_stroke(cr);
+                cairo_new_path(cr);
+                break;
+            case Batch::Fills:
+                set_color(cr, batch_color);
+                cairo_fill(cr);
+                break;
+        }
+        batch = Batch::None;
+    }
+
+    // Unclipped, unturned glyphs of a layout at `at`, added to the pending ones.
+    void queue_text(const TextLayout& laid, double size, Point at, const Color& color) {
+        const auto& placed = laid.glyphs();
+        for (std::size_t i = 0; i < placed.size();) {
+            const std::uint32_t face = placed[i].glyph.face;
+            cairo_scaled_font_t* font = scaled_font(impl, fonts, face, size);
+            if (batch != Batch::Glyphs || font != glyph_font || !(color == batch_color)) {
+                flush();
+                batch = Batch::Glyphs;
+                glyph_font = font;
+                batch_color = color;
+            }
+            for (; i < placed.size() && placed[i].glyph.face == face; ++i)
+                glyphs.push_back({placed[i].glyph.glyph, placed[i].x + at.x, placed[i].y + at.y});
+        }
+    }
+
+    static bool plain(const Stroke& s) {
+        return s.dashes.empty() && s.color.a >= 1 && finite(s.width) && s.width > 0;
+    }
+
+    // A line of a plain stroke, added to the pending path; false when the
+    // line is not one that can wait.
+    bool queue_line(const LineShape& l) {
+        if (!plain(l.stroke) || !finite(l.from) || !finite(l.to)) return false;
+        if (batch != Batch::Lines || !(l.stroke == line_stroke)) {
+            flush();
+            batch = Batch::Lines;
+            line_stroke = l.stroke;
+        }
+        cairo_move_to(cr, l.from.x, l.from.y);
+        cairo_line_to(cr, l.to.x, l.to.y);
+        return true;
+    }
+
+    bool queue_fill(const RectShape& r) {
+        if (r.stroke || !r.fill || !(r.fill->a >= 1) || !(r.radii == CornerRadii{}) || !finite(r.rect) ||
+            r.rect.empty())
+            return false;
+        if (batch != Batch::Fills || !(*r.fill == batch_color)) {
+            flush();
+            batch = Batch::Fills;
+            batch_color = *r.fill;
+        }
+        cairo_rectangle(cr, r.rect.x, r.rect.y, r.rect.width, r.rect.height);
+        return true;
+    }
+
     LayoutEntry* text_entry(const TextShape& t) {
         if (!finite(t.origin) || !finite(t.rotation) || (t.clip && !finite(*t.clip))) return nullptr;
         return layout_entry(impl, *fonts, t);
@@ -593,11 +673,12 @@ struct ShapePainter {
         } else if (area && !meets(text_bounds(t, *e), *area)) {
             return;
         }
-        set_color(cr, t.color);
         if (!clip && t.rotation == 0) {
-            show_text(cr, impl, fonts, e->layout, t.font.size, t.origin, run);
+            queue_text(e->layout, t.font.size, t.origin, t.color);
             return;
         }
+        flush();
+        set_color(cr, t.color);
         cairo_save(cr);
         if (clip) {
             cairo_rectangle(cr, t.clip->x, t.clip->y, t.clip->width, t.clip->height);
@@ -612,6 +693,16 @@ struct ShapePainter {
     void paint(const PaintList& list) {
         int clips = 0;
         for (const Shape& shape : list.shapes) {
+            if (const auto* t = std::get_if<TextShape>(&shape)) {
+                text(*t);
+                continue;
+            }
+            if (!std::holds_alternative<PushClip>(shape) && !std::holds_alternative<PopClip>(shape) &&
+                !wanted(shape))
+                continue;
+            if (const auto* l = std::get_if<LineShape>(&shape); l && queue_line(*l)) continue;
+            if (const auto* r = std::get_if<RectShape>(&shape); r && queue_fill(*r)) continue;
+            flush();
             if (const auto* clip = std::get_if<PushClip>(&shape)) {
                 cairo_save(cr);
                 ++clips;
@@ -629,11 +720,6 @@ struct ShapePainter {
                 }
                 continue;
             }
-            if (const auto* t = std::get_if<TextShape>(&shape)) {
-                text(*t);
-                continue;
-            }
-            if (!wanted(shape)) continue;
             if (const auto* r = std::get_if<RectShape>(&shape)) {
                 fill_and_stroke_rect(cr, *r);
             } else if (const auto* c = std::get_if<CircleShape>(&shape)) {
@@ -652,6 +738,7 @@ struct ShapePainter {
                 paint_texture(cr, *tex);
             }
         }
+        flush();
         for (; clips > 0; --clips) cairo_restore(cr);
     }
 };
@@ -683,7 +770,8 @@ Result<void> paint_into(Renderer::Impl& impl, const std::shared_ptr<FontSet>& fo
 // Where two frames' lists differ: the shapes between their common start
 // and common end, old and new. None when the whole picture must be painted
 // again (the clip stack differs in a way a rectangle cannot hold).
-std::optional<Rect> changed_area(ShapePainter& measure, const PaintList& before, const PaintList& after) {
+std::optional<Rect> changed_area(ShapePainter& measure, const PaintList& before, const PaintList& after,
+                                 double largest) {
     const auto& a = before.shapes;
     const auto& b = after.shapes;
     const std::size_t n = std::min(a.size(), b.size());
@@ -695,26 +783,29 @@ std::optional<Rect> changed_area(ShapePainter& measure, const PaintList& before,
     const auto is_clip = [](const Shape& s) {
         return std::holds_alternative<PushClip>(s) || std::holds_alternative<PopClip>(s);
     };
+    // Shapes changed in place may change a clip's rectangle, but a clip may
+    // not become another kind of shape; shapes added or taken away may not
+    // be clips.
+    const bool in_place = a_end - head == b_end - head;
+    for (std::size_t i = head; i < a_end; ++i)
+        if (in_place ? (is_clip(a[i]) || is_clip(b[i])) && a[i].index() != b[i].index() : is_clip(a[i]))
+            return std::nullopt;
+    if (!in_place)
+        for (std::size_t i = head; i < b_end; ++i)
+            if (is_clip(b[i])) return std::nullopt;
     Rect area;
-    if (a_end - head == b_end - head) {
-        // Shapes changed in place: a clip may change its rectangle but not
-        // become another kind of shape.
-        for (std::size_t i = head; i < a_end; ++i) {
-            if ((is_clip(a[i]) || is_clip(b[i])) && a[i].index() != b[i].index()) return std::nullopt;
-            if (a[i] == b[i]) continue;
-            area = joined(area, measure.bounds(a[i]));
-            area = joined(area, measure.bounds(b[i]));
-        }
-        return area;
-    }
+    const auto add = [&](const Shape& s) {
+        area = joined(area, measure.bounds(s));
+        return area.width * area.height <= largest;
+    };
     for (std::size_t i = head; i < a_end; ++i) {
-        if (is_clip(a[i])) return std::nullopt;
-        area = joined(area, measure.bounds(a[i]));
+        if (in_place && a[i] == b[i]) continue;
+        if (!add(a[i])) return std::nullopt;
+        if (in_place && !add(b[i])) return std::nullopt;
     }
-    for (std::size_t i = head; i < b_end; ++i) {
-        if (is_clip(b[i])) return std::nullopt;
-        area = joined(area, measure.bounds(b[i]));
-    }
+    if (!in_place)
+        for (std::size_t i = head; i < b_end; ++i)
+            if (!add(b[i])) return std::nullopt;
     return area;
 }
 
@@ -742,15 +833,14 @@ Result<const Image*> Renderer::render_frame(const PaintList& list, int width, in
                             m.last_background == background;
     if (same_frame) {
         ShapePainter measure{m, fonts_, nullptr, std::nullopt};
-        area = changed_area(measure, m.last_list, list);
+        // Beyond most of the picture, painting it whole costs the same.
+        area = changed_area(measure, m.last_list, list, 0.6 * width * height);
         if (area && !area->empty()) {
             // Whole pixels, within the picture.
             const double l = std::max(0.0, std::floor(area->left())), t = std::max(0.0, std::floor(area->top()));
             const double r = std::min<double>(width, std::ceil(area->right()));
             const double b = std::min<double>(height, std::ceil(area->bottom()));
             area = r > l && b > t ? Rect{l, t, r - l, b - t} : Rect{};
-            // Most of the picture: painting it whole costs the same.
-            if (area->width * area->height > 0.6 * width * height) area.reset();
         }
     }
     const std::uint32_t clear = background.premultiplied().argb32();
