@@ -4,7 +4,7 @@
 # requests with the run's secret. KG_UPDATE_GOLDEN=1 writes the screenshot
 # over the golden picture instead of comparing (review it before committing).
 set -euo pipefail
-program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6
+program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6 golden_cells=$7
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
@@ -57,6 +57,37 @@ ask '{"method":"command","params":{"command":"file.new","params":{"sample":"sale
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/sample.png\"}}" | grep -q '"width":1440' || fail "sample screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/sample.png" "$golden_sample"; fi
 "$compare" "$work/sample.png" "$golden_sample" || { cp "$work/sample.png" "${TMPDIR:-/tmp}/grid_sample_sales.got.png"; fail "sample screenshot differs from $golden_sample"; }
+
+# A book made here by commands: check boxes (and a check-box cell holding
+# text), an AutoFilter's buttons (one column filtered: row 5 hidden), text
+# centred across three columns, turned text, a General number in a normal
+# and a narrow column, and header text that leaves room for its button.
+run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >/dev/null || fail "$1 $2"; }
+run file.new '{}'
+i=0
+for cell in A1:Region B1:Units C1:Done D1:"Long header text" A2:North B2:12 A3:South B3:7 A4:East B4:30 A5:West B5:4 \
+            F2:"Centred across three" F4:"Turned up 45" G4:Up H4:Down F7:1234567.891 G7:1234567.891; do
+    run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"
+done
+run insert.checkbox '{"range":"C2:C5"}'
+run cell.set '{"cell":"C2","input":"TRUE"}'
+run cell.set '{"cell":"C4","input":"TRUE"}'
+run cell.set '{"cell":"C3","input":"yes"}'
+run home.formatCells '{"range":"F2:H2","style":{"align":{"h":"CenterAcross"},"font":{"bold":true}}}'
+run home.formatCells '{"range":"F4","style":{"align":{"rotation":45}}}'
+run home.formatCells '{"range":"G4","style":{"align":{"rotation":90,"h":"Center"}}}'
+run home.formatCells '{"range":"H4","style":{"align":{"rotation":-90,"v":"Center"}}}'
+run selection.set '{"range":"A4"}'
+run home.rowHeight '{"height":60}'
+run selection.set '{"range":"G7"}'
+run home.columnWidth '{"width":30}'
+run selection.set '{"range":"A1"}'
+run data.filter '{}'
+run data.filterBy '{"column":"B","values":["12","7","30"]}'
+run selection.set '{"range":"J10"}'
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/cells.png\"}}" | grep -q '"width":1440' || fail "cells screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/cells.png" "$golden_cells"; fi
+"$compare" "$work/cells.png" "$golden_cells" || { cp "$work/cells.png" "${TMPDIR:-/tmp}/grid_cell_features.got.png"; fail "cells screenshot differs from $golden_cells"; }
 ask '{"method":"command","params":{"command":"window.activate","params":{"index":0}}}' >/dev/null || fail "back to the book"
 
 # 4. A click at the centre the last frame gave cell B3 selects B3.
