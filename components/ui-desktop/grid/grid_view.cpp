@@ -29,8 +29,11 @@ struct Pane {
 
 Rect edges(double l, double t, double r, double b) { return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)}; }
 
+// `glide`: how far each edge of the primary outline (left, top, right,
+// bottom) is drawn from its place this frame.
 void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& sheet,
-                     const Selection& selection, const UiPalette& palette, const Pane& pane) {
+                     const Selection& selection, const UiPalette& palette, const Pane& pane,
+                     const std::array<double, 4>& glide) {
     const auto visible = [&](const RangeRef& r) {
         return r.start.row <= pane.r1 && r.end.row >= pane.r0 && r.start.col <= pane.c1 && r.end.col >= pane.c0;
     };
@@ -55,7 +58,7 @@ void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, 
     if (visible(primary)) {
         const Rect pr = range_screen_rect(layout, sheet, clamp_range(primary)).inflated(0.5);
         const toolkit::Painter wide = painter.with_clip_rect(painter.clip_rect().inflated(4));
-        const double l = pr.x, t = pr.y, r = pr.right(), b = pr.bottom();
+        const double l = pr.x + glide[0], t = pr.y + glide[1], r = pr.right() + glide[2], b = pr.bottom() + glide[3];
         wide.rect_filled(edges(l - 1, t - 1, l + 1, b + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(r - 1, t - 1, r + 1, b + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(l - 1, t - 1, r + 1, t + 1), 0, palette.sheet_accent);
@@ -170,6 +173,79 @@ std::uint16_t next_zoom_step(std::uint16_t zoom, bool up) {
     return static_cast<std::uint16_t>(candidates.back());
 }
 
+ZoomGesture load_zoom_gesture(const ZoomGesture& stored, std::uint64_t doc, std::uint32_t sheet, std::uint16_t zoom) {
+    ZoomGesture g;
+    if (stored.doc == doc && stored.sheet == sheet) g = stored;
+    g.doc = doc;
+    g.sheet = sheet;
+    if (g.pending && zoom != g.current) g.pending = false;
+    return g;
+}
+
+bool add_zoom_notches(ZoomGesture& g, double notches, double now, std::uint16_t zoom) {
+    if (now - g.last_input > 0.75) g.notches = 0;
+    if (std::isfinite(notches)) g.notches = std::clamp(static_cast<float>(g.notches + notches), -32.0f, 32.0f);
+    g.last_input = now;
+    const std::uint16_t start = g.pending ? g.target : zoom;
+    std::uint16_t base = start;
+    while (g.notches >= 0.6f) {
+        base = next_zoom_step(base, true);
+        g.notches -= 1;
+    }
+    while (g.notches <= -0.6f) {
+        base = next_zoom_step(base, false);
+        g.notches += 1;
+    }
+    if (base == start) return false;
+    g.pending = true;
+    g.target = base;
+    g.current = zoom;
+    return true;
+}
+
+std::uint16_t zoom_toward(std::uint16_t current, std::uint16_t target, double fraction) {
+    const double a = std::max<double>(current, 1), b = std::max<double>(target, 1);
+    const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 1.0;
+    double z = std::round(a * std::pow(b / a, f));
+    if (!std::isfinite(z)) z = target;
+    z = std::clamp(z, static_cast<double>(std::min(current, target)), static_cast<double>(std::max(current, target)));
+    auto next = static_cast<std::uint16_t>(std::clamp(z, 0.0, 65535.0));
+    if (next == current && current != target) next = static_cast<std::uint16_t>(current < target ? current + 1 : current - 1);
+    return next;
+}
+
+Rect glide_selection(SelectionGlide& g, std::uint64_t doc, std::uint32_t sheet, const RangeRef& range, Rect target,
+                     Rect cell_area, double now, std::uint64_t frame, bool animations) {
+    if (!(g.held && g.doc == doc && g.sheet == sheet && g.range == range)) {
+        std::array<double, 4> offsets{};
+        const Rect near = cell_area.inflated(48);
+        const bool near_cells = g.drawn.x < near.right() && near.x < g.drawn.right() && g.drawn.y < near.bottom() &&
+                                near.y < g.drawn.bottom();
+        if (g.held && frame - g.frame < 2 && near_cells) {
+            const double w = cell_area.width, h = cell_area.height;
+            offsets = {std::clamp(g.drawn.x - target.x, -w, w), std::clamp(g.drawn.y - target.y, -h, h),
+                       std::clamp(g.drawn.right() - target.right(), -w, w),
+                       std::clamp(g.drawn.bottom() - target.bottom(), -h, h)};
+        }
+        g.doc = doc;
+        g.sheet = sheet;
+        g.range = range;
+        g.offsets = offsets;
+        g.start = now;
+    }
+    if (!animations) g.offsets = {};
+    const double p = (now - g.start) / 0.12;
+    const bool moving = g.offsets != std::array<double, 4>{};
+    g.animating = animations && moving && p >= 0 && p < 1;
+    const double k = std::pow(1 - std::min(std::max(p, 0.0), 1.0), 3);
+    const double l = target.x + g.offsets[0] * k, t = target.y + g.offsets[1] * k;
+    const double r = target.right() + g.offsets[2] * k, b = target.bottom() + g.offsets[3] * k;
+    g.drawn = {l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
+    g.frame = frame;
+    g.held = true;
+    return g.drawn;
+}
+
 // The marks a provider puts over the visible cells: a fill over the whole
 // cell, 2-point rules along its bottom and right edges, the tags' texts in
 // their corners.
@@ -228,13 +304,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         const double factor = input.zoom_delta();
         if (factor != 1 && std::isfinite(factor) && factor > 0) {
             const double notches = std::log(factor) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
-            if (std::abs(notches) >= 0.6) {
-                std::uint16_t zoom = sheet.zoom;
-                for (int i = 0; i < std::min(8, static_cast<int>(std::lround(std::abs(notches)))); ++i)
-                    zoom = next_zoom_step(zoom, notches > 0);
-                (void)execute_command_text_error(engine, "view.zoom", Json{{"percent", zoom}});
-                ctx.request_repaint();
-            }
+            view.zoom = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom);
+            if (add_zoom_notches(view.zoom, notches, input.time(), sheet.zoom)) ctx.request_repaint();
         } else {
             Point d = input.smooth_scroll_delta();
             if (d.x != 0 || d.y != 0) {
@@ -243,6 +314,19 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 if (std::isfinite(d.y)) scroll.second -= static_cast<float>(d.y / scale);
             }
         }
+    }
+    // The zoom moves toward the gesture's target: most of the way in 0.1 s
+    // when animating, else at once.
+    if (ZoomGesture g = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom); g.pending) {
+        const double dt = input.stable_dt();
+        const std::uint16_t next = view.animations && dt > 0
+                                       ? zoom_toward(g.current, g.target, 1 - std::pow(0.1, std::min(dt, 0.1) / 0.1))
+                                       : g.target;
+        (void)execute_command_text_error(engine, "view.zoom", Json{{"percent", next}});
+        g.current = next;
+        g.pending = next != g.target;
+        view.zoom = g;
+        ctx.request_repaint();
     }
     // A zoom command may have replaced the sheet: read the shown one again.
     doc = engine.active_document();
@@ -304,6 +388,23 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         panes.push_back({sr0, sr1, 0, layout.frozen_columns - 1, edges(cx, cy + layout.frozen_height, cx + layout.frozen_width, grid.bottom())});
     if (layout.frozen_rows > 0 && layout.frozen_columns > 0)
         panes.push_back({0, layout.frozen_rows - 1, 0, layout.frozen_columns - 1, edges(cx, cy, cx + layout.frozen_width, cy + layout.frozen_height)});
+    // The selection outline glides to a new place: the primary range cut to
+    // the visible block, as every pane draws it.
+    std::array<double, 4> glide{};
+    if (!selection.ranges.empty()) {
+        RangeRef primary = selection.ranges.back();
+        const std::uint32_t r_lo = layout.frozen_rows > 0 ? 0 : sr0, c_lo = layout.frozen_columns > 0 ? 0 : sc0;
+        primary.start.row = std::max(primary.start.row, r_lo > 0 ? r_lo - 1 : 0);
+        primary.start.col = std::max(primary.start.col, c_lo > 0 ? c_lo - 1 : 0);
+        primary.end.row = std::min(primary.end.row, std::min(sr1 + 1, kGridRows - 1));
+        primary.end.col = std::min(primary.end.col, std::min(sc1 + 1, kGridColumns - 1));
+        const Rect target = range_screen_rect(layout, s, primary);
+        const Rect drawn = glide_selection(view.glide, doc ? doc->doc_id : 0, static_cast<std::uint32_t>(shown->active_sheet),
+                                           selection.ranges.back(), target, layout.cell_area, input.time(),
+                                           ctx.frame_number(), view.animations);
+        glide = {drawn.x - target.x, drawn.y - target.y, drawn.right() - target.right(), drawn.bottom() - target.bottom()};
+        if (view.glide.animating) ctx.request_repaint();
+    }
     const GridColors colors{palette.paper, palette.sheet_gridline};
     for (const Pane& pane : panes) {
         if (pane.clip.empty()) continue;
@@ -311,7 +412,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
                     pane.c1, colors);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
-        paint_selection(pp, layout, s, selection, palette, pane);
+        paint_selection(pp, layout, s, selection, palette, pane, glide);
     }
     const toolkit::Stroke split = toolkit::solid_stroke(TkColor::rgb(0x969696), 1);
     if (layout.frozen_rows > 0)

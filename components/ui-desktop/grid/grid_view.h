@@ -5,6 +5,7 @@
 // and the sheet's scroll offset, which the caller owns.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +27,50 @@ struct ActiveCellMark {
     friend bool operator==(const ActiveCellMark&, const ActiveCellMark&) = default;
 };
 
+// The wheel's or a pinch's zoom: notches add up (a pause of more than
+// 0.75 s starts again) until they reach 0.6 of a notch, each whole notch one
+// step of the zoom table; the zoom then moves toward the target a little
+// each frame.
+struct ZoomGesture {
+    std::uint64_t doc = 0;
+    std::uint32_t sheet = 0;
+    double last_input = -1e300;  // seconds
+    float notches = 0;           // -32..32
+    bool pending = false;
+    std::uint16_t target = 100;
+    std::uint16_t current = 100;  // the zoom the animation last set
+};
+
+// The gesture of a sheet: the stored one when it is that sheet's, else a
+// fresh one; a zoom changed elsewhere (not the one the gesture last set)
+// cancels its target.
+ZoomGesture load_zoom_gesture(const ZoomGesture& stored, std::uint64_t doc, std::uint32_t sheet, std::uint16_t zoom);
+// Adds the notches of one frame's zoom input at time `now`; true when the
+// target changed.
+bool add_zoom_notches(ZoomGesture& gesture, double notches, double now, std::uint16_t zoom);
+// current x (target / current) ^ fraction, rounded, between the two; at
+// least one percent toward the target while they differ.
+std::uint16_t zoom_toward(std::uint16_t current, std::uint16_t target, double fraction);
+
+// The selection outline gliding from where it was drawn to its new place
+// over 0.12 s (easing out, cubic), when the selection moved in the frame
+// before and the old outline was near the cells.
+struct SelectionGlide {
+    bool held = false;
+    std::uint64_t doc = 0;
+    std::uint32_t sheet = 0;
+    RangeRef range;
+    toolkit::Rect drawn;
+    std::array<double, 4> offsets{};  // left, top, right, bottom
+    double start = 0;
+    std::uint64_t frame = 0;
+    bool animating = false;
+};
+// The rectangle at which this frame draws the outline of `target`.
+toolkit::Rect glide_selection(SelectionGlide& glide, std::uint64_t doc, std::uint32_t sheet, const RangeRef& range,
+                              toolkit::Rect target, toolkit::Rect cell_area, double now, std::uint64_t frame,
+                              bool animations);
+
 struct GridViewState {
     std::optional<toolkit::Rect> grid_rect;         // the whole area given to the grid, the bar's strip excluded
     std::optional<toolkit::Rect> shown_cells_rect;  // right of the row headers, below the column headers
@@ -35,6 +80,11 @@ struct GridViewState {
     double grid_ms = 0;                             // how long the last frame's grid took
     bool reveal_active_cell = false;                // set by others: scroll the active cell into view
     std::optional<ActiveCellMark> last_active;
+    // Set by the window each frame: the animations preference is on, the
+    // toolkit animates and the control channel has nothing waiting.
+    bool animations = false;
+    ZoomGesture zoom;
+    SelectionGlide glide;
 };
 
 // The next step of the zoom table up or down from a percent.
