@@ -33,7 +33,7 @@ Rect edges(double l, double t, double r, double b) { return {l, t, std::max(0.0,
 // bottom) is drawn from its place this frame.
 void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& sheet,
                      const Selection& selection, const UiPalette& palette, const Pane& pane,
-                     const std::array<double, 4>& glide) {
+                     const std::array<double, 4>& glide, const std::vector<RangeRef>& copied, double ants_phase) {
     const auto visible = [&](const RangeRef& r) {
         return r.start.row <= pane.r1 && r.end.row >= pane.r0 && r.start.col <= pane.c1 && r.end.col >= pane.c0;
     };
@@ -69,6 +69,15 @@ void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, 
             wide.rect_filled(edges(x - 4, y - 4, x + 4, y + 4), 0, TkColor::rgb(0xFFFFFF));
             wide.rect_filled(edges(x - 3, y - 3, x + 3, y + 3), 0, palette.sheet_accent);
         }
+    }
+    // Copied cells: a dashed border that moves (the window advances its phase).
+    for (const RangeRef& r : copied) {
+        if (!visible(r)) continue;
+        toolkit::Stroke ants = toolkit::solid_stroke(palette.sheet_accent, 2);
+        ants.dashes = {4, 4};
+        ants.dash_offset = ants_phase;
+        painter.with_clip_rect(painter.clip_rect().inflated(4))
+            .add(toolkit::RectShape{range_screen_rect(layout, sheet, clamp_range(r)).inflated(0.5), {}, std::nullopt, ants});
     }
     const CellRef a = selection.active_cell;
     if (selection.ranges.size() >= 2 && a.row >= pane.r0 && a.row <= pane.r1 && a.col >= pane.c0 && a.col <= pane.c1)
@@ -405,6 +414,16 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         glide = {drawn.x - target.x, drawn.y - target.y, drawn.right() - target.right(), drawn.bottom() - target.bottom()};
         if (view.glide.animating) ctx.request_repaint();
     }
+    // Cells copied or cut from this sheet keep a moving dashed border.
+    std::vector<RangeRef> copied;
+    double ants_phase = 0;
+    if (const auto& clip = engine.clipboard; clip && doc && clip->source_doc == doc->doc_id &&
+                                             clip->sheet == static_cast<std::uint32_t>(shown->active_sheet)) {
+        copied = clip->areas.empty() ? std::vector<RangeRef>{clip->range} : clip->areas;
+        ants_phase = std::fmod(input.time() / 0.12, 8.0);
+        if (!std::isfinite(ants_phase)) ants_phase = 0;
+        ctx.request_repaint_after(0.06);
+    }
     const GridColors colors{palette.paper, palette.sheet_gridline};
     for (const Pane& pane : panes) {
         if (pane.clip.empty()) continue;
@@ -412,7 +431,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
                     pane.c1, colors);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
-        paint_selection(pp, layout, s, selection, palette, pane, glide);
+        paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase);
     }
     const toolkit::Stroke split = toolkit::solid_stroke(TkColor::rgb(0x969696), 1);
     if (layout.frozen_rows > 0)
