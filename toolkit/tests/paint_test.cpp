@@ -306,5 +306,38 @@ TEST_F(Painting, FramesPaintedWhereTheyChangedMatchWholePictures) {
     }
 }
 
+TEST_F(Painting, MirroringMovesShapesToTheOtherSideWithoutFlippingText) {
+    FontSet& fonts = renderer_->fonts();
+    const double sum = 200;  // about x = 100
+    RectShape r;
+    r.rect = {10, 5, 30, 20};
+    r.radii = {1, 2, 3, 4};
+    Shape rect = r;
+    mirror_horizontally(rect, sum, fonts);
+    EXPECT_EQ(std::get<RectShape>(rect).rect, (Rect{160, 5, 30, 20}));
+    EXPECT_EQ(std::get<RectShape>(rect).radii, (CornerRadii{2, 1, 4, 3}));
+    Shape line = LineShape{{10, 1}, {50, 2}, stroke(1)};
+    mirror_horizontally(line, sum, fonts);
+    EXPECT_EQ(std::get<LineShape>(line).from, (Point{190, 1}));
+    EXPECT_EQ(std::get<LineShape>(line).to, (Point{150, 2}));
+    Shape clip = PushClip{{0, 0, 50, 10}};
+    mirror_horizontally(clip, sum, fonts);
+    EXPECT_EQ(std::get<PushClip>(clip).rect, (Rect{150, 0, 50, 10}));
+    // A text keeps its reading order: its box moves to the mirrored place.
+    TextShape t;
+    t.text = "abc";
+    t.origin = {20, 3};
+    t.clip = Rect{10, 0, 60, 20};
+    const double width = layout_text(fonts, t.font, t.text, {}).value().size().width;
+    Shape text = t;
+    mirror_horizontally(text, sum, fonts);
+    EXPECT_NEAR(std::get<TextShape>(text).origin.x, sum - 20 - width, 1e-9);
+    EXPECT_EQ(std::get<TextShape>(text).clip, (Rect{130, 0, 60, 20}));
+    EXPECT_EQ(std::get<TextShape>(text).text, "abc");
+    // Twice is the shape itself.
+    mirror_horizontally(text, sum, fonts);
+    EXPECT_NEAR(std::get<TextShape>(text).origin.x, 20, 1e-9);
+}
+
 }  // namespace
 }  // namespace kg::toolkit

@@ -4,7 +4,7 @@
 # requests with the run's secret. KG_UPDATE_GOLDEN=1 writes the screenshot
 # over the golden picture instead of comparing (review it before committing).
 set -euo pipefail
-program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6 golden_cells=$7
+program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6 golden_cells=$7 golden_rtl=$8
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
@@ -88,6 +88,18 @@ run selection.set '{"range":"J10"}'
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/cells.png\"}}" | grep -q '"width":1440' || fail "cells screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/cells.png" "$golden_cells"; fi
 "$compare" "$work/cells.png" "$golden_cells" || { cp "$work/cells.png" "${TMPDIR:-/tmp}/grid_cell_features.got.png"; fail "cells screenshot differs from $golden_cells"; }
+# The same sheet right to left: mirrored (headers on the right, A beside
+# them), text still reading normally, and a click still hitting its cell.
+run view.rightToLeft '{"on":true}'
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/rtl.png\"}}" | grep -q '"width":1440' || fail "right-to-left screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/rtl.png" "$golden_rtl"; fi
+"$compare" "$work/rtl.png" "$golden_rtl" || { cp "$work/rtl.png" "${TMPDIR:-/tmp}/grid_right_to_left.got.png"; fail "right-to-left screenshot differs from $golden_rtl"; }
+ask '{"method":"ui.cell.click","params":{"cell":"D3"}}' | grep -q '"x":' || fail "right-to-left click"
+for _ in $(seq 1 200); do
+    ask '{"method":"document.inspect"}' | grep -q '"activeCell":"D3"' && break
+    sleep 0.1
+done
+ask '{"method":"document.inspect"}' | grep -q '"activeCell":"D3"' || fail "the right-to-left click did not select D3"
 ask '{"method":"command","params":{"command":"window.activate","params":{"index":0}}}' >/dev/null || fail "back to the book"
 
 # 4. A click at the centre the last frame gave cell B3 selects B3.

@@ -379,12 +379,21 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         clamp_scroll();
         layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
     }
+    // A right-to-left sheet is laid out and painted left to right, then
+    // mirrored about the grid's vertical centre line: shapes after painting,
+    // pointer positions before hit tests.
+    const double mirror_sum = grid.left() + grid.right();
+    const auto shown_x = [&](Point p) { return s.right_to_left ? Point{mirror_sum - p.x, p.y} : p; };
+    view.mirror_sum = s.right_to_left ? std::optional<double>(mirror_sum) : std::nullopt;
     view.shown_cells_rect = edges(layout.cell_area.x, layout.cell_area.y, grid.right(), grid.bottom());
+    if (s.right_to_left)
+        view.shown_cells_rect = edges(mirror_sum - grid.right(), layout.cell_area.y, mirror_sum - layout.cell_area.x, grid.bottom());
     view.layout_doc = doc ? doc->doc_id : 0;
     view.layout_sheet = static_cast<std::uint32_t>(shown->active_sheet);
 
     const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
     painter.rect_filled(grid, 0, palette.paper);
+    const std::size_t first_mirrored = ctx.shape_count(painter.layer());
     CfStatsCache cache;
     const auto [sr0, sr1] = visible_scrolling_rows(layout);
     const auto [sc0, sc1] = visible_scrolling_columns(layout);
@@ -439,13 +448,16 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     if (layout.frozen_columns > 0)
         painter.add(toolkit::LineShape{{cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()}, split});
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
+    if (s.right_to_left)
+        ctx.change_shapes(painter.layer(), first_mirrored,
+                          [&](toolkit::Shape& shape) { toolkit::mirror_horizontally(shape, mirror_sum, ctx.fonts()); });
 
     // A click on a cell selects it (Shift extends from the anchor).
     // (The click's own origin: a press and its release may come in one frame.)
     std::optional<Point> click_at;
     if (response.clicked())
         for (const toolkit::Click& c : input.clicks())
-            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) click_at = c.origin;
+            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) click_at = shown_x(c.origin);
     if (click_at)
         if (const auto at = click_at; point_in_cells_area(layout, *at)) {
             const CellRef cell = cell_at_point(layout, *at);
@@ -498,7 +510,8 @@ std::optional<toolkit::Point> cell_screen_center(const GridViewState& view, cons
     if (wb.active_sheet >= wb.sheets.size()) return std::nullopt;
     if (view.layout_doc != doc->doc_id || view.layout_sheet != wb.active_sheet) return std::nullopt;
     const Rect r = cell_screen_rect(*view.last_layout, *wb.sheets[wb.active_sheet], cell.row, cell.col);
-    return Point{(r.left() + r.right()) * 0.5, (r.top() + r.bottom()) * 0.5};
+    const Point centre{(r.left() + r.right()) * 0.5, (r.top() + r.bottom()) * 0.5};
+    return view.mirror_sum ? Point{*view.mirror_sum - centre.x, centre.y} : centre;
 }
 
 }  // namespace kg::sheet::ui
