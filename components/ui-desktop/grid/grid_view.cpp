@@ -6,6 +6,7 @@
 #include <set>
 
 #include "components/core/cell_ref.h"
+#include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 
@@ -33,7 +34,8 @@ Rect edges(double l, double t, double r, double b) { return {l, t, std::max(0.0,
 // bottom) is drawn from its place this frame.
 void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& sheet,
                      const Selection& selection, const UiPalette& palette, const Pane& pane,
-                     const std::array<double, 4>& glide, const std::vector<RangeRef>& copied, double ants_phase) {
+                     const std::array<double, 4>& glide, const std::vector<RangeRef>& copied, double ants_phase,
+                     const GridViewState& view) {
     const auto visible = [&](const RangeRef& r) {
         return r.start.row <= pane.r1 && r.end.row >= pane.r0 && r.start.col <= pane.c1 && r.end.col >= pane.c0;
     };
@@ -54,6 +56,26 @@ void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, 
             for (const Rect& part : rect_minus_hole(range_screen_rect(layout, sheet, clamp_range(r)), active))
                 if (!part.empty()) painter.rect_filled(part, 0, palette.selection_tint);
         }
+    // The edited formula's references on this sheet: a light fill, an
+    // outline and a square on each corner in the reference's colour.
+    if (view.formula_references)
+        for (const FormulaReferenceBox& ref : view.formula_references->references) {
+            const std::string& on = ref.sheet ? *ref.sheet : view.formula_references->editing_sheet;
+            if (!ascii_iequals(on, sheet.name) || !visible(ref.range)) continue;
+            const TkColor c = reference_color(ref.color);
+            const Rect box = range_screen_rect(layout, sheet, clamp_range(ref.range));
+            toolkit::RectShape shape;
+            shape.rect = box;
+            shape.fill = TkColor::rgb((static_cast<std::uint32_t>(c.r * 255 + 0.5) << 16) |
+                                      (static_cast<std::uint32_t>(c.g * 255 + 0.5) << 8) |
+                                      static_cast<std::uint32_t>(c.b * 255 + 0.5),
+                                      static_cast<float>(std::floor(255 * 0.12 + 0.5) / 255));
+            shape.stroke = toolkit::solid_stroke(c, 1.5);
+            painter.add(std::move(shape));
+            for (const Point corner : {Point{box.x, box.y}, Point{box.right(), box.y}, Point{box.right(), box.bottom()},
+                                       Point{box.x, box.bottom()}})
+                painter.rect_filled({corner.x - 2, corner.y - 2, 4, 4}, 0, c);
+        }
     const RangeRef& primary = selection.ranges.back();
     if (visible(primary)) {
         const Rect pr = range_screen_rect(layout, sheet, clamp_range(primary)).inflated(0.5);
@@ -63,11 +85,32 @@ void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, 
         wide.rect_filled(edges(r - 1, t - 1, r + 1, b + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(l - 1, t - 1, r + 1, t + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(l - 1, b - 1, r + 1, b + 1), 0, palette.sheet_accent);
-        if (primary.end.row <= pane.r1 + 1 && primary.end.col <= pane.c1 + 1) {
+        if (!view.cell_editor_open && primary.end.row <= pane.r1 + 1 && primary.end.col <= pane.c1 + 1) {
             const Rect corner = range_screen_rect(layout, sheet, primary);
             const double x = corner.right() + 0.5, y = corner.bottom() + 0.5;
             wide.rect_filled(edges(x - 4, y - 4, x + 4, y + 4), 0, TkColor::rgb(0xFFFFFF));
             wide.rect_filled(edges(x - 3, y - 3, x + 3, y + 3), 0, palette.sheet_accent);
+        }
+    }
+    // Drag feedback.
+    if (view.drag && view.drag->valid) {
+        const GridDrag& d = *view.drag;
+        if (d.kind == GridDrag::Kind::Fill && visible(d.target_range)) {
+            toolkit::Stroke dashed = toolkit::solid_stroke(TkColor::rgb(0x5A5A5A), 1.5);
+            dashed.dashes = {4, 3};
+            painter.add(toolkit::RectShape{range_screen_rect(layout, sheet, clamp_range(d.target_range)), {}, std::nullopt, dashed});
+        } else if (d.kind == GridDrag::Kind::SelectionMove) {
+            RangeRef moved;
+            moved.start = d.target_cell;
+            moved.end.row = std::min<std::uint32_t>(kGridRows - 1, d.target_cell.row + (primary.end.row - primary.start.row));
+            moved.end.col = std::min<std::uint32_t>(kGridColumns - 1, d.target_cell.col + (primary.end.col - primary.start.col));
+            if (visible(moved))
+                painter.add(toolkit::RectShape{range_screen_rect(layout, sheet, clamp_range(moved)), {}, std::nullopt,
+                                               toolkit::solid_stroke(TkColor::rgb(0x6E6E6E), 2)});
+        } else if (d.kind == GridDrag::Kind::ColumnMove && d.target_column >= pane.c0 && d.target_column <= pane.c1 + 1) {
+            const double x = grid_col_offset(layout, std::min(d.target_column, kGridColumns - 1));
+            painter.add(toolkit::LineShape{{x, layout.viewport.y}, {x, layout.viewport.bottom()},
+                                           toolkit::solid_stroke(palette.sheet_accent, 3)});
         }
     }
     // Copied cells: a dashed border that moves (the window advances its phase).
@@ -180,6 +223,11 @@ std::uint16_t next_zoom_step(std::uint16_t zoom, bool up) {
     for (int c : candidates)
         if (c == 100 || (up ? c * 100 >= start * 105 : c * 105 <= start * 100)) return static_cast<std::uint16_t>(c);
     return static_cast<std::uint16_t>(candidates.back());
+}
+
+TkColor reference_color(std::uint8_t index) {
+    static constexpr std::uint32_t kColors[] = {0x2E6FD8, 0xD03C3C, 0x7A4FC9, 0x2B9A4A, 0xC25E1E, 0x1D92A6, 0xB83B8E, 0x8A7A1F};
+    return TkColor::rgb(kColors[index % 8]);
 }
 
 ZoomGesture load_zoom_gesture(const ZoomGesture& stored, std::uint64_t doc, std::uint32_t sheet, std::uint16_t zoom) {
@@ -440,7 +488,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
                     pane.c1, colors);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
-        paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase);
+        paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase, view);
     }
     const toolkit::Stroke split = toolkit::solid_stroke(TkColor::rgb(0x969696), 1);
     if (layout.frozen_rows > 0)

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
+#include <string>
 
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
@@ -71,6 +73,33 @@ toolkit::Rect glide_selection(SelectionGlide& glide, std::uint64_t doc, std::uin
                               toolkit::Rect target, toolkit::Rect cell_area, double now, std::uint64_t frame,
                               bool animations);
 
+// A reference of the formula being edited, with the editor's colour index
+// (0..7, cycling); a reference without a sheet name is on the sheet the
+// edit started on.
+struct FormulaReferenceBox {
+    std::optional<std::string> sheet;
+    RangeRef range;
+    std::uint8_t color = 0;
+};
+struct FormulaReferences {
+    std::string editing_sheet;
+    std::vector<FormulaReferenceBox> references;
+};
+// The colours of the edited formula's references.
+toolkit::Color reference_color(std::uint8_t index);
+
+// A drag of the pointer that shows its target over the cells: the fill
+// handle's target range, the moved selection's new top-left cell, or a
+// moved column's new place.
+struct GridDrag {
+    enum class Kind : std::uint8_t { Fill, SelectionMove, ColumnMove };
+    Kind kind = Kind::Fill;
+    RangeRef target_range;
+    CellRef target_cell;
+    std::uint32_t target_column = 0;
+    bool valid = false;
+};
+
 struct GridViewState {
     std::optional<toolkit::Rect> grid_rect;         // the whole area given to the grid, the bar's strip excluded
     std::optional<toolkit::Rect> shown_cells_rect;  // right of the row headers, below the column headers
@@ -86,6 +115,12 @@ struct GridViewState {
     bool animations = false;
     ZoomGesture zoom;
     SelectionGlide glide;
+    // Set by the cell editor and the pointer handling for the frame: the
+    // edited formula's references, whether an editor is open (the fill
+    // handle hides), and the drag in progress.
+    std::optional<FormulaReferences> formula_references;
+    bool cell_editor_open = false;
+    std::optional<GridDrag> drag;
 };
 
 // The next step of the zoom table up or down from a percent.

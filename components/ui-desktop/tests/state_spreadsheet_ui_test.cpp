@@ -92,6 +92,58 @@ TEST(SpreadsheetUi, AWheelNotchZoomsInStepsOrAtOnceWithoutAnimations) {
     }
 }
 
+TEST(SpreadsheetUi, EditedReferencesAndDragsShowOverTheCells) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.frame(ui);
+    w.frame(ui);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"range", "A1:B2"}}).ok());
+    const Sheet& sheet = ui.engine.active_document()->workbook->sheet(0);
+    const auto rects = [](const toolkit::HeadlessFrame& f, double width, toolkit::Color color) {
+        std::vector<toolkit::RectShape> out;
+        for (const toolkit::Shape& s : f.output.shapes.shapes)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&s);
+                r && r->stroke && r->stroke->width == width && r->stroke->color == color)
+                out.push_back(*r);
+        return out;
+    };
+    const auto handles = [](const toolkit::HeadlessFrame& f) {
+        int n = 0;
+        for (const toolkit::Shape& s : f.output.shapes.shapes)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&s); r && r->rect.width == 8 && r->rect.height == 8 &&
+                                                                      r->fill == toolkit::Color::rgb(0xFFFFFF))
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(handles(w.frame(ui)), 1);
+
+    // "=A1+Sheet2!B2" edited on this sheet: only A1 gets a box.
+    ui.grid.formula_references = FormulaReferences{sheet.name, {{std::nullopt, RangeRef{{0, 0}, {0, 0}}, 0},
+                                                                {"Sheet2", RangeRef{{1, 1}, {1, 1}}, 1}}};
+    ui.grid.cell_editor_open = true;
+    const toolkit::HeadlessFrame editing = w.frame(ui);
+    const auto boxes = rects(editing, 1.5, reference_color(0));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rect, cell_screen_rect(*ui.grid.last_layout, sheet, 0, 0));
+    EXPECT_TRUE(rects(editing, 1.5, reference_color(1)).empty());
+    EXPECT_EQ(handles(editing), 0);  // no fill handle while the editor is open
+    ui.grid.formula_references.reset();
+    ui.grid.cell_editor_open = false;
+
+    // Moving A1:B2 so that its top-left lands on C5 outlines C5:D6.
+    ui.grid.drag = GridDrag{GridDrag::Kind::SelectionMove, {}, {4, 2}, 0, true};
+    const auto moved = rects(w.frame(ui), 2, toolkit::Color::rgb(0x6E6E6E));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].rect, range_screen_rect(*ui.grid.last_layout, sheet, RangeRef{{4, 2}, {5, 3}}));
+    // The fill handle's target: a dashed outline; an invalid target shows nothing.
+    ui.grid.drag = GridDrag{GridDrag::Kind::Fill, RangeRef{{0, 0}, {5, 1}}, {}, 0, true};
+    const auto fill = rects(w.frame(ui), 1.5, toolkit::Color::rgb(0x5A5A5A));
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_EQ(fill[0].stroke->dashes, (std::vector<double>{4, 3}));
+    ui.grid.drag->valid = false;
+    EXPECT_TRUE(rects(w.frame(ui), 1.5, toolkit::Color::rgb(0x5A5A5A)).empty());
+}
+
 TEST(SpreadsheetUi, FontsAreInstalledOnceAndRebuiltOnlyForJapanese) {
     SpreadsheetUi ui = make_ui();
     Window w;
