@@ -14,6 +14,19 @@ fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1;
 
 # One request line, its reply line on stdout; the client's exit code is kept.
 ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+# Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
+wait_for() {
+    for _ in $(seq 1 200); do
+        ask "$1" | grep -q "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# A click at the centre the last frame gave a cell selects that cell.
+click_selects() {
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | grep -q '"x":' || fail "click on $1"
+    wait_for '{"method":"document.inspect"}' "\"activeCell\":\"$1\"" || fail "the click did not select $1"
+}
 
 # Port 0: the system picks a free port, which the log names.
 "$program" --control 0 "$book" >"$work/out.txt" 2>"$work/err.txt" &
@@ -37,10 +50,7 @@ case $refused in *'missing or wrong `secret`'*) ;; *) fail "no-secret reply: $re
 ask '{"method":"cell.get","params":{"cell":"A1"}}' | grep -q '"input":"Region"' || fail "A1 changed without the secret"
 
 # 2. The grid is laid out; an unknown method is an error reply and exit 1.
-for _ in $(seq 1 200); do
-    ask '{"method":"ui.inspect"}' | grep -q '"grid":\[' && break
-    sleep 0.1
-done
+wait_for '{"method":"ui.inspect"}' '"grid":\[' || true
 ask '{"method":"ui.inspect"}' | grep -q '"window":\[1440.0,900.0\]' || fail "inspect window"
 rc=0; ask '{"method":"no.such","id":5}' >"$work/reply.txt" || rc=$?
 [ $rc -eq 1 ] || fail "an error reply exits $rc"
@@ -94,21 +104,11 @@ run view.rightToLeft '{"on":true}'
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/rtl.png\"}}" | grep -q '"width":1440' || fail "right-to-left screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/rtl.png" "$golden_rtl"; fi
 "$compare" "$work/rtl.png" "$golden_rtl" || { cp "$work/rtl.png" "${TMPDIR:-/tmp}/grid_right_to_left.got.png"; fail "right-to-left screenshot differs from $golden_rtl"; }
-ask '{"method":"ui.cell.click","params":{"cell":"D3"}}' | grep -q '"x":' || fail "right-to-left click"
-for _ in $(seq 1 200); do
-    ask '{"method":"document.inspect"}' | grep -q '"activeCell":"D3"' && break
-    sleep 0.1
-done
-ask '{"method":"document.inspect"}' | grep -q '"activeCell":"D3"' || fail "the right-to-left click did not select D3"
+click_selects D3
 ask '{"method":"command","params":{"command":"window.activate","params":{"index":0}}}' >/dev/null || fail "back to the book"
 
 # 4. A click at the centre the last frame gave cell B3 selects B3.
-ask '{"method":"ui.cell.click","params":{"cell":"B3"}}' | grep -q '"x":' || fail "cell click"
-for _ in $(seq 1 200); do
-    ask '{"method":"document.inspect"}' | grep -q '"activeCell":"B3"' && break
-    sleep 0.1
-done
-ask '{"method":"document.inspect"}' | grep -q '"activeCell":"B3"' || fail "the click did not select B3"
+click_selects B3
 
 # 5. Row 1,000,000 and the zoom extremes paint.
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1000000"}}}' >/dev/null

@@ -34,6 +34,11 @@ struct Window {
         EXPECT_TRUE(f.ok());
         return std::move(*f);
     }
+    // The first frames: fonts installed, the grid laid out.
+    void settle(SpreadsheetUi& ui) {
+        frame(ui);
+        frame(ui);
+    }
 };
 
 // The dashed outlines of a frame (the copied cells' border).
@@ -49,8 +54,7 @@ std::vector<toolkit::RectShape> dashed_rects(const toolkit::HeadlessFrame& f) {
 TEST(SpreadsheetUi, CopiedCellsKeepAMovingBorderUntilTheClipboardIsCleared) {
     SpreadsheetUi ui = make_ui();
     Window w;
-    w.frame(ui);
-    w.frame(ui);
+    w.settle(ui);
     ASSERT_TRUE(execute_command_text_error(ui.engine, "edit.copy", Json{{"range", "B2:C3"}}).ok());
     const toolkit::HeadlessFrame first = w.frame(ui);
     const auto ants = dashed_rects(first);
@@ -74,8 +78,7 @@ TEST(SpreadsheetUi, AWheelNotchZoomsInStepsOrAtOnceWithoutAnimations) {
         SpreadsheetUi ui = make_ui();
         ui.ui_state.animations = animations;
         Window w;
-        w.frame(ui);
-        w.frame(ui);
+        w.settle(ui);
         const toolkit::Rect cells = *ui.grid.shown_cells_rect;
         const toolkit::Point over{cells.x + 100, cells.y + 100};
         const double notch = std::exp(40.0 / 200.0);  // one notch with the zoom modifier
@@ -95,8 +98,7 @@ TEST(SpreadsheetUi, AWheelNotchZoomsInStepsOrAtOnceWithoutAnimations) {
 TEST(SpreadsheetUi, EditedReferencesAndDragsShowOverTheCells) {
     SpreadsheetUi ui = make_ui();
     Window w;
-    w.frame(ui);
-    w.frame(ui);
+    w.settle(ui);
     ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"range", "A1:B2"}}).ok());
     const Sheet& sheet = ui.engine.active_document()->workbook->sheet(0);
     const auto rects = [](const toolkit::HeadlessFrame& f, double width, toolkit::Color color) {
